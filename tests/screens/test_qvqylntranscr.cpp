@@ -2,6 +2,7 @@
 // the re-input file at once and closes; the report's preview asks first, No changes nothing, and
 // the specific loan code comes from the grid.
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
@@ -224,6 +225,39 @@ TEST_F(LoanTransScreen, MedicalExpensesAskFirstAndStayOpen)
     qvtest::press(box, Qt::Key_F5);
     EXPECT_EQ(docs.size(), 1u);
     EXPECT_EQ(dialogs->texts().last(), kNoMedicalExpenses);
+}
+
+TEST_F(LoanTransScreen, MedicalAidByPeriodNameOrderAtOnceNumberOrderAsks)
+{
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1MEDAIDE, T1MEDAIDC, T1MEDAIDDEP, T1MEDAIDTOT) "
+        "values ('ABC', '1002', 2025, 1, 2025, 12, 24, 0, 12)");
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqfmedaid")));
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqfmedaida")));
+    {
+        auto s = std::make_unique<Tqvqfmedaid>();
+        s->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("imgpdf"))->isVisible());
+        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("dbgmedaid"))->isVisible());
+        qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmballmeds")), Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        ASSERT_EQ(docs.size(), 1u);
+        const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("Name1002"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("36.00"))) << text.toStdString();
+        EXPECT_FALSE(s->isVisible());
+    }
+    auto s = std::make_unique<Tqvqfmedaida>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("imgpdf"))->isVisible());
+    dialogs->answer(Answer::No);
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmballmeds")), Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+    EXPECT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(s->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/reports/qvqylntranscr.h"
 
+#include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
@@ -274,6 +275,8 @@ void installLoanReportScreens()
     r.registerScreen(QStringLiteral("Tqvqkloanint"), [](QWidget* parent) -> QDialog* { return new Tqvqkloanint(parent); });
     r.registerScreen(QStringLiteral("Tqvqgsubs"), [](QWidget* parent) -> QDialog* { return new Tqvqgsubs(parent); });
     r.registerScreen(QStringLiteral("Tqvqgmedexp"), [](QWidget* parent) -> QDialog* { return new Tqvqgmedexp(parent); });
+    r.registerScreen(QStringLiteral("Tqvqfmedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaid(parent); });
+    r.registerScreen(QStringLiteral("Tqvqfmedaida"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaida(parent); });
 }
 
 } // namespace qv
