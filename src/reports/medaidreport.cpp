@@ -5,6 +5,8 @@
 #include "common/session.h"
 #include "common/textfield.h"
 #include "db/dberror.h"
+#include "db/filter.h"
+#include "employees/employeefilters.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -280,6 +282,221 @@ bool medAidByPeriodPreview(const MedAidOptions& o, MedAidResult& out, Progress* 
     if (!runMedicalAidByPeriod(o, out, progress))
         return false;
     return printMedicalAidByPeriod(o);
+}
+
+namespace {
+
+struct CurrentLine {
+    QString number, name, first, medaid, scheme, medaidno, birth;
+    int age = 0;
+    double employee = 0, company = 0;
+};
+
+// The current employees of the company within the ranges, in number order.
+std::vector<CurrentLine> currentStaff(const FrameOptions& r)
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, absent = c.absentmode;
+    c.absentmode = QStringLiteral("N");
+    e28filtercurrentmaster();
+    c.staffscope = scope;
+    c.absentmode = absent;
+    Table& t = dm().qvmastertbl;
+    const SqlCondition cond = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), t.filtered() ? t.filter() : QString());
+    applyFilter(&t, QString());
+    QString sql = QStringLiteral("select m.m1number, m.m1name, m.m1first, m.m1medaid, m.m1mscheme, coalesce(s.m6desc, ''), m.m1medaidno, "
+                                 "coalesce(d.d3birth, ''), coalesce(d.d3age, 0), m.m1ppt from qvmaster m "
+                                 "left join qvmscheme s on s.m6comp = m.m1comp and s.m6medaid = m.m1medaid and s.m6scheme = m.m1mscheme "
+                                 "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                 "where m.m1comp = ? and m.m1number <> '99999'");
+    QVariantList binds{c.c2comp};
+    if (!cond.sql.isEmpty()) {
+        sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+        binds << cond.binds;
+    }
+    QSqlQuery q = db().exec(sql + QStringLiteral(" order by m.m1number"), binds);
+    std::vector<CurrentLine> out;
+    while (q.next()) {
+        const QString ppt = q.value(9).toString().trimmed();
+        CurrentLine l;
+        l.number = q.value(0).toString().trimmed();
+        if (!r.fromppt.isEmpty() || !r.toppt.isEmpty()) {
+            if (r.fromppt == r.toppt) {
+                if (ppt != r.fromppt || (!r.firstemp.isEmpty() && l.number < r.firstemp) || (!r.lastemp.isEmpty() && l.number > r.lastemp))
+                    continue;
+            } else if (ppt < r.fromppt || ppt > r.toppt) {
+                continue;
+            }
+        }
+        l.name = q.value(1).toString().trimmed();
+        l.first = q.value(2).toString().trimmed();
+        l.medaid = q.value(3).toString().trimmed();
+        l.scheme = (q.value(4).toString().trimmed() + QLatin1Char(' ') + q.value(5).toString().trimmed()).trimmed();
+        l.medaidno = q.value(6).toString().trimmed();
+        l.birth = q.value(7).toString().trimmed();
+        l.age = q.value(8).toInt();
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The payee-index key of a name: its first five letters or digits, upper case.
+QString alphaKey(const QString& name)
+{
+    QString k;
+    for (QChar ch : name) {
+        if (ch.isLetterOrNumber())
+            k += ch.toUpper();
+        if (k.size() == 5)
+            break;
+    }
+    return k;
+}
+
+struct CurrentForm : LayoutForm {
+    CurrentForm() : LayoutForm(QStringLiteral("Tqvqkamedaid")) {}
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr layout;
+};
+
+struct CurrentForms {
+    std::unique_ptr<CurrentForm> form;
+};
+
+} // namespace
+
+bool runCurrentMedicalAid(const CurrentMedAidOptions& o, int& read, int& printed, Progress* progress)
+{
+    read = printed = 0;
+    Context& c = ctx();
+    const QString fromppt = o.ranges.fromppt.isEmpty() && o.ranges.toppt.isEmpty() ? QString() : o.ranges.fromppt;
+    const QString toppt = o.ranges.fromppt.isEmpty() && o.ranges.toppt.isEmpty() ? QStringLiteral("~~~") : o.ranges.toppt;
+    // The medical-aid deduction (code 93) in the period's control lines of the pay points.
+    const int lines = db().scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = ? and c6period = ? and c6taxyear = ? and "
+                                                 "c6dcode = 93 and c6ppt >= ? and c6ppt <= ?"),
+                                  {c.c2comp, c.c2period, c.c2taxyear, fromppt, toppt})
+                          .toInt();
+    if (lines == 0) {
+        dialogs().message(kNoCurrentMedAid);
+        return false;
+    }
+    if (c.c2f6.trimmed() != QLatin1String("N") && !c.c2f6.trimmed().isEmpty()) {
+        dialogs().message(kNoMedAidSeparateRun);
+        return false;
+    }
+    bool ok = false;
+    try {
+        RunTransaction run;
+        std::vector<CurrentLine> staff = currentStaff(o.ranges);
+        QHash<QString, std::array<double, 3>> mtd;
+        QSqlQuery m = db().exec(QStringLiteral("select m3number, m3medaide, m3medaidc, m3medaiddep from qvmtd where m3comp = ?"), {c.c2comp});
+        while (m.next())
+            mtd.insert(m.value(0).toString().trimmed(), {m.value(1).toDouble(), m.value(2).toDouble(), m.value(3).toDouble()});
+        // This company's payee-index rows only.
+        db().exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
+        if (progress)
+            progress->start(qint64(staff.size()));
+        QHash<QString, int> seqs;
+        for (const CurrentLine& l : staff) {
+            ++read;
+            if (progress)
+                progress->breathe(l.number + QLatin1Char(' ') + l.name);
+            const auto found = mtd.constFind(l.number);
+            if (found == mtd.constEnd() || ((*found)[0] == 0 && (*found)[1] == 0 && (*found)[2] == 0))
+                continue;
+            if (o.specific && (l.medaid.isEmpty() || l.medaid != o.medaid.trimmed()))
+                continue;
+            const QString key = alphaKey(l.name);
+            const int seq = ++seqs[key];
+            db().exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number, a9name, a9first, a9amt1, a9amt2) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {c.c2comp, key, seq, l.number, l.name, l.first, (*found)[0] + (*found)[2], (*found)[1]});
+            ++printed;
+        }
+        run.commit();
+        ok = true;
+    } catch (const DbError& err) {
+        dialogs().error(kWorkRowsFailed + failureCause(err));
+    }
+    if (progress)
+        progress->finish();
+    if (!ok)
+        read = printed = 0;
+    return ok;
+}
+
+rep::LayoutPtr currentMedAidLayout(const CurrentMedAidOptions& o)
+{
+    CurrentForms& forms = currentSession().kept<CurrentForms>();
+    forms.form = std::make_unique<CurrentForm>();
+    CurrentForm& form = *forms.form;
+    form.rows = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("medaid"),
+                                                              QStringLiteral("scheme"), QStringLiteral("medaidno"), QStringLiteral("birth"),
+                                                              QStringLiteral("age"), QStringLiteral("employee"), QStringLiteral("company"),
+                                                              QStringLiteral("total")});
+    // The members' details of the rows just written, in payee-name order.
+    QHash<QString, CurrentLine> details;
+    for (const CurrentLine& l : currentStaff(FrameOptions{}))
+        details.insert(l.number, l);
+    QSqlQuery q = db().exec(QStringLiteral("select a9number, a9name, a9amt1, a9amt2 from qvalpha where a9comp = ? order by a9name, a9first, a9number"),
+                            {ctx().c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const CurrentLine d = details.value(number);
+        const double e = q.value(2).toDouble(), c = q.value(3).toDouble();
+        form.rows->append({number, q.value(1).toString().trimmed(), d.medaid, d.scheme, d.medaidno, d.birth, d.age, e, c, e + c});
+    }
+    QString caption = QStringLiteral("All Medical Aids Printed");
+    if (o.specific) {
+        QSqlQuery n = db().exec(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"), {ctx().c2comp, o.medaid});
+        caption = QStringLiteral("Just Printed ") + (n.next() ? n.value(0).toString().trimmed() : QString());
+    }
+    const QString mask = ctx().amtmask.isEmpty() ? kMoney : ctx().amtmask;
+    const std::vector<Col> cols{{"", "Number", "number", 0, 40, false},          {"Employee", "Name", "name", 42, 130, false},
+                                {"Medical", "Aid", "medaid", 174, 40, false},    {"Medaid", "Scheme", "scheme", 216, 100, false},
+                                {"Medaid", "Number", "medaidno", 318, 70, false}, {"Date of", "Birth", "birth", 390, 56, false},
+                                {"", "Age", "age", 448, 26, false},              {"", "Employee", "employee", 476, 80, true},
+                                {"", "Company", "company", 558, 80, true},       {"", "Total", "total", 640, 80, true}};
+    rep::LayoutPtr l = buildLayout(QStringLiteral("Current Medical Aid Deductions - Name order"), caption, cols, mask, o.birth);
+    if (rep::Element* e = l->findElement(QStringLiteral("qrldesc")))
+        e->name = QStringLiteral("qrlmedaid");
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 40);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    s.add(Element::count(QStringLiteral("qrscount"), 0, 4, 40)).mask = kCount;
+    s.add(Element::label(QStringLiteral("qrsprinted"), 42, 4, QStringLiteral("Employees Printed"), 100));
+    s.add(Element::label(QStringLiteral("qrscotot"), 318, 4, QStringLiteral("Company Totals"), 100)).bold();
+    for (const auto& [f, left] : std::vector<std::pair<const char*, double>>{{"employee", 476}, {"company", 558}, {"total", 640}})
+        s.add(Element::sum(QStringLiteral("qrs") + QString::fromLatin1(f), left, 4, QString::fromLatin1(f), mask, 80)).right();
+    s.add(Element::label(QStringLiteral("qrlend"), 0, 24, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
+        .centre();
+    form.layout = l;
+    form.layout->rows = form.rows.get();
+    return form.layout;
+}
+
+bool currentMedAidPreview(const CurrentMedAidOptions& o, int& read, int& printed, Progress* progress)
+{
+    if (!runCurrentMedicalAid(o, read, printed, progress))
+        return false;
+    Context& c = ctx();
+    const rep::LayoutPtr lay = currentMedAidLayout(o);
+    CurrentForm& f = *currentSession().kept<CurrentForms>().form;
+    const QString heldCallmode = c.callmode, heldFlag = c.p7flag84;
+    c.callmode = QStringLiteral("C");
+    c.p7flag84 = QStringLiteral("X");
+    startHeadingMode();
+    ReportVars& r = repvars();
+    r.headingmode = QStringLiteral("N");
+    PlainTextField page;
+    page.setText(QStringLiteral("No"));
+    r.newpagebox = &page;
+    f.selectPrinted(lay, QStringLiteral("dtb"));
+    r.headyear = {};
+    const bool out = n114pdatehds();
+    r.newpagebox = nullptr;
+    c.callmode = heldCallmode;
+    c.p7flag84 = heldFlag;
+    return out;
 }
 
 } // namespace qv

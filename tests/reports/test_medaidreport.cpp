@@ -109,4 +109,46 @@ TEST_F(MedAidReport, ListsTheContributorsWithTheirSums)
     }
 }
 
+TEST_F(MedAidReport, CurrentDeductionsInPayeeNameOrderOfThisCompanyOnly)
+{
+    Context& c = ctx();
+    c.c2f6 = QStringLiteral("N");
+    exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number, a9name) values ('XYZ', 'ZZZ', 1, '1001', 'Other')"));
+    exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number, a9name) values ('ABC', 'OLD', 1, '9999', 'Stale')"));
+    // 1001 Zulu and 1002 Banda with deductions, 1003 Moyo with a row of zeros, 1004 without a row.
+    const std::tuple<const char*, double, double, double> mtd[] = {{"1001", 10, 20, 5}, {"1002", 7, 3, 0}, {"1003", 0, 0, 0}};
+    for (const auto& [number, e, co, dep] : mtd)
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3medaide, m3medaidc, m3medaiddep) values ('ABC', ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), e, co, dep});
+    dm().ibquorin.commit();
+    CurrentMedAidOptions o;
+    int read = 0, printed = 0;
+    // No medical-aid deduction in the period's control lines: refused, nothing emptied.
+    EXPECT_FALSE(runCurrentMedicalAid(o, read, printed));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvalpha")).toInt(), 2);
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '001', 2024, 3, 1, 93)"));
+    dm().ibquorin.commit();
+    c.c2f6 = QStringLiteral("Y");
+    EXPECT_FALSE(runCurrentMedicalAid(o, read, printed));
+    c.c2f6 = QStringLiteral("N");
+    ASSERT_TRUE(runCurrentMedicalAid(o, read, printed));
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvalpha where a9comp = 'XYZ'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvalpha where a9comp = 'ABC' and a9number = '9999'")).toInt(), 0);
+    const QStringList lines = rep::pageLines(rep::render(*currentMedAidLayout(o), true), 0);
+    QStringList body;
+    for (const QString& l : lines)
+        if (l.startsWith(QStringLiteral("100")))
+            body << l;
+    EXPECT_EQ(body, (QStringList{QStringLiteral("1002 Banda BBB G M1002 0 7.00 3.00 10.00"),
+                                 QStringLiteral("1001 Zulu AAA G Gold M1001 01/02/1980 0 15.00 20.00 35.00")}))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 Employees Printed Company Totals 22.00 23.00 45.00"))) << lines.join('\n').toStdString();
+    o.specific = true;
+    o.medaid = QStringLiteral("AAA");
+    ASSERT_TRUE(runCurrentMedicalAid(o, read, printed));
+    EXPECT_EQ(printed, 1);
+}
+
 } // namespace

@@ -260,4 +260,32 @@ TEST_F(LoanTransScreen, MedicalAidByPeriodNameOrderAtOnceNumberOrderAsks)
     EXPECT_TRUE(s->isVisible());
 }
 
+TEST_F(LoanTransScreen, CurrentMedicalAidRefusesWithoutDeductionsAndCloses)
+{
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqkamedaid")));
+    sql("insert into QVMTD (M3COMP, M3NUMBER, M3MEDAIDE, M3MEDAIDC, M3MEDAIDDEP) values ('ABC', '1001', 11, 22, 0)");
+    auto s = std::make_unique<Tqvqkamedaid>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().startsWith(QStringLiteral("ABC Medaid Names")));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmbbirth")), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Preview this report?"), kNoCurrentMedAid}));
+    EXPECT_TRUE(docs.empty());
+    EXPECT_FALSE(s->isVisible());
+    // With the period's medical-aid deduction in the control lines the report goes out.
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE) values ('ABC', '001', ?, ?, 1, 93)",
+        {ctx().c2taxyear, ctx().c2period});
+    ctx().c2f6 = QStringLiteral("N");
+    auto again = std::make_unique<Tqvqkamedaid>();
+    again->show();
+    QApplication::processEvents();
+    dialogs->answer(Answer::Yes);
+    again->btnpreviewClick();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("33.00")));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "screens/reports/qvqfmedaidscr.h"
 
 #include "common/calendar.h"
+#include "common/captions.h"
+#include "common/sharedvars.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/rangehandlers.h"
@@ -222,6 +224,134 @@ bool MedAidByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F8 || k == Qt::Key_F10)
+            return true;
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
+Tqvqkamedaid::Tqvqkamedaid(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqkamedaid"), QStringLiteral("Current Medical Aid Deductions in Name Order"), parent)
+{
+    cmbbirth = yesNoBox(QStringLiteral("cmbbirth"), QStringLiteral("lblbirth"), QStringLiteral("Print Date of Birth"), kYes);
+    cmbmedaid = yesNoBox(QStringLiteral("cmbmedaid"), QStringLiteral("lblspecific"), QStringLiteral("Specific Medical Aid"), kNo);
+    lblmedaid = label(this, QStringLiteral("lblmedaid"), QStringLiteral("Medical Aid"));
+    edtmedaid = shown(this, QStringLiteral("edtmedaid"));
+    edtmeddesc = shown(this, QStringLiteral("edtmeddesc"));
+    dbgmedaid = new QTableWidget(this);
+    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
+    dbgmedaid->setColumnCount(2);
+    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
+    dbgmedaid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgmedaid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgmedaid->verticalHeader()->hide();
+    auto* m = new QGridLayout;
+    m->addWidget(lblmedaid, 0, 0);
+    m->addWidget(edtmedaid, 0, 1);
+    m->addWidget(edtmeddesc, 0, 2);
+    m->addWidget(dbgmedaid, 1, 0, 1, 3);
+    options->addLayout(m, optionRows++, 0, 1, 3);
+    connect(cmbmedaid, &QComboBox::currentTextChanged, this, [this] { cmbmedaidChange(); });
+    connect(cmbbirth, &QComboBox::currentTextChanged, this, [this] {
+        // Any text other than "Yes" or "No" reads "Yes".
+        if (cmbbirth->currentText() != kYes && cmbbirth->currentText() != kNo && !cmbbirth->hasFocus())
+            cmbbirth->setCurrentText(kYes);
+    });
+    connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { dbgmedaidCellClick(row); });
+}
+
+void Tqvqkamedaid::activateOptions()
+{
+    Context& c = ctx();
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnexcel), static_cast<QWidget*>(edtfolder),
+                       static_cast<QWidget*>(cmbnewpage)})
+        w->hide();
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+        l->hide();
+    cmbnewpage->setCurrentText(kNo);
+    cmbbirth->setCurrentText(kYes);
+    cmbmedaid->setCurrentText(kNo);
+    c.callmode = QStringLiteral("C");
+    dbgmedaid->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"), {c.c2comp});
+    while (q.next()) {
+        const int row = dbgmedaid->rowCount();
+        dbgmedaid->insertRow(row);
+        dbgmedaid->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
+        dbgmedaid->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    if (dbgmedaid->rowCount() > 0)
+        dbgmedaidCellClick(0);
+    cmbmedaidChange();
+}
+
+QString Tqvqkamedaid::fileTitle() const
+{
+    h44filedate();
+    QString t = QStringLiteral("Medaid Names ") + vars().filedate;
+    if (cmbmedaid->currentText() == kYes)
+        t += edtmedaid->text();
+    return t;
+}
+
+void Tqvqkamedaid::cmbmedaidChange()
+{
+    const bool on = cmbmedaid->currentText() == kYes;
+    for (QWidget* w : {static_cast<QWidget*>(dbgmedaid), static_cast<QWidget*>(lblmedaid), static_cast<QWidget*>(edtmedaid),
+                       static_cast<QWidget*>(edtmeddesc)})
+        w->setVisible(on);
+    buildFileName();
+}
+
+void Tqvqkamedaid::dbgmedaidCellClick(int row)
+{
+    if (row < 0 || row >= dbgmedaid->rowCount())
+        return;
+    dbgmedaid->selectRow(row);
+    Context& c = ctx();
+    c.medaidcode = dbgmedaid->item(row, 0)->text();
+    c.medaidname = dbgmedaid->item(row, 1)->text();
+    edtmedaid->setText(c.medaidcode);
+    edtmeddesc->setText(c.medaidname);
+    buildFileName();
+}
+
+CurrentMedAidOptions Tqvqkamedaid::currentOptions() const
+{
+    CurrentMedAidOptions o;
+    o.birth = cmbbirth->currentText() != kNo;
+    o.specific = cmbmedaid->currentText() == kYes && !edtmedaid->text().isEmpty();
+    o.medaid = edtmedaid->text();
+    o.ranges = frameOptions();
+    return o;
+}
+
+bool Tqvqkamedaid::runReport()
+{
+    const bool ok = currentMedAidPreview(currentOptions(), read_, printed_, &runprogress);
+    FrameCounts n;
+    n.read = read_;
+    n.marked = printed_;
+    showCounts(n);
+    // One report (or a refusal), then the screen closes.
+    btnexitClick();
+    return ok;
+}
+
+void Tqvqkamedaid::keyPressEvent(QKeyEvent* e)
+{
+    // F5 only.
+    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+bool Tqvqkamedaid::eventFilter(QObject* watched, QEvent* e)
+{
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_F8 || k == Qt::Key_F10)

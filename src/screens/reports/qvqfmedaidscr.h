@@ -55,4 +55,29 @@ public:
     explicit Tqvqfmedaida(QWidget* parent = nullptr) : MedAidByPeriodScreen(false, parent) {}
 };
 
+class Tqvqkamedaid : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqkamedaid(QWidget* parent = nullptr);
+    CurrentMedAidOptions currentOptions() const;
+    int lastPrinted() const { return printed_; }
+    void cmbmedaidChange();
+    void dbgmedaidCellClick(int row);
+
+protected:
+    QString fileTitle() const override;
+    bool dateInTitle() const override { return true; }
+    bool runReport() override;
+    void activateOptions() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int read_ = 0, printed_ = 0;
+    QComboBox *cmbbirth, *cmbmedaid;
+    QTableWidget* dbgmedaid;
+    QLabel* lblmedaid;
+    QLineEdit *edtmedaid, *edtmeddesc;
+};
+
 } // namespace qv

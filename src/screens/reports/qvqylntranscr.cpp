@@ -277,6 +277,7 @@ void installLoanReportScreens()
     r.registerScreen(QStringLiteral("Tqvqgmedexp"), [](QWidget* parent) -> QDialog* { return new Tqvqgmedexp(parent); });
     r.registerScreen(QStringLiteral("Tqvqfmedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaid(parent); });
     r.registerScreen(QStringLiteral("Tqvqfmedaida"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaida(parent); });
+    r.registerScreen(QStringLiteral("Tqvqkamedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqkamedaid(parent); });
 }
 
 } // namespace qv
