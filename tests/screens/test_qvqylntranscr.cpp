@@ -3,6 +3,7 @@
 // the specific loan code comes from the grid.
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvqfmedaidscr.h"
+#include "screens/reports/qvqgltranscr.h"
 #include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
@@ -286,6 +287,46 @@ TEST_F(LoanTransScreen, CurrentMedicalAidRefusesWithoutDeductionsAndCloses)
     again->btnpreviewClick();
     ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("33.00")));
+}
+
+TEST_F(LoanTransScreen, LeaveScreensAskFirstAndClose)
+{
+    sql("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values ('ABC', 'LE', 'Normal Leave', 0)");
+    sql("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values ('ABC', 'SI', 'Sick Leave', 0)");
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqgltran")));
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqglptran")));
+    {
+        auto s = std::make_unique<Tqvqgltran>();
+        s->show();
+        QApplication::processEvents();
+        EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edtltype"))->text(), QStringLiteral("Normal Leave"));
+        QTableWidget* grid = s->findChild<QTableWidget*>(QStringLiteral("dbgltype"));
+        EXPECT_FALSE(grid->isVisible());
+        grid->cellClicked(1, 0);
+        EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edtltype"))->text(), QStringLiteral("Sick Leave"));
+        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("imgexcel"))->isVisible());
+        QWidget* box = s->findChild<QWidget*>(QStringLiteral("cmbcurrent"));
+        dialogs->answer(Answer::No);
+        qvtest::press(box, Qt::Key_F5);
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+        EXPECT_TRUE(docs.empty());
+        dialogs->answer(Answer::Yes);
+        qvtest::press(box, Qt::Key_F5);
+        ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("Sick Leave")));
+        EXPECT_FALSE(s->isVisible());
+    }
+    dialogs->clear();
+    auto s = std::make_unique<Tqvqglptran>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->findChild<QComboBox*>(QStringLiteral("cmbtype"))->currentText(), QStringLiteral("Leave Journals"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmball")), Qt::Key_F5);
+    ASSERT_EQ(docs.size(), 2u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(rep::pageLines(docs[1], 0).join(QLatin1Char('\n')).contains(QStringLiteral("Leave Journal Transaction Listing")));
+    EXPECT_FALSE(s->isVisible());
 }
 
 } // namespace
