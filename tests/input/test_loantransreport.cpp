@@ -254,6 +254,40 @@ TEST_F(LoanTransReport, TheReinputFileIsReadBackByTheImport)
                                   QStringLiteral("Extra|Note E|REF2|01/02/2024")}));
 }
 
+TEST_F(LoanTransReport, AFailurePartWayKeepsTheWorkRowsAndRunsUnderEnquiryAccess)
+{
+    // A first run leaves its marks; enquiry access does not stop a report.
+    ctx().accesslevel = QStringLiteral("E");
+    LoanTransResult r;
+    ASSERT_TRUE(runLoanTransactions(options(), r));
+    EXPECT_EQ(markedNumbers(), (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}));
+    const auto workRows = [&] {
+        commit();
+        return scalar(QStringLiteral("select list(p5number || p5fmedaid || coalesce(p5ppt, '')) from (select p5number, p5fmedaid, p5ppt from qvpmaster "
+                                     "order by p5comp, p5number)")).toString()
+               + scalar(QStringLiteral("select list(p1ppt || p1print || p1count1) from (select p1ppt, p1print, p1count1 from qvppt order by p1comp, p1ppt)"))
+                     .toString();
+    };
+    const QString before = workRows();
+    const QStringList loans = stored();
+    // The work row of the third employee cannot be written: the run stops and keeps nothing.
+    exec(QStringLiteral("create exception w77_refused 'refused'"));
+    commit();
+    exec(QStringLiteral("create trigger w77_refuse for qvpmaster before insert or update as begin "
+                        "if (new.p5number = '00003') then exception w77_refused; end"));
+    commit();
+    LoanTransOptions o = options();
+    o.fromperiod = o.toperiod = 3;   // would mark 00001 only
+    EXPECT_FALSE(runLoanTransactions(o, r));
+    EXPECT_FALSE(r.ran);
+    EXPECT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(workRows(), before);
+    EXPECT_EQ(stored(), loans);
+    exec(QStringLiteral("drop trigger w77_refuse"));
+    exec(QStringLiteral("drop exception w77_refused"));
+    commit();
+}
+
 TEST_F(LoanTransReport, ANobodyRunGivesTheTwoHeadingLinesOnly)
 {
     LoanTransOptions o = options();
