@@ -149,6 +149,20 @@ TEST_F(MedAidReport, CurrentDeductionsInPayeeNameOrderOfThisCompanyOnly)
     o.medaid = QStringLiteral("AAA");
     ASSERT_TRUE(runCurrentMedicalAid(o, read, printed));
     EXPECT_EQ(printed, 1);
+
+    // A payee row that cannot be written: the run stops and the rows are as they were.
+    const QString before = scalar(QStringLiteral("select list(a9comp || a9number) from (select a9comp, a9number from qvalpha order by 1, 2)")).toString();
+    exec(QStringLiteral("create exception w77_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger w77_refuse for qvalpha before insert as begin if (new.a9number = '1002') then exception w77_refused; end"));
+    dm().ibquorin.commit();
+    o.specific = false;
+    EXPECT_FALSE(runCurrentMedicalAid(o, read, printed));
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select list(a9comp || a9number) from (select a9comp, a9number from qvalpha order by 1, 2)")).toString(), before);
+    exec(QStringLiteral("drop trigger w77_refuse"));
+    exec(QStringLiteral("drop exception w77_refused"));
+    dm().ibquorin.commit();
 }
 
 } // namespace
