@@ -34,11 +34,7 @@ bool interestRunAdds(const QString& t)
     return is(t, "M") || is(t, "I") || is(t, "J") || is(t, "E") || is(t, "T");
 }
 
-struct LoanRow {
-    QString loanno, acnt;
-    double amt = 0, repay = 0, pcent = 0;
-    int taxyear = 0, period = 0;
-};
+using LoanRow = LoanRecord;
 
 template <class Rows>
 LoanRow readLoanRow(Rows& q)
@@ -70,11 +66,7 @@ std::vector<LoanRow> employeeLoans()
     return out;
 }
 
-struct Tran {
-    QString date, type;
-    int taxyear = 0, period = 0;
-    double amt = 0;
-};
+using Tran = LoanTranRecord;
 
 std::vector<Tran> loanTransactions(const QString& loanno)
 {
@@ -377,6 +369,72 @@ void b210loantrans()
     }
 }
 
+int loanCodeOf(const QString& acnt)
+{
+    const QString a = acnt.trimmed();
+    bool ok = false;
+    const int code = a.size() >= 3 ? a.left(3).toInt(&ok) : 0;
+    return ok ? code : 501;
+}
+
+LoanFigures loanFigures(const LoanRecord& loan, const std::vector<LoanTranRecord>& trans, const LoanBalanceMode& mode)
+{
+    LoanFigures f;
+    f.repay = loan.repay;
+    if (mode.asAt && !(loan.taxyear < mode.viewyear || (loan.taxyear == mode.viewyear && loan.period <= mode.fromperiod)))
+        return f;
+    f.workedOut = true;
+    f.code = loanCodeOf(loan.acnt);
+    f.bal = loan.amt;
+    for (const LoanTranRecord& t : trans) {
+        f.hasTrans = true;
+        const bool counted = !mode.asAt || t.taxyear < mode.viewyear || (t.taxyear == mode.viewyear && t.period <= mode.fromperiod);
+        if (!counted) continue;
+        if (historyAdds(t.type)) {
+            f.bal += t.amt;
+            f.movement += t.amt;
+            f.paid -= t.amt;
+        } else {
+            f.bal -= t.amt;
+            f.movement -= t.amt;
+            f.paid += t.amt;
+        }
+        if (t.date > f.lastdate) f.lastdate = t.date;
+    }
+    const bool capped = is(mode.project, "Y") || is(mode.project, "R");
+    if (capped && !mode.asAt) {
+        if (f.bal <= 0 || f.repay < 0)
+            f.repay = 0;
+        else if (f.bal < f.repay)
+            f.repay = f.bal;
+    }
+    f.hadBalance = f.bal > 0 || f.repay > 0;
+    if (is(mode.project, "Y") && !mode.asAt)
+        f.bal -= f.repay;
+    f.bal = b10cents(f.bal);
+    f.repay = b10cents(f.repay);
+    if (f.bal <= 0 && !f.lastdate.isEmpty() && f.hasTrans) {
+        const QStringList parts = f.lastdate.split(QLatin1Char('/'));
+        if (parts.size() == 3) {
+            f.pdupdate = parts[2] + QLatin1Char('/') + parts[1] + QLatin1Char('/') + parts[0];
+            f.endyear = parts[0].toInt();
+        }
+        f.pdup = Y;
+    }
+    return f;
+}
+
+LoanFigures b200loanbalfigures(const QString& loanno, const LoanBalanceMode& mode)
+{
+    const Context& c = ctx();
+    QSqlQuery q = db().exec(QStringLiteral("select %1 from qvloan where l6comp = ? and l6number = ? and l6loanno = ?")
+                                .arg(QLatin1String(kLoanColumns)),
+                            {c.c2comp, c.m1number, loanno});
+    if (!q.next()) return {};
+    const LoanRow loan = readLoanRow(q);
+    return loanFigures(loan, loanTransactions(loan.loanno), mode);
+}
+
 void b205histloan()
 {
     const Context& c = ctx();
@@ -392,48 +450,35 @@ void b205histloan()
     if (!q.next()) return;
     const LoanRow loan = readLoanRow(q);
     e.loanrepay = e.loanrepayread = loan.repay;
-    const bool asAt = is(r.lveinclude, "Y");
-    if (asAt && !(loan.taxyear < c.viewyear || (loan.taxyear == c.viewyear && loan.period <= c.fromperiod)))
+    LoanBalanceMode mode;
+    mode.project = r.loanproject;
+    mode.asAt = is(r.lveinclude, "Y");
+    mode.viewyear = c.viewyear;
+    mode.fromperiod = c.fromperiod;
+    const LoanFigures f = loanFigures(loan, loanTransactions(e.loanno), mode);
+    if (!f.workedOut)
         return;
 
     e.loanacnt = loan.acnt;
     b220loancode();
     e.loanamt = loan.amt;
-    e.loanbal = loan.amt;
-    e.loanmovement = 0;
-    b210loantrans();
-
-    if ((is(r.loanproject, "Y") || is(r.loanproject, "R")) && !asAt) {
-        if (e.loanbal <= 0 || e.loanrepay < 0)
-            e.loanrepay = 0;
-        else if (e.loanbal < e.loanrepay)
-            e.loanrepay = e.loanbal;
-    }
-    if (e.loanbal > 0 || e.loanrepay > 0) {
+    e.loanbal = f.bal;
+    e.loanrepay = f.repay;
+    e.loanmovement = f.movement;
+    e.loanpaid = f.paid;
+    e.loanhastrans = f.hasTrans ? Y : N;
+    e.loanlastdate = f.lastdate;
+    e.loanpaidup = f.pdup;
+    if (f.hadBalance) {
         e.anyloans = Y;
         ++e.loanswithbal;
     }
-    if (is(r.loanproject, "Y") && !asAt)
-        e.loanbal -= e.loanrepay;
-    e.loanbal = b10cents(e.loanbal);
-    e.loanrepay = b10cents(e.loanrepay);
-
-    QString paidupdate;
-    int endyear = 0;
-    if (e.loanbal <= 0 && !e.loanlastdate.isEmpty() && is(e.loanhastrans, "Y")) {
-        const QStringList parts = e.loanlastdate.split(QLatin1Char('/'));
-        if (parts.size() == 3) {
-            paidupdate = parts[2] + QLatin1Char('/') + parts[1] + QLatin1Char('/') + parts[0];
-            endyear = parts[0].toInt();
-        }
-        e.loanpaidup = Y;
-    }
     // A balance as at an earlier period is reported, never stored over the loan's own balance.
-    if (!asAt) {
+    if (!mode.asAt) {
         updateLoan(QStringLiteral("l6acnt = ?, l6bal = ?, l6repay = ?, l6pdsofar = ?, l6cost = ?, l6curr = ?, l6pdupdate = ?, "
                                   "l6endyear = ?, l6pdup = ?, l6ppt = ?"),
                    {QString::number(e.loancode), double(e.loanbal), double(e.loanrepay), double(e.loanpaid), c.m1cost,
-                    payrun().empstatus, paidupdate, endyear, e.loanpaidup, c.m1ppt});
+                    payrun().empstatus, f.pdupdate, f.endyear, e.loanpaidup, c.m1ppt});
         settleLoanCursors();
     }
 

@@ -15,8 +15,50 @@
 // The loan's deduction code is kept as text in l6acnt; its interest type is the code's type letter:
 // "N" no interest, "F" the loan's own rate l6pcent, any other letter the company rate p7loanint.
 #include <QString>
+#include <vector>
 
 namespace qv {
+
+// ---- a loan's figures worked out in memory (reports and enquiries: nothing is written) ----------
+
+// A loan row as the walks read it.
+struct LoanRecord {
+    QString loanno, acnt;
+    double amt = 0, repay = 0, pcent = 0;
+    int taxyear = 0, period = 0;
+};
+// A transaction of a loan; `date` is the key date "yyyy/mm/dd".
+struct LoanTranRecord {
+    QString date, type;
+    int taxyear = 0, period = 0;
+    double amt = 0;
+};
+// How the balance is worked out: `project` "Y" the balance after the standing repayment (as the pay
+// run stores it), "R" the repayment capped at the balance only, anything else neither; `asAt` the
+// balance as at period `fromperiod` of `viewyear` (a loan started later is not worked out).
+struct LoanBalanceMode {
+    QString project = QStringLiteral("Y");
+    bool asAt = false;
+    int viewyear = 0, fromperiod = 0;
+};
+// What b200loanbal works out for a loan, without writing it.
+struct LoanFigures {
+    bool workedOut = false;      // false: the loan starts after the as-at period (figures empty)
+    int code = 501;              // the loan code (b220loancode)
+    long double bal = 0, repay = 0, paid = 0, movement = 0;
+    bool hasTrans = false;       // the loan has at least one transaction (of any period)
+    bool hadBalance = false;     // a balance or a repayment above 0 before the projection
+    QString lastdate;            // the last counted key date
+    QString pdup = QStringLiteral("N"), pdupdate;   // paid up "Y"/"N"; the date "dd/mm/yyyy"
+    int endyear = 0;             // the year it was paid up in, 0 while outstanding
+};
+// The loan code of an L6ACNT: its first three characters as a number, 501 when shorter or not a number.
+int loanCodeOf(const QString& acnt);
+// The figures of a loan from its row and its transactions (in key order).
+LoanFigures loanFigures(const LoanRecord& loan, const std::vector<LoanTranRecord>& trans, const LoanBalanceMode& mode);
+// b200loanbal without writing: the figures of the employee's (ctx().m1number of c2comp) loan
+// `loanno` in `mode`; a loan that does not exist gives figures not worked out.
+LoanFigures b200loanbalfigures(const QString& loanno, const LoanBalanceMode& mode = {});
 
 // loancode := the first three characters of loanacnt as a number; 501 when loanacnt is shorter or
 // they are not a number. dedncode := loancode.

@@ -35,13 +35,18 @@ const QString kN = QStringLiteral("N");
 struct PostingRefused {};
 
 // The current employees of the company in number order, with the absentee rule of `showabsent`.
-std::vector<FrameEmployee> currentEmployees(const QString& showabsent)
+std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QString& staffscope)
 {
     Context& c = ctx();
     const QString scope = c.staffscope, absent = c.absentmode;
     // Absentees are decided here, not by the filter (it knows only "leave them out").
     c.absentmode = kY;
-    e28filtercurrentmaster();
+    if (staffscope == QLatin1String("C")) {
+        e28filtercurrentmaster();
+    } else {
+        c.staffscope = staffscope;
+        e29filterytdmaster();
+    }
     c.staffscope = scope;
     c.absentmode = absent;
     Table& t = dm().qvmastertbl;
@@ -59,9 +64,14 @@ std::vector<FrameEmployee> currentEmployees(const QString& showabsent)
         sql += QStringLiteral(" and m1absent = 'Y'");
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by m1number"), binds);
     std::vector<FrameEmployee> out;
-    while (q.next())
-        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                       q.value(3).toString().trimmed()});
+    while (q.next()) {
+        // A pay-point code keeps its leading blanks ("  1"): the work row is filed under the code
+        // the pay-point table holds.
+        QString ppt = q.value(3).toString();
+        while (ppt.endsWith(QLatin1Char(' ')))
+            ppt.chop(1);
+        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), ppt});
+    }
     return out;
 }
 
@@ -112,7 +122,7 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
             throw DbError(QStringLiteral("The pay points could not be loaded."));
         if (steps.start)
             steps.start();
-        const std::vector<FrameEmployee> staff = currentEmployees(o.showabsent);
+        const std::vector<FrameEmployee> staff = currentEmployees(o.showabsent, o.staffscope);
         if (progress)
             progress->start(qint64(staff.size()));
         for (const FrameEmployee& e : staff) {

@@ -6,7 +6,7 @@
 //      and the pay-point marks, counts and totals of QVPPT are cleared, so that an employee moved
 //      to another pay point, or no longer read, never prints again with an older run's figures.
 //   2. The screen's `start` step (its own work tables), then every current employee of the
-//      company (the absentee rule of `showabsent`) in number order: the work registers are
+//      company (or every employee of the tax year: FrameOptions::staffscope) (the absentee rule of `showabsent`) in number order: the work registers are
 //      cleared, the employee is loaded into m1number, m1name, m1first, m1ppt, the screen's
 //      `employee` step fills the registers and says whether he is printed; every employee read
 //      gets a work row under his pay point (reportworkrows.h), printed or not.
@@ -33,6 +33,8 @@ struct FrameOptions {
     QString rowkind = QStringLiteral("N");
     // Absentees: "N" left out, "X" only they, anything else every employee.
     QString showabsent = QStringLiteral("N");
+    // The employees read: "C" the current ones, "Y" those of the tax year ctx().viewyear.
+    QString staffscope = QStringLiteral("C");
 };
 
 // The employee in hand (also in ctx().m1number, m1name, m1first, m1ppt).

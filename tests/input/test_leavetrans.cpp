@@ -1,10 +1,15 @@
-// The save and delete of one leave transaction on a real company database: the row, the
-// employee's return date and leave flag, the period history's leave taken and the pay-generated
-// flag, each save or delete whole. Company XYZ holds rows under the same keys, never touched.
-#include "input/leavetrans.h"
+// The leave transaction report on company ABC beside company XYZ: the leave due is the leave
+// routine's, worked out without keeping what it writes (the maximum-leave journal), the employee,
+// leave and allowance lines are the stored rows of the year and type, another leave type prints
+// "Total Taken" without allowance lines, and nothing of the other company appears.
+#include "reports/leavetrans.h"
 
-#include "common/context.h"
+#include "employees/currentemployee.h"
+#include "payroll/leavedue.h"
 #include "payroll/payrolltest.h"
+#include "payroll/payrun.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -13,302 +18,184 @@ using namespace qv;
 
 namespace {
 
-struct Row {
-    QString ttype, from, datefrom, to, paydate, tdesc, ldesc, refer, comment, sem;
-    int taxyear = 0, period = 0, actyear = 0;
-    double qty = 0, value = 0;
-};
-
-class LeaveSave : public paytest::PayrollTest {
+class LeaveTrans : public paytest::PayrollTest {
 protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        monthlyCompany(QStringLiteral("ABC"), QStringLiteral("Abc Farms"));
+        monthlyCompany(QStringLiteral("ABC"), QStringLiteral("Able"));
         Context& c = ctx();
-        c.c2taxyear = 2025;
-        c.c2period = 6;
-        c.c2paydate = QStringLiteral("25-06-2025");
-        c.semester = 2;
-        c.p7flag71 = QStringLiteral("N");
-        c.p7flag89 = QStringLiteral("N");
-        c.p7flag87 = c.salgenread = QStringLiteral("Y");
-        exec(QStringLiteral("insert into qvparam (p7comp, p7flag87) values ('ABC', 'Y')"));
-        exec(QStringLiteral("insert into qvparam (p7comp, p7flag87) values ('XYZ', 'Y')"));
-        addEmployee(QStringLiteral("00001"));
-        addEmployee(QStringLiteral("00001"), QStringLiteral("XYZ"));
-        // period 4 of 2025 is updated: its history row holds the leave taken of its rows
-        for (const char* comp : {"ABC", "XYZ"})
-            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1lvetaken) values (?, '00001', 2025, 4, -7)"),
-                 {QString::fromLatin1(comp)});
-        dm().ibquorin.commit();
-    }
-
-    void addLeave(int period, const char* lvetype, const char* ttype, const char* from, double qty, const char* comp = "ABC")
-    {
-        insertRow(QStringLiteral("QVLTRAN"), {{"L3COMP", comp}, {"L3NUMBER", "00001"}, {"L3TAXYEAR", 2025}, {"L3PERIOD", period},
-                                              {"L3LVETYPE", lvetype}, {"L3TTYPE", ttype}, {"L3FROM", from}, {"L3QTY", qty},
-                                              {"L3ACTYEAR", 2024}, {"L3PAYDATE", "25/04/2025"}, {"L3SEM", "1"}});
-        dm().ibquorin.commit();
-    }
-
-    std::vector<Row> rows(const QString& comp = QStringLiteral("ABC"))
-    {
-        dm().ibquorin.commit();
-        std::vector<Row> out;
-        QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select l3ttype, l3from, l3datefrom, l3to, l3paydate, l3tdesc, l3ldesc, l3refer, l3comment, l3sem, "
-                           "l3taxyear, l3period, l3actyear, l3qty, l3value from qvltran where l3comp = ? "
-                           "order by l3taxyear, l3period, l3lvetype, l3ttype, l3from"),
-            {comp});
-        while (q.next()) {
-            Row r;
-            QString* texts[] = {&r.ttype, &r.from, &r.datefrom, &r.to, &r.paydate, &r.tdesc, &r.ldesc, &r.refer, &r.comment, &r.sem};
-            for (int i = 0; i < 10; ++i)
-                *texts[i] = q.value(i).toString().trimmed();
-            r.taxyear = q.value(10).toInt();
-            r.period = q.value(11).toInt();
-            r.actyear = q.value(12).toInt();
-            r.qty = q.value(13).toDouble();
-            r.value = q.value(14).toDouble();
-            out.push_back(r);
+        c.c2period = 5;
+        c.yearupdates = 4;
+        c.c2paydate = QStringLiteral("25/05/2024");
+        c.p7flag81 = c.p7flag82 = c.p7flag88 = QStringLiteral("N");
+        c.c3finalfds = QStringLiteral("N");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString k = QString::fromLatin1(comp);
+            insertRow(QStringLiteral("QVPPT"), {{"P1COMP", k}, {"P1PPT", QStringLiteral("001")}, {"P1DESC", QStringLiteral("Office")}});
+            insertRow(QStringLiteral("QVLVETYPE"), {{"L2COMP", k}, {"L2LVETYPE", QStringLiteral("LE")}, {"L2DESC", QStringLiteral("Normal Leave")}, {"L2MAX", 30}});
+            for (const char* n : {"00001", "00002"})
+                insertRow(QStringLiteral("QVMASTER"), {{"M1COMP", k}, {"M1NUMBER", QString::fromLatin1(n)}, {"M1NAME", QStringLiteral("Moyo") + QString::fromLatin1(n)},
+                                                       {"M1FIRST", QStringLiteral("T")}, {"M1PPT", QStringLiteral("001")}, {"M1CURRENT", QStringLiteral("Y")},
+                                                       {"M1ABSENT", QStringLiteral("N")}, {"M1ENDYR", 0}, {"M1DAYS", 22}, {"M1LRATE", 10}});
+            insertRow(QStringLiteral("QVMONEY"), {{"M2COMP", k}, {"M2NUMBER", QStringLiteral("00001")}, {"M2LVEALLOW", 2.5}});
         }
-        return out;
+        // 00001: 29.5 days brought forward from 2023 and leave taken and a journal in 2024; another type.
+        tran("ABC", 2023, 12, 29.5, 0);
+        tran("ABC", 2024, 1, 2.5, 1.0);
+        leave("ABC", 2024, 2, "LE", "T", "2024/02/06", -2, "Annual");
+        leave("ABC", 2024, 3, "LE", "J", "2024/03/07", 1.25, "Journal");
+        leave("ABC", 2024, 3, "SI", "T", "2024/03/08", -4, "Sick");
+        tran("XYZ", 2024, 1, 77, 0);
+        leave("XYZ", 2024, 2, "LE", "T", "2024/02/06", -9, "Other");
+        commit();
     }
-    double historyTaken(const char* comp = "ABC")
+    void tran(const char* comp, int year, int period, double allow, double cill)
     {
-        return scalar(QStringLiteral("select t1lvetaken from qvtran where t1comp = ? and t1number = '00001' and t1year = 2025 and t1period = 4"),
-                      {QString::fromLatin1(comp)})
-            .toDouble();
+        insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", QString::fromLatin1(comp)}, {"T1NUMBER", QStringLiteral("00001")}, {"T1YEAR", year},
+                                             {"T1PERIOD", period}, {"T1ACTYEAR", year}, {"T1LVEALLOW", allow}, {"T1CILL", cill},
+                                             {"T1PAYDATE", QStringLiteral("25/%1/%2").arg(period, 2, 10, QLatin1Char('0')).arg(year)}});
     }
-    QString master(const char* field, const char* comp = "ABC")
+    void leave(const char* comp, int year, int period, const char* lvetype, const char* ttype, const char* from, double qty, const char* desc)
     {
-        return scalar(QStringLiteral("select %1 from qvmaster where m1comp = ? and m1number = '00001'").arg(QLatin1String(field)),
-                      {QString::fromLatin1(comp)})
-            .toString()
-            .trimmed();
+        insertRow(QStringLiteral("QVLTRAN"), {{"L3COMP", QString::fromLatin1(comp)}, {"L3NUMBER", QStringLiteral("00001")}, {"L3TAXYEAR", year},
+                                              {"L3PERIOD", period}, {"L3LVETYPE", QString::fromLatin1(lvetype)}, {"L3TTYPE", QString::fromLatin1(ttype)},
+                                              {"L3FROM", QString::fromLatin1(from)}, {"L3QTY", qty}, {"L3ACTYEAR", year},
+                                              {"L3TDESC", QString::fromLatin1(desc)}, {"L3LDESC", QString::fromLatin1(lvetype)}});
     }
-    QString storedFlag87(const char* comp = "ABC")
+    QString stored()
     {
-        return scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = ?"), {QString::fromLatin1(comp)}).toString().trimmed();
+        commit();
+        QStringList out;
+        for (const char* sql : {"select l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3comment from qvltran order by 1, 2, 3, 4, 5, 6, 7",
+                                "select t1comp, t1number, t1year, t1period, t1lveallow, t1cill from qvtran order by 1, 2, 3, 4",
+                                "select m2comp, m2number, m2lveallow from qvmoney order by 1, 2"}) {
+            QSqlQuery q = dm().ibquorin.exec(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < 9; ++i)
+                    row << q.value(i).toString();
+                out << row.join('|');
+            }
+        }
+        return out.join('\n');
     }
-
-    static LeaveEntry entry(const char* lvetype, const char* ttype, double qty, const char* from, double due = 20)
+    QStringList printed(const LeaveTransOptions& o, const QString& mode = QStringLiteral("P"))
     {
-        LeaveEntry e;
-        e.number = QStringLiteral("00001");
-        e.lvetype = QString::fromLatin1(lvetype);
-        e.ldesc = e.lvetype == QLatin1String("LE") ? QStringLiteral("Normal Leave") : QStringLiteral("Sick Leave");
-        e.ttype = QString::fromLatin1(ttype);
-        e.qty = qty;
-        e.datefrom = QString::fromLatin1(from);
-        e.dateto = leaveEndDate(e.datefrom, qty);
-        e.refer = QStringLiteral("REF12345");
-        e.due = due;
-        e.rate = 25;
-        return e;
-    }
-    static LeaveRowKey loaded(int period, const char* ttype, const char* from, double qty)
-    {
-        return LeaveRowKey{2025, period, QString::fromLatin1(ttype), QString::fromLatin1(from), qty};
+        QStringList all;
+        const rep::Document doc = rep::render(*leaveTransLayout(o, mode), mode != QLatin1String("E"));
+        for (int p = 0; p < int(doc.pages.size()); ++p)
+            all << rep::pageLines(doc, p);
+        return all;
     }
 };
 
-// ---- adding ----------------------------------------------------------------------------------
-
-struct AddCase {
-    const char* name;
-    const char* lvetype;
-    const char* ttype;
-    double qty;
-    double due;
-    const char* flag71;
-    bool saved;
-    double stored, value;
-    const char* to;         // expected to-date
-    const char* leaveflag;  // expected M1LVEFLAG ("" when the employee is not marked on leave)
-};
-
-const AddCase kAdds[] = {
-    {"ThreeDaysTaken", "LE", "T", 3, 20, "N", true, -3, -75, "12/03/2025", "H"},
-    {"TwoAndAHalfDays", "LE", "T", 2.5, 20, "N", true, -2.5, -62.5, "11/03/2025", "H"},
-    {"HalfADayMarksNoReturn", "LE", "T", 0.5, 20, "N", true, -0.5, -12.5, "10/03/2025", ""},
-    {"NormalLeaveBelowZeroRefused", "LE", "T", 5, 4, "N", false, 0, 0, "", ""},
-    {"NormalLeaveBelowZeroAllowedBySwitch", "LE", "T", 5, 4, "Y", true, -5, -125, "14/03/2025", "H"},
-    {"OtherLeaveBelowZeroAccepted", "SI", "T", 5, 4, "N", true, -5, -125, "14/03/2025", "I"},
-    {"JournalKeepsItsSign", "LE", "J", 1.25, 0, "N", true, 1.25, 31.25, "", ""},
-    {"ZeroQuantityRefused", "LE", "J", 0, 20, "N", false, 0, 0, "", ""},
-};
-
-class LeaveAdd : public LeaveSave, public ::testing::WithParamInterface<AddCase> {};
-
-TEST_P(LeaveAdd, WritesTheRowAndTheReturnDate)
+TEST_F(LeaveTrans, LeaveDueOfTheLeaveRoutineAndNothingWritten)
 {
-    const AddCase& k = GetParam();
-    ctx().p7flag71 = QString::fromLatin1(k.flag71);
-    const LeaveSaveOutcome out = saveLeaveTransaction(entry(k.lvetype, k.ttype, k.qty, "10/03/2025", k.due));
-    const auto got = rows();
-    if (!k.saved) {
-        EXPECT_EQ(out.result, LeaveSaveResult::Refused);
-        EXPECT_EQ(out.focus, "edtqty");
-        EXPECT_TRUE(got.empty());
-        EXPECT_EQ(storedFlag87(), "Y");
-        EXPECT_EQ(dialogs->last(), k.qty == 0 ? kLeaveEnterQty : kLeaveDueBelowZero);
-        return;
-    }
-    ASSERT_EQ(out.result, LeaveSaveResult::Saved);
-    ASSERT_EQ(got.size(), 1u);
-    const Row& r = got[0];
-    EXPECT_EQ(r.ttype, k.ttype);
-    EXPECT_DOUBLE_EQ(r.qty, k.stored);
-    EXPECT_DOUBLE_EQ(r.value, k.value);
-    EXPECT_EQ(r.from, "2025/03/10");
-    EXPECT_EQ(r.datefrom, "10/03/2025");
-    if (*k.to) {
-        EXPECT_EQ(r.to, k.to);
-    }
-    EXPECT_EQ(r.taxyear, 2025);
-    EXPECT_EQ(r.period, 6);
-    EXPECT_EQ(r.actyear, 2025);
-    EXPECT_EQ(r.paydate, "25/06/2025");
-    EXPECT_EQ(r.sem, "2");
-    EXPECT_EQ(r.refer, "REF1234");
-    EXPECT_EQ(r.tdesc, leaveTransDesc(QString::fromLatin1(k.ttype)));
-    EXPECT_EQ(master("m1lveflag"), k.leaveflag);
-    EXPECT_EQ(master("m1returnlve"), *k.leaveflag ? QString::fromLatin1(k.to) : QString());
-    EXPECT_EQ(storedFlag87(), "N");
-    // the other company is untouched
-    EXPECT_TRUE(rows(QStringLiteral("XYZ")).empty());
-    EXPECT_EQ(master("m1returnlve", "XYZ"), "");
-    EXPECT_EQ(storedFlag87("XYZ"), "Y");
+    // What the leave routine gives for 00001, worked out and undone here.
+    Context& c = ctx();
+    PayRun& r = payrun();
+    c.lvetype = QStringLiteral("LE");
+    c.lvemax = 30;
+    c.viewyear = 2024;
+    r.lvemode = QStringLiteral("A");
+    r.lveinclude = QStringLiteral("N");
+    r.lveaddallow = QStringLiteral("Y");
+    r.slotsactive = QStringLiteral("N");
+    c.m1number = QStringLiteral("00001");
+    e51locatemaster();
+    b100lvedue();
+    const double due = r.lvedue, bf = r.lvebf;
+    dm().ibquorin.rollback();
+    const QString before = stored();
+
+    LeaveTransOptions o;
+    o.year = 2024;
+    LeaveTransResult res;
+    ASSERT_TRUE(runLeaveTransactions(o, res)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(stored(), before);   // the maximum-leave journal the routine writes is not kept
+    EXPECT_EQ(res.read, 2);
+    EXPECT_EQ(res.marked, 1);
+    LeaveTransResult n;
+    leaveTransLayout(o, QStringLiteral("P"), &n);
+    EXPECT_EQ(n.lines, 3);   // two leave lines and the allowance of 2024 (the 2023 one is of another year)
+    const QStringList lines = printed(o);
+    const QString text = lines.join('\n');
+    const QString dueText = QString::number(due, 'f', 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Leave Due ") + dueText)) << dueText.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Br Fwd ") + QString::number(bf, 'f', 2))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 LE LE T Annual -2.000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("-2.000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1.250")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Leave Allowance")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CILL /")));   // before this period's pay update
+    EXPECT_FALSE(text.contains(QStringLiteral("Sick")));
+    EXPECT_FALSE(text.contains(QStringLiteral("77")));
+    EXPECT_FALSE(text.contains(QStringLiteral("-9.000")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 Employees Printed")));
+    // The spreadsheet: the employee line, then his leave and allowance lines.
+    const QList<QByteArray> sheet = rep::csvBytes(rep::render(*leaveTransLayout(o, QStringLiteral("E")), false)).split('\n');
+    ASSERT_GE(sheet.size(), 4);
+    EXPECT_TRUE(sheet[2].startsWith("\"001\",\"Office\",\"00001\",\"Moyo00001\",\"Br Fwd\"")) << sheet[2].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeaveAdd, ::testing::ValuesIn(kAdds),
-                         [](const ::testing::TestParamInfo<AddCase>& i) { return std::string(i.param.name); });
-
-// ---- changing and deleting -------------------------------------------------------------------
-
-struct ChangeCase {
-    const char* name;
-    // the stored row of period 4
-    const char* ttype;
-    double qty;
-    // what the dialog saves (delete when newttype is "")
-    const char* newttype;
-    double newqty;
-    const char* newfrom;
-    double due;
-    // expected
-    bool saved;
-    double stored;          // the one row's quantity after (0: no row)
-    const char* paydate;    // its pay date (kept when updated in place, the current one when replaced)
-    double taken;           // T1LVETAKEN of period 4 after (-7 before)
-};
-
-const ChangeCase kChanges[] = {
-    {"QuantityChangedInPlace", "T", -3, "T", 4, "03/04/2025", 20, true, -4, "25/04/2025", -8},
-    {"FromDateChangedReplacesTheRow", "T", -3, "T", 3, "07/04/2025", 20, true, -3, "25/06/2025", -7},
-    {"TypeChangedReplacesTheRow", "T", -3, "J", 3, "03/04/2025", 20, true, 3, "25/06/2025", -4},
-    {"DueCountsTheChangedRowOnce", "T", -3, "T", 4, "03/04/2025", 2, true, -4, "25/04/2025", -8},
-    {"DueStillRefusesTooMuch", "T", -3, "T", 6, "03/04/2025", 2, false, -3, "25/04/2025", -7},
-    {"DeleteLeaveTakenGivesItBack", "T", -3, "", 0, "", 20, true, 0, "", -4},
-    {"DeleteJournalLeavesTakenAlone", "J", 5, "", 0, "", 20, true, 0, "", -7},
-    {"JournalChangedLeavesTakenAlone", "J", 5, "J", 6, "03/04/2025", 20, true, 6, "25/04/2025", -7},
-};
-
-class LeaveChange : public LeaveSave, public ::testing::WithParamInterface<ChangeCase> {};
-
-TEST_P(LeaveChange, ReplacesOrUpdatesTheLoadedRow)
+TEST_F(LeaveTrans, AnotherLeaveTypePrintsTotalTakenWithoutAllowances)
 {
-    const ChangeCase& k = GetParam();
-    for (const char* comp : {"ABC", "XYZ"})
-        addLeave(4, "LE", k.ttype, "2025/04/03", k.qty, comp);
-    bool done = false;
-    if (!*k.newttype) {
-        done = deleteLeaveTransaction(QStringLiteral("00001"), QStringLiteral("LE"), loaded(4, k.ttype, "2025/04/03", k.qty));
-    } else {
-        LeaveEntry e = entry("LE", k.newttype, k.newqty, k.newfrom, k.due);
-        e.loaded = loaded(4, k.ttype, "2025/04/03", k.qty);
-        done = saveLeaveTransaction(e).result == LeaveSaveResult::Saved;
+    LeaveTransOptions o;
+    o.year = 2024;
+    o.lvetype = QStringLiteral("SI");
+    o.lvedesc = QStringLiteral("Sick Leave");
+    LeaveTransResult res;
+    ASSERT_TRUE(runLeaveTransactions(o, res));
+    EXPECT_EQ(res.marked, 1);
+    const QString text = printed(o).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Taken -4.000"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Leave Allowance")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Br Fwd")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sick Leave")));
+}
+
+TEST_F(LeaveTrans, JournalListingByKindAsATable)
+{
+    leave("ABC", 2024, 4, "LE", "J", "2024/04/30", -3, "Journal");
+    exec(QStringLiteral("update qvltran set l3comment = ? where l3from = '2024/04/30'"), {kExceededMaxLeave});
+    leave("ABC", 2025, 3, "LE", "J", "2025/03/01", 0.5, "Journal");   // a later year: listed (the year is a lower bound)
+    commit();
+    const QStringList before = QStringList{stored()};
+    struct Case {
+        const char* name;
+        LeaveJournalKind kind;
+        bool all, normal;
+        int lines;
+    };
+    const Case cases[] = {
+        {"journals", LeaveJournalKind::Journals, true, true, 5},
+        {"allowances", LeaveJournalKind::Allowances, true, true, 1},
+        {"all", LeaveJournalKind::All, true, true, 6},
+        {"maximum", LeaveJournalKind::Maximum, true, true, 2},
+        {"normal leave only", LeaveJournalKind::Journals, false, true, 4},
+        {"other types only", LeaveJournalKind::Journals, false, false, 1},
+    };
+    for (const Case& k : cases) {
+        LeaveJournalOptions o;
+        o.year = 2024;
+        o.fromperiod = 1;
+        o.toperiod = 12;
+        o.kind = k.kind;
+        o.allTypes = k.all;
+        o.normalLeave = k.normal;
+        int n = 0;
+        rep::LayoutPtr lay = leaveJournalLayout(o, &n);
+        EXPECT_EQ(n, k.lines) << k.name;
+        const QString text = rep::pageLines(rep::render(*lay, true), 0).join('\n');
+        EXPECT_FALSE(text.contains(QStringLiteral("-9.000"))) << k.name;   // the other company
+        if (k.kind == LeaveJournalKind::Allowances)
+            EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001 1.00 1 25/01/2024 Normal Leave Leave Allowance 2.500"))) << text.toStdString();
+        if (k.kind == LeaveJournalKind::Maximum)
+            EXPECT_TRUE(text.contains(kExceededMaxLeave)) << text.toStdString();
     }
-    EXPECT_EQ(done, k.saved);
-    const auto got = rows();
-    if (k.stored == 0) {
-        EXPECT_TRUE(got.empty());
-    } else {
-        ASSERT_EQ(got.size(), 1u) << "the loaded row stays beside the new one";
-        EXPECT_DOUBLE_EQ(got[0].qty, k.stored);
-        EXPECT_EQ(got[0].period, 4);
-        EXPECT_EQ(got[0].paydate, k.paydate);
-    }
-    EXPECT_DOUBLE_EQ(historyTaken(), k.taken);
-    EXPECT_EQ(storedFlag87(), k.saved ? "N" : "Y");
-    EXPECT_EQ(rows(QStringLiteral("XYZ")).size(), 1u);
-    EXPECT_DOUBLE_EQ(historyTaken("XYZ"), -7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LeaveChange, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
-
-// ---- failures and access ----------------------------------------------------------------------
-
-TEST_F(LeaveSave, AFailedInsertKeepsTheOldRowAndSaysSo)
-{
-    addLeave(4, "LE", "T", "2025/04/03", -3);
-    exec(QStringLiteral("create exception leave_refused 'leave row refused'"));
-    exec(QStringLiteral("create trigger leave_refuse for qvltran before insert as begin exception leave_refused; end"));
-    dm().ibquorin.commit();
-    LeaveEntry e = entry("LE", "T", 4, "07/04/2025");
-    e.loaded = loaded(4, "T", "2025/04/03", -3);
-    EXPECT_EQ(saveLeaveTransaction(e).result, LeaveSaveResult::Failed);
-    const auto got = rows();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].from, "2025/04/03");
-    EXPECT_DOUBLE_EQ(got[0].qty, -3);
-    EXPECT_DOUBLE_EQ(historyTaken(), -7);
-    EXPECT_EQ(master("m1returnlve"), "");
-    EXPECT_EQ(storedFlag87(), "Y");
-    EXPECT_EQ(ctx().p7flag87, "Y");
-    ASSERT_FALSE(dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty());
-    EXPECT_TRUE(dialogs->last().startsWith("Posting Error 00001 thisperiod 4 fromdate 07/04/2025"));
-}
-
-TEST_F(LeaveSave, EnquiryAccessChangesNothing)
-{
-    addLeave(4, "LE", "T", "2025/04/03", -3);
-    ctx().accesslevel = QStringLiteral("E");
-    EXPECT_EQ(saveLeaveTransaction(entry("LE", "T", 1, "10/03/2025")).result, LeaveSaveResult::Refused);
-    EXPECT_FALSE(deleteLeaveTransaction(QStringLiteral("00001"), QStringLiteral("LE"), loaded(4, "T", "2025/04/03", -3)));
-    EXPECT_EQ(rows().size(), 1u);
-    EXPECT_DOUBLE_EQ(historyTaken(), -7);
-    EXPECT_EQ(storedFlag87(), "Y");
-}
-
-TEST_F(LeaveSave, CashInLieuIsNeverSavedHere)
-{
-    for (const char* type : {"CI", "Ci"}) {
-        const LeaveSaveOutcome out = saveLeaveTransaction(entry(type, "J", 1, "10/03/2025"));
-        EXPECT_EQ(out.result, LeaveSaveResult::Refused);
-        EXPECT_EQ(out.focus, "cmbttype");
-        EXPECT_EQ(dialogs->last(), kLeaveCillNotUpdated);
-    }
-    addLeave(4, "LE", "C", "2025/04/03", -2);
-    LeaveEntry e = entry("LE", "J", 1, "03/04/2025");
-    e.loaded = loaded(4, "C", "2025/04/03", -2);
-    EXPECT_EQ(saveLeaveTransaction(e).result, LeaveSaveResult::Refused);
-    EXPECT_EQ(dialogs->last(), kLeaveCannotAmend);
-    ASSERT_EQ(rows().size(), 1u);
-    EXPECT_EQ(rows()[0].ttype, "C");
-}
-
-TEST(LeaveFlagLetter, FromTheLeaveDescription)
-{
-    EXPECT_EQ(h81leavetype(QStringLiteral("Sick Leave")), "I");
-    EXPECT_EQ(h81leavetype(QStringLiteral("Maternity Leave")), "M");
-    EXPECT_EQ(h81leavetype(QStringLiteral("Study Leave")), "U");
-    EXPECT_EQ(h81leavetype(QStringLiteral("Funeral Leave")), "F");
-    EXPECT_EQ(h81leavetype(QStringLiteral("Special Leave")), "S");
-    EXPECT_EQ(h81leavetype(QStringLiteral("Annual Leave")), "H");
+    EXPECT_EQ(QStringList{stored()}, before);
 }
 
 } // namespace

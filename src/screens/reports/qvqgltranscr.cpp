@@ -1,0 +1,383 @@
+#include "screens/reports/qvqgltranscr.h"
+
+#include "common/calendar.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+QLineEdit* shown(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QComboBox* choice(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* b = new QComboBox(parent);
+    b->setObjectName(name);
+    b->setEditable(true);
+    b->addItems(items);
+    return b;
+}
+
+} // namespace
+
+// ---- Tqvqgltran ----------------------------------------------------------------------------------
+
+Tqvqgltran::Tqvqgltran(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgltran"), QStringLiteral("Leave Transaction Report"), parent)
+{
+    btnexcel->setText(QStringLiteral("&Create Excel File (F9)"));
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    edtltype = shown(this, QStringLiteral("edtltype"));
+    dbgltype = new QTableWidget(this);
+    dbgltype->setObjectName(QStringLiteral("dbgltype"));
+    dbgltype->setColumnCount(2);
+    dbgltype->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description")});
+    dbgltype->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgltype->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgltype->verticalHeader()->hide();
+    auto* g = new QGridLayout;
+    g->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(edtscryear, 0, 1);
+    g->addWidget(label(this, QStringLiteral("lblltype"), QStringLiteral("Leave Type")), 1, 0);
+    g->addWidget(edtltype, 1, 1);
+    g->addWidget(dbgltype, 2, 0, 1, 2);
+    options->addLayout(g, optionRows++, 0, 1, 2);
+    cmbcurrent = yesNoBox(QStringLiteral("cmbcurrent"), QStringLiteral("lblcurrent"), QStringLiteral("Current Employees Only"), kYes);
+    lblcurrent = findChild<QLabel*>(QStringLiteral("lblcurrent"));
+    // The single-period choice stays hidden at "No".
+    cmbspecific = yesNoBox(QStringLiteral("cmbspecific"), QStringLiteral("lblspecific"), QStringLiteral("Specific Period Only"), kNo);
+    cmbspecific->hide();
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblspecific")))
+        l->hide();
+    connect(dbgltype, &QTableWidget::cellClicked, this, [this](int row, int) { dbgltypeCellClick(row); });
+    connect(cmbcurrent, &QComboBox::currentTextChanged, this, [this] { buildFileName(); });
+    for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtltype)})
+        w->installEventFilter(this);
+}
+
+void Tqvqgltran::activateOptions()
+{
+    Context& c = ctx();
+    lvetype_ = QStringLiteral("LE");
+    lvedesc_ = QStringLiteral("Normal Leave");
+    cmbcurrent->setCurrentText(kYes);
+    cmbspecific->setCurrentText(kNo);
+    dbgltype->hide();
+    dbgltype->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l2lvetype, l2desc from qvlvetype where l2comp = ? order by l2lvetype"), {c.c2comp});
+    while (q.next()) {
+        const int row = dbgltype->rowCount();
+        dbgltype->insertRow(row);
+        dbgltype->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
+        dbgltype->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    c.callmode = QStringLiteral("C");
+    a137thisyrlastyr();
+    showType();
+}
+
+void Tqvqgltran::showType()
+{
+    const Context& c = ctx();
+    edtltype->setText(lvedesc_);
+    edtscryear->setText(QString::number(c.viewyear));
+    const bool normal = lvetype_ == QLatin1String("LE");
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(edtfilename), static_cast<QWidget*>(edtfolder)})
+        w->setVisible(normal);
+    cmbcurrent->setVisible(c.viewyear == c.c2taxyear);
+    lblcurrent->setVisible(c.viewyear == c.c2taxyear);
+    buildFileName();
+}
+
+void Tqvqgltran::edtltypeClick()
+{
+    dbgltype->show();
+    dbgltype->setFocus();
+}
+
+void Tqvqgltran::dbgltypeCellClick(int row)
+{
+    if (row < 0 || row >= dbgltype->rowCount())
+        return;
+    lvetype_ = dbgltype->item(row, 0)->text();
+    lvedesc_ = dbgltype->item(row, 1)->text();
+    ctx().lvetype = lvetype_;
+    ctx().lvedesc = lvedesc_;
+    dbgltype->hide();
+    showType();
+}
+
+void Tqvqgltran::edtscryearClick()
+{
+    LineEditField sender(edtscryear);
+    n25chgyear(sender);
+    showType();
+}
+
+LeaveTransOptions Tqvqgltran::leaveOptions() const
+{
+    const Context& c = ctx();
+    LeaveTransOptions o;
+    o.year = c.viewyear;
+    o.lvetype = lvetype_;
+    o.lvedesc = lvedesc_;
+    o.currentOnly = cmbcurrent->currentText() == kYes;
+    o.ranges = frameOptions();
+    return o;
+}
+
+QString Tqvqgltran::question(const QString& printmode) const
+{
+    if (printmode == QLatin1String("E"))
+        return QStringLiteral("Are you sure you want to create this Excel File?");
+    return ReportFrameScreen::question(printmode);
+}
+
+bool Tqvqgltran::runReport()
+{
+    // The spreadsheet is of normal leave only.
+    if (ctx().printmode == QLatin1String("E") && lvetype_ != QLatin1String("LE"))
+        return false;
+    const bool ok = leaveTransPreview(leaveOptions(), result_, &runprogress);
+    FrameCounts n;
+    n.read = result_.read;
+    n.marked = result_.marked;
+    showCounts(n);
+    btnexitClick();
+    return ok;
+}
+
+void Tqvqgltran::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F9) {
+        if (lvetype_ == QLatin1String("LE"))
+            btnexcelClick();
+        return;
+    }
+    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+bool Tqvqgltran::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) {
+            edtscryearClick();
+            return true;
+        }
+        if (watched == edtltype) {
+            edtltypeClick();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F9 || k == Qt::Key_F8 || k == Qt::Key_F10) {
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
+// ---- Tqvqglptran ---------------------------------------------------------------------------------
+
+namespace {
+const QStringList kTypes{QStringLiteral("Leave Journals"), QStringLiteral("Leave Allowances"), QStringLiteral("All Transactions"),
+                         QStringLiteral("Maximum Leave")};
+}
+
+Tqvqglptran::Tqvqglptran(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqglptran"), QStringLiteral("Leave Journal Transaction Listing"), parent)
+{
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
+    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
+    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
+    edttodate = shown(this, QStringLiteral("edttodate"));
+    auto* g = new QGridLayout;
+    g->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(edtscryear, 0, 1);
+    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(edtfromperiod, 1, 1);
+    g->addWidget(edtfromdate, 1, 2);
+    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(edttoperiod, 2, 1);
+    g->addWidget(edttodate, 2, 2);
+    cmbtype = choice(this, QStringLiteral("cmbtype"), kTypes);
+    g->addWidget(label(this, QStringLiteral("Label1"), QStringLiteral("Transaction Type")), 3, 0);
+    g->addWidget(cmbtype, 3, 1);
+    options->addLayout(g, optionRows++, 0, 1, 3);
+    cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Leave Types"), kYes);
+    cmbltype = choice(this, QStringLiteral("cmbltype"), {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")});
+    lblltype = label(this, QStringLiteral("lblltype"), QStringLiteral("Leave Type"));
+    auto* t = new QGridLayout;
+    t->addWidget(lblltype, 0, 0);
+    t->addWidget(cmbltype, 0, 1);
+    options->addLayout(t, optionRows++, 0, 1, 3);
+    cmbcurrent = yesNoBox(QStringLiteral("cmbcurrent"), QStringLiteral("Label10"), QStringLiteral("Current Employees Only"), kYes);
+    connect(cmball, &QComboBox::currentTextChanged, this, [this] {
+        const bool all = cmball->currentText() == kYes;
+        cmbltype->setVisible(all);
+        lblltype->setVisible(all);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
+                       static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate), static_cast<QWidget*>(cmbtype),
+                       static_cast<QWidget*>(cmbltype)})
+        w->installEventFilter(this);
+}
+
+int Tqvqglptran::ctx_viewyear() { return ctx().viewyear; }
+
+void Tqvqglptran::activateOptions()
+{
+    Context& c = ctx();
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnexcel)})
+        w->hide();
+    cmbcurrent->setCurrentText(kYes);
+    cmball->setCurrentText(kYes);
+    cmbtype->setCurrentText(kTypes[0]);
+    cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
+    c.callmode = QStringLiteral("P");
+    a137thisyrlastyr();
+    c.toperiod = std::max(1, c.viewyear == c.c2taxyear ? c.yearupdates : c.toperiod);
+    if (c.fromperiod < 1 || c.fromperiod > c.toperiod)
+        c.fromperiod = 1;
+    const QString payday = c.toperiod >= 0 && std::size_t(c.toperiod) < c.periodpayday.size() ? c.periodpayday[std::size_t(c.toperiod)] : QString();
+    if (payday.isEmpty())
+        dialogs().message(QStringLiteral("To period = ") + QString::number(c.toperiod) + QStringLiteral(" Either Call Brelcove or Exit Menu and try again"));
+    showPeriods();
+}
+
+void Tqvqglptran::showPeriods()
+{
+    const Context& c = ctx();
+    auto payday = [&](int p) { return p >= 0 && std::size_t(p) < c.periodpayday.size() ? c.periodpayday[std::size_t(p)] : QString(); };
+    edtscryear->setText(QString::number(c.viewyear));
+    edtfromperiod->setText(QString::number(c.fromperiod));
+    edttoperiod->setText(QString::number(c.toperiod));
+    edtfromdate->setText(payday(c.fromperiod));
+    edttodate->setText(payday(c.toperiod));
+    buildFileName();
+}
+
+void Tqvqglptran::periodBoxClick(const QString& kind)
+{
+    Context& c = ctx();
+    c.kindletter = kind;
+    if (rangeDialogs().showperiodrange)
+        rangeDialogs().showperiodrange();
+    if (c.toperiod < c.fromperiod)
+        c.toperiod = c.fromperiod;
+    showPeriods();
+}
+
+LeaveJournalOptions Tqvqglptran::journalOptions() const
+{
+    const Context& c = ctx();
+    LeaveJournalOptions o;
+    o.year = c.viewyear;
+    o.fromperiod = c.fromperiod;
+    o.toperiod = c.toperiod;
+    const int kind = std::max(0, int(kTypes.indexOf(cmbtype->currentText())));
+    o.kind = kind == 0 ? LeaveJournalKind::Journals : kind == 1 ? LeaveJournalKind::Allowances : kind == 2 ? LeaveJournalKind::All : LeaveJournalKind::Maximum;
+    o.typeCaption = kTypes[kind];
+    o.allTypes = cmball->currentText() != kNo;
+    o.normalLeave = cmbltype->currentText() == QLatin1String("Normal Leave");
+    return o;
+}
+
+bool Tqvqglptran::runReport()
+{
+    const bool ok = printLeaveJournals(journalOptions());
+    btnexitClick();
+    return ok;
+}
+
+void Tqvqglptran::keyPressEvent(QKeyEvent* e)
+{
+    // F5 only.
+    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) {
+            periodBoxClick(QStringLiteral("G"));
+            return true;
+        }
+        if (watched == edtfromperiod || watched == edtfromdate) {
+            periodBoxClick(QStringLiteral("F"));
+            return true;
+        }
+        if (watched == edttoperiod || watched == edttodate) {
+            periodBoxClick(QStringLiteral("T"));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == cmbtype || watched->parent() == cmbtype) {
+            const int i = std::max(0, int(kTypes.indexOf(cmbtype->currentText())));
+            // Leave Journals -> Leave Allowances -> All Transactions -> Maximum Leave -> Leave Journals
+            cmbtype->setCurrentText(kTypes[(i + 1) % kTypes.size()]);
+            return true;
+        }
+        if (watched == cmbltype || watched->parent() == cmbltype) {
+            cmbltype->setCurrentText(cmbltype->currentText() == QLatin1String("Normal Leave") ? QStringLiteral("Sundry Leave")
+                                                                                              : QStringLiteral("Normal Leave"));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusOut) {
+        if (watched == cmbtype && !kTypes.contains(cmbtype->currentText()))
+            cmbtype->setCurrentText(kTypes[0]);
+        if (watched == cmbltype && cmbltype->currentText() != QLatin1String("Sundry Leave"))
+            cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
+    }
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F8 || k == Qt::Key_F10)
+            return true;
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
+} // namespace qv
