@@ -382,6 +382,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&YTD Enquiries|&Other Transactions|&Medical Aid", "ytdenquiries_othertransactions_medicalaid", 0, "S:Please take on employees first;enquirykind=4;reportno=93;calledfrom=N", Opener::Screen, "Tqvnsttran", F::Maximised},
     {"&YTD Enquiries|&Other Transactions|Pension / &Union", "ytdenquiries_othertransactions_pensionunion", 0, "S:Please take on employees first;enquirykind=5;reportno=90;calledfrom=N", Opener::Screen, "Tqvnsttran", F::Maximised},
     {"&YTD Enquiries|&Other Transactions|Standard &Deductions", "ytdenquiries_othertransactions_standarddeductions", 806, "S:Please take on employees first;enquirykind=3;calledfrom=N", Opener::Screen, "Tqvtran", F::Maximised},
+    {"&YTD Enquiries|&Other Transactions|YTD Allowances + Deductions", "ytdenquiries_othertransactions_ytdallowancesdeductions", 807, "S:No Employees in Database ;N:645", Opener::Screen, "Tqvytdearn", F::Maximised},
     {"&YTD Enquiries|&Other Transactions|Employee &Totals", "ytdenquiries_othertransactions_employeetotals", 808, "S:No Employees in Database ;N:644", Opener::Screen, "Tqvytd", F::Maximised},
     {"&YTD Enquiries|&Other Transactions|&Gratuity Payments", "ytdenquiries_othertransactions_gratuitypayments", 0, "S:No Employees in Database ", Opener::Screen, "Tqvservtran", 0},
     {"&YTD Enquiries|&Company|&Company Totals", "ytdenquiries_company_companytotals", 809, "N:640", Opener::Screen, "Tqvytdcomp", 0},
