@@ -2,6 +2,7 @@
 #include "reports/ytdcodesummary.h"
 
 #include "common/codesinuse.h"
+#include "common/filters.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
@@ -87,18 +88,25 @@ std::vector<WorkRow> yearEmployees(const CodeSummaryOptions& o)
     c.p7flag1 = QStringLiteral("N");   // the work rows in pay point and number order
     c.viewyear = o.year;
     c.fromperiod = o.fromperiod;
-    Table& t = dm().qvpmastertbl;
-    if (!t.isActive())
-        t.open();
-    e23filterytdpmaster();
+    // The condition of the year-to-date work rows (e23filterytdpmaster's), on this company.
+    c.filtertext.clear();
+    e38pmasterdate();
+    const QString filter = withCompany(c.filtertext, QStringLiteral("p5"));
     c.staffscope = keepScope;
     c.p7flag1 = keepFlag;
     c.viewyear = keepYear;
     c.fromperiod = keepFrom;
+    // The same filter on a cursor of the two fields the files need, in the work rows' order.
+    Table keys(dm().ibquorin, QStringLiteral("ytdsummaryrows"), QStringLiteral("QVPMASTER"));
+    keys.setDeclaredFields({QStringLiteral("P5COMP"), QStringLiteral("P5PPT"), QStringLiteral("P5NUMBER")});
+    keys.setIndexFieldNames(QStringLiteral("P5COMP;P5PPT;P5NUMBER"));
+    keys.setFilter(filter);
+    keys.setFiltered(true);
+    keys.open();
     std::vector<WorkRow> rows;
-    for (t.first(); !t.eof(); t.next())
-        rows.push_back({t.field(QStringLiteral("p5ppt")).asString(), t.field(QStringLiteral("p5number")).asString()});
-    t.setFiltered(false);
+    for (keys.first(); !keys.eof(); keys.next())
+        rows.push_back({keys.field(QStringLiteral("p5ppt")).asString(), keys.field(QStringLiteral("p5number")).asString()});
+    keys.close();
     return rows;
 }
 
