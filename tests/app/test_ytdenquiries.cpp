@@ -6,6 +6,7 @@
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
+#include "reports/reportdefs.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/ytdenquiry.h"
@@ -365,6 +366,7 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
         qvtest::press(w<QWidget>(d, "dbgytdearn"), Qt::Key_F4);   // before the first: closes
         closed = !d->isVisible();
     });
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to Create this PDF?"));
     EXPECT_EQ(earn.join(','), QStringLiteral("100.00"));
     EXPECT_EQ(dedn.join(','), QStringLiteral("80.00"));
     ASSERT_TRUE(pdf) << dialogs->last().toStdString();
@@ -377,6 +379,59 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("100.00 60 40"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("888")));
+}
+
+TEST_F(YtdEnquiry, EscLeavesEveryEnquiryAndAnsweringNoWritesNoPdf)
+{
+    const struct {
+        const char* item;
+        const char* screen;
+    } items[] = {{"ytdenquiries_othertransactions_employeetotals", "qvytd"},
+                 {"ytdenquiries_company_companytotals", "qvytdcomp"},
+                 {"ytdenquiries_company_totalsbycode", "qvytdcodes"},
+                 {"ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn"},
+                 {"ytdenquiries_company_allowancesbyemployee", "qvytdad"},
+                 {"ytdenquiries_company_deductionsbyemployee", "qvytdda"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        bool closed = false;
+        openFromMenu(it.item, it.screen, [&](QDialog* d) {
+            QWidget* f = d->findChild<QWidget*>(QStringLiteral("edtscryear"));
+            ASSERT_NE(f, nullptr);
+            qvtest::press(f, Qt::Key_Escape);
+            closed = !d->isVisible();
+        });
+        EXPECT_TRUE(closed);
+    }
+    qv::repvars().pdffile.clear();
+    bool pdf = true;
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::No);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+    });
+    EXPECT_FALSE(pdf);
+    EXPECT_TRUE(qv::repvars().pdffile.isEmpty());
+}
+
+TEST_F(YtdEnquiry, TheSpecificCodeExportItemsSetTheirCodeAndKind)
+{
+    const struct {
+        const char* item;
+        int exportno;
+        const char* kind;
+    } items[] = {{"excelfilesdiscio_exportnewstdsforreimporting_currentspecificallowance", 390, "A"},
+                 {"excelfilesdiscio_exportnewstdsforreimporting_currentspecificdeduction", 395, "D"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        qv::reportdefvars().specificcode = 0;
+        qv::reportdefvars().specifickind.clear();
+        opened.clear();
+        menu->click(QString::fromLatin1(it.item));
+        EXPECT_EQ(ctx().exportno, it.exportno);
+        EXPECT_EQ(qv::reportdefvars().specificcode, 1);
+        EXPECT_EQ(qv::reportdefvars().specifickind, QString::fromLatin1(it.kind));
+        EXPECT_EQ(ctx().staffscope, QStringLiteral("C"));
+    }
 }
 
 } // namespace
