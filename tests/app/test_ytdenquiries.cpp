@@ -353,6 +353,10 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
                        "('ABC', '00010', 2025, 12, 2, 100, 60, 40)"));
     sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00010', 2025, 12, 2, 888)"));
     sql(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8qty, y8amt) values ('ABC', '00010', 2025, 85, 0, 80)"));
+    // the viewed year's last company-total row gives the US$ rate and currency columns
+    for (const auto& [comp, period, rate, letter] : {std::tuple{"ABC", 1, 10.0, "N"}, {"ABC", 2, 25.0, "E"}, {"XYZ", 3, 99.0, "A"}})
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7crossrate, c7usenostra) values (?, '999', 2025, ?, ?, ?)"),
+            {QString::fromLatin1(comp), period, rate, QString::fromLatin1(letter)});
     qv::vars().outfilename = QStringLiteral("ABC Another Report 310325.csv");   // left by an earlier report screen
     QStringList earn, dedn;
     bool pdf = false, closed = false;
@@ -377,7 +381,7 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
     const QString all = lines.join('\n');
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee YTD Allowance Totals"))) << all.toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("100.00 60 40"))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("100.00 60 40 25 E"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("888")));
 }
 
