@@ -195,6 +195,7 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
                                             QStringLiteral(", p5fmedaid = ? where p5comp = ? and p5ppt = ? and p5number = ?"));
         }
         static const QHash<int, long double> kNone;
+        int done = 0;
         for (const WorkRow& w : rows) {
             p.step();
             const auto found = sums.constFind(w.number.trimmed());
@@ -233,6 +234,8 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
                 if (!store->exec())
                     throw DbError(QStringLiteral("update qvpmaster: ") + store->lastError().text());
             }
+            if (o.afterRow)
+                o.afterRow(++done);
         }
         lines << codeSummaryTotals(totals);
         p.finish();

@@ -25,6 +25,7 @@ struct CodeSummaryOptions {
     int fromperiod = 1, toperiod = 12;
     QString printmode = QStringLiteral("E");
     QString path;              // the output file
+    std::function<void(int row)> afterRow;   // called after each employee's row (kill tests)
 };
 
 struct CodeSummaryResult {

@@ -6,7 +6,10 @@
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
+#include "support/childrun.h"
 #include "support/fixtures.h"
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -134,11 +137,8 @@ TEST_F(CodeSummary, AnEmptyCodeListKeepsTheSalaryAloneOrNoColumn)
     }
 }
 
-TEST_F(CodeSummary, PreviewModeFillsTheWorkRowsOfThisCompanyOnly)
+QStringList workRows()
 {
-    const CodeSummaryOptions o = options(112, QStringLiteral("P"));
-    ASSERT_TRUE(a120longsumm(o).ok) << dialogs->last().toStdString();
-    EXPECT_EQ(file(o.path), QByteArray("Ppt,Number,Salary,  Cd 12,  Cd 30,  Cd 95,\r\n,end,2000,130.5,0,0.25\r\n"));
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5comp, p5number, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5, p5fmedaid from qvpmaster "
                                                     "order by p5comp, p5number"));
     QStringList rows;
@@ -148,6 +148,15 @@ TEST_F(CodeSummary, PreviewModeFillsTheWorkRowsOfThisCompanyOnly)
             cells << q.value(i).toString().trimmed();
         rows << cells.join('|');
     }
+    return rows;
+}
+
+TEST_F(CodeSummary, PreviewModeFillsTheWorkRowsOfThisCompanyOnly)
+{
+    const CodeSummaryOptions o = options(112, QStringLiteral("P"));
+    ASSERT_TRUE(a120longsumm(o).ok) << dialogs->last().toStdString();
+    EXPECT_EQ(file(o.path), QByteArray("Ppt,Number,Salary,  Cd 12,  Cd 30,  Cd 95,\r\n,end,2000,130.5,0,0.25\r\n"));
+    const QStringList rows = workRows();
     // 00003's salary is 0: nothing of 00001's carries over; the other company's rows as they were
     EXPECT_EQ(rows, (QStringList{"ABC|00001|2000|150.5|0|0|0|Y", "ABC|00002|0|0|0|0|0|N", "ABC|00003|0|-20|0|0.25|0|Y",
                                  "XYZ|00001|77|0|0|0|77|Y", "XYZ|00002|77|0|0|0|77|Y", "XYZ|00003|77|0|0|0|77|Y"}));
@@ -168,6 +177,50 @@ TEST_F(CodeSummary, AWriteFailingMidFileLeavesTheOldFile)
     EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot Create File "))) << dialogs->last().toStdString();
     EXPECT_EQ(file(o.path), QByteArray("old file\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ABC All YTD.csv")}) << "no temporary file left";
+}
+
+// The child's part of the kill test: the preview-mode run on the parent's file, killed after the
+// second employee's work row.
+TEST(CodeSummaryChild, RunAndDie)
+{
+    const QByteArray db = qgetenv("QV_CODESUMMARY_CHILD_DB"), path = qgetenv("QV_CODESUMMARY_CHILD_FILE");
+    if (db.isEmpty())
+        GTEST_SKIP() << "started only by the kill test";
+    dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(db));
+    dm().ibquorin.open();
+    ctx().c2comp = QStringLiteral("ABC");
+    ctx().c2taxyear = ctx().viewyear = 2024;
+    CodeSummaryOptions o;
+    o.report = 112;
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 3;
+    o.printmode = QStringLiteral("P");
+    o.path = QString::fromLocal8Bit(path);
+    o.afterRow = [](int row) {
+        if (row == 2)
+            std::raise(SIGKILL);
+    };
+    a120longsumm(o);
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(CodeSummary, AKilledRunLeavesTheWorkRowsAndTheFileAndARerunFinishes)
+{
+    const QStringList before = workRows();
+    const CodeSummaryOptions o = options(112, QStringLiteral("P"));
+    const QString dbfile = dm().ibquorin.databaseName();
+    dm().closeAll();
+    dm().ibquorin.close();
+    qputenv("QV_CODESUMMARY_CHILD_FILE", QFile::encodeName(o.path));
+    const int status = qvtest::runChildTest("CodeSummaryChild.RunAndDie", "QV_CODESUMMARY_CHILD_DB", QFile::encodeName(dbfile));
+    qunsetenv("QV_CODESUMMARY_CHILD_FILE");
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
+    dm().ibquorin.open();
+    EXPECT_EQ(workRows(), before);
+    EXPECT_FALSE(QFile::exists(o.path));
+    ASSERT_TRUE(a120longsumm(o).ok) << dialogs->last().toStdString();
+    EXPECT_EQ(workRows().first(), QStringLiteral("ABC|00001|2000|150.5|0|0|0|Y"));
 }
 
 } // namespace
