@@ -1,5 +1,6 @@
 // The main menu: menu bar from the item table, status area, adaptation and the item frame.
 #include "app/qvmenuscr.h"
+#include "reports/reportdefs.h"
 #include "common/bulkmarks.h"
 #include "repairs/repairrun.h"
 #include "common/runkind.h"
@@ -143,6 +144,8 @@ QString* menuText(const QString& name)
     auto it = own.constFind(name);
     if (it != own.constEnd())
         return &(c.*(it.value()));
+    if (name == QLatin1String("specifickind"))
+        return &reportdefvars().specifickind;
     return contextText(name);
 }
 
@@ -159,6 +162,8 @@ int* menuInteger(const QString& name)
         return &c.screenmode;
     if (name == QLatin1String("optionno"))
         return &c.optionno;
+    if (name == QLatin1String("specificcode"))
+        return &reportdefvars().specificcode;
     return contextInteger(name);
 }
 

@@ -187,7 +187,9 @@ ConvertSwitches& convertSwitches() { return currentSession().kept<ConvertSwitche
 
 void n490resetfmedaid()
 {
-    db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ?"), {ctx().c2comp});
+    // Rows already unmarked are left alone: rewriting them would only add record versions.
+    db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and (p5fmedaid is null or p5fmedaid <> 'N')"),
+              {ctx().c2comp});
 }
 
 void n448costsused()

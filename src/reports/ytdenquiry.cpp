@@ -1,0 +1,471 @@
+// The year-to-date totals enquiries' reads and prints.
+#include "reports/ytdenquiry.h"
+
+#include "common/context.h"
+#include "common/formatting.h"
+#include "db/qvdtmscr.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qv {
+
+namespace {
+
+const QString kMoney = QStringLiteral("##,###,###,##0.00");
+const QString kQty = QStringLiteral("##,###,###,###.##");
+const QString kSumLoose = QStringLiteral("##,###,###,##0.##");
+constexpr double kRow = 11;
+
+QString endLine() { return QString(61, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(62, QLatin1Char('*')); }
+
+double num(const rep::RowSource& r, const char* field) { return r.value(QString::fromLatin1(field)).toDouble(); }
+
+rep::Element small(rep::Element e)
+{
+    e.height = kRow;
+    e.font.pointSize = 7;
+    return e;
+}
+
+// One column of a list print: two caption lines, the detail value and, when `sumMask` is set,
+// its sum in the summary.
+struct Col {
+    QString name, cap1, cap2, field;
+    double width = 60;
+    bool amount = false;
+    QString mask;
+    QString sumMask;
+    rep::RowValue calc = {};
+    rep::RowTest printIf = {};
+
+    Col& computed(rep::RowValue v) { calc = std::move(v); return *this; }
+    Col& when(rep::RowTest t) { printIf = std::move(t); return *this; }
+};
+
+Col textCol(const char* name, const char* cap1, const char* cap2, const char* field, double width)
+{
+    Col c;
+    c.name = QString::fromLatin1(name);
+    c.cap1 = QString::fromLatin1(cap1);
+    c.cap2 = QString::fromLatin1(cap2);
+    c.field = QString::fromLatin1(field);
+    c.width = width;
+    return c;
+}
+
+Col amountCol(const char* name, const char* cap1, const char* field, double width, const QString& mask, const QString& sumMask = {})
+{
+    Col c = textCol(name, cap1, "", field, width);
+    c.amount = true;
+    c.mask = mask;
+    c.sumMask = sumMask;
+    return c;
+}
+
+struct Heading {
+    QString layoutName, title;
+    QStringList extra;   // names of further heading labels (filled by the form)
+};
+
+// A portrait list: the page header (program, date, range, year, title, company, updates, run
+// time, page number, version, the form's own lines), the captions, one detail line per row and
+// the summary with "Totals", the sums, an optional count and the end line.
+rep::LayoutPtr buildList(const Heading& hd, const std::vector<Col>& cols, const QString& countCaption = {})
+{
+    auto l = std::make_shared<rep::Layout>(hd.layoutName);
+    l->title = hd.title;
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    rep::Band& h = l->addBand(QStringLiteral("PageHeader"), rep::BandKind::PageHeader, 4 * kRow + 12 + kRow * hd.extra.size());
+    auto lab = [&](const QString& name, double left, double top, const QString& caption, double w) -> rep::Element& {
+        return h.add(small(rep::Element::label(name, left, top, caption, w)));
+    };
+    rep::Element pg;
+    pg.name = QStringLiteral("qrpage");
+    pg.kind = rep::ElementKind::PageNumber;
+    pg.caption = QStringLiteral("Page Number ");
+    pg.left = width - 100;
+    pg.top = 2 * kRow;
+    pg.width = 100;
+    h.add(small(pg)).right();
+    const QDateTime now = QDateTime::currentDateTime();
+    lab(QStringLiteral("qrlprog"), 0, 0, QString(), 160);
+    lab(QStringLiteral("qrldate"), 0, kRow, QString(), 160);
+    lab(QStringLiteral("qrlfrom"), 0, 2 * kRow, QString(), 160);
+    lab(QStringLiteral("qrltitle"), width / 2 - 130, 0, hd.title, 260).bold().centre();
+    lab(QStringLiteral("qrlcomp"), width / 2 - 130, kRow, QString(), 260).centre();
+    lab(QStringLiteral("qrlyear"), width - 160, 0, QString(), 160).right();
+    lab(QStringLiteral("qrlrundate"), width - 160, kRow,
+        QStringLiteral("Run on ") + now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ") + now.toString(QStringLiteral("HH:mm")), 160)
+        .right();
+    lab(QStringLiteral("qrlupdates"), width / 2 - 130, 2 * kRow, QString(), 260).centre();
+    lab(QStringLiteral("qrlversion"), width - 160, 3 * kRow, QString(), 160).right();
+    double top = 3 * kRow;
+    for (const QString& name : hd.extra) {
+        lab(name, 0, top, QString(), width - 170);
+        top += kRow;
+    }
+
+    l->addBand(QStringLiteral("ColumnHeader"), rep::BandKind::ColumnHeader, 2 * kRow + 2);
+    l->addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
+    l->addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 4 * kRow + 8);
+    rep::Band& ch = l->band(QStringLiteral("ColumnHeader"));
+    rep::Band& d = l->band(QStringLiteral("DetailBand"));
+    rep::Band& sum = l->band(QStringLiteral("SummaryBand"));
+    sum.add(small(rep::Element::label(QStringLiteral("qrltotals"), 0, 4, QStringLiteral("Totals"), 60))).bold();
+    double x = 0;
+    for (const Col& c : cols) {
+        rep::Element c1 = small(rep::Element::label(c.name + QStringLiteral("h1"), x, 0, c.cap1, c.width)).bold();
+        rep::Element c2 = small(rep::Element::label(c.name + QStringLiteral("h2"), x, kRow, c.cap2, c.width)).bold();
+        rep::Element e = c.amount ? rep::Element::number(c.name, x, 0, c.field, c.mask, c.width) : rep::Element::text(c.name, x, 0, c.field, c.width);
+        if (c.calc)
+            e.computed(c.calc);
+        if (c.printIf)
+            e.when(c.printIf);
+        if (c.amount) {
+            e.right();
+            c1.right();
+            c2.right();
+        }
+        if (!c.sumMask.isEmpty()) {
+            rep::Element t = rep::Element::sum(c.name + QStringLiteral("sum"), x, 4, c.field, c.sumMask, c.width);
+            if (c.calc)
+                t.computed(c.calc);
+            sum.add(small(t)).right();
+        }
+        ch.add(c1);
+        ch.add(c2);
+        d.add(small(e));
+        x += c.width + 2;
+    }
+    double line = 4 + kRow;
+    if (!countCaption.isEmpty()) {
+        sum.add(small(rep::Element::count(QStringLiteral("qrcount"), 0, line, 40)));
+        sum.add(small(rep::Element::label(QStringLiteral("qrlcount"), 44, line, countCaption, 120)));
+        line += kRow;
+    }
+    sum.add(small(rep::Element::label(QStringLiteral("qrlnotes"), 0, line, QString(), 200)));
+    sum.add(small(rep::Element::label(QStringLiteral("qrlend"), 0, line + kRow + 4, endLine(), width))).centre();
+    return l;
+}
+
+QString text(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+
+YtdMoney readMoney(const QString& table, const QString& prefix, const QString& where, const QVariantList& binds)
+{
+    YtdMoney m;
+    const char* cols[] = {"SALARY", "STAMT", "ALLOWS", "BEN", "DEDNS", "ODEDNS", "PAYE", "NSTPAYE", "PENSIONE", "PENSIONC", "MEDAIDE",
+                          "MEDAIDC", "MEDAIDDEP", "NSSAE", "NSSAC", "NECE", "NECC", "FUNE", "FUNC", "UNION", "SAVINGS", "CDEDNS"};
+    double* into[] = {&m.salary, &m.stamt, &m.allows, &m.ben, &m.dedns, &m.odedns, &m.paye, &m.nstpaye, &m.pensione, &m.pensionc, &m.medaide,
+                      &m.medaidc, &m.medaiddep, &m.nssae, &m.nssac, &m.nece, &m.necc, &m.fune, &m.func, &m.unionamt, &m.savings, &m.cdedns};
+    QStringList select;
+    for (const char* c : cols)
+        select << prefix + QString::fromLatin1(c);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table +
+                                         QStringLiteral(" where ") + where,
+                                     binds);
+    if (!q.next())
+        return m;
+    m.found = true;
+    for (int i = 0; i < int(std::size(cols)); ++i)
+        *into[i] = q.value(i).toDouble();
+    return m;
+}
+
+} // namespace
+
+YtdMoney readEmployeeYtd(const QString& number, int year)
+{
+    return readMoney(QStringLiteral("qvytdmoney"), QStringLiteral("y3"), QStringLiteral("y3comp = ? and y3number = ? and y3year = ?"),
+                     {ctx().c2comp, number, year});
+}
+
+YtdMoney readCompanyYtd(int year)
+{
+    return readMoney(QStringLiteral("qvytdcomp"), QStringLiteral("y4"), QStringLiteral("y4comp = ? and y4year = ?"), {ctx().c2comp, year});
+}
+
+const QStringList& dednSelections()
+{
+    static const QStringList list = {QStringLiteral("All Deductions"), QStringLiteral("Standard only"), QStringLiteral("Short Time only"),
+                                     QStringLiteral("All Except PAYE"), QStringLiteral("All Except Short Time"), QStringLiteral("Sundry only")};
+    return list;
+}
+
+bool dednSelected(const QString& choice, int code)
+{
+    if (choice == QLatin1String("Short Time only"))
+        return code == 96;
+    if (choice == QLatin1String("Standard only"))
+        return code >= 80 && code < 98 && code != 96;
+    if (choice == QLatin1String("Sundry only"))
+        return (code >= 0 && code < 81) || code == 98 || code == 99;
+    if (choice == QLatin1String("All Except PAYE"))
+        return code != 100;
+    if (choice == QLatin1String("All Except Short Time"))
+        return code != 96;
+    return true;
+}
+
+std::vector<CodeTotal> companyAllowTotals(int year, bool excludeSalary)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y6allow, a1desc, y6qty, y6amt, a1tdesc, a1type from qvytdcallow left join qvallow on "
+                                                    "a1comp = y6comp and a1allow = y6allow where y6comp = ? and y6year = ? and y6amt <> 0 "
+                                                    "and y6allow >= ? order by y6allow"),
+                                     {ctx().c2comp, year, excludeSalary ? 1 : 0});
+    std::vector<CodeTotal> out;
+    while (q.next()) {
+        CodeTotal t;
+        t.code = q.value(0).toInt();
+        t.desc = text(q, 1);
+        t.qty = q.value(2).toDouble();
+        t.amt = q.value(3).toDouble();
+        t.typedesc = text(q, 4);
+        t.type = text(q, 5);
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<CodeTotal> companyDednTotals(int year, const QString& selection)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y7dedn, d1desc, y7qty, y7amt from qvytdcdedn left join qvdedn on d1comp = y7comp "
+                                                    "and d1dedn = y7dedn where y7comp = ? and y7year = ? and y7amt <> 0 order by y7dedn"),
+                                     {ctx().c2comp, year});
+    std::vector<CodeTotal> out;
+    while (q.next()) {
+        CodeTotal t;
+        t.code = q.value(0).toInt();
+        if (!dednSelected(selection, t.code))
+            continue;
+        t.desc = text(q, 1);
+        t.qty = q.value(2).toDouble();
+        t.amt = q.value(3).toDouble();
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<CodeTotal> employeeAllowTotals(const QString& number, int year)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y7allow, a1desc, a1type, a1nstflag, y7qty, y7amt, y7rtgsamt, y7nstamt from qvytdearn "
+                                                    "left join qvallow on a1comp = y7comp and a1allow = y7allow where y7comp = ? and "
+                                                    "y7number = ? and y7year = ? order by y7allow"),
+                                     {ctx().c2comp, number, year});
+    std::vector<CodeTotal> out;
+    while (q.next()) {
+        CodeTotal t;
+        t.code = q.value(0).toInt();
+        t.desc = text(q, 1);
+        t.type = text(q, 2);
+        t.currency = text(q, 3);
+        t.qty = q.value(4).toDouble();
+        t.amt = q.value(5).toDouble();
+        t.rtgsamt = q.value(6).toDouble();
+        t.nstamt = q.value(7).toDouble();
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<CodeTotal> employeeDednTotals(const QString& number, int year)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y8dedn, d1desc, y8qty, y8amt from qvytdless left join qvdedn on d1comp = y8comp and "
+                                                    "d1dedn = y8dedn where y8comp = ? and y8number = ? and y8year = ? order by y8dedn"),
+                                     {ctx().c2comp, number, year});
+    std::vector<CodeTotal> out;
+    while (q.next()) {
+        CodeTotal t;
+        t.code = q.value(0).toInt();
+        t.desc = text(q, 1);
+        t.qty = q.value(2).toDouble();
+        t.amt = q.value(3).toDouble();
+        out.push_back(t);
+    }
+    return out;
+}
+
+namespace {
+
+std::vector<CodeEmployee> codeEmployees(const QString& sql, int code, int year)
+{
+    QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, code, year});
+    std::vector<CodeEmployee> out;
+    while (q.next())
+        out.push_back({q.value(0).toString().trimmed(), text(q, 1), text(q, 2), q.value(3).toDouble(), q.value(4).toDouble()});
+    return out;
+}
+
+std::vector<CodeTotal> codeList(const QString& sql, int maxCode)
+{
+    QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, maxCode});
+    std::vector<CodeTotal> out;
+    while (q.next()) {
+        CodeTotal t;
+        t.code = q.value(0).toInt();
+        t.desc = text(q, 1);
+        out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<CodeEmployee> allowEmployees(int code, int year)
+{
+    return codeEmployees(QStringLiteral("select y7number, m1ppt, m1name, y7qty, y7amt from qvytdearn left join qvmaster on m1comp = y7comp and "
+                                        "m1number = y7number where y7comp = ? and y7allow = ? and y7year = ? and y7amt <> 0 order by y7number"),
+                         code, year);
+}
+
+std::vector<CodeEmployee> dednEmployees(int code, int year)
+{
+    return codeEmployees(QStringLiteral("select y8number, m1ppt, m1name, y8qty, y8amt from qvytdless left join qvmaster on m1comp = y8comp and "
+                                        "m1number = y8number where y8comp = ? and y8dedn = ? and y8year = ? and y8amt <> 0 order by y8number"),
+                         code, year);
+}
+
+std::vector<CodeTotal> allowanceCodes(int maxCode)
+{
+    return codeList(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? and a1allow <= ? order by a1allow"), maxCode);
+}
+
+std::vector<CodeTotal> deductionCodes(int maxCode)
+{
+    return codeList(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? and d1dedn <= ? order by d1dedn"), maxCode);
+}
+
+YearRate lastYearRate(int year)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' and "
+                                                    "c7taxyear = ? order by c7period desc"),
+                                     {ctx().c2comp, year});
+    YearRate r;
+    if (q.next()) {
+        r.found = true;
+        r.rate = q.value(0).toDouble();
+        r.currency = text(q, 1);
+    }
+    return r;
+}
+
+// ---- Tqvqytdcodes ----
+
+YtdCodesForm::YtdCodesForm() : LayoutForm(QStringLiteral("Tqvqytdcodes"))
+{
+    const std::vector<Col> cols = {
+        textCol("qrdallow", "Allowance Code", "", "y6allow", 70),
+        textCol("qrddesc", "Description", "", "y6desc", 130),
+        amountCol("qrdqty", "Quantity", "y6qty", 80, kQty, kQty),
+        amountCol("qrdamt", "Amount", "y6amt", 90, kMoney, kMoney),
+        textCol("qrdtype", "Allowance", "Type", "a1tdesc", 100),
+    };
+    QuickRep1 = buildList({QStringLiteral("QuickRep1"), QStringLiteral("Company Year to Date Allowances"), {}}, cols);
+    QuickRep1->element(QStringLiteral("qrlnotes")).caption = QStringLiteral("Totals include Benefits");
+}
+
+void YtdCodesForm::open(std::vector<CodeTotal> lines)
+{
+    rows_ = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("y6allow"), QStringLiteral("y6desc"), QStringLiteral("y6qty"),
+                                                          QStringLiteral("y6amt"), QStringLiteral("a1tdesc")});
+    for (const CodeTotal& t : lines)
+        rows_->append({t.code, t.desc, t.qty, t.amt, t.typedesc});   // each line its own code's type
+    QuickRep1->rows = rows_.get();
+}
+
+// ---- Tqvqytdcdedns ----
+
+YtdCdednsForm::YtdCdednsForm() : LayoutForm(QStringLiteral("Tqvqytdcdedns"))
+{
+    auto part = [](auto test) {
+        return [test](const rep::RowSource& r) { return QVariant(test(r.value(QStringLiteral("y7dedn")).toInt()) ? num(r, "y7amt") : 0.0); };
+    };
+    auto shows = [](auto test) { return [test](const rep::RowSource& r) { return test(r.value(QStringLiteral("y7dedn")).toInt()); }; };
+    auto sundry = [](int c) { return c < 81; };
+    auto stdd = [](int c) { return c > 80 && c != 100; };
+    auto paye = [](int c) { return c == 100; };
+    const std::vector<Col> cols = {
+        textCol("qrddedn", "Deduction Code", "", "y7dedn", 70),
+        textCol("qrddesc", "Description", "", "y7desc", 120),
+        amountCol("qrdamt", "Amount", "y7amt", 80, kMoney, kMoney),
+        amountCol("qrdsundry", "Sundry Dedns", "", 80, kMoney, kMoney).computed(part(sundry)).when(shows(sundry)),
+        amountCol("qrdstd", "Std Dedns", "", 80, kMoney, kMoney).computed(part(stdd)).when(shows(stdd)),
+        amountCol("qrdpaye", "PAYE", "", 80, kMoney, kMoney).computed(part(paye)).when(shows(paye)),
+    };
+    QuickRep1 = buildList({QStringLiteral("QuickRep1"), QStringLiteral("Company Year to Date Company Deductions"), {}}, cols);
+}
+
+void YtdCdednsForm::open(std::vector<CodeTotal> lines)
+{
+    rows_ = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("y7dedn"), QStringLiteral("y7desc"), QStringLiteral("y7amt")});
+    for (const CodeTotal& t : lines)
+        rows_->append({t.code, t.desc, t.amt});
+    QuickRep1->rows = rows_.get();
+}
+
+// ---- Tqvytdearn ----
+
+YtdEarnForm::YtdEarnForm() : LayoutForm(QStringLiteral("Tqvytdearn"))
+{
+    const QString rtgs = QStringLiteral("##,###,###,###.##");
+    const std::vector<Col> cols = {
+        amountCol("qrdallow", "Allow", "y7allow", 32, QStringLiteral("###0")),
+        textCol("qrdtype", "Type", "", "y7type", 24),
+        textCol("qrdcurr", "US", "", "y7currency", 18),
+        textCol("qrddesc", "Desc", "", "y7desc", 100),
+        amountCol("qrdqty", "Qty", "y7qty", 55, kMoney, rtgs).when([](const rep::RowSource& r) { return num(r, "y7qty") != 0; }),
+        amountCol("qrdamt", "Amount", "y7amt", 62, kMoney, kMoney),
+        amountCol("qrdrtgs", "RTGS", "y7rtgsamt", 58, rtgs, kSumLoose),
+        amountCol("qrdnst", "US$", "y7nstamt", 58, rtgs, kSumLoose),
+        amountCol("qrdrate", "US$ Rate", "c7crossrate", 50, rtgs),
+        textCol("qrdusenostra", "Currency", "", "c7usenostra", 40),
+    };
+    QuickRep1 = buildList({QStringLiteral("QuickRep1"), QStringLiteral("Employee YTD Allowance Totals "), {QStringLiteral("qrlemp")}}, cols);
+    // The summary has no end line.
+    QuickRep1->element(QStringLiteral("qrlend")).enabled = false;
+}
+
+void YtdEarnForm::open(const QString& number, const QString& first, const QString& surname, std::vector<CodeTotal> lines, const YearRate& rate)
+{
+    QuickRep1->element(QStringLiteral("qrlemp")).caption = QStringLiteral("Employee Number ") + number + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+    rows_ = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("y7allow"), QStringLiteral("y7type"), QStringLiteral("y7currency"),
+                                                          QStringLiteral("y7desc"), QStringLiteral("y7qty"), QStringLiteral("y7amt"),
+                                                          QStringLiteral("y7rtgsamt"), QStringLiteral("y7nstamt"), QStringLiteral("c7crossrate"),
+                                                          QStringLiteral("c7usenostra")});
+    for (const CodeTotal& t : lines)
+        rows_->append({t.code, t.type, t.currency, t.desc, t.qty, t.amt, t.rtgsamt, t.nstamt, rate.found ? QVariant(rate.rate) : QVariant(),
+                       rate.currency});
+    QuickRep1->rows = rows_.get();
+}
+
+// ---- Tqvytdad / Tqvytdda ----
+
+YtdCodeEmployeesForm::YtdCodeEmployeesForm(bool deductions)
+    : LayoutForm(deductions ? QStringLiteral("Tqvytdda") : QStringLiteral("Tqvytdad")), deductions_(deductions)
+{
+    const std::vector<Col> cols = {
+        textCol("qrdppt", "Pay", "Point", "m1ppt", 40),
+        textCol("qrdnumber", "Employee", "Number", "number", 50),
+        textCol("qrdname", "Name", "", "m1name", 150),
+        amountCol("qrdqty", deductions ? "Company" : "Quantity", "qty", 90, kQty, kQty),
+        amountCol("qrdamt", "Amount", "amt", 90, kQty, kSumLoose),
+    };
+    QuickRep1 = buildList({QStringLiteral("QuickRep1"), deductions ? QStringLiteral("YTD Deductions by Employee ") : QStringLiteral("Allowance by Employee Report"),
+                           {QStringLiteral("qrlcode")}},
+                          cols, deductions ? QStringLiteral("Deductions Printed") : QStringLiteral("Allowances Printed"));
+}
+
+void YtdCodeEmployeesForm::open(int code, const QString& desc, std::vector<CodeEmployee> lines, bool quantityColumn)
+{
+    QuickRep1->element(QStringLiteral("qrlcode")).caption = QStringLiteral("Code ") + QString::number(code) + QLatin1Char(' ') + desc;
+    for (const char* name : {"qrdqty", "qrdqtyh1", "qrdqtyh2", "qrdqtysum"})
+        QuickRep1->show(QString::fromLatin1(name), quantityColumn);
+    rows_ = std::make_unique<rep::MemoryRows>(
+        QStringList{QStringLiteral("m1ppt"), QStringLiteral("number"), QStringLiteral("m1name"), QStringLiteral("qty"), QStringLiteral("amt")});
+    for (const CodeEmployee& e : lines)
+        rows_->append({e.ppt, e.number, e.name, e.qty, e.amt});
+    QuickRep1->rows = rows_.get();
+}
+
+} // namespace qv

@@ -1,0 +1,441 @@
+// The year-to-date totals enquiries opened from their items of the main menu, offscreen: the
+// employee's and the company's summary, the company's totals per code with their previews (read
+// back with pdftotext), and the employees of one code's totals. Beside company ABC a second
+// company XYZ holds rows under the same numbers and codes; none of its figures may show, and no
+// enquiry writes a row.
+#include "inputmenufixture.h"
+#include "../reports/pdftext.h"
+#include "common/sharedvars.h"
+#include "reports/reportdefs.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/ytdenquiry.h"
+#include "screens/reports/qvytdadscr.h"
+#include "screens/reports/qvytdearnscr.h"
+#include "screens/reports/qvytdscr.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using qv::ctx;
+
+namespace {
+
+// Every preview the screens send, kept in order.
+class CapturedPreviews : public qv::rep::ReportViewer {
+public:
+    explicit CapturedPreviews(std::vector<qv::rep::Document>* out) : out_(out) {}
+    void preview(const qv::rep::Document& doc, int) override { out_->push_back(doc); }
+
+private:
+    std::vector<qv::rep::Document>* out_;
+};
+
+bool hasLine(const QStringList& lines, const QString& part)
+{
+    for (const QString& l : lines)
+        if (l.contains(part))
+            return true;
+    return false;
+}
+
+QStringList gridColumn(QTableWidget* grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->item(r, col)->text();
+    return out;
+}
+
+class YtdEnquiry : public InputMenuTest {
+protected:
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        qv::installYtdEnquiryScreens();
+        qv::rep::setReportViewer(std::make_unique<CapturedPreviews>(&previews));
+        for (int p : {1, 2})
+            sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, ?, ?)"),
+                {p, QStringLiteral("28/0%1/2025").arg(p)});
+        for (const char* comp : {"ABC", "XYZ"})
+            for (const char* n : {"00010", "00011"})
+                if (QLatin1String(comp) == QLatin1String("XYZ"))
+                    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent) values "
+                                       "(?, ?, '  9', 'Other', 'Xy', 'Y', 'N')"),
+                        {QString::fromLatin1(comp), QString::fromLatin1(n)});
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        InputMenuTest::TearDown();
+    }
+
+    // The text of a captured preview, written as a PDF and read back with pdftotext.
+    QStringList previewText(size_t at)
+    {
+        EXPECT_LT(at, previews.size());
+        if (at >= previews.size())
+            return {};
+        const QString pdf = QDir(root.path()).filePath(QStringLiteral("preview%1.pdf").arg(at));
+        EXPECT_TRUE(qv::rep::writePdf(previews[at], pdf));
+        return qvtest::pdfPageLines(pdf, 1);
+    }
+
+    void money(const char* comp, const char* number, int year, std::initializer_list<double> v)
+    {
+        const auto* a = v.begin();
+        sql(QStringLiteral("insert into qvytdmoney (y3comp, y3number, y3year, y3salary, y3stamt, y3allows, y3ben, y3dedns, y3odedns, y3paye, "
+                           "y3nstpaye, y3pensione, y3pensionc) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), year, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]});
+    }
+
+    std::vector<qv::rep::Document> previews;
+    qvtest::TempRoot root;
+};
+
+TEST_F(YtdEnquiry, EmployeeTotalsShowTheSummaryOfTheShownEmployeeOfThisCompany)
+{
+    // salary 1000, short time 100, allowances 200, benefits 50, deductions 30 and 20, PAYE 40 and US$ 10
+    money("ABC", "00010", 2025, {1000, 100, 200, 50, 30, 20, 40, 10, 7, 9});
+    money("XYZ", "00011", 2025, {9000, 0, 0, 0, 0, 0, 0, 0, 0, 0});   // another company's employee of the same number
+    money("ABC", "00010", 2024, {5000, 0, 0, 0, 0, 0, 0, 0, 0, 0});   // another year
+    const int rowsBefore = count(QStringLiteral("select count(*) from qvytdmoney"));
+    struct Shown {
+        QString number, netsal, gross, bengross, paye, totdedns, net, salary, pension;
+    };
+    std::vector<Shown> shown;
+    bool closedPastTheEnd = false;
+    openFromMenu("ytdenquiries_othertransactions_employeetotals", "qvytd", [&](QDialog* d) {
+        auto take = [&] {
+            shown.push_back({static_cast<qv::Tqvytd*>(d)->shownEmployee(), e(d, "edtnetsal")->text(), e(d, "edtgross")->text(),
+                             e(d, "edtbengross")->text(), e(d, "edtpaye")->text(), e(d, "edttotdedns")->text(), e(d, "edtnet")->text(),
+                             e(d, "edtsalary")->text(), e(d, "edtpensione")->text() + "/" + e(d, "edtpensionc")->text()});
+        };
+        take();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F3);   // next employee
+        take();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F3);   // past the end
+        closedPastTheEnd = !d->isVisible();
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].number, QStringLiteral("00010"));
+    EXPECT_EQ(shown[0].salary, QStringLiteral("1,000.00"));
+    EXPECT_EQ(shown[0].netsal, QStringLiteral("900"));
+    EXPECT_EQ(shown[0].gross, QStringLiteral("1,100"));
+    EXPECT_EQ(shown[0].bengross, QStringLiteral("1,150"));
+    EXPECT_EQ(shown[0].paye, QStringLiteral("50.00"));
+    EXPECT_EQ(shown[0].totdedns, QStringLiteral("100.00"));
+    EXPECT_EQ(shown[0].net, QStringLiteral("1,000"));
+    EXPECT_EQ(shown[0].pension, QStringLiteral("7.00/9.00"));
+    // 00011 has no totals in ABC: the other company's row of that number is not his
+    EXPECT_EQ(shown[1].number, QStringLiteral("00011"));
+    EXPECT_EQ(shown[1].salary, QString());
+    EXPECT_EQ(shown[1].net, QString());
+    EXPECT_TRUE(closedPastTheEnd);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdmoney")), rowsBefore);
+}
+
+TEST_F(YtdEnquiry, EmployeeTotalsPreviewTakesTheLayoutOfTheEmployeeShown)
+{
+    // 00010 (current at opening) has only current history; 00011 only the older history
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1salary, t1allows, t1stamt, t1net, t1ben) "
+                       "values ('ABC', '00010', 2025, 2025, 1, '28/01/2025', 1000, 0, 0, 900, 0)"));
+    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net) "
+                       "values ('ABC', '00011', 2025, 1, '28/01/2025', 3000, 2500)"));
+    bool first = false, second = false, secondArchive = false, firstArchive = true;
+    int tranRows = -1;
+    openFromMenu("ytdenquiries_othertransactions_employeetotals", "qvytd", [&](QDialog* d) {
+        auto* t = static_cast<qv::Tqvytd*>(d);
+        tranRows = w<QTableWidget>(d, "dbgtran")->rowCount();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F5);
+        first = previews.size() == 1;
+        firstArchive = t->archivePrinted();
+        w<QPushButton>(d, "btnnext")->click();
+        second = t->btnpreviewClick();
+        secondArchive = t->archivePrinted();
+    });
+    EXPECT_EQ(tranRows, 1);
+    ASSERT_TRUE(first) << dialogs->last().toStdString();
+    ASSERT_TRUE(second) << dialogs->last().toStdString();
+    EXPECT_FALSE(firstArchive);
+    EXPECT_TRUE(secondArchive);
+    const QStringList a = previewText(0), b = previewText(1);
+    EXPECT_FALSE(hasLine(a, QStringLiteral("Archived"))) << a.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("900.00"))) << a.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Archived"))) << b.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("2,500"))) << b.join('\n').toStdString();
+}
+
+TEST_F(YtdEnquiry, CompanyTotalsOfAYearWithoutARowStayEmptyAndWriteNothing)
+{
+    sql(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, y4cdedns) "
+                       "values ('XYZ', 2025, 7000, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        QString salary = QStringLiteral("?"), net = QStringLiteral("?");
+        openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
+            salary = e(d, "edtsalary")->text();
+            net = e(d, "edtnet")->text();
+        });
+        EXPECT_EQ(salary, QString());
+        EXPECT_EQ(net, QString());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdcomp where y4comp = 'ABC'")), 0);
+    }
+    // with a row: every box in the company's mask, the company's own deductions too
+    sql(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, y4cdedns) "
+                       "values ('ABC', 2025, 1000, 100, 200, 50, 30, 20, 40, 10, 75)"));
+    QStringList boxes;
+    openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
+        for (const char* n : {"edtnetsal", "edtgross", "edtbengross", "edtpaye", "edttotdedns", "edtnet", "edtcdedns"})
+            boxes << e(d, n)->text();
+    });
+    EXPECT_EQ(boxes.join('|'), QStringLiteral("900.00|1,100.00|1,150.00|50.00|100.00|1,000.00|75.00"));
+}
+
+class YtdCodes : public YtdEnquiry {
+protected:
+    void SetUp() override
+    {
+        YtdEnquiry::SetUp();
+        const struct {
+            const char* comp;
+            int code;
+            const char* desc;
+            const char* tdesc;
+        } allows[] = {{"ABC", 0, "Salary", "Basic"}, {"ABC", 12, "Overtime", "Earnings"}, {"ABC", 30, "Housing", "Benefit"},
+                      {"ABC", 120, "Big Code", "Earnings"}, {"XYZ", 12, "Xyz Overtime", "Other"}};
+        for (const auto& a : allows)
+            sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1tdesc) values (?, ?, ?, ?)"),
+                {QString::fromLatin1(a.comp), a.code, QString::fromLatin1(a.desc), QString::fromLatin1(a.tdesc)});
+        for (const auto& [code, desc] : {std::pair{5, "Union Sub"}, {85, "Pension"}, {96, "Short Time"}, {98, "Canteen"}, {100, "PAYE"}})
+            sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', ?, ?)"), {code, QString::fromLatin1(desc)});
+        const struct {
+            const char* comp;
+            int code;
+            double qty, amt;
+        } callow[] = {{"ABC", 0, 0, 5000}, {"ABC", 12, 3, 300}, {"ABC", 30, 0, 50}, {"ABC", 40, 1, 0}, {"XYZ", 12, 9, 999}};
+        for (const auto& a : callow)
+            sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6qty, y6amt) values (?, 2025, ?, ?, ?)"),
+                {QString::fromLatin1(a.comp), a.code, a.qty, a.amt});
+        const struct {
+            const char* comp;
+            int code;
+            double amt;
+        } cdedn[] = {{"ABC", 5, 50}, {"ABC", 85, 80}, {"ABC", 96, 10}, {"ABC", 98, 7}, {"ABC", 100, 200}, {"ABC", 60, 0}, {"XYZ", 5, 555}};
+        for (const auto& a : cdedn)
+            sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7qty, y7amt) values (?, 2025, ?, 0, ?)"),
+                {QString::fromLatin1(a.comp), a.code, a.amt});
+    }
+};
+
+TEST_F(YtdCodes, TheOptionsChooseTheCodesShown)
+{
+    const struct {
+        const char* selection;
+        const char* codes;
+    } cases[] = {{"All Deductions", "5,85,96,98,100"},  {"Standard only", "85"},          {"Short Time only", "96"},
+                 {"All Except PAYE", "5,85,96,98"},      {"All Except Short Time", "5,85,98,100"}, {"Sundry only", "5,98"}};
+    QStringList allowYes, allowNo;
+    std::vector<QString> dedns;
+    QString refused;
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        allowYes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
+        allowNo = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        for (const auto& k : cases) {
+            c(d, "cmbselect")->setCurrentText(QString::fromLatin1(k.selection));
+            dedns.push_back(gridColumn(w<QTableWidget>(d, "dbgdedn"), 0).join(','));
+        }
+        dialogs->clear();
+        QTest::keyClick(c(d, "cmbsalary"), Qt::Key_A);
+        refused = dialogs->last();
+    });
+    EXPECT_EQ(allowYes.join(','), QStringLiteral("12,30")) << "salary left out, zero lines never, the other company's never";
+    EXPECT_EQ(allowNo.join(','), QStringLiteral("0,12,30"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(dedns[i], QString::fromLatin1(cases[i].codes)) << cases[i].selection;
+    EXPECT_EQ(refused, QStringLiteral("Non Numeric Field"));
+}
+
+TEST_F(YtdCodes, F5PreviewsTheAllowancesThenTheDeductionsAsTheGridsShowThem)
+{
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
+        qvtest::press(e(d, "edtscryear"), Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 2u) << dialogs->last().toStdString();
+    const QStringList a = previewText(0), b = previewText(1);
+    const QString at = a.join('\n'), bt = b.join('\n');
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Company Year to Date Allowances"))) << at.toStdString();
+    // each line with its own code's type
+    EXPECT_TRUE(hasLine(a, QStringLiteral("0 Salary 5,000.00 Basic"))) << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("12 Overtime 3 300.00 Earnings"))) << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("30 Housing 50.00 Benefit"))) << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals 3 5,350.00"))) << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals include Benefits")));
+    EXPECT_TRUE(hasLine(a, QStringLiteral("End of Report")));
+    EXPECT_FALSE(at.contains(QStringLiteral("999"))) << "another company's total";
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Company Year to Date Company Deductions"))) << bt.toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("5 Union Sub 50.00 50.00"))) << bt.toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("85 Pension 80.00 80.00"))) << bt.toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("100 PAYE 200.00 200.00"))) << bt.toStdString();
+    // amount, sundry (below 81), standard (above 80 but PAYE), PAYE
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Totals 347.00 50.00 97.00 200.00"))) << bt.toStdString();
+    EXPECT_FALSE(bt.contains(QStringLiteral("555")));
+}
+
+TEST_F(YtdCodes, EmployeesOfACodeAreThisCompanysWithANonZeroTotal)
+{
+    const struct {
+        const char* comp;
+        const char* number;
+        int code;
+        double qty, amt;
+    } earn[] = {{"ABC", "00010", 12, 2, 100}, {"ABC", "00011", 12, 1, 0}, {"XYZ", "00011", 12, 5, 777}, {"ABC", "00011", 30, 0, 40}};
+    for (const auto& r : earn)
+        sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values (?, ?, 2025, ?, ?, ?)"),
+            {QString::fromLatin1(r.comp), QString::fromLatin1(r.number), r.code, r.qty, r.amt});
+    QStringList codes, employees, refusedKept;
+    QString refused;
+    openFromMenu("ytdenquiries_company_allowancesbyemployee", "qvytdad", [&](QDialog* d) {
+        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
+        codes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        s->chooseCode(12);
+        employees = gridColumn(w<QTableWidget>(d, "dbgallp"), 0);
+        // a code above the list's limit is refused even though it exists
+        dialogs->clear();
+        e(d, "edtallow")->setText(QStringLiteral("120"));
+        QMetaObject::invokeMethod(e(d, "edtallow"), "editingFinished");
+        refused = dialogs->last();
+        refusedKept << e(d, "edtallow")->text() << QString::number(s->chosenCode());
+        EXPECT_TRUE(s->btnpreviewClick());
+    });
+    EXPECT_EQ(codes.join(','), QStringLiteral("0,12,30"));
+    EXPECT_EQ(employees.join(','), QStringLiteral("00010"));
+    EXPECT_EQ(refused, QStringLiteral("Invalid Allowance Code - Please re-enter"));
+    EXPECT_EQ(refusedKept.join('|'), QStringLiteral("12|12"));
+    const QStringList p = previewText(0);
+    const QString pt = p.join('\n');
+    EXPECT_TRUE(hasLine(p, QStringLiteral("Allowance by Employee Report"))) << pt.toStdString();
+    EXPECT_TRUE(hasLine(p, QStringLiteral("1 00010 Moyo00010 2 100"))) << pt.toStdString();
+    EXPECT_TRUE(hasLine(p, QStringLiteral("1 Allowances Printed"))) << pt.toStdString();
+    EXPECT_FALSE(pt.contains(QStringLiteral("777")));
+}
+
+TEST_F(YtdCodes, DeductionsOfCode80AndAbovePrintTheCompanyColumn)
+{
+    for (const auto& [code, qty, amt] : {std::tuple{85, 40.0, 80.0}, {5, 3.0, 50.0}})
+        sql(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8qty, y8amt) values ('ABC', '00010', 2025, ?, ?, ?)"),
+            {code, qty, amt});
+    std::vector<bool> company;
+    openFromMenu("ytdenquiries_company_deductionsbyemployee", "qvytdda", [&](QDialog* d) {
+        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
+        for (int code : {85, 5}) {
+            EXPECT_TRUE(s->chooseCode(code));
+            company.push_back(s->companyColumn());
+            EXPECT_TRUE(s->btnpreviewClick());
+        }
+    });
+    EXPECT_EQ(company, (std::vector<bool>{true, false}));
+    const QStringList a = previewText(0), b = previewText(1);
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Company"))) << a.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("00010 Moyo00010 40 80"))) << a.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(b, QStringLiteral("Company"))) << b.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("00010 Moyo00010 50"))) << b.join('\n').toStdString();
+}
+
+TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOwnName)
+{
+    sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt, y7rtgsamt, y7nstamt) values "
+                       "('ABC', '00010', 2025, 12, 2, 100, 60, 40)"));
+    sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00010', 2025, 12, 2, 888)"));
+    sql(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8qty, y8amt) values ('ABC', '00010', 2025, 85, 0, 80)"));
+    // the viewed year's last company-total row gives the US$ rate and currency columns
+    for (const auto& [comp, period, rate, letter] : {std::tuple{"ABC", 1, 10.0, "N"}, {"ABC", 2, 25.0, "E"}, {"XYZ", 3, 99.0, "A"}})
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7crossrate, c7usenostra) values (?, '999', 2025, ?, ?, ?)"),
+            {QString::fromLatin1(comp), period, rate, QString::fromLatin1(letter)});
+    qv::vars().outfilename = QStringLiteral("ABC Another Report 310325.csv");   // left by an earlier report screen
+    QStringList earn, dedn;
+    bool pdf = false, closed = false;
+    QString asked;
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        earn = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
+        dedn = gridColumn(w<QTableWidget>(d, "dbgdedn"), 2);
+        dialogs->answer(qv::Answer::Yes);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+        asked = dialogs->last();
+        qvtest::press(w<QWidget>(d, "dbgytdearn"), Qt::Key_F4);   // before the first: closes
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to Create this PDF?"));
+    EXPECT_EQ(earn.join(','), QStringLiteral("100.00"));
+    EXPECT_EQ(dedn.join(','), QStringLiteral("80.00"));
+    ASSERT_TRUE(pdf) << dialogs->last().toStdString();
+    EXPECT_TRUE(closed);
+    const QString file = qv::repvars().pdffile;
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC YTD Allowances 00010 310325.pdf"));
+    const QStringList lines = qvtest::pdfPageLines(file, 1);
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee YTD Allowance Totals"))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("100.00 60 40 25 E"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("888")));
+}
+
+TEST_F(YtdEnquiry, EscLeavesEveryEnquiryAndAnsweringNoWritesNoPdf)
+{
+    const struct {
+        const char* item;
+        const char* screen;
+    } items[] = {{"ytdenquiries_othertransactions_employeetotals", "qvytd"},
+                 {"ytdenquiries_company_companytotals", "qvytdcomp"},
+                 {"ytdenquiries_company_totalsbycode", "qvytdcodes"},
+                 {"ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn"},
+                 {"ytdenquiries_company_allowancesbyemployee", "qvytdad"},
+                 {"ytdenquiries_company_deductionsbyemployee", "qvytdda"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        bool closed = false;
+        openFromMenu(it.item, it.screen, [&](QDialog* d) {
+            QWidget* f = d->findChild<QWidget*>(QStringLiteral("edtscryear"));
+            ASSERT_NE(f, nullptr);
+            qvtest::press(f, Qt::Key_Escape);
+            closed = !d->isVisible();
+        });
+        EXPECT_TRUE(closed);
+    }
+    qv::repvars().pdffile.clear();
+    bool pdf = true;
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::No);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+    });
+    EXPECT_FALSE(pdf);
+    EXPECT_TRUE(qv::repvars().pdffile.isEmpty());
+}
+
+TEST_F(YtdEnquiry, TheSpecificCodeExportItemsSetTheirCodeAndKind)
+{
+    const struct {
+        const char* item;
+        int exportno;
+        const char* kind;
+    } items[] = {{"excelfilesdiscio_exportnewstdsforreimporting_currentspecificallowance", 390, "A"},
+                 {"excelfilesdiscio_exportnewstdsforreimporting_currentspecificdeduction", 395, "D"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        qv::reportdefvars().specificcode = 0;
+        qv::reportdefvars().specifickind.clear();
+        opened.clear();
+        menu->click(QString::fromLatin1(it.item));
+        EXPECT_EQ(ctx().exportno, it.exportno);
+        EXPECT_EQ(qv::reportdefvars().specificcode, 1);
+        EXPECT_EQ(qv::reportdefvars().specifickind, QString::fromLatin1(it.kind));
+        EXPECT_EQ(ctx().staffscope, QStringLiteral("C"));
+    }
+}
+
+} // namespace
