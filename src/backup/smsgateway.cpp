@@ -132,10 +132,16 @@ void b414checkcell()
     v.cellvalid = k.valid ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
+std::function<QDateTime()>& smsClock()
+{
+    static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    return clock;
+}
+
 void b401datetime()
 {
     SmsVars& v = smsvars();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = smsClock()();
     v.datetext = now.date().toString(QStringLiteral("dd/MM/yyyy"));
     v.logdate = now.date().toString(QStringLiteral("yyMMdd"));
     v.logtime = now.time().toString(QStringLiteral("hhmmss"));
@@ -156,17 +162,25 @@ bool b410sendsms(SmsReply* out)
     return r.ok;
 }
 
-int b417logseq(const QString& comp, const QString& number, const QString& date, const QString& time, const QString& type)
+namespace {
+
+const QString kLogKeyCount = QStringLiteral("select count(*) from qvlogit where l8comp = ? and l8number = ? and l8date = ? "
+                                            "and l8time = ? and l8type = ? and l8seq = ?");
+
+// The first free sequence number of a log key on `db` (stops once past 100).
+int logSeq(Database& db, const QVariantList& key)
 {
     int seq = 1;
-    Database& db = dm().ibquorin;
-    while (seq <= 100 &&
-           db.scalar(QStringLiteral("select count(*) from qvlogit where l8comp = ? and l8number = ? and l8date = ? and l8time = ? "
-                                    "and l8type = ? and l8seq = ?"),
-                     {comp, number, date, time, type, seq})
-                   .toInt() > 0)
+    while (seq <= 100 && db.scalar(kLogKeyCount, key + QVariantList{seq}).toInt() > 0)
         ++seq;
     return seq;
+}
+
+} // namespace
+
+int b417logseq(const QString& comp, const QString& number, const QString& date, const QString& time, const QString& type)
+{
+    return logSeq(dm().ibquorin, {comp, number, date, time, type});
 }
 
 bool b400writelog()
@@ -188,18 +202,9 @@ bool b400writelog()
     try {
         db.open();
         const QVariantList key{c.c2comp, c.m1number, v.logdate, v.logtime, v.logtype};
-        int seq = 1;
-        while (seq <= 100 &&
-               db.scalar(QStringLiteral("select count(*) from qvlogit where l8comp = ? and l8number = ? and l8date = ? and l8time = ? "
-                                        "and l8type = ? and l8seq = ?"),
-                         key + QVariantList{seq})
-                       .toInt() > 0)
-            ++seq;
+        const int seq = logSeq(db, key);
         v.seqno = seq;
-        if (db.scalar(QStringLiteral("select count(*) from qvlogit where l8comp = ? and l8number = ? and l8date = ? and l8time = ? "
-                                     "and l8type = ? and l8seq = ?"),
-                      key + QVariantList{seq})
-                .toInt() > 0) {
+        if (db.scalar(kLogKeyCount, key + QVariantList{seq}).toInt() > 0) {
             db.rollback();
             db.close();
             dialogs().message(QStringLiteral("log record exists"));

@@ -6,7 +6,9 @@
 // The gateway's address is a setting (https by default: the request carries the account's token).
 // Every value of the query is URL-encoded, so an "&" or "#" in a user name, token, number or text
 // never starts another parameter. Error texts never carry the address.
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -57,6 +59,8 @@ CellCheck checkCellNumber(const QString& picked);
 void b414checkcell();
 // logdate (yymmdd) and logtime (hhmmss) from the clock.
 void b401datetime();
+// The clock b401datetime reads (replaceable for tests).
+std::function<QDateTime()>& smsClock();
 // Sends msgtext to "+" cellnumber with the company's gateway account. A refusal is shown as
 // "SMS not sent to +<number> status <error>"; false for a refusal or a failure on the way.
 bool b410sendsms(SmsReply* reply = nullptr);
