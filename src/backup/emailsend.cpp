@@ -216,7 +216,7 @@ EmailSave saveEmailSettings(const EmailSettingsForm& f)
     } else {
         if (f.smsuser.trimmed().size() > 20)
             return refuse(QStringLiteral("The SMS User Name is longer than 20 characters."));
-        if (noBlanks(f.smstoken).size() > 50)
+        if (f.smstoken.size() > 50)
             return refuse(QStringLiteral("The SMS Token is longer than 50 characters."));
     }
     const QVariantList comp{c.c2comp};
@@ -226,7 +226,7 @@ EmailSave saveEmailSettings(const EmailSettingsForm& f)
 
     // The secret typed goes to the keyring; the previous one is put back when the rows fail.
     const QString key = companySecretKey(c.c2comp, mail ? QStringLiteral("mail") : QStringLiteral("smstoken"));
-    QString secret = mail ? f.password : noBlanks(f.smstoken);
+    QString secret = mail ? f.password : f.smstoken;
     const std::optional<QString> previous = keyring().read(key);
     if (secret.isEmpty() && !previous)   // one still kept in the row moves to the keyring
         secret = db.scalar(mail ? QStringLiteral("select e3password from qvemail where e3comp = ?")
