@@ -13,16 +13,15 @@
 
 namespace qv {
 
-QString reportPdfPath(const QString& pdffolder, const QString& outfilename, const QString& outfileext)
+QString reportPdfPath(const QString& pdffolder, const QString& outfilename)
 {
     QString name = outfilename;
-    const QString tail = QLatin1Char('.') + outfileext;
-    if (!outfileext.isEmpty() && name.endsWith(tail))
-        name = name.left(name.size() - tail.size()) + QStringLiteral(".pdf");
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    name = (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".pdf");
     return joinPath(pdffolder, name);
 }
 
-bool emailreport()
+bool emailreport(const QString& pdffolder)
 {
     f400rdesettings();
     const Context& c = ctx();
@@ -32,7 +31,7 @@ bool emailreport()
     m.to = {box};
     m.subject = QStringLiteral("Masterfile Report");
     m.html = QStringLiteral("Please find attached the Masterfile Dates Report");
-    const QString pdffile = reportPdfPath(c.pdffolder, vars().outfilename, c.outfileext);
+    const QString pdffile = reportPdfPath(pdffolder.isEmpty() ? c.pdffolder : pdffolder, vars().outfilename);
     m.attachments.push_back({pdffile, "application/pdf", "attachment1"});
     MailAccount account = mailAccount();
     account.tls = MailTls::Implicit;

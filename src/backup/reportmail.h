@@ -6,12 +6,13 @@
 
 namespace qv {
 
-// The PDF beside the report's output: `pdffolder`, then `outfilename` with its extension
-// `outfileext` (the last one only, case as given) turned into "pdf"; folder names are kept.
-QString reportPdfPath(const QString& pdffolder, const QString& outfilename, const QString& outfileext);
+// The PDF beside the report's output: `pdffolder`, then `outfilename` with its own extension (the
+// last, whatever it is) turned into "pdf", as the report output names its PDF; folder names and
+// the rest of the name are kept.
+QString reportPdfPath(const QString& pdffolder, const QString& outfilename);
 
-// Sends the current report's PDF (ctx().pdffolder, vars().outfilename, ctx().outfileext); a
-// failure is "Error Sending Email" and the error text. True when it went.
-bool emailreport();
+// Sends the current report's PDF (in `pdffolder`, ctx().pdffolder when empty, named after
+// vars().outfilename); a failure is "Error Sending Email" and the error text. True when it went.
+bool emailreport(const QString& pdffolder = {});
 
 } // namespace qv

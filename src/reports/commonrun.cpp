@@ -233,7 +233,8 @@ const BuiltReport kBuilt[] = {
 
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
-    if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
+    // The SMS run waits for its message records; the e-mail run sends the PDF of a printed report.
+    if (printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);

@@ -1134,9 +1134,17 @@ TEST_F(CommonReportsScreen, SummarisedNssaEarningsPdfAndSpreadsheet)
         EXPECT_TRUE(s->isVisible());
         EXPECT_TRUE(QFileInfo::exists(sheet)) << sheet.toStdString() << " " << dialogs->texts().join('|').toStdString();
         QFile::remove(sheet);
-        // The e-mail run (F9) is not in this version.
+        // The e-mail run (F9) asks first; answered No it does nothing. Answered Yes it writes the
+        // PDF and sends it: with no report mailbox set up, the send fails and says so.
+        dialogs->clear();
+        dialogs->answer(Answer::No);
         press(s, Qt::Key_F9);
-        EXPECT_TRUE(dialogs->saw(notInThisVersionText(67))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Email this report?")});
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F9);
+        EXPECT_TRUE(QFileInfo::exists(repvars().pdffile)) << repvars().pdffile.toStdString();
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Error Sending Email\nThe report mailbox is not set up.")) << dialogs->texts().join('|').toStdString();
         EXPECT_TRUE(s->isVisible());
         dialogs->clear();
         dialogs->answer(Answer::No);

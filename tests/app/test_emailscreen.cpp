@@ -641,8 +641,9 @@ TEST_F(EmailScreen, TheHelpImageStepsThroughSixPages)
 
 TEST_F(EmailScreen, TheReportPdfIsFoundInAFolderNamedAfterTheExtensionAndSent)
 {
-    EXPECT_EQ(qv::reportPdfPath(QStringLiteral("/r/csv files/csv"), QStringLiteral("ABC csv list.csv"), QStringLiteral("csv")),
+    EXPECT_EQ(qv::reportPdfPath(QStringLiteral("/r/csv files/csv"), QStringLiteral("ABC csv list.csv")),
               QStringLiteral("/r/csv files/csv/ABC csv list.pdf"));
+    EXPECT_EQ(qv::reportPdfPath(QStringLiteral("/r/xls"), QStringLiteral("ABC xls list")), QStringLiteral("/r/xls/ABC xls list.pdf"));
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("csv reports"));
     QDir().mkpath(folder);
