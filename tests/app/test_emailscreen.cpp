@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using qv::ctx;
@@ -699,6 +700,59 @@ TEST_F(EmailScreen, UsefulWebsitesOpenTheirPagesAndKeepTheHiddenControlsHidden)
     EXPECT_EQ(opened[0], qv::ScreenRegistry::webAddress(QStringLiteral("sitenssa")));
     EXPECT_EQ(opened[5], qv::ScreenRegistry::webAddress(QStringLiteral("siteitf16")));
     EXPECT_EQ(QSet<QString>(opened.begin(), opened.end()).size(), 7);
+}
+
+TEST_F(EmailScreen, TheCompanysOwnAccountWithoutARowOpensTheSettingsPanel)
+{
+    sql(QStringLiteral("update qvquest set q1flag8 = 'N' where q1comp = 'ABC'"));
+    openItem("SMSSettings2", "Tqvemail", [](QDialog* d) {
+        EXPECT_TRUE(e(d, "edtsmstoken")->isVisible());
+        EXPECT_TRUE(e(d, "edtsmsuser")->isVisible());
+    });
+    openItem("EmailBackup1", "Tqvemail", [](QDialog* d) {
+        for (const char* box : {"edtserver", "edtuser", "edtport", "edtpassword"}) {
+            EXPECT_TRUE(e(d, box)->isVisible()) << box;
+            EXPECT_FALSE(e(d, box)->isReadOnly()) << box;
+        }
+        EXPECT_TRUE(e(d, "edtserver")->text().isEmpty());   // never the built-in host
+        // The port box takes digits only; a letter is refused with a message.
+        QLineEdit* port = e(d, "edtport");
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_X);
+        EXPECT_EQ(port->text(), QStringLiteral("465"));
+        // Esc in the port box runs Update.
+        QTest::keyClick(port, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Non Numeric Field")});
+    EXPECT_EQ(value(QStringLiteral("select e3port from qvemail where e3comp = 'ABC'")).toInt(), 465);
+    // With its row in place the send screens open with the settings panel closed.
+    openItem("SMSSettings2", "Tqvemail", [](QDialog* d) { EXPECT_FALSE(e(d, "edtsmstoken")->isVisible()); });
+}
+
+TEST_F(EmailScreen, LeavingWithChangedContactDetailsAsksToSaveThem)
+{
+    dialogs->answer(qv::Answer::Yes);
+    openItem("EmailReports1", "Tqvemail", [](QDialog* d) {
+        EXPECT_FALSE(w<QPushButton>(d, "btndll")->isVisible());   // the mail client has TLS
+        w<QPushButton>(d, "btncontacts")->click();
+        EXPECT_EQ(w<QPushButton>(d, "btncontacts")->text(), QStringLiteral("Hide Contact Details"));
+        QLineEdit* cell = e(d, "edtcell");
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("0774555666"));
+        w<QToolButton>(d, "imgexit")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Do you want to save the changes you made? ")});
+    EXPECT_EQ(text(QStringLiteral("select c2cell from qvcompany where c2comp = 'ABC'")), QStringLiteral("0774555666"));
+}
+
+TEST_F(EmailScreen, TheTlsDownloadButtonOpensItsPageInTheBrowser)
+{
+    qv::setSetting(QStringLiteral("mail/tlsdownloadpage"), QStringLiteral("https://downloads.quorin.test/tls"));
+    openItem("EmailReports1", "Tqvemail", [](QDialog* d) { w<QPushButton>(d, "btndll")->click(); });
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://downloads.quorin.test/tls")});
 }
 
 TEST_F(EmailScreen, ModeFiveShowsOnlyTheCommonControls)
