@@ -1,5 +1,6 @@
 // The run of the Common Reports: preparation, set-up, accumulation and dispatch.
 #include "reports/commonrun.h"
+#include "reports/smsnetpay.h"
 
 #include "codes/defaultrecords.h"
 #include "codes/medicalaid.h"
@@ -233,9 +234,10 @@ const BuiltReport kBuilt[] = {
 
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
-    // The SMS run waits for its message records; the e-mail run sends the PDF of a printed report.
+    // The SMS run is report 60's, of the current period; the e-mail run sends the PDF of a
+    // printed report.
     if (printmode == QLatin1String("S"))
-        return notInThisVersionText(reportno);
+        return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
@@ -1144,6 +1146,8 @@ void b16checkrec()
         transferrecord();
     } else if (r == 49 && !past) {
         accountrecord();
+    } else if (r == 60 && !past) {
+        smsnetrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();

@@ -944,9 +944,9 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
 
 namespace {
 
-// The SMS Net Pay item: the SMS image is shown for report 60 only, and its run says that it is not
-// in this version, sending nothing and writing no message log.
-TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
+// The SMS Net Pay item: the SMS image is shown for report 60 only; with no employee whose cell
+// number is good its run finds nobody, sending nothing and writing no message log.
+TEST_F(CommonReportsScreen, SmsNetPayWithNoGoodCellNumberSendsNothing)
 {
     if (HasFatalFailure())
         return;
@@ -969,7 +969,8 @@ TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
     menu->click(QStringLiteral("&Pay Run|Bank Transfers|SMS Net Pay"));
     EXPECT_TRUE(sms);
     EXPECT_FALSE(excel);
-    EXPECT_TRUE(dialogs->saw(notInThisVersionText(60))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvlogit")).toInt(), 0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/keyring.h"
 #include "platform/settings.h"
 #include "screens/backup/backupscreens.h"
+#include "screens/reports/reportscreens.h"
 #include "screens/backup/qvehelpscr.h"
 #include "screens/backup/qvemailscr.h"
 #include "screens/common/rangehandlers.h"
@@ -753,6 +754,56 @@ TEST_F(EmailScreen, TheTlsDownloadButtonOpensItsPageInTheBrowser)
     qv::setSetting(QStringLiteral("mail/tlsdownloadpage"), QStringLiteral("https://downloads.quorin.test/tls"));
     openItem("EmailReports1", "Tqvemail", [](QDialog* d) { w<QPushButton>(d, "btndll")->click(); });
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://downloads.quorin.test/tls")});
+}
+
+// Report 60's SMS run from the Common Reports screen: each employee paid by the chosen method with
+// a good cell number gets his net-pay message, logged; the others none.
+TEST_F(EmailScreen, NetPayMessagesFromTheCommonReportsSmsRun)
+{
+    qv::installReportScreens();
+    const auto cert = certs.make(QStringLiteral("sms"), QStringLiteral("IP:127.0.0.1"), true);
+    qvtest::HttpsStub gateway(cert, {StubAnswer::json(R"({"error_string": null})")});
+    qv::setSetting(qv::kSmsGatewaySetting, gateway.base() + QStringLiteral("/index.php"));
+    sql(QStringLiteral("insert into qvemail (e3comp, e3smsuser, e3token) values ('ABC', 'abcsms', '')"));
+    keys->store(qv::companySecretKey(QStringLiteral("ABC"), QStringLiteral("smstoken")), QStringLiteral("tok&en 42"));
+    sql(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '001', 'Head Office')"));
+    const struct {
+        const char* number;
+        const char* pmethod;
+        double net;
+        const char* cell;
+    } staff[] = {{"00001", "B", 450, "0772 111 222"}, {"00002", "B", 300, "7721112223"}, {"00003", "C", 200, "0772333444"},
+                 {"00004", "B", 0, "0772555666"}};
+    for (const auto& e : staff) {
+        const QString n = QString::fromLatin1(e.number);
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1current, m1absent, m1endyr, m1enddm, m1pmethod, "
+                           "m1net, m1acnt, m1idno) values ('ABC', ?, 'Moyo', 'Tendai', '001', 'Y', 'N', 0, 0, ?, ?, '12345', '63-123456-A-12')"),
+            {n, QString::fromLatin1(e.pmethod), e.net});
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow) values "
+                           "('ABC', '001', ?, 0, 0, 'N', 'Y', 'Y')"),
+            {n});
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal) values ('ABC', ?, ?)"), {n, e.net});
+        sql(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, ?)"), {n, QString::fromLatin1(e.cell)});
+    }
+    ctx().fromppt = QStringLiteral("001");
+    ctx().toppt = QStringLiteral("001");
+    drive = [](QDialog* d) {
+        auto* sms = d->findChild<QToolButton*>(QStringLiteral("imgsms"));
+        ASSERT_NE(sms, nullptr);
+        EXPECT_TRUE(sms->isVisible());
+        sms->click();
+    };
+    screenName.clear();
+    menu->click(QStringLiteral("SMSNetPay1"));
+    drive = nullptr;
+    EXPECT_EQ(screenName, QStringLiteral("qveperreport")) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto rq = gateway.requests();
+    ASSERT_EQ(rq.size(), 1u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rq[0].path.contains("&to=%2B263772111222&msg=Testing%20Quorin%20Net%20Pay%20of%20%24450%20paid%20to%20"));
+    EXPECT_TRUE(rq[0].path.contains("%20Acnt%20No%2012345%20ID%20No%2063-123456-A-12%20for%20Pay%20Date%2031%2F03%2F2025%20for%20Employee%2000001"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit where l8comp = 'ABC' and l8number = '00001' and l8comment = 'Net Pay'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit")), 1);
 }
 
 TEST_F(EmailScreen, ModeFiveShowsOnlyTheCommonControls)
