@@ -183,12 +183,12 @@ int b417logseq(const QString& comp, const QString& number, const QString& date, 
     return logSeq(dm().ibquorin, {comp, number, date, time, type});
 }
 
-bool b400writelog()
+bool b400writelog(SmsReply* reply)
 {
     Context& c = ctx();
     SmsVars& v = smsvars();
     b401datetime();
-    if (!b410sendsms())
+    if (!b410sendsms(reply))
         return false;
     // The record of a message that went is kept whatever the run does afterwards: it is written
     // and committed on a connection of its own.

@@ -69,7 +69,7 @@ int b417logseq(const QString& comp, const QString& number, const QString& date, 
 // Sends the net-pay message and, when the gateway accepted it, writes its QVLOGIT row on a
 // connection of its own, committed at once. The employee context (c2comp, m1number, the joint
 // payee) and smsvars() (msgtext, logtype, amount, cellnumber) are the caller's. True when the
-// message went.
-bool b400writelog();
+// message went; `reply` receives the gateway's answer.
+bool b400writelog(SmsReply* reply = nullptr);
 
 } // namespace qv

@@ -1700,6 +1700,7 @@ bool preparerun(const CommonRunBoxes& boxes)
         // startrun
         run.printcount = 0;
         run.emptyrun = N;
+        run.smsgatewaydown = false;
         c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
         c.p7flag83 = QStringLiteral("A");
         if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {

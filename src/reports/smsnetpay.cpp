@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "employees/employeenames.h"
 #include "employees/rangechecks.h"
+#include "reports/commonrun.h"
 
 namespace qv {
 
@@ -23,6 +24,9 @@ void smsnetrecord()
 {
     Context& c = ctx();
     c.willprint = QStringLiteral("N");
+    CommonRun& run = commonrun();
+    if (run.smsgatewaydown)
+        return;
     if (c.callmode != QLatin1String("C") || c.m1net <= 0)
         return;
     const QString method = c.m1pmethod.trimmed();
@@ -53,7 +57,10 @@ void smsnetrecord()
     v.msgtext = smsNetPayText(c.m1net, c.fullnametext.trimmed(), account.trimmed(), id.trimmed(), !master.isEmpty());
     v.logtype = QStringLiteral("N");
     v.amount = c.m1net;
-    b400writelog();
+    // A gateway that cannot be reached is said once; the run sends nothing more.
+    SmsReply reply;
+    if (!b400writelog(&reply) && reply.transport)
+        run.smsgatewaydown = true;
 }
 
 } // namespace qv

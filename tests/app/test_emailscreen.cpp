@@ -774,7 +774,7 @@ TEST_F(EmailScreen, NetPayMessagesFromTheCommonReportsSmsRun)
         double net;
         const char* cell;
     } staff[] = {{"00001", "B", 450, "0772 111 222"}, {"00002", "B", 300, "7721112223"}, {"00003", "C", 200, "0772333444"},
-                 {"00004", "B", 0, "0772555666"}};
+                 {"00004", "B", 0, "0772555666"}, {"00005", "Z", 120, "772 111 223"}};
     for (const auto& e : staff) {
         const QString n = QString::fromLatin1(e.number);
         sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1current, m1absent, m1endyr, m1enddm, m1pmethod, "
@@ -799,11 +799,23 @@ TEST_F(EmailScreen, NetPayMessagesFromTheCommonReportsSmsRun)
     drive = nullptr;
     EXPECT_EQ(screenName, QStringLiteral("qveperreport")) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     const auto rq = gateway.requests();
-    ASSERT_EQ(rq.size(), 1u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(rq.size(), 2u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rq[0].path.contains("&to=%2B263772111222&msg=Testing%20Quorin%20Net%20Pay%20of%20%24450%20paid%20to%20"));
     EXPECT_TRUE(rq[0].path.contains("%20Acnt%20No%2012345%20ID%20No%2063-123456-A-12%20for%20Pay%20Date%2031%2F03%2F2025%20for%20Employee%2000001"));
+    EXPECT_TRUE(rq[1].path.contains("&to=%2B263772111223&msg="));
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit where l8comp = 'ABC' and l8number = '00001' and l8comment = 'Net Pay'")), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit")), 2);
+
+    // A gateway that cannot be reached is said once and the run sends nothing more.
+    qv::setSetting(qv::kSmsGatewaySetting, QStringLiteral("https://127.0.0.1:1/index.php"));
+    dialogs->clear();
+    drive = [](QDialog* d) { d->findChild<QToolButton*>(QStringLiteral("imgsms"))->click(); };
+    menu->click(QStringLiteral("SMSNetPay1"));
+    drive = nullptr;
+    int notSent = 0;
+    for (const QString& t : dialogs->texts()) notSent += t.startsWith(QStringLiteral("SMS not sent to +"));
+    EXPECT_EQ(notSent, 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit")), 2);
 }
 
 TEST_F(EmailScreen, ModeFiveShowsOnlyTheCommonControls)
