@@ -83,9 +83,13 @@ SmsReply smsRequest(const QString& user, const QString& token, const QString& op
     if (e.isNull()) {
         r.ok = true;
     } else {
-        r.error = e.isString() ? e.toString() : QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("e"), e}}).toJson(QJsonDocument::Compact));
-        if (r.error == QLatin1String("null"))
-            r.ok = true, r.error.clear();
+        r.error = e.isString() ? e.toString() : e.toVariant().toString();
+        if (r.error == QLatin1String("null")) {
+            r.ok = true;
+            r.error.clear();
+        } else if (r.error.isEmpty()) {
+            r.error = QStringLiteral("The SMS gateway refused the message without saying why.");
+        }
     }
     const QJsonValue cr = o.value(QStringLiteral("credit"));
     r.credit = cr.isDouble() ? QString::number(cr.toDouble()) : cr.toVariant().toString();
