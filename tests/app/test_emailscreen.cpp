@@ -50,6 +50,7 @@ QString staffAddress(int n) { return QString::fromLatin1(kStaff[n - 1]).toLower(
 
 class EmailScreen : public CodeScreenTest {
 protected:
+    qvtest::TempRoot root;   // the company, program and log folders of the test alone
     qvtest::TestCertificates certs;
     std::unique_ptr<qvtest::SmtpStub> smtp;
     qv::MemoryKeyring* keys = nullptr;
@@ -816,6 +817,38 @@ TEST_F(EmailScreen, NetPayMessagesFromTheCommonReportsSmsRun)
     for (const QString& t : dialogs->texts()) notSent += t.startsWith(QStringLiteral("SMS not sent to +"));
     EXPECT_EQ(notSent, 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvlogit")), 2);
+}
+
+TEST_F(EmailScreen, TheFolderListEntersAFolderAndComesBackUp)
+{
+    openItem("EmailReports1", "Tqvemail", [](QDialog* d) {
+        const QString top = e(d, "edtfolder")->text();
+        const QString board = QDir(top).filePath(QStringLiteral("Board"));
+        ASSERT_TRUE(QDir().mkpath(board));
+        QFile f(QDir(board).filePath(QStringLiteral("minutes.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        em(d)->folderChange(top);
+        auto* folders = w<QListWidget>(d, "lstfolders");
+        auto enter = [&](const QString& name) {
+            const auto items = folders->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << name.toStdString();
+            folders->setCurrentItem(items.first());
+            folders->setFocus();
+            QTest::keyClick(folders, Qt::Key_Return);
+        };
+        enter(QStringLiteral("Board"));
+        EXPECT_EQ(e(d, "edtfolder")->text(), QDir::cleanPath(board));
+        EXPECT_EQ(ctx().csvfolder, QDir::cleanPath(board));
+        auto* files = w<QListWidget>(d, "lstfiles");
+        ASSERT_EQ(files->count(), 1);
+        EXPECT_EQ(files->item(0)->text(), QStringLiteral("minutes.pdf"));
+        enter(QStringLiteral(".."));
+        EXPECT_EQ(e(d, "edtfolder")->text(), QDir::cleanPath(top));
+        // Nothing picked since the folder changed: the send is refused.
+        w<QPushButton>(d, "btnemail")->click();
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Please Double Click on the File to Send in the Right Hand Grid")});
 }
 
 TEST_F(EmailScreen, ModeFiveShowsOnlyTheCommonControls)

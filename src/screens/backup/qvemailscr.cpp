@@ -324,10 +324,8 @@ Tqvemail::Tqvemail(QWidget* parent) : QDialog(parent)
     connect(cmbccopy, &QComboBox::currentTextChanged, this, [this] { cmbccopyChange(); });
     connect(cmbaddattach, &QComboBox::currentTextChanged, this, [this] { cmbaddattachChange(); });
     connect(cmbattachtype, &QComboBox::currentTextChanged, this, [this] { cmbattachtypeChange(); });
+    // A folder is entered when it is activated (double-click or Enter).
     connect(lstfolders, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) {
-        if (i) folderChange(QDir(edtfolder->text()).absoluteFilePath(i->text()));
-    });
-    connect(lstfolders, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
         if (i) folderChange(QDir(edtfolder->text()).absoluteFilePath(i->text()));
     });
     connect(lstfiles, &QListWidget::currentRowChanged, this, [this] { fileChange(); });
