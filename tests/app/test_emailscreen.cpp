@@ -568,6 +568,20 @@ TEST_F(EmailScreen, AFailureAtTheParameterRowLeavesAllThreeRows)
     EXPECT_FALSE(keys->read(qv::companySecretKey(QStringLiteral("ABC"), QStringLiteral("mail"))).has_value());
 }
 
+TEST_F(EmailScreen, WhileAMajorRunHoldsTheCompanyUpdateSavesNothing)
+{
+    sql(QStringLiteral("update qvparam set p7flag89 = 'Y' where p7comp = 'ABC'"));
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    dialogs->setDefaultAnswer(qv::Answer::No);
+    openItem("EmailSettings1", "Tqvemail", [](QDialog* d) {
+        e(d, "edtserver")->setText(QStringLiteral("smtp.new.test"));
+        e(d, "edtport")->setText(QStringLiteral("587"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvemail")), 0);
+}
+
 // ---- SMS from the screens ----
 
 TEST_F(EmailScreen, CreditAndTestMessageFromTheScreenAndTheCaptureScreen)
