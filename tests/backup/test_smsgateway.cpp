@@ -63,6 +63,8 @@ protected:
 
 TEST_F(SmsGateway, TheRequestCarriesEveryValueEncodedInItsOrder)
 {
+    // The token never crosses in clear: the gateway is reached over https unless set otherwise.
+    EXPECT_TRUE(qv::kDefaultSmsGateway.startsWith(QLatin1String("https://")));
     auto s = stub({StubAnswer::json(R"({"error_string": null})")});
     const qv::SmsReply r =
         qv::smsRequest(QStringLiteral("abc user"), QStringLiteral("a&b#c"), QStringLiteral("pv"), QStringLiteral("+263772000001&to=1"),
