@@ -284,6 +284,8 @@ const std::vector<MenuItemDef>& menuItems()
     {"Rep&orts|&Other Options|Previous &Formats|Specific YTD &Allowances", "reports_otheroptions_previousformats_specificytdallowances", 0, "reportno=5;callmode=P;reportswitch=N", Opener::CommonReports, "", 0},
     {"Rep&orts|&Other Options|Useful Websites", "reports_otheroptions_usefulwebsites", 0, "", Opener::Screen, "Tqvqawebsites", F::Maximised},
     {"Rep&orts|Ema&il|Ema&il Backup to Brelcove", "EmailBackup1", 480, "reportno=3", Opener::Screen, "Tqvemail", F::ChangesData},
+    {"Rep&orts|Ema&il|Send S&MS", "SMSSettings2", 481, "reportno=4", Opener::Screen, "Tqvemail", 0},
+    {"Rep&orts|Ema&il|Email &Payslips", "EmailPayslips1", 484, "reportno=5", Opener::Screen, "Tqvemail", 0},
     {"Rep&orts|Ema&il|&Email Reports", "EmailReports1", 482, "reportno=6", Opener::Screen, "Tqvemail", 0},
     {"Rep&orts|Ema&il|Email &Spreadsheets", "EmailSpreadsheets1", 483, "reportno=7", Opener::Screen, "Tqvemail", 0},
     {"Rep&orts|C&urrent New Standards|&Payroll Summary", "reports_currentnewstandards_payrollsummary", 490, "exportno=101;userreportmode=P", Opener::UserExport, "", 0},

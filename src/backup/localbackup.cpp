@@ -173,6 +173,7 @@ bool a24newzip()
         dialogs().error(QStringLiteral("The backup was not made, the earlier backup is kept: ") + made.error);
         return false;
     }
+    v.lastzip = zip;
     try {
         todayText();
         v.backupstamp = computeBackupStamp(v.zipfolder);

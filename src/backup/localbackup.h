@@ -19,6 +19,7 @@ struct BackupVars {
     QString defaultfolder;    // the default backup folder of the shown screen ("" unattended)
     QString starttime;        // hh:mm:ss the backup started
     QString previousfolder;   // the folder the directory list showed before
+    QString lastzip;          // the path of the last zip written
     BackupCheckpoint checkpoint;   // tests stop a backup or restore at a named point
 };
 BackupVars& backupvars();

@@ -285,4 +285,41 @@ MailAccount mailAccount()
     return a;
 }
 
+MailAccount builtInMailAccount(int tlsmode)
+{
+    MailAccount a;
+    a.host = builtInHost();
+    a.port = builtInPort();
+    a.user = builtInUser();
+    a.password = builtInPassword();
+    a.tls = MailTls(std::clamp(tlsmode, 0, 3));
+    a.caFile = setting(kMailCaFileSetting).toString().trimmed();
+    return a;
+}
+
+QString builtInMailbox() { return builtInUser(); }
+
+bool readCompanyMailRow(CompanyMailRow& row)
+{
+    row = CompanyMailRow();
+    const QString comp = ctx().c2comp;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e3server, e3username, e3sslmethod, e3sslversion, e3port, e3smsuser, "
+                                                    "e3password, e3token from qvemail where e3comp = ?"),
+                                     {comp});
+    const bool found = q.next();
+    if (found) {
+        row.server = q.value(0).toString().trimmed();
+        row.user = q.value(1).toString().trimmed();
+        row.sslmethod = q.value(2).toString().trimmed();
+        row.sslversion = q.value(3).toString().trimmed();
+        row.port = q.value(4).isNull() ? QString() : QString::number(q.value(4).toInt());
+        row.smsuser = q.value(5).toString().trimmed();
+        row.passwordKept = !q.value(6).toString().trimmed().isEmpty();
+        row.tokenKept = !q.value(7).toString().trimmed().isEmpty();
+    }
+    row.passwordKept = row.passwordKept || keyring().read(companySecretKey(comp, QStringLiteral("mail"))).has_value();
+    row.tokenKept = row.tokenKept || keyring().read(companySecretKey(comp, QStringLiteral("smstoken"))).has_value();
+    return found;
+}
+
 } // namespace qv

@@ -27,6 +27,10 @@ inline const QString kMailCaFileSetting = QStringLiteral("mail/cafile");   // tr
 // The support staff entries 1 to 10: "mail/support<n>name" and "mail/support<n>address".
 QString supportNameSetting(int n);
 QString supportAddressSetting(int n);
+// The maker's support address (copied on the e-mail screen's messages) and the fixed mailbox of the
+// report e-mail (its sender and recipient).
+inline const QString kMailSupportSetting = QStringLiteral("mail/supportaddress");
+inline const QString kMailReportSetting = QStringLiteral("mail/reportaddress");
 // The keyring key of the built-in mailbox's password.
 inline const QString kBuiltInMailKey = QStringLiteral("builtin/mail");
 
@@ -85,5 +89,17 @@ int tlsModeNumber(const QString& sslmethod);
 bool builtInMailReady(QString* why = nullptr);
 // The account of the settings in force, for sendMail.
 MailAccount mailAccount();
+// The built-in account (host, port, mailbox and its password) with the TLS use `tlsmode`.
+MailAccount builtInMailAccount(int tlsmode);
+// The built-in mailbox (for a comparison; never shown).
+QString builtInMailbox();
+// The company's own QVEMAIL row as it stands, never the built-in values: false when there is none.
+// The password and the token are not read.
+struct CompanyMailRow {
+    QString server, user, sslmethod, sslversion, smsuser;
+    QString port;              // "" when not set
+    bool passwordKept = false, tokenKept = false;
+};
+bool readCompanyMailRow(CompanyMailRow& row);
 
 } // namespace qv

@@ -341,4 +341,10 @@ bool tcpReachable(const QString& host, int port, int timeoutMs)
     return rc == CURLE_OK;
 }
 
+bool httpHasTls()
+{
+    const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+    return v && (v->features & CURL_VERSION_SSL) != 0;
+}
+
 } // namespace qv

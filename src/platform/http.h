@@ -69,6 +69,9 @@ bool isLoopbackHost(const QString& host);
 
 HttpResult httpRequest(const HttpRequest& request);
 
+// True when the HTTP and mail client library was built with TLS.
+bool httpHasTls();
+
 // A TCP connection to host:port within `timeoutMs` (nothing is sent; never through a proxy).
 bool tcpReachable(const QString& host, int port, int timeoutMs);
 

@@ -1,5 +1,6 @@
 // The run of the Common Reports: preparation, set-up, accumulation and dispatch.
 #include "reports/commonrun.h"
+#include "reports/smsnetpay.h"
 
 #include "codes/defaultrecords.h"
 #include "codes/medicalaid.h"
@@ -247,8 +248,10 @@ const BuiltReport kBuilt[] = {
 
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
-    if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
-        return notInThisVersionText(reportno);
+    // The SMS run is report 60's, of the current period; the e-mail run sends the PDF of a
+    // printed report.
+    if (printmode == QLatin1String("S"))
+        return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
@@ -1161,6 +1164,8 @@ void b16checkrec()
         transferrecord();
     } else if (r == 49 && !past) {
         accountrecord();
+    } else if (r == 60 && !past) {
+        smsnetrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();
@@ -1713,6 +1718,7 @@ bool preparerun(const CommonRunBoxes& boxes)
         // startrun
         run.printcount = 0;
         run.emptyrun = N;
+        run.smsgatewaydown = false;
         c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
         c.p7flag83 = QStringLiteral("A");
         if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {

@@ -75,6 +75,7 @@ struct CommonRun {
     QString usdused = QStringLiteral("N");
     QString anyrows = QStringLiteral("N");
     QString emptyrun = QStringLiteral("Y");
+    bool smsgatewaydown = false;   // report 60: the gateway could not be reached; no more messages this run
     int printcount = 0;
     int pdfcount = 0;
     int usdcode = 0, secondcode = 0;

@@ -944,9 +944,9 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
 
 namespace {
 
-// The SMS Net Pay item: the SMS image is shown for report 60 only, and its run says that it is not
-// in this version, sending nothing and writing no message log.
-TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
+// The SMS Net Pay item: the SMS image is shown for report 60 only; with no employee whose cell
+// number is good its run finds nobody, sending nothing and writing no message log.
+TEST_F(CommonReportsScreen, SmsNetPayWithNoGoodCellNumberSendsNothing)
 {
     if (HasFatalFailure())
         return;
@@ -969,7 +969,8 @@ TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
     menu->click(QStringLiteral("&Pay Run|Bank Transfers|SMS Net Pay"));
     EXPECT_TRUE(sms);
     EXPECT_FALSE(excel);
-    EXPECT_TRUE(dialogs->saw(notInThisVersionText(60))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvlogit")).toInt(), 0);
 }
 
 } // namespace
@@ -1134,9 +1135,17 @@ TEST_F(CommonReportsScreen, SummarisedNssaEarningsPdfAndSpreadsheet)
         EXPECT_TRUE(s->isVisible());
         EXPECT_TRUE(QFileInfo::exists(sheet)) << sheet.toStdString() << " " << dialogs->texts().join('|').toStdString();
         QFile::remove(sheet);
-        // The e-mail run (F9) is not in this version.
+        // The e-mail run (F9) asks first; answered No it does nothing. Answered Yes it writes the
+        // PDF and sends it: with no report mailbox set up, the send fails and says so.
+        dialogs->clear();
+        dialogs->answer(Answer::No);
         press(s, Qt::Key_F9);
-        EXPECT_TRUE(dialogs->saw(notInThisVersionText(67))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Email this report?")});
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F9);
+        EXPECT_TRUE(QFileInfo::exists(repvars().pdffile)) << repvars().pdffile.toStdString();
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Error Sending Email\nThe report mailbox is not set up.")) << dialogs->texts().join('|').toStdString();
         EXPECT_TRUE(s->isVisible());
         dialogs->clear();
         dialogs->answer(Answer::No);

@@ -2,6 +2,7 @@
 // kept in the keyring (here one in memory), never in the database or on the screen; the
 // company's own mail account only; the e-mail address split over its two fields; a save that
 // writes whole or not at all.
+#include "screens/backup/backupscreens.h"
 #include "app/qvmenuscr.h"
 #include "common/context.h"
 #include "company/companydetails.h"
@@ -206,15 +207,23 @@ TEST_F(CompanyDetailsMenu, ABadPortWritesNothing)
     EXPECT_TRUE(keys->all().isEmpty());
 }
 
-// F1, from the screen or a box, says the e-mail help is not in this version and changes nothing.
-TEST_F(CompanyDetailsMenu, F1SaysTheMailHelpIsNotInThisVersion)
+// F1, from the screen or a box, opens the e-mail settings help and changes nothing.
+TEST_F(CompanyDetailsMenu, F1OpensTheMailHelp)
 {
+    qv::installBackupScreens();
+    int helps = 0;
     openDetails([&](QDialog* s) {
+        if (s->objectName() == QLatin1String("Tqvehelp")) {
+            ++helps;
+            EXPECT_EQ(s->windowTitle(), QStringLiteral("EMail Settings"));
+            return;
+        }
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(edit(s, "edteserver"), &f1);
         QApplication::sendEvent(s, &f1);
     });
-    EXPECT_EQ(dialogs->texts(), QStringList(2, QStringLiteral("The e-mail settings help is not in this version of the program.")));
+    EXPECT_EQ(helps, 2);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

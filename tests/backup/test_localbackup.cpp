@@ -122,6 +122,8 @@ TEST_F(BackupTest, LogBackupsGoToTheBackupFolderUnderTheirNamesWithoutTheMessage
     const QString backupFolder = ctx().backupfolder;
     EXPECT_TRUE(QFile::exists(qv::joinPath(backupFolder, QStringLiteral("ABC quorinm325 After 1204.zip"))));
     EXPECT_TRUE(QFile::exists(qv::joinPath(backupFolder, QStringLiteral("ABC quorinm325 Sent to BLV 1204.zip"))));
+    // The backup for the maker is the one the e-mail screen attaches.
+    EXPECT_EQ(qv::backupvars().lastzip, qv::joinPath(backupFolder, QStringLiteral("ABC quorinm325 Sent to BLV 1204.zip")));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stamp(), QStringLiteral("2503OT"));
     EXPECT_TRUE(qv::dm().ibquorin.isOpen());

@@ -582,7 +582,7 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
     };
     const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
                           {13, "C", "P", false}, {13, "P", "P", true}, {4, "P", "P", true},   {22, "C", "P", false},
-                          {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
+                          {2, "C", "M", false}, {2, "P", "M", true},  {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));

@@ -3,6 +3,9 @@
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvemailscr.h"
+#include "screens/backup/qvehelpscr.h"
+#include "screens/backup/qvqawebsitesscr.h"
+#include "screens/backup/qvsmsscr.h"
 #include "screens/backup/qvrestorescr.h"
 #include "screens/common/screenregistry.h"
 
@@ -18,6 +21,9 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("TCloudBackupComment"),
                              [](QWidget* parent) -> QDialog* { return new TCloudBackupComment(parent); });
     screens().registerScreen(QStringLiteral("Tqvemail"), [](QWidget* parent) -> QDialog* { return new Tqvemail(parent); });
+    screens().registerScreen(QStringLiteral("Tqvsms"), [](QWidget* parent) -> QDialog* { return new Tqvsms(parent); });
+    screens().registerScreen(QStringLiteral("Tqvehelp"), [](QWidget* parent) -> QDialog* { return new Tqvehelp(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqawebsites"), [](QWidget* parent) -> QDialog* { return new Tqvqawebsites(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 

@@ -24,6 +24,19 @@ const WebPage kWebPages[] = {
     {"zimraitf16", "https://www.zimra.co.zw/downloads"},
     {"agriccontracts", "https://www.quorin.co.zw/agriculture"},
     {"cimas", "https://www.cimas.co.zw/packages/all"},
+    // Useful Websites.
+    {"sitenssa", "https://www.nssa.org.zw/"},
+    {"sitemaker", "https://www.quorin.co.zw/"},
+    {"sitezimrainfo", "https://www.zimra.co.zw/domestic-taxes/income-tax"},
+    {"sitesearch", "https://www.google.com/"},
+    {"sitecimas", "https://www.cimas.co.zw/"},
+    {"siteitf16", "https://www.zimra.co.zw/downloads/category/11-paye?download=ITF16-file-format.pdf"},
+    {"siteclientmanager", "https://www.quorin.co.zw/clientmanager"},
+    {"sitemanpower", "https://www.zimdef.org.zw/"},
+    {"sitequarterlystats", "https://www.zimstat.co.zw/quarterly-digest-of-statistics/"},
+    {"sitenssacontributions", "https://www.nssa.org.zw/employer-contributions/"},
+    {"sitezimra", "https://www.zimra.co.zw/"},
+    {"sitetutorial", "https://www.quorin.co.zw/tutorials"},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/savebar.h"
+#include "screens/common/screenregistry.h"
 #include "screens/common/screenfit.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace qv {
 
@@ -245,7 +247,12 @@ void Tqvcompany::btnoptionsClick()
 
 void Tqvcompany::emailHelp()
 {
-    dialogs().message(QStringLiteral("The e-mail settings help is not in this version of the program."));
+    std::unique_ptr<QDialog> help(screens().create(QStringLiteral("Tqvehelp"), this));
+    if (!help) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    screens().runModal(help.get());
 }
 
 void Tqvcompany::savecompany()

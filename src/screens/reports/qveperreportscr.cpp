@@ -1,5 +1,8 @@
 #include "screens/reports/qveperreportscr.h"
 
+#include "backup/reportmail.h"
+#include "reports/reportheads.h"
+
 #include "codes/allowcodes.h"
 #include "codes/councils.h"
 #include "codes/dedncodes.h"
@@ -34,6 +37,7 @@
 #include <QDateEdit>
 #include <QSqlQuery>
 #include <QGridLayout>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1228,6 +1232,30 @@ void Tqveperreport::btnexcelClick()
         btnexitClick();
 }
 
+void Tqveperreport::imgemailClick()
+{
+    try {
+        Context& c = ctx();
+        if (!dialogs().confirm(QStringLiteral("Are you sure you want to Email this report?")))
+            return;
+        c.printmode = QStringLiteral("M");
+        const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
+        if (!refusal.isEmpty()) {
+            dialogs().message(refusal);
+            return;
+        }
+        // The PDF is written first, then sent.
+        c.printmode = QStringLiteral("F");
+        repvars().pdffile.clear();
+        if (!b00stdpreview() || repvars().pdffile.isEmpty())
+            return;
+        c.printmode = QStringLiteral("M");
+        emailreport(QFileInfo(repvars().pdffile).absolutePath());
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
 void Tqveperreport::imgsmsClick()
 {
     try {
@@ -1334,18 +1362,7 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
         case Qt::Key_F8: btnexcelClick(); return;
-        case Qt::Key_F9: {
-            // The e-mail run (its output mode, no question) is not in this version: said before
-            // anything runs.
-            Context& c = ctx();
-            c.printmode = QStringLiteral("M");
-            const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
-            if (!refusal.isEmpty())
-                dialogs().message(refusal);
-            else
-                b00stdpreview();
-            return;
-        }
+        case Qt::Key_F9: imgemailClick(); return;
         case Qt::Key_F12:
             if (imgsms->isVisible())
                 imgsmsClick();

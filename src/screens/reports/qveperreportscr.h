@@ -33,6 +33,8 @@ public:
     // The spreadsheet run (the hidden Excel button, F8): its checks, the run and the screen after it.
     void btnexcelClick();
     void imgsmsClick();
+    // F9: the report written as a PDF and e-mailed to the maker's report mailbox.
+    void imgemailClick();
     void cmbbankChange();
     // The payment date picked: the date the transfer files of the run carry (reports 47 and 55).
     void dtppaydateChange(const QDate& date);

@@ -1,0 +1,97 @@
+#include "screens/backup/qvsmsscr.h"
+
+#include "backup/smsgateway.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "platform/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Tqvsms::Tqvsms(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvsms"));
+    setWindowTitle(QStringLiteral("SMS Capture screen"));
+    a003startup();
+    auto edit = [this](const char* name, bool readOnly = false) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    edtcompany = edit("edtcompany", true);
+    edtcompanyname = edit("edtcompanyname", true);
+    edtusername = edit("edtusername");
+    edttoken = edit("edttoken");
+    edttoken->setEchoMode(QLineEdit::Password);
+    edttoken->setToolTip(QStringLiteral("Given when registering on Bilk SMS Web"));
+    edtnumber = edit("edtnumber");
+    memmsg = new QPlainTextEdit(QStringLiteral("msg"), this);
+    memmsg->setObjectName(QStringLiteral("memmsg"));
+    memmsg->setTabChangesFocus(true);
+    edtcredit = edit("edtcredit", true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Company"), edtcompany);
+    form->addRow(QString(), edtcompanyname);
+    form->addRow(QStringLiteral("Username"), edtusername);
+    form->addRow(QStringLiteral("Token"), edttoken);
+    form->addRow(QStringLiteral("Number"), edtnumber);
+    form->addRow(QStringLiteral("Message"), memmsg);
+    form->addRow(QStringLiteral("Credit"), edtcredit);
+    btnsend = new QPushButton(QStringLiteral("Send"), this);
+    btnsend->setObjectName(QStringLiteral("btnsend"));
+    btngetcredit = new QPushButton(QStringLiteral("Get Credit"), this);
+    btngetcredit->setObjectName(QStringLiteral("btngetcredit"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnsend, btngetcredit, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addLayout(buttons);
+    edtcompany->setText(ctx().c2comp);
+    edtcompanyname->setText(ctx().c2name);
+    connect(btnsend, &QPushButton::clicked, this, [this] { btnsendClick(); });
+    connect(btngetcredit, &QPushButton::clicked, this, [this] { btngetcreditClick(); });
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Tqvsms::btnsendClick()
+{
+    // The number goes as it was typed (encoded with the other values).
+    const SmsReply r = smsRequest(edtusername->text(), edttoken->text(), QStringLiteral("pv"), edtnumber->text(), memmsg->toPlainText());
+    dialogs().message(r.ok ? QStringLiteral("sent") : r.error);
+}
+
+void Tqvsms::btngetcreditClick()
+{
+    btngetcredit->setEnabled(false);
+    const SmsReply r = smsRequest(edtusername->text(), edttoken->text(), QStringLiteral("cr"));
+    if (r.ok)
+        edtcredit->setText(r.credit);
+    else
+        dialogs().error(QStringLiteral("Could not get credit.\r") + r.error);
+    btngetcredit->setEnabled(true);
+}
+
+void Tqvsms::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+} // namespace qv
