@@ -236,9 +236,10 @@ TEST_F(EmailScreen, EachModeSendsItsMessageWithItsRecipientsBodyAndAttachment)
             EXPECT_EQ(m.parts[1].type, QStringLiteral("application/pdf"));
             EXPECT_EQ(m.parts[1].filename, file);
             EXPECT_EQ(m.parts[1].cid, QStringLiteral("<attachment1>"));
-            if (QByteArray(k.opener) == "EmailReports1" || QByteArray(k.opener) == "EmailSpreadsheets1")
+            if (QByteArray(k.opener) == "EmailReports1" || QByteArray(k.opener) == "EmailSpreadsheets1") {
                 EXPECT_TRUE(pieces.join(QString()).contains(QStringLiteral(". We are currently using Version ") + ctx().releaseno +
                                                              QStringLiteral(" of Quorin")));
+            }
         }
         EXPECT_TRUE(pieces.join(QStringLiteral("<br />")).endsWith(QStringLiteral("<br /><br />Kind Regards<br />Rudo Banda")));
     }
@@ -340,7 +341,7 @@ TEST_F(EmailScreen, TheEntryChecksInTheirOrderWithTheirFocus)
             w<QPushButton>(d, "btnemail")->click();
             EXPECT_TRUE(d->isVisible());
             EXPECT_EQ(e(d, "edtourmail")->isVisible(), k.panelOpened);
-            if (k.focus) EXPECT_EQ(d->focusWidget() ? d->focusWidget()->objectName() : QString(), QString::fromLatin1(k.focus));
+            if (k.focus) { EXPECT_EQ(d->focusWidget() ? d->focusWidget()->objectName() : QString(), QString::fromLatin1(k.focus)); }
         };
         if (QByteArray(k.opener).startsWith("btn"))
             openButton(k.opener, body);

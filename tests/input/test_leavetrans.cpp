@@ -190,10 +190,12 @@ TEST_F(LeaveTrans, JournalListingByKindAsATable)
         EXPECT_EQ(n, k.lines) << k.name;
         const QString text = rep::pageLines(rep::render(*lay, true), 0).join('\n');
         EXPECT_FALSE(text.contains(QStringLiteral("-9.000"))) << k.name;   // the other company
-        if (k.kind == LeaveJournalKind::Allowances)
+        if (k.kind == LeaveJournalKind::Allowances) {
             EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001 1.00 1 25/01/2024 Normal Leave Leave Allowance 2.500"))) << text.toStdString();
-        if (k.kind == LeaveJournalKind::Maximum)
+        }
+        if (k.kind == LeaveJournalKind::Maximum) {
             EXPECT_TRUE(text.contains(kExceededMaxLeave)) << text.toStdString();
+        }
     }
     EXPECT_EQ(QStringList{stored()}, before);
 }

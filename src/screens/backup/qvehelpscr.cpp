@@ -89,7 +89,8 @@ Tqvehelp::Tqvehelp(QWidget* parent) : QDialog(parent)
     for (const HelpPage& p : kPages) {
         auto* image = new QLabel(pages);
         image->setObjectName(QStringLiteral("Image%1").arg(++n));
-        image->setPixmap(pagePicture(p));
+        // Shown at 540 so the form, its caption and buttons fit a 1280 by 720 display.
+        image->setPixmap(pagePicture(p).scaled(540, 540, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pages->addWidget(image);
     }
     lblcaption = new QLabel(this);
