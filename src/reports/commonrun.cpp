@@ -46,6 +46,7 @@
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
+#include "reports/stddednsperiod.h"
 
 #include <QHash>
 #include <optional>
@@ -216,6 +217,7 @@ struct BuiltReport {
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
+    {3, ""},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1824,6 +1826,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1900,7 +1903,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(1, any, "Current PAYE Report"),
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         later(2, notC, "Payroll Summary by Period"),
-        later(3, any, "Std Dedns by Period"),
+        {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
         later(4, C, "Current Pension Report"),
         later(4, notC, "Pension Dedns by Period"),
         // With the pay-point totals the run has written the pay-point spreadsheet (current
