@@ -47,6 +47,7 @@
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
 #include "reports/stddednsperiod.h"
+#include "reports/pensionreports.h"
 
 #include <QHash>
 #include <optional>
@@ -218,6 +219,9 @@ struct BuiltReport {
 const BuiltReport kBuilt[] = {
     {2, "C"},
     {3, ""},
+    {4, "C"},
+    {10, "C"},
+    {64, "C"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1831,6 +1835,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
+        {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1908,7 +1915,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         later(2, notC, "Payroll Summary by Period"),
         {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
-        later(4, C, "Current Pension Report"),
+        {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         later(4, notC, "Pension Dedns by Period"),
         // With the pay-point totals the run has written the pay-point spreadsheet (current
         // period) and there is nothing more to give.
@@ -1922,7 +1929,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(8, any, "Old Mutual Excel File"),
         later(9, C, "Current NEC Report"),
         later(9, notC, "YTD NEC Report"),
-        later(10, C, "Current Pension Report"),
+        {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         later(10, notC, "Pension Dedns by Period"),
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
