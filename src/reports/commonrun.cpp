@@ -838,10 +838,6 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
     if (r == 23)
         return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal,
                  Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
-    if (r == 3)   // the selection of either list (medaide and medaiddep make the current total)
-        return V{Amt::pensione, Amt::nssae, Amt::penue, Amt::usdnssae, Amt::usdnece, Amt::usdunion, Amt::uunionb, Amt::zunionb, Amt::nece,
-                 Amt::necc, Amt::savings, Amt::medaidtot, Amt::medaide, Amt::medaiddep, Amt::union_, Amt::roundbf, Amt::pensionc,
-                 Amt::nssac, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
     if (r == 7 || r == 48)
         return V{};
     return std::nullopt;
