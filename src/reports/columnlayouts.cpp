@@ -23,7 +23,7 @@ rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& tit
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
     const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 64);
+    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 72);
     h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 200)).size(8);
     h.add(Element::label(QStringLiteral("qrlhead"), 250, 0, title, 280)).bold();
     h.add(Element::label(QStringLiteral("qrlversion"), width - 200, 0, QStringLiteral("Version"), 200)).right();
@@ -35,6 +35,7 @@ rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& tit
     h.add(Element::label(QStringLiteral("qrlupdates"), width - 200, 28, QStringLiteral("Pay Updates"), 200)).right();
     h.add(Element::label(QStringLiteral("qrlrunon"), 0, 42, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + time, 240));
     h.add(Element::label(QStringLiteral("qrlyear"), 250, 42, QString(), 200));
+    h.add(Element::label(QStringLiteral("qrlcurrency"), 250, 56, QString(), 280));
     rep::Element page = Element::label(QStringLiteral("qrlpage"), width - 200, 42, QStringLiteral("Page Number "), 200);
     page.kind = rep::ElementKind::PageNumber;
     h.add(page).right();

@@ -27,8 +27,8 @@ inline const QString kColumnSheetMoney = QStringLiteral("##0.00");
 
 // The printed layout: landscape A4; the pay-point group header "dtbppt" on the fields "ppt" and
 // "pptdesc"; its footer with "Employees" and the count, "Pay Point Totals" and the sums; the summary
-// with "Company Totals". The title label is `qrlhead`, the conversion caption `qrlusd`, a free line
-// under it `qrlnote` (empty).
+// with "Company Totals". The title label is `qrlhead`, the conversion caption `qrlusd`, free lines
+// under it `qrlnote` and `qrlcurrency` (empty).
 rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& title, const LayoutColumns& cols);
 // The spreadsheet layout: title line (program, version, company, pay date, `qretitle`, "Run on",
 // date, time), the column headings (head1 and head2 joined by a blank), a line per row and the

@@ -48,6 +48,7 @@
 #include "reports/summearnnssa.h"
 #include "reports/stddednsperiod.h"
 #include "reports/pensionreports.h"
+#include "reports/necunionreports.h"
 
 #include <QHash>
 #include <optional>
@@ -222,6 +223,8 @@ const BuiltReport kBuilt[] = {
     {4, "C"},
     {10, "C"},
     {64, "C"},
+    {9, "C"},
+    {14, "notP"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -250,7 +253,8 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
         return {};
     for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
+        if (b.reportno == reportno
+            && (!*b.scope || callmode == QLatin1String(b.scope) || (QLatin1String(b.scope) == QLatin1String("notP") && callmode != QLatin1String("P"))))
             return {};
     return notInThisVersionText(reportno);
 }
@@ -1834,6 +1838,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+        {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1923,7 +1929,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
         later(7, P, "YTD Basic Salary"),
         later(8, any, "Old Mutual Excel File"),
-        later(9, C, "Current NEC Report"),
+        {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         later(9, notC, "YTD NEC Report"),
         {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         later(10, notC, "Pension Dedns by Period"),
@@ -1931,7 +1937,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         later(13, P, "YTD NEC Construction Report"),
         later(13, notP, "Excel Payroll Summary"),
-        later(14, any, "Current Union Report"),
+        {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        later(14, P, "YTD Union Report"),
         later(16, C, "Current NEC Construction"),
         later(17, any, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},

@@ -1,0 +1,233 @@
+// The current NEC report (9) and the current union report (14) through the Common Reports run,
+// over a company beside a second company whose employees have the same numbers and ten times the
+// figures: each line the employee's month-to-date contributions as the run worked them out, the
+// totals their sums, the other company never; the one- or two-currency NEC layout; the union
+// columns the options leave, moved left; the NEC-number and specific-NEC captions.
+#include "reports/commonrun.h"
+#include "reports/necunionreports.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class NecUnionReport : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name) values ('NEB', 'Engineering')"));
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.p7unionname = QStringLiteral("Farm Workers Union");
+        c.q1flag75 = QStringLiteral("N");
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        // Employee 2 pays neither NEC nor union; employee 3 the second union only.
+        const std::tuple<const char*, const char*, const char*, double, double, double, double, double> emps[] = {
+            {"    1", "001", "Tendai", 1000, 2, 3, 7, 0}, {"    2", "001", "Rudo", 600, 0, 0, 0, 0}, {"    3", "002", "Farai", 800, 1.5, 2.5, 0, 4}};
+        for (const auto& [num, ppt, first, salary, nece, necc, uni, uni2] : emps) {
+            const QString number = QString::fromLatin1(num);
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1grade, m1necno, m1idno, m1nec) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G4', ?, ?, 'NEB')"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("N") + number.trimmed(),
+                  QStringLiteral("63-00") + number.trimmed()});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent, p5fnec, p5funion, p5empnec) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?, ?, 'NEB')"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), nece != 0 ? "Y" : "N", uni != 0 || uni2 != 0 ? "Y" : "N"});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3nece, m3necc, m3usdnece, m3usdnecc, m3nstsal, "
+                                "m3union, m3usdunion, m3zunionb, m3uunionb) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, number, salary * k, salary * k, nece * k, necc * k, nece != 0 ? 0.5 * k : 0.0, nece != 0 ? 0.75 * k : 0.0,
+                  nece != 0 ? 30 * k : 0.0, uni * k, uni != 0 ? 1 * k : 0.0, uni2 * k, uni2 != 0 ? 0.25 * k : 0.0});
+        }
+        for (const int code : {92, 94})
+            exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', ?, ?)"),
+                 {comp, code, code});
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 92, 'NEC', 'N')"), {comp});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
+                 {comp, period});
+        }
+    }
+
+    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = printmode;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Nec");
+        vars().outfilename = QStringLiteral("ABC Nec.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Nec.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Nec.pdf")));
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    QStringList listed(const QString& pdf, QString* all)
+    {
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        *all = lines.join(QLatin1Char('\n'));
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+                out << l;
+        return out;
+    }
+};
+
+TEST_F(NecUnionReport, NecOneCurrencyWithAndWithoutTheCompanyNumber)
+{
+    QString all;
+    const QString pdf = run(9, QStringLiteral("F"));
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(listed(pdf, &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 N1 63-001 2.00 3.00 5.00"),
+                                              QStringLiteral("Employees 1 Pay Point Totals 2.00 3.00 5.00"),
+                                              QStringLiteral("3 Moyo Farai G4 N3 63-003 1.50 2.50 4.00"),
+                                              QStringLiteral("Employees 1 Pay Point Totals 1.50 2.50 4.00"),
+                                              QStringLiteral("Employees 2 Company Totals 3.50 5.50 9.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("All NECs"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Company NEC Number"))) << all.toStdString();
+    ctx().c2necno = QStringLiteral("NEC/123");
+    listed(run(9, QStringLiteral("F")), &all);
+    EXPECT_TRUE(all.contains(QLatin1String("Company NEC Number NEC/123"))) << all.toStdString();
+}
+
+TEST_F(NecUnionReport, NecModeCAlwaysTwoCurrenciesAndTheChosenCouncil)
+{
+    ctx().p7flag122 = QStringLiteral("C");
+    ctx().periodmode = QStringLiteral("C");
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificnec = QStringLiteral("NEB");
+    boxes.boxes.cmbsalary = QStringLiteral("Yes");
+    QString all;
+    const QString pdf = run(9, QStringLiteral("F"), boxes);
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    const QStringList got = listed(pdf, &all);
+    ASSERT_FALSE(got.isEmpty()) << all.toStdString();
+    // Salary, employee, company and total in ZWG, then in US$.
+    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 N1 63-001 1,000.00 2.00 3.00 5.00 30.00 0.50 0.75 1.25")) << all.toStdString();
+    EXPECT_EQ(got.last(), QStringLiteral("Employees 2 Company Totals 1,800.00 3.50 5.50 9.00 60.00 1.00 1.50 2.50")) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Engineering"))) << all.toStdString();
+}
+
+TEST_F(NecUnionReport, UnionSpreadsheetWithTwoUnions)
+{
+    Context& c = ctx();
+    c.q1flag75 = QStringLiteral("Y");
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnostra = QStringLiteral("Both");
+    boxes.boxes.cmball = QStringLiteral("Yes");
+    QFile f(run(14, QStringLiteral("E"), boxes));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"NEC No\",\"ID Number\",\"Union\",\"US$ Union\","
+                                      "\"ZIG 2nd Union\",\"US$ 2nd Union\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"G4\",\"N1\",\"63-001\",\"7.00\",\"1.00\",\"0.00\",\"0.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"002\",\"Point 002\",\"3\",\"Moyo\",\"G4\",\"N3\",\"63-003\",\"0.00\",\"0.00\",\"4.00\",\"0.25\"\r");
+    EXPECT_EQ(lines[4].toStdString(), "\"Company Totals\",\"2\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"7.00\",\"1.00\",\"4.00\",\"0.25\"\r");
+}
+
+TEST_F(NecUnionReport, UnionJustPrintedForTheChosenCouncil)
+{
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificnec = QStringLiteral("NEB");
+    QString all;
+    const QString pdf = run(14, QStringLiteral("F"), boxes);
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    // Employee 3 pays the second union only, which a company of one union does not print.
+    EXPECT_EQ(listed(pdf, &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 N1 63-001 7.00"),
+                                              QStringLiteral("Employees 1 Pay Point Totals 7.00"),
+                                              QStringLiteral("3 Moyo Farai G4 N3 63-003 0.00"),
+                                              QStringLiteral("Employees 1 Pay Point Totals 0.00"),
+                                              QStringLiteral("Employees 2 Company Totals 7.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Just printed for Engineering NEC"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Farm Workers Union"))) << all.toStdString();
+}
+
+TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
+{
+    struct NecCase {
+        const char *mode, *flag, *staff;
+        bool two;
+    } necs[] = {{"C", "N", "Y", true}, {"E", "N", "Y", false}, {"E", "Y", "Y", true}, {"E", "N", "N", true}, {"N", "Y", "N", false}, {"A", "Y", "N", false}};
+    for (const NecCase& k : necs)
+        EXPECT_EQ(necTakesTwoCurrencies(QLatin1String(k.mode), QLatin1String(k.flag), QLatin1String(k.staff)), k.two) << k.mode << k.flag << k.staff;
+    struct UnionCase {
+        const char *mode, *two, *choice, *staff, *salary, *flag;
+        const char* heads;   // the amount columns of the printed layout, left to right
+    } unions[] = {
+        {"N", "N", "", "N", "N", "N", "Union"},
+        {"N", "N", "", "Y", "N", "N", "Union|US$ Union"},
+        {"E", "N", "", "Y", "N", "N", "ZWG Union|US$ Union"},
+        {"E", "N", "", "Y", "N", "Y", "Union|US$ Union"},
+        {"C", "N", "", "N", "Y", "Y", "Salary|ZWG Union|US$ Salary"},
+        {"N", "Y", "2", "Y", "N", "N", "ZIG 2nd Union|US$ 2nd Union"},
+        {"N", "Y", "1", "Y", "N", "N", "Union|US$ Union"},
+        {"A", "Y", "B", "Y", "N", "N", "Union|US$ 2nd Union"},
+    };
+    for (const UnionCase& k : unions) {
+        const UnionOptions o{QLatin1String(k.mode), QLatin1String(k.two), QLatin1String(k.choice), QLatin1String(k.staff),
+                             QLatin1String(k.salary), QLatin1String(k.flag)};
+        QStringList heads;
+        for (const LayoutColumn& col : unionColumns(o, false))
+            if (!col.mask.isEmpty())
+                heads << col.head2;
+        EXPECT_EQ(heads.join(QLatin1Char('|')), QLatin1String(k.heads)) << k.mode << k.two << k.choice << k.staff << k.salary << k.flag;
+    }
+    EXPECT_EQ(unionCurrencyCaption(UnionOptions{QStringLiteral("A"), {}, {}, QStringLiteral("N"), {}, {}}), QStringLiteral("Union Amounts in US$"));
+    EXPECT_EQ(unionCurrencyCaption(UnionOptions{QStringLiteral("A"), {}, {}, QStringLiteral("Y"), {}, {}}), QStringLiteral("Union Amounts in ZWG"));
+    EXPECT_EQ(unionCurrencyCaption(UnionOptions{QStringLiteral("N"), {}, {}, QStringLiteral("Y"), {}, {}}), QString());
+    EXPECT_EQ(necOnlyCaption(true, QStringLiteral("Engineering")), QStringLiteral("Just printed for Engineering NEC"));
+    EXPECT_EQ(necOnlyCaption(false, QStringLiteral("Engineering")), QString());
+}
+
+} // namespace
