@@ -49,6 +49,7 @@
 #include "reports/stddednsperiod.h"
 #include "reports/pensionreports.h"
 #include "reports/necunionreports.h"
+#include "reports/ytdnetsal.h"
 
 #include <QHash>
 #include <optional>
@@ -225,6 +226,7 @@ const BuiltReport kBuilt[] = {
     {64, "C"},
     {9, "C"},
     {14, "notP"},
+    {7, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1840,6 +1842,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1927,7 +1930,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         nothing(6, any, Y),
         {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
         {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        later(7, P, "YTD Basic Salary"),
+        {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         later(8, any, "Old Mutual Excel File"),
         {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         later(9, notC, "YTD NEC Report"),

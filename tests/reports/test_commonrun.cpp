@@ -625,7 +625,8 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {3, ""},   {4, "C"},  {10, "C"}, {64, "C"},
-                                                 {9, "C"},  {14, "else"}, {11, ""},  {12, ""},     {5, "C"},  {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
+                                                 {9, "C"},  {14, "else"}, {7, "P"},
+                                                 {11, ""},  {12, ""},     {5, "C"},  {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
                                                  {38, "C"}, {47, "C"},    {44, "P"}, {49, "C"}, {48, "C"}, {67, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
@@ -1509,7 +1510,7 @@ TEST(CommonRunList, ExcelDispatchRows)
     };
     const Case cases[] = {
         {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Later, "Payroll Summary by Period"},
-        {7, "C", "N", NotServed, ""},                    {7, "P", "N", Later, "YTD Basic Salary"},
+        {7, "C", "N", NotServed, ""},                    {7, "P", "N", Runs, "YTD Basic Salary"},
         {9, "X", "N", Later, "YTD NEC Report"},          {13, "C", "N", Later, "Excel Payroll Summary"},
         {13, "P", "N", Later, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},
         {18, "P", "N", NotServed, ""},                   {18, "C", "N", Runs, "Personnel Summary"},

@@ -224,6 +224,36 @@ TEST_F(StdDednReport, TwoCurrencyPeriodPrintsTheUsdAmountsBeside)
     EXPECT_TRUE(all.contains(QLatin1String("US$"))) << all.toStdString();
 }
 
+// Report 7 (YTD basic salary) over the same history: salary, short-time amount, net salary and
+// days summed per employee, the counts with "Pay Period Range".
+TEST_F(StdDednReport, YtdBasicSalary)
+{
+    exec(QStringLiteral("update qvmaster set m1salary = 500 where m1number in ('    1', '    3')"));
+    exec(QStringLiteral("update qvtran set t1salary = 500, t1stamt = 12.5, t1netsal = 487.5, t1days = 21.5 where t1number = '    1'"));
+    exec(QStringLiteral("update qvtran set t1salary = 300 * t1period, t1netsal = 300 * t1period, t1days = 20 where t1number = '    3'"));
+    exec(QStringLiteral("update qvtran set t1salary = t1salary * 10 where t1comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.reportno = 7;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("F");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    vars().outfilename = QStringLiteral("ABC Sal.csv");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC Sal.csv"));
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbrange = QStringLiteral("Yes");
+    ASSERT_TRUE(runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    QString all;
+    EXPECT_EQ(listed(repvars().pdffile, &all), (QStringList{QStringLiteral("1 Moyo Tendai 1,000.00 25.00 975.00 43.00"),
+                                                            QStringLiteral("Employees 1 Pay Point Totals 1,000.00 25.00 975.00 43.00"),
+                                                            QStringLiteral("3 Moyo Farai 900.00 0.00 900.00 40.00"),
+                                                            QStringLiteral("Employees 1 Pay Point Totals 900.00 0.00 900.00 40.00"),
+                                                            QStringLiteral("Employees 2 Company Totals 1,900.00 25.00 1,875.00 83.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Basic Salary"))) << all.toStdString();
+}
+
 TEST(StdDednChoice, TitleAndReportObject)
 {
     struct Case {
