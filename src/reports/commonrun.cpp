@@ -50,6 +50,7 @@
 #include "reports/pensionreports.h"
 #include "reports/necunionreports.h"
 #include "reports/ytdnetsal.h"
+#include "reports/funeralreports.h"
 
 #include <QHash>
 #include <optional>
@@ -227,6 +228,9 @@ const BuiltReport kBuilt[] = {
     {9, "C"},
     {14, "notP"},
     {7, "P"},
+    {25, ""},
+    {93, "P"},
+    {96, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -755,6 +759,11 @@ void periodaccum()
             row(1) += A(Amt::roundbf);
             select();
         }
+    } else if (r == 93) {
+        // The year's medical aid: the employees with a contribution in the range (as the history's
+        // filter of the report reads them); without this nobody was ever selected.
+        if (A(Amt::medaide) != 0 || A(Amt::medaidc) != 0 || A(Amt::medaiddep) != 0)
+            select();
     } else if (r == 25) {
         if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
             row(1) += A(Amt::fune);
@@ -1155,7 +1164,7 @@ void b16checkrec()
         transferrecord();
     } else if (r == 49 && !past) {
         accountrecord();
-    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
         if (past)
             periodreader();
         else
@@ -1843,6 +1852,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
+        {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
+        {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
+        {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1947,7 +1959,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
         later(20, P, "YTD Rounding Reports"),
-        later(25, any, "Current Funeral Insurance Report"),
+        {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         later(26, C, "Summarised Earnings"),
         later(26, notC, "YTD Summarised Earnings"),
         later(27, any, "Botswana Annual Tax Return"),
