@@ -46,14 +46,14 @@ LayoutColumns personColumns(bool printed)
         c.push_back(text("desc", "", "Desc", "pptdesc", 0));
     }
     c.push_back(text("number", "", "Number", "number", 28));
-    c.push_back(text("name", "", "Name", "name", 56));
-    c.push_back(text("first", "", "First Name", "first", 44));
-    c.push_back(text("grade", "", "Grade", "grade", 24));
-    c.push_back(text("sex", "", "Sex", "sex", 14));
-    c.push_back(text("pendate", "Pen", "Date", "pendate", 42));
-    c.push_back(text("dob", "", "DOBirth", "dob", 42));
+    c.push_back(text("name", "", "Name", "name", 50));
+    c.push_back(text("first", "", "First Name", "first", 40));
+    c.push_back(text("grade", "", "Grade", "grade", 30));
+    c.push_back(text("sex", "", "Sex", "sex", 12));
+    c.push_back(text("pendate", "Pen", "Date", "pendate", 40));
+    c.push_back(text("dob", "", "DOBirth", "dob", 40));
     c.push_back(text("penno", "Pension", "No", "penno", 44));
-    c.push_back(text("idno", "", "ID No", "idno", 54));
+    c.push_back(text("idno", "", "ID No", "idno", 66));
     return c;
 }
 
