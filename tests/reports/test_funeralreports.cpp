@@ -11,6 +11,7 @@
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
+#include "db/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -183,6 +184,39 @@ TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
     EXPECT_EQ(run(96, QStringLiteral("P"), &all).first(), QStringLiteral("2 Moyo Rudo G4 63-002 30.00")) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("YTD Short Time Report"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("ZWG Amount"))) << all.toStdString();
+}
+
+// Report 6 of a deduction code, current and by period: a line of amount 0 is never listed, and
+// the data module's deduction tables (which the pay run reads its deduction lines through) are
+// left without a filter, so every line of every employee is still there after the report.
+TEST_F(FuneralReport, SpecificDeductionLeavesTheDeductionTablesWhole)
+{
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 30, 'Union Dues')"));
+    int seq = 0;
+    for (const auto& [number, code, amt] : std::vector<std::tuple<const char*, int, double>>{
+             {"    1", 30, 12.5}, {"    2", 30, 0}, {"    3", 30, 4}, {"    1", 31, 9}})
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), ++seq, code, amt});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values ('ABC', 2025, 3, '001', 2, 30)"));
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', '    1', 2025, 1, 1, 30, 3)"));
+    dm().ibquorin.commit();
+    ctx().dedncode = 30;
+    QString all;
+    const QStringList current = run(6, QStringLiteral("C"), &all);
+    ASSERT_FALSE(current.isEmpty()) << all.toStdString();
+    for (const QString& l : current)
+        EXPECT_FALSE(l.contains(QLatin1String("Rudo"))) << all.toStdString();
+    run(6, QStringLiteral("P"), &all);
+    for (Table* t : {&dm().qvlesstbl, &dm().qvytddedntbl}) {
+        EXPECT_FALSE(t->filtered()) << t->filter().toStdString();
+    }
+    Table& less = dm().qvlesstbl;
+    less.ensureOpen();
+    int lines = 0;
+    for (less.first(); !less.eof(); less.next())
+        if (less.field(QStringLiteral("l1comp")).asString().trimmed() == QLatin1String("ABC"))
+            ++lines;
+    EXPECT_EQ(lines, 4);
 }
 
 TEST(FuneralChoice, TitlesAndColumns)
