@@ -51,6 +51,7 @@
 #include "reports/necunionreports.h"
 #include "reports/ytdnetsal.h"
 #include "reports/funeralreports.h"
+#include "reports/ytdunion.h"
 
 #include <QHash>
 #include <optional>
@@ -226,7 +227,7 @@ const BuiltReport kBuilt[] = {
     {10, "C"},
     {64, "C"},
     {9, "C"},
-    {14, "notP"},
+    {14, ""},
     {7, "P"},
     {25, ""},
     {93, "P"},
@@ -1851,6 +1852,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
@@ -1953,7 +1955,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(13, P, "YTD NEC Construction Report"),
         later(13, notP, "Excel Payroll Summary"),
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
-        later(14, P, "YTD Union Report"),
+        {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         later(16, C, "Current NEC Construction"),
         later(17, any, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},

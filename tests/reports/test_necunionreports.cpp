@@ -6,6 +6,7 @@
 #include "reports/commonrun.h"
 #include "reports/necunionreports.h"
 #include "reports/pdftext.h"
+#include "reports/ytdunion.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
@@ -193,6 +194,57 @@ TEST_F(NecUnionReport, UnionJustPrintedForTheChosenCouncil)
     EXPECT_TRUE(all.contains(QLatin1String("Farm Workers Union"))) << all.toStdString();
 }
 
+// Report 14 over a range: the union dues of the history summed per employee with the periods he
+// paid them in, headed "Months Worked" for a monthly company and "Weeks Worked" for a weekly one;
+// printed as the letter to the union.
+TEST_F(NecUnionReport, YtdUnionMonthsOrWeeksWorked)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1union, t1usdunion) values (?, '    1', 2025, ?, ?, ?)"),
+                 {comp, period, 7 * k, 1 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1union) values (?, '    2', 2025, ?, 0)"), {comp, period});
+        }
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1zunionb, t1uunionb) values (?, '    3', 2025, 2, ?, ?)"),
+             {comp, 4 * k, 0.25 * k});
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    struct Case {
+        const char* paid;
+        const char* heading;
+    } cases[] = {{"M", "Months Worked"}, {"W", "Weeks Worked"}, {"F", "Weeks Worked"}};
+    for (const Case& k : cases) {
+        c.c2paid = QLatin1String(k.paid);
+        c.callmode = QStringLiteral("P");
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.reportno = 14;
+        c.printmode = QStringLiteral("E");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Union.csv"));
+        QFile::remove(vars().outfilepath);
+        ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 6) << k.paid << lines.join(QByteArray("\n")).toStdString();
+        EXPECT_EQ(lines[1].toStdString(), QStringLiteral("\"Pay Point\",\"Desc\",\"%1\",\"ID Number\",\"Staff Number\",\"Surname\",\"First Name\","
+                                                         "\"Grade\",\"ZWL Union\",\"US$ Union\"\r").arg(QLatin1String(k.heading)).toStdString());
+        EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"2\",\"63-001\",\"1\",\"Moyo\",\"Tendai\",\"G4\",\"14.00\",\"2.00\"\r");
+        EXPECT_EQ(lines[3].toStdString(), "\"002\",\"Point 002\",\"1\",\"63-003\",\"3\",\"Moyo\",\"Farai\",\"G4\",\"4.00\",\"0.25\"\r");
+    }
+    c.printmode = QStringLiteral("F");
+    QFile::remove(out.filePath(QStringLiteral("ABC Union.pdf")));
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList got = listed(repvars().pdffile, &all);
+    EXPECT_TRUE(all.contains(QLatin1String("Monthly Analysis of Union Payments"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("The General Secretary"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Total Employer Contribution 18.00 2.25"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("This form must be submitted by the 3rd Working day of the following month"))) << all.toStdString();
+}
+
 TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
 {
     struct NecCase {
@@ -228,6 +280,16 @@ TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
     EXPECT_EQ(unionCurrencyCaption(UnionOptions{QStringLiteral("N"), {}, {}, QStringLiteral("Y"), {}, {}}), QString());
     EXPECT_EQ(necOnlyCaption(true, QStringLiteral("Engineering")), QStringLiteral("Just printed for Engineering NEC"));
     EXPECT_EQ(necOnlyCaption(false, QStringLiteral("Engineering")), QString());
+    // The year's union: months for a monthly company, weeks for every other frequency; one US$
+    // column in a range paid only in US$.
+    EXPECT_EQ(unionWorkedCaption(QStringLiteral("M")), QStringLiteral("Months Worked"));
+    for (const char* paid : {"W", "F", "B", "S", ""})
+        EXPECT_EQ(unionWorkedCaption(QLatin1String(paid)), QStringLiteral("Weeks Worked")) << paid;
+    QStringList amounts;
+    for (const LayoutColumn& col : ytdUnionColumns(QStringLiteral("Y"), QStringLiteral("M"), false))
+        if (!col.mask.isEmpty())
+            amounts << col.head2;
+    EXPECT_EQ(amounts, QStringList{QStringLiteral("US$ Union")});
 }
 
 } // namespace
