@@ -52,6 +52,7 @@
 #include "reports/ytdnetsal.h"
 #include "reports/funeralreports.h"
 #include "reports/ytdunion.h"
+#include "reports/medaidreports.h"
 
 #include <QHash>
 #include <optional>
@@ -232,6 +233,8 @@ const BuiltReport kBuilt[] = {
     {25, ""},
     {93, "P"},
     {96, "P"},
+    {17, "C"},
+    {65, "C"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1853,6 +1856,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
+        {17, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
@@ -1957,7 +1962,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         later(16, C, "Current NEC Construction"),
-        later(17, any, "Current Medical Aid Contributions "),
+        {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(17, notC, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
         later(20, P, "YTD Rounding Reports"),
@@ -1999,7 +2005,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
         later(63, any, "Gratuity Report"),
-        later(65, any, "Current Medical Aid Contributions "),
+        {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(65, notC, "Current Medical Aid Contributions "),
         later(66, any, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         later(69, any, "YTD PAYE Report"),

@@ -1,0 +1,170 @@
+#include "reports/medaidreports.h"
+
+#include "common/context.h"
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "reports/columnlayouts.h"
+#include "reports/commonrun.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+
+const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+                          QStringLiteral("first"),  QStringLiteral("sex"),     QStringLiteral("dob"),    QStringLiteral("medaid"),
+                          QStringLiteral("medno"),  QStringLiteral("idno"),    QStringLiteral("cost"),   QStringLiteral("costdesc"),
+                          QStringLiteral("total"),  QStringLiteral("emp"),     QStringLiteral("dep"),    QStringLiteral("comp")};
+
+double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+
+LayoutColumns columns(bool sheet)
+{
+    auto text = [](const char* name, const char* head, const char* field, double w) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
+    };
+    auto money = [](const char* name, const char* head, const char* field) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), kColumnMoney, true, 60};
+    };
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back(text("ppt", "Pay Point", "ppt", 0));
+        c.push_back(text("desc", "Desc", "pptdesc", 0));
+    }
+    c.push_back(text("number", "Number", "number", 34));
+    c.push_back(text("name", "Surname", "name", 70));
+    c.push_back(text("first", "First Name", "first", 60));
+    c.push_back(text("sex", "Sex", "sex", 16));
+    c.push_back(text("dob", "Birth Date", "dob", 48));
+    c.push_back(text("medaid", "Med Aid", "medaid", 34));
+    c.push_back(text("medno", "Member No", "medno", 60));
+    c.push_back(text("idno", "ID Number", "idno", 68));
+    c.push_back(money("total", "Total", "total"));
+    c.push_back(money("emp", "Employee", "emp"));
+    c.push_back(money("dep", "Dependants", "dep"));
+    c.push_back(money("comp", "Company", "comp"));
+    c.push_back(text("cost", "Cost Centre", "cost", 40));
+    return c;
+}
+
+// The members, pay point (and cost centre) then number, with their month-to-date amounts.
+std::unique_ptr<rep::MemoryRows> readRows(bool usd, bool byCost)
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    QString where = QStringLiteral("where p.p5comp = ? and p.p5ppt >= ? and p.p5ppt <= ? and p.p5fmedical = 'Y'");
+    QVariantList binds{c.c2comp, c.fromppt, c.toppt};
+    if (run.boxes.boxes.cmbnec == QLatin1String("Yes")) {
+        where += QStringLiteral(" and p.p5empmedaid = ?");
+        binds << run.chosenmedaid;
+    }
+    // The cost-centre order: this company's cost centres marked for printing, never the total line.
+    if (byCost)
+        where += QStringLiteral(" and k.c1print = 'Y' and k.c1cost <> 'zzzzzz'");
+    const QString amounts = usd ? QStringLiteral("m.m3nstmedaide, m.m3umedaiddep, m.m3nstmedaidc") : QStringLiteral("m.m3medaide, m.m3medaiddep, m.m3medaidc");
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1sex, d.d3birth, e.m1medaid, e.m1medaidno, e.m1idno, "
+                       "p.p5cost, k.c1desc, ")
+            + amounts
+            + QStringLiteral(" from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
+                             "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
+                             "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                             "left join qvcost k on k.c1comp = p.p5comp and k.c1cost = p.p5cost "
+                             "left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number ")
+            + where + (byCost ? QStringLiteral(" order by p.p5ppt, p.p5cost, p.p5number") : QStringLiteral(" order by p.p5ppt, p.p5number")),
+        binds);
+    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 12; ++i)
+            row << q.value(i).toString().trimmed();
+        const double e = q.value(12).toDouble(), d = q.value(13).toDouble(), k = q.value(14).toDouble();
+        row << cents((long double)e + d + k) << e << d << k;
+        rows->append(row);
+    }
+    return rows;
+}
+
+class MedAidForm : public LayoutForm {
+public:
+    MedAidForm(const QString& className, bool byCost) : LayoutForm(className)
+    {
+        const QString title = QStringLiteral("Current Medical Aid Contributions ");
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, columns(false));
+        if (byCost) {
+            // A group per cost centre inside the pay point, with its totals.
+            rep::Layout& l = *QuickRep1;
+            rep::Band& gh = l.addBand(QStringLiteral("dtbcost"), rep::BandKind::GroupHeader, 14);
+            gh.groupField = QStringLiteral("cost");
+            gh.add(rep::Element::label(QStringLiteral("qrlcost"), 10, 1, QStringLiteral("Cost Centre"), 56)).bold();
+            gh.add(rep::Element::text(QStringLiteral("qrdcost"), 68, 1, QStringLiteral("cost"), 40)).bold();
+            gh.add(rep::Element::text(QStringLiteral("qrdcostdesc"), 110, 1, QStringLiteral("costdesc"), 200)).bold();
+            rep::Band& gf = l.addBand(QStringLiteral("dtbcostfooter"), rep::BandKind::GroupFooter, 16);
+            gf.footerOf = QStringLiteral("dtbcost");
+            const rep::Band& pf = l.band(QStringLiteral("dtbpptfooter"));
+            for (const rep::Element& e : pf.elements)
+                gf.add(e).name = e.name + QStringLiteral("cost");
+            gf.element(QStringLiteral("qrlppttotalscost")).caption = QStringLiteral("Cost Centre Totals");
+        }
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, columns(true));
+    }
+    void setRows(std::unique_ptr<rep::MemoryRows> rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+    }
+};
+
+struct MedAidForms {
+    std::unique_ptr<MedAidForm> form;
+};
+MedAidForms& medaidforms() { return currentSession().kept<MedAidForms>(); }
+
+} // namespace
+
+QString medAidSocietyCaption(bool specific, const QString& name)
+{
+    return specific ? QStringLiteral("Only ") + name : QStringLiteral(" All Medical Aids");
+}
+
+bool printcurrmedaid()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    const CommonRun& run = commonrun();
+    const bool usd = c.reportno == 65 || (c.reportno == 17 && request().currencychoice == Y);
+    const bool byCost = c.reportno == 17 && run.boxes.boxes.cmbpptorder == QLatin1String("Yes") && c.q1flag87 == Y;
+    MedAidForms& forms = medaidforms();
+    forms.form = std::make_unique<MedAidForm>(c.reportno == 17 ? QStringLiteral("Tqvqdmedaid") : QStringLiteral("Tqvqdnstmedaid"), byCost);
+    MedAidForm* form = forms.form.get();
+    form->setRows(readRows(usd, byCost));
+    prepconvcaption();
+    const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
+    const QString name = specific ? dm().ibquorin
+                                        .scalar(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"),
+                                                {c.c2comp, run.chosenmedaid})
+                                        .toString()
+                                        .trimmed()
+                                  : QString();
+    form->QuickRep1->element(QStringLiteral("qrlusd")).caption = r.convcaption;
+    form->QuickRep1->element(QStringLiteral("qrlnote")).caption = medAidSocietyCaption(specific, name);
+    form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
+    r.headingmode = QStringLiteral("N");
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.form.reset();
+    return out;
+}
+
+} // namespace qv

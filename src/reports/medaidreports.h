@@ -1,0 +1,19 @@
+#pragma once
+// The current medical-aid contribution reports of the Common Reports: report 17 (local currency,
+// `Tqvqdmedaid`) and report 65 (US$, `Tqvqdnstmedaid`), "Current Medical Aid Contributions ".
+// Each member of a medical aid (his pay-master flag; of the chosen society when one was chosen) is
+// listed per pay point with sex, birth date, society, membership and ID numbers, the total and the
+// employee, dependants' and company contributions of his month-to-date record, and his cost
+// centre (his pay-master row's). Report 17 with "Cost by Pay Point Order" (and the settings switch q1flag87 "Y") groups
+// each pay point's members by cost centre, only the company's cost centres marked for printing
+// and never the total line "zzzzzz". One statement reads every member of the company.
+#include "reports/engineframe.h"
+
+namespace qv {
+
+// " All Medical Aids", or "Only " and the society's name.
+QString medAidSocietyCaption(bool specific, const QString& name);
+
+bool printcurrmedaid();
+
+} // namespace qv

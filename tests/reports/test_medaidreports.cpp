@@ -1,0 +1,172 @@
+// The current medical-aid reports (17 local, 65 US$) through the Common Reports run, over a
+// company beside a second company whose employees have the same numbers and ten times the figures
+// (and other print marks on the same cost-centre codes): every member's month-to-date
+// contributions and their total, the chosen society only, and the cost-centre order that lists
+// only this company's cost centres marked for printing and never the total line "zzzzzz".
+#include "reports/commonrun.h"
+#include "reports/medaidreports.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class MedAidReport : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.q1flag87 = QStringLiteral("Y");
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'M01', 'Cimas')"), {comp});
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'M02', 'First Mutual')"), {comp});
+        // Cost centre C02 is printed for the other company only.
+        const bool abc = comp == QLatin1String("ABC");
+        for (const auto& [cost, print] : std::vector<std::pair<const char*, bool>>{{"C01", true}, {"C02", !abc}, {"zzzzzz", true}})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values (?, ?, ?, ?)"),
+                 {comp, QString::fromLatin1(cost), QStringLiteral("Cost ") + QLatin1String(cost), print ? "Y" : "N"});
+        // Employee 2 is no member; employee 4 stands on the total line's code.
+        const std::tuple<const char*, const char*, const char*, const char*, const char*, double, double, double> emps[] = {
+            {"    1", "001", "Tendai", "M01", "C01", 20, 10, 30}, {"    2", "001", "Rudo", "", "C01", 0, 0, 0},
+            {"    3", "002", "Farai", "M02", "C02", 8, 0, 12},    {"    4", "002", "Chipo", "M02", "zzzzzz", 5, 0, 5}};
+        for (const auto& [num, ppt, first, medaid, cost, e, d, co] : emps) {
+            const QString number = QString::fromLatin1(num);
+            const bool member = *medaid != 0;
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1sex, m1idno, m1medaid, m1medaidno, m1cost) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'F', ?, ?, ?, ?)"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-00") + number.trimmed(),
+                  QString::fromLatin1(medaid), QStringLiteral("MA") + number.trimmed(), QString::fromLatin1(cost)});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent, p5fmedical, p5empmedaid, p5cost) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?, ?, ?)"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), member ? "Y" : "N", QString::fromLatin1(medaid),
+                  QString::fromLatin1(cost)});
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values (?, ?, '05/06/1990')"), {comp, number});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3medaide, m3medaiddep, m3medaidc, m3nstmedaide, m3umedaiddep, "
+                                "m3nstmedaidc) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, number, e * k, d * k, co * k, e / 10 * k, d / 10 * k, co / 10 * k});
+        }
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', 1, 93)"), {comp});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
+                 {comp, period});
+        }
+    }
+
+    QStringList run(int reportno, QString* all, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        vars().outfilename = QStringLiteral("ABC Med.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Med.csv"));
+        QFile::remove(out.filePath(QStringLiteral("ABC Med.pdf")));
+        if (!runCommonReport(boxes)) {
+            *all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        QStringList lines;
+        const QString pdf = repvars().pdffile;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        *all = lines.join(QLatin1Char('\n'));
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")) || l.startsWith(QLatin1String("Cost Centre")))
+                out << l;
+        return out;
+    }
+};
+
+TEST_F(MedAidReport, MembersByPayPoint)
+{
+    QString all;
+    EXPECT_EQ(run(17, &all), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                          QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                          QStringLiteral("3 Moyo Farai F 05/06/1990 M02 MA3 63-003 20.00 8.00 0.00 12.00 C02"),
+                                          QStringLiteral("4 Moyo Chipo F 05/06/1990 M02 MA4 63-004 10.00 5.00 0.00 5.00 zzzzzz"),
+                                          QStringLiteral("Employees 2 Pay Point Totals 30.00 13.00 0.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 90.00 33.00 10.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("All Medical Aids"))) << all.toStdString();
+    // Report 65: the US$ contributions.
+    const QStringList usd = run(65, &all);
+    ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
+    EXPECT_EQ(usd.last(), QStringLiteral("Employees 3 Company Totals 9.00 3.30 1.00 4.70")) << all.toStdString();
+}
+
+TEST_F(MedAidReport, OnlyTheChosenSociety)
+{
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M01");
+    QString all;
+    EXPECT_EQ(run(17, &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Employees 1 Company Totals 60.00 20.00 10.00 30.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
+}
+
+TEST_F(MedAidReport, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
+{
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbpptorder = QStringLiteral("Yes");
+    QString all;
+    // The run marks the cost centres its employees stand on; "zzzzzz" is the total line and never
+    // a cost centre, so employee 4 is not listed in this order.
+    EXPECT_EQ(run(17, &all, boxes), (QStringList{QStringLiteral("Cost Centre C01 Cost C01"),
+                                                 QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                                 QStringLiteral("Employees 1 Cost Centre Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Cost Centre C02 Cost C02"),
+                                                 QStringLiteral("3 Moyo Farai F 05/06/1990 M02 MA3 63-003 20.00 8.00 0.00 12.00 C02"),
+                                                 QStringLiteral("Employees 1 Cost Centre Totals 20.00 8.00 0.00 12.00"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 20.00 8.00 0.00 12.00"),
+                                                 QStringLiteral("Employees 2 Company Totals 80.00 28.00 10.00 42.00")}))
+        << all.toStdString();
+    // The other company's marks are its own.
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
+}
+
+} // namespace
