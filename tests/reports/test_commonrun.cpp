@@ -625,8 +625,8 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {3, ""},   {4, "C"},  {10, "C"}, {64, "C"},
-                                                 {9, "C"},  {14, "else"}, {14, "P"}, {7, "P"},  {25, ""}, {93, "P"}, {96, "P"},
-                                                 {17, "C"}, {65, "C"},
+                                                 {9, "C"},  {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"},
+                                                 {7, "P"},  {25, ""}, {93, "P"}, {96, "P"},
                                                  {11, ""},  {12, ""},     {5, "C"},  {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
                                                  {38, "C"}, {47, "C"},    {44, "P"}, {49, "C"}, {48, "C"}, {67, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
