@@ -53,6 +53,7 @@
 #include "reports/funeralreports.h"
 #include "reports/ytdunion.h"
 #include "reports/medaidreports.h"
+#include "reports/necconstruction.h"
 
 #include <QHash>
 #include <optional>
@@ -235,6 +236,7 @@ const BuiltReport kBuilt[] = {
     {96, "P"},
     {17, "C"},
     {65, "C"},
+    {16, "C"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1858,6 +1860,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         {17, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
@@ -1961,7 +1964,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(13, notP, "Excel Payroll Summary"),
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
-        later(16, C, "Current NEC Construction"),
+        {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
         {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(17, notC, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},

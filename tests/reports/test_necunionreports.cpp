@@ -7,6 +7,8 @@
 #include "reports/necunionreports.h"
 #include "reports/pdftext.h"
 #include "reports/ytdunion.h"
+#include "reports/necconstruction.h"
+#include "db/table.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
@@ -245,6 +247,47 @@ TEST_F(NecUnionReport, YtdUnionMonthsOrWeeksWorked)
     EXPECT_TRUE(all.contains(QLatin1String("This form must be submitted by the 3rd Working day of the following month"))) << all.toStdString();
 }
 
+// Report 16: the NEC members' pension and NEC contributions and their total, the construction
+// surcharge (this company's lines of deduction 17) on the spreadsheet, the approval block with the
+// print-signature setting.
+TEST_F(NecUnionReport, NecConstructionWithTheSurcharge)
+{
+    exec(QStringLiteral("update qvmtd set m3pensione = 10, m3pensionc = 15 where m3comp = 'ABC' and m3number = '    1'"));
+    for (const char* number : {"    1", "    2", "    3"})
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values ('ABC', ?, '01/02/1980')"), {QString::fromLatin1(number)});
+    for (const auto& [comp, number, seq, amt] : std::vector<std::tuple<const char*, const char*, int, double>>{
+             {"ABC", "    1", 1, 2.5}, {"ABC", "    1", 2, 1.0}, {"XYZ", "    1", 1, 99}, {"ABC", "    3", 3, 0.75}})
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values (?, ?, ?, 17, ?)"),
+             {QString::fromLatin1(comp), QString::fromLatin1(number), seq, amt});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7flag58 = QStringLiteral("Y");
+    QString all;
+    EXPECT_EQ(listed(run(16, QStringLiteral("F")), &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 N1 63-001 01/02/1980 30.00 10.00 15.00 2.00 3.00"),
+                                                                        QStringLiteral("Employees 1 Pay Point Totals 30.00 10.00 15.00 2.00 3.00"),
+                                                                        QStringLiteral("3 Moyo Farai G4 N3 63-003 01/02/1980 4.00 0.00 0.00 1.50 2.50"),
+                                                                        QStringLiteral("Employees 1 Pay Point Totals 4.00 0.00 0.00 1.50 2.50"),
+                                                                        QStringLiteral("Employees 2 Company Totals 34.00 10.00 15.00 3.50 5.50")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Checked By"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current NEC Construction"))) << all.toStdString();
+    c.p7flag58 = QStringLiteral("N");
+    listed(run(16, QStringLiteral("F")), &all);
+    EXPECT_FALSE(all.contains(QLatin1String("Checked By"))) << all.toStdString();
+    QFile f(run(16, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[1].toStdString(), "\"Pay Point\",\"Number\",\"Surname\",\"First Name\",\"Grade\",\"NEC No\",\"ID Number\",\"Birth Date\","
+                                      "\"NEC\",\"Union\",\"Surcharge\",\"Total\",\"Pension Employee\",\"Pension Company\",\"NEC Employee\","
+                                      "\"NEC Company\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"1\",\"Moyo\",\"Tendai\",\"G4\",\"N1\",\"63-001\",\"01/02/1980\",\"NEB\",\"7.00\","
+                                      "\"3.50\",\"30.00\",\"10.00\",\"15.00\",\"2.00\",\"3.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"002\",\"3\",\"Moyo\",\"Farai\",\"G4\",\"N3\",\"63-003\",\"01/02/1980\",\"NEB\",\"0.00\","
+                                      "\"0.75\",\"4.00\",\"0.00\",\"0.00\",\"1.50\",\"2.50\"\r");
+    EXPECT_FALSE(dm().qvlesstbl.filtered());
+}
+
 TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
 {
     struct NecCase {
@@ -283,6 +326,8 @@ TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
     // The year's union: months for a monthly company, weeks for every other frequency; one US$
     // column in a range paid only in US$.
     EXPECT_EQ(unionWorkedCaption(QStringLiteral("M")), QStringLiteral("Months Worked"));
+    EXPECT_EQ(necConstructionEndLine(QStringLiteral("Y")), 210);
+    EXPECT_EQ(necConstructionEndLine(QStringLiteral("N")), 45);
     for (const char* paid : {"W", "F", "B", "S", ""})
         EXPECT_EQ(unionWorkedCaption(QLatin1String(paid)), QStringLiteral("Weeks Worked")) << paid;
     QStringList amounts;
