@@ -1,10 +1,15 @@
 #include "reports/medaidreports.h"
 
 #include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "platform/dialogs.h"
+#include "reports/workrowframe.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/columnlayouts.h"
+#include "reports/commonprep.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -128,7 +133,157 @@ struct MedAidForms {
 };
 MedAidForms& medaidforms() { return currentSession().kept<MedAidForms>(); }
 
+// ---- report 32 ----
+
+const QStringList kMasterFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("scheme"), QStringLiteral("schemedesc"),
+                                QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("first"),  QStringLiteral("medno"),
+                                QStringLiteral("empdep"), QStringLiteral("idno"),    QStringLiteral("total"),  QStringLiteral("dob"),
+                                QStringLiteral("comp")};
+
+LayoutColumns masterColumns(bool sheet)
+{
+    auto text = [](const char* name, const char* head, const char* field, double w) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
+    };
+    auto money = [](const char* name, const char* head, const char* field) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), kColumnMoney, true, 66};
+    };
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back(text("medaid", "Med Aid", "ppt", 0));
+        c.push_back(text("scheme", "Scheme", "scheme", 0));
+    }
+    c.push_back(text("number", "Number", "number", 36));
+    c.push_back(text("name", "Surname", "name", 90));
+    c.push_back(text("first", "First Name", "first", 80));
+    c.push_back(text("medno", "Member No", "medno", 70));
+    c.push_back(money("empdep", "Emp + Deps", "empdep"));
+    c.push_back(text("idno", "ID Number", "idno", 76));
+    c.push_back(money("total", "Total", "total"));
+    c.push_back(text("dob", "Birth Date", "dob", 56));
+    c.push_back(money("comp", "Company", "comp"));
+    return c;
+}
+
+class MedMasterForm : public LayoutForm {
+public:
+    MedMasterForm() : LayoutForm(QStringLiteral("Tqvqdmedmaster"))
+    {
+        const QString title = QStringLiteral("Employee Contributions by Medical Aid");
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, masterColumns(false));
+        rep::Layout& l = *QuickRep1;
+        l.element(QStringLiteral("qrlppt")).caption = QStringLiteral("Medical Aid");
+        l.element(QStringLiteral("qrlppt")).width = 64;
+        l.element(QStringLiteral("qrdppt")).left = 68;
+        l.element(QStringLiteral("qrdpptdesc")).left = 106;
+        l.element(QStringLiteral("qrlppttotals")).caption = QStringLiteral("Medical Aid Totals");
+        rep::Band& gh = l.addBand(QStringLiteral("dtbscheme"), rep::BandKind::GroupHeader, 14);
+        gh.groupField = QStringLiteral("scheme");
+        gh.add(rep::Element::label(QStringLiteral("qrlscheme"), 10, 1, QStringLiteral("Scheme"), 40)).bold();
+        gh.add(rep::Element::text(QStringLiteral("qrdscheme"), 52, 1, QStringLiteral("scheme"), 20)).bold();
+        gh.add(rep::Element::text(QStringLiteral("qrdschemedesc"), 74, 1, QStringLiteral("schemedesc"), 200)).bold();
+        rep::Band& gf = l.addBand(QStringLiteral("dtbschemefooter"), rep::BandKind::GroupFooter, 16);
+        gf.footerOf = QStringLiteral("dtbscheme");
+        for (const rep::Element& e : l.band(QStringLiteral("dtbpptfooter")).elements)
+            gf.add(e).name = e.name + QStringLiteral("scheme");
+        gf.element(QStringLiteral("qrlppttotalsscheme")).caption = QStringLiteral("Scheme Totals");
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, masterColumns(true));
+    }
+    void setRows(std::unique_ptr<rep::MemoryRows> rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+    }
+};
+
+struct MedMasterForms {
+    std::unique_ptr<MedMasterForm> form;
+};
+MedMasterForms& medmasterforms() { return currentSession().kept<MedMasterForms>(); }
+
+std::unique_ptr<rep::MemoryRows> masterRows(bool usd)
+{
+    const Context& c = ctx();
+    const QString amounts = usd ? QStringLiteral("m.m3nstmedaide, m.m3umedaiddep, m.m3nstmedaidc") : QStringLiteral("m.m3medaide, m.m3medaiddep, m.m3medaidc");
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select r.m7medaid, a.m4name, r.m7mscheme, s.m6desc, r.m7number, e.m1name, e.m1first, m.m3medaidno, e.m1idno, d.d3birth, ")
+            + amounts
+            + QStringLiteral(" from qvmedmaster r join qvmedaid a on a.m4comp = r.m7comp and a.m4medaid = r.m7medaid "
+                             "join qvmscheme s on s.m6comp = r.m7comp and s.m6medaid = r.m7medaid and s.m6scheme = r.m7mscheme "
+                             "left join qvmaster e on e.m1comp = r.m7comp and e.m1number = r.m7number "
+                             "left join qvdates d on d.d3comp = r.m7comp and d.d3number = r.m7number "
+                             "left join qvmtd m on m.m3comp = r.m7comp and m.m3number = r.m7number "
+                             "where r.m7comp = ? and a.m4print = 'Y' and s.m6print = 'Y' order by r.m7medaid, r.m7mscheme, r.m7number"),
+        {c.c2comp});
+    auto rows = std::make_unique<rep::MemoryRows>(kMasterFields);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << q.value(i).toString().trimmed();
+        const double e = q.value(10).toDouble(), d = q.value(11).toDouble(), k = q.value(12).toDouble();
+        row << q.value(7).toString().trimmed() << cents((long double)e + d) << q.value(8).toString().trimmed() << cents((long double)e + d + k)
+            << q.value(9).toString().trimmed() << k;
+        rows->append(row);
+    }
+    return rows;
+}
+
 } // namespace
+
+void markmedaids()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    // The marks are written whole or not at all.
+    RunTransaction tx;
+    db.exec(QStringLiteral("update qvmedaid set m4print = 'N' where m4comp = ?"), {c.c2comp});
+    db.exec(QStringLiteral("update qvmscheme set m6print = 'N' where m6comp = ?"), {c.c2comp});
+    for (const MedaidScheme& m : commonrun().medaidschemes) {
+        // The pair is the society's code (three characters, as the server pads it) and the scheme's.
+        const QString society = m.pair.left(3).trimmed(), scheme = m.pair.mid(3).trimmed();
+        if (m.used != Y || society.isEmpty() || scheme.isEmpty())
+            continue;
+        db.exec(QStringLiteral("update qvmedaid set m4print = 'Y' where m4comp = ? and m4medaid = ?"), {c.c2comp, society});
+        db.exec(QStringLiteral("update qvmscheme set m6print = 'Y' where m6comp = ? and m6medaid = ? and m6scheme = ?"), {c.c2comp, society, scheme});
+    }
+    tx.commit();
+}
+
+bool printmedmaster()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    const CommonRun& run = commonrun();
+    try {
+        markmedaids();
+    } catch (const DbError& err) {
+        dialogs().error(kWorkRowsFailed + err.message());
+        return false;
+    }
+    MedMasterForms& forms = medmasterforms();
+    forms.form = std::make_unique<MedMasterForm>();
+    MedMasterForm* form = forms.form.get();
+    const bool usd = request().currencychoice == Y;
+    form->setRows(masterRows(usd));
+    const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
+    const QString name = specific ? dm().ibquorin
+                                        .scalar(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"),
+                                                {c.c2comp, run.chosenmedaid})
+                                        .toString()
+                                        .trimmed()
+                                  : QString();
+    form->QuickRep1->element(QStringLiteral("qrlnote")).caption = medAidSocietyCaption(specific, name);
+    form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
+    r.headingmode = QStringLiteral("N");
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.form.reset();
+    return out;
+}
 
 QString medAidSocietyCaption(bool specific, const QString& name)
 {

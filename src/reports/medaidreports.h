@@ -16,4 +16,13 @@ QString medAidSocietyCaption(bool specific, const QString& name);
 
 bool printcurrmedaid();
 
+// Report 32 (scope "C"), `Tqvqdmedmaster` "Employee Contributions by Medical Aid": the members the
+// run listed (QVMEDMASTER) of the ticked societies and schemes, a group per society and scheme with
+// "Scheme Totals", "Medical Aid Totals" and "Company Totals"; local amounts, or US$ with the US$
+// choice. markmedaids marks the ticked pairs of the run's list (the pairs it used) for printing,
+// this company's societies and schemes only, with bound statements; nothing filters the data
+// module's society or scheme tables.
+void markmedaids();
+bool printmedmaster();
+
 } // namespace qv

@@ -12,6 +12,7 @@
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
+#include "db/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,6 +86,13 @@ protected:
                  {comp, number, e * k, d * k, co * k, e / 10 * k, d / 10 * k, co / 10 * k});
         }
         exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', 1, 93)"), {comp});
+        // The schemes, and the members' society, scheme and number of the month.
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values (?, 'M01', 'A', 'Comprehensive', 'Q')"), {comp});
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values (?, 'M02', 'B', 'Basic', 'Q')"), {comp});
+        exec(QStringLiteral("update qvmedaid set m4print = 'Q' where m4comp = ?"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M01', m3scheme = 'A', m3medaidno = 'C100' where m3comp = ? and m3number = '    1'"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M02', m3scheme = 'B', m3medaidno = 'F300' where m3comp = ? and m3number = '    3'"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M02', m3scheme = 'B', m3medaidno = 'F400' where m3comp = ? and m3number = '    4'"), {comp});
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
@@ -167,6 +175,37 @@ TEST_F(MedAidReport, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
         << all.toStdString();
     // The other company's marks are its own.
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
+}
+
+// Report 32: the members by society and scheme with their totals; with one society chosen only
+// its members, the other society unmarked; the other company's marks untouched and the data
+// module's society and scheme tables left unfiltered.
+TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
+{
+    QString all;
+    EXPECT_EQ(run(32, &all), (QStringList{QStringLiteral("1 Moyo Tendai C100 30.00 63-001 60.00 05/06/1990 30.00"),
+                                          QStringLiteral("Employees 1 Scheme Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("3 Moyo Farai F300 8.00 63-003 20.00 05/06/1990 12.00"),
+                                          QStringLiteral("4 Moyo Chipo F400 5.00 63-004 10.00 05/06/1990 5.00"),
+                                          QStringLiteral("Employees 2 Scheme Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M01 Cimas"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Scheme A Comprehensive"))) << all.toStdString();
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M01");
+    const QStringList only = run(32, &all, boxes);
+    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
+    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 30.00 60.00 30.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select m4print from qvmedaid where m4comp = 'ABC' and m4medaid = 'M02'")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedaid where m4comp = 'XYZ' and m4print = 'Q'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
+    EXPECT_FALSE(dm().qvmedaidtbl.filtered());
+    EXPECT_FALSE(dm().qvmschemetbl.filtered());
 }
 
 } // namespace
