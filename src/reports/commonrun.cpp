@@ -54,6 +54,7 @@
 #include "reports/ytdunion.h"
 #include "reports/medaidreports.h"
 #include "reports/necconstruction.h"
+#include "reports/ytdpension.h"
 
 #include <QHash>
 #include <optional>
@@ -226,8 +227,11 @@ const BuiltReport kBuilt[] = {
     {2, "C"},
     {3, ""},
     {4, "C"},
+    {4, "P"},
     {10, "C"},
+    {10, "P"},
     {64, "C"},
+    {64, "P"},
     {9, "C"},
     {14, ""},
     {7, "P"},
@@ -1863,6 +1867,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
         {32, QStringLiteral("C"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
@@ -1945,7 +1952,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(2, notC, "Payroll Summary by Period"),
         {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
         {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        later(4, notC, "Pension Dedns by Period"),
+        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         // With the pay-point totals the run has written the pay-point spreadsheet (current
         // period) and there is nothing more to give.
         nothing(5, any, Y),
@@ -1959,7 +1966,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         later(9, notC, "YTD NEC Report"),
         {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        later(10, notC, "Pension Dedns by Period"),
+        {10, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         later(13, P, "YTD NEC Construction Report"),

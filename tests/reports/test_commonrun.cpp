@@ -581,7 +581,7 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
         bool refused;
     };
     const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
-                          {13, "C", "P", false}, {13, "P", "P", true}, {4, "P", "P", true},   {22, "C", "P", true},
+                          {13, "C", "P", false}, {13, "P", "P", true}, {8, "P", "P", true},   {22, "C", "P", true},
                           {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", true}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
     for (const Case& k : cases) {
@@ -600,10 +600,10 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
                                                                                                && QLatin1String(mode) == QLatin1String("P"))
             << option << mode;
     }
-    ctx().reportno = 4;
+    ctx().reportno = 8;
     ctx().callmode = QStringLiteral("P");
     EXPECT_FALSE(runCommonReport({}));
-    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("Report 4 is not in this version"));
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("Report 8 is not in this version"));
     EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
 }
 
@@ -625,7 +625,7 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {3, ""},   {4, "C"},  {10, "C"}, {64, "C"},
-                                                 {9, "C"},  {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"},
+                                                 {9, "C"},  {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {4, "P"}, {10, "P"}, {64, "P"},
                                                  {7, "P"},  {25, ""}, {93, "P"}, {96, "P"},
                                                  {11, ""},  {12, ""},     {5, "C"},  {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
                                                  {38, "C"}, {47, "C"},    {44, "P"}, {49, "C"}, {48, "C"}, {67, ""}};

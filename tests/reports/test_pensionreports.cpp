@@ -6,6 +6,7 @@
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/pensionreports.h"
+#include "reports/ytdpension.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
@@ -207,6 +208,56 @@ TEST_F(PensionReport, UsdLayoutForReport64InModeC)
     EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 2.00 3.00 5.00")) << all.toStdString();
 }
 
+// Reports 4 and 10 over a range: the fund's contributions summed over the history per employee;
+// with a period paid in both currencies the US$ contributions beside them (never for report 10).
+TEST_F(PensionReport, ByPeriodFromTheHistory)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pensione, t1pensionc, t1penue, t1penuc) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 1000 * k, 50 * k, 75 * k, 2 * k, 3 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
+                                "values (?, '    3', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 800 * k, 20 * k, 30 * k});
+        }
+    }
+    exec(QStringLiteral("update qvmaster set m1salary = 1000"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    auto sheet = [&](int report) {
+        c.reportno = report;
+        c.printmode = QStringLiteral("E");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Pen.csv"));
+        QFile::remove(vars().outfilepath);
+        EXPECT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+        QFile f(vars().outfilepath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().split('\n');
+    };
+    QList<QByteArray> lines = sheet(4);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("\"Pension Report by Period\"")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"Pension No\","
+                                      "\"Amount Employee\",\"Amount Company\",\"Amount Total\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"100.00\",\"150.00\",\"250.00\"\r");
+    lines = sheet(10);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[2].toStdString(), "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-003\",\"PN3\",\"40.00\",\"60.00\",\"100.00\"\r");
+    // A range with a period of both currencies: the US$ contributions beside the local ones.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    lines = sheet(4);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\","
+                                      "\"4.00\",\"6.00\",\"10.00\"\r");
+}
+
 TEST(PensionChoice, LayoutObjectAndTitle)
 {
     struct Case {
@@ -239,6 +290,11 @@ TEST(PensionChoice, LayoutObjectAndTitle)
         EXPECT_EQ(pensionObject(k.report, QLatin1String(k.mode), true), QLatin1String(k.sheet));
         EXPECT_EQ(pensionTitle(k.report, QLatin1String(k.mode), usd, QStringLiteral("Fund A"), QStringLiteral("Fund B")), QLatin1String(k.title));
     }
+    EXPECT_EQ(ytdPensionTitle(4), QStringLiteral("Pension Report by Period"));
+    EXPECT_EQ(ytdPensionTitle(10), QStringLiteral("Second Pension Report by Period"));
+    EXPECT_EQ(ytdPensionTitle(64), QStringLiteral("US$ Pension Report by Period"));
+    EXPECT_EQ(ytdPensionFields(64).emp, QStringLiteral("t1penue"));
+    EXPECT_TRUE(ytdPensionFields(10).usdEmp.isEmpty());
     // Each report reads its own standard deduction's US$ flag.
     EXPECT_EQ(usdFlagDeductionOf(4), 90);
     EXPECT_EQ(usdFlagDeductionOf(64), 90);
