@@ -55,6 +55,7 @@
 #include "reports/medaidreports.h"
 #include "reports/necconstruction.h"
 #include "reports/ytdpension.h"
+#include "reports/ytdnec.h"
 
 #include <QHash>
 #include <optional>
@@ -242,6 +243,8 @@ const BuiltReport kBuilt[] = {
     {65, "C"},
     {16, "C"},
     {32, "C"},
+    {9, "P"},
+    {13, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -1870,6 +1873,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
+        {13, QStringLiteral("P"), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
         {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
@@ -1964,12 +1969,12 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
         later(8, any, "Old Mutual Excel File"),
         {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
-        later(9, notC, "YTD NEC Report"),
+        {9, notC, QString(), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
         {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {10, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
-        later(13, P, "YTD NEC Construction Report"),
+        {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
         later(13, notP, "Excel Payroll Summary"),
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},

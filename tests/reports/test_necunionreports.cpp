@@ -7,6 +7,7 @@
 #include "reports/necunionreports.h"
 #include "reports/pdftext.h"
 #include "reports/ytdunion.h"
+#include "reports/ytdnec.h"
 #include "reports/necconstruction.h"
 #include "db/table.h"
 #include "reports/reportheads.h"
@@ -288,6 +289,65 @@ TEST_F(NecUnionReport, NecConstructionWithTheSurcharge)
     EXPECT_FALSE(dm().qvlesstbl.filtered());
 }
 
+// Reports 9 and 13 over a range: the NEC history summed per employee; in a one-currency range
+// (where the run marks nobody) the councils' members with NEC in the range, in a range of both
+// currencies the employees the run marked, with the US$ NEC beside.
+TEST_F(NecUnionReport, YtdNecAndConstruction)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nece, t1necc, t1usdnece, t1usdnecc, t1salary) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 2 * k, 3 * k, 0.5 * k, 0.75 * k, 1000 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values (?, '    2', 2025, ?, ?)"),
+                 {comp, period, 600 * k});
+        }
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nece, t1necc) values (?, '    3', 2025, 2, ?, ?)"),
+             {comp, 1.5 * k, 2.5 * k});
+    }
+    for (const char* number : {"    1", "    2", "    3"})
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values ('ABC', ?, '01/02/1980')"), {QString::fromLatin1(number)});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    auto pdf = [&](int report, QString* all) {
+        c.reportno = report;
+        c.printmode = QStringLiteral("F");
+        QFile::remove(out.filePath(QStringLiteral("ABC Nec.pdf")));
+        vars().outfilename = QStringLiteral("ABC Nec.csv");
+        EXPECT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+        return listed(repvars().pdffile, all);
+    };
+    QString all;
+    EXPECT_EQ(pdf(9, &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 4.00 6.00 10.00"),
+                                         QStringLiteral("Employees 1 Pay Point Totals 4.00 6.00 10.00"),
+                                         QStringLiteral("3 Moyo Farai G4 63-003 1.50 2.50 4.00"),
+                                         QStringLiteral("Employees 1 Pay Point Totals 1.50 2.50 4.00"),
+                                         QStringLiteral("Employees 2 Company Totals 5.50 8.50 14.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("All NECs"))) << all.toStdString();
+    c.p7flag58 = QStringLiteral("Y");
+    EXPECT_EQ(pdf(13, &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 N1 63-001 01/02/1980 4.00 6.00 10.00"),
+                                          QStringLiteral("Pay Point Totals 4.00 6.00 10.00"),
+                                          QStringLiteral("3 Moyo Farai G4 N3 63-003 01/02/1980 1.50 2.50 4.00"),
+                                          QStringLiteral("Pay Point Totals 1.50 2.50 4.00"),
+                                          QStringLiteral("Company Totals 5.50 8.50 14.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Approved By"))) << all.toStdString();
+    // Both currencies in the range: the run's marks and the US$ NEC.
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const QStringList both = pdf(9, &all);
+    ASSERT_FALSE(both.isEmpty()) << all.toStdString();
+    EXPECT_EQ(both.first(), QStringLiteral("1 Moyo Tendai G4 63-001 4.00 6.00 10.00 1.00 1.50 2.50")) << all.toStdString();
+    EXPECT_EQ(both.last(), QStringLiteral("Employees 2 Company Totals 5.50 8.50 14.00 1.00 1.50 2.50")) << all.toStdString();
+}
+
 TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
 {
     struct NecCase {
@@ -327,6 +387,12 @@ TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
     // column in a range paid only in US$.
     EXPECT_EQ(unionWorkedCaption(QStringLiteral("M")), QStringLiteral("Months Worked"));
     EXPECT_EQ(necConstructionEndLine(QStringLiteral("Y")), 210);
+    EXPECT_EQ(ytdNecTitle(QStringLiteral("E"), QStringLiteral("Y")), QStringLiteral("YTD NEC Report - ZWG"));
+    EXPECT_EQ(ytdNecTitle(QStringLiteral("C"), QStringLiteral("N")), QStringLiteral("YTD NEC Report - US$"));
+    EXPECT_EQ(ytdNecTitle(QStringLiteral("N"), QStringLiteral("Y")), QStringLiteral("YTD NEC Report"));
+    EXPECT_FALSE(ytdNecShowsUsd(QStringLiteral("N"), QStringLiteral("E")));
+    EXPECT_FALSE(ytdNecShowsUsd(QStringLiteral("E"), QStringLiteral("A")));
+    EXPECT_TRUE(ytdNecShowsUsd(QStringLiteral("E"), QStringLiteral("E")));
     EXPECT_EQ(necConstructionEndLine(QStringLiteral("N")), 45);
     for (const char* paid : {"W", "F", "B", "S", ""})
         EXPECT_EQ(unionWorkedCaption(QLatin1String(paid)), QStringLiteral("Weeks Worked")) << paid;
