@@ -229,7 +229,150 @@ std::unique_ptr<rep::MemoryRows> masterRows(bool usd)
     return rows;
 }
 
+// ---- reports 33, 40 and 43 ----
+
+const QStringList kReconFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("medno"), QStringLiteral("title"),
+                               QStringLiteral("number"), QStringLiteral("first"),  QStringLiteral("name"),  QStringLiteral("joined"),
+                               QStringLiteral("left"),  QStringLiteral("scheme"),  QStringLiteral("schemedesc"), QStringLiteral("empdep"),
+                               QStringLiteral("total"), QStringLiteral("comp")};
+
+LayoutColumns reconColumns(bool sheet)
+{
+    auto text = [](const char* name, const char* head, const char* field, double w) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
+    };
+    auto money = [](const char* name, const char* head, const char* field) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), kColumnMoney, true, 62};
+    };
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back(text("medaid", "Med Aid", "ppt", 0));
+        c.push_back(text("medname", "Med Aid Name", "pptdesc", 0));
+    }
+    c.push_back(text("medno", "Member No", "medno", 64));
+    c.push_back(text("title", "Title", "title", 26));
+    c.push_back(text("number", "Number", "number", 34));
+    c.push_back(text("first", "First Name", "first", 70));
+    c.push_back(text("name", "Surname", "name", 80));
+    c.push_back(text("joined", "Joined", "joined", 50));
+    c.push_back(text("left", "Left", "left", 50));
+    c.push_back(money("empdep", "Emp + Deps", "empdep"));
+    c.push_back(money("total", "Total", "total"));
+    c.push_back(text("scheme", "Scheme", "scheme", 30));
+    c.push_back(text("schemedesc", "Description", "schemedesc", 90));
+    c.push_back(money("comp", "Company", "comp"));
+    return c;
+}
+
+class ReconForm : public LayoutForm {
+public:
+    ReconForm(const QString& className, const QString& title) : LayoutForm(className)
+    {
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, reconColumns(false));
+        rep::Layout& l = *QuickRep1;
+        l.element(QStringLiteral("qrlppt")).caption = QStringLiteral("Medical Aid");
+        l.element(QStringLiteral("qrlppt")).width = 64;
+        l.element(QStringLiteral("qrdppt")).left = 68;
+        l.element(QStringLiteral("qrdpptdesc")).left = 106;
+        l.element(QStringLiteral("qrlppttotals")).caption = QStringLiteral("Medical Aid Totals");
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, reconColumns(true));
+    }
+    void setRows(std::unique_ptr<rep::MemoryRows> rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+    }
+};
+
+struct ReconForms {
+    std::unique_ptr<ReconForm> form;
+};
+ReconForms& reconforms() { return currentSession().kept<ReconForms>(); }
+
+std::unique_ptr<rep::MemoryRows> reconRows(int reportno, bool usd)
+{
+    const Context& c = ctx();
+    const QString amounts = usd ? QStringLiteral("m.m3nstmedaide, m.m3umedaiddep, m.m3nstmedaidc") : QStringLiteral("m.m3medaide, m.m3medaiddep, m.m3medaidc");
+    const QString person = QStringLiteral("e.m1title, e.m1number, e.m1first, e.m1name, d.d3joinmed, d.d3stopmed, s.m6desc, ") + amounts;
+    const QString joins = QStringLiteral("left join qvmaster e on e.m1comp = m.m3comp and e.m1number = m.m3number "
+                                         "left join qvdates d on d.d3comp = m.m3comp and d.d3number = m.m3number ");
+    QString sql;
+    if (reportno == 43) {
+        // The run's list by membership number, of the ticked societies and schemes.
+        // The list keeps every member under scheme "A"; the line shows his own scheme.
+        sql = QStringLiteral("select r.m8medaid, a.m4name, r.m8medaidno, m.m3scheme, ") + person
+              + QStringLiteral(" from qvmsmmaster r join qvmedaid a on a.m4comp = r.m8comp and a.m4medaid = r.m8medaid "
+                               "join qvmtd m on m.m3comp = r.m8comp and m.m3number = r.m8number "
+                               "left join qvmscheme s on s.m6comp = m.m3comp and s.m6medaid = m.m3empmedaid and s.m6scheme = m.m3scheme ")
+              + joins
+              + QStringLiteral("where r.m8comp = ? and a.m4print = 'Y' order by r.m8medaid, r.m8medaidno");
+    } else {
+        sql = QStringLiteral("select m.m3empmedaid, a.m4name, m.m3medaidno, m.m3scheme, ") + person
+              + QStringLiteral(" from qvpmaster p join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number "
+                               "left join qvmedaid a on a.m4comp = m.m3comp and a.m4medaid = m.m3empmedaid "
+                               "left join qvmscheme s on s.m6comp = m.m3comp and s.m6medaid = m.m3empmedaid and s.m6scheme = m.m3scheme ")
+              + joins
+              + QStringLiteral("where p.p5comp = ? and p.p5fmedaid = 'Y' order by m.m3empmedaid, ")
+              + (reportno == 33 ? QStringLiteral("m.m3scheme, m.m3medaidno") : QStringLiteral("m.m3medaidno"));
+    }
+    QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp});
+    auto rows = std::make_unique<rep::MemoryRows>(kReconFields);
+    while (q.next()) {
+        const auto t = [&](int i) { return q.value(i).toString().trimmed(); };
+        const double e = q.value(11).toDouble(), d = q.value(12).toDouble(), k = q.value(13).toDouble();
+        rows->append({t(0), t(1), t(2), t(4), t(5), t(6), t(7), t(8), t(9), t(3), t(10), cents((long double)e + d), cents((long double)e + d + k), k});
+    }
+    return rows;
+}
+
 } // namespace
+
+QString reconciliationCaption(bool specific, const QString& code, const QString& name)
+{
+    return specific ? QStringLiteral("Medical Aid ") + code + QLatin1Char(' ') + name : QStringLiteral("All Medical Aids");
+}
+
+bool printmedrecon()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    const CommonRun& run = commonrun();
+    if (c.reportno == 43) {
+        try {
+            markmedaids();
+        } catch (const DbError& err) {
+            dialogs().error(kWorkRowsFailed + err.message());
+            return false;
+        }
+    }
+    const QString title = c.reportno == 43   ? QStringLiteral("Current Cimas Members Master Reconciliation")
+                          : c.reportno == 33 ? QStringLiteral("Current Medical Aid by Scheme / Med Aid No")
+                                             : QStringLiteral("Current Medical Aid by Med Aid No");
+    const QString cls = c.reportno == 43 ? QStringLiteral("Tqvqdmcimas") : c.reportno == 33 ? QStringLiteral("Tqvqdmsmmaster") : QStringLiteral("Tqvqdcmednumber");
+    ReconForms& forms = reconforms();
+    forms.form = std::make_unique<ReconForm>(cls, title);
+    ReconForm* form = forms.form.get();
+    const bool usd = request().currencychoice == Y;
+    form->setRows(reconRows(c.reportno, usd));
+    const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
+    const QString name = specific ? dm().ibquorin
+                                        .scalar(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"),
+                                                {c.c2comp, run.chosenmedaid})
+                                        .toString()
+                                        .trimmed()
+                                  : QString();
+    form->QuickRep1->element(QStringLiteral("qrlnote")).caption = reconciliationCaption(specific, run.chosenmedaid.trimmed(), name);
+    form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
+    r.headingmode = QStringLiteral("N");
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.form.reset();
+    return out;
+}
 
 void markmedaids()
 {

@@ -25,4 +25,15 @@ bool printcurrmedaid();
 void markmedaids();
 bool printmedmaster();
 
+// The members' reconciliations (scope "C"): report 43 `Tqvqdmcimas` "Current Cimas Members Master
+// Reconciliation" (the run's list by membership number, QVMSMMASTER, of the ticked societies),
+// report 33 `Tqvqdmsmmaster` "Current Medical Aid by Scheme / Med Aid No" and report 40
+// `Tqvqdcmednumber` "Current Medical Aid by Med Aid No" (the members the run marked, ordered by
+// scheme and membership number, or by membership number). A group per society ("Medical Aid
+// Totals"), the company totals; local amounts, or US$ with the US$ choice. Line: membership
+// number, title, number, first name, surname, joined, left, employee plus dependants, total,
+// scheme and its description, company.
+QString reconciliationCaption(bool specific, const QString& code, const QString& name);
+bool printmedrecon();
+
 } // namespace qv

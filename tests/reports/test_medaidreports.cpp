@@ -208,4 +208,41 @@ TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
     EXPECT_FALSE(dm().qvmschemetbl.filtered());
 }
 
+// Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
+// first, 43 from the run's list of the ticked societies), with the society's and the company's
+// totals; the chosen society's caption.
+TEST_F(MedAidReport, MembershipReconciliations)
+{
+    exec(QStringLiteral("update qvmtd set m3medaidno = 'F100' where m3comp = 'ABC' and m3number = '    4'"));
+    exec(QStringLiteral("update qvmtd set m3scheme = 'A' where m3comp = 'ABC' and m3number = '    3'"));
+    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('ABC', 'M02', 'A', 'Gold', 'N')"));
+    dm().ibquorin.commit();
+    QString all;
+    // 40: by membership number: F100 (employee 4, scheme B) before F300 (employee 3, scheme A).
+    EXPECT_EQ(run(40, &all), (QStringList{QStringLiteral("C100 1 Tendai Moyo 30.00 60.00 A Comprehensive 30.00"),
+                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
+                                          QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
+                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Medical Aid by Med Aid No"))) << all.toStdString();
+    // 33: by scheme, then membership number.
+    const QStringList byScheme = run(33, &all);
+    ASSERT_EQ(byScheme.size(), 6) << all.toStdString();
+    EXPECT_EQ(byScheme[2], QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00")) << all.toStdString();
+    EXPECT_EQ(byScheme[3], QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00")) << all.toStdString();
+    // 43: the chosen society's members from the run's list.
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M02");
+    EXPECT_EQ(run(43, &all, boxes), (QStringList{QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
+                                                 QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
+                                                 QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                                 QStringLiteral("Employees 2 Company Totals 13.00 30.00 17.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M02 First Mutual"))) << all.toStdString();
+    EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
+}
+
 } // namespace
