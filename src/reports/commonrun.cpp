@@ -56,6 +56,7 @@
 #include "reports/necconstruction.h"
 #include "reports/ytdpension.h"
 #include "reports/ytdnec.h"
+#include "reports/oldmutual.h"
 
 #include <QHash>
 #include <optional>
@@ -1973,7 +1974,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
         {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
         {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
-        later(8, any, "Old Mutual Excel File"),
+        {8, any, QString(), QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }},
         {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
         {9, notC, QString(), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
         {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
