@@ -14,6 +14,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -229,6 +230,45 @@ std::unique_ptr<rep::MemoryRows> masterRows(bool usd)
     return rows;
 }
 
+// Report 32 over a range: the members the run marked, by their society and scheme, with the
+// range's history summed per employee in one grouped statement.
+std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    QHash<QString, std::array<double, 3>> sums;
+    QSqlQuery t = db.exec(usd ? QStringLiteral("select t1number, sum(coalesce(t1nstmedaide, 0)), sum(coalesce(t1umedaiddep, 0)), "
+                                               "sum(coalesce(t1nstmedaidc, 0)) from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                               "and t1period <= ? group by t1number")
+                              : QStringLiteral("select t1number, sum(coalesce(t1medaide, 0)), sum(coalesce(t1medaiddep, 0)), "
+                                               "sum(coalesce(t1medaidc, 0)) from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                               "and t1period <= ? group by t1number"),
+                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (t.next())
+        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});
+    t.finish();
+    QSqlQuery q = db.exec(QStringLiteral("select e.m1medaid, a.m4name, e.m1mscheme, s.m6desc, p.p5number, e.m1name, e.m1first, e.m1medaidno, "
+                                         "e.m1idno, d.d3birth from qvpmaster p "
+                                         "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
+                                         "left join qvmedaid a on a.m4comp = e.m1comp and a.m4medaid = e.m1medaid "
+                                         "left join qvmscheme s on s.m6comp = e.m1comp and s.m6medaid = e.m1medaid and s.m6scheme = e.m1mscheme "
+                                         "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                                         "where p.p5comp = ? and p.p5fmedaid = 'Y' order by e.m1medaid, e.m1mscheme, p.p5number"),
+                          {c.c2comp});
+    auto rows = std::make_unique<rep::MemoryRows>(kMasterFields);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << q.value(i).toString().trimmed();
+        const auto v = sums.value(row[4].toString(), {0, 0, 0});
+        const double e = cents(v[0]), d = cents(v[1]), k = cents(v[2]);
+        row << q.value(7).toString().trimmed() << cents((long double)e + d) << q.value(8).toString().trimmed() << cents((long double)e + d + k)
+            << q.value(9).toString().trimmed() << k;
+        rows->append(row);
+    }
+    return rows;
+}
+
 // ---- reports 33, 40 and 43 ----
 
 const QStringList kReconFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("medno"), QStringLiteral("title"),
@@ -398,17 +438,20 @@ bool printmedmaster()
     Context& c = ctx();
     ReportVars& r = repvars();
     const CommonRun& run = commonrun();
-    try {
-        markmedaids();
-    } catch (const DbError& err) {
-        dialogs().error(kWorkRowsFailed + err.message());
-        return false;
+    const bool ytd = c.callmode == QLatin1String("P");
+    if (!ytd) {
+        try {
+            markmedaids();
+        } catch (const DbError& err) {
+            dialogs().error(kWorkRowsFailed + err.message());
+            return false;
+        }
     }
     MedMasterForms& forms = medmasterforms();
     forms.form = std::make_unique<MedMasterForm>();
     MedMasterForm* form = forms.form.get();
     const bool usd = request().currencychoice == Y;
-    form->setRows(masterRows(usd));
+    form->setRows(ytd ? ytdMasterRows(usd) : masterRows(usd));
     const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
     const QString name = specific ? dm().ibquorin
                                         .scalar(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"),

@@ -21,7 +21,8 @@ bool printcurrmedaid();
 // "Scheme Totals", "Medical Aid Totals" and "Company Totals"; local amounts, or US$ with the US$
 // choice. markmedaids marks the ticked pairs of the run's list (the pairs it used) for printing,
 // this company's societies and schemes only, with bound statements; nothing filters the data
-// module's society or scheme tables.
+// module's society or scheme tables. Over a range (`Tqvqdymedmaster`) the members the run marked,
+// by their society and scheme, with the range's history, nothing marked.
 void markmedaids();
 bool printmedmaster();
 

@@ -208,6 +208,49 @@ TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
     EXPECT_FALSE(dm().qvmschemetbl.filtered());
 }
 
+// Report 32 over a range: the members the run marked by their society and scheme, with the
+// history of the range summed.
+TEST_F(MedAidReport, ContributionsByMedicalAidOverARange)
+{
+    exec(QStringLiteral("update qvmaster set m1mscheme = 'A' where m1medaid = 'M01'"));
+    exec(QStringLiteral("update qvmaster set m1mscheme = 'B' where m1medaid = 'M02'"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaiddep, t1medaidtot, t1medaidc) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
+                 {comp, period, 20 * k, 10 * k, 30 * k, 30 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaidtot, t1medaidc) "
+                                "values (?, '    3', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 8 * k, 8 * k, 12 * k});
+        }
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    c.reportno = 32;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("F");
+    vars().outfilename = QStringLiteral("ABC Med.csv");
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+        lines += qvtest::pdfPageLines(repvars().pdffile, p);
+    QStringList got;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+            got << l;
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1 Moyo Tendai MA1 60.00 63-001 120.00 05/06/1990 60.00"),
+                                QStringLiteral("Employees 1 Scheme Totals 60.00 120.00 60.00"),
+                                QStringLiteral("Employees 1 Medical Aid Totals 60.00 120.00 60.00"),
+                                QStringLiteral("3 Moyo Farai MA3 16.00 63-003 40.00 05/06/1990 24.00"),
+                                QStringLiteral("Employees 1 Scheme Totals 16.00 40.00 24.00"),
+                                QStringLiteral("Employees 1 Medical Aid Totals 16.00 40.00 24.00"),
+                                QStringLiteral("Employees 2 Company Totals 76.00 160.00 84.00")}))
+        << lines.join('\n').toStdString();
+}
+
 // Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
 // first, 43 from the run's list of the ticked societies), with the society's and the company's
 // totals; the chosen society's caption.
