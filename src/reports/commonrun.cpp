@@ -57,6 +57,7 @@
 #include "reports/ytdpension.h"
 #include "reports/ytdnec.h"
 #include "reports/oldmutual.h"
+#include "reports/costgroupreports.h"
 
 #include <QHash>
 #include <optional>
@@ -245,6 +246,9 @@ const BuiltReport kBuilt[] = {
     {16, "C"},
     {32, "C"},
     {32, "P"},
+    {35, "C"},
+    {36, "C"},
+    {66, "C"},
     {33, "C"},
     {40, "C"},
     {43, "C"},
@@ -1876,6 +1880,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
         {32, QStringLiteral("C"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {32, QStringLiteral("P"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {35, QStringLiteral("C"), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, QStringLiteral("C"), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
+        {66, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
         {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
@@ -2006,8 +2013,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         later(33, notC, "PAYE for last 3 Periods"),
         later(34, any, "Current Loan Deductions"),
-        later(35, C, "Current NEC by Cost Centre"),
-        later(36, C, "Current NEC by Grade"),
+        {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
         later(37, any, "NSSA Employee Master"),
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
@@ -2034,7 +2041,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(63, any, "Gratuity Report"),
         {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(65, notC, "Current Medical Aid Contributions "),
-        later(66, any, "Current Medical Aid by Cost Centre"),
+        {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+        later(66, notC, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         later(69, any, "YTD PAYE Report"),
         later(154, any, "Zimra PAYE Amounts"),

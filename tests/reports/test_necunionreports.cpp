@@ -348,6 +348,38 @@ TEST_F(NecUnionReport, YtdNecAndConstruction)
     EXPECT_EQ(both.last(), QStringLiteral("Employees 2 Company Totals 5.50 8.50 14.00 1.00 1.50 2.50")) << all.toStdString();
 }
 
+// Reports 35 and 36: the NEC members of the month grouped by their month's cost centre or grade,
+// the groups' totals, never the total line "zzzzzz".
+TEST_F(NecUnionReport, NecByCostCentreAndByGrade)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        exec(QStringLiteral("update qvmtd set m3cost = 'C01', m3grade = 'G4' where m3comp = ? and m3number = '    1'"), {comp});
+        exec(QStringLiteral("update qvmtd set m3cost = 'zzzzzz', m3grade = 'G5' where m3comp = ? and m3number = '    3'"), {comp});
+        for (const char* cost : {"C01", "zzzzzz"})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values (?, ?, ?, 'N')"),
+                 {comp, QString::fromLatin1(cost), QStringLiteral("Centre ") + QLatin1String(cost)});
+        for (const char* grade : {"G4", "G5"})
+            exec(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc, g1print) values (?, ?, ?, 'N')"),
+                 {comp, QString::fromLatin1(grade), QStringLiteral("Grade ") + QLatin1String(grade)});
+    }
+    dm().ibquorin.commit();
+    QString all;
+    EXPECT_EQ(listed(run(35, QStringLiteral("F")), &all), (QStringList{QStringLiteral("1 Moyo G4 N1 63-001 2.00 3.00 5.00"),
+                                                                        QStringLiteral("Employees 1 Cost Centre Totals 2.00 3.00 5.00"),
+                                                                        QStringLiteral("Employees 1 Company Totals 2.00 3.00 5.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Cost Centre C01 Centre C01"))) << all.toStdString();
+    EXPECT_EQ(listed(run(36, QStringLiteral("F")), &all), (QStringList{QStringLiteral("1 Moyo G4 N1 63-001 2.00 3.00 5.00"),
+                                                                        QStringLiteral("Employees 1 Grade Totals 2.00 3.00 5.00"),
+                                                                        QStringLiteral("3 Moyo G4 N3 63-003 1.50 2.50 4.00"),
+                                                                        QStringLiteral("Employees 1 Grade Totals 1.50 2.50 4.00"),
+                                                                        QStringLiteral("Employees 2 Company Totals 3.50 5.50 9.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Grade G5 Grade G5"))) << all.toStdString();
+    // The other company's marks are its own.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvgrade where g1comp = 'XYZ' and g1print = 'N'")).toInt(), 2);
+}
+
 TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
 {
     struct NecCase {
