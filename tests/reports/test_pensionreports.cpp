@@ -8,6 +8,7 @@
 #include "reports/pensionreports.h"
 #include "reports/ytdpension.h"
 #include "reports/oldmutual.h"
+#include "reports/ytdstdopeners.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
@@ -247,6 +248,16 @@ TEST_F(PensionReport, ByPeriodFromTheHistory)
                                       "\"Amount Employee\",\"Amount Company\",\"Amount Total\"\r");
     EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\"\r");
     EXPECT_EQ(lines[3].toStdString(), "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"100.00\",\"150.00\",\"250.00\"\r");
+    // The YTD Standard Deductions screen's report 90 prints the same layout over the same marks.
+    {
+        c.reportno = 90;
+        QFile::remove(vars().outfilepath);
+        ASSERT_TRUE(printytdstdreport()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(c.reportno, 90);
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().split('\n').mid(1), lines.mid(1));
+    }
     lines = sheet(10);
     ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[2].toStdString(), "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-003\",\"PN3\",\"40.00\",\"60.00\",\"100.00\"\r");
@@ -314,6 +325,11 @@ TEST(PensionChoice, LayoutObjectAndTitle)
     EXPECT_EQ(ytdPensionTitle(64), QStringLiteral("US$ Pension Report by Period"));
     EXPECT_EQ(ytdPensionFields(64).emp, QStringLiteral("t1penue"));
     EXPECT_TRUE(ytdPensionFields(10).usdEmp.isEmpty());
+    // The YTD Standard Deductions screen's numbers and the layouts they print.
+    const std::tuple<int, const char*, int> ytd[] = {{88, "", 10}, {90, "", 4}, {9, "", 14}, {94, "", 14}, {91, "", 9}, {92, "S", 9},
+                                                     {92, "B", 13}, {92, "C", 0}, {93, "", 93}, {96, "", 96}, {191, "", 0}, {83, "", 0}};
+    for (const auto& [no, letter, layout] : ytd)
+        EXPECT_EQ(ytdStdLayoutReport(no, QLatin1String(letter)), layout) << no << letter;
     // Each report reads its own standard deduction's US$ flag.
     EXPECT_EQ(usdFlagDeductionOf(4), 90);
     EXPECT_EQ(usdFlagDeductionOf(64), 90);
