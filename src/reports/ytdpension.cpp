@@ -55,12 +55,14 @@ std::unique_ptr<rep::MemoryRows> readRows(int reportno)
 {
     const Context& c = ctx();
     Database& db = dm().ibquorin;
-    const YtdPensionFields f = ytdPensionFields(reportno);
+    const bool converted = commonrun().rtgsconvert == Y;
+    const YtdPensionFields f = converted ? ytdPensionConvertedFields(reportno) : ytdPensionFields(reportno);
     auto sumOf = [](const QString& field) { return field.isEmpty() ? QStringLiteral("0") : QStringLiteral("sum(coalesce(%1, 0))").arg(field); };
     QHash<QString, std::array<double, 5>> sums;
-    QSqlQuery t = db.exec(QStringLiteral("select t1number, sum(coalesce(t1salary, 0)), %1, %2, %3, %4 from qvtran where t1comp = ? and t1year = ? "
+    QSqlQuery t = db.exec(QStringLiteral("select t1number, %5, %1, %2, %3, %4 from qvtran where t1comp = ? and t1year = ? "
                                          "and t1period >= ? and t1period <= ? group by t1number")
-                              .arg(sumOf(f.emp), sumOf(f.comp), sumOf(f.usdEmp), sumOf(f.usdComp)),
+                              .arg(sumOf(f.emp), sumOf(f.comp), sumOf(f.usdEmp), sumOf(f.usdComp),
+                                   sumOf(converted ? QStringLiteral("t1amt3") : QStringLiteral("t1salary"))),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
         sums.insert(t.value(0).toString().trimmed(),
@@ -99,6 +101,15 @@ YtdPensionFields ytdPensionFields(int reportno)
     if (reportno == 64)
         return {QStringLiteral("t1penue"), QStringLiteral("t1penuc"), {}, {}};
     return {QStringLiteral("t1pensione"), QStringLiteral("t1pensionc"), QStringLiteral("t1penue"), QStringLiteral("t1penuc")};
+}
+
+YtdPensionFields ytdPensionConvertedFields(int reportno)
+{
+    // The run's conversion leaves the fund's employee and company amounts in t1amt1 and t1amt2
+    // (the second fund's in t1amt4 and t1amt5) and the salary in t1amt3, in the new currency.
+    if (reportno == 10)
+        return {QStringLiteral("t1amt4"), QStringLiteral("t1amt5"), {}, {}};
+    return {QStringLiteral("t1amt1"), QStringLiteral("t1amt2"), {}, {}};
 }
 
 LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool salary, bool sheet)
@@ -141,7 +152,9 @@ bool printytdpension()
     const CommonRun& run = commonrun();
     const bool salary = run.boxes.boxes.cmbsalary == QLatin1String("Yes");
     YtdPensionForms& forms = ytdpensionforms();
-    forms.form = std::make_unique<YtdPensionForm>(c.reportno, run.usdused, salary);
+    // The converted 2024 history is in one currency: no US$ pair beside it.
+    const QString mark = run.rtgsconvert == Y ? QStringLiteral("Z") : run.usdused;
+    forms.form = std::make_unique<YtdPensionForm>(c.reportno, mark, salary);
     YtdPensionForm* form = forms.form.get();
     form->setRows(readRows(c.reportno));
     prepconvcaption();

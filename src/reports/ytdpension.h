@@ -17,6 +17,9 @@ struct YtdPensionFields {
     QString emp, comp, usdEmp, usdComp;
 };
 YtdPensionFields ytdPensionFields(int reportno);
+// In 2024 while the old local currency was in use (the run's commonrun().rtgsconvert "Y") the
+// converted history: t1amt1 / t1amt2 (second fund t1amt4 / t1amt5), salary t1amt3, no US$ pair.
+YtdPensionFields ytdPensionConvertedFields(int reportno);
 LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool salary, bool sheet);
 
 bool printytdpension();

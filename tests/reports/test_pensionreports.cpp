@@ -325,6 +325,18 @@ TEST(PensionChoice, LayoutObjectAndTitle)
     EXPECT_EQ(ytdPensionTitle(64), QStringLiteral("US$ Pension Report by Period"));
     EXPECT_EQ(ytdPensionFields(64).emp, QStringLiteral("t1penue"));
     EXPECT_TRUE(ytdPensionFields(10).usdEmp.isEmpty());
+    EXPECT_EQ(ytdPensionConvertedFields(4).emp, QStringLiteral("t1amt1"));
+    EXPECT_EQ(ytdPensionConvertedFields(4).comp, QStringLiteral("t1amt2"));
+    EXPECT_EQ(ytdPensionConvertedFields(10).emp, QStringLiteral("t1amt4"));
+    EXPECT_EQ(ytdPensionConvertedFields(10).comp, QStringLiteral("t1amt5"));
+    EXPECT_TRUE(ytdPensionConvertedFields(4).usdEmp.isEmpty());
+    // In a one-currency range (and in the converted 2024 history) no US$ columns.
+    for (const char* mark : {"Y", "Z"}) {
+        int usd = 0;
+        for (const LayoutColumn& col : ytdPensionColumns(4, QLatin1String(mark), true, false))
+            usd += col.head1 == QLatin1String("US$");
+        EXPECT_EQ(usd, 0) << mark;
+    }
     // The YTD Standard Deductions screen's numbers and the layouts they print.
     const std::tuple<int, const char*, int> ytd[] = {{88, "", 10}, {90, "", 4}, {9, "", 14}, {94, "", 14}, {91, "", 9}, {92, "S", 9},
                                                      {92, "B", 13}, {92, "C", 0}, {93, "", 93}, {96, "", 96}, {191, "", 0}, {83, "", 0}};
