@@ -71,6 +71,9 @@ LayoutColumns currentColumns(bool salary, bool sheet)
 // The history fields summed into a1, a2 and a3 by report ("" none).
 std::array<const char*, 3> ytdFields(int reportno)
 {
+    // The year 2024's medical aid: the run's converted history (employee, dependants, company).
+    if (reportno == 93 && ctx().viewyear == 2024)
+        return {"t1amt1", "t1amt2", "t1amt3"};
     if (reportno == 93)
         return {"t1medaide", "t1medaiddep", "t1medaidc"};
     if (reportno == 96)
@@ -219,6 +222,18 @@ LayoutColumns ytdFuneralColumns(int reportno, bool salary, const QString& rangeu
     return c;
 }
 
+QString medAid2024Title(const QString& periodmode)
+{
+    return periodmode == QLatin1String("A") ? QStringLiteral("YTD US$ Medical Aid Contributions") : QStringLiteral("YTD ZWG Medical Aid Contributions");
+}
+
+QString medAid2024Suffix(const QString& periodmode, const QString& convertBox)
+{
+    if (periodmode == QLatin1String("A"))
+        return QStringLiteral(" in US$");
+    return convertBox == QLatin1String("Yes") ? QStringLiteral(" - RTGS Amts converted to ZWG") : QStringLiteral(" - RTGS Amts Left as is");
+}
+
 QString medAidCaption(bool specific, const QString& code, const QString& name)
 {
     return QStringLiteral("Code 93 ") + (specific ? QStringLiteral("Only ") + code + QLatin1Char(' ') + name : QStringLiteral(" All Medical Aids"));
@@ -240,14 +255,16 @@ bool printfuneral()
         forms.form->setRows(currentRows());
     } else {
         const QString usage = run.usdused;
-        const QString title = ytdFuneralTitle(c.reportno);
+        const QString title = c.reportno == 93 && c.viewyear == 2024 ? medAid2024Title(c.periodmode) : ytdFuneralTitle(c.reportno);
         forms.form = std::make_unique<FuneralForm>(QStringLiteral("Tqvqdyfuneral"), title, ytdFuneralColumns(c.reportno, salary, usage, false),
                                                    ytdFuneralColumns(c.reportno, salary, usage, true));
         forms.form->setRows(ytdRows(c.reportno));
         if (c.reportno == 93) {
             const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
-            forms.form->QuickRep1->element(QStringLiteral("qrlnote")).caption =
-                medAidCaption(specific, run.chosenmedaid.trimmed(), specific ? medAidName(run.chosenmedaid) : QString());
+            QString caption = medAidCaption(specific, run.chosenmedaid.trimmed(), specific ? medAidName(run.chosenmedaid) : QString());
+            if (c.viewyear == 2024)
+                caption += medAid2024Suffix(c.periodmode, run.boxes.boxes.cmbusd);
+            forms.form->QuickRep1->element(QStringLiteral("qrlnote")).caption = caption;
         }
         // The employee counts with "Pay Period Range" "Yes".
         const bool counts = run.boxes.boxes.cmbrange == QLatin1String("Yes");

@@ -21,6 +21,11 @@ LayoutColumns ytdFuneralColumns(int reportno, bool salary, const QString& rangeu
 // Report 93's caption: "Code 93 " and " All Medical Aids", or "Only " with the chosen medical aid.
 QString medAidCaption(bool specific, const QString& code, const QString& name);
 
+// The year 2024's medical aid (the run's converted history t1amt1..3): its title by the period's
+// mode and the caption's ending by the mode and the "Convert Amts to US$" box.
+QString medAid2024Title(const QString& periodmode);
+QString medAid2024Suffix(const QString& periodmode, const QString& convertBox);
+
 bool printfuneral();
 
 } // namespace qv

@@ -238,6 +238,11 @@ TEST(FuneralChoice, TitlesAndColumns)
     EXPECT_EQ(heads(96, false, "Y"), QStringLiteral("US$ Amount"));
     EXPECT_EQ(heads(93, true, "N"), QStringLiteral("Employee|Dependants|Company|Total"));
     EXPECT_EQ(medAidCaption(false, {}, {}), QStringLiteral("Code 93  All Medical Aids"));
+    EXPECT_EQ(medAid2024Title(QStringLiteral("A")), QStringLiteral("YTD US$ Medical Aid Contributions"));
+    EXPECT_EQ(medAid2024Title(QStringLiteral("E")), QStringLiteral("YTD ZWG Medical Aid Contributions"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("A"), QStringLiteral("No")), QStringLiteral(" in US$"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("E"), QStringLiteral("Yes")), QStringLiteral(" - RTGS Amts converted to ZWG"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("N"), QStringLiteral("No")), QStringLiteral(" - RTGS Amts Left as is"));
     EXPECT_EQ(medAidCaption(true, QStringLiteral("M01"), QStringLiteral("Cimas")), QStringLiteral("Code 93 Only M01 Cimas"));
 }
 
