@@ -282,8 +282,7 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
         return {};
     for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno
-            && (!*b.scope || callmode == QLatin1String(b.scope) || (QLatin1String(b.scope) == QLatin1String("notP") && callmode != QLatin1String("P"))))
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
     return notInThisVersionText(reportno);
 }
