@@ -8,6 +8,7 @@
 #include "reports/pdftext.h"
 #include "reports/ytdunion.h"
 #include "reports/ytdnec.h"
+#include "reports/ytdstdopeners.h"
 #include "reports/necconstruction.h"
 #include "db/table.h"
 #include "reports/reportheads.h"
@@ -237,6 +238,21 @@ TEST_F(NecUnionReport, YtdUnionMonthsOrWeeksWorked)
         EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"2\",\"63-001\",\"1\",\"Moyo\",\"Tendai\",\"G4\",\"14.00\",\"2.00\"\r");
         EXPECT_EQ(lines[3].toStdString(), "\"002\",\"Point 002\",\"1\",\"63-003\",\"3\",\"Moyo\",\"Farai\",\"G4\",\"4.00\",\"0.25\"\r");
     }
+    // The YTD Standard Deductions screen's report 9 (a monthly company) prints the same list.
+    c.c2paid = QStringLiteral("M");
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    c.reportno = 9;
+    QFile::remove(vars().outfilepath);
+    ASSERT_TRUE(printytdstdreport()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(c.reportno, 9);
+    {
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[1].contains("\"Months Worked\"")) << lines[1].toStdString();
+    }
+    c.reportno = 14;
     c.printmode = QStringLiteral("F");
     QFile::remove(out.filePath(QStringLiteral("ABC Union.pdf")));
     ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
