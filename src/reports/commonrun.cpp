@@ -51,6 +51,18 @@
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
+#include "reports/stddednsperiod.h"
+#include "reports/pensionreports.h"
+#include "reports/necunionreports.h"
+#include "reports/ytdnetsal.h"
+#include "reports/funeralreports.h"
+#include "reports/ytdunion.h"
+#include "reports/medaidreports.h"
+#include "reports/necconstruction.h"
+#include "reports/ytdpension.h"
+#include "reports/ytdnec.h"
+#include "reports/oldmutual.h"
+#include "reports/costgroupreports.h"
 
 #include <QHash>
 #include <optional>
@@ -231,6 +243,32 @@ const BuiltReport kBuilt[] = {
     {156, ""},
     {157, ""},
     {2, "C"},
+    {3, ""},
+    {4, "C"},
+    {4, "P"},
+    {10, "C"},
+    {10, "P"},
+    {64, "C"},
+    {64, "P"},
+    {9, "C"},
+    {14, ""},
+    {7, "P"},
+    {25, ""},
+    {93, "P"},
+    {96, "P"},
+    {17, "C"},
+    {65, "C"},
+    {16, "C"},
+    {32, "C"},
+    {32, "P"},
+    {35, "C"},
+    {36, "C"},
+    {66, "C"},
+    {33, "C"},
+    {40, "C"},
+    {43, "C"},
+    {9, "P"},
+    {13, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -760,6 +798,11 @@ void periodaccum()
             row(1) += A(Amt::roundbf);
             select();
         }
+    } else if (r == 93) {
+        // The year's medical aid: the employees with a contribution in the range (as the history's
+        // filter of the report reads them); without this nobody was ever selected.
+        if (A(Amt::medaide) != 0 || A(Amt::medaidc) != 0 || A(Amt::medaiddep) != 0)
+            select();
     } else if (r == 25) {
         if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
             row(1) += A(Amt::fune);
@@ -1166,7 +1209,7 @@ void b16checkrec()
         accountrecord();
     } else if (r == 60 && !past) {
         smsnetrecord();
-    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
         if (past)
             periodreader();
         else
@@ -1848,6 +1891,33 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
+        {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+        {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
+        {17, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
+        {32, QStringLiteral("C"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {32, QStringLiteral("P"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {35, QStringLiteral("C"), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, QStringLiteral("C"), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
+        {66, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+        {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
+        {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
+        {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
+        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
+        {13, QStringLiteral("P"), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
+        {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
+        {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
+        {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
+        {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1934,9 +2004,9 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         later(2, notC, "Payroll Summary by Period"),
-        later(3, any, "Std Dedns by Period"),
-        later(4, C, "Current Pension Report"),
-        later(4, notC, "Pension Dedns by Period"),
+        {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
+        {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         // With the pay-point totals the run has written the pay-point spreadsheet (current
         // period) and there is nothing more to give.
         nothing(5, any, Y),
@@ -1945,23 +2015,25 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         nothing(6, any, Y),
         {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
         {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        later(7, P, "YTD Basic Salary"),
-        later(8, any, "Old Mutual Excel File"),
-        later(9, C, "Current NEC Report"),
-        later(9, notC, "YTD NEC Report"),
-        later(10, C, "Current Pension Report"),
-        later(10, notC, "Pension Dedns by Period"),
+        {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
+        {8, any, QString(), QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }},
+        {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+        {9, notC, QString(), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
+        {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {10, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
-        later(13, P, "YTD NEC Construction Report"),
+        {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
         later(13, notP, "Excel Payroll Summary"),
-        later(14, any, "Current Union Report"),
-        later(16, C, "Current NEC Construction"),
-        later(17, any, "Current Medical Aid Contributions "),
+        {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
+        {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
+        {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(17, notC, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
         {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
-        later(25, any, "Current Funeral Insurance Report"),
+        {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         later(26, C, "Summarised Earnings"),
         later(26, notC, "YTD Summarised Earnings"),
         later(27, any, "Botswana Annual Tax Return"),
@@ -1969,18 +2041,19 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(28, notC, "YTD Earnings with Bonus"),
         later(29, any, "Costs per Employee"),
         {31, any, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        later(32, any, "Employee Contributions by Medical Aid"),
-        later(33, C, "Current Medical Aid by Scheme / Med Aid No"),
+        {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         later(33, notC, "PAYE for last 3 Periods"),
         later(34, any, "Current Loan Deductions"),
-        later(35, C, "Current NEC by Cost Centre"),
-        later(36, C, "Current NEC by Grade"),
+        {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
         later(37, any, "NSSA Employee Master"),
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
-        later(40, C, "Current Medical Aid by Med Aid No"),
+        {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         later(42, P, "Terminations Report"),
-        later(43, C, "Current Cimas Members Master Reconciliation"),
+        {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
         {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
         {46, any, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {47, C, QString(), QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"),
@@ -1999,8 +2072,10 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
         later(63, any, "Gratuity Report"),
-        later(65, any, "Current Medical Aid Contributions "),
-        later(66, any, "Current Medical Aid by Cost Centre"),
+        {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(65, notC, "Current Medical Aid Contributions "),
+        {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+        later(66, notC, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         later(69, any, "YTD PAYE Report"),
         {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},

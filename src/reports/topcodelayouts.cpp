@@ -235,6 +235,11 @@ int Tqvqfdedns::rowCount() const
 
 TopCodeForms& topcodeforms() { return currentSession().kept<TopCodeForms>(); }
 
+QString overtimePrintCaption(const QString& setting)
+{
+    return setting == QLatin1String("Y") ? QStringLiteral("Quantity printed for Overtime") : QStringLiteral("Value printed for Overtime");
+}
+
 QString topTenTitle(int reportno, const QString& callmode)
 {
     return QStringLiteral("Top 10") + (callmode == QLatin1String("C") ? QStringLiteral(" Current ") : QStringLiteral(" YTD "))
@@ -271,7 +276,7 @@ bool preptopten()
     // The quantities of the rate codes under "Print Qty when Rate".
     const bool qty = c.reportno == 11 && commonrun().salaryprint == QLatin1String("Y");
     p->show(QStringLiteral("qrlqty"), qty);
-    p->element(QStringLiteral("qrlqty")).caption = qty ? QStringLiteral("Quantity printed for Overtime") : QString();
+    p->element(QStringLiteral("qrlqty")).caption = qty ? overtimePrintCaption(QString()) : QString();
     r.headingmode = QStringLiteral("X");
     form->open();
     form->selectPrinted(p, QStringLiteral("dtbppt"));

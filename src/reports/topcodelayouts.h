@@ -48,6 +48,11 @@ struct TopCodeForms {
 };
 TopCodeForms& topcodeforms();
 
+// The overtime line of report 11 under "Print Qty when Rate": "Quantity printed for Overtime" when
+// the company's overtime-print setting is "Y", else "Value printed for Overtime". The columns hold
+// the amounts the run worked out, and no stored setting says otherwise (the payslips keep none), so
+// the report is given "" and reads "Value printed for Overtime".
+QString overtimePrintCaption(const QString& setting);
 // The titles of the two layouts by report and scope.
 QString topTenTitle(int reportno, const QString& callmode);
 QString topCodeSheetTitle(int reportno, const QString& callmode);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include "reports/reportrequest.h"
+#include "reports/pensionreports.h"
 
 #include <QDate>
 #include <QDir>
@@ -1395,6 +1396,65 @@ TEST_F(CommonReportsScreen, CurrentPayeListingPdfFromTheMenu)
         return l;
     };
     EXPECT_EQ(withoutRunTime(pdfText(repvars().pdffile)), withoutRunTime(pdfText(first)));
+}
+
+} // namespace
+
+namespace {
+
+// "Pension" of the current standard deductions (report 4) over the generated pay run, the
+// employees given pension contributions: F10 writes the PDF of the current pension report, every
+// contributing employee listed with his month-to-date contributions and their total, and the same
+// PDF as its opener prints directly.
+TEST_F(CommonReportsScreen, CurrentPensionPdfFromTheMenuEqualsTheOpener)
+{
+    if (HasFatalFailure())
+        return;
+    const Context& c = ctx();
+    exec(QStringLiteral("update qvmtd set m3pensione = 150.25, m3pensionc = 225.5 where m3comp = ? and m3number in ('00001', '00003')"),
+         {c.c2comp});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode, c6damt) values (?, ?, ?, ?, 901, 90, 300.5)"),
+         {c.c2comp, c.c2taxyear, c.c2period, ppt});
+    dm().ibquorin.commit();
+    QString pdf;
+    QStringList screenText;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        screenText = pdfText(pdf);
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Deductions|Standa&rd Deductions|Pens&ion"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(4))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QString text = screenText.join(QLatin1Char('\n'));
+    int listed = 0;
+    for (const QString& l : screenText)
+        if (l.contains(QLatin1String("63-1234")) && l.endsWith(QLatin1String("150.25 225.50 375.75")))
+            ++listed;
+    EXPECT_EQ(listed, 2) << text.toStdString();
+    bool totals = false;
+    for (const QString& l : screenText)
+        if (l.startsWith(QLatin1String("Employees 2 Company Totals")) && l.endsWith(QLatin1String("300.50 451.00 751.50")))
+            totals = true;
+    EXPECT_TRUE(totals) << text.toStdString();
+    // The same report by its opener.
+    QFile::remove(pdf);
+    ctx().printmode = QStringLiteral("F");
+    ctx().reportno = 4;
+    ctx().callmode = QStringLiteral("C");
+    ASSERT_TRUE(printpension());
+    EXPECT_EQ(pdfText(repvars().pdffile), screenText);
 }
 
 } // namespace

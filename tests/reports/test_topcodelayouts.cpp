@@ -207,4 +207,12 @@ TEST_F(TopCodeReports, APeriodWithoutCodesStopsTheRun)
     }
 }
 
+// The overtime line of report 11: the values are printed unless a stored setting says quantities.
+TEST(TopCodeCaptions, OvertimeLine)
+{
+    EXPECT_EQ(overtimePrintCaption(QStringLiteral("Y")), QStringLiteral("Quantity printed for Overtime"));
+    for (const char* s : {"N", "A", "C", ""})
+        EXPECT_EQ(overtimePrintCaption(QLatin1String(s)), QStringLiteral("Value printed for Overtime")) << s;
+}
+
 } // namespace

@@ -1,0 +1,279 @@
+#include "reports/stddednsperiod.h"
+
+#include "common/context.h"
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+
+double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+
+QString localField(int k) { return QStringLiteral("c%1").arg(k); }
+QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
+
+// The columns with a US$ amount beside them.
+std::vector<int> usdColumns(bool employee)
+{
+    std::vector<int> out;
+    const auto& cols = stdDednColumns(employee);
+    for (size_t k = 0; k < cols.size(); ++k)
+        if (!cols[k].usd.isEmpty())
+            out.push_back(int(k) + 1);
+    return out;
+}
+
+QStringList rowFields(bool employee)
+{
+    QStringList f{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+                  QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("idno")};
+    const int n = int(stdDednColumns(employee).size());
+    for (int k = 1; k <= n; ++k)
+        f << localField(k);
+    f << QStringLiteral("total");
+    for (int k = 1; k <= n; ++k)
+        f << usdField(k);
+    f << QStringLiteral("utotal");
+    return f;
+}
+
+LayoutColumns printedColumns(bool employee, bool both)
+{
+    const double w = both ? 44 : 56;
+    LayoutColumns out{{QStringLiteral("number"), QStringLiteral("Emp"), QStringLiteral("Number"), QStringLiteral("number"), {}, false, 36},
+                      {QStringLiteral("name"), {}, QStringLiteral("Name"), QStringLiteral("name"), {}, false, both ? 70.0 : 90.0},
+                      {QStringLiteral("first"), {}, QStringLiteral("First Name"), QStringLiteral("first"), {}, false, both ? 50.0 : 70.0}};
+    const auto& cols = stdDednColumns(employee);
+    const QString local = both ? QStringLiteral("ZWG") : QString();
+    for (size_t k = 0; k < cols.size(); ++k)
+        out.push_back({cols[k].name, local, cols[k].caption, localField(int(k) + 1), kColumnMoney, true, w});
+    out.push_back({QStringLiteral("total"), local, QStringLiteral("Total"), QStringLiteral("total"), kColumnMoney, true, w});
+    if (both) {
+        for (int k : usdColumns(employee))
+            out.push_back({QStringLiteral("usd") + cols[size_t(k - 1)].name, QStringLiteral("US$"), cols[size_t(k - 1)].caption, usdField(k),
+                           kColumnMoney, true, w});
+        out.push_back({QStringLiteral("usdtotal"), QStringLiteral("US$"), QStringLiteral("Total"), QStringLiteral("utotal"), kColumnMoney, true, w});
+    }
+    return out;
+}
+
+LayoutColumns sheetColumns(bool employee)
+{
+    LayoutColumns out;
+    const char* const texts[][3] = {{"ppt", "Pay Point", "ppt"}, {"desc", "Desc", "pptdesc"}, {"number", "Number", "number"},
+                                    {"name", "Name", "name"},    {"grade", "Grade", "grade"},  {"idno", "ID No", "idno"}};
+    for (const auto& t : texts)
+        out.push_back({QString::fromLatin1(t[0]), {}, QString::fromLatin1(t[1]), QString::fromLatin1(t[2]), {}, false, 60});
+    const auto& cols = stdDednColumns(employee);
+    for (size_t k = 0; k < cols.size(); ++k)
+        out.push_back({cols[k].name, {}, cols[k].caption, localField(int(k) + 1), kColumnMoney, true});
+    out.push_back({QStringLiteral("total"), {}, QStringLiteral("Total"), QStringLiteral("total"), kColumnMoney, true});
+    return out;
+}
+
+// "coalesce(a, 0) + coalesce(b, 0)" of the fields, or "0".
+QString addedFields(const QStringList& fields)
+{
+    QStringList parts;
+    for (const QString& f : fields)
+        parts << QStringLiteral("coalesce(") + f + QStringLiteral(", 0)");
+    return parts.isEmpty() ? QStringLiteral("0") : parts.join(QStringLiteral(" + "));
+}
+
+} // namespace
+
+const std::vector<StdDednColumn>& stdDednColumns(bool employee)
+{
+    // The US$ twins: the history's US$ pension, NSSA, medical aid (employee and dependants), NEC
+    // and union (both unions); funeral and the second pension have none.
+    static const std::vector<StdDednColumn> employeeCols{
+        {QStringLiteral("pension"), QStringLiteral("Pension"), {QStringLiteral("t1pensione")}, {QStringLiteral("t1penue")}},
+        {QStringLiteral("nssa"), QStringLiteral("NSSA"), {QStringLiteral("t1nssae")}, {QStringLiteral("t1usdnssae")}},
+        {QStringLiteral("medaid"), QStringLiteral("Med Aid"), {QStringLiteral("t1medaidtot")},
+         {QStringLiteral("t1nstmedaide"), QStringLiteral("t1umedaiddep")}},
+        {QStringLiteral("nec"), QStringLiteral("NEC"), {QStringLiteral("t1nece")}, {QStringLiteral("t1usdnece")}},
+        {QStringLiteral("union"), QStringLiteral("Union"), {QStringLiteral("t1union"), QStringLiteral("t1zunionb")},
+         {QStringLiteral("t1uunionb"), QStringLiteral("t1usdunion")}},
+        {QStringLiteral("funeral"), QStringLiteral("Funeral"), {QStringLiteral("t1fune")}, {}},
+        {QStringLiteral("pension2"), QStringLiteral("2nd Pension"), {QStringLiteral("t1pension2e")}, {}},
+    };
+    static const std::vector<StdDednColumn> companyCols{
+        {QStringLiteral("pension"), QStringLiteral("Pension"), {QStringLiteral("t1pensionc")}, {QStringLiteral("t1penuc")}},
+        {QStringLiteral("nssa"), QStringLiteral("NSSA"), {QStringLiteral("t1nssac")}, {QStringLiteral("t1usdnssac")}},
+        {QStringLiteral("medaid"), QStringLiteral("Med Aid"), {QStringLiteral("t1medaidc")}, {QStringLiteral("t1nstmedaidc")}},
+        {QStringLiteral("nec"), QStringLiteral("NEC"), {QStringLiteral("t1necc")}, {QStringLiteral("t1usdnecc")}},
+        {QStringLiteral("funeral"), QStringLiteral("Funeral"), {QStringLiteral("t1func")}, {}},
+        {QStringLiteral("pension2"), QStringLiteral("2nd Pension"), {QStringLiteral("t1pension2c")}, {}},
+    };
+    return employee ? employeeCols : companyCols;
+}
+
+QStringList stdDednCurrentFields(const QString& tranField)
+{
+    if (tranField == QLatin1String("t1medaidtot"))
+        return {QStringLiteral("m3medaide"), QStringLiteral("m3medaiddep")};
+    return {QStringLiteral("m3") + tranField.mid(2)};
+}
+
+QString stdDednTitle(const QString& callmode, bool employee)
+{
+    if (callmode != QLatin1String("P"))
+        return QStringLiteral("Current Std Deductions Report");
+    return employee ? QStringLiteral("YTD Std Deductions Report") : QStringLiteral("YTD Company Dedns Report");
+}
+
+QString stdDednObject(bool employee, bool combined, bool sheet)
+{
+    if (sheet)
+        return employee ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep6");
+    if (employee)
+        return combined ? QStringLiteral("QuickRep1") : QStringLiteral("QuickRep5");
+    return combined ? QStringLiteral("QuickRep3") : QStringLiteral("QuickRep4");
+}
+
+Tqvqdydedns::Tqvqdydedns() : LayoutForm(QStringLiteral("Tqvqdydedns"))
+{
+    QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), QStringLiteral("Std Dedns by Period"), printedColumns(true, true));
+    QuickRep5 = columnPrintedLayout(QStringLiteral("QuickRep5"), QStringLiteral("Std Dedns by Period"), printedColumns(true, false));
+    QuickRep3 = columnPrintedLayout(QStringLiteral("QuickRep3"), QStringLiteral("Std Dedns by Period"), printedColumns(false, true));
+    QuickRep4 = columnPrintedLayout(QStringLiteral("QuickRep4"), QStringLiteral("Std Dedns by Period"), printedColumns(false, false));
+    QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), QStringLiteral("Std Dedns by Period"), sheetColumns(true));
+    QuickRep6 = columnSheetLayout(QStringLiteral("QuickRep6"), QStringLiteral("Std Company Dedns by Period"), sheetColumns(false));
+}
+
+rep::LayoutPtr Tqvqdydedns::object(const QString& name) const
+{
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4, QuickRep5, QuickRep6})
+        if (l && l->name == name)
+            return l;
+    return {};
+}
+
+void Tqvqdydedns::open(bool employee, bool current)
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    const auto& cols = stdDednColumns(employee);
+    const int n = int(cols.size());
+    // Every amount of every employee of the company in one statement: the month-to-date record,
+    // or the history of the range summed per employee.
+    QStringList exprs;
+    for (const bool usd : {false, true})
+        for (const StdDednColumn& col : cols) {
+            const QStringList& tran = usd ? col.usd : col.local;
+            if (current) {
+                QStringList fields;
+                for (const QString& f : tran)
+                    fields << stdDednCurrentFields(f);
+                exprs << addedFields(fields);
+            } else {
+                exprs << QStringLiteral("sum(") + addedFields(tran) + QLatin1Char(')');
+            }
+        }
+    QSqlQuery q = current ? db.exec(QStringLiteral("select m3number, ") + exprs.join(QStringLiteral(", "))
+                                        + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                    {c.c2comp})
+                          : db.exec(QStringLiteral("select t1number, ") + exprs.join(QStringLiteral(", "))
+                                        + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
+                                                         "group by t1number"),
+                                    {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    QHash<QString, std::vector<double>> amounts;
+    while (q.next()) {
+        std::vector<double> v(size_t(2 * n));
+        for (int i = 0; i < 2 * n; ++i)
+            v[size_t(i)] = cents(q.value(i + 1).toDouble());
+        amounts.insert(q.value(0).toString().trimmed(), std::move(v));
+    }
+    q.finish();
+    // The rows the run marked, this company's only, pay point then employee.
+    auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
+    QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
+                                         "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
+                                         "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
+                                         "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
+                          {c.c2comp, Y});
+    const std::vector<double> none(size_t(2 * n), 0.0);
+    while (m.next()) {
+        const QString number = m.value(2).toString().trimmed();
+        const auto it = amounts.constFind(number);
+        const std::vector<double>& v = it == amounts.cend() ? none : it.value();
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << m.value(i).toString().trimmed();
+        long double total = 0, utotal = 0;
+        for (int k = 0; k < n; ++k) {
+            row << v[size_t(k)];
+            total += v[size_t(k)];
+        }
+        row << cents(total);
+        for (int k = 0; k < n; ++k) {
+            row << v[size_t(n + k)];
+            utotal += v[size_t(n + k)];
+        }
+        row << cents(utotal);
+        rows->append(row);
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4, QuickRep5, QuickRep6})
+        l->rows = cursors_.back().get();
+}
+
+int Tqvqdydedns::rowCount() const
+{
+    return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
+}
+
+StdDednForms& stddednforms() { return currentSession().kept<StdDednForms>(); }
+
+bool prepstddedns()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    StdDednForms& forms = stddednforms();
+    Tqvqdydedns* form = forms.qvqdydedns.get();
+    if (!form)
+        return false;
+    const bool employee = request().menuoption == Y;
+    const bool current = c.callmode != QLatin1String("P");
+    const QString title = stdDednTitle(c.callmode, employee);
+    for (const rep::LayoutPtr& l : {form->QuickRep1, form->QuickRep3, form->QuickRep4, form->QuickRep5})
+        l->element(QStringLiteral("qrlhead")).caption = title;
+    prepcurrentcurrency();
+    r.headingmode = QStringLiteral("N");
+    form->open(employee, current);
+    const bool sheet = c.printmode == QLatin1String("E");
+    const rep::LayoutPtr object = form->object(stdDednObject(employee, r.combinedcurr == Y, sheet));
+    if (sheet)
+        form->selectSpreadsheet(object);
+    else
+        form->selectPrinted(object, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.qvqdydedns.reset();
+    return out;
+}
+
+bool printstddedns()
+{
+    stddednforms().qvqdydedns = std::make_unique<Tqvqdydedns>();
+    return prepstddedns();
+}
+
+bool excelstddedns()
+{
+    // The spreadsheet is put out here, by the opener, from the same form and rows.
+    stddednforms().qvqdydedns = std::make_unique<Tqvqdydedns>();
+    return prepstddedns();
+}
+
+} // namespace qv

@@ -1,0 +1,27 @@
+#pragma once
+// Reports 4, 10 and 64 over a range of periods, `Tqvqdypension` "Pension Dedns by Period": each
+// employee the run selected with his salary and the employee and company contributions of the fund
+// summed over the range's history (one grouped statement for the company) and their total; the US$
+// contributions beside them in a range with a period paid in both currencies (range mark "N"),
+// except on report 64, which is the US$ pension itself.
+//   4: "Pension" t1pensione / t1pensionc (US$ t1penue / t1penuc); 10: "Second Pension"
+//   t1pension2e / t1pension2c; 64: "US$ Pension" t1penue / t1penuc.
+#include "reports/columnlayouts.h"
+#include "reports/engineframe.h"
+
+namespace qv {
+
+QString ytdPensionTitle(int reportno);
+// The history fields of the local pair and of the US$ pair ("" none) of a report.
+struct YtdPensionFields {
+    QString emp, comp, usdEmp, usdComp;
+};
+YtdPensionFields ytdPensionFields(int reportno);
+// In 2024 while the old local currency was in use (the run's commonrun().rtgsconvert "Y") the
+// converted history: t1amt1 / t1amt2 (second fund t1amt4 / t1amt5), salary t1amt3, no US$ pair.
+YtdPensionFields ytdPensionConvertedFields(int reportno);
+LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool salary, bool sheet);
+
+bool printytdpension();
+
+} // namespace qv

@@ -1,0 +1,249 @@
+// The funeral insurance report (25) for the current period and a range, the year-to-date medical
+// aid (93) and short time (96) reports, through the Common Reports run over a company beside a
+// second company whose employees have the same numbers and ten times the figures: lines from the
+// month-to-date record or the history's sums, totals their sums, the other company never.
+#include "reports/commonrun.h"
+#include "reports/funeralreports.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+#include "db/table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class FuneralReport : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        vars().firstemp.clear();
+        vars().lastemp.clear();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'M01', 'Cimas')"), {comp});
+        const std::tuple<const char*, const char*, const char*, const char*> emps[] = {
+            {"    1", "001", "Tendai", "M01"}, {"    2", "001", "Rudo", "M02"}, {"    3", "002", "Farai", "M02"}};
+        for (const auto& [num, ppt, first, medaid] : emps) {
+            const QString number = QString::fromLatin1(num);
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1grade, m1idno, m1medaid, m1medaidno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G4', ?, ?, ?)"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-00") + number.trimmed(),
+                  QString::fromLatin1(medaid), QStringLiteral("MA") + number.trimmed()});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N')"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first)});
+            exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6policy) values (?, ?, ?)"), {comp, number, QStringLiteral("POL") + number.trimmed()});
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values (?, ?, '05/06/1990')"), {comp, number});
+        }
+        // Current period: employee 1 and 3 pay funeral insurance; employee 2 none.
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    1', ?, ?, ?)"), {comp, 1000 * k, 5 * k, 7.5 * k});
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary) values (?, '    2', ?)"), {comp, 600 * k});
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    3', ?, ?, ?)"), {comp, 800 * k, 4 * k, 0.0});
+        // The history of periods 1 and 2.
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
+                                "t1medaidc, t1stamt, t1nstamt) values (?, '    1', 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 1000 * k, 5 * k, 7.5 * k, 20 * k, 10 * k, 30 * k, 0.0, 0.0});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1stamt, t1nstamt) values (?, '    2', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 600 * k, 15 * k, period * 1.5 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1medaide) values (?, '    3', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 800 * k, 4 * k, 6 * k});
+        }
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', 1, 86)"), {comp});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'E')"),
+                 {comp, period});
+        }
+    }
+
+    QStringList run(int reportno, const QString& scope, QString* all, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = scope;
+        c.printmode = QStringLiteral("F");
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        vars().outfilename = QStringLiteral("ABC Fun.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Fun.csv"));
+        QFile::remove(out.filePath(QStringLiteral("ABC Fun.pdf")));
+        if (!runCommonReport(boxes)) {
+            *all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        QStringList lines;
+        const QString pdf = repvars().pdffile;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        *all = lines.join(QLatin1Char('\n'));
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+                out << l;
+        return out;
+    }
+};
+
+TEST_F(FuneralReport, CurrentFromTheMonthToDateRecord)
+{
+    QString all;
+    EXPECT_EQ(run(25, QStringLiteral("C"), &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 POL1 12.50 5.00 7.50"),
+                                                               QStringLiteral("Employees 1 Pay Point Totals 12.50 5.00 7.50"),
+                                                               QStringLiteral("3 Moyo Farai G4 63-003 POL3 4.00 4.00 0.00"),
+                                                               QStringLiteral("Employees 1 Pay Point Totals 4.00 4.00 0.00"),
+                                                               QStringLiteral("Employees 2 Company Totals 16.50 9.00 7.50")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Funeral Insurance Report"))) << all.toStdString();
+}
+
+TEST_F(FuneralReport, RangeSumsTheHistory)
+{
+    QString all;
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbsalary = QStringLiteral("Yes");
+    // The employee counts only with "Pay Period Range" "Yes".
+    EXPECT_EQ(run(25, QStringLiteral("P"), &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 2,000.00 10.00 15.00 25.00"),
+                                                                      QStringLiteral("Pay Point Totals 2,000.00 10.00 15.00 25.00"),
+                                                                      QStringLiteral("3 Moyo Farai G4 63-003 1,600.00 8.00 0.00 8.00"),
+                                                                      QStringLiteral("Pay Point Totals 1,600.00 8.00 0.00 8.00"),
+                                                                      QStringLiteral("Company Totals 3,600.00 18.00 15.00 33.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Funeral Insurance Report"))) << all.toStdString();
+}
+
+TEST_F(FuneralReport, MedicalAidAllOrOnlyTheChosenOne)
+{
+    QString all;
+    CommonRunBoxes range;
+    range.boxes.cmbrange = QStringLiteral("Yes");
+    EXPECT_EQ(run(93, QStringLiteral("P"), &all, range), (QStringList{QStringLiteral("1 Moyo Tendai M01 MA1 05/06/1990 40.00 20.00 60.00 120.00"),
+                                                               QStringLiteral("Employees 1 Pay Point Totals 40.00 20.00 60.00 120.00"),
+                                                               QStringLiteral("3 Moyo Farai M02 MA3 05/06/1990 12.00 0.00 0.00 12.00"),
+                                                               QStringLiteral("Employees 1 Pay Point Totals 12.00 0.00 0.00 12.00"),
+                                                               QStringLiteral("Employees 2 Company Totals 52.00 20.00 60.00 132.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Code 93 All Medical Aids"))) << all.toStdString();
+    CommonRunBoxes boxes = range;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M01");
+    const QStringList only = run(93, QStringLiteral("P"), &all, boxes);
+    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
+    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 40.00 20.00 60.00 120.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Code 93 Only M01 Cimas"))) << all.toStdString();
+}
+
+TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
+{
+    QString all;
+    EXPECT_EQ(run(96, QStringLiteral("P"), &all), (QStringList{QStringLiteral("2 Moyo Rudo G4 63-002 30.00 4.50"),
+                                                               QStringLiteral("Pay Point Totals 30.00 4.50"),
+                                                               QStringLiteral("Company Totals 30.00 4.50")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("ZWG Amount US$ Amount"))) << all.toStdString();
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    EXPECT_EQ(run(96, QStringLiteral("P"), &all).first(), QStringLiteral("2 Moyo Rudo G4 63-002 30.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Short Time Report"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("ZWG Amount"))) << all.toStdString();
+}
+
+// Report 6 of a deduction code, current and by period: a line of amount 0 is never listed, and
+// the data module's deduction tables (which the pay run reads its deduction lines through) are
+// left without a filter, so every line of every employee is still there after the report.
+TEST_F(FuneralReport, SpecificDeductionLeavesTheDeductionTablesWhole)
+{
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 30, 'Union Dues')"));
+    int seq = 0;
+    for (const auto& [number, code, amt] : std::vector<std::tuple<const char*, int, double>>{
+             {"    1", 30, 12.5}, {"    2", 30, 0}, {"    3", 30, 4}, {"    1", 31, 9}})
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), ++seq, code, amt});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values ('ABC', 2025, 3, '001', 2, 30)"));
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', '    1', 2025, 1, 1, 30, 3)"));
+    dm().ibquorin.commit();
+    ctx().dedncode = 30;
+    QString all;
+    const QStringList current = run(6, QStringLiteral("C"), &all);
+    ASSERT_FALSE(current.isEmpty()) << all.toStdString();
+    for (const QString& l : current)
+        EXPECT_FALSE(l.contains(QLatin1String("Rudo"))) << all.toStdString();
+    run(6, QStringLiteral("P"), &all);
+    for (Table* t : {&dm().qvlesstbl, &dm().qvytddedntbl}) {
+        EXPECT_FALSE(t->filtered()) << t->filter().toStdString();
+    }
+    Table& less = dm().qvlesstbl;
+    less.ensureOpen();
+    int lines = 0;
+    for (less.first(); !less.eof(); less.next())
+        if (less.field(QStringLiteral("l1comp")).asString().trimmed() == QLatin1String("ABC"))
+            ++lines;
+    EXPECT_EQ(lines, 4);
+}
+
+TEST(FuneralChoice, TitlesAndColumns)
+{
+    EXPECT_EQ(ytdFuneralTitle(25), QStringLiteral("YTD Funeral Insurance Report"));
+    EXPECT_EQ(ytdFuneralTitle(93), QStringLiteral("YTD Medical Aid Report"));
+    EXPECT_EQ(ytdFuneralTitle(96), QStringLiteral("YTD Short Time Report"));
+    auto heads = [](int r, bool salary, const char* usage) {
+        QStringList h;
+        for (const LayoutColumn& c : ytdFuneralColumns(r, salary, QLatin1String(usage), false))
+            if (!c.mask.isEmpty())
+                h << c.head2;
+        return h.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(heads(25, false, "N"), QStringLiteral("Employee|Company|Total"));
+    EXPECT_EQ(heads(25, true, "N"), QStringLiteral("Salary|Employee|Company|Total"));
+    EXPECT_EQ(heads(96, true, "N"), QStringLiteral("ZWG Amount|US$ Amount"));
+    EXPECT_EQ(heads(96, false, "Z"), QStringLiteral("ZWG Amount|US$ Amount"));
+    EXPECT_EQ(heads(96, false, "Y"), QStringLiteral("US$ Amount"));
+    EXPECT_EQ(heads(93, true, "N"), QStringLiteral("Employee|Dependants|Company|Total"));
+    EXPECT_EQ(medAidCaption(false, {}, {}), QStringLiteral("Code 93  All Medical Aids"));
+    EXPECT_EQ(medAid2024Title(QStringLiteral("A")), QStringLiteral("YTD US$ Medical Aid Contributions"));
+    EXPECT_EQ(medAid2024Title(QStringLiteral("E")), QStringLiteral("YTD ZWG Medical Aid Contributions"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("A"), QStringLiteral("No")), QStringLiteral(" in US$"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("E"), QStringLiteral("Yes")), QStringLiteral(" - RTGS Amts converted to ZWG"));
+    EXPECT_EQ(medAid2024Suffix(QStringLiteral("N"), QStringLiteral("No")), QStringLiteral(" - RTGS Amts Left as is"));
+    EXPECT_EQ(medAidCaption(true, QStringLiteral("M01"), QStringLiteral("Cimas")), QStringLiteral("Code 93 Only M01 Cimas"));
+}
+
+} // namespace

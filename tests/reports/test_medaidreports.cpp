@@ -1,0 +1,314 @@
+// The current medical-aid reports (17 local, 65 US$) through the Common Reports run, over a
+// company beside a second company whose employees have the same numbers and ten times the figures
+// (and other print marks on the same cost-centre codes): every member's month-to-date
+// contributions and their total, the chosen society only, and the cost-centre order that lists
+// only this company's cost centres marked for printing and never the total line "zzzzzz".
+#include "reports/commonrun.h"
+#include "reports/medaidreports.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+#include "common/worktables.h"
+#include "db/table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class MedAidReport : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.q1flag87 = QStringLiteral("Y");
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'M01', 'Cimas')"), {comp});
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'M02', 'First Mutual')"), {comp});
+        // Cost centre C02 is printed for the other company only.
+        const bool abc = comp == QLatin1String("ABC");
+        for (const auto& [cost, print] : std::vector<std::pair<const char*, bool>>{{"C01", true}, {"C02", !abc}, {"zzzzzz", true}})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values (?, ?, ?, ?)"),
+                 {comp, QString::fromLatin1(cost), QStringLiteral("Cost ") + QLatin1String(cost), print ? "Y" : "N"});
+        // Employee 2 is no member; employee 4 stands on the total line's code.
+        const std::tuple<const char*, const char*, const char*, const char*, const char*, double, double, double> emps[] = {
+            {"    1", "001", "Tendai", "M01", "C01", 20, 10, 30}, {"    2", "001", "Rudo", "", "C01", 0, 0, 0},
+            {"    3", "002", "Farai", "M02", "C02", 8, 0, 12},    {"    4", "002", "Chipo", "M02", "zzzzzz", 5, 0, 5}};
+        for (const auto& [num, ppt, first, medaid, cost, e, d, co] : emps) {
+            const QString number = QString::fromLatin1(num);
+            const bool member = *medaid != 0;
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1sex, m1idno, m1medaid, m1medaidno, m1cost) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'F', ?, ?, ?, ?)"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-00") + number.trimmed(),
+                  QString::fromLatin1(medaid), QStringLiteral("MA") + number.trimmed(), QString::fromLatin1(cost)});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent, p5fmedical, p5empmedaid, p5cost) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?, ?, ?)"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), member ? "Y" : "N", QString::fromLatin1(medaid),
+                  QString::fromLatin1(cost)});
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values (?, ?, '05/06/1990')"), {comp, number});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3medaide, m3medaiddep, m3medaidc, m3nstmedaide, m3umedaiddep, "
+                                "m3nstmedaidc) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, number, e * k, d * k, co * k, e / 10 * k, d / 10 * k, co / 10 * k});
+        }
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', 1, 93)"), {comp});
+        // The schemes, and the members' society, scheme and number of the month.
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values (?, 'M01', 'A', 'Comprehensive', 'Q')"), {comp});
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values (?, 'M02', 'B', 'Basic', 'Q')"), {comp});
+        exec(QStringLiteral("update qvmedaid set m4print = 'Q' where m4comp = ?"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M01', m3scheme = 'A', m3medaidno = 'C100' where m3comp = ? and m3number = '    1'"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M02', m3scheme = 'B', m3medaidno = 'F300' where m3comp = ? and m3number = '    3'"), {comp});
+        exec(QStringLiteral("update qvmtd set m3empmedaid = 'M02', m3scheme = 'B', m3medaidno = 'F400' where m3comp = ? and m3number = '    4'"), {comp});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
+                 {comp, period});
+        }
+    }
+
+    QStringList run(int reportno, QString* all, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        vars().outfilename = QStringLiteral("ABC Med.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Med.csv"));
+        QFile::remove(out.filePath(QStringLiteral("ABC Med.pdf")));
+        if (!runCommonReport(boxes)) {
+            *all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        QStringList lines;
+        const QString pdf = repvars().pdffile;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        *all = lines.join(QLatin1Char('\n'));
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")) || l.startsWith(QLatin1String("Cost Centre")))
+                out << l;
+        return out;
+    }
+};
+
+TEST_F(MedAidReport, MembersByPayPoint)
+{
+    QString all;
+    EXPECT_EQ(run(17, &all), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                          QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                          QStringLiteral("3 Moyo Farai F 05/06/1990 M02 MA3 63-003 20.00 8.00 0.00 12.00 C02"),
+                                          QStringLiteral("4 Moyo Chipo F 05/06/1990 M02 MA4 63-004 10.00 5.00 0.00 5.00 zzzzzz"),
+                                          QStringLiteral("Employees 2 Pay Point Totals 30.00 13.00 0.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 90.00 33.00 10.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("All Medical Aids"))) << all.toStdString();
+    // Report 65: the US$ contributions.
+    const QStringList usd = run(65, &all);
+    ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
+    EXPECT_EQ(usd.last(), QStringLiteral("Employees 3 Company Totals 9.00 3.30 1.00 4.70")) << all.toStdString();
+}
+
+TEST_F(MedAidReport, OnlyTheChosenSociety)
+{
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M01");
+    QString all;
+    EXPECT_EQ(run(17, &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Employees 1 Company Totals 60.00 20.00 10.00 30.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
+}
+
+TEST_F(MedAidReport, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
+{
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbpptorder = QStringLiteral("Yes");
+    QString all;
+    // The run marks the cost centres its employees stand on; "zzzzzz" is the total line and never
+    // a cost centre, so employee 4 is not listed in this order.
+    EXPECT_EQ(run(17, &all, boxes), (QStringList{QStringLiteral("Cost Centre C01 Cost C01"),
+                                                 QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
+                                                 QStringLiteral("Employees 1 Cost Centre Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
+                                                 QStringLiteral("Cost Centre C02 Cost C02"),
+                                                 QStringLiteral("3 Moyo Farai F 05/06/1990 M02 MA3 63-003 20.00 8.00 0.00 12.00 C02"),
+                                                 QStringLiteral("Employees 1 Cost Centre Totals 20.00 8.00 0.00 12.00"),
+                                                 QStringLiteral("Employees 1 Pay Point Totals 20.00 8.00 0.00 12.00"),
+                                                 QStringLiteral("Employees 2 Company Totals 80.00 28.00 10.00 42.00")}))
+        << all.toStdString();
+    // The other company's marks are its own.
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
+}
+
+// Report 32: the members by society and scheme with their totals; with one society chosen only
+// its members, the other society unmarked; the other company's marks untouched and the data
+// module's society and scheme tables left unfiltered.
+TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
+{
+    QString all;
+    EXPECT_EQ(run(32, &all), (QStringList{QStringLiteral("1 Moyo Tendai C100 30.00 63-001 60.00 05/06/1990 30.00"),
+                                          QStringLiteral("Employees 1 Scheme Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("3 Moyo Farai F300 8.00 63-003 20.00 05/06/1990 12.00"),
+                                          QStringLiteral("4 Moyo Chipo F400 5.00 63-004 10.00 05/06/1990 5.00"),
+                                          QStringLiteral("Employees 2 Scheme Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M01 Cimas"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Scheme A Comprehensive"))) << all.toStdString();
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M01");
+    const QStringList only = run(32, &all, boxes);
+    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
+    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 30.00 60.00 30.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select m4print from qvmedaid where m4comp = 'ABC' and m4medaid = 'M02'")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedaid where m4comp = 'XYZ' and m4print = 'Q'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
+    EXPECT_FALSE(dm().qvmedaidtbl.filtered());
+    EXPECT_FALSE(dm().qvmschemetbl.filtered());
+}
+
+// Report 32 over a range: the members the run marked by their society and scheme, with the
+// history of the range summed.
+TEST_F(MedAidReport, ContributionsByMedicalAidOverARange)
+{
+    exec(QStringLiteral("update qvmaster set m1mscheme = 'A' where m1medaid = 'M01'"));
+    exec(QStringLiteral("update qvmaster set m1mscheme = 'B' where m1medaid = 'M02'"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaiddep, t1medaidtot, t1medaidc) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
+                 {comp, period, 20 * k, 10 * k, 30 * k, 30 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaidtot, t1medaidc) "
+                                "values (?, '    3', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 8 * k, 8 * k, 12 * k});
+        }
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    c.reportno = 32;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("F");
+    vars().outfilename = QStringLiteral("ABC Med.csv");
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+        lines += qvtest::pdfPageLines(repvars().pdffile, p);
+    QStringList got;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+            got << l;
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1 Moyo Tendai MA1 60.00 63-001 120.00 05/06/1990 60.00"),
+                                QStringLiteral("Employees 1 Scheme Totals 60.00 120.00 60.00"),
+                                QStringLiteral("Employees 1 Medical Aid Totals 60.00 120.00 60.00"),
+                                QStringLiteral("3 Moyo Farai MA3 16.00 63-003 40.00 05/06/1990 24.00"),
+                                QStringLiteral("Employees 1 Scheme Totals 16.00 40.00 24.00"),
+                                QStringLiteral("Employees 1 Medical Aid Totals 16.00 40.00 24.00"),
+                                QStringLiteral("Employees 2 Company Totals 76.00 160.00 84.00")}))
+        << lines.join('\n').toStdString();
+}
+
+// Report 66: the members by their month's cost centre, local amounts from "Medical Aid by Cost
+// Centre" and US$ from "US$ Medical Aid By Cost Centre"; never the total line "zzzzzz".
+TEST_F(MedAidReport, MedicalAidByCostCentre)
+{
+    exec(QStringLiteral("update qvmtd set m3cost = 'C01' where m3number in ('    1', '    3')"));
+    exec(QStringLiteral("update qvmtd set m3cost = 'zzzzzz' where m3number = '    4'"));
+    dm().ibquorin.commit();
+    QString all;
+    worklistvars().medaidcurrency = QStringLiteral("N");
+    EXPECT_EQ(run(66, &all), (QStringList{QStringLiteral("Cost Centre C01 Cost C01"),
+                                          QStringLiteral("1 Tendai Moyo F 05/06/1990 M01 MA1 60.00 63-001 20.00 10.00 30.00"),
+                                          QStringLiteral("3 Farai Moyo F 05/06/1990 M02 MA3 20.00 63-003 8.00 0.00 12.00"),
+                                          QStringLiteral("Employees 2 Cost Centre Totals 80.00 28.00 10.00 42.00"),
+                                          QStringLiteral("Employees 2 Company Totals 80.00 28.00 10.00 42.00")}))
+        << all.toStdString();
+    worklistvars().medaidcurrency = QStringLiteral("Y");
+    const QStringList usd = run(66, &all);
+    ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
+    EXPECT_EQ(usd.last(), QStringLiteral("Employees 2 Company Totals 8.00 2.80 1.00 4.20")) << all.toStdString();
+    worklistvars().medaidcurrency = QStringLiteral("N");
+}
+
+// Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
+// first, 43 from the run's list of the ticked societies), with the society's and the company's
+// totals; the chosen society's caption.
+TEST_F(MedAidReport, MembershipReconciliations)
+{
+    exec(QStringLiteral("update qvmtd set m3medaidno = 'F100' where m3comp = 'ABC' and m3number = '    4'"));
+    exec(QStringLiteral("update qvmtd set m3scheme = 'A' where m3comp = 'ABC' and m3number = '    3'"));
+    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('ABC', 'M02', 'A', 'Gold', 'N')"));
+    dm().ibquorin.commit();
+    QString all;
+    // 40: by membership number: F100 (employee 4, scheme B) before F300 (employee 3, scheme A).
+    EXPECT_EQ(run(40, &all), (QStringList{QStringLiteral("C100 1 Tendai Moyo 30.00 60.00 A Comprehensive 30.00"),
+                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
+                                          QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
+                                          QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
+                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Medical Aid by Med Aid No"))) << all.toStdString();
+    // 33: by scheme, then membership number.
+    const QStringList byScheme = run(33, &all);
+    ASSERT_EQ(byScheme.size(), 6) << all.toStdString();
+    EXPECT_EQ(byScheme[2], QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00")) << all.toStdString();
+    EXPECT_EQ(byScheme[3], QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00")) << all.toStdString();
+    // 43: the chosen society's members from the run's list.
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M02");
+    EXPECT_EQ(run(43, &all, boxes), (QStringList{QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
+                                                 QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
+                                                 QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
+                                                 QStringLiteral("Employees 2 Company Totals 13.00 30.00 17.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M02 First Mutual"))) << all.toStdString();
+    EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// The current pension reports (4 first fund, 10 second fund, 64 US$ pension) through the Common
+// Reports run, over a company beside a second company whose employees have the same numbers and
+// ten times the figures: every line the employee's month-to-date contributions and their total,
+// pay-point and company totals their sums, the other company never; the layout chosen by report,
+// currency mode, staff box and the standard deduction's US$ flag; COMPEF for a mining company.
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/pensionreports.h"
+#include "reports/ytdpension.h"
+#include "reports/oldmutual.h"
+#include "reports/ytdstdopeners.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class PensionReport : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.p7penname = QStringLiteral("Mining Pension Fund");
+        c.p7pen2name = QStringLiteral("Provident Fund");
+        c.p7sector = QStringLiteral("Agr");
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        // Employee 2 pays into neither fund; employee 3 only the second.
+        const std::tuple<const char*, const char*, const char*, const char*, double, double, double, double, double> emps[] = {
+            {"    1", "001", "Tendai", "M", 1000, 50, 75, 0, 0}, {"    2", "001", "Rudo", "F", 600, 0, 0, 0, 0},
+            {"    3", "002", "Farai", "F", 800, 0, 0, 20, 30}};
+        for (const auto& [num, ppt, first, sex, salary, pe, pc, p2e, p2c] : emps) {
+            const QString number = QString::fromLatin1(num);
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1grade, m1sex, m1pensionno, m1idno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G4', ?, ?, ?)"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QString::fromLatin1(sex),
+                  QStringLiteral("PN") + number.trimmed(), QStringLiteral("63-00") + number.trimmed()});
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3startpension) values (?, ?, '01/02/1980', '01/01/2020')"),
+                 {comp, number});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent, p5fpension, p5fpen2, p5fpenu) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?, ?, ?)"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), pe != 0 ? "Y" : "N", p2e != 0 ? "Y" : "N",
+                  pe != 0 ? "Y" : "N"});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3pensione, m3pensionc, m3pension2e, m3pension2c, "
+                                "m3penue, m3penuc, m3nstsal, m3nssae, m3nssac, m3nssai) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, number, salary * k, salary * k, pe * k, pc * k, p2e * k, p2c * k, pe != 0 ? 2 * k : 0.0, pe != 0 ? 3 * k : 0.0,
+                  pe != 0 ? 40 * k : 0.0, 4.5 * k, 4.5 * k, salary * k});
+        }
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 90, 'Pension', 'N')"), {comp});
+        // The period's control rows of both funds' deductions.
+        for (const int code : {88, 90})
+            exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode) values (?, 2025, 3, '001', ?, ?)"),
+                 {comp, code, code});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
+                 {comp, period});
+        }
+    }
+
+    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = printmode;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Pen");
+        vars().outfilename = QStringLiteral("ABC Pen.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Pen.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Pen.pdf")));
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    QStringList listed(const QString& pdf, QString* all)
+    {
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        *all = lines.join(QLatin1Char('\n'));
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")) || l.contains(QLatin1String("COMPEF")))
+                out << l;
+        return out;
+    }
+};
+
+TEST_F(PensionReport, FirstFundPrintedWithTheLeavingDateOrTheNssaColumns)
+{
+    QString all;
+    const QString pdf = run(4, QStringLiteral("F"));
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(listed(pdf, &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 50.00 75.00 125.00"),
+                                              QStringLiteral("Employees 1 Pay Point Totals 50.00 75.00 125.00"),
+                                              QStringLiteral("Employees 1 Company Totals 50.00 75.00 125.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Mining Pension Fund Report"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Crossrate ZWG: US$ 25:1"))) << all.toStdString();
+    // "All Periods" "Yes": the NSSA employee, company, total and insurable earnings instead of the
+    // leaving date; with the salary box the salary.
+    CommonRunBoxes boxes;
+    boxes.boxes.cmballperiods = QStringLiteral("Yes");
+    boxes.boxes.cmbsalary = QStringLiteral("Yes");
+    const QString pdf2 = run(4, QStringLiteral("F"), boxes);
+    ASSERT_TRUE(QFile::exists(pdf2)) << dialogs->texts().join('|').toStdString();
+    listed(pdf2, &all);
+    // The NSSA figures on the line under the salary and contributions: insurable earnings,
+    // employee, company, total.
+    EXPECT_TRUE(all.contains(QLatin1String("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 1,000.00 50.00 75.00 125.00\n"
+                                           "1,000.00 4.50 4.50 9.00\n")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Employees 1 Company Totals 1,000.00 50.00 75.00 125.00\n1,000.00 4.50 4.50 9.00\n")))
+        << all.toStdString();
+}
+
+TEST_F(PensionReport, SecondFundSpreadsheetByteForByte)
+{
+    QFile f(run(10, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].contains("\"Current 2nd Pension Report\"")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Sex\",\"Pen Date\",\"DOBirth\","
+                                      "\"Pension No\",\"ID No\",\"Emp Pension\",\"Comp Pension\",\"Total\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G4\",\"F\",\"01/01/2020\",\"01/02/1980\",\"PN3\","
+                                      "\"63-003\",\"20.00\",\"30.00\",\"50.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"20.00\","
+                                      "\"30.00\",\"50.00\"\r");
+}
+
+TEST_F(PensionReport, MiningCompanyPrintsCompef)
+{
+    ctx().p7sector = QStringLiteral("Min");
+    ctx().amtmask = QStringLiteral("###,###,##0.00");
+    QString all;
+    const QString pdf = run(4, QStringLiteral("F"));
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    // 2.2% of the salary of the employee listed.
+    EXPECT_TRUE(listed(pdf, &all).contains(QStringLiteral("COMPEF Payable by Company 22.00"))) << all.toStdString();
+    ctx().p7sector = QStringLiteral("Agr");
+    const QString pdf2 = run(4, QStringLiteral("F"));
+    EXPECT_FALSE(all.isEmpty());
+    listed(pdf2, &all);
+    EXPECT_FALSE(all.contains(QLatin1String("COMPEF"))) << all.toStdString();
+}
+
+TEST_F(PensionReport, UsdLayoutForReport64InModeC)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("C");
+    c.periodmode = QStringLiteral("C");
+    // Code 90 is not a US$ deduction: the two-currency pension layout.
+    QString all;
+    QString pdf = run(64, QStringLiteral("F"));
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    QStringList got = listed(pdf, &all);
+    EXPECT_FALSE(all.contains(QLatin1String("US$ Pension"))) << all.toStdString();
+    // Local contributions and total, then the US$ ones.
+    ASSERT_FALSE(got.isEmpty()) << all.toStdString();
+    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 50.00 75.00 125.00 2.00 3.00 5.00")) << all.toStdString();
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 90"));
+    dm().ibquorin.commit();
+    pdf = run(64, QStringLiteral("F"));
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    got = listed(pdf, &all);
+    EXPECT_TRUE(all.contains(QLatin1String("US$ Pension"))) << all.toStdString();
+    ASSERT_FALSE(got.isEmpty()) << all.toStdString();
+    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 2.00 3.00 5.00")) << all.toStdString();
+}
+
+// Reports 4 and 10 over a range: the fund's contributions summed over the history per employee;
+// with a period paid in both currencies the US$ contributions beside them (never for report 10).
+TEST_F(PensionReport, ByPeriodFromTheHistory)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pensione, t1pensionc, t1penue, t1penuc) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 1000 * k, 50 * k, 75 * k, 2 * k, 3 * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
+                                "values (?, '    3', 2025, ?, ?, ?, ?)"),
+                 {comp, period, 800 * k, 20 * k, 30 * k});
+        }
+    }
+    exec(QStringLiteral("update qvmaster set m1salary = 1000"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    auto sheet = [&](int report) {
+        c.reportno = report;
+        c.printmode = QStringLiteral("E");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Pen.csv"));
+        QFile::remove(vars().outfilepath);
+        EXPECT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+        QFile f(vars().outfilepath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().split('\n');
+    };
+    QList<QByteArray> lines = sheet(4);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("\"Pension Report by Period\"")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"Pension No\","
+                                      "\"Amount Employee\",\"Amount Company\",\"Amount Total\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"100.00\",\"150.00\",\"250.00\"\r");
+    // The YTD Standard Deductions screen's report 90 prints the same layout over the same marks.
+    {
+        c.reportno = 90;
+        QFile::remove(vars().outfilepath);
+        ASSERT_TRUE(printytdstdreport()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(c.reportno, 90);
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().split('\n').mid(1), lines.mid(1));
+    }
+    lines = sheet(10);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[2].toStdString(), "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-003\",\"PN3\",\"40.00\",\"60.00\",\"100.00\"\r");
+    // A range with a period of both currencies: the US$ contributions beside the local ones.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    lines = sheet(4);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\","
+                                      "\"4.00\",\"6.00\",\"10.00\"\r");
+}
+
+// Report 8: the Old Mutual file byte for byte: the heading row (the surname column headed "Name"),
+// a row per member of the first fund with the salary the run worked out, and the totals.
+TEST_F(PensionReport, OldMutualFileByteForByte)
+{
+    exec(QStringLiteral("update qvmaster set m1inits = 'TM', m1amount1 = 48, m1amount2 = 72 where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    QFile f(run(8, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray want = "\"Number\",\"Pension No\",\"Name\",\"Inits\",\"ID No\",\"Sex\",\"DOBirth\",\"Salary\",\"Curr Emp Pension\","
+                            "\"Curr Comp Pension\",\"Emp Pension\",\"Comp Pension\",\"Total\",\"End Date\"\r\n"
+                            "\"1\",\"PN1\",\"Moyo\",\"TM\",\"63-001\",\"M\",\"01/02/1980\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
+                            "\"75.00\",\"125.00\",\"\"\r\n"
+                            "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
+                            "\"75.00\",\"125.00\",\"\"\r\n";
+    EXPECT_EQ(f.readAll().toStdString(), want.toStdString());
+    EXPECT_EQ(oldMutualHeadings().at(2), QStringLiteral("Name"));
+}
+
+TEST(PensionChoice, LayoutObjectAndTitle)
+{
+    struct Case {
+        int report;
+        const char* mode;
+        const char* flag;
+        const char* staff;
+        bool usd;
+        const char* printed;
+        const char* sheet;
+        const char* title;
+    } cases[] = {
+        {4, "N", "N", "N", false, "QuickRep1", "QuickRep2", "Current Fund A Report"},
+        {4, "E", "N", "N", false, "QuickRep3", "QuickRep4", "Current Fund A Report"},
+        {4, "A", "N", "N", false, "QuickRep1", "QuickRep2", "Current Fund A Report - US$"},
+        {4, "A", "N", "Y", true, "QuickRep1", "QuickRep2", "Current Fund A Report - Printed in ZWG"},
+        {10, "C", "N", "N", false, "QuickRep3", "QuickRep5", "Current Fund B Report"},
+        {10, "A", "N", "Y", true, "QuickRep1", "QuickRep5", "Current Fund B Report - Printed in ZWG"},
+        {64, "E", "N", "N", true, "QuickRep3", "QuickRep4", "US$ Pension"},
+        {64, "C", "N", "N", false, "QuickRep3", "QuickRep4", "Current Fund B Report"},
+        {64, "C", "Y", "N", true, "QuickRep3", "QuickRep4", "US$ Pension"},
+        {64, "C", "", "N", true, "QuickRep3", "QuickRep4", "US$ Pension"},
+        {64, "N", "Y", "N", false, "QuickRep1", "QuickRep2", "Current Fund B Report"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(k.report).arg(QLatin1String(k.mode), QLatin1String(k.flag), QLatin1String(k.staff)).toStdString());
+        const bool usd = pensionTakesUsdLayout(k.report, QLatin1String(k.mode), QLatin1String(k.flag), QLatin1String(k.staff));
+        EXPECT_EQ(usd, k.usd);
+        EXPECT_EQ(pensionObject(k.report, QLatin1String(k.mode), false), QLatin1String(k.printed));
+        EXPECT_EQ(pensionObject(k.report, QLatin1String(k.mode), true), QLatin1String(k.sheet));
+        EXPECT_EQ(pensionTitle(k.report, QLatin1String(k.mode), usd, QStringLiteral("Fund A"), QStringLiteral("Fund B")), QLatin1String(k.title));
+    }
+    EXPECT_EQ(ytdPensionTitle(4), QStringLiteral("Pension Report by Period"));
+    EXPECT_EQ(ytdPensionTitle(10), QStringLiteral("Second Pension Report by Period"));
+    EXPECT_EQ(ytdPensionTitle(64), QStringLiteral("US$ Pension Report by Period"));
+    EXPECT_EQ(ytdPensionFields(64).emp, QStringLiteral("t1penue"));
+    EXPECT_TRUE(ytdPensionFields(10).usdEmp.isEmpty());
+    EXPECT_EQ(ytdPensionConvertedFields(4).emp, QStringLiteral("t1amt1"));
+    EXPECT_EQ(ytdPensionConvertedFields(4).comp, QStringLiteral("t1amt2"));
+    EXPECT_EQ(ytdPensionConvertedFields(10).emp, QStringLiteral("t1amt4"));
+    EXPECT_EQ(ytdPensionConvertedFields(10).comp, QStringLiteral("t1amt5"));
+    EXPECT_TRUE(ytdPensionConvertedFields(4).usdEmp.isEmpty());
+    // In a one-currency range (and in the converted 2024 history) no US$ columns.
+    for (const char* mark : {"Y", "Z"}) {
+        int usd = 0;
+        for (const LayoutColumn& col : ytdPensionColumns(4, QLatin1String(mark), true, false))
+            usd += col.head1 == QLatin1String("US$");
+        EXPECT_EQ(usd, 0) << mark;
+    }
+    // The YTD Standard Deductions screen's numbers and the layouts they print.
+    const std::tuple<int, const char*, int> ytd[] = {{88, "", 10}, {90, "", 4}, {9, "", 14}, {94, "", 14}, {91, "", 9}, {92, "S", 9},
+                                                     {92, "B", 13}, {92, "C", 0}, {93, "", 93}, {96, "", 96}, {191, "", 0}, {83, "", 0}};
+    for (const auto& [no, letter, layout] : ytd)
+        EXPECT_EQ(ytdStdLayoutReport(no, QLatin1String(letter)), layout) << no << letter;
+    // Each report reads its own standard deduction's US$ flag.
+    EXPECT_EQ(usdFlagDeductionOf(4), 90);
+    EXPECT_EQ(usdFlagDeductionOf(64), 90);
+    EXPECT_EQ(usdFlagDeductionOf(10), 88);
+    EXPECT_EQ(usdFlagDeductionOf(9), 92);
+    EXPECT_EQ(usdFlagDeductionOf(14), 94);
+}
+
+} // namespace
