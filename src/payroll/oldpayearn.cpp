@@ -181,7 +181,16 @@ void earningslots()
             w.p2ben += w.linelocal + w.lineusd;
             w.localben += w.linelocal;
         } else {
-            w.t1allows += c.greyratepay ? w.linelocal + w.lineusd : w.linelocal;
+            const long double gross = c.greyratepay ? w.linelocal + w.lineusd : w.linelocal;
+            w.t1allows += gross;
+            // An irregular code's part of the gross is irregular income: taxed at the margin, never
+            // forecast over the pays left as regular pay (its US$ part is gathered by the split).
+            // A bonus is taxed by the bonus steps and severance by its own.
+            if (codeText(c.allowreg, code) == QLatin1String("N") && !kindIn(kind, "NSX")) {
+                w.p2irreg += gross;
+                if (c.bothmode || c.pcentmode)
+                    w.p2rtgsirreg += w.linelocal;
+            }
             if (c.pcentmode)
                 w.pcentsum += w.linelocal;
             if (c.yr2020to2023 && w.lineusd != 0 && flag != QLatin1String("N"))
