@@ -306,7 +306,9 @@ void expectedgross()
         w.expgross -= w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
-    if (!finalFds() && !separateRun()) {
+    // The rounding brought forward: in a normal run, and in any other with the company's switch
+    // once his leave and time have been valued.
+    if ((!finalFds() && !separateRun()) || (is(c.p7flag125, "Y") && w.leavepaymarker)) {
         w.localotherdedns += e.m2roundbf;
         if (c.bothmode || c.pcentmode)
             w.usdotherdedns += e.m2uroundbf;

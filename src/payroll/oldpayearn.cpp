@@ -86,6 +86,9 @@ void earnings()
     readmoney();
     earningslots();
     leavedue();
+    // An employee with a leave value earns a leave provision: its codes are made when missing.
+    if (normalRun() && !separateRun() && c.c2pdaysleft > 0 && r.leavevalue != 0 && !is(c.p7flag62, "Y"))
+        leaveprovision();
     if (normalRun() && !separateRun() && w.t1allows == 0 && w.p2ben == 0
         && ((c.m1nstsal == 0 && c.m1salary == 0) || c.m1days == 0))
         notpaid();
@@ -106,6 +109,7 @@ void earningslots()
     d190daysandrate();
     if (c.c2pdaysleft > 0 && normal && is(c.p7flag4, "Y"))
         f240autoallow();
+    w.leavepaymarker = false;
     if (!(normal && c.m1days > 0))
         e.m2lveallow = 0;
     if (is(c.p7flag81, "Y") && normal)
@@ -223,6 +227,7 @@ void earningslots()
     }
     // The days less short time, and the leave taken with them in the unit of the time worked.
     w.nettime = c.m1nettime;
+    w.leavepaymarker = true;
     c.m1nettime = double(netTimeWithLeave(c.m1nettime, e.m2lvetaken, c.c2leavehd, c.c2timehd, c.c2hpday, is(c.c3finalfds, "Y")));
 }
 

@@ -284,8 +284,8 @@ bool runparameters()
         return false;
     }
     // The leave provision codes, the period's control totals, the cost-centre payslips.
-    c32chgleaveprov();
-    c34provisiondedns();
+    r.provisionchecked = false;
+    leaveprovision();
     if (r.fullrun)
         clearcurrentcontrols();
     if (c.p7flag68 == QLatin1String("C")) {
@@ -969,6 +969,16 @@ void leavedue()
     leavevalue();
     r.leavevalue = double(b10cents(value));
     onleavecount();
+}
+
+void leaveprovision()
+{
+    OldPayRun& r = oldrun();
+    if (r.provisionchecked)
+        return;
+    c32chgleaveprov();
+    c34provisiondedns();
+    r.provisionchecked = true;
 }
 
 void leavevalue()

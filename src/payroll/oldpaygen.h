@@ -92,6 +92,7 @@ struct OldPayRun {
     double leavevalue = 0;                       // leave earned this period at the leave rate
     double stdays = 0;                           // the employee's own short-time days (0 unless set)
     double daystocost = 0;
+    bool provisionchecked = false;               // the leave-provision codes checked this run
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
@@ -434,6 +435,7 @@ struct OldWork {
     long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
     bool bonusinrun = false;                     // a bonus or irregular income in a separate run
     long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    bool leavepaymarker = false;                 // set once the slot walk has valued his leave and time
     long double cashlieudays = 0, overtimehours = 0;
     std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes
     // ---- short time (the month-to-date working) ---------------------------------------------------
@@ -834,6 +836,10 @@ struct PercentSplit {
 PercentSplit percentSplitOf(double amount, const QString& kind, const QString& flag, double nstpcent, double crossrate,
                             const QString& q1flag34);
 void maxpension();
+// The leave-provision deduction component (86, "Leave Provision") and the provision deduction codes
+// made when missing: at the set-up, and in the earnings step for an employee with a leave value
+// (checked once a run: the codes, once there, stay).
+void leaveprovision();
 void afterrun();
 void writeparameters();
 

@@ -379,3 +379,34 @@ TEST_F(OldPayEarnTest, IrregularAllowancesAreIrregularIncome)
         EXPECT_EQ(centsOf(w.p2extragross), 4 * (2000 + 1000 + 70) * 100) << k.what << ": the irregular 500 not forecast";
     }
 }
+
+// The rounding brought forward goes into his other deductions in a normal run; in a final FDS run
+// only with the company's switch and once the slot walk has valued his leave and time (the marker
+// starts cleared for each employee).
+TEST_F(OldPayEarnTest, RoundingBroughtForwardByTheLeavePayMarker)
+{
+    Context& c = ctx();
+    installOldPayStep("bonusworking", [] { bonusworking(); });
+    struct Case {
+        const char* what;
+        const char *finalfds, *flag125;
+        bool walked;
+        double expected;
+    } cases[] = {
+        {"normal run", "N", "N", true, 12.34},
+        {"final FDS without the switch", "Y", "N", true, 0},
+        {"final FDS with the switch, slots walked", "Y", "Y", true, 12.34},
+        {"final FDS with the switch, no walk yet", "Y", "Y", false, 0},
+    };
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        c.c3finalfds = k.finalfds;
+        c.p7flag125 = k.flag125;
+        payemp().m2roundbf = 12.34;
+        if (k.walked)
+            earningslots();
+        expectedgross();
+        EXPECT_EQ(centsOf(oldwork().localotherdedns), std::llround(k.expected * 100)) << k.what;
+    }
+    installOldPayStep("bonusworking", {});
+}
