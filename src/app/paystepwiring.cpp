@@ -126,6 +126,7 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("earnings"), [] { oldpay::earnings(); });
     oldpay::installOldPayStep(QStringLiteral("deductions"), [] { oldpay::deductions(); });
     oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
+    oldpay::installOldPayStep(QStringLiteral("netpay"), [] { oldpay::netpay(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });
 }

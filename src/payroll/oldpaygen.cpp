@@ -427,6 +427,8 @@ void clearppttotals()
     r.dedntotals.assign(places, OldPayRun::CodeTotals{});
     r.pptdedns.assign(places, 0);
     r.pptusddedns.assign(places, 0);
+    r.roundings.assign(places, {});
+    r.carriedneg = 0;
     r.cashcount.assign(places, {});
     r.cashamount.assign(places, {});
     r.pptbf.assign(places, OldPayRun::BroughtForward{});

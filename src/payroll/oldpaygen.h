@@ -80,6 +80,14 @@ struct OldPayRun {
     QString bonusfreecomp;                       // the company they are of
     long double cashadvances = 0;                // the run's cash advances
     long double miningpension = 0;               // the company's mining pension levy
+    // The roundings of the run per list position: local, US$ up, US$ down, and the local "Round Up"
+    // of a US$ rounding down in the percentage split.
+    struct RoundTotals {
+        int count = 0;
+        long double total = 0;
+    };
+    std::vector<std::array<RoundTotals, 4>> roundings;
+    long double carriedneg = 0;                  // negative nets carried forward in the run
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -421,6 +429,67 @@ void mixedbonus();
 void mixedbonuspart(int period);
 void bonuscurrencysplit();
 
+// ---- net pay of a current employee ----------------------------------------------------------------
+// The PAYE of the period split between the currencies (p2zpaye, p2nstpaye), with the levy each part
+// holds (m3rtaids, m3nstaids: the 3/103 part of a PAYE that includes the levy).
+struct PayeSplitInput {
+    long double paye = 0, levy = 0;              // the PAYE of the period and the levy it holds (m2aids)
+    bool zwgonly = false, usdonly = false, bothcurr = false, pcentsplit = false;
+    bool usdpaye = false;                        // PAYE worked in US$ (payecurr "U")
+    QString periodmode = QStringLiteral("N");
+    bool directive = false;                      // tax indicator "C" or "D"
+    long double taxamt = 0, nsttaxamt = 0;       // a directive's local and US$ tax
+    bool separaterun = false, finalfds = false, forecast = true;
+    QString zfinalfds;                           // "R": a final FDS run settling local periods
+    int divisor = 1;
+    long double nregpaye = 0, zregpaye = 0, niregpaye = 0, ziregpaye = 0;   // the split of the PAYE step
+    long double ucmedexp = 0, zcmedexp = 0;      // the medical-expenses credits by currency
+    bool addbackrule = false;                    // q1flag65 "Y" with no US$ history, not pcentsplit
+    long double zytdpaye = 0;                    // the year's local PAYE so far
+    long double crossrate = 0;
+};
+struct PayeSplit {
+    long double zpaye = 0, nstpaye = 0, p5paye = 0, p2paye = 0, payenolevy = 0, levy = 0;
+    long double rtaids = 0, nstaids = 0, usdtotal = 0;
+    long double nstaddback = 0, zwladdback = 0;
+};
+PayeSplit payeSplitOf(const PayeSplitInput& in);
+// A negative PAYE in one currency set against the other: a local refund limited to the local PAYE of
+// the year so far; a local refund set against the US$ PAYE (never below 0); a US$ refund carried into
+// the local PAYE at the cross rate.
+void addBackOf(PayeSplit& s, long double zytdpaye, long double crossrate);
+
+struct NetPayInput {
+    bool zwgonly = false, usdonly = false, bothcurr = false, pcentsplit = false, greyrate = false;
+    bool finalfds = false, separaterun = false;
+    bool q1flag41 = false;                       // "Y": the other deductions are not taken off the local net
+    double days = 0;
+    long double t1allows = 0, septotal = 0, pcentsum = 0, p2ben = 0, localben = 0;
+    long double netsalary = 0;                   // the local net salary of the period
+    long double usdgross = 0, usdearn = 0, usdirreg = 0, usdben = 0;   // t1nstgross, t1nstearn, p2nstirreg, p2nstgr
+    long double dedns = 0, usddedns = 0, otherdedns = 0, usdotherdedns = 0;
+    long double carriedneg = 0;                  // the negative net already carried this run for him
+    PayeSplit paye;
+    // the negative net carried: a normal run posting him in full, with pay
+    bool carry = false;
+    bool usdpaye = false;
+};
+struct NetPay {
+    long double m3netsal = 0, m3earnings = 0, m3gross = 0, m3ben = 0;
+    long double p5dedns = 0, p5odedns = 0, p5paye = 0, p5totdedns = 0, p5mnet = 0;
+    long double m3net = 0, p2net = 0, p2nstnet = 0, m3nsttotdedns = 0;
+    long double m2negall = 0, m3nstnegall = 0, usddedns = 0;
+};
+// Steps 2 to 7, 9 and 11 of the net pay (the roundings come between, from the run).
+NetPay netPayOf(const NetPayInput& in);
+// The run's net-pay step of a current employee: the PAYE split, his net in each currency, a negative
+// net carried forward (rows 97/117 and 409 of the deduction totals), the local and US$ roundings.
+void netpay();
+// The roundings of the old run: the shared arithmetic (netrounding.h), the run's own counts and
+// lines. Their results stay in oldwork().roundall / uroundall.
+void roundnet();
+void roundusdnet();
+
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
 struct OldWork {
@@ -505,6 +574,11 @@ struct OldWork {
     IrregularSplit irregsplit;                   // p2niregpaye, p2ziregpaye
     YtdAllows ytda;                              // earnings of the earlier periods
     YtdDedns ytdd;                               // deductions of the earlier periods
+    // ---- net pay --------------------------------------------------------------------------------
+    PayeSplit payesplit;
+    NetPay net;
+    long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
+    bool usdpayment = false, localpayment = false;  // the payment markers
 };
 OldWork& oldwork();
 
@@ -767,6 +841,7 @@ void negativededuction();
 // he has none) unless his payslip layout is "M".
 void loanlines();
 inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
+
 
 // ---- tax-free bonus -----------------------------------------------------------------------------
 // The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
