@@ -127,6 +127,8 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("deductions"), [] { oldpay::deductions(); });
     oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
     oldpay::installOldPayStep(QStringLiteral("netpay"), [] { oldpay::netpay(); });
+    oldpay::installOldPayStep(QStringLiteral("prepaye"), [] { oldpay::prepaye(); });
+    oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });
 }

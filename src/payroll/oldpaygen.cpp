@@ -85,6 +85,8 @@ const char* const kStepNames[] = {
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
     "netpay",            // net pay and payment totals of a current employee (pay step)
+    "paymethods",        // payment method texts, rounding and the payslip allowance record (prepaye)
+    "deductionlines",    // the payslip deduction lines and their pay-point totals (prepaye)
     "paysliptype",       // the payslip kind of the employee (deductions step)
     "countcategories",   // the category counts of his pay point (deductions step)
     "mixedbonus",        // the tax-free bonus shared out in a mixed year

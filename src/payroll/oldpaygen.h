@@ -489,6 +489,16 @@ void netpay();
 // lines. Their results stay in oldwork().roundall / uroundall.
 void roundnet();
 void roundusdnet();
+// After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
+// payment method and rounding, his PAYE working record and his payslip deduction lines.
+void prepaye();
+// The PAYE working record (QVPAYE) of the employee, rebuilt whole; a row that cannot be written
+// fails the run.
+void postpaye();
+// The cumulative band taxes 1..8 of the saved band split (1..5 in the five-band year 2006), with the
+// 2008 adjustment of the seventh by the tax table's semester key and p7flag21.
+std::array<long double, 9> cumulativeBandTaxes(const std::array<long double, 12>& bandtax, int actyear, const QString& semkey,
+                                               const QString& p7flag21);
 
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.

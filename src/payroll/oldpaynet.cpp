@@ -235,6 +235,32 @@ void netpay()
     w.p2gross = b10cents(w.p2gross);
 }
 
+void prepaye()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    const PayEmployee& e = payemp();
+    const bool finalfds = is(c.c3finalfds, "Y");
+    const bool separate = !is(c.c2f6, "N");
+    const bool nothing = w.p2ben == 0 && w.p2gross == 0 && w.t1nstgross == 0 && w.payesplit.p2paye == 0 && w.negallow == 0
+                         && w.net.m2negall == 0 && w.payesplit.nstpaye == 0;
+    if (!finalfds) {
+        if ((separate && w.p2bonus == 0 && w.septotal == 0) || (nothing && w.negdedn != QLatin1String("Y")))
+            notpaid();
+    } else if (nothing && e.m2negbf == 0 && e.m2nstnegbf == 0) {
+        r.currentpost = QStringLiteral("N");
+    }
+    if (is(r.currentpost, "N"))
+        w.cashpaid = 0;
+    if (!is(r.currentpost, "Y"))
+        return;
+    runOldPayStep(QStringLiteral("paymethods"));
+    if (!is(c.m1taxind, "C") && !is(c.m1taxind, "D"))
+        postpaye();
+    runOldPayStep(QStringLiteral("deductionlines"));
+}
+
 namespace {
 
 void countRounding(int kind, long double amount, bool fullrunonly)

@@ -11,6 +11,9 @@
 #include "payroll/payebands.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/runendposting.h"
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -830,3 +833,68 @@ TEST_F(OldPayLinesTest, BroughtForwardOfTheCompanyAndEachPayPoint)
 }
 
 } // namespace
+
+// ---- the PAYE working record ------------------------------------------------------------------------
+
+TEST(OldPayPayeRecord, CumulativeBandTaxes)
+{
+    std::array<long double, 12> tax{};
+    for (int i = 1; i <= 8; ++i)
+        tax[size_t(i)] = 10 * (i - 1);   // 0, 10, ..., 70
+    const auto cum = cumulativeBandTaxes(tax, 2025, "1", "M");
+    EXPECT_EQ(centsOf(cum[5]), 10000);
+    EXPECT_EQ(centsOf(cum[7]), 21000);
+    EXPECT_EQ(centsOf(cum[8]), 28000);
+    struct Case {
+        const char *semkey, *flag;
+        double cum7;
+    } y2008[] = {{"8", "M", 60 + 83375}, {"8", "B", 60 + 83.375}, {"8", "T", 60.08}, {"8", "N", 60},
+                 {"7", "M", 60 + 371.25}, {"7", "B", 60.37}, {"7", "T", 60}, {"1", "M", 210}};
+    for (const Case& k : y2008)
+        EXPECT_NEAR(double(cumulativeBandTaxes(tax, 2008, k.semkey, k.flag)[7]), k.cum7, 1e-9) << k.semkey << k.flag;
+    const auto five = cumulativeBandTaxes(tax, 2006, "1", "M");
+    EXPECT_EQ(centsOf(five[5]), 10000);
+    EXPECT_EQ(centsOf(five[8]), 0) << "the five-band year stops at band 5";
+}
+
+// The record is rebuilt whole at each run of the period; a final FDS run writes no regular income.
+TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
+{
+    Context& c = ctx();
+    monthlyCompany("PAY", "Paye Record Ltd");
+    c.c2comp = "PAY";
+    c.m1number = "00007";
+    c.c2pdaysleft = 10;
+    mode("N");
+    OldWork& w = oldwork();
+    auto row = [&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select count(*), max(p2paye), max(p2salary), max(p2cumtax5), max(p2taxable), max(p2irreg) "
+                                               "from qvpaye where p2comp = 'PAY' and p2number = '00007'"));
+        q.next();
+        return q;
+    };
+    for (int i = 1; i <= 8; ++i)
+        w.savedbandtax[size_t(i)] = 10 * (i - 1);
+    payemp().netsalary = 1000;
+    w.payesplit.p2paye = 123.45;
+    w.tax.p2taxable = 9876.544;
+    w.p2irreg = 50;
+    postpaye();
+    w.payesplit.p2paye = 150;
+    postpaye();
+    QSqlQuery q = row();
+    EXPECT_EQ(q.value(0).toInt(), 1) << "a rerun replaces the row";
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 9876.54);
+    EXPECT_TRUE(q.value(5).isNull()) << "the irregular income only in the last period";
+    c.c2pdaysleft = 1;
+    postpaye();
+    EXPECT_DOUBLE_EQ(row().value(5).toDouble(), 50);
+    c.c3finalfds = "Y";
+    postpaye();
+    q = row();
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0) << "no salary in a final FDS run";
+}
