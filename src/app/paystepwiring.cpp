@@ -128,6 +128,7 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
     oldpay::installOldPayStep(QStringLiteral("netpay"), [] { oldpay::netpay(); });
     oldpay::installOldPayStep(QStringLiteral("prepaye"), [] { oldpay::prepaye(); });
+    oldpay::installOldPayStep(QStringLiteral("paymethods"), [] { oldpay::paymethods(); });
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });

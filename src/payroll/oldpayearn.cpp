@@ -313,10 +313,14 @@ void slotsums(int slot)
     const Context& c = ctx();
     OldWork& w = oldwork();
     const PayEmployee::EarnSlot& s = payemp().earnslots[size_t(slot)];
-    if (s.code == c.q1otime1 && s.code != 0)
+    if (s.code == c.q1otime1 && s.code != 0) {
         w.ot1sum += s.amount;
-    if (s.code == c.q1otime2 && s.code != 0)
+        w.ot1qty += s.quantity;
+    }
+    if (s.code == c.q1otime2 && s.code != 0) {
         w.ot2sum += s.amount;
+        w.ot2qty += s.quantity;
+    }
     if (s.code == 6)
         w.code6sum += s.amount;
     if (s.code == 14)

@@ -489,6 +489,37 @@ void netpay();
 // lines. Their results stay in oldwork().roundall / uroundall.
 void roundnet();
 void roundusdnet();
+// ---- the payslip's earnings side ------------------------------------------------------------------
+// One earnings slot as the payslip allowance record places it: on both sides (a local and a US$
+// column, the US$ code the twin, 95 keeping 95), on the local or the US$ side, or plainly in the
+// next local column.
+enum class AllowWay { TwoColumn, Local, Usd, Plain };
+struct AllowSlotIn {
+    int code = 0;
+    long double amount = 0, righthalf = 0, quantity = 0;
+    QString text;
+    AllowWay way = AllowWay::Plain;
+};
+struct AllowColumn {
+    int code = 0;
+    long double quantity = 0, amount = 0;
+    QString desc;
+};
+struct AllowColumns {
+    std::array<AllowColumn, 21> col{};           // 1..20
+    bool localsundry = false, usdsundry = false;
+};
+inline const QString kOldSundryAllow = QStringLiteral("Sundry Allow");
+inline const QString kOldSundryUsd = QStringLiteral("Sundry US$");
+inline const QString kOldPayallowError = QStringLiteral("Payallow Posting error Employee Number ");
+// Local items in columns 1 to 10 (more than ten: the first nine, the rest summed in column 10 "Sundry
+// Allow"), US$ items in 11 to 19 (more than nine: the first eight, the rest in 19 "Sundry US$").
+AllowColumns allowColumnsOf(const std::vector<AllowSlotIn>& items);
+// The payslip text of each earnings slot; the payment-method texts; the payslip allowance record.
+void paymethods();
+void earningtexts();
+void postpayallow();
+
 // After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
 // payment method and rounding, his PAYE working record and his payslip deduction lines.
 void prepaye();
@@ -567,6 +598,9 @@ struct OldWork {
     long double usdbonusnotn = 0, localbonusnotn = 0;   // the bonus of codes whose tax-free mark is not "N"
     BonusWork bonus;                             // the tax-free bonus working
     long double usdregincome = 0, usdregyear = 0, sundry = 0, slotdays = 0, m1backpaysal = 0;
+    long double ot1qty = 0, ot2qty = 0;          // the overtime quantities of the two overtime codes
+    std::array<QString, 21> slottext{};          // the payslip text of each earnings slot
+    QString paytext, usdpaytext;                 // the payment-method texts, local and US$
     long double ot1sum = 0, ot2sum = 0, code6sum = 0, code14sum = 0, code19a = 0, code19b = 0, runusdallow = 0;
     long double nettime = 0;                     // the time worked less short time, before the leave
     bool overtime = false;

@@ -9,7 +9,10 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/payslipfields.h"
 #include "payroll/slots.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
 
 #include <algorithm>
 
@@ -233,6 +236,10 @@ void netpay()
         roundusdnet();
     w.net.m3net = b10cents(w.net.m3net);
     w.p2gross = b10cents(w.p2gross);
+    // The payment markers: paid in US$ with any US$ figure, else locally.
+    w.usdpayment = c.usdmode || w.t1nstgross > 0 || w.payesplit.nstpaye != 0 || w.net.p2nstnet > 0 || w.p2nstgr > 0
+                   || (c.m1nstsal != 0 && !separate);
+    w.localpayment = !w.usdpayment;
 }
 
 void prepaye()
@@ -243,6 +250,15 @@ void prepaye()
     const PayEmployee& e = payemp();
     const bool finalfds = is(c.c3finalfds, "Y");
     const bool separate = !is(c.c2f6, "N");
+    // One employee run again: no column of an earlier working of his payslip or payment survives.
+    if (!r.fullrun) {
+        clearemployeepayslips();
+        for (const char* sql : {"delete from qvcoin where c4comp = ? and c4number = ?", "delete from qvbtransfer where b7comp = ? and b7number = ?"})
+            dm().ibquorin.exec(QString::fromLatin1(sql), {c.c2comp, c.m1number});
+        for (Table* t : {&dm().qvcointbl, &dm().qvbtransfertbl})
+            if (t->isActive())
+                t->refresh();
+    }
     const bool nothing = w.p2ben == 0 && w.p2gross == 0 && w.t1nstgross == 0 && w.payesplit.p2paye == 0 && w.negallow == 0
                          && w.net.m2negall == 0 && w.payesplit.nstpaye == 0;
     if (!finalfds) {

@@ -898,3 +898,86 @@ TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0) << "no salary in a final FDS run";
 }
+
+// ---- the payslip allowance record -----------------------------------------------------------------
+
+TEST(OldPayAllowColumns, LocalAndUsdSidesWithTheirSundries)
+{
+    auto items = [](int n, AllowWay way, int firstcode) {
+        std::vector<AllowSlotIn> v;
+        for (int i = 0; i < n; ++i) {
+            AllowSlotIn s;
+            s.code = firstcode + i;
+            s.amount = 10 * (i + 1);
+            s.way = way;
+            s.text = QStringLiteral("Item %1").arg(i + 1);
+            v.push_back(s);
+        }
+        return v;
+    };
+    // Twelve local items: nine columns, the rest summed in column 10.
+    AllowColumns c = allowColumnsOf(items(12, AllowWay::Local, 21));
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(c.col[size_t(k)].code, 20 + k);
+    EXPECT_EQ(c.col[10].desc, kOldSundryAllow);
+    EXPECT_EQ(centsOf(c.col[10].amount), (100 + 110 + 120) * 100);
+    // Ten: every one its own column, no sundry.
+    c = allowColumnsOf(items(10, AllowWay::Local, 21));
+    EXPECT_EQ(c.col[10].code, 30);
+    EXPECT_FALSE(c.localsundry);
+    // Ten US$ items: columns 11 to 18, the ninth and tenth in column 19.
+    c = allowColumnsOf(items(10, AllowWay::Usd, 241));
+    for (int k = 11; k <= 18; ++k)
+        EXPECT_EQ(c.col[size_t(k)].code, 241 + k - 11);
+    EXPECT_EQ(c.col[19].desc, kOldSundryUsd);
+    EXPECT_EQ(centsOf(c.col[19].amount), (90 + 100) * 100);
+    EXPECT_EQ(c.col[20].code, 0) << "never past the US$ side";
+    // Two columns: the salary's US$ half under its twin, 95 under its own code, a US$ half alone.
+    std::vector<AllowSlotIn> two(3);
+    two[0] = {3, 1000, 40, 20, "Salary", AllowWay::TwoColumn};
+    two[1] = {95, 50, 2, 0, "Code 95", AllowWay::TwoColumn};
+    two[2] = {12, 0, 7, 0, "US$ only", AllowWay::TwoColumn};
+    c = allowColumnsOf(two);
+    EXPECT_EQ(c.col[11].code, 223);
+    EXPECT_EQ(centsOf(c.col[11].amount), 4000);
+    EXPECT_EQ(c.col[1].code, 3);
+    EXPECT_EQ(centsOf(c.col[1].amount), 100000);
+    EXPECT_EQ(c.col[12].code, 95);
+    EXPECT_EQ(c.col[2].code, 95);
+    EXPECT_EQ(c.col[13].code, 232);
+    EXPECT_EQ(centsOf(c.col[13].amount), 700);
+    EXPECT_EQ(c.col[3].code, 0) << "no local half of nothing";
+}
+
+// The payment method and the slots of a payslip of layout "B" written to the employee's row, the
+// rounding slots by their own texts.
+TEST_F(OldPayLinesTest, PayslipAllowanceRecord)
+{
+    Context& c = ctx();
+    monthlyCompany("PAL", "Payslip Allow Ltd");
+    c.c2comp = "PAL";
+    c.m1number = "00009";
+    c.m1pmethod = "C";
+    c.c2pdaysleft = 5;
+    c.p7flag62 = "N";
+    c.p7flag68 = "B";
+    mode("N");
+    code(12, "T", "N");
+    c.allowdesc[12] = "Housing Allowance";
+    c.allowdesc[101] = "stored text";
+    slot(1, 12, 250);
+    slot(2, 101, 0.75);
+    oldwork().payslipkind = "B";
+    paymethods();
+    EXPECT_EQ(c.q1flag33, "Y");
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p3all1, p3amt1, p3desc1, p3all2, p3desc2, p3paymethod from qvpayallow "
+                                                    "where p3comp = 'PAL' and p3number = '00009'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 12);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 250);
+    EXPECT_EQ(q.value(2).toString().trimmed(), "Housing Allowance");
+    EXPECT_EQ(q.value(3).toInt(), 101);
+    EXPECT_EQ(q.value(4).toString().trimmed(), "Round Up");
+    EXPECT_FALSE(q.value(5).toString().trimmed().isEmpty());
+    EXPECT_FALSE(q.next()) << "one row";
+}
