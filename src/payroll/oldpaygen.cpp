@@ -87,6 +87,7 @@ const char* const kStepNames[] = {
     "netpay",            // net pay and payment totals of a current employee (pay step)
     "paymethods",        // payment method texts, rounding and the payslip allowance record (prepaye)
     "deductionlines",    // the payslip deduction lines and their pay-point totals (prepaye)
+    "paydednrecord",     // the payslip deduction record and payslip line records (deduction lines)
     "paysliptype",       // the payslip kind of the employee (deductions step)
     "countcategories",   // the category counts of his pay point (deductions step)
     "mixedbonus",        // the tax-free bonus shared out in a mixed year
@@ -429,6 +430,8 @@ void clearppttotals()
     r.dedntotals.assign(places, OldPayRun::CodeTotals{});
     r.pptdedns.assign(places, 0);
     r.pptusddedns.assign(places, 0);
+    r.pptemployer.assign(places, 0);
+    r.pptusdemployer.assign(places, 0);
     r.roundings.assign(places, {});
     r.carriedneg = 0;
     r.cashcount.assign(places, {});

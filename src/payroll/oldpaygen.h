@@ -55,7 +55,7 @@ struct OldPayRun {
     BroughtForward companybf;
     // The per-code control totals of each list position (codes 0..420).
     struct CodeTotals {
-        std::array<long double, 421> amount{}, quantity{}, usd{};
+        std::array<long double, 421> amount{}, quantity{}, usd{}, employer{}, usdemployer{};
         std::array<int, 421> count{};
     };
     std::vector<CodeTotals> codetotals;
@@ -76,6 +76,7 @@ struct OldPayRun {
     // The per-code deduction totals of each list position, and its total deductions (local, US$).
     std::vector<CodeTotals> dedntotals;
     std::vector<long double> pptdedns, pptusddedns;
+    std::vector<long double> pptemployer, pptusdemployer;   // employer contributions, local and US$
     std::array<QString, 423> bonusfree{};        // the tax-free bonus mark of each allowance code
     QString bonusfreecomp;                       // the company they are of
     long double cashadvances = 0;                // the run's cash advances
@@ -520,6 +521,31 @@ void paymethods();
 void earningtexts();
 void postpayallow();
 
+// ---- the payslip's deduction lines ----------------------------------------------------------------
+struct DednLine {
+    int code = 0;
+    long double amount = 0;
+    QString text;
+};
+// How a line is made: always; only while the line count is within the limit (else into the sundry
+// total); only with the code switch on (else totals only); both.
+enum class LineRule { Always, Limit, CodeSwitch, CodeSwitchLimit };
+struct DednLines {
+    std::array<DednLine, 21> line{};             // 1..20
+    int next = 1, used = 0, limit = 10;
+    bool codeswitch = false;
+    long double sundry = 0;                      // what did not fit ("Other Dedns")
+    // Adds a line by its rule; `counted` counts it against the limit. A line that would pass the
+    // twentieth goes to the sundry total: the payslip has no column for it.
+    void add(const QString& text, int code, long double amount, LineRule rule, bool counted);
+};
+// The line limit of the payslip: 20 with US$ figures in a two-currency pay, else 5 (p7flag96 "Y"), 13
+// (p7flag68 "P"), 10 (layout neither "Y" nor "M") or 6.
+int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7flag68, const QString& layout);
+// The payslip deduction lines of the employee and the statutory deductions in his pay point's and the
+// company's totals (employee and employer shares, US$ items also in the US$ totals).
+void deductionlines();
+
 // After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
 // payment method and rounding, his PAYE working record and his payslip deduction lines.
 void prepaye();
@@ -621,6 +647,7 @@ struct OldWork {
     // ---- net pay --------------------------------------------------------------------------------
     PayeSplit payesplit;
     NetPay net;
+    DednLines dedn;                              // the payslip deduction lines
     long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
     bool usdpayment = false, localpayment = false;  // the payment markers
 };

@@ -981,3 +981,140 @@ TEST_F(OldPayLinesTest, PayslipAllowanceRecord)
     EXPECT_FALSE(q.value(5).toString().trimmed().isEmpty());
     EXPECT_FALSE(q.next()) << "one row";
 }
+
+// ---- the payslip deduction lines ------------------------------------------------------------------
+
+TEST(OldPayDednLines, LineLimit)
+{
+    struct Case {
+        bool usdfigures;
+        const char *flag96, *flag68, *layout;
+        int limit;
+    } cases[] = {{true, "Y", "P", "M", 20}, {false, "Y", "P", "M", 5}, {false, "N", "P", "M", 13},
+                 {false, "N", "B", "B", 10}, {false, "N", "B", "Y", 6}, {false, "N", "B", "M", 6}};
+    for (const Case& k : cases)
+        EXPECT_EQ(dednLineLimit(k.usdfigures, k.flag96, k.flag68, k.layout), k.limit) << k.flag68 << k.layout;
+}
+
+class OldPayDednLinesTest : public OldPayLinesTest {
+protected:
+    void SetUp() override
+    {
+        OldPayLinesTest::SetUp();
+        Context& c = ctx();
+        mode("N");
+        c.p7flag96 = "N";
+        c.p7flag68 = "Y";   // the code switch on
+        c.c2paid = "M";
+        c.c2monthend = "N";
+        c.c2f2 = c.c2f3 = c.c2f4 = c.c2f5 = "N";
+        c.q1flag46 = "N";
+        c.nssacaption = "NSSA";
+        c.neccaption = "NEC";
+        c.m2medaide = c.m2medaiddep = c.m2medaidc = 0;
+        OldPayRun& r = oldrun();
+        r.fullrun = false;
+        r.pptcodes = QStringList{QString(), "  1", "999"};
+        r.pptindex = 1;
+        r.totalpptindex = 2;
+        r.dedntotals.assign(3, OldPayRun::CodeTotals{});
+        r.pptdedns.assign(3, 0);
+        r.pptusddedns.assign(3, 0);
+        r.pptemployer.assign(3, 0);
+        r.pptusdemployer.assign(3, 0);
+        oldwork().payslipkind = "Y";
+        installOldPayStep("paydednrecord", [] {});   // the record is another step's
+        PayEmployee& e = payemp();
+        e.dednslots.fill(PayEmployee::DednSlot{});
+        e.m2nssae = 10;
+        e.m2nssac = 10;
+        e.m2pensione = 50;
+        e.m2pensionc = 75;
+        e.m2fune = 4;
+        e.m2func = 6;
+    }
+    void TearDown() override
+    {
+        installOldPayStep("paydednrecord", {});
+        OldPayLinesTest::TearDown();
+    }
+    static void dedn(int i, int code, double amount)
+    {
+        PayEmployee::DednSlot& s = payemp().dednslots[size_t(i)];
+        s.code = code;
+        s.amount = amount;
+        ctx().dedncodetext[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
+        ctx().dednusd[size_t(code)] = "N";
+    }
+};
+
+// Limit 6 with PAYE, NSSA, pension, funeral and nine deduction codes: the codes past the limit (up
+// to 500) in the sundry total, loan codes above 500 not; PAYE never there.
+TEST_F(OldPayDednLinesTest, PastTheLimitIntoTheSundryTotal)
+{
+    oldwork().payesplit.zpaye = 300;
+    for (int i = 1; i <= 8; ++i)
+        dedn(i, 20 + i, i);
+    dedn(9, 510, 100);
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    EXPECT_EQ(d.limit, 6);
+    EXPECT_EQ(d.line[1].text, "PAYE");
+    EXPECT_EQ(d.line[2].code, 91);
+    EXPECT_EQ(d.line[3].code, 90);
+    EXPECT_EQ(d.line[4].code, 86);
+    // Two own codes fit (PAYE, NSSA, pension, funeral count four of six).
+    EXPECT_EQ(d.line[5].code, 21);
+    EXPECT_EQ(d.line[6].code, 22);
+    EXPECT_EQ(d.line[7].code, 0);
+    EXPECT_EQ(centsOf(d.sundry), (3 + 4 + 5 + 6 + 7 + 8) * 100) << "codes 23 to 28, not the loan code 510";
+    // The statutory totals of his pay point and of the company.
+    const OldPayRun& r = oldrun();
+    for (int place : {1, 2}) {
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[90]), 5000);
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].employer[90]), 7500);
+        EXPECT_EQ(r.dedntotals[size_t(place)].count[91], 1);
+    }
+}
+
+// Back from two periods of unpaid leave: the statutory lines three times, PAYE not.
+TEST_F(OldPayDednLinesTest, LeavePeriodsMultiplyTheStatutoryLines)
+{
+    oldwork().payesplit.zpaye = 300;
+    oldwork().periodscovered = 3;
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    EXPECT_EQ(centsOf(d.line[1].amount), 30000);
+    EXPECT_EQ(centsOf(d.line[2].amount), 3000);
+    EXPECT_EQ(centsOf(d.line[3].amount), 15000);
+    EXPECT_EQ(centsOf(d.line[4].amount), 1200);
+}
+
+// A weekly company outside the month-end run with c2f2 "Y": no pension line and no pension totals;
+// without the code switch no statutory line but their totals.
+TEST_F(OldPayDednLinesTest, WeeklyPensionAndTheCodeSwitch)
+{
+    Context& c = ctx();
+    c.c2paid = "W";
+    c.c2f2 = "Y";
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.line[1].code, 91);
+    EXPECT_EQ(oldwork().dedn.line[2].code, 86);
+    EXPECT_EQ(centsOf(oldrun().dedntotals[1].amount[90]), 0);
+    oldrun().dedntotals.assign(3, OldPayRun::CodeTotals{});
+    c.p7flag68 = "B";
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.next, 1) << "no line";
+    EXPECT_EQ(centsOf(oldrun().dedntotals[1].amount[91]), 1000);
+}
+
+// Twenty lines at most: lines that are always made past the twentieth go to the sundry total.
+TEST(OldPayDednLines, NeverPastTheTwentiethLine)
+{
+    DednLines d;
+    d.limit = 20;
+    for (int i = 1; i <= 22; ++i)
+        d.add(QStringLiteral("Line"), 100 + i, 1, LineRule::Always, true);
+    EXPECT_EQ(d.next, 21);
+    EXPECT_EQ(centsOf(d.sundry), 200);
+}
