@@ -361,6 +361,9 @@ void loaddedncodes()
         if (code < 120)
             r.dednclass[size_t(code)] = dednClassOf(q.value(1).toString());
     }
+    // Codes 191 to 499 are US$ deductions for every employee of the run, the first one included.
+    for (int code = 191; code <= 499 && code < int(c.dednusd.size()); ++code)
+        c.dednusd[size_t(code)] = QStringLiteral("Y");
 }
 
 void costrates() { f208mcostrates(); }

@@ -546,6 +546,28 @@ int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7fla
 // company's totals (employee and employer shares, US$ items also in the US$ totals).
 void deductionlines();
 
+// The payslip deduction record's columns: local items from column 1, in two-currency pay US$ items
+// from column 11; an item that finds no column (past 20, or one the other side holds) and the lines'
+// sundry total go to "Other Dedns", in the column after the line limit and never past column 20.
+struct DednEntry {
+    int code = 0;
+    long double amount = 0;
+    QString text;
+    bool usd = false;                            // on the US$ side
+};
+struct DednColumns {
+    std::array<DednLine, 21> col{};              // 1..20
+    std::array<bool, 21> usdside{};
+};
+DednColumns dednColumnsOf(const std::vector<DednEntry>& entries, int limit, long double sundry);
+inline const QString kOtherDedns = QStringLiteral("Other Dedns");
+// The payslip deduction record (QVPAYDEDN) of the employee: his deduction columns, leave and loan
+// balances and the bank details of whoever receives his pay; with the pre-printed layout three more
+// lines on the payline record. A record that cannot be written fails the run.
+void postpaydedn();
+// The payline record (QVPAYLINE) of the twenty-allowances layout and of the short layouts.
+void paylinerecord();
+
 // After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
 // payment method and rounding, his PAYE working record and his payslip deduction lines.
 void prepaye();

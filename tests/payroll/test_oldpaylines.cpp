@@ -1118,3 +1118,97 @@ TEST(OldPayDednLines, NeverPastTheTwentiethLine)
     EXPECT_EQ(d.next, 21);
     EXPECT_EQ(centsOf(d.sundry), 200);
 }
+
+// ---- the payslip deduction record ----------------------------------------------------------------
+
+TEST(OldPayDednColumns, OtherDednsNeverPastColumnTwenty)
+{
+    auto entries = [](int n, bool usd) {
+        std::vector<DednEntry> v;
+        for (int i = 1; i <= n; ++i)
+            v.push_back(DednEntry{i, (long double)i, QStringLiteral("D%1").arg(i), usd});
+        return v;
+    };
+    // Limit 13 with a sundry total: "Other Dedns" in column 14.
+    DednColumns c = dednColumnsOf(entries(5, false), 13, 7.5);
+    EXPECT_EQ(c.col[14].text, kOtherDedns);
+    EXPECT_EQ(centsOf(c.col[14].amount), 750);
+    // Limit 20, twenty lines and a sundry total: the last column holds line 20 and the sundry.
+    c = dednColumnsOf(entries(20, false), 20, 3);
+    EXPECT_EQ(c.col[20].text, kOtherDedns);
+    EXPECT_EQ(centsOf(c.col[20].amount), 2000 + 300);
+    // Twelve US$ entries from column 11: two find no column and are in "Other Dedns".
+    c = dednColumnsOf(entries(12, true), 20, 0);
+    EXPECT_EQ(c.col[11].code, 1);
+    EXPECT_EQ(c.col[19].code, 9);
+    EXPECT_EQ(c.col[20].code, 10);
+    long double total = 0;
+    for (int k = 1; k <= 20; ++k)
+        total += c.col[size_t(k)].amount;
+    EXPECT_EQ(centsOf(total), 7800) << "every amount once: 1 + 2 + ... + 12";
+}
+
+TEST_F(OldPayDednLinesTest, DeductionRecordOfASeparateRunAndWithoutCodes)
+{
+    Context& c = ctx();
+    monthlyCompany("PDD", "Pay Dedn Ltd");
+    c.c2comp = "PDD";
+    c.m1number = "00011";
+    c.m1masterman = "";
+    c.dedncodetext[100] = "PAYE";
+    c.dedncodetext[111] = "US$ PAYE";
+    c.q1flag9 = "Y";
+    oldwork().payesplit.zpaye = 0;
+    oldwork().payesplit.nstpaye = 0;
+    OldWork& w = oldwork();
+    w.dedn = DednLines{};
+    w.dedn.codeswitch = true;
+    w.dedn.line[1] = DednLine{100, 0, "PAYE"};
+    w.dedn.line[2] = DednLine{111, 0, "US$ PAYE"};
+    w.dedn.line[3] = DednLine{91, 12, "NSSA"};
+    auto columns = [] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p4ded1, p4desc1, p4ded2, p4ded3, p4amt3 from qvpaydedn "
+                                                        "where p4comp = 'PDD' and p4number = '00011'"));
+        q.next();
+        return q;
+    };
+    c.c2f6 = "X";   // a separate allowance run: PAYE columns only, even at 0
+    postpaydedn();
+    QSqlQuery q = columns();
+    EXPECT_EQ(q.value(0).toInt(), 100);
+    EXPECT_EQ(q.value(2).toInt(), 111);
+    EXPECT_EQ(q.value(3).toInt(), 0);
+    // An ordinary run without codes (q1flag9 "N"): only the NSSA line has an amount.
+    c.c2f6 = "N";
+    c.q1flag9 = "N";
+    postpaydedn();
+    q = columns();
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toString().trimmed(), "NSSA");
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 0) << "the row rewritten whole: the earlier column 3 is gone";
+}
+
+// Layout "M" with a negative pay: "Negative Pay" in the place of line 7, the sundry with line 6.
+TEST_F(OldPayDednLinesTest, ShortLinesWithNegativePay)
+{
+    Context& c = ctx();
+    monthlyCompany("PLN", "Pay Line Ltd");
+    c.c2comp = "PLN";
+    c.m1number = "00012";
+    c.m1masterman = "";
+    OldWork& w = oldwork();
+    w.payslipkind = "M";
+    w.dedn = DednLines{};
+    for (int k = 1; k <= 7; ++k)
+        w.dedn.line[size_t(k)] = DednLine{20 + k, (long double)k, QStringLiteral("Line %1").arg(k)};
+    w.dedn.sundry = 10;
+    w.net.m2negall = -40;
+    paylinerecord();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p7damt6, p7ddesc6, p7damt7, p7ddesc7 from qvpayline "
+                                                    "where p7comp = 'PLN' and p7number = '00012'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 16);
+    EXPECT_EQ(q.value(1).toString().trimmed(), kOtherDedns);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), -40);
+    EXPECT_EQ(q.value(3).toString().trimmed(), "Negative Pay");
+}
