@@ -131,6 +131,7 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("paymethods"), [] { oldpay::paymethods(); });
     oldpay::installOldPayStep(QStringLiteral("deductionlines"), [] { oldpay::deductionlines(); });
     oldpay::installOldPayStep(QStringLiteral("paydednrecord"), [] { oldpay::paylinerecord(); });
+    oldpay::installOldPayStep(QStringLiteral("postemployee"), [] { oldpay::postemployee(); });
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });

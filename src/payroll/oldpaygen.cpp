@@ -93,6 +93,10 @@ const char* const kStepNames[] = {
     "mixedbonus",        // the tax-free bonus shared out in a mixed year
     "bonusworking",      // the tax-free bonus working of the period
     "postemployee",      // a current employee posted in full
+    "postmtd",           // the month-to-date record (write-back)
+    "postmoney",         // the money record (write-back)
+    "paymentanalysis",   // payment method, bank transfer and coinage (write-back)
+    "addppttotals",      // the pay point's totals of a current employee (posting)
     "postpmaster",       // the pay-master row of any other
     // after the last employee
     "companyandcontrols", "cashrecord", "cototsrecords",
@@ -603,6 +607,7 @@ void driver()
     }
 
     a06emptytables();
+    clearbankamounts();
     clearruncounts();
     c.p7period = 0;
     c.q1flag33 = kN;

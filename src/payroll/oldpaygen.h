@@ -568,6 +568,22 @@ void postpaydedn();
 // The payline record (QVPAYLINE) of the twenty-allowances layout and of the short layouts.
 void paylinerecord();
 
+// ---- posting of the employee ------------------------------------------------------------------------
+// The bank amount (m1bankamt) of an employee who receives net pay: a full run, which started every
+// receiver at 0, adds his net to what is stored; a one-employee run works it out afresh from his net
+// and the nets of those paid into him.
+long double receiverBankAmount(bool fullrun, long double stored, long double net, long double othersnet);
+// A full run's receivers of net pay start at a bank amount of 0 (p7flag99 "Y").
+void clearbankamounts();
+// The write-back of the employee: a current one's month-to-date record, master row, pay-master and
+// money records, another's status fields and pay-master record.
+void writeback();
+void postmaster();
+// A current employee posted in full: the write-back, his pay point's counts and QVCOTOTS
+// accumulators, the cost-centre payslip.
+void postemployee();
+
+
 // After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
 // payment method and rounding, his PAYE working record and his payslip deduction lines.
 void prepaye();
@@ -670,6 +686,7 @@ struct OldWork {
     PayeSplit payesplit;
     NetPay net;
     DednLines dedn;                              // the payslip deduction lines
+    long double insurable = 0;                   // the NSSA insurable gross of the money record (m2wgross)
     long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
     bool usdpayment = false, localpayment = false;  // the payment markers
 };

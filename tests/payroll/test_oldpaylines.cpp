@@ -1212,3 +1212,74 @@ TEST_F(OldPayDednLinesTest, ShortLinesWithNegativePay)
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), -40);
     EXPECT_EQ(q.value(3).toString().trimmed(), "Negative Pay");
 }
+
+// ---- the write-back ----------------------------------------------------------------------------------
+
+TEST(OldPayWriteBack, ReceiverBankAmount)
+{
+    EXPECT_EQ(centsOf(receiverBankAmount(true, 100, 250.5, 999)), 35050) << "a full run adds his net to what it started at 0";
+    EXPECT_EQ(centsOf(receiverBankAmount(false, 350.5, 250.5, 400)), 65050) << "one employee: his net and those paid into him";
+}
+
+class OldPayWriteBackTest : public OldPayLinesTest {
+protected:
+    void SetUp() override
+    {
+        OldPayLinesTest::SetUp();
+        Context& c = ctx();
+        monthlyCompany("WBK", "Write Back Ltd");
+        c.c2comp = "WBK";
+        for (const char* n : {"00021", "00022"})
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1salary, m1bankamt, m1current, m1herenow, m1pmethod) "
+                                "values ('WBK', '%1', 'Moyo', 'Tendai', 777, 0, 'Y', 'Y', 'B')")
+                     .arg(QLatin1String(n)));
+        exec("update qvmaster set m1masterman = '00021', m1net = 400 where m1comp = 'WBK' and m1number = '00022'");
+        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+            installOldPayStep(QString::fromLatin1(s), [] {});
+        c.m1number = "00021";
+        c.m1name = "Moyo";
+        c.m1first = "Tendai";
+        c.m1pmethod = "B";
+        c.m1masterman = "";
+        c.p7flag99 = "Y";
+        c.p7flag43 = "N";
+        c.m1taxind = "A";
+        c.m1grade = "G1";
+        c.m1exemp = "N";
+        OldPayRun& r = oldrun();
+        r.currentpost = "Y";
+        r.forecastyear = "Y";
+    }
+    void TearDown() override
+    {
+        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+            installOldPayStep(QString::fromLatin1(s), {});
+        OldPayLinesTest::TearDown();
+    }
+};
+
+// A one-employee run worked twice leaves the receiver's bank amount as his net and the net paid into
+// him, never his net twice.
+TEST_F(OldPayWriteBackTest, OneEmployeeRunTwiceKeepsTheBankAmount)
+{
+    Context& c = ctx();
+    oldrun().fullrun = false;
+    c.m1current = "Y";
+    oldwork().net.m3net = 250;
+    writeback();
+    writeback();
+    EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 650);
+    EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 250);
+}
+
+// Not current: only the status fields; the salary stays as stored.
+TEST_F(OldPayWriteBackTest, NotCurrentWritesTheStatusFieldsOnly)
+{
+    Context& c = ctx();
+    c.m1current = "N";
+    c.m1salary = 5;
+    oldrun().currentpost = "N";
+    writeback();
+    EXPECT_EQ(scalar("select m1current from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "N");
+    EXPECT_DOUBLE_EQ(scalar("select m1salary from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 777);
+}
