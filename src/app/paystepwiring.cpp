@@ -132,6 +132,8 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("deductionlines"), [] { oldpay::deductionlines(); });
     oldpay::installOldPayStep(QStringLiteral("paydednrecord"), [] { oldpay::paylinerecord(); });
     oldpay::installOldPayStep(QStringLiteral("postemployee"), [] { oldpay::postemployee(); });
+    oldpay::installOldPayStep(QStringLiteral("postmoney"), [] { oldpay::postmoney(); });
+    oldpay::installOldPayStep(QStringLiteral("postpmaster"), [] { oldpay::postpmaster(); });
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });

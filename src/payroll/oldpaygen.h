@@ -582,6 +582,13 @@ void postmaster();
 // A current employee posted in full: the write-back, his pay point's counts and QVCOTOTS
 // accumulators, the cost-centre payslip.
 void postemployee();
+// The money record (QVMONEY) of a current employee: his running figures for the next period.
+void postmoney();
+// The pay-master record (QVPMASTER) of the employee in a full run (none for "99999"), located by his
+// pay point whatever its case, else inserted.
+void postpmaster();
+// The employee's own gross of the last updated period (QVTRAN), 0 without one or for "Zam".
+long double lastGrossOf(const QString& comp, const QString& number, int taxyear, int period, const QString& country);
 
 
 // After the pay step: an employee with nothing to pay marked not paid; for one posted in full his

@@ -1283,3 +1283,57 @@ TEST_F(OldPayWriteBackTest, NotCurrentWritesTheStatusFieldsOnly)
     EXPECT_EQ(scalar("select m1current from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "N");
     EXPECT_DOUBLE_EQ(scalar("select m1salary from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 777);
 }
+
+// The pay-master row: his grade and his own last gross; the same row at a second run; none for "99999".
+TEST_F(OldPayWriteBackTest, PayMasterRecord)
+{
+    Context& c = ctx();
+    oldrun().fullrun = true;
+    c.m1current = "Y";
+    c.m1ppt = "  1";
+    c.c2taxyear = 2024;
+    c.yearupdates = 2;
+    c.c2country = "Zim";
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00021', 2024, 2, 1234.5)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00022', 2024, 2, 999)");
+    oldwork().net.m3net = 250;
+    postpmaster();
+    postpmaster();
+    EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toInt(), 1);
+    EXPECT_EQ(scalar("select p5grade from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toString().trimmed(), "G1");
+    EXPECT_DOUBLE_EQ(scalar("select p5lastgross from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(scalar("select p5net from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toDouble(), 250);
+    EXPECT_EQ(scalar("select p5fsave from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toString().trimmed(), "N");
+    c.m1number = "99999";
+    postpmaster();
+    EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '99999'").toInt(), 0);
+}
+
+// The money record: a separate allowance run leaves the contributions as stored; a final FDS run
+// writes the leave and totals but none of the period groups.
+TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
+{
+    Context& c = ctx();
+    exec("insert into qvmoney (m2comp, m2number, m2pensione, m2rtgross, m2nstpaye) values ('WBK', '00021', 33, 44, 0)");
+    c.m1current = "Y";
+    PayEmployee& e = payemp();
+    e.m2pensione = 50;
+    OldWork& w = oldwork();
+    w.net.m3gross = 900;
+    w.payesplit.nstpaye = 12;
+    c.c2f6 = "X";
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 33);
+    EXPECT_DOUBLE_EQ(scalar("select m2rtgross from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 900);
+    c.c2f6 = "N";
+    c.c3finalfds = "Y";
+    w.net.m3gross = 700;
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 33);
+    EXPECT_DOUBLE_EQ(scalar("select m2rtgross from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(scalar("select m2nstpaye from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 12);
+    c.c3finalfds = "N";
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 50);
+    EXPECT_EQ(scalar("select count(*) from qvmoney where m2comp = 'WBK' and m2number = '00021'").toInt(), 1);
+}
