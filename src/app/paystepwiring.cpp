@@ -133,6 +133,7 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("paydednrecord"), [] { oldpay::paylinerecord(); });
     oldpay::installOldPayStep(QStringLiteral("postemployee"), [] { oldpay::postemployee(); });
     oldpay::installOldPayStep(QStringLiteral("postmoney"), [] { oldpay::postmoney(); });
+    oldpay::installOldPayStep(QStringLiteral("postmtd"), [] { oldpay::postmtd(); });
     oldpay::installOldPayStep(QStringLiteral("postpmaster"), [] { oldpay::postpmaster(); });
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });

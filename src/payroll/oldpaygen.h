@@ -582,6 +582,27 @@ void postmaster();
 // A current employee posted in full: the write-back, his pay point's counts and QVCOTOTS
 // accumulators, the cost-centre payslip.
 void postemployee();
+// The month-to-date contributions of a normal run: pension, medical aid and funeral for every period
+// the pay covers (leave periods + 1); a company not paid monthly carries a switched contribution
+// (c2f2 pension, c2f3 NEC, c2f4 union, c2f5 medical aid "Y") only in its month-end run. Nothing
+// outside a normal run.
+struct MtdContributionInput {
+    bool normal = true, monthly = true, f2 = false, f3 = false, f4 = false, f5 = false;
+    int leaveperiods = 0;
+    long double pensione = 0, pensionc = 0, medaide = 0, medaidc = 0, medaiddep = 0, fune = 0, func = 0;
+    long double nece = 0, necc = 0, union1 = 0;
+};
+struct MtdContributions {
+    long double pensione = 0, pensionc = 0, medaide = 0, medaidc = 0, medaiddep = 0, fune = 0, func = 0;
+    long double nece = 0, necc = 0, union1 = 0;
+};
+MtdContributions mtdContributionsOf(const MtdContributionInput& in);
+// The month-to-date record (QVMTD) of a current employee, then his payment totals.
+void postmtd();
+// His pay in rows 0 (net salary), 100 (US$ salary), 408 (US$ benefits), 409 (allowances), 410 (gross)
+// and 411 (gross and benefits) of his pay point's and the company's code totals; the right-hand
+// sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.
+void paymenttotals();
 // The money record (QVMONEY) of a current employee: his running figures for the next period.
 void postmoney();
 // The pay-master record (QVPMASTER) of the employee in a full run (none for "99999"), located by his

@@ -1337,3 +1337,71 @@ TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
     EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 50);
     EXPECT_EQ(scalar("select count(*) from qvmoney where m2comp = 'WBK' and m2number = '00021'").toInt(), 1);
 }
+
+// ---- the month-to-date record ------------------------------------------------------------------------
+
+TEST(OldPayMtd, ContributionsOfTheMonth)
+{
+    struct Case {
+        const char* what;
+        bool normal, monthly, f2;
+        int leave;
+        double pensione, medaide, fune, nece;
+    } cases[] = {
+        {"one leave period ahead: twice", true, true, false, 1, 200, 60, 8, 5},
+        {"weekly, pension switch: none", true, false, true, 0, 0, 30, 4, 5},
+        {"weekly, no switch: the period's", true, false, false, 0, 100, 30, 4, 5},
+        {"not a normal run: none", false, true, false, 0, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        MtdContributionInput in;
+        in.normal = k.normal;
+        in.monthly = k.monthly;
+        in.f2 = k.f2;
+        in.leaveperiods = k.leave;
+        in.pensione = 100;
+        in.medaide = 30;
+        in.fune = 4;
+        in.nece = 5;
+        const MtdContributions m = mtdContributionsOf(in);
+        EXPECT_EQ(centsOf(m.pensione), centsOf(k.pensione)) << k.what;
+        EXPECT_EQ(centsOf(m.medaide), centsOf(k.medaide)) << k.what;
+        EXPECT_EQ(centsOf(m.fune), centsOf(k.fune)) << k.what;
+        EXPECT_EQ(centsOf(m.nece), centsOf(k.nece)) << k.what << ": NEC is not multiplied";
+    }
+}
+
+// A second run of the period updates the same row; the payment totals of a final FDS run are only
+// the right-hand sides of rows 410 and 411.
+TEST_F(OldPayDednLinesTest, MonthToDateRowAndPaymentTotals)
+{
+    Context& c = ctx();
+    monthlyCompany("MTD", "Month To Date Ltd");
+    c.c2comp = "MTD";
+    c.m1number = "00031";
+    c.m1days = 20;
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    r.codetotals.assign(3, OldPayRun::CodeTotals{});
+    w.net.m3netsal = 1000;
+    w.net.m3earnings = 200;
+    w.net.m3gross = 1200;
+    w.net.m3net = 900;
+    w.t1allows = 200;
+    w.p2gross = 1200;
+    r.dedntotals[1].amount[409] = 300;
+    postmtd();
+    postmtd();
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'MTD' and m3number = '00031'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(scalar("select m3net from qvmtd where m3comp = 'MTD' and m3number = '00031'").toDouble(), 900);
+    // Twice posted, twice counted: rows 0 and 410 of his pay point.
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[0]), 2 * 100000);
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[410]), 2 * 120000);
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), 2 * 120000 - 30000);
+    r.codetotals.assign(3, OldPayRun::CodeTotals{});
+    c.c3finalfds = "Y";
+    paymenttotals();
+    for (int row : {0, 100, 408, 409, 410, 411})
+        EXPECT_EQ(centsOf(r.codetotals[1].amount[size_t(row)]), 0) << row;
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), -30000) << "the right-hand side set again";
+}
