@@ -441,6 +441,10 @@ void clearppttotals()
     r.pptusdemployer.assign(places, 0);
     r.roundings.assign(places, {});
     r.carriedneg = 0;
+    r.payanalysis.assign(places, {});
+    r.statusncoins = {};
+    r.statusncoinvalue = {};
+    r.coinremainder = r.statusncoinremainder = r.runnet = 0;
     r.cashcount.assign(places, {});
     r.cashamount.assign(places, {});
     r.pptbf.assign(places, OldPayRun::BroughtForward{});

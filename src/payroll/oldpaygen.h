@@ -89,6 +89,21 @@ struct OldPayRun {
     };
     std::vector<std::array<RoundTotals, 4>> roundings;
     long double carriedneg = 0;                  // negative nets carried forward in the run
+    // The payment analysis per list position: gross and net, the local payment groups (localPayGroup),
+    // the US$ methods (cheque, cash, transfer), the notes and coins.
+    struct PayAnalysis {
+        long double gross = 0, net = 0;
+        std::array<int, 7> count{};
+        std::array<long double, 7> total{};
+        std::array<int, 3> usdcount{};
+        std::array<long double, 3> usdtotal{};
+        std::array<int, 8> coins{};
+        std::array<long double, 8> coinvalue{};
+    };
+    std::vector<PayAnalysis> payanalysis;
+    std::array<int, 8> statusncoins{};
+    std::array<long double, 8> statusncoinvalue{};
+    long double coinremainder = 0, statusncoinremainder = 0, runnet = 0;
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -603,6 +618,31 @@ void postmtd();
 // and 411 (gross and benefits) of his pay point's and the company's code totals; the right-hand
 // sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.
 void paymenttotals();
+// ---- payment of the employee ----------------------------------------------------------------------
+// The group of the pay point's payment analysis a local payment method counts in: 0 over the cash
+// limit, 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other transfer, 6 cash or cheque.
+int localPayGroup(const QString& method, bool overlimit);
+// Cash in notes and coins 100, 50, 20, 10, 5, 2, 1: in Zimbabwe from the note p7flag69 names ("A" 100,
+// "B" 50, else 20), elsewhere from the first; the remainder to the cent.
+struct CoinBreakdown {
+    std::array<int, 8> count{};
+    std::array<long double, 8> value{};
+    long double remainder = 0;
+};
+CoinBreakdown coinsOf(long double amount, const QString& country, const QString& p7flag69);
+// The coinage of `amount` into the run's totals and the employee's QVCOIN row.
+void coinage(long double amount);
+// How each currency's net is paid and its transfers posted; the payment analysis of his pay point;
+// the coinage of cash pay.
+void paymentanalysis();
+void paymethod();
+void oldposttransfer();
+// Net pay paid to another employee: that employee's bank amount worked out afresh with this net; a
+// payee who pays someone else himself stops the run.
+void payothermaster();
+inline const QString kPaidToSomeoneElse =
+    QStringLiteral(" has his Net Pay paid to someone else. Please correct and Rerun the Pay Generation");
+
 // The money record (QVMONEY) of a current employee: his running figures for the next period.
 void postmoney();
 // The pay-master record (QVPMASTER) of the employee in a full run (none for "99999"), located by his

@@ -1405,3 +1405,102 @@ TEST_F(OldPayDednLinesTest, MonthToDateRowAndPaymentTotals)
         EXPECT_EQ(centsOf(r.codetotals[1].amount[size_t(row)]), 0) << row;
     EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), -30000) << "the right-hand side set again";
 }
+
+// ---- payment and coinage -------------------------------------------------------------------------------
+
+TEST(OldPayCoinage, NotesAndCoins)
+{
+    struct Case {
+        const char* what;
+        double amount;
+        const char *country, *flag69;
+        std::array<int, 8> count;
+        double remainder;
+    } cases[] = {
+        {"187.00 from 100", 187, "Zim", "A", {0, 1, 1, 1, 1, 1, 1, 0}, 0},
+        {"187.00 from 20", 187, "Zim", "X", {0, 0, 0, 9, 0, 1, 1, 0}, 0},
+        {"187.00 from 50", 187, "Zim", "B", {0, 0, 3, 1, 1, 1, 1, 0}, 0},
+        {"3.75", 3.75, "Zim", "X", {0, 0, 0, 0, 0, 0, 1, 1}, 0.75},
+        {"another country from the first", 187, "Zam", "X", {0, 1, 1, 1, 1, 1, 1, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        const CoinBreakdown b = coinsOf(k.amount, k.country, k.flag69);
+        long double total = b.remainder;
+        for (int d = 1; d <= 7; ++d) {
+            EXPECT_EQ(b.count[size_t(d)], k.count[size_t(d)]) << k.what << " note " << d;
+            total += b.value[size_t(d)];
+        }
+        EXPECT_EQ(centsOf(b.remainder), centsOf(k.remainder)) << k.what;
+        EXPECT_EQ(centsOf(total), centsOf(k.amount)) << k.what << ": notes and remainder are the amount";
+    }
+}
+
+TEST(OldPayPayment, LocalPaymentGroups)
+{
+    struct Case {
+        const char* method;
+        bool over;
+        int group;
+    } cases[] = {{"B", true, 0}, {"C", true, 6}, {"Y", false, 1}, {"S", false, 1}, {"B", false, 2}, {"E", false, 3},
+                 {"T", false, 4}, {"Z", false, 4}, {"X", false, 5}, {"Q", false, 6}};
+    for (const Case& k : cases)
+        EXPECT_EQ(localPayGroup(k.method, k.over), k.group) << k.method;
+}
+
+// Net pay to another employee: his bank amount is worked out afresh (a rerun adds nothing twice); a
+// payee who pays someone else himself stops the run with the message.
+TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
+{
+    Context& c = ctx();
+    exec("insert into qvmaster (m1comp, m1number, m1name, m1first, m1net, m1current, m1herenow, m1bankamt) "
+         "values ('WBK', '00023', 'Dube', 'Rudo', 100, 'Y', 'Y', 0)");
+    c.m1number = "00022";
+    c.m1masterman = "00021";
+    oldwork().net.m3net = 400;
+    payothermaster();
+    payothermaster();
+    EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 400);
+    exec("update qvmaster set m1masterman = '00023' where m1comp = 'WBK' and m1number = '00021'");
+    try {
+        payothermaster();
+        ADD_FAILURE() << "a payee with a payee of his own";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Employee 00022" + kPaidToSomeoneElse);
+    }
+    c.m1masterman = "00099";
+    payothermaster();
+    EXPECT_TRUE(c.m1masterman.isEmpty()) << "no such employee: nothing paid over";
+}
+
+// The US$ net of a two-currency employee in a row of its own; the same account in both currencies
+// stops the run, two empty accounts do not.
+TEST_F(OldPayWriteBackTest, UsdTransferInItsOwnRow)
+{
+    Context& c = ctx();
+    mode("E");
+    c.p7flag99 = "N";
+    c.p7flag100 = "N";
+    c.q1flag57 = "N";
+    c.m1pmethod = "B";
+    c.m1nstpmethod = "B";
+    c.m1bank = 1;
+    c.m1branch = 2;
+    c.m1acnt = "111";
+    PayEmployee& e = payemp();
+    e.m1nstbank = 3;
+    e.m1nstbranch = 4;
+    e.m1nstacnt = "222";
+    OldWork& w = oldwork();
+    w.net.m3net = 500;
+    w.net.p2nstnet = 40;
+    oldposttransfer();
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer where b7comp = 'WBK' and b7number = '00021'").toInt(), 2);
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer where b7comp = 'WBK' and b7number = '00021' and b7nst = 'Y'").toInt(), 1);
+    e.m1nstacnt = "111";
+    EXPECT_THROW(oldposttransfer(), std::runtime_error);
+    c.m1acnt = "";
+    c.m1pmethod = "C";
+    e.m1nstacnt = "";
+    EXPECT_NO_THROW(oldposttransfer());
+    EXPECT_EQ(c.m1nstpmethod, "C") << "no US$ account: paid in cash";
+}
