@@ -442,6 +442,7 @@ void clearppttotals()
     r.roundings.assign(places, {});
     r.carriedneg = 0;
     r.payanalysis.assign(places, {});
+    r.levybases.assign(places, {});
     r.statusncoins = {};
     r.statusncoinvalue = {};
     r.coinremainder = r.statusncoinremainder = r.runnet = 0;

@@ -104,6 +104,11 @@ struct OldPayRun {
     std::array<int, 8> statusncoins{};
     std::array<long double, 8> statusncoinvalue{};
     long double coinremainder = 0, statusncoinremainder = 0, runnet = 0;
+    // The levy bases of each list position: manpower development and standards, local and US$.
+    struct LevyBases {
+        long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+    };
+    std::vector<LevyBases> levybases;
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -612,6 +617,27 @@ struct MtdContributions {
     long double nece = 0, necc = 0, union1 = 0;
 };
 MtdContributions mtdContributionsOf(const MtdContributionInput& in);
+// The employer-side figures of the month: the month salary by pay basis, the local leave pay, WCIF,
+// and the manpower-development (base / 100) and standards (base / 200) levies in each currency.
+struct MtdLevyInput {
+    bool pcentsplit = false, bothcurr = false, single = true, splitsalary = false;   // splitsalary: q1flag57 "Y"
+    bool normal = true, finalfds = false, separaterun = false, etypeN = false;
+    bool mandevon = false, stdson = false, usdstdsbase = false;   // p7flag37, p7flag57 not "N"; q1flag63 "Y"
+    bool pensionmonth = true, medaidmonth = true;                 // employer pension / medical aid in this pay
+    bool sepbonus = false;
+    long double netsal = 0, usdsal = 0, usdshort = 0, rate = 0, usdrate = 0, days = 0;
+    long double backpay = 0, usdbackpay = 0;
+    long double gross = 0, ben = 0, total = 0, totalben = 0, usdgross = 0, usdben = 0;
+    long double pensionc = 0, pension2c = 0, medaidc = 0, nssac = 0, bonus = 0;
+    long double wcifrate = 0, crossrate = 0;
+};
+struct MtdLevies {
+    long double salary = 0, usdsalary = 0, zwllvepay = 0;
+    long double wcifamt = 0, wcif = 0, usdwcifamt = 0, usdwcif = 0;
+    long double mandevbase = 0, usdmandevbase = 0, stdsbase = 0, usdstdsbase = 0;
+    long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+};
+MtdLevies mtdLeviesOf(const MtdLevyInput& in);
 // The month-to-date record (QVMTD) of a current employee, then his payment totals.
 void postmtd();
 // His pay in rows 0 (net salary), 100 (US$ salary), 408 (US$ benefits), 409 (allowances), 410 (gross)

@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "codes/councils.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
@@ -47,6 +48,66 @@ MtdContributions mtdContributionsOf(const MtdContributionInput& in)
         if (in.f4)
             o.union1 = 0;
     }
+    return o;
+}
+
+MtdLevies mtdLeviesOf(const MtdLevyInput& in)
+{
+    MtdLevies o;
+    // The month salary by the pay basis.
+    if (in.pcentsplit) {
+        o.salary = in.netsal;
+        o.usdsalary = in.usdsal;
+    } else if (in.single) {
+        o.salary = in.netsal;
+    } else if (in.splitsalary) {
+        o.salary = b10cents(in.rate * in.days);
+        o.usdsalary = b10cents(in.usdrate * in.days);
+    } else {
+        o.salary = in.netsal;
+        o.usdsalary = in.usdsal - in.usdshort;
+    }
+    if (!in.etypeN && in.normal)
+        o.zwllvepay = o.salary + in.backpay;
+    // WCIF on the month salary (none for employment type "N" or outside a normal run).
+    if (!in.etypeN && in.normal) {
+        o.wcifamt = o.salary;
+        o.usdwcifamt = o.usdsalary + in.usdbackpay;
+        o.wcif = b10cents(o.wcifamt * in.wcifrate / 100);
+        o.usdwcif = b10cents(o.usdwcifamt * in.wcifrate / 100);
+    }
+    if (in.mandevon && !in.finalfds) {
+        if (in.separaterun) {
+            o.mandevbase = in.bonus;
+        } else {
+            o.mandevbase = in.single ? in.total + in.totalben : in.gross + in.ben;
+            if (!in.single)
+                o.usdmandevbase = in.usdgross + in.usdben;
+            if (in.pensionmonth)
+                o.mandevbase += in.pensionc + in.pension2c;
+            if (in.medaidmonth)
+                o.mandevbase += in.medaidc;
+            o.mandevbase += in.nssac;
+        }
+    }
+    if (in.stdson && !in.finalfds) {
+        if (in.separaterun) {
+            o.stdsbase = in.sepbonus ? in.bonus : 0;
+        } else {
+            o.stdsbase = in.single ? in.total + in.totalben : in.gross + in.ben;
+            if (!in.single) {
+                const long double usd = in.usdgross + in.usdben;
+                if (in.usdstdsbase)
+                    o.usdstdsbase = usd;
+                else
+                    o.stdsbase += b10cents(usd * in.crossrate);
+            }
+        }
+    }
+    o.mandev = b10cents(o.mandevbase / 100);
+    o.usdmandev = b10cents(o.usdmandevbase / 100);
+    o.stds = b10cents(o.stdsbase / 200);
+    o.usdstds = b10cents(o.usdstdsbase / 200);
     return o;
 }
 
@@ -152,6 +213,60 @@ void postmtd()
     ci.f4 = is(c.c2f4, "Y");
     ci.f5 = is(c.c2f5, "Y");
     const MtdContributions m = mtdContributionsOf(ci);
+    // The employer-side figures of the month.
+    MtdLevies lv;
+    if (c.c2pdaysleft > 0) {
+        b89whichnec();
+        MtdLevyInput li;
+        li.pcentsplit = c.pcentmode;
+        li.bothcurr = c.bothmode;
+        li.single = c.zwgonly || c.usdmode;
+        li.splitsalary = is(c.q1flag57, "Y");
+        li.normal = normal;
+        li.finalfds = finalfds;
+        li.separaterun = !is(c.c2f6, "N");
+        li.etypeN = is(c.p6etype, "N");
+        li.mandevon = !is(c.p7flag37, "N");
+        li.stdson = !is(c.p7flag57, "N");
+        li.usdstdsbase = is(c.q1flag63, "Y");
+        li.pensionmonth = ci.monthly || !ci.f2;
+        li.medaidmonth = ci.monthly || !ci.f5;
+        li.sepbonus = w.localbonus != 0 || w.t1usdbonus != 0;
+        li.netsal = n.m3netsal;
+        li.usdsal = c.m1nstsal;
+        li.usdshort = w.m3nststamt;
+        li.rate = c.m1rate;
+        li.usdrate = c.m1nstrate;
+        li.days = c.m1days;
+        li.backpay = w.backpaylocal;
+        li.usdbackpay = w.backpayusd;
+        li.gross = n.m3gross;
+        li.ben = n.m3ben;
+        li.total = w.p2gross;
+        li.totalben = w.p2ben;
+        li.usdgross = w.t1nstgross;
+        li.usdben = w.p2nstgr;
+        li.pensionc = m.pensionc;
+        li.pension2c = e.m2taxable;
+        li.medaidc = m.medaidc;
+        li.nssac = e.m2nssac;
+        li.bonus = w.p2bonus;
+        li.wcifrate = c.empwcif;
+        li.crossrate = c.c3crossrate;
+        lv = mtdLeviesOf(li);
+        OldPayRun& run = oldrun();
+        for (int place : {run.pptindex, run.totalpptindex}) {
+            if (place < 1 || size_t(place) >= run.levybases.size())
+                continue;
+            OldPayRun::LevyBases& b = run.levybases[size_t(place)];
+            b.mandev += lv.mandevbase;
+            b.usdmandev += lv.usdmandevbase;
+            b.stds += lv.stdsbase;
+            b.usdstds += lv.usdstdsbase;
+            if (run.pptindex == run.totalpptindex)
+                break;
+        }
+    }
     // The payroll register's grosses: the short time added back where the company shows it.
     long double prgross = n.m3gross, prnstgross = w.t1nstgross;
     const bool usdshare = c.bothmode || c.pcentmode;
@@ -254,6 +369,15 @@ void postmtd()
     }
     amt("m3fune", m.fune);
     amt("m3func", m.func);
+    amt("m3wcifamt", lv.wcifamt);
+    amt("m3wcif", lv.wcif);
+    amt("m3usdwcifamt", lv.usdwcifamt);
+    amt("m3usdwcif", lv.usdwcif);
+    amt("m3mandev", lv.mandev);
+    amt("m3stds", lv.stds);
+    amt("m3usdmandev", lv.usdmandev);
+    amt("m3usdstds", lv.usdstds);
+    amt("m3zwllvepay", lv.zwllvepay);
     amt("m3otime", w.ot1qty + w.ot2qty);
     amt("m3otimeamt", w.ot1sum + w.ot2sum);
     txt("m3empmedaid", g.m1medaid.trimmed().isEmpty() ? c.q1compmedaid : g.m1medaid);

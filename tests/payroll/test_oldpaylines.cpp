@@ -1504,3 +1504,43 @@ TEST_F(OldPayWriteBackTest, UsdTransferInItsOwnRow)
     EXPECT_NO_THROW(oldposttransfer());
     EXPECT_EQ(c.m1nstpmethod, "C") << "no US$ account: paid in cash";
 }
+
+// The employer's levies of the month: manpower development a hundredth of gross, benefits and the
+// employer's contributions; standards a two-hundredth of gross and benefits; WCIF on the month salary.
+TEST(OldPayMtd, LeviesOfTheMonth)
+{
+    MtdLevyInput in;
+    in.single = true;
+    in.mandevon = in.stdson = true;
+    in.netsal = 8000;
+    in.total = 9000;
+    in.totalben = 1000;
+    in.pensionc = 300;
+    in.medaidc = 150;
+    in.nssac = 50;
+    in.wcifrate = 1.25;
+    MtdLevies l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.mandevbase), 1050000);
+    EXPECT_EQ(centsOf(l.mandev), 10500);
+    EXPECT_EQ(centsOf(l.stds), 5000);
+    EXPECT_EQ(centsOf(l.wcif), 10000);
+    // A weekly company whose pension is taken at month end: not in the base outside it.
+    in.pensionmonth = false;
+    EXPECT_EQ(centsOf(mtdLeviesOf(in).mandevbase), 1020000);
+    // Two currencies: the US$ standards base converted into the local one unless kept apart.
+    in.single = false;
+    in.bothcurr = true;
+    in.gross = 6000;
+    in.ben = 0;
+    in.usdgross = 40;
+    in.crossrate = 25;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stdsbase), 700000);
+    in.usdstdsbase = true;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stdsbase), 600000);
+    EXPECT_EQ(centsOf(l.usdstds), 20);
+    // Employment type "N": no WCIF.
+    in.etypeN = true;
+    EXPECT_EQ(centsOf(mtdLeviesOf(in).wcif), 0);
+}
