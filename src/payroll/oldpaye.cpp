@@ -379,6 +379,8 @@ void paye()
         cs.netofcredits = !is(c.q1flag66, "N");
         cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
         cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        w.upencred = cs.upencred;
+        w.zpencred = cs.zpencred;
         // Without a forecast the bonus's tax-free parts are divided afresh by this period's bonus.
         if (!forecasting() && c.c2taxyear >= 2020 && c.c2taxyear <= 2023 && !c.zwgonly)
             bonuscurrencysplit();

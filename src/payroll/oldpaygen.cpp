@@ -443,6 +443,8 @@ void clearppttotals()
     r.carriedneg = 0;
     r.payanalysis.assign(places, {});
     r.levybases.assign(places, {});
+    r.pptnet.assign(places, 0);
+    r.pptcashpaid.assign(places, 0);
     r.statusncoins = {};
     r.statusncoinvalue = {};
     r.coinremainder = r.statusncoinremainder = r.runnet = 0;

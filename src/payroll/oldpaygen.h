@@ -109,6 +109,7 @@ struct OldPayRun {
         long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
     };
     std::vector<LevyBases> levybases;
+    std::vector<long double> pptnet, pptcashpaid;    // the period net and the cash paid (status "N") of each position
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -781,6 +782,7 @@ struct OldWork {
     NetPay net;
     DednLines dedn;                              // the payslip deduction lines
     long double insurable = 0;                   // the NSSA insurable gross of the money record (m2wgross)
+    long double upencred = 0, zpencred = 0;      // the year's US$ and local pension credits of the US$ share
     long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
     bool usdpayment = false, localpayment = false;  // the payment markers
 };

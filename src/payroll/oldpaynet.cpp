@@ -203,7 +203,8 @@ void netpay()
     in.p2ben = w.p2ben;
     in.localben = w.localben;
     in.netsalary = c.pcentmode ? e.zwgnetsal : e.netsalary;
-    in.usdgross = w.t1nstgross;
+    // The US$ gross: the US$ salary (less US$ short time in two-currency pay) with the US$ earnings.
+    in.usdgross = w.t1nstgross + (c.bothmode ? (long double)c.m1nstsal - w.m3nststamt : c.pcentmode ? (long double)c.m1nstsal : 0);
     in.usdearn = w.t1nstearn;
     in.usdirreg = w.p2nstirreg;
     in.usdben = w.p2nstgr;

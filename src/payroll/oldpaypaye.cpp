@@ -131,6 +131,9 @@ void postpaye()
         amt("p2zytdpaye", w.ytdd.p2zytdpaye);
         amt("p2nytdpaye", w.ytdd.p2nytdpaye);
         amt("p2ytdnincome", w.ytdd.p2ytdnincome);
+        amt("p2upencred", w.upencred);
+        amt("p2zpencred", w.zpencred);
+        amt("p2taxcredits", 0);   // the run's tax credits start at 0 with his subscriptions; nothing adds to them
         amt("p2totusd", w.totusd);
         amt("p2totrtgs", w.totrtgs);
         amt("p2nstprata", w.p2nstprata * 100);

@@ -115,6 +115,17 @@ void postmaster()
         c.paybank = c.paybranch = 0;
         payeesurname.clear();
     }
+    // The period net of his pay point, and the cash paid to an employee of status "N".
+    OldPayRun& run = oldrun();
+    for (int place : {run.pptindex, run.totalpptindex}) {
+        if (place < 1 || size_t(place) >= run.pptnet.size())
+            continue;
+        run.pptnet[size_t(place)] += b10cents(w.net.m3net);
+        if (is(g.m1status, "N") && w.cashpaid > 0)
+            run.pptcashpaid[size_t(place)] += w.cashpaid;
+        if (run.pptindex == run.totalpptindex)
+            break;
+    }
     if (w.net.p2nstnet != 0 || w.net.m3net != 0 || w.net.m3gross != 0 || w.t1nstgross != 0)
         runOldPayStep(QStringLiteral("paymentanalysis"));
     a182fullname();

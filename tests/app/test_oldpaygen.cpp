@@ -12,6 +12,7 @@
 #include "employees/employeedates.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/payerecord.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/payrun.h"
 #include "payroll/runchecks.h"
 #include "payroll/runcostsplit.h"
@@ -910,6 +911,32 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
     }
 }
 
+// The routines of the run up to the posting of each employee; the steps of other parts quiet, the
+// payslip layout "B".
+void installThroughThePosting()
+{
+    for (const QString& name : oldPayStepNames())
+        installOldPayStep(name, [] {});
+    installOldPayStep(QStringLiteral("deletepayerow"), [] { qv::deletepayerow(); });
+    installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+    installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+    installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+    installOldPayStep(QStringLiteral("paysliptype"), [] { oldwork().payslipkind = QStringLiteral("B"); });
+    installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
+    installOldPayStep(QStringLiteral("bonusworking"), [] { bonusworking(); });
+    installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });
+    installOldPayStep(QStringLiteral("netpay"), [] { netpay(); });
+    installOldPayStep(QStringLiteral("prepaye"), [] { prepaye(); });
+    installOldPayStep(QStringLiteral("paymethods"), [] { paymethods(); });
+    installOldPayStep(QStringLiteral("deductionlines"), [] { deductionlines(); });
+    installOldPayStep(QStringLiteral("paydednrecord"), [] { paylinerecord(); });
+    installOldPayStep(QStringLiteral("postemployee"), [] { qv::oldpay::postemployee(); });
+    installOldPayStep(QStringLiteral("postmtd"), [] { postmtd(); });
+    installOldPayStep(QStringLiteral("postmoney"), [] { postmoney(); });
+    installOldPayStep(QStringLiteral("postpmaster"), [] { postpmaster(); });
+    installOldPayStep(QStringLiteral("paymentanalysis"), [] { paymentanalysis(); });
+}
+
 // The run through the posting of each employee (the steps of other parts quiet): every record of an
 // employee written, the same rows from a one-employee run made twice, and a post failing on the
 // third employee leaving every table as it was.
@@ -920,29 +947,7 @@ TEST_F(OldPayRun, EmployeesPostedThroughTheirRecords)
     setSalary(QStringLiteral("00003"), 7000, 0, QStringLiteral("m1absent = 'N'"));
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
-    auto install = [] {
-        for (const QString& name : oldPayStepNames())
-            installOldPayStep(name, [] {});
-        installOldPayStep(QStringLiteral("deletepayerow"), [] { qv::deletepayerow(); });
-        installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
-        installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
-        installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
-        installOldPayStep(QStringLiteral("paysliptype"), [] { oldwork().payslipkind = QStringLiteral("B"); });
-        installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
-        installOldPayStep(QStringLiteral("bonusworking"), [] { bonusworking(); });
-        installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });
-        installOldPayStep(QStringLiteral("netpay"), [] { netpay(); });
-        installOldPayStep(QStringLiteral("prepaye"), [] { prepaye(); });
-        installOldPayStep(QStringLiteral("paymethods"), [] { paymethods(); });
-        installOldPayStep(QStringLiteral("deductionlines"), [] { deductionlines(); });
-        installOldPayStep(QStringLiteral("paydednrecord"), [] { paylinerecord(); });
-        installOldPayStep(QStringLiteral("postemployee"), [] { qv::oldpay::postemployee(); });
-        installOldPayStep(QStringLiteral("postmtd"), [] { postmtd(); });
-        installOldPayStep(QStringLiteral("postmoney"), [] { postmoney(); });
-        installOldPayStep(QStringLiteral("postpmaster"), [] { postpmaster(); });
-        installOldPayStep(QStringLiteral("paymentanalysis"), [] { paymentanalysis(); });
-    };
-    install();
+    installThroughThePosting();
     ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
     const Context& c = ctx();
     for (const char* n : {"00001", "00002", "00003"}) {
@@ -980,6 +985,49 @@ TEST_F(OldPayRun, EmployeesPostedThroughTheirRecords)
     });
     EXPECT_EQ(run(), Outcome::Failed);
     expectSame(before, snapshot(), "a failed run");
+}
+
+// Paid in both currencies and by percentage split: each record of an employee carries the same US$
+// and local figures, the levy of each PAYE part is its 3/103 part, and the nets are what is left.
+TEST_F(OldPayRun, TwoCurrencyRecordsAgree)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    setSalary(QStringLiteral("00001"), 5000000, 300, QStringLiteral("m1absent = 'N', m1nstrate = 13.6364"));
+    setSalary(QStringLiteral("00002"), 6000000, 0, QStringLiteral("m1absent = 'N'"));
+    for (const char* mode : {"E", "C"}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("update qvparam set p7flag122 = ?, p7nstamt = 40 where p7comp = 'ABC'"), {QString::fromLatin1(mode)});
+        exec(QStringLiteral("update qvcodates set c3finalfds = 'N', c3crossrate = 5000 where c3comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        installThroughThePosting();
+        ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+        for (const char* n : {"00001", "00002"}) {
+            SCOPED_TRACE(n);
+            const QVariantList who{QString::fromLatin1(n)};
+            auto v = [&who](const char* sql) { return scalar(QString::fromLatin1(sql), who).toDouble(); };
+            const double usdnet = v("select p2nstnet from qvpaye where p2comp = 'ABC' and p2number = ?");
+            const double usdpaye = v("select p2nstpaye from qvpaye where p2comp = 'ABC' and p2number = ?");
+            const double zpaye = v("select p2zpaye from qvpaye where p2comp = 'ABC' and p2number = ?");
+            EXPECT_NEAR(v("select m2nstnet from qvmoney where m2comp = 'ABC' and m2number = ?"), usdnet, 0.005);
+            EXPECT_NEAR(v("select m3nstnet from qvmtd where m3comp = 'ABC' and m3number = ?"), usdnet, 0.005);
+            EXPECT_NEAR(v("select m2nstpaye from qvmoney where m2comp = 'ABC' and m2number = ?"), usdpaye, 0.005);
+            EXPECT_NEAR(v("select m3nstpaye from qvmtd where m3comp = 'ABC' and m3number = ?"), usdpaye, 0.005);
+            EXPECT_NEAR(v("select m3nstaids from qvmtd where m3comp = 'ABC' and m3number = ?"), double(a341aidspart(usdpaye)), 0.005);
+            EXPECT_NEAR(v("select m3rtaids from qvmtd where m3comp = 'ABC' and m3number = ?"), double(a341aidspart(zpaye)), 0.005);
+            const double net = v("select m1net from qvmaster where m1comp = 'ABC' and m1number = ?");
+            EXPECT_NEAR(v("select m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), net, 0.005);
+            EXPECT_NEAR(v("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), net, 0.005);
+            EXPECT_NEAR(net, v("select m1gross from qvmaster where m1comp = 'ABC' and m1number = ?")
+                                 - v("select m1totdedns from qvmaster where m1comp = 'ABC' and m1number = ?"),
+                        0.005);
+            EXPECT_GE(usdnet, 0);
+            EXPECT_GT(net, 0);
+            // By percentage split his salary is paid partly in US$.
+            if (QLatin1String(mode) == QLatin1String("C"))
+                EXPECT_GT(usdnet, 0);
+        }
+    }
 }
 
 } // namespace

@@ -196,7 +196,6 @@ TEST_F(OldPayNet, UsdRoundingDownLines)
         c.q1flag43 = "N";
         c.m1nstsal = 101.30;
         OldWork& w = oldwork();
-        w.t1nstgross = 101.30;
         localPay(1000, 0, 0, 0);
         netpay();
         EXPECT_EQ(centsOf(w.uroundall), -30) << pcent;
