@@ -263,3 +263,43 @@ TEST_F(OldPayNet, LocalNetAndTotals)
     netpay();
     EXPECT_EQ(centsOf(oldwork().net.m3gross), 0);
 }
+
+// Two currencies: each net is its own gross less its own deductions and PAYE; a negative US$ net is
+// carried forward (PAYE in US$) and takes its deductions down with it.
+TEST(OldPayNetRules, NetOfEachCurrency)
+{
+    NetPayInput in;
+    in.bothcurr = true;
+    in.days = 20;
+    in.netsalary = 1000;
+    in.t1allows = 200;
+    in.p2ben = 30;
+    in.usdben = 10;
+    in.usdgross = 350;   // US$ salary 300 and US$ earnings 50
+    in.dedns = 150;
+    in.usddedns = 20;
+    in.paye.zpaye = 100;
+    in.paye.nstpaye = 30;
+    in.carry = true;
+    in.usdpaye = true;
+    NetPay n = netPayOf(in);
+    EXPECT_EQ(centsOf(n.p2nstnet), 30000);
+    EXPECT_EQ(centsOf(n.m3gross), 120000);
+    EXPECT_EQ(centsOf(n.m3ben), 2000);
+    EXPECT_EQ(centsOf(n.p5dedns), 13000);
+    EXPECT_EQ(centsOf(n.p5paye), 10000);
+    EXPECT_EQ(centsOf(n.m3net), 97000);
+    EXPECT_EQ(centsOf(n.p5totdedns), 23000);
+    EXPECT_EQ(centsOf(n.m3nsttotdedns), 5000);
+    EXPECT_EQ(centsOf(n.p5mnet), 97000);
+    // US$ PAYE above the US$ pay: the US$ net carried, never negative.
+    in.paye.nstpaye = 400;
+    n = netPayOf(in);
+    EXPECT_EQ(centsOf(n.p2nstnet), 0);
+    EXPECT_EQ(centsOf(n.m3nstnegall), -7000);
+    EXPECT_EQ(centsOf(n.usddedns), 2000 - 7000);
+    EXPECT_EQ(centsOf(n.m3net), 97000) << "the local net is its own";
+    // Without the carry (not posted in full) the negative stands.
+    in.carry = false;
+    EXPECT_EQ(centsOf(netPayOf(in).p2nstnet), -7000);
+}
