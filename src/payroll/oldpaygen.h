@@ -783,6 +783,7 @@ struct OldWork {
     DednLines dedn;                              // the payslip deduction lines
     long double insurable = 0;                   // the NSSA insurable gross of the money record (m2wgross)
     long double upencred = 0, zpencred = 0;      // the year's US$ and local pension credits of the US$ share
+    long double wcif = 0, wcifamt = 0;           // the month's WCIF and its base (the month-to-date step)
     long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
     bool usdpayment = false, localpayment = false;  // the payment markers
 };

@@ -254,6 +254,8 @@ void postmtd()
         li.wcifrate = c.empwcif;
         li.crossrate = c.c3crossrate;
         lv = mtdLeviesOf(li);
+        w.wcif = lv.wcif;
+        w.wcifamt = lv.wcifamt;
         OldPayRun& run = oldrun();
         for (int place : {run.pptindex, run.totalpptindex}) {
             if (place < 1 || size_t(place) >= run.levybases.size())

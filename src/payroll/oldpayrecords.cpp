@@ -74,8 +74,11 @@ void postmoney()
         amt("m2taxable", cents(e.m2taxable));
         amt("m2fune", cents(e.m2fune));
         amt("m2func", cents(e.m2func));
+        amt("m2wcif", w.wcif);
+        amt("m2wcifamt", w.wcifamt);
         amt("m2nssae", cents(e.m2nssae));
         amt("m2nssac", cents(e.m2nssac));
+        amt("m2nssai", cents(w.insurable));
     }
     amt("m2wgross", cents(w.insurable));
     if (normal && anypay) {

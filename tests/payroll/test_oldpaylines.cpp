@@ -1544,3 +1544,28 @@ TEST(OldPayMtd, LeviesOfTheMonth)
     in.etypeN = true;
     EXPECT_EQ(centsOf(mtdLeviesOf(in).wcif), 0);
 }
+
+// Loans as one "Loan Dedn" line, or (q1flag46 "Y") none: each loan code its own concern.
+TEST_F(OldPayDednLinesTest, LoanLineByTheLoanSwitch)
+{
+    Context& c = ctx();
+    payemp().loanrepaytotal = 75;
+    dedn(1, 510, 75);
+    deductionlines();
+    int loanlines = 0, loancodes = 0;
+    for (const DednLine& l : oldwork().dedn.line) {
+        loanlines += l.code == 98 ? 1 : 0;
+        loancodes += l.code > 500 ? 1 : 0;
+    }
+    EXPECT_EQ(loanlines, 1);
+    EXPECT_EQ(loancodes, 1);
+    c.q1flag46 = "Y";
+    deductionlines();
+    loanlines = loancodes = 0;
+    for (const DednLine& l : oldwork().dedn.line) {
+        loanlines += l.code == 98 ? 1 : 0;
+        loancodes += l.code > 500 ? 1 : 0;
+    }
+    EXPECT_EQ(loanlines, 0) << "no Loan Dedn line";
+    EXPECT_EQ(loancodes, 0) << "loan codes not listed";
+}
