@@ -126,6 +126,17 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("earnings"), [] { oldpay::earnings(); });
     oldpay::installOldPayStep(QStringLiteral("deductions"), [] { oldpay::deductions(); });
     oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
+    oldpay::installOldPayStep(QStringLiteral("netpay"), [] { oldpay::netpay(); });
+    oldpay::installOldPayStep(QStringLiteral("prepaye"), [] { oldpay::prepaye(); });
+    oldpay::installOldPayStep(QStringLiteral("paymethods"), [] { oldpay::paymethods(); });
+    oldpay::installOldPayStep(QStringLiteral("deductionlines"), [] { oldpay::deductionlines(); });
+    oldpay::installOldPayStep(QStringLiteral("paydednrecord"), [] { oldpay::paylinerecord(); });
+    oldpay::installOldPayStep(QStringLiteral("postemployee"), [] { oldpay::postemployee(); });
+    oldpay::installOldPayStep(QStringLiteral("postmoney"), [] { oldpay::postmoney(); });
+    oldpay::installOldPayStep(QStringLiteral("postmtd"), [] { oldpay::postmtd(); });
+    oldpay::installOldPayStep(QStringLiteral("paymentanalysis"), [] { oldpay::paymentanalysis(); });
+    oldpay::installOldPayStep(QStringLiteral("postpmaster"), [] { oldpay::postpmaster(); });
+    oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });
 }

@@ -45,6 +45,31 @@ void roundingLine(int code, long double amount, bool usd)
 
 } // namespace
 
+long double localNetRounding(long double net, double amount, bool nearest)
+{
+    if (amount <= 0)
+        return 0;
+    const long double q = net / amount;
+    const long double n = nearest ? nearestEven(q) : nearestEven(q + 0.5L);
+    const long double rounding = b10cents(n * amount) - net;
+    if (std::fabs(double(rounding - amount)) < 0.005 || std::fabs(double(rounding)) < 0.005)
+        return 0;
+    return b10cents(rounding);
+}
+
+long double usdNetRounding(long double net, double amount, bool down)
+{
+    if (amount <= 0)
+        return 0;
+    const long double q = net / amount;
+    const long double n = down ? nearestEven(q - 0.5L) : nearestEven(q + 0.5L);
+    const long double rounding = b10cents(n * amount) - net;
+    // A step of a whole rounding amount, either way, leaves an exact multiple as it is.
+    if (std::fabs(std::fabs(double(rounding)) - amount) < 0.005 || std::fabs(double(rounding)) < 0.005)
+        return 0;
+    return b10cents(rounding);
+}
+
 void roundnetpay()
 {
     const Context& c = ctx();
@@ -56,13 +81,8 @@ void roundnetpay()
     if (!is(c.q1flag17, "N") && !is(c.m1pmethod, "C")) return;
     if (c.p7roundamt <= 0) return;   // no rounding amount: nothing to round to
     const long double net = b10cents(g.netpay);
-    const long double q = net / c.p7roundamt;
-    const long double n = is(c.p7flag19, "Y") ? nearestEven(q) : nearestEven(q + 0.5L);
-    const long double rounded = b10cents(n * c.p7roundamt);
-    long double rounding = rounded - net;
-    if (std::fabs(double(rounding - c.p7roundamt)) < 0.005) rounding = 0;
+    const long double rounding = localNetRounding(net, c.p7roundamt, is(c.p7flag19, "Y"));
     if (rounding == 0) return;
-    rounding = b10cents(rounding);
     e.netrounding = rounding;
     e.roundallow = double(rounding);   // the payslip's rounding line
     e.m2roundall = double(rounding);   // the money record's rounding of the period
@@ -95,14 +115,9 @@ void roundusdnetpay()
     if (c.bothmode) usdnet -= e.usdshortamt;
     usdnet = b10cents(usdnet);
     const bool down = is(c.q1flag43, "N");
-    const long double q = usdnet / c.q1uroundamt;
-    const long double n = down ? nearestEven(q - 0.5L) : nearestEven(q + 0.5L);
-    long double rounding = b10cents(n * c.q1uroundamt) - usdnet;
-    // A step of a whole rounding amount, either way, leaves an exact multiple as it is.
-    if (std::fabs(std::fabs(double(rounding)) - c.q1uroundamt) < 0.005) return;
-    if (std::fabs(double(rounding)) < 0.005) return;
+    const long double rounding = usdNetRounding(usdnet, c.q1uroundamt, down);
+    if (rounding == 0) return;
     if (!c.bothmode && !c.pcentmode) return;
-    rounding = b10cents(rounding);
     e.usdrounding = rounding;
     if (!down) {
         // Paid in US$: the US$ side's gross and net take it, the local gross does not.

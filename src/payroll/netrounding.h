@@ -23,6 +23,16 @@
 
 namespace qv {
 
+// The arithmetic of the two roundings, shared by both pay runs (each keeps its own lines, counts
+// and registers). The rounding of a net already to the cent:
+// - local: to a multiple of `amount`, the nearest (a tie to the even multiple) or up; a rounding the
+//   size of a whole `amount` (the net already a multiple) is none;
+// - US$: to a multiple of `amount`, down or up; a rounding the size of a whole `amount`, whatever its
+//   sign, is none.
+// Both give 0 without an amount to round to.
+long double localNetRounding(long double net, double amount, bool nearest);
+long double usdNetRounding(long double net, double amount, bool down);
+
 void roundnetpay();
 void roundusdnetpay();
 // The run rounds the employee's net: an ordinary run, or a separate allowance run that pays him his

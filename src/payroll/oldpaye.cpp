@@ -306,7 +306,9 @@ void expectedgross()
         w.expgross -= w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
-    if (!finalFds() && !separateRun()) {
+    // The rounding brought forward: in a normal run, and in any other with the company's switch
+    // once his leave and time have been valued.
+    if ((!finalFds() && !separateRun()) || (is(c.p7flag125, "Y") && w.leavepaymarker)) {
         w.localotherdedns += e.m2roundbf;
         if (c.bothmode || c.pcentmode)
             w.usdotherdedns += e.m2uroundbf;
@@ -377,6 +379,8 @@ void paye()
         cs.netofcredits = !is(c.q1flag66, "N");
         cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
         cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        w.upencred = cs.upencred;
+        w.zpencred = cs.zpencred;
         // Without a forecast the bonus's tax-free parts are divided afresh by this period's bonus.
         if (!forecasting() && c.c2taxyear >= 2020 && c.c2taxyear <= 2023 && !c.zwgonly)
             bonuscurrencysplit();

@@ -86,6 +86,9 @@ void earnings()
     readmoney();
     earningslots();
     leavedue();
+    // An employee with a leave value earns a leave provision: its codes are made when missing.
+    if (normalRun() && !separateRun() && c.c2pdaysleft > 0 && r.leavevalue != 0 && !is(c.p7flag62, "Y"))
+        leaveprovision();
     if (normalRun() && !separateRun() && w.t1allows == 0 && w.p2ben == 0
         && ((c.m1nstsal == 0 && c.m1salary == 0) || c.m1days == 0))
         notpaid();
@@ -106,6 +109,7 @@ void earningslots()
     d190daysandrate();
     if (c.c2pdaysleft > 0 && normal && is(c.p7flag4, "Y"))
         f240autoallow();
+    w.leavepaymarker = false;
     if (!(normal && c.m1days > 0))
         e.m2lveallow = 0;
     if (is(c.p7flag81, "Y") && normal)
@@ -181,7 +185,16 @@ void earningslots()
             w.p2ben += w.linelocal + w.lineusd;
             w.localben += w.linelocal;
         } else {
-            w.t1allows += c.greyratepay ? w.linelocal + w.lineusd : w.linelocal;
+            const long double gross = c.greyratepay ? w.linelocal + w.lineusd : w.linelocal;
+            w.t1allows += gross;
+            // An irregular code's part of the gross is irregular income: taxed at the margin, never
+            // forecast over the pays left as regular pay (its US$ part is gathered by the split).
+            // A bonus is taxed by the bonus steps and severance by its own.
+            if (codeText(c.allowreg, code) == QLatin1String("N") && !kindIn(kind, "NSX")) {
+                w.p2irreg += gross;
+                if (c.bothmode || c.pcentmode)
+                    w.p2rtgsirreg += w.linelocal;
+            }
             if (c.pcentmode)
                 w.pcentsum += w.linelocal;
             if (c.yr2020to2023 && w.lineusd != 0 && flag != QLatin1String("N"))
@@ -214,6 +227,7 @@ void earningslots()
     }
     // The days less short time, and the leave taken with them in the unit of the time worked.
     w.nettime = c.m1nettime;
+    w.leavepaymarker = true;
     c.m1nettime = double(netTimeWithLeave(c.m1nettime, e.m2lvetaken, c.c2leavehd, c.c2timehd, c.c2hpday, is(c.c3finalfds, "Y")));
 }
 
@@ -299,10 +313,14 @@ void slotsums(int slot)
     const Context& c = ctx();
     OldWork& w = oldwork();
     const PayEmployee::EarnSlot& s = payemp().earnslots[size_t(slot)];
-    if (s.code == c.q1otime1 && s.code != 0)
+    if (s.code == c.q1otime1 && s.code != 0) {
         w.ot1sum += s.amount;
-    if (s.code == c.q1otime2 && s.code != 0)
+        w.ot1qty += s.quantity;
+    }
+    if (s.code == c.q1otime2 && s.code != 0) {
         w.ot2sum += s.amount;
+        w.ot2qty += s.quantity;
+    }
     if (s.code == 6)
         w.code6sum += s.amount;
     if (s.code == 14)

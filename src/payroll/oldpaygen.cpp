@@ -85,11 +85,18 @@ const char* const kStepNames[] = {
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
     "netpay",            // net pay and payment totals of a current employee (pay step)
+    "paymethods",        // payment method texts, rounding and the payslip allowance record (prepaye)
+    "deductionlines",    // the payslip deduction lines and their pay-point totals (prepaye)
+    "paydednrecord",     // the payslip deduction record and payslip line records (deduction lines)
     "paysliptype",       // the payslip kind of the employee (deductions step)
     "countcategories",   // the category counts of his pay point (deductions step)
     "mixedbonus",        // the tax-free bonus shared out in a mixed year
     "bonusworking",      // the tax-free bonus working of the period
     "postemployee",      // a current employee posted in full
+    "postmtd",           // the month-to-date record (write-back)
+    "postmoney",         // the money record (write-back)
+    "paymentanalysis",   // payment method, bank transfer and coinage (write-back)
+    "addppttotals",      // the pay point's totals of a current employee (posting)
     "postpmaster",       // the pay-master row of any other
     // after the last employee
     "companyandcontrols", "cashrecord", "cototsrecords",
@@ -284,8 +291,8 @@ bool runparameters()
         return false;
     }
     // The leave provision codes, the period's control totals, the cost-centre payslips.
-    c32chgleaveprov();
-    c34provisiondedns();
+    r.provisionchecked = false;
+    leaveprovision();
     if (r.fullrun)
         clearcurrentcontrols();
     if (c.p7flag68 == QLatin1String("C")) {
@@ -358,6 +365,9 @@ void loaddedncodes()
         if (code < 120)
             r.dednclass[size_t(code)] = dednClassOf(q.value(1).toString());
     }
+    // Codes 191 to 499 are US$ deductions for every employee of the run, the first one included.
+    for (int code = 191; code <= 499 && code < int(c.dednusd.size()); ++code)
+        c.dednusd[size_t(code)] = QStringLiteral("Y");
 }
 
 void costrates() { f208mcostrates(); }
@@ -427,6 +437,17 @@ void clearppttotals()
     r.dedntotals.assign(places, OldPayRun::CodeTotals{});
     r.pptdedns.assign(places, 0);
     r.pptusddedns.assign(places, 0);
+    r.pptemployer.assign(places, 0);
+    r.pptusdemployer.assign(places, 0);
+    r.roundings.assign(places, {});
+    r.carriedneg = 0;
+    r.payanalysis.assign(places, {});
+    r.levybases.assign(places, {});
+    r.pptnet.assign(places, 0);
+    r.pptcashpaid.assign(places, 0);
+    r.statusncoins = {};
+    r.statusncoinvalue = {};
+    r.coinremainder = r.statusncoinremainder = r.runnet = 0;
     r.cashcount.assign(places, {});
     r.cashamount.assign(places, {});
     r.pptbf.assign(places, OldPayRun::BroughtForward{});
@@ -593,6 +614,7 @@ void driver()
     }
 
     a06emptytables();
+    clearbankamounts();
     clearruncounts();
     c.p7period = 0;
     c.q1flag33 = kN;
@@ -969,6 +991,16 @@ void leavedue()
     leavevalue();
     r.leavevalue = double(b10cents(value));
     onleavecount();
+}
+
+void leaveprovision()
+{
+    OldPayRun& r = oldrun();
+    if (r.provisionchecked)
+        return;
+    c32chgleaveprov();
+    c34provisiondedns();
+    r.provisionchecked = true;
 }
 
 void leavevalue()

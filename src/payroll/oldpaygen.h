@@ -55,7 +55,7 @@ struct OldPayRun {
     BroughtForward companybf;
     // The per-code control totals of each list position (codes 0..420).
     struct CodeTotals {
-        std::array<long double, 421> amount{}, quantity{}, usd{};
+        std::array<long double, 421> amount{}, quantity{}, usd{}, employer{}, usdemployer{};
         std::array<int, 421> count{};
     };
     std::vector<CodeTotals> codetotals;
@@ -76,10 +76,40 @@ struct OldPayRun {
     // The per-code deduction totals of each list position, and its total deductions (local, US$).
     std::vector<CodeTotals> dedntotals;
     std::vector<long double> pptdedns, pptusddedns;
+    std::vector<long double> pptemployer, pptusdemployer;   // employer contributions, local and US$
     std::array<QString, 423> bonusfree{};        // the tax-free bonus mark of each allowance code
     QString bonusfreecomp;                       // the company they are of
     long double cashadvances = 0;                // the run's cash advances
     long double miningpension = 0;               // the company's mining pension levy
+    // The roundings of the run per list position: local, US$ up, US$ down, and the local "Round Up"
+    // of a US$ rounding down in the percentage split.
+    struct RoundTotals {
+        int count = 0;
+        long double total = 0;
+    };
+    std::vector<std::array<RoundTotals, 4>> roundings;
+    long double carriedneg = 0;                  // negative nets carried forward in the run
+    // The payment analysis per list position: gross and net, the local payment groups (localPayGroup),
+    // the US$ methods (cheque, cash, transfer), the notes and coins.
+    struct PayAnalysis {
+        long double gross = 0, net = 0;
+        std::array<int, 7> count{};
+        std::array<long double, 7> total{};
+        std::array<int, 3> usdcount{};
+        std::array<long double, 3> usdtotal{};
+        std::array<int, 8> coins{};
+        std::array<long double, 8> coinvalue{};
+    };
+    std::vector<PayAnalysis> payanalysis;
+    std::array<int, 8> statusncoins{};
+    std::array<long double, 8> statusncoinvalue{};
+    long double coinremainder = 0, statusncoinremainder = 0, runnet = 0;
+    // The levy bases of each list position: manpower development and standards, local and US$.
+    struct LevyBases {
+        long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+    };
+    std::vector<LevyBases> levybases;
+    std::vector<long double> pptnet, pptcashpaid;    // the period net and the cash paid (status "N") of each position
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -92,6 +122,7 @@ struct OldPayRun {
     double leavevalue = 0;                       // leave earned this period at the leave rate
     double stdays = 0;                           // the employee's own short-time days (0 unless set)
     double daystocost = 0;
+    bool provisionchecked = false;               // the leave-provision codes checked this run
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
@@ -420,6 +451,245 @@ void mixedbonus();
 void mixedbonuspart(int period);
 void bonuscurrencysplit();
 
+// ---- net pay of a current employee ----------------------------------------------------------------
+// The PAYE of the period split between the currencies (p2zpaye, p2nstpaye), with the levy each part
+// holds (m3rtaids, m3nstaids: the 3/103 part of a PAYE that includes the levy).
+struct PayeSplitInput {
+    long double paye = 0, levy = 0;              // the PAYE of the period and the levy it holds (m2aids)
+    bool zwgonly = false, usdonly = false, bothcurr = false, pcentsplit = false;
+    bool usdpaye = false;                        // PAYE worked in US$ (payecurr "U")
+    QString periodmode = QStringLiteral("N");
+    bool directive = false;                      // tax indicator "C" or "D"
+    long double taxamt = 0, nsttaxamt = 0;       // a directive's local and US$ tax
+    bool separaterun = false, finalfds = false, forecast = true;
+    QString zfinalfds;                           // "R": a final FDS run settling local periods
+    int divisor = 1;
+    long double nregpaye = 0, zregpaye = 0, niregpaye = 0, ziregpaye = 0;   // the split of the PAYE step
+    long double ucmedexp = 0, zcmedexp = 0;      // the medical-expenses credits by currency
+    bool addbackrule = false;                    // q1flag65 "Y" with no US$ history, not pcentsplit
+    long double zytdpaye = 0;                    // the year's local PAYE so far
+    long double crossrate = 0;
+};
+struct PayeSplit {
+    long double zpaye = 0, nstpaye = 0, p5paye = 0, p2paye = 0, payenolevy = 0, levy = 0;
+    long double rtaids = 0, nstaids = 0, usdtotal = 0;
+    long double nstaddback = 0, zwladdback = 0;
+};
+PayeSplit payeSplitOf(const PayeSplitInput& in);
+// A negative PAYE in one currency set against the other: a local refund limited to the local PAYE of
+// the year so far; a local refund set against the US$ PAYE (never below 0); a US$ refund carried into
+// the local PAYE at the cross rate.
+void addBackOf(PayeSplit& s, long double zytdpaye, long double crossrate);
+
+struct NetPayInput {
+    bool zwgonly = false, usdonly = false, bothcurr = false, pcentsplit = false, greyrate = false;
+    bool finalfds = false, separaterun = false;
+    bool q1flag41 = false;                       // "Y": the other deductions are not taken off the local net
+    double days = 0;
+    long double t1allows = 0, septotal = 0, pcentsum = 0, p2ben = 0, localben = 0;
+    long double netsalary = 0;                   // the local net salary of the period
+    long double usdgross = 0, usdearn = 0, usdirreg = 0, usdben = 0;   // t1nstgross, t1nstearn, p2nstirreg, p2nstgr
+    long double dedns = 0, usddedns = 0, otherdedns = 0, usdotherdedns = 0;
+    long double carriedneg = 0;                  // the negative net already carried this run for him
+    PayeSplit paye;
+    // the negative net carried: a normal run posting him in full, with pay
+    bool carry = false;
+    bool usdpaye = false;
+};
+struct NetPay {
+    long double m3netsal = 0, m3earnings = 0, m3gross = 0, m3ben = 0;
+    long double p5dedns = 0, p5odedns = 0, p5paye = 0, p5totdedns = 0, p5mnet = 0;
+    long double m3net = 0, p2net = 0, p2nstnet = 0, m3nsttotdedns = 0;
+    long double m2negall = 0, m3nstnegall = 0, usddedns = 0;
+};
+// Steps 2 to 7, 9 and 11 of the net pay (the roundings come between, from the run).
+NetPay netPayOf(const NetPayInput& in);
+// The run's net-pay step of a current employee: the PAYE split, his net in each currency, a negative
+// net carried forward (rows 97/117 and 409 of the deduction totals), the local and US$ roundings.
+void netpay();
+// The roundings of the old run: the shared arithmetic (netrounding.h), the run's own counts and
+// lines. Their results stay in oldwork().roundall / uroundall.
+void roundnet();
+void roundusdnet();
+// ---- the payslip's earnings side ------------------------------------------------------------------
+// One earnings slot as the payslip allowance record places it: on both sides (a local and a US$
+// column, the US$ code the twin, 95 keeping 95), on the local or the US$ side, or plainly in the
+// next local column.
+enum class AllowWay { TwoColumn, Local, Usd, Plain };
+struct AllowSlotIn {
+    int code = 0;
+    long double amount = 0, righthalf = 0, quantity = 0;
+    QString text;
+    AllowWay way = AllowWay::Plain;
+};
+struct AllowColumn {
+    int code = 0;
+    long double quantity = 0, amount = 0;
+    QString desc;
+};
+struct AllowColumns {
+    std::array<AllowColumn, 21> col{};           // 1..20
+    bool localsundry = false, usdsundry = false;
+};
+inline const QString kOldSundryAllow = QStringLiteral("Sundry Allow");
+inline const QString kOldSundryUsd = QStringLiteral("Sundry US$");
+inline const QString kOldPayallowError = QStringLiteral("Payallow Posting error Employee Number ");
+// Local items in columns 1 to 10 (more than ten: the first nine, the rest summed in column 10 "Sundry
+// Allow"), US$ items in 11 to 19 (more than nine: the first eight, the rest in 19 "Sundry US$").
+AllowColumns allowColumnsOf(const std::vector<AllowSlotIn>& items);
+// The payslip text of each earnings slot; the payment-method texts; the payslip allowance record.
+void paymethods();
+void earningtexts();
+void postpayallow();
+
+// ---- the payslip's deduction lines ----------------------------------------------------------------
+struct DednLine {
+    int code = 0;
+    long double amount = 0;
+    QString text;
+};
+// How a line is made: always; only while the line count is within the limit (else into the sundry
+// total); only with the code switch on (else totals only); both.
+enum class LineRule { Always, Limit, CodeSwitch, CodeSwitchLimit };
+struct DednLines {
+    std::array<DednLine, 21> line{};             // 1..20
+    int next = 1, used = 0, limit = 10;
+    bool codeswitch = false;
+    long double sundry = 0;                      // what did not fit ("Other Dedns")
+    // Adds a line by its rule; `counted` counts it against the limit. A line that would pass the
+    // twentieth goes to the sundry total: the payslip has no column for it.
+    void add(const QString& text, int code, long double amount, LineRule rule, bool counted);
+};
+// The line limit of the payslip: 20 with US$ figures in a two-currency pay, else 5 (p7flag96 "Y"), 13
+// (p7flag68 "P"), 10 (layout neither "Y" nor "M") or 6.
+int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7flag68, const QString& layout);
+// The payslip deduction lines of the employee and the statutory deductions in his pay point's and the
+// company's totals (employee and employer shares, US$ items also in the US$ totals).
+void deductionlines();
+
+// The payslip deduction record's columns: local items from column 1, in two-currency pay US$ items
+// from column 11; an item that finds no column (past 20, or one the other side holds) and the lines'
+// sundry total go to "Other Dedns", in the column after the line limit and never past column 20.
+struct DednEntry {
+    int code = 0;
+    long double amount = 0;
+    QString text;
+    bool usd = false;                            // on the US$ side
+};
+struct DednColumns {
+    std::array<DednLine, 21> col{};              // 1..20
+    std::array<bool, 21> usdside{};
+};
+DednColumns dednColumnsOf(const std::vector<DednEntry>& entries, int limit, long double sundry);
+inline const QString kOtherDedns = QStringLiteral("Other Dedns");
+// The payslip deduction record (QVPAYDEDN) of the employee: his deduction columns, leave and loan
+// balances and the bank details of whoever receives his pay; with the pre-printed layout three more
+// lines on the payline record. A record that cannot be written fails the run.
+void postpaydedn();
+// The payline record (QVPAYLINE) of the twenty-allowances layout and of the short layouts.
+void paylinerecord();
+
+// ---- posting of the employee ------------------------------------------------------------------------
+// The bank amount (m1bankamt) of an employee who receives net pay: a full run, which started every
+// receiver at 0, adds his net to what is stored; a one-employee run works it out afresh from his net
+// and the nets of those paid into him.
+long double receiverBankAmount(bool fullrun, long double stored, long double net, long double othersnet);
+// A full run's receivers of net pay start at a bank amount of 0 (p7flag99 "Y").
+void clearbankamounts();
+// The write-back of the employee: a current one's month-to-date record, master row, pay-master and
+// money records, another's status fields and pay-master record.
+void writeback();
+void postmaster();
+// A current employee posted in full: the write-back, his pay point's counts and QVCOTOTS
+// accumulators, the cost-centre payslip.
+void postemployee();
+// The month-to-date contributions of a normal run: pension, medical aid and funeral for every period
+// the pay covers (leave periods + 1); a company not paid monthly carries a switched contribution
+// (c2f2 pension, c2f3 NEC, c2f4 union, c2f5 medical aid "Y") only in its month-end run. Nothing
+// outside a normal run.
+struct MtdContributionInput {
+    bool normal = true, monthly = true, f2 = false, f3 = false, f4 = false, f5 = false;
+    int leaveperiods = 0;
+    long double pensione = 0, pensionc = 0, medaide = 0, medaidc = 0, medaiddep = 0, fune = 0, func = 0;
+    long double nece = 0, necc = 0, union1 = 0;
+};
+struct MtdContributions {
+    long double pensione = 0, pensionc = 0, medaide = 0, medaidc = 0, medaiddep = 0, fune = 0, func = 0;
+    long double nece = 0, necc = 0, union1 = 0;
+};
+MtdContributions mtdContributionsOf(const MtdContributionInput& in);
+// The employer-side figures of the month: the month salary by pay basis, the local leave pay, WCIF,
+// and the manpower-development (base / 100) and standards (base / 200) levies in each currency.
+struct MtdLevyInput {
+    bool pcentsplit = false, bothcurr = false, single = true, splitsalary = false;   // splitsalary: q1flag57 "Y"
+    bool normal = true, finalfds = false, separaterun = false, etypeN = false;
+    bool mandevon = false, stdson = false, usdstdsbase = false;   // p7flag37, p7flag57 not "N"; q1flag63 "Y"
+    bool pensionmonth = true, medaidmonth = true;                 // employer pension / medical aid in this pay
+    bool sepbonus = false;
+    long double netsal = 0, usdsal = 0, usdshort = 0, rate = 0, usdrate = 0, days = 0;
+    long double backpay = 0, usdbackpay = 0;
+    long double gross = 0, ben = 0, total = 0, totalben = 0, usdgross = 0, usdben = 0;
+    long double pensionc = 0, pension2c = 0, medaidc = 0, nssac = 0, bonus = 0;
+    long double wcifrate = 0, crossrate = 0;
+};
+struct MtdLevies {
+    long double salary = 0, usdsalary = 0, zwllvepay = 0;
+    long double wcifamt = 0, wcif = 0, usdwcifamt = 0, usdwcif = 0;
+    long double mandevbase = 0, usdmandevbase = 0, stdsbase = 0, usdstdsbase = 0;
+    long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+};
+MtdLevies mtdLeviesOf(const MtdLevyInput& in);
+// The month-to-date record (QVMTD) of a current employee, then his payment totals.
+void postmtd();
+// His pay in rows 0 (net salary), 100 (US$ salary), 408 (US$ benefits), 409 (allowances), 410 (gross)
+// and 411 (gross and benefits) of his pay point's and the company's code totals; the right-hand
+// sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.
+void paymenttotals();
+// ---- payment of the employee ----------------------------------------------------------------------
+// The group of the pay point's payment analysis a local payment method counts in: 0 over the cash
+// limit, 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other transfer, 6 cash or cheque.
+int localPayGroup(const QString& method, bool overlimit);
+// Cash in notes and coins 100, 50, 20, 10, 5, 2, 1: in Zimbabwe from the note p7flag69 names ("A" 100,
+// "B" 50, else 20), elsewhere from the first; the remainder to the cent.
+struct CoinBreakdown {
+    std::array<int, 8> count{};
+    std::array<long double, 8> value{};
+    long double remainder = 0;
+};
+CoinBreakdown coinsOf(long double amount, const QString& country, const QString& p7flag69);
+// The coinage of `amount` into the run's totals and the employee's QVCOIN row.
+void coinage(long double amount);
+// How each currency's net is paid and its transfers posted; the payment analysis of his pay point;
+// the coinage of cash pay.
+void paymentanalysis();
+void paymethod();
+void oldposttransfer();
+// Net pay paid to another employee: that employee's bank amount worked out afresh with this net; a
+// payee who pays someone else himself stops the run.
+void payothermaster();
+inline const QString kPaidToSomeoneElse =
+    QStringLiteral(" has his Net Pay paid to someone else. Please correct and Rerun the Pay Generation");
+
+// The money record (QVMONEY) of a current employee: his running figures for the next period.
+void postmoney();
+// The pay-master record (QVPMASTER) of the employee in a full run (none for "99999"), located by his
+// pay point whatever its case, else inserted.
+void postpmaster();
+// The employee's own gross of the last updated period (QVTRAN), 0 without one or for "Zam".
+long double lastGrossOf(const QString& comp, const QString& number, int taxyear, int period, const QString& country);
+
+
+// After the pay step: an employee with nothing to pay marked not paid; for one posted in full his
+// payment method and rounding, his PAYE working record and his payslip deduction lines.
+void prepaye();
+// The PAYE working record (QVPAYE) of the employee, rebuilt whole; a row that cannot be written
+// fails the run.
+void postpaye();
+// The cumulative band taxes 1..8 of the saved band split (1..5 in the five-band year 2006), with the
+// 2008 adjustment of the seventh by the tax table's semester key and p7flag21.
+std::array<long double, 9> cumulativeBandTaxes(const std::array<long double, 12>& bandtax, int actyear, const QString& semkey,
+                                               const QString& p7flag21);
+
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
 struct OldWork {
@@ -434,6 +704,7 @@ struct OldWork {
     long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
     bool bonusinrun = false;                     // a bonus or irregular income in a separate run
     long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    bool leavepaymarker = false;                 // set once the slot walk has valued his leave and time
     long double cashlieudays = 0, overtimehours = 0;
     std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes
     // ---- short time (the month-to-date working) ---------------------------------------------------
@@ -486,6 +757,9 @@ struct OldWork {
     long double usdbonusnotn = 0, localbonusnotn = 0;   // the bonus of codes whose tax-free mark is not "N"
     BonusWork bonus;                             // the tax-free bonus working
     long double usdregincome = 0, usdregyear = 0, sundry = 0, slotdays = 0, m1backpaysal = 0;
+    long double ot1qty = 0, ot2qty = 0;          // the overtime quantities of the two overtime codes
+    std::array<QString, 21> slottext{};          // the payslip text of each earnings slot
+    QString paytext, usdpaytext;                 // the payment-method texts, local and US$
     long double ot1sum = 0, ot2sum = 0, code6sum = 0, code14sum = 0, code19a = 0, code19b = 0, runusdallow = 0;
     long double nettime = 0;                     // the time worked less short time, before the leave
     bool overtime = false;
@@ -503,6 +777,15 @@ struct OldWork {
     IrregularSplit irregsplit;                   // p2niregpaye, p2ziregpaye
     YtdAllows ytda;                              // earnings of the earlier periods
     YtdDedns ytdd;                               // deductions of the earlier periods
+    // ---- net pay --------------------------------------------------------------------------------
+    PayeSplit payesplit;
+    NetPay net;
+    DednLines dedn;                              // the payslip deduction lines
+    long double insurable = 0;                   // the NSSA insurable gross of the money record (m2wgross)
+    long double upencred = 0, zpencred = 0;      // the year's US$ and local pension credits of the US$ share
+    long double wcif = 0, wcifamt = 0;           // the month's WCIF and its base (the month-to-date step)
+    long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
+    bool usdpayment = false, localpayment = false;  // the payment markers
 };
 OldWork& oldwork();
 
@@ -766,6 +1049,7 @@ void negativededuction();
 void loanlines();
 inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
 
+
 // ---- tax-free bonus -----------------------------------------------------------------------------
 // The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
 // `current` holds the tax table's figures, which the years without a rule keep.
@@ -834,6 +1118,10 @@ struct PercentSplit {
 PercentSplit percentSplitOf(double amount, const QString& kind, const QString& flag, double nstpcent, double crossrate,
                             const QString& q1flag34);
 void maxpension();
+// The leave-provision deduction component (86, "Leave Provision") and the provision deduction codes
+// made when missing: at the set-up, and in the earnings step for an employee with a leave value
+// (checked once a run: the codes, once there, stay).
+void leaveprovision();
 void afterrun();
 void writeparameters();
 

@@ -11,6 +11,8 @@
 #include "common/runtransaction.h"
 #include "employees/employeedates.h"
 #include "payroll/oldpaygen.h"
+#include "payroll/payerecord.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/payrun.h"
 #include "payroll/runchecks.h"
 #include "payroll/runcostsplit.h"
@@ -905,6 +907,125 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.iregpaye, 0.0) << "the bonus still falls in the first band";
         } else {
             EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);
+        }
+    }
+}
+
+// The routines of the run up to the posting of each employee; the steps of other parts quiet, the
+// payslip layout "B".
+void installThroughThePosting()
+{
+    for (const QString& name : oldPayStepNames())
+        installOldPayStep(name, [] {});
+    installOldPayStep(QStringLiteral("deletepayerow"), [] { qv::deletepayerow(); });
+    installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+    installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+    installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+    installOldPayStep(QStringLiteral("paysliptype"), [] { oldwork().payslipkind = QStringLiteral("B"); });
+    installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
+    installOldPayStep(QStringLiteral("bonusworking"), [] { bonusworking(); });
+    installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });
+    installOldPayStep(QStringLiteral("netpay"), [] { netpay(); });
+    installOldPayStep(QStringLiteral("prepaye"), [] { prepaye(); });
+    installOldPayStep(QStringLiteral("paymethods"), [] { paymethods(); });
+    installOldPayStep(QStringLiteral("deductionlines"), [] { deductionlines(); });
+    installOldPayStep(QStringLiteral("paydednrecord"), [] { paylinerecord(); });
+    installOldPayStep(QStringLiteral("postemployee"), [] { qv::oldpay::postemployee(); });
+    installOldPayStep(QStringLiteral("postmtd"), [] { postmtd(); });
+    installOldPayStep(QStringLiteral("postmoney"), [] { postmoney(); });
+    installOldPayStep(QStringLiteral("postpmaster"), [] { postpmaster(); });
+    installOldPayStep(QStringLiteral("paymentanalysis"), [] { paymentanalysis(); });
+}
+
+// The run through the posting of each employee (the steps of other parts quiet): every record of an
+// employee written, the same rows from a one-employee run made twice, and a post failing on the
+// third employee leaving every table as it was.
+TEST_F(OldPayRun, EmployeesPostedThroughTheirRecords)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    createEmployee(QStringLiteral("00003"), ppt);
+    setSalary(QStringLiteral("00003"), 7000, 0, QStringLiteral("m1absent = 'N'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installThroughThePosting();
+    ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    const Context& c = ctx();
+    for (const char* n : {"00001", "00002", "00003"}) {
+        const QString number = QString::fromLatin1(n);
+        SCOPED_TRACE(n);
+        const double net = scalar(QStringLiteral("select m1net from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toDouble();
+        const double gross = scalar(QStringLiteral("select m1gross from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toDouble();
+        const double paye = scalar(QStringLiteral("select m1paye from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toDouble();
+        const double dedns = scalar(QStringLiteral("select m1totdedns from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toDouble();
+        EXPECT_GT(net, 0);
+        EXPECT_NEAR(net, gross - dedns, 0.005) << "the net is the gross less every deduction";
+        EXPECT_GT(paye, 0);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpaye where p2comp = 'ABC' and p2number = ? and p2taxyear = ? and p2period = ?"),
+                       {number, c.c2taxyear, c.c2period}),
+                  1);
+        EXPECT_NEAR(scalar(QStringLiteral("select p2paye from qvpaye where p2comp = 'ABC' and p2number = ?"), {number}).toDouble(), paye, 0.005);
+        EXPECT_NEAR(scalar(QStringLiteral("select m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), {number}).toDouble(), net, 0.005);
+        EXPECT_NEAR(scalar(QStringLiteral("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), {number}).toDouble(), net, 0.005);
+        EXPECT_NEAR(scalar(QStringLiteral("select m2rtnet from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}).toDouble(), net, 0.005);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpayallow where p3comp = 'ABC' and p3number = ?"), {number}), 1);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpaydedn where p4comp = 'ABC' and p4number = ?"), {number}), 1);
+    }
+    // One employee run twice: the same rows as once.
+    ASSERT_EQ(run(false, QStringLiteral("00002")), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    const Rows once = snapshot();
+    ASSERT_EQ(run(false, QStringLiteral("00002")), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    expectSame(once, snapshot(), "a one-employee run again");
+    // A post failing on the third employee: every table as before.
+    const Rows before = snapshot();
+    int posted = 0;
+    installOldPayStep(QStringLiteral("postmoney"), [&posted] {
+        if (++posted == 3)
+            throw std::runtime_error("the money record of the third employee cannot be written");
+        postmoney();
+    });
+    EXPECT_EQ(run(), Outcome::Failed);
+    expectSame(before, snapshot(), "a failed run");
+}
+
+// Paid in both currencies and by percentage split: each record of an employee carries the same US$
+// and local figures, the levy of each PAYE part is its 3/103 part, and the nets are what is left.
+TEST_F(OldPayRun, TwoCurrencyRecordsAgree)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    setSalary(QStringLiteral("00001"), 5000000, 300, QStringLiteral("m1absent = 'N', m1nstrate = 13.6364"));
+    setSalary(QStringLiteral("00002"), 6000000, 0, QStringLiteral("m1absent = 'N'"));
+    for (const char* mode : {"E", "C"}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("update qvparam set p7flag122 = ?, p7nstamt = 40 where p7comp = 'ABC'"), {QString::fromLatin1(mode)});
+        exec(QStringLiteral("update qvcodates set c3finalfds = 'N', c3crossrate = 5000 where c3comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        installThroughThePosting();
+        ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+        for (const char* n : {"00001", "00002"}) {
+            SCOPED_TRACE(n);
+            const QVariantList who{QString::fromLatin1(n)};
+            auto v = [&who](const char* sql) { return scalar(QString::fromLatin1(sql), who).toDouble(); };
+            const double usdnet = v("select p2nstnet from qvpaye where p2comp = 'ABC' and p2number = ?");
+            const double usdpaye = v("select p2nstpaye from qvpaye where p2comp = 'ABC' and p2number = ?");
+            const double zpaye = v("select p2zpaye from qvpaye where p2comp = 'ABC' and p2number = ?");
+            EXPECT_NEAR(v("select m2nstnet from qvmoney where m2comp = 'ABC' and m2number = ?"), usdnet, 0.005);
+            EXPECT_NEAR(v("select m3nstnet from qvmtd where m3comp = 'ABC' and m3number = ?"), usdnet, 0.005);
+            EXPECT_NEAR(v("select m2nstpaye from qvmoney where m2comp = 'ABC' and m2number = ?"), usdpaye, 0.005);
+            EXPECT_NEAR(v("select m3nstpaye from qvmtd where m3comp = 'ABC' and m3number = ?"), usdpaye, 0.005);
+            EXPECT_NEAR(v("select m3nstaids from qvmtd where m3comp = 'ABC' and m3number = ?"), double(a341aidspart(usdpaye)), 0.005);
+            EXPECT_NEAR(v("select m3rtaids from qvmtd where m3comp = 'ABC' and m3number = ?"), double(a341aidspart(zpaye)), 0.005);
+            const double net = v("select m1net from qvmaster where m1comp = 'ABC' and m1number = ?");
+            EXPECT_NEAR(v("select m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), net, 0.005);
+            EXPECT_NEAR(v("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), net, 0.005);
+            EXPECT_NEAR(net, v("select m1gross from qvmaster where m1comp = 'ABC' and m1number = ?")
+                                 - v("select m1totdedns from qvmaster where m1comp = 'ABC' and m1number = ?"),
+                        0.005);
+            EXPECT_GE(usdnet, 0);
+            EXPECT_GT(net, 0);
+            // By percentage split his salary is paid partly in US$.
+            if (QLatin1String(mode) == QLatin1String("C"))
+                EXPECT_GT(usdnet, 0);
         }
     }
 }

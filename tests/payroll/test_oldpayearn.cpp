@@ -333,3 +333,80 @@ TEST_F(OldPayEarnTest, EarlierTaxFreeBonusComesOffTheTaxableOnce)
     EXPECT_EQ(centsOf(w.bonus.ytaxfree), 20000);
     EXPECT_EQ(centsOf(w.bonus.offTaxable()), 20000) << "not 400";
 }
+
+// An irregular allowance is irregular income of the period: out of the regular income the forecast
+// multiplies over the pays left, and (paid in two currencies) in the local irregular income. A bonus,
+// a benefit and a non-taxable code are not.
+TEST_F(OldPayEarnTest, IrregularAllowancesAreIrregularIncome)
+{
+    Context& c = ctx();
+    for (int code : {21, 22, 23, 24, 25})
+        c.allowreg[size_t(code)] = "N";
+    c.allowtypes[22] = "X";
+    c.allowtypes[23] = "B";
+    c.allowtypes[24] = "N";
+    struct Case {
+        const char* what;
+        bool both;
+        double irregular, rtgsirreg;
+    } cases[] = {
+        {"paid locally only", false, 500, 0},
+        {"paid in two currencies, a local code", true, 500, 500},
+    };
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        oldrun().codetotals.assign(3, OldPayRun::CodeTotals{});
+        c.zwgonly = !k.both;
+        c.bothmode = k.both;
+        slot(1, 10, 1000);       // regular
+        slot(2, 21, 300);        // irregular
+        slot(3, 25, 200);        // irregular
+        slot(4, 22, 400);        // a bonus: the bonus steps'
+        slot(5, 23, 50);         // a benefit
+        slot(6, 24, 70);         // not taxable
+        earningslots();
+        OldWork& w = oldwork();
+        EXPECT_EQ(centsOf(w.p2irreg), std::llround(k.irregular * 100)) << k.what;
+        EXPECT_EQ(centsOf(w.p2rtgsirreg), std::llround(k.rtgsirreg * 100)) << k.what;
+        EXPECT_EQ(centsOf(w.p2bonus), 40000) << k.what;
+        // The period's regular income: salary and the regular allowance only.
+        payemp().netsalary = 2000;
+        payemp().finalpayday = "N";
+        oldrun().forecastyear = "Y";
+        w.divisor = 5;
+        periodgross();
+        EXPECT_EQ(centsOf(w.regincome), (2000 + 1000 + 70) * 100) << k.what;
+        EXPECT_EQ(centsOf(w.p2extragross), 4 * (2000 + 1000 + 70) * 100) << k.what << ": the irregular 500 not forecast";
+    }
+}
+
+// The rounding brought forward goes into his other deductions in a normal run; in a final FDS run
+// only with the company's switch and once the slot walk has valued his leave and time (the marker
+// starts cleared for each employee).
+TEST_F(OldPayEarnTest, RoundingBroughtForwardByTheLeavePayMarker)
+{
+    Context& c = ctx();
+    installOldPayStep("bonusworking", [] { bonusworking(); });
+    struct Case {
+        const char* what;
+        const char *finalfds, *flag125;
+        bool walked;
+        double expected;
+    } cases[] = {
+        {"normal run", "N", "N", true, 12.34},
+        {"final FDS without the switch", "Y", "N", true, 0},
+        {"final FDS with the switch, slots walked", "Y", "Y", true, 12.34},
+        {"final FDS with the switch, no walk yet", "Y", "Y", false, 0},
+    };
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        c.c3finalfds = k.finalfds;
+        c.p7flag125 = k.flag125;
+        payemp().m2roundbf = 12.34;
+        if (k.walked)
+            earningslots();
+        expectedgross();
+        EXPECT_EQ(centsOf(oldwork().localotherdedns), std::llround(k.expected * 100)) << k.what;
+    }
+    installOldPayStep("bonusworking", {});
+}

@@ -11,6 +11,9 @@
 #include "payroll/payebands.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/runendposting.h"
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
 
 #include <cmath>
 #include <functional>
@@ -830,3 +833,739 @@ TEST_F(OldPayLinesTest, BroughtForwardOfTheCompanyAndEachPayPoint)
 }
 
 } // namespace
+
+// ---- the PAYE working record ------------------------------------------------------------------------
+
+TEST(OldPayPayeRecord, CumulativeBandTaxes)
+{
+    std::array<long double, 12> tax{};
+    for (int i = 1; i <= 8; ++i)
+        tax[size_t(i)] = 10 * (i - 1);   // 0, 10, ..., 70
+    const auto cum = cumulativeBandTaxes(tax, 2025, "1", "M");
+    EXPECT_EQ(centsOf(cum[5]), 10000);
+    EXPECT_EQ(centsOf(cum[7]), 21000);
+    EXPECT_EQ(centsOf(cum[8]), 28000);
+    struct Case {
+        const char *semkey, *flag;
+        double cum7;
+    } y2008[] = {{"8", "M", 60 + 83375}, {"8", "B", 60 + 83.375}, {"8", "T", 60.08}, {"8", "N", 60},
+                 {"7", "M", 60 + 371.25}, {"7", "B", 60.37}, {"7", "T", 60}, {"1", "M", 210}};
+    for (const Case& k : y2008)
+        EXPECT_NEAR(double(cumulativeBandTaxes(tax, 2008, k.semkey, k.flag)[7]), k.cum7, 1e-9) << k.semkey << k.flag;
+    const auto five = cumulativeBandTaxes(tax, 2006, "1", "M");
+    EXPECT_EQ(centsOf(five[5]), 10000);
+    EXPECT_EQ(centsOf(five[8]), 0) << "the five-band year stops at band 5";
+}
+
+// The record is rebuilt whole at each run of the period; a final FDS run writes no regular income.
+TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
+{
+    Context& c = ctx();
+    monthlyCompany("PAY", "Paye Record Ltd");
+    c.c2comp = "PAY";
+    c.m1number = "00007";
+    c.c2pdaysleft = 10;
+    mode("N");
+    OldWork& w = oldwork();
+    auto row = [&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select count(*), max(p2paye), max(p2salary), max(p2cumtax5), max(p2taxable), max(p2irreg) "
+                                               "from qvpaye where p2comp = 'PAY' and p2number = '00007'"));
+        q.next();
+        return q;
+    };
+    for (int i = 1; i <= 8; ++i)
+        w.savedbandtax[size_t(i)] = 10 * (i - 1);
+    payemp().netsalary = 1000;
+    w.payesplit.p2paye = 123.45;
+    w.tax.p2taxable = 9876.544;
+    w.p2irreg = 50;
+    postpaye();
+    w.payesplit.p2paye = 150;
+    postpaye();
+    QSqlQuery q = row();
+    EXPECT_EQ(q.value(0).toInt(), 1) << "a rerun replaces the row";
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 150);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 9876.54);
+    EXPECT_TRUE(q.value(5).isNull()) << "the irregular income only in the last period";
+    c.c2pdaysleft = 1;
+    postpaye();
+    EXPECT_DOUBLE_EQ(row().value(5).toDouble(), 50);
+    c.c3finalfds = "Y";
+    postpaye();
+    q = row();
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0) << "no salary in a final FDS run";
+}
+
+// ---- the payslip allowance record -----------------------------------------------------------------
+
+TEST(OldPayAllowColumns, LocalAndUsdSidesWithTheirSundries)
+{
+    auto items = [](int n, AllowWay way, int firstcode) {
+        std::vector<AllowSlotIn> v;
+        for (int i = 0; i < n; ++i) {
+            AllowSlotIn s;
+            s.code = firstcode + i;
+            s.amount = 10 * (i + 1);
+            s.way = way;
+            s.text = QStringLiteral("Item %1").arg(i + 1);
+            v.push_back(s);
+        }
+        return v;
+    };
+    // Twelve local items: nine columns, the rest summed in column 10.
+    AllowColumns c = allowColumnsOf(items(12, AllowWay::Local, 21));
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(c.col[size_t(k)].code, 20 + k);
+    EXPECT_EQ(c.col[10].desc, kOldSundryAllow);
+    EXPECT_EQ(centsOf(c.col[10].amount), (100 + 110 + 120) * 100);
+    // Ten: every one its own column, no sundry.
+    c = allowColumnsOf(items(10, AllowWay::Local, 21));
+    EXPECT_EQ(c.col[10].code, 30);
+    EXPECT_FALSE(c.localsundry);
+    // Ten US$ items: columns 11 to 18, the ninth and tenth in column 19.
+    c = allowColumnsOf(items(10, AllowWay::Usd, 241));
+    for (int k = 11; k <= 18; ++k)
+        EXPECT_EQ(c.col[size_t(k)].code, 241 + k - 11);
+    EXPECT_EQ(c.col[19].desc, kOldSundryUsd);
+    EXPECT_EQ(centsOf(c.col[19].amount), (90 + 100) * 100);
+    EXPECT_EQ(c.col[20].code, 0) << "never past the US$ side";
+    // Two columns: the salary's US$ half under its twin, 95 under its own code, a US$ half alone.
+    std::vector<AllowSlotIn> two(3);
+    two[0] = {3, 1000, 40, 20, "Salary", AllowWay::TwoColumn};
+    two[1] = {95, 50, 2, 0, "Code 95", AllowWay::TwoColumn};
+    two[2] = {12, 0, 7, 0, "US$ only", AllowWay::TwoColumn};
+    c = allowColumnsOf(two);
+    EXPECT_EQ(c.col[11].code, 223);
+    EXPECT_EQ(centsOf(c.col[11].amount), 4000);
+    EXPECT_EQ(c.col[1].code, 3);
+    EXPECT_EQ(centsOf(c.col[1].amount), 100000);
+    EXPECT_EQ(c.col[12].code, 95);
+    EXPECT_EQ(c.col[2].code, 95);
+    EXPECT_EQ(c.col[13].code, 232);
+    EXPECT_EQ(centsOf(c.col[13].amount), 700);
+    EXPECT_EQ(c.col[3].code, 0) << "no local half of nothing";
+}
+
+// The payment method and the slots of a payslip of layout "B" written to the employee's row, the
+// rounding slots by their own texts.
+TEST_F(OldPayLinesTest, PayslipAllowanceRecord)
+{
+    Context& c = ctx();
+    monthlyCompany("PAL", "Payslip Allow Ltd");
+    c.c2comp = "PAL";
+    c.m1number = "00009";
+    c.m1pmethod = "C";
+    c.c2pdaysleft = 5;
+    c.p7flag62 = "N";
+    c.p7flag68 = "B";
+    mode("N");
+    code(12, "T", "N");
+    c.allowdesc[12] = "Housing Allowance";
+    c.allowdesc[101] = "stored text";
+    slot(1, 12, 250);
+    slot(2, 101, 0.75);
+    oldwork().payslipkind = "B";
+    paymethods();
+    EXPECT_EQ(c.q1flag33, "Y");
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p3all1, p3amt1, p3desc1, p3all2, p3desc2, p3paymethod from qvpayallow "
+                                                    "where p3comp = 'PAL' and p3number = '00009'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 12);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 250);
+    EXPECT_EQ(q.value(2).toString().trimmed(), "Housing Allowance");
+    EXPECT_EQ(q.value(3).toInt(), 101);
+    EXPECT_EQ(q.value(4).toString().trimmed(), "Round Up");
+    EXPECT_FALSE(q.value(5).toString().trimmed().isEmpty());
+    EXPECT_FALSE(q.next()) << "one row";
+}
+
+// ---- the payslip deduction lines ------------------------------------------------------------------
+
+TEST(OldPayDednLines, LineLimit)
+{
+    struct Case {
+        bool usdfigures;
+        const char *flag96, *flag68, *layout;
+        int limit;
+    } cases[] = {{true, "Y", "P", "M", 20}, {false, "Y", "P", "M", 5}, {false, "N", "P", "M", 13},
+                 {false, "N", "B", "B", 10}, {false, "N", "B", "Y", 6}, {false, "N", "B", "M", 6}};
+    for (const Case& k : cases)
+        EXPECT_EQ(dednLineLimit(k.usdfigures, k.flag96, k.flag68, k.layout), k.limit) << k.flag68 << k.layout;
+}
+
+class OldPayDednLinesTest : public OldPayLinesTest {
+protected:
+    void SetUp() override
+    {
+        OldPayLinesTest::SetUp();
+        Context& c = ctx();
+        mode("N");
+        c.p7flag96 = "N";
+        c.p7flag68 = "Y";   // the code switch on
+        c.c2paid = "M";
+        c.c2monthend = "N";
+        c.c2f2 = c.c2f3 = c.c2f4 = c.c2f5 = "N";
+        c.q1flag46 = "N";
+        c.nssacaption = "NSSA";
+        c.neccaption = "NEC";
+        c.m2medaide = c.m2medaiddep = c.m2medaidc = 0;
+        OldPayRun& r = oldrun();
+        r.fullrun = false;
+        r.pptcodes = QStringList{QString(), "  1", "999"};
+        r.pptindex = 1;
+        r.totalpptindex = 2;
+        r.dedntotals.assign(3, OldPayRun::CodeTotals{});
+        r.pptdedns.assign(3, 0);
+        r.pptusddedns.assign(3, 0);
+        r.pptemployer.assign(3, 0);
+        r.pptusdemployer.assign(3, 0);
+        oldwork().payslipkind = "Y";
+        installOldPayStep("paydednrecord", [] {});   // the record is another step's
+        PayEmployee& e = payemp();
+        e.dednslots.fill(PayEmployee::DednSlot{});
+        e.m2nssae = 10;
+        e.m2nssac = 10;
+        e.m2pensione = 50;
+        e.m2pensionc = 75;
+        e.m2fune = 4;
+        e.m2func = 6;
+    }
+    void TearDown() override
+    {
+        installOldPayStep("paydednrecord", {});
+        OldPayLinesTest::TearDown();
+    }
+    static void dedn(int i, int code, double amount)
+    {
+        PayEmployee::DednSlot& s = payemp().dednslots[size_t(i)];
+        s.code = code;
+        s.amount = amount;
+        ctx().dedncodetext[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
+        ctx().dednusd[size_t(code)] = "N";
+    }
+};
+
+// Limit 6 with PAYE, NSSA, pension, funeral and nine deduction codes: the codes past the limit (up
+// to 500) in the sundry total, loan codes above 500 not; PAYE never there.
+TEST_F(OldPayDednLinesTest, PastTheLimitIntoTheSundryTotal)
+{
+    oldwork().payesplit.zpaye = 300;
+    for (int i = 1; i <= 8; ++i)
+        dedn(i, 20 + i, i);
+    dedn(9, 510, 100);
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    EXPECT_EQ(d.limit, 6);
+    EXPECT_EQ(d.line[1].text, "PAYE");
+    EXPECT_EQ(d.line[2].code, 91);
+    EXPECT_EQ(d.line[3].code, 90);
+    EXPECT_EQ(d.line[4].code, 86);
+    // Two own codes fit (PAYE, NSSA, pension, funeral count four of six).
+    EXPECT_EQ(d.line[5].code, 21);
+    EXPECT_EQ(d.line[6].code, 22);
+    EXPECT_EQ(d.line[7].code, 0);
+    EXPECT_EQ(centsOf(d.sundry), (3 + 4 + 5 + 6 + 7 + 8) * 100) << "codes 23 to 28, not the loan code 510";
+    // The statutory totals of his pay point and of the company.
+    const OldPayRun& r = oldrun();
+    for (int place : {1, 2}) {
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[90]), 5000);
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].employer[90]), 7500);
+        EXPECT_EQ(r.dedntotals[size_t(place)].count[91], 1);
+    }
+}
+
+// Back from two periods of unpaid leave: the statutory lines three times, PAYE not.
+TEST_F(OldPayDednLinesTest, LeavePeriodsMultiplyTheStatutoryLines)
+{
+    oldwork().payesplit.zpaye = 300;
+    oldwork().periodscovered = 3;
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    EXPECT_EQ(centsOf(d.line[1].amount), 30000);
+    EXPECT_EQ(centsOf(d.line[2].amount), 3000);
+    EXPECT_EQ(centsOf(d.line[3].amount), 15000);
+    EXPECT_EQ(centsOf(d.line[4].amount), 1200);
+}
+
+// A weekly company outside the month-end run with c2f2 "Y": no pension line and no pension totals;
+// without the code switch no statutory line but their totals.
+TEST_F(OldPayDednLinesTest, WeeklyPensionAndTheCodeSwitch)
+{
+    Context& c = ctx();
+    c.c2paid = "W";
+    c.c2f2 = "Y";
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.line[1].code, 91);
+    EXPECT_EQ(oldwork().dedn.line[2].code, 86);
+    EXPECT_EQ(centsOf(oldrun().dedntotals[1].amount[90]), 0);
+    oldrun().dedntotals.assign(3, OldPayRun::CodeTotals{});
+    c.p7flag68 = "B";
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.next, 1) << "no line";
+    EXPECT_EQ(centsOf(oldrun().dedntotals[1].amount[91]), 1000);
+}
+
+// Twenty lines at most: lines that are always made past the twentieth go to the sundry total.
+TEST(OldPayDednLines, NeverPastTheTwentiethLine)
+{
+    DednLines d;
+    d.limit = 20;
+    for (int i = 1; i <= 22; ++i)
+        d.add(QStringLiteral("Line"), 100 + i, 1, LineRule::Always, true);
+    EXPECT_EQ(d.next, 21);
+    EXPECT_EQ(centsOf(d.sundry), 200);
+}
+
+// ---- the payslip deduction record ----------------------------------------------------------------
+
+TEST(OldPayDednColumns, OtherDednsNeverPastColumnTwenty)
+{
+    auto entries = [](int n, bool usd) {
+        std::vector<DednEntry> v;
+        for (int i = 1; i <= n; ++i)
+            v.push_back(DednEntry{i, (long double)i, QStringLiteral("D%1").arg(i), usd});
+        return v;
+    };
+    // Limit 13 with a sundry total: "Other Dedns" in column 14.
+    DednColumns c = dednColumnsOf(entries(5, false), 13, 7.5);
+    EXPECT_EQ(c.col[14].text, kOtherDedns);
+    EXPECT_EQ(centsOf(c.col[14].amount), 750);
+    // Limit 20, twenty lines and a sundry total: the last column holds line 20 and the sundry.
+    c = dednColumnsOf(entries(20, false), 20, 3);
+    EXPECT_EQ(c.col[20].text, kOtherDedns);
+    EXPECT_EQ(centsOf(c.col[20].amount), 2000 + 300);
+    // Twelve US$ entries from column 11: two find no column and are in "Other Dedns".
+    c = dednColumnsOf(entries(12, true), 20, 0);
+    EXPECT_EQ(c.col[11].code, 1);
+    EXPECT_EQ(c.col[19].code, 9);
+    EXPECT_EQ(c.col[20].code, 10);
+    long double total = 0;
+    for (int k = 1; k <= 20; ++k)
+        total += c.col[size_t(k)].amount;
+    EXPECT_EQ(centsOf(total), 7800) << "every amount once: 1 + 2 + ... + 12";
+}
+
+TEST_F(OldPayDednLinesTest, DeductionRecordOfASeparateRunAndWithoutCodes)
+{
+    Context& c = ctx();
+    monthlyCompany("PDD", "Pay Dedn Ltd");
+    c.c2comp = "PDD";
+    c.m1number = "00011";
+    c.m1masterman = "";
+    c.dedncodetext[100] = "PAYE";
+    c.dedncodetext[111] = "US$ PAYE";
+    c.q1flag9 = "Y";
+    oldwork().payesplit.zpaye = 0;
+    oldwork().payesplit.nstpaye = 0;
+    OldWork& w = oldwork();
+    w.dedn = DednLines{};
+    w.dedn.codeswitch = true;
+    w.dedn.line[1] = DednLine{100, 0, "PAYE"};
+    w.dedn.line[2] = DednLine{111, 0, "US$ PAYE"};
+    w.dedn.line[3] = DednLine{91, 12, "NSSA"};
+    auto columns = [] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p4ded1, p4desc1, p4ded2, p4ded3, p4amt3 from qvpaydedn "
+                                                        "where p4comp = 'PDD' and p4number = '00011'"));
+        q.next();
+        return q;
+    };
+    c.c2f6 = "X";   // a separate allowance run: PAYE columns only, even at 0
+    postpaydedn();
+    QSqlQuery q = columns();
+    EXPECT_EQ(q.value(0).toInt(), 100);
+    EXPECT_EQ(q.value(2).toInt(), 111);
+    EXPECT_EQ(q.value(3).toInt(), 0);
+    // An ordinary run without codes (q1flag9 "N"): only the NSSA line has an amount.
+    c.c2f6 = "N";
+    c.q1flag9 = "N";
+    postpaydedn();
+    q = columns();
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(q.value(1).toString().trimmed(), "NSSA");
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 0) << "the row rewritten whole: the earlier column 3 is gone";
+}
+
+// Layout "M" with a negative pay: "Negative Pay" in the place of line 7, the sundry with line 6.
+TEST_F(OldPayDednLinesTest, ShortLinesWithNegativePay)
+{
+    Context& c = ctx();
+    monthlyCompany("PLN", "Pay Line Ltd");
+    c.c2comp = "PLN";
+    c.m1number = "00012";
+    c.m1masterman = "";
+    OldWork& w = oldwork();
+    w.payslipkind = "M";
+    w.dedn = DednLines{};
+    for (int k = 1; k <= 7; ++k)
+        w.dedn.line[size_t(k)] = DednLine{20 + k, (long double)k, QStringLiteral("Line %1").arg(k)};
+    w.dedn.sundry = 10;
+    w.net.m2negall = -40;
+    paylinerecord();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p7damt6, p7ddesc6, p7damt7, p7ddesc7 from qvpayline "
+                                                    "where p7comp = 'PLN' and p7number = '00012'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 16);
+    EXPECT_EQ(q.value(1).toString().trimmed(), kOtherDedns);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), -40);
+    EXPECT_EQ(q.value(3).toString().trimmed(), "Negative Pay");
+}
+
+// ---- the write-back ----------------------------------------------------------------------------------
+
+TEST(OldPayWriteBack, ReceiverBankAmount)
+{
+    EXPECT_EQ(centsOf(receiverBankAmount(true, 100, 250.5, 999)), 35050) << "a full run adds his net to what it started at 0";
+    EXPECT_EQ(centsOf(receiverBankAmount(false, 350.5, 250.5, 400)), 65050) << "one employee: his net and those paid into him";
+}
+
+class OldPayWriteBackTest : public OldPayLinesTest {
+protected:
+    void SetUp() override
+    {
+        OldPayLinesTest::SetUp();
+        Context& c = ctx();
+        monthlyCompany("WBK", "Write Back Ltd");
+        c.c2comp = "WBK";
+        for (const char* n : {"00021", "00022"})
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1salary, m1bankamt, m1current, m1herenow, m1pmethod) "
+                                "values ('WBK', '%1', 'Moyo', 'Tendai', 777, 0, 'Y', 'Y', 'B')")
+                     .arg(QLatin1String(n)));
+        exec("update qvmaster set m1masterman = '00021', m1net = 400 where m1comp = 'WBK' and m1number = '00022'");
+        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+            installOldPayStep(QString::fromLatin1(s), [] {});
+        c.m1number = "00021";
+        c.m1name = "Moyo";
+        c.m1first = "Tendai";
+        c.m1pmethod = "B";
+        c.m1masterman = "";
+        c.p7flag99 = "Y";
+        c.p7flag43 = "N";
+        c.m1taxind = "A";
+        c.m1grade = "G1";
+        c.m1exemp = "N";
+        OldPayRun& r = oldrun();
+        r.currentpost = "Y";
+        r.forecastyear = "Y";
+    }
+    void TearDown() override
+    {
+        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+            installOldPayStep(QString::fromLatin1(s), {});
+        OldPayLinesTest::TearDown();
+    }
+};
+
+// A one-employee run worked twice leaves the receiver's bank amount as his net and the net paid into
+// him, never his net twice.
+TEST_F(OldPayWriteBackTest, OneEmployeeRunTwiceKeepsTheBankAmount)
+{
+    Context& c = ctx();
+    oldrun().fullrun = false;
+    c.m1current = "Y";
+    oldwork().net.m3net = 250;
+    writeback();
+    writeback();
+    EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 650);
+    EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 250);
+}
+
+// Not current: only the status fields; the salary stays as stored.
+TEST_F(OldPayWriteBackTest, NotCurrentWritesTheStatusFieldsOnly)
+{
+    Context& c = ctx();
+    c.m1current = "N";
+    c.m1salary = 5;
+    oldrun().currentpost = "N";
+    writeback();
+    EXPECT_EQ(scalar("select m1current from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "N");
+    EXPECT_DOUBLE_EQ(scalar("select m1salary from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 777);
+}
+
+// The pay-master row: his grade and his own last gross; the same row at a second run; none for "99999".
+TEST_F(OldPayWriteBackTest, PayMasterRecord)
+{
+    Context& c = ctx();
+    oldrun().fullrun = true;
+    c.m1current = "Y";
+    c.m1ppt = "  1";
+    c.c2taxyear = 2024;
+    c.yearupdates = 2;
+    c.c2country = "Zim";
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00021', 2024, 2, 1234.5)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00022', 2024, 2, 999)");
+    oldwork().net.m3net = 250;
+    postpmaster();
+    postpmaster();
+    EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toInt(), 1);
+    EXPECT_EQ(scalar("select p5grade from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toString().trimmed(), "G1");
+    EXPECT_DOUBLE_EQ(scalar("select p5lastgross from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(scalar("select p5net from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toDouble(), 250);
+    EXPECT_EQ(scalar("select p5fsave from qvpmaster where p5comp = 'WBK' and p5number = '00021'").toString().trimmed(), "N");
+    c.m1number = "99999";
+    postpmaster();
+    EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '99999'").toInt(), 0);
+}
+
+// The money record: a separate allowance run leaves the contributions as stored; a final FDS run
+// writes the leave and totals but none of the period groups.
+TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
+{
+    Context& c = ctx();
+    exec("insert into qvmoney (m2comp, m2number, m2pensione, m2rtgross, m2nstpaye) values ('WBK', '00021', 33, 44, 0)");
+    c.m1current = "Y";
+    PayEmployee& e = payemp();
+    e.m2pensione = 50;
+    OldWork& w = oldwork();
+    w.net.m3gross = 900;
+    w.payesplit.nstpaye = 12;
+    c.c2f6 = "X";
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 33);
+    EXPECT_DOUBLE_EQ(scalar("select m2rtgross from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 900);
+    c.c2f6 = "N";
+    c.c3finalfds = "Y";
+    w.net.m3gross = 700;
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 33);
+    EXPECT_DOUBLE_EQ(scalar("select m2rtgross from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(scalar("select m2nstpaye from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 12);
+    c.c3finalfds = "N";
+    postmoney();
+    EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 50);
+    EXPECT_EQ(scalar("select count(*) from qvmoney where m2comp = 'WBK' and m2number = '00021'").toInt(), 1);
+}
+
+// ---- the month-to-date record ------------------------------------------------------------------------
+
+TEST(OldPayMtd, ContributionsOfTheMonth)
+{
+    struct Case {
+        const char* what;
+        bool normal, monthly, f2;
+        int leave;
+        double pensione, medaide, fune, nece;
+    } cases[] = {
+        {"one leave period ahead: twice", true, true, false, 1, 200, 60, 8, 5},
+        {"weekly, pension switch: none", true, false, true, 0, 0, 30, 4, 5},
+        {"weekly, no switch: the period's", true, false, false, 0, 100, 30, 4, 5},
+        {"not a normal run: none", false, true, false, 0, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        MtdContributionInput in;
+        in.normal = k.normal;
+        in.monthly = k.monthly;
+        in.f2 = k.f2;
+        in.leaveperiods = k.leave;
+        in.pensione = 100;
+        in.medaide = 30;
+        in.fune = 4;
+        in.nece = 5;
+        const MtdContributions m = mtdContributionsOf(in);
+        EXPECT_EQ(centsOf(m.pensione), centsOf(k.pensione)) << k.what;
+        EXPECT_EQ(centsOf(m.medaide), centsOf(k.medaide)) << k.what;
+        EXPECT_EQ(centsOf(m.fune), centsOf(k.fune)) << k.what;
+        EXPECT_EQ(centsOf(m.nece), centsOf(k.nece)) << k.what << ": NEC is not multiplied";
+    }
+}
+
+// A second run of the period updates the same row; the payment totals of a final FDS run are only
+// the right-hand sides of rows 410 and 411.
+TEST_F(OldPayDednLinesTest, MonthToDateRowAndPaymentTotals)
+{
+    Context& c = ctx();
+    monthlyCompany("MTD", "Month To Date Ltd");
+    c.c2comp = "MTD";
+    c.m1number = "00031";
+    c.m1days = 20;
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    r.codetotals.assign(3, OldPayRun::CodeTotals{});
+    w.net.m3netsal = 1000;
+    w.net.m3earnings = 200;
+    w.net.m3gross = 1200;
+    w.net.m3net = 900;
+    w.t1allows = 200;
+    w.p2gross = 1200;
+    r.dedntotals[1].amount[409] = 300;
+    postmtd();
+    postmtd();
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'MTD' and m3number = '00031'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(scalar("select m3net from qvmtd where m3comp = 'MTD' and m3number = '00031'").toDouble(), 900);
+    // Twice posted, twice counted: rows 0 and 410 of his pay point.
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[0]), 2 * 100000);
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[410]), 2 * 120000);
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), 2 * 120000 - 30000);
+    r.codetotals.assign(3, OldPayRun::CodeTotals{});
+    c.c3finalfds = "Y";
+    paymenttotals();
+    for (int row : {0, 100, 408, 409, 410, 411})
+        EXPECT_EQ(centsOf(r.codetotals[1].amount[size_t(row)]), 0) << row;
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), -30000) << "the right-hand side set again";
+}
+
+// ---- payment and coinage -------------------------------------------------------------------------------
+
+TEST(OldPayCoinage, NotesAndCoins)
+{
+    struct Case {
+        const char* what;
+        double amount;
+        const char *country, *flag69;
+        std::array<int, 8> count;
+        double remainder;
+    } cases[] = {
+        {"187.00 from 100", 187, "Zim", "A", {0, 1, 1, 1, 1, 1, 1, 0}, 0},
+        {"187.00 from 20", 187, "Zim", "X", {0, 0, 0, 9, 0, 1, 1, 0}, 0},
+        {"187.00 from 50", 187, "Zim", "B", {0, 0, 3, 1, 1, 1, 1, 0}, 0},
+        {"3.75", 3.75, "Zim", "X", {0, 0, 0, 0, 0, 0, 1, 1}, 0.75},
+        {"another country from the first", 187, "Zam", "X", {0, 1, 1, 1, 1, 1, 1, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        const CoinBreakdown b = coinsOf(k.amount, k.country, k.flag69);
+        long double total = b.remainder;
+        for (int d = 1; d <= 7; ++d) {
+            EXPECT_EQ(b.count[size_t(d)], k.count[size_t(d)]) << k.what << " note " << d;
+            total += b.value[size_t(d)];
+        }
+        EXPECT_EQ(centsOf(b.remainder), centsOf(k.remainder)) << k.what;
+        EXPECT_EQ(centsOf(total), centsOf(k.amount)) << k.what << ": notes and remainder are the amount";
+    }
+}
+
+TEST(OldPayPayment, LocalPaymentGroups)
+{
+    struct Case {
+        const char* method;
+        bool over;
+        int group;
+    } cases[] = {{"B", true, 0}, {"C", true, 6}, {"Y", false, 1}, {"S", false, 1}, {"B", false, 2}, {"E", false, 3},
+                 {"T", false, 4}, {"Z", false, 4}, {"X", false, 5}, {"Q", false, 6}};
+    for (const Case& k : cases)
+        EXPECT_EQ(localPayGroup(k.method, k.over), k.group) << k.method;
+}
+
+// Net pay to another employee: his bank amount is worked out afresh (a rerun adds nothing twice); a
+// payee who pays someone else himself stops the run with the message.
+TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
+{
+    Context& c = ctx();
+    exec("insert into qvmaster (m1comp, m1number, m1name, m1first, m1net, m1current, m1herenow, m1bankamt) "
+         "values ('WBK', '00023', 'Dube', 'Rudo', 100, 'Y', 'Y', 0)");
+    c.m1number = "00022";
+    c.m1masterman = "00021";
+    oldwork().net.m3net = 400;
+    payothermaster();
+    payothermaster();
+    EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 400);
+    exec("update qvmaster set m1masterman = '00023' where m1comp = 'WBK' and m1number = '00021'");
+    try {
+        payothermaster();
+        ADD_FAILURE() << "a payee with a payee of his own";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Employee 00022" + kPaidToSomeoneElse);
+    }
+    c.m1masterman = "00099";
+    payothermaster();
+    EXPECT_TRUE(c.m1masterman.isEmpty()) << "no such employee: nothing paid over";
+}
+
+// The US$ net of a two-currency employee in a row of its own; the same account in both currencies
+// stops the run, two empty accounts do not.
+TEST_F(OldPayWriteBackTest, UsdTransferInItsOwnRow)
+{
+    Context& c = ctx();
+    mode("E");
+    c.p7flag99 = "N";
+    c.p7flag100 = "N";
+    c.q1flag57 = "N";
+    c.m1pmethod = "B";
+    c.m1nstpmethod = "B";
+    c.m1bank = 1;
+    c.m1branch = 2;
+    c.m1acnt = "111";
+    PayEmployee& e = payemp();
+    e.m1nstbank = 3;
+    e.m1nstbranch = 4;
+    e.m1nstacnt = "222";
+    OldWork& w = oldwork();
+    w.net.m3net = 500;
+    w.net.p2nstnet = 40;
+    oldposttransfer();
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer where b7comp = 'WBK' and b7number = '00021'").toInt(), 2);
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer where b7comp = 'WBK' and b7number = '00021' and b7nst = 'Y'").toInt(), 1);
+    e.m1nstacnt = "111";
+    EXPECT_THROW(oldposttransfer(), std::runtime_error);
+    c.m1acnt = "";
+    c.m1pmethod = "C";
+    e.m1nstacnt = "";
+    EXPECT_NO_THROW(oldposttransfer());
+    EXPECT_EQ(c.m1nstpmethod, "C") << "no US$ account: paid in cash";
+}
+
+// The employer's levies of the month: manpower development a hundredth of gross, benefits and the
+// employer's contributions; standards a two-hundredth of gross and benefits; WCIF on the month salary.
+TEST(OldPayMtd, LeviesOfTheMonth)
+{
+    MtdLevyInput in;
+    in.single = true;
+    in.mandevon = in.stdson = true;
+    in.netsal = 8000;
+    in.total = 9000;
+    in.totalben = 1000;
+    in.pensionc = 300;
+    in.medaidc = 150;
+    in.nssac = 50;
+    in.wcifrate = 1.25;
+    MtdLevies l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.mandevbase), 1050000);
+    EXPECT_EQ(centsOf(l.mandev), 10500);
+    EXPECT_EQ(centsOf(l.stds), 5000);
+    EXPECT_EQ(centsOf(l.wcif), 10000);
+    // A weekly company whose pension is taken at month end: not in the base outside it.
+    in.pensionmonth = false;
+    EXPECT_EQ(centsOf(mtdLeviesOf(in).mandevbase), 1020000);
+    // Two currencies: the US$ standards base converted into the local one unless kept apart.
+    in.single = false;
+    in.bothcurr = true;
+    in.gross = 6000;
+    in.ben = 0;
+    in.usdgross = 40;
+    in.crossrate = 25;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stdsbase), 700000);
+    in.usdstdsbase = true;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stdsbase), 600000);
+    EXPECT_EQ(centsOf(l.usdstds), 20);
+    // Employment type "N": no WCIF.
+    in.etypeN = true;
+    EXPECT_EQ(centsOf(mtdLeviesOf(in).wcif), 0);
+}
+
+// Loans as one "Loan Dedn" line, or (q1flag46 "Y") none: each loan code its own concern.
+TEST_F(OldPayDednLinesTest, LoanLineByTheLoanSwitch)
+{
+    Context& c = ctx();
+    payemp().loanrepaytotal = 75;
+    dedn(1, 510, 75);
+    deductionlines();
+    int loanlines = 0, loancodes = 0;
+    for (const DednLine& l : oldwork().dedn.line) {
+        loanlines += l.code == 98 ? 1 : 0;
+        loancodes += l.code > 500 ? 1 : 0;
+    }
+    EXPECT_EQ(loanlines, 1);
+    EXPECT_EQ(loancodes, 1);
+    c.q1flag46 = "Y";
+    deductionlines();
+    loanlines = loancodes = 0;
+    for (const DednLine& l : oldwork().dedn.line) {
+        loanlines += l.code == 98 ? 1 : 0;
+        loancodes += l.code > 500 ? 1 : 0;
+    }
+    EXPECT_EQ(loanlines, 0) << "no Loan Dedn line";
+    EXPECT_EQ(loancodes, 0) << "loan codes not listed";
+}

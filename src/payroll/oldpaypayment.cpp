@@ -1,0 +1,276 @@
+// The old pay generation's payment of an employee: how each currency's net is paid, the bank or
+// mobile-money transfers, the payment analysis of his pay point, net pay paid to another employee and
+// the notes and coins of cash pay (QVCOIN).
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/notebreakdown.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeenames.h"
+#include "payments/transferposting.h"
+#include "payroll/netpayment.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/payslipfields.h"
+
+#include <stdexcept>
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool cashOrCheque(const QString& m) { return is(m, "C") || is(m, "Q"); }
+bool named(const QString& masterman)
+{
+    const QString m = masterman.trimmed();
+    return !m.isEmpty() && m != QLatin1String("99999");
+}
+QString noBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
+
+OldPayRun::PayAnalysis* analysisAt(int place)
+{
+    OldPayRun& r = oldrun();
+    if (place < 1)
+        return nullptr;
+    if (size_t(place) >= r.payanalysis.size())
+        r.payanalysis.resize(size_t(place) + 1);
+    return &r.payanalysis[size_t(place)];
+}
+
+template <class F> void atPptAndCompany(F f)
+{
+    const OldPayRun& r = oldrun();
+    for (int place : {r.pptindex, r.totalpptindex}) {
+        if (OldPayRun::PayAnalysis* a = analysisAt(place))
+            f(*a);
+        if (r.pptindex == r.totalpptindex)
+            break;
+    }
+}
+
+} // namespace
+
+int localPayGroup(const QString& method, bool overlimit)
+{
+    if (overlimit && !cashOrCheque(method))
+        return 0;
+    const QString m = method.trimmed();
+    if (m == QLatin1String("Y") || m == QLatin1String("S") || m == QLatin1String("N"))
+        return 1;
+    if (m == QLatin1String("B"))
+        return 2;
+    if (m == QLatin1String("E"))
+        return 3;
+    if (m == QLatin1String("T") || m == QLatin1String("M") || m == QLatin1String("Z"))
+        return 4;
+    if (cashOrCheque(m))
+        return 6;
+    return 5;
+}
+
+CoinBreakdown coinsOf(long double amount, const QString& country, const QString& p7flag69)
+{
+    CoinBreakdown o;
+    // Zimbabwe starts at the note p7flag69 names; elsewhere the analysis starts at the first. An
+    // eighth denomination (Kenya, Zambia) is not set by the run: it is passed over, never divided by.
+    const int first = is(country, "Zim") ? firstNoteIndex(p7flag69.trimmed()) : 1;
+    const NoteBreakdown n = breakIntoNotes(amount, first);
+    for (int d = 1; d <= 7; ++d) {
+        o.count[size_t(d)] = n.count[size_t(d)];
+        o.value[size_t(d)] = n.amount[size_t(d)];
+    }
+    o.remainder = b10cents(n.loose);
+    return o;
+}
+
+void coinage(long double amount)
+{
+    const Context& c = ctx();
+    OldPayRun& r = oldrun();
+    const CoinBreakdown b = coinsOf(amount, c.c2country, c.p7flag69);
+    const bool statusN = is(paygen().m1status, "N");
+    for (int d = 1; d <= 7; ++d) {
+        if (statusN) {
+            r.statusncoins[size_t(d)] += b.count[size_t(d)];
+            r.statusncoinvalue[size_t(d)] += b.value[size_t(d)];
+        }
+        atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
+            a.coins[size_t(d)] += b.count[size_t(d)];
+            a.coinvalue[size_t(d)] += b.value[size_t(d)];
+        });
+    }
+    r.coinremainder += b.remainder;
+    if (statusN)
+        r.statusncoinremainder += b.remainder;
+    static const char* const kCounts[] = {"", "c4z50k", "c4z20k", "c4z10k", "c4z5k", "c4z1k", "c4z5c", "c4z1c"};
+    RowFields f;
+    for (int d = 1; d <= 7; ++d) {
+        f.emplace_back(QString::fromLatin1(kCounts[d]), b.count[size_t(d)]);
+        f.emplace_back(QStringLiteral("c4zamt%1").arg(d), double(b.value[size_t(d)]));
+    }
+    f.emplace_back(QStringLiteral("c4rem"), double(b.remainder));
+    try {
+        writeemployeerow(QStringLiteral("QVCOIN"), QStringLiteral("C4"), f, &dm().qvcointbl);
+    } catch (const std::exception& err) {
+        throw std::runtime_error(
+            (QStringLiteral("Qvcoin Posting Error Employee Number ") + c.m1number + QStringLiteral(": ") + QString::fromUtf8(err.what()))
+                .toStdString());
+    }
+}
+
+void payothermaster()
+{
+    Context& c = ctx();
+    const OldWork& w = oldwork();
+    const QString payer = c.m1number, payee = c.m1masterman.trimmed();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1masterman, m1net, m1current, m1herenow from qvmaster where m1comp = ? and m1number = ?"),
+                                     {c.c2comp, payee});
+    if (!q.next()) {
+        // No such employee: nothing is paid over.
+        c.m1masterman.clear();
+        return;
+    }
+    if (named(q.value(0).toString()))
+        throw std::runtime_error((QStringLiteral("Employee ") + payer.trimmed() + kPaidToSomeoneElse).toStdString());
+    // His bank amount worked out afresh: his own net (when paid this period) and the nets of all who
+    // pay into him, this one's as it is now; a rerun never adds a net twice.
+    const bool paidnow = is(q.value(2).toString(), "Y") && is(q.value(3).toString(), "Y");
+    const long double own = paidnow ? q.value(1).toDouble() : 0;
+    const long double others =
+        dm().ibquorin.scalar(QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1masterman = ? and m1number <> ? "
+                                            "and m1number <> ? and m1current = 'Y' and m1herenow = 'Y'"),
+                             {c.c2comp, payee, payer, payee})
+            .toDouble();
+    dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
+                       {double(b10cents(own + others + w.net.m3net)), c.c2comp, payee});
+}
+
+void oldposttransfer()
+{
+    Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    TransferPost& t = transferpost();
+    const bool payee = is(c.p7flag99, "Y") && named(c.m1masterman);
+    t = TransferPost{};
+    a182fullname();
+    t.m1number = c.m1number;
+    t.fullname = c.fullnametext;
+    t.field1 = c.m1idno;
+    t.field2 = c.m1first;
+    t.field3 = c.m1name;
+    t.acnt = c.m1acnt;
+    if (is(c.p7flag99, "Y"))
+        t.m1masterman = payee ? c.m1masterman.trimmed() : QStringLiteral("99999");
+    if (payee)
+        t.acnt = c.m1masteracnt;
+    t.bank = c.m1bank;
+    t.branch = c.m1branch;
+    t.ppt = c.m1ppt;
+    t.cost = c.m1cost;
+    t.cell = c.cellno;
+    t.sex = c.m1sex;
+    t.status = paygen().m1status;
+    t.pmethod = c.m1pmethod;
+    t.localnet = double(w.net.m3net);
+    t.usdnet = double(w.net.p2nstnet);
+    t.cashpaid = double(w.cashpaid);
+    const bool hasAccount = f280cellacnt();
+    const TransferPost base = t;
+    // The local net.
+    if (!cashOrCheque(c.m1pmethod) && (is(c.p7flag100, "N") || hasAccount) && w.net.m3net > 0) {
+        if (c.usdmode && is(c.m1whichacnt, "Y") && !e.m1nstacnt.trimmed().isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
+            t.acnt = noBlanks(e.m1nstacnt);
+            t.bank = e.m1nstbank;
+            t.branch = e.m1nstbranch;
+            t.nstflag = QStringLiteral("Y");
+        }
+        f275posttrfr();
+    }
+    // The US$ net, in a row of its own.
+    if (w.net.p2nstnet > 0 && (c.bothmode || c.pcentmode) && !cashOrCheque(c.m1nstpmethod)) {
+        const QString usdacnt = noBlanks(e.m1nstacnt), own = noBlanks(c.m1acnt);
+        // Only accounts that are set can be the same account.
+        if (!usdacnt.isEmpty() && usdacnt == own)
+            throw std::runtime_error(
+                (QStringLiteral("Please correct the duplicate account numbers for this Employee") + QStringLiteral(" and then Rerun the Pay Generation")
+                 + QStringLiteral(" (") + c.m1number.trimmed() + QStringLiteral(")"))
+                    .toStdString());
+        t = base;
+        t.nstflag = QStringLiteral("Y");
+        t.pmethod = c.m1nstpmethod;
+        if (is(c.q1flag57, "Y")) {
+            // The employee's main account, the US$ amount in its own row.
+        } else if (!usdacnt.isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
+            t.acnt = usdacnt;
+            t.bank = e.m1nstbank;
+            t.branch = e.m1nstbranch;
+        } else {
+            c.m1nstpmethod = QStringLiteral("C");
+            return;
+        }
+        f275posttrfr();
+    }
+}
+
+void paymethod()
+{
+    Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const bool noaccount = c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
+    if (noaccount && (is(c.p7flag99, "N") || !named(c.m1masterman)))
+        c.m1pmethod = QStringLiteral("C");
+    if (cashOrCheque(c.m1pmethod) && cashOrCheque(c.m1nstpmethod))
+        return;
+    if (is(c.p7flag99, "Y") && named(c.m1masterman))
+        payothermaster();
+    if (c.usdmode && is(c.m1whichacnt, "Y") && (e.m1nstacnt.trimmed().isEmpty() || e.m1nstbank == 0 || e.m1nstbranch == 0))
+        c.m1nstpmethod = QStringLiteral("C");
+    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod))
+        oldposttransfer();
+}
+
+void paymentanalysis()
+{
+    Context& c = ctx();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    if (r.fullrun && (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod)))
+        paymethod();
+    const long double net = b10cents(w.net.m3net), usdnet = w.net.p2nstnet;
+    if (w.net.m3gross != 0 || net != 0 || usdnet != 0 || w.uroundlocal != 0)
+        atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
+            a.gross += w.net.m3gross + w.uroundlocal;
+            a.net += net;
+        });
+    if (usdnet > 0) {
+        const int k = is(c.m1nstpmethod, "Q") ? 0 : is(c.m1nstpmethod, "C") ? 1 : 2;
+        atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
+            ++a.usdcount[size_t(k)];
+            a.usdtotal[size_t(k)] += usdnet;
+        });
+    }
+    if (is(paygen().m1status, "N") && (net > 0 || usdnet > 0)) {
+        const int g = localPayGroup(c.m1pmethod, false);
+        const long double total = g == 6 && is(c.q1flag37, "Y") ? usdnet : net;
+        atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
+            ++a.count[size_t(g)];
+            a.total[size_t(g)] += total;
+        });
+    }
+    if (is(c.m1pmethod, "C") && !is(c.c2coinall, "Z") && is(c.q1flag37, "Y")) {
+        if (usdnet > 0)
+            coinage(usdnet);
+    } else if (is(c.q1flag37, "A") && !cashOrCheque(c.m1pmethod)) {
+        if (usdnet > 0)
+            coinage(usdnet);
+    } else if (is(c.m1pmethod, "C") && !is(c.c2coinall, "Z")) {
+        if (net > 0)
+            coinage(net);
+    }
+    r.runnet += net;
+}
+
+} // namespace qv::oldpay

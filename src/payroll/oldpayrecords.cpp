@@ -1,0 +1,256 @@
+// The old pay generation's money record (QVMONEY) and pay-master record (QVPMASTER) of an employee.
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/text.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "employees/employeenames.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/payslipfields.h"
+
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+long double three(long double v) { return b11threedec(v); }
+
+[[noreturn]] void failed(const QString& message, const std::exception& err)
+{
+    // A run commits whole or not at all.
+    throw std::runtime_error((message + ctx().m1number + QStringLiteral(": ") + QString::fromUtf8(err.what())).toStdString());
+}
+
+} // namespace
+
+void postmoney()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const PayGen& g = paygen();
+    OldWork& w = oldwork();
+    const OldPayRun& r = oldrun();
+    const bool finalfds = is(c.c3finalfds, "Y");
+    const bool normal = is(c.c2f6, "N") && !finalfds;
+    const bool anypay = is(w.anypay, "Y");
+    RowFields f;
+    auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(v)); };
+    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
+    auto cents = [](long double v) { return b10cents(v); };
+    amt("m2lvedue", three(e.m2lvedue));
+    amt("m2lvebf", three(e.m2lvebf));
+    amt("m2lvetaken", three(e.m2lvetaken));
+    amt("m2cashlieu", three(w.cashlieudays));
+    amt("m2lveval", cents(r.leavevalue));
+    amt("m2ltakenval", cents(e.leavevalue));
+    amt("m2aids", w.payesplit.levy);
+    if (normal) {
+        txt("m2autopension", g.m1autopen);
+        amt("m2medaide", cents(c.m2medaide));
+        amt("m2medaidc", cents(c.m2medaidc));
+        amt("m2medaiddep", cents(c.m2medaiddep));
+        amt("m2medaidtot", cents(w.medaidtotal));
+        amt("m2nstmedaide", cents(c.m2nstmedaide));
+        amt("m2nstmedaidc", cents(c.m2nstmedaidc));
+        amt("m2umedaiddep", cents(c.m2umedaiddep));
+        amt("m2nece", cents(e.m2nece));
+        amt("m2necc", cents(e.m2necc));
+        amt("m2usdnece", cents(e.m2usdnece));
+        amt("m2usdnecc", cents(e.m2usdnecc));
+        amt("m2union", cents(e.m2union));
+        amt("m2usdunion", cents(e.m2usdunion));
+        amt("m2pensione", cents(e.m2pensione));
+        amt("m2pensionc", cents(e.m2pensionc));
+        amt("m2penue", cents(e.m2penue));
+        amt("m2penuc", cents(e.m2penuc));
+        amt("m2gratuity", cents(e.m2gratuity));
+        amt("m2taxable", cents(e.m2taxable));
+        amt("m2fune", cents(e.m2fune));
+        amt("m2func", cents(e.m2func));
+        amt("m2wcif", w.wcif);
+        amt("m2wcifamt", w.wcifamt);
+        amt("m2nssae", cents(e.m2nssae));
+        amt("m2nssac", cents(e.m2nssac));
+        amt("m2nssai", cents(w.insurable));
+    }
+    amt("m2wgross", cents(w.insurable));
+    if (normal && anypay) {
+        amt("m2roundall", w.roundall);
+        if (c.bothmode || c.pcentmode)
+            amt("m2uroundall", w.uroundall);
+    }
+    amt("m2negall", w.net.m2negall);
+    amt("m2nstnegall", w.net.m3nstnegall);
+    if (anypay) {
+        amt("m2nstnegbf", cents(e.m2nstnegbf));
+        amt("m2negbf", cents(e.m2negbf));
+    }
+    amt("m2loanbal", cents(e.loanbaltotal));
+    amt("m2loanamt", cents(e.loanrepaytotal));
+    amt("m2cdedns", cents(w.m3cdedns));
+    txt("m2lveflag", c.p7flag34);
+    txt("m2returnlve", g.m1returnlve);
+    amt("m2nstpaye", w.payesplit.nstpaye);
+    if (!finalfds) {
+        amt("m2nstgross", w.t1nstgross);
+        amt("m2nstearn", w.t1nstearn + w.p2nstirreg);
+        amt("m2nstsalary", c.m1nstsal);
+        amt("m2rtsalary", w.net.m3netsal);
+        amt("m2rtearn", w.net.m3earnings);
+        amt("m2rtben", w.net.m3ben);
+        amt("m2rtgross", w.net.m3gross);
+        amt("m2nstodedns", w.usdotherdedns);
+        amt("m2rtodedns", w.net.p5odedns);
+        amt("m2nstben", w.p2nstgr);
+        amt("m2nssaue", cents(e.m2nssaue));
+        amt("m2nssauc", cents(e.m2nssauc));
+    }
+    amt("m2nstdedns", w.net.usddedns);
+    amt("m2nstnet", w.net.p2nstnet);
+    amt("m2nstallpaye", w.payesplit.usdtotal);
+    amt("m2nstportion", w.p2nstprata);
+    amt("m2rtdedns", w.net.p5dedns);
+    amt("m2rtpaye", w.payesplit.zpaye);
+    amt("m2rtnet", w.net.m3net);
+    amt("M2TOTRTGS", w.totrtgs);
+    txt("m2cost", c.m1cost);
+    txt("m2curr", r.m2curr);
+    txt("m2zimorusd", c.taxcurrency);
+    if (is(c.m1taxind, "D")) {
+        amt("m2taxamt", 0);
+        amt("m2nsttaxamt", 0);
+    }
+    try {
+        writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), f, &dm().qvmoneytbl);
+    } catch (const std::exception& err) {
+        failed(QStringLiteral("Qvmoney Posting Error Employee Number "), err);
+    }
+}
+
+long double lastGrossOf(const QString& comp, const QString& number, int taxyear, int period, const QString& country)
+{
+    // The employee's own gross of the last updated period (none: 0; none kept for "Zam").
+    if (period < 1 || is(country, "Zam"))
+        return 0;
+    return dm().ibquorin.scalar(QStringLiteral("select t1gross from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
+                                {comp, number, taxyear, period})
+        .toDouble();
+}
+
+void postpmaster()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const PayGen& g = paygen();
+    const OldWork& w = oldwork();
+    const OldPayRun& r = oldrun();
+    QString surname, first;
+    a79capname(c.m1name, surname, 25);
+    a79capname(c.m1first, first, 20);
+    if (!r.fullrun || c.m1number.trimmed() == QLatin1String("99999"))
+        return;
+    const bool current = is(c.m1current, "Y");
+    const bool finalfds = is(c.c3finalfds, "Y");
+    const bool normal = is(c.c2f6, "N") && !finalfds;
+    QStringList cols;
+    QVariantList vals;
+    auto set = [&](const char* col, const QVariant& v) {
+        cols << QString::fromLatin1(col);
+        vals << v;
+    };
+    auto amt = [&](const char* col, long double v) { set(col, double(v)); };
+    auto yn = [](bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); };
+    set("p5name", surname);
+    set("p5firstname", first);
+    set("p5fullname", c.fullnametext.left(30));
+    set("p5cost", c.m1cost);
+    // His grade, as every reader of the row prints it.
+    set("p5grade", c.m1grade);
+    set("p5exemp", c.m1exemp);
+    set("p5absent", c.m1absent);
+    set("p5bank", c.paybank);
+    set("p5branch", c.paybranch);
+    set("p5acnt", c.m1acnt);
+    set("p5pmethod", c.m1pmethod);
+    set("p5oldnumber", g.m1oldnumber);
+    set("p5nickname", c.m1nickname);
+    set("p5skilled", c.m1skilled);
+    set("p5anyrtgs", yn(current && w.localpayment));
+    set("p5anynts", yn(current && w.usdpayment));
+    amt("p5gross", w.net.m3gross);
+    amt("p5paye", w.net.p5paye);
+    amt("p5net", w.net.m3net);
+    amt("p5dedns", w.net.p5dedns);
+    amt("p5odedns", w.net.p5odedns);
+    amt("p5totdedns", w.net.p5totdedns);
+    if (current && !finalfds) {
+        amt("p5rate", c.m1rate);
+        amt("p5days", b10cents(c.m1days));
+        amt("p5salary", c.m1salary);
+        amt("p5stamt", c.bothmode ? w.m3nststamt : w.t1stamt);
+        amt("p5netsal", w.net.m3netsal);
+        amt("p5cashallow", w.net.m3earnings);
+        amt("p5ben", w.p2ben);
+        amt("p5mnet", w.net.p5mnet);
+    }
+    amt("p5cashpd", w.cashpaid);
+    amt("p5lastgross", lastGrossOf(c.c2comp, c.m1number, c.c2taxyear, c.yearupdates, c.c2country));
+    set("p5herenow", r.currentpost);
+    set("p5current", c.m1current);
+    const bool marks = current && normal;
+    set("p5fsave", QStringLiteral("N"));
+    set("p5floan", yn(marks && is(e.anyloans, "Y")));
+    set("p5fmedical", yn(marks && (w.medaiddedn != 0 || c.m2medaidc != 0 || c.m2nstmedaidc != 0)));
+    set("p5fmedexp", yn(marks && w.medexp.cmedexp != 0));
+    set("p5fmedaid", yn(marks && w.medaiddedn != 0));
+    set("p5fnssa", yn(marks && (e.m2nssae != 0 || e.m2nssac != 0 || e.m2nssaue != 0 || e.m2nssauc != 0)));
+    set("p5fpension", yn(marks && (e.m2pensione != 0 || e.m2pensionc != 0)));
+    set("p5fpen2", yn(marks && (e.m2gratuity != 0 || e.m2taxable != 0)));
+    set("p5fpenu", yn(marks && (e.m2penue != 0 || e.m2penuc != 0)));
+    set("p5fnec", yn(marks && (e.m2nece != 0 || e.m2necc != 0 || e.m2usdnece != 0 || e.m2usdnecc != 0)));
+    set("p5funion", yn(marks && (e.m2union != 0 || e.m2usdunion != 0)));
+    set("P5sepbonus", yn(!is(c.c2f6, "N") && (w.localbonus != 0 || w.t1usdbonus != 0)));
+    set("p5empmedaid", g.m1medaid);
+    set("p5empnec", c.m1nec);
+    set("p5endyr", c.endyr);
+    set("p5enddm", c.enddm);
+    set("p5startyr", c.startyr);
+    set("p5startdm", c.startdm);
+    set("p5pslip", w.payslipkind);
+    set("p5longid", c.m1idno);
+    try {
+        QVariantList where = vals;
+        where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
+        QStringList sets;
+        for (const QString& col : cols)
+            sets << col + QStringLiteral(" = ?");
+        const int n = dm().ibquorin
+                          .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                                    + QStringLiteral(" where p5comp = ? and upper(trim(p5ppt)) = ? and p5number = ?"),
+                                where)
+                          .numRowsAffected();
+        if (n <= 0) {
+            QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
+            QVariantList binds{c.c2comp, c.m1ppt, c.m1number};
+            names << cols;
+            binds << vals;
+            for (int i = 0; i < names.size(); ++i)
+                marks2 << QStringLiteral("?");
+            dm().ibquorin.exec(QStringLiteral("insert into qvpmaster (%1) values (%2)").arg(names.join(','), marks2.join(',')), binds);
+        }
+    } catch (const std::exception& err) {
+        failed(QStringLiteral("Qvpmaster Posting Error Employee Number "), err);
+    }
+    Table& t = dm().qvpmastertbl;
+    if (t.isActive())
+        t.refresh();
+}
+
+} // namespace qv::oldpay
