@@ -1311,6 +1311,21 @@ bool b11accummaster()
         orderBack.narrowed = true;
         orderBack.m.setDeclaredFields(e52columns());
     }
+    // The pay-master rows are written by the row writer alone in such a walk: it holds the stored
+    // rows and leaves a row that holds its values already (a run repeated, an employee not
+    // selected either time) as it is.
+    struct RowsHeld {
+        bool on = false;
+        ~RowsHeld()
+        {
+            if (on)
+                holdpmasterrows(false);
+        }
+    } rowsHeld;
+    if (walkReadsLoadOnly(c.reportno)) {
+        rowsHeld.on = true;
+        holdpmasterrows(true);
+    }
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
     if (c.callmode == QLatin1String("C"))
