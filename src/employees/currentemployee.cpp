@@ -116,6 +116,34 @@ void postmasterrepairs()
     }
 }
 
+const QStringList& e52columns()
+{
+    static const QStringList columns{
+        QStringLiteral("m1comp"), QStringLiteral("m1absent"), QStringLiteral("m1acno"), QStringLiteral("m1acnoxtra"),
+        QStringLiteral("m1acnt"), QStringLiteral("m1bank"), QStringLiteral("m1baseinzim"),
+        QStringLiteral("m1baserate"), QStringLiteral("m1blind"), QStringLiteral("m1branch"), QStringLiteral("m1cat"),
+        QStringLiteral("m1cost"), QStringLiteral("m1current"), QStringLiteral("m1days"), QStringLiteral("m1disabled"),
+        QStringLiteral("m1editmode"), QStringLiteral("m1exemp"), QStringLiteral("m1first"), QStringLiteral("m1grade"),
+        QStringLiteral("m1gross"), QStringLiteral("m1housing"), QStringLiteral("m1idno"), QStringLiteral("m1inhouse"),
+        QStringLiteral("m1inits"), QStringLiteral("m1job"), QStringLiteral("m1lang"), QStringLiteral("m1lrate"),
+        QStringLiteral("m1masteracnt"), QStringLiteral("m1masterman"), QStringLiteral("m1medaid"),
+        QStringLiteral("m1medaidno"), QStringLiteral("m1midname"), QStringLiteral("m1minwage"),
+        QStringLiteral("m1mscheme"), QStringLiteral("m1name"), QStringLiteral("m1nec"), QStringLiteral("m1necno"),
+        QStringLiteral("m1net"), QStringLiteral("m1nettime"), QStringLiteral("m1nickname"),
+        QStringLiteral("m1nonempcell"), QStringLiteral("m1normaldays"), QStringLiteral("m1nssafl"),
+        QStringLiteral("m1nssano"), QStringLiteral("m1nstpcent"), QStringLiteral("m1nstpmethod"),
+        QStringLiteral("m1nstrate"), QStringLiteral("m1nstsal"), QStringLiteral("m1number"),
+        QStringLiteral("m1otherjob"), QStringLiteral("m1payeefirst"), QStringLiteral("m1payeeid"),
+        QStringLiteral("m1payeename"), QStringLiteral("m1paynec"), QStringLiteral("m1pdeps"),
+        QStringLiteral("m1pdnow"), QStringLiteral("m1penfl"), QStringLiteral("m1pensionno"),
+        QStringLiteral("m1pinno"), QStringLiteral("m1pmethod"), QStringLiteral("m1ppt"), QStringLiteral("m1rate"),
+        QStringLiteral("m1salary"), QStringLiteral("m1sex"), QStringLiteral("m1skilled"), QStringLiteral("m1stamt"),
+        QStringLiteral("m1status"), QStringLiteral("m1stime"), QStringLiteral("m1taxind"), QStringLiteral("m1tinno"),
+        QStringLiteral("m1title"), QStringLiteral("m1transport"), QStringLiteral("m1unionfl"),
+        QStringLiteral("m1whichacnt"), QStringLiteral("m1whyleft")};
+    return columns;
+}
+
 void e52masterfields()
 {
     Context& c = ctx();

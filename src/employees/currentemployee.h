@@ -9,6 +9,7 @@
 // in memory only.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -22,6 +23,9 @@ void a81masterfields();
 void e51locatemaster();
 // Copy the row on which qvmastertbl stands into the current-employee record.
 void e52masterfields();
+// The master columns e52masterfields reads (the key's company and number among them): a walk
+// whose every step reads no other column of the row declares only these on qvmastertbl.
+const QStringList& e52columns();
 // A caller that writes the master row itself (the pay run) holds the repairs of e52masterfields:
 // they are then set on the row with its own fields (takemasterrepairs) in one write, or posted on
 // their own (postmasterrepairs) when the caller writes nothing to the row.

@@ -11,7 +11,9 @@
 #include "employees/employeenames.h"
 #include "platform/dialogs.h"
 
+#include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <initializer_list>
 #include <QSqlError>
@@ -129,6 +131,95 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
     return shapes.back();
 }
 
+// The stored values of the company's pay-master rows for the sets of columns a held walk wrote,
+// by "ppt|number" (both without trailing blanks).
+struct HeldRows {
+    bool on = false;
+    QString comp;
+    struct OneShape {
+        QString sql;
+        QHash<QString, QVariantList> rows;
+    };
+    std::vector<OneShape> shapes;
+};
+HeldRows& heldRows()
+{
+    static thread_local HeldRows held;
+    return held;
+}
+
+QString rtrimmed(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+// True when storing `value` (fitted to the column) would leave `stored` exactly as it is. Only
+// the types compared here are ever taken as the same; any other value is written.
+bool storesAs(const ColumnMeta& col, const QVariant& stored, const QVariant& value)
+{
+    const bool storedNull = !stored.isValid() || stored.isNull(), valueNull = !value.isValid() || value.isNull();
+    if (storedNull || valueNull)
+        return storedNull && valueNull;
+    switch (col.type) {
+    case ColumnType::Char:
+        return rtrimmed(stored.toString()) == rtrimmed(value.toString());
+    case ColumnType::VarChar:
+        return stored.toString() == value.toString();
+    case ColumnType::Double: {
+        const double a = stored.toDouble(), b = value.toDouble();
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+    case ColumnType::Float: {
+        const float a = float(stored.toDouble()), b = float(value.toDouble());
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+        return stored.toLongLong() == value.toLongLong();
+    default:
+        return false;
+    }
+}
+
+// The held rows of one set of columns, read for the company when first asked for; nullptr when
+// the walk holds none (or already holds a few other sets).
+HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QString& comp)
+{
+    HeldRows& held = heldRows();
+    if (!held.on)
+        return nullptr;
+    if (held.comp != comp) {
+        held.shapes.clear();
+        held.comp = comp;
+    }
+    for (HeldRows::OneShape& s : held.shapes)
+        if (s.sql == shape.sql)
+            return &s;
+    if (held.shapes.size() >= 4)
+        return nullptr;
+    HeldRows::OneShape s;
+    s.sql = shape.sql;
+    QString cols;
+    for (const char* name : shape.names)
+        cols += QStringLiteral(", ") + QLatin1String(name);
+    QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number") + cols + QStringLiteral(" from qvpmaster where p5comp = ?"), {comp});
+    const int n = int(shape.names.size());
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << q.value(i + 2);
+        s.rows.insert(rtrimmed(q.value(0).toString()) + QLatin1Char('|') + rtrimmed(q.value(1).toString()), values);
+    }
+    held.shapes.push_back(std::move(s));
+    return &held.shapes.back();
+}
+
 // Writes the row of (company, pay point, number) by its key with one reused statement per set of
 // columns: an UPDATE, and an INSERT (with the name) when no row has the key. Values are cut to
 // their columns as the table cursor cuts them; on an insert the null ones are left out.
@@ -154,17 +245,37 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
 
     if (!row.values().empty()) {
         const UpdateShape& shape = updateShape(row, db, meta);
-        QSqlQuery& update = db.prepared(shape.sql);
         const auto& values = row.values();
+        QVariantList fittedValues;
+        fittedValues.reserve(qsizetype(values.size()));
+        for (size_t i = 0; i < values.size(); ++i)
+            fittedValues << valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first));
+        // A held row that stores these values already is left as it is.
+        HeldRows::OneShape* held = heldShape(shape, db, comp);
+        const QString heldKey = held ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
+        if (held) {
+            const auto it = held->rows.constFind(heldKey);
+            if (it != held->rows.cend()) {
+                bool same = true;
+                for (size_t i = 0; i < values.size() && same; ++i)
+                    same = storesAs(meta.columns[size_t(shape.positions[i])], it.value().at(qsizetype(i)), fittedValues.at(qsizetype(i)));
+                if (same)
+                    return;
+            }
+        }
+        QSqlQuery& update = db.prepared(shape.sql);
         int b = 0;
-        for (size_t i = 0; i < values.size(); ++i, ++b)
-            update.bindValue(b, valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first)));
+        for (const QVariant& v : fittedValues)
+            update.bindValue(b++, v);
         for (const QVariant& k : key)
             update.bindValue(b++, k);
         if (!update.exec())
             throw DbError(update.lastError().text() + QLatin1Char('\n') + update.lastQuery());
         const int updated = update.numRowsAffected();
         update.finish();
+        // What the row holds now (an inserted row, below, holds the same).
+        if (held)
+            held->rows.insert(heldKey, fittedValues);
         if (updated > 0)
             return;
     } else if (db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"), key).toInt() > 0) {
@@ -404,6 +515,14 @@ bool e02fmedaid()
     if (!ok)
         dialogs().message(kPostingErrorEmployee + c.m1number + QStringLiteral(" Pay Point ") + c.c7ppt);
     return ok;
+}
+
+void holdpmasterrows(bool on)
+{
+    HeldRows& held = heldRows();
+    held.on = on;
+    held.shapes.clear();
+    held.comp.clear();
 }
 
 bool f20pmaster()

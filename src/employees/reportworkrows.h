@@ -21,6 +21,10 @@ namespace qv {
 bool e02fmedaid();
 // c7ppt := m1ppt; e02fmedaid.
 bool f20pmaster();
+// A walk that writes the company's pay-master rows through e02fmedaid alone, nothing else writing
+// them meanwhile, holds their stored values (read once per set of columns, when first written):
+// a row that holds every value assigned already is not written again. Off drops what was held.
+void holdpmasterrows(bool on);
 
 inline const QString kPostingErrorEmployee = QStringLiteral("Posting Error Employee ");
 

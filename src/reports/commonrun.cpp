@@ -1302,6 +1302,14 @@ void writeMasterRepairs(Table& master)
     }
 }
 
+// Reports whose walk reads no column of the master row beyond those of the employee's load: the
+// record check is the period reader alone (or, for reports 1 and 22, the PAYE rows), and nothing
+// of the walk edits the row through the cursor.
+bool walkReadsLoadOnly(int r)
+{
+    return amountsOfReport(r).has_value() || r == 1 || r == 22;
+}
+
 // The master walk.
 bool b11accummaster()
 {
@@ -1321,9 +1329,14 @@ bool b11accummaster()
     // in the cursor's own order (by identity number), for which it sorts every whole master record
     // first; the order of the walk changes no row it writes. The cursor's order is given back
     // after the walk, the cursor closed so that nothing is read again for it.
+    // For a report whose record check reads nothing of the master row but what the load reads,
+    // the cursor reads only the load's columns for the walk (a third of the row); its own columns
+    // are given back with its order.
     struct OrderBack {
         Table& m = dm().qvmastertbl;
         QString order = m.indexFieldNames();
+        QStringList declared = m.declaredFields();
+        bool narrowed = false;
         ~OrderBack()
         {
             try {
@@ -1333,11 +1346,34 @@ bool b11accummaster()
             } catch (const DbError&) {
                 // An open edit of the cursor is left to the run's rollback; its order stays.
             }
+            // A narrowed walk edits nothing through the cursor; should an edit be open all the
+            // same, the failed run's rollback drops it anyway.
+            if (narrowed)
+                m.setDeclaredFields(declared);
         }
     } orderBack;
     if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
         orderBack.m.close();
     orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
+    if (walkReadsLoadOnly(c.reportno) && !orderBack.m.isActive()) {
+        orderBack.narrowed = true;
+        orderBack.m.setDeclaredFields(e52columns());
+    }
+    // The pay-master rows are written by the row writer alone in such a walk: it holds the stored
+    // rows and leaves a row that holds its values already (a run repeated, an employee not
+    // selected either time) as it is.
+    struct RowsHeld {
+        bool on = false;
+        ~RowsHeld()
+        {
+            if (on)
+                holdpmasterrows(false);
+        }
+    } rowsHeld;
+    if (walkReadsLoadOnly(c.reportno)) {
+        rowsHeld.on = true;
+        holdpmasterrows(true);
+    }
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
     if (c.callmode == QLatin1String("C"))

@@ -101,17 +101,24 @@ const YtdRowKeys& ytdRowKeys()
 QString employeeType()
 {
     static thread_local QHash<QString, QString> types;
+    // The type of the employee asked for last: the rule asks once per period of the same one.
+    static thread_local QString lastNumber, lastType;
     const Context& c = ctx();
     CommonRun& run = commonrun();
     if (!run.typesread) {
         types.clear();
+        lastNumber.clear();
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {c.c2comp});
         while (q.next())
             types.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
         run.typesread = true;
+    } else if (!lastNumber.isNull() && c.m1number == lastNumber) {
+        return lastType;
     }
     const QString type = types.value(c.m1number.trimmed());
-    return type.isEmpty() ? QStringLiteral("P") : type;
+    lastNumber = c.m1number;
+    lastType = type.isEmpty() ? QStringLiteral("P") : type;
+    return lastType;
 }
 
 } // namespace

@@ -86,12 +86,36 @@ const std::vector<YtdDedn>& ytdRows()
         cache->year = c.viewyear;
         cache->from = c.fromperiod;
         cache->to = c.toperiod;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and "
-                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111) "
-                                                        "order by y2number, y2period, y2seq"),
+        // Each employee's rows are put in period and sequence order here rather than by the server,
+        // which would sort every row of the company by employee first.
+        struct Read {
+            YtdDedn row;
+            int seq;
+        };
+        QHash<QString, std::vector<Read>> reads;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt, y2seq from qvytddedn where y2comp = ? and "
+                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111)"),
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-        while (q.next())
-            cache->rows[q.value(0).toString().trimmed()].push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()});
+        QString lastNumber;
+        std::vector<Read>* last = nullptr;
+        while (q.next()) {
+            const QString number = q.value(0).toString();
+            if (!last || number != lastNumber) {
+                last = &reads[number.trimmed()];
+                lastNumber = number;
+            }
+            last->push_back({{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()}, q.value(4).toInt()});
+        }
+        for (auto it = reads.begin(); it != reads.end(); ++it) {
+            std::vector<Read>& rows = it.value();
+            std::stable_sort(rows.begin(), rows.end(), [](const Read& a, const Read& b) {
+                return a.row.period != b.row.period ? a.row.period < b.row.period : a.seq < b.seq;
+            });
+            std::vector<YtdDedn>& out = cache->rows[it.key()];
+            out.reserve(rows.size());
+            for (const Read& r : rows)
+                out.push_back(r.row);
+        }
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
     const auto it = cache->rows.constFind(c.m1number.trimmed());

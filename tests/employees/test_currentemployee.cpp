@@ -323,3 +323,36 @@ TEST_F(CurrentEmployee, PersonalRowIsCreatedWithTypeP)
 }
 
 } // namespace
+
+// A walk that declares only the load's columns on the master cursor loads every employee as the
+// whole row does, with every switch on that makes the load read a column of its own.
+TEST_F(CurrentEmployee, LoadReadsNoColumnBeyondItsOwnList)
+{
+    Context& c = ctx();
+    c.p7flag119 = QStringLiteral("Y");
+    c.p7flag99 = QStringLiteral("Y");
+    c.q1flag57 = QStringLiteral("Y");
+    c.p7flag39 = QStringLiteral("N");
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   71"),
+                {{"M1CAT", QStringLiteral("C")}, {"M1BASEINZIM", 250.5}, {"M1MASTERMAN", QStringLiteral("   70")},
+                 {"M1NORMALDAYS", 21.0}, {"M1NSTSAL", 300.0}, {"M1IDNO", QStringLiteral("63-123456A07")},
+                 {"M1PENSIONNO", QString()}, {"M1COST", QString()}, {"M1GRADE", QStringLiteral("0")}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   72"), {{"M1PPT", QStringLiteral("1")}});
+    auto loaded = [&](const QString& number) {
+        loadEmployee(number);
+        return QStringList{c.m1number, c.m1ppt, c.m1grade, c.m1cost, c.m1cat, QString::number(c.m1baseinzim),
+                           c.m1masterman, QString::number(c.m1normaldays), QString::number(c.m1nstsal), c.idkey,
+                           c.m1pensionno, c.empfullname, c.pmethoddesc, c.m1whichacnt, QString::number(c.m1rate)};
+    };
+    const QStringList whole71 = loaded(QStringLiteral("   71")), whole72 = loaded(QStringLiteral("   72"));
+    Table& m = dm().qvmastertbl;
+    const QStringList declared = m.declaredFields();
+    m.setDeclaredFields(e52columns());
+    QStringList narrow71, narrow72;
+    EXPECT_NO_THROW(narrow71 = loaded(QStringLiteral("   71")));
+    EXPECT_NO_THROW(narrow72 = loaded(QStringLiteral("   72")));
+    m.setDeclaredFields(declared);
+    EXPECT_EQ(narrow71, whole71);
+    EXPECT_EQ(narrow72, whole72);
+    EXPECT_EQ(whole71.at(4), "C");
+}

@@ -330,3 +330,40 @@ TEST_F(ReportRowTest, RefusedRowIsReportedAndTheMarksAreStillReset)
 }
 
 } // namespace
+
+// A walk that holds the stored rows leaves a row that holds the values already, and writes every
+// row with any value that differs (a text differing only in its trailing blanks, a total of 0
+// after one of 12.34, a mark) as an unheld write would; a missing row is still made.
+TEST_F(ReportRowTest, HeldRowsAreWrittenWheneverAValueDiffers)
+{
+    addOldRow();
+    qv::Context& c = qv::ctx();
+    c.reportno = 4;
+    struct Step {
+        double total;
+        const char* text;
+        const char* mark;
+    };
+    const Step steps[] = {{12.34, "a", "Y"}, {12.34, "a", "Y"}, {0, "a", "Y"}, {0, "a ", "Y"}, {0, "a ", "N"},
+                          {0, "a", "N"},     {12.34, "b", "N"}, {12.34, "b", "N"}};
+    qv::holdpmasterrows(true);
+    for (const Step& s : steps) {
+        c.m1number = kEmp;
+        c.repbtotal1 = s.total;
+        c.reptext1 = QString::fromLatin1(s.text);
+        c.willprint = QString::fromLatin1(s.mark);
+        ASSERT_TRUE(qv::e02fmedaid());
+        const QString where = QStringLiteral(" from QVPMASTER where P5COMP = 'ABC' and P5PPT = ? and P5NUMBER = ?");
+        EXPECT_NEAR(amt(QStringLiteral("P6BTOTAL1")), s.total, 1e-9) << s.total << s.text << s.mark;
+        EXPECT_EQ(scalar(QStringLiteral("select P5FIELD1") + where, {kPpt, kEmp}).toString(), QString::fromLatin1(s.text));
+        EXPECT_EQ(text(QStringLiteral("P5FMEDAID")), QString::fromLatin1(s.mark));
+    }
+    // An employee without a row gets one while the rows are held.
+    c.m1number = QStringLiteral("    2");
+    c.reptext1 = QStringLiteral("new");
+    ASSERT_TRUE(qv::e02fmedaid());
+    qv::holdpmasterrows(false);
+    EXPECT_EQ(scalar(QStringLiteral("select P5FIELD1 from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    2'")).toString(),
+              QStringLiteral("new"));
+    EXPECT_NEAR(amt(QStringLiteral("P5AMT5")), 7.77, 1e-9);   // a column the report does not write
+}
