@@ -5,6 +5,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
 #include "screens/reports/qvqallbscr.h"
+#include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
@@ -46,6 +47,7 @@ void installAppScreens()
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
     installReportScreens();   // the range and folder dialogs of the reports
     installCurrentReportScreens(); // the all allowances, all sundry deductions and cheque listings
+    installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

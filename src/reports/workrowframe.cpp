@@ -35,13 +35,18 @@ const QString kN = QStringLiteral("N");
 struct PostingRefused {};
 
 // The current employees of the company in number order, with the absentee rule of `showabsent`.
-std::vector<FrameEmployee> currentEmployees(const QString& showabsent)
+std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QString& staffscope)
 {
     Context& c = ctx();
     const QString scope = c.staffscope, absent = c.absentmode;
     // Absentees are decided here, not by the filter (it knows only "leave them out").
     c.absentmode = kY;
-    e28filtercurrentmaster();
+    if (staffscope.trimmed() == QLatin1String("C")) {
+        e28filtercurrentmaster();
+    } else {
+        c.staffscope = staffscope;
+        e29filterytdmaster();
+    }
     c.staffscope = scope;
     c.absentmode = absent;
     Table& t = dm().qvmastertbl;
@@ -95,7 +100,7 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
     const int heldReport = c.reportno;
     const QString heldCallmode = c.callmode;
     c.reportno = o.reportno;
-    c.callmode = QStringLiteral("C");
+    c.callmode = o.callmode;
     bool ok = false;
     try {
         RunTransaction run;
@@ -112,7 +117,7 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
             throw DbError(QStringLiteral("The pay points could not be loaded."));
         if (steps.start)
             steps.start();
-        const std::vector<FrameEmployee> staff = currentEmployees(o.showabsent);
+        const std::vector<FrameEmployee> staff = currentEmployees(o.showabsent, o.staffscope);
         if (progress)
             progress->start(qint64(staff.size()));
         for (const FrameEmployee& e : staff) {

@@ -1,0 +1,45 @@
+#pragma once
+// "YTD Transaction Report" (Tqvqhtran; Year End > Year to Date Reports > Useful Reports > YTD
+// Transactions): the year to view, the semester of a two-semester year, the first and last pay
+// period (through the period range dialog), the pay-point and employee ranges, "Change Page for New
+// Pay Point" and "Print Transactions", the PDF folder. F5 previews, the PDF image writes the file
+// (there is no key for it); the screen closes after every run (reports/ytdtranreport.h).
+#include "screens/reports/reportframescr.h"
+
+#include "reports/ytdtranreport.h"
+
+namespace qv {
+
+class Tqvqhtran : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqhtran(QWidget* parent = nullptr);
+
+    YtdTranOptions tranOptions() const;
+
+    void edtscryearClick();
+    void periodBoxClick(bool from);
+    void cmbsemChange();
+    void cmbsemDblClick();
+
+protected:
+    QString fileTitle() const override;
+    bool dateInTitle() const override { return true; }
+    bool runReport() override;
+    void activateOptions() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void yearSetUp();
+    void showPeriods();
+
+    QLineEdit *edtscryear, *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate;
+    QLabel* lblsem;
+    QComboBox *cmbsem, *cmbtrans;
+};
+
+// Registers Tqvqhtran in the screen registry.
+void installPayRunCheckScreens();
+
+} // namespace qv
