@@ -167,6 +167,8 @@ rep::LayoutPtr ytdTranLayout(const YtdTranOptions& o, rep::MemoryRows* rows, int
     l->title = QStringLiteral("YTD Transaction Report");
     if (!one)
         l->page.landscape();
+    // The bands are filled after all are added: their places must not move.
+    l->bands.reserve(8);
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
     const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString at = QTime::currentTime().toString(QStringLiteral("hh:mm"));
