@@ -64,9 +64,14 @@ std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QSt
         sql += QStringLiteral(" and m1absent = 'Y'");
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by m1number"), binds);
     std::vector<FrameEmployee> out;
-    while (q.next())
-        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                       q.value(3).toString().trimmed()});
+    while (q.next()) {
+        // The pay point as stored, blanks before the code kept ("  1"): the work row and the pay
+        // point's totals go under the code the pay-point table holds.
+        QString ppt = q.value(3).toString();
+        while (ppt.endsWith(QLatin1Char(' ')))
+            ppt.chop(1);
+        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), ppt});
+    }
     return out;
 }
 

@@ -34,27 +34,30 @@ struct TranForms {
     std::unique_ptr<TranForm> form;
 };
 
-// The employees with at least one history row in the periods: one grouped read for the run.
-QSet<QString> employeesWithHistory(const YtdTranOptions& o)
+// The employees of the ranges (their own pay point, within one pay point the employee range) with at
+// least one history row in the periods: one grouped read for the run, the codes compared as stored.
+QSet<QString> employeesToPrint(const YtdTranOptions& o)
 {
+    QString sql = QStringLiteral("select t.t1number from qvtran t join qvmaster m on m.m1comp = t.t1comp and m.m1number = t.t1number "
+                                 "where t.t1comp = ? and t.t1year = ? and t.t1period >= ? and t.t1period <= ?");
+    QVariantList binds{ctx().c2comp, o.year, o.fromperiod, o.toperiod};
+    const FrameOptions& r = o.ranges;
+    if (r.fromppt == r.toppt) {
+        sql += QStringLiteral(" and m.m1ppt = ?");
+        binds << r.fromppt;
+        if (!r.firstemp.isEmpty() || !r.lastemp.isEmpty()) {
+            sql += QStringLiteral(" and m.m1number >= ? and m.m1number <= ?");
+            binds << r.firstemp << r.lastemp;
+        }
+    } else {
+        sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
+        binds << r.fromppt << r.toppt;
+    }
     QSet<QString> out;
-    QSqlQuery q = db().exec(QStringLiteral("select t1number from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
-                                           "group by t1number"),
-                            {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
+    QSqlQuery q = db().exec(sql + QStringLiteral(" group by t.t1number"), binds);
     while (q.next())
         out.insert(q.value(0).toString().trimmed());
     return out;
-}
-
-// In the ranges: within one pay point the employee range, else the pay-point range (texts compared).
-bool inRange(const FrameOptions& r, const FrameEmployee& e)
-{
-    if (r.fromppt == r.toppt && e.ppt == r.fromppt) {
-        if (r.firstemp.isEmpty() && r.lastemp.isEmpty())
-            return true;
-        return r.firstemp <= e.number && e.number <= r.lastemp;
-    }
-    return r.fromppt <= e.ppt && e.ppt <= r.toppt;
 }
 
 QString pptDescription(const QString& ppt)
@@ -102,8 +105,8 @@ bool runYtdTranRows(const YtdTranOptions& o, FrameCounts& out, Progress* progres
     f.showabsent = QStringLiteral("A");
     QSet<QString> paid;
     FrameSteps steps;
-    steps.start = [&] { paid = employeesWithHistory(o); };
-    steps.employee = [&](const FrameEmployee& e) { return inRange(o.ranges, e) && paid.contains(e.number); };
+    steps.start = [&] { paid = employeesToPrint(o); };
+    steps.employee = [&](const FrameEmployee& e) { return paid.contains(e.number); };
     const bool ok = runWorkRows(f, steps, out, progress);
     c.viewyear = heldYear;
     c.fromperiod = heldFrom;

@@ -258,6 +258,8 @@ void Tqvqhtran::keyPressEvent(QKeyEvent* e)
 
 bool Tqvqhtran::eventFilter(QObject* watched, QEvent* e)
 {
+    if (!cmbsem)   // still being built
+        return ReportFrameScreen::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonDblClick && (watched == cmbsem || watched == cmbsem->lineEdit())) {
         cmbsemDblClick();
         return true;

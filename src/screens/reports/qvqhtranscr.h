@@ -34,9 +34,9 @@ private:
     void yearSetUp();
     void showPeriods();
 
-    QLineEdit *edtscryear, *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate;
-    QLabel* lblsem;
-    QComboBox *cmbsem, *cmbtrans;
+    QLineEdit *edtscryear = nullptr, *edtfromperiod = nullptr, *edtfromdate = nullptr, *edttoperiod = nullptr, *edttodate = nullptr;
+    QLabel* lblsem = nullptr;
+    QComboBox *cmbsem = nullptr, *cmbtrans = nullptr;
 };
 
 // Registers Tqvqhtran in the screen registry.

@@ -1,0 +1,220 @@
+// "YTD Transactions" opened from its item of the main menu over a company made by the take-on run,
+// offscreen: the year, the period range and the file name it opens on, F10 and F8 doing nothing,
+// No to the question leaving everything as it was, the preview (F5) and the PDF (its image) each
+// closing the screen, "Print Transactions" "No", and no stored figure changed by any of it.
+#include "app/menuversion.h"
+#include "app/qvmenuscr.h"
+#include "common/sharedvars.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+#include "screens/reports/qvqhtranscr.h"
+#include "screens/reports/reportscreens.h"
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class Capture : public rep::ReportViewer {
+public:
+    explicit Capture(QStringList* lines) : lines_(lines) {}
+    void preview(const rep::Document& doc, int) override
+    {
+        lines_->clear();
+        for (int p = 0; p < int(doc.pages.size()); ++p) *lines_ += rep::pageLines(doc, p);
+    }
+
+private:
+    QStringList* lines_;
+};
+
+class TranScreen : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        ctx().accesslevel = QStringLiteral("Y");
+        saved = menuHooks();
+        menuHooks().readParameters = [] {};
+        menuHooks().readCalendar = [] {};
+        menuHooks().currencyCaption = [] {};
+        menuHooks().reloadCompany = [] {};
+        installReportScreens();
+        installPayRunCheckScreens();
+        rep::setReportViewer(std::make_unique<Capture>(&previewed));
+        for (const char* n : {"00001", "00002"}) {
+            createEmployee(QString::fromLatin1(n), ppt);
+            // The pay-master list row the employee screen keeps.
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p5endyr, p5enddm) "
+                                "values ('ABC', ?, ?, 'Moyo', 'N', 0, 0)"),
+                 {ppt, QString::fromLatin1(n)});
+        }
+        for (int p = 1; p <= 2; ++p) {
+            exec(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', ?, 2025, ?, ?)"),
+                 {cost, p, QStringLiteral("25/0%1/2025").arg(p)});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) "
+                                "values ('ABC', '999', 2025, ?, 'N', 25, 'R')"),
+                 {p});
+            tran("00001", p, 1000 + p);
+        }
+        tran("00002", 2, 500);
+        dm().ibquorin.commit();
+    }
+    void TearDown() override
+    {
+        rangeDialogs().showperiodrange = savedRange;
+        rep::setReportViewer({});
+        screens().setModalRunner({});
+        for (const QString& n : screens().names()) screens().unregisterScreen(n);
+        menuHooks() = saved;
+        PayRunCompany::TearDown();
+    }
+    static void tran(const char* number, int period, double salary)
+    {
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1netsal, t1allows, t1gross, "
+                            "t1dedns, t1odedns, t1paye, t1net, t1ben) values ('ABC', ?, 2025, 2025, ?, ?, ?, 0, ?, 0, 0, 0, ?, 0)"),
+             {QString::fromLatin1(number), period, QStringLiteral("25/0%1/2025").arg(period), salary, salary, salary});
+    }
+    static QStringList stored()
+    {
+        return qvtest::tableRows(QStringLiteral("qvmaster"), false) + qvtest::tableRows(QStringLiteral("qvtran"), false)
+               + qvtest::tableRows(QStringLiteral("qvcotots"), false);
+    }
+    // Opens the screen from the menu and runs `body` on it while it is shown; false when it closed
+    // itself before the body ended.
+    void openFromMenu(const std::function<void(Tqvqhtran*)>& body)
+    {
+        shown = false;
+        screens().setModalRunner([&](QDialog* d) {
+            shown = true;
+            d->show();
+            QApplication::processEvents();
+            if (auto* s = qobject_cast<Tqvqhtran*>(d)) body(s);
+            d->close();
+            return 0;
+        });
+        Tqvmenu menu;
+        menu.click(QStringLiteral("YTDTransactions1"));
+    }
+
+    MenuHooks saved;
+    std::function<bool()> savedRange = rangeDialogs().showperiodrange;
+    QStringList previewed;
+    bool shown = false;
+};
+
+void press(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QApplication::sendEvent(target, &e);
+    QApplication::processEvents();
+}
+
+void click(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+template <class W>
+W* child(QWidget* s, const char* name)
+{
+    W* w = s->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+TEST_F(TranScreen, OpensOnTheYearKeysAndNoChangeNothing)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    openFromMenu([&](Tqvqhtran* s) {
+        EXPECT_EQ(child<QLineEdit>(s, "edtscryear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
+        EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
+        EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
+        EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
+        // No key for the PDF nor a spreadsheet: no question, nothing written.
+        press(s, Qt::Key_F10);
+        press(s, Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        dialogs->answer(Answer::No);
+        press(s, Qt::Key_F5);
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+        EXPECT_TRUE(previewed.isEmpty());
+        EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, ThePreviewClosesTheScreenAndWritesNoStoredFigure)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    bool closed = false;
+    openFromMenu([&](Tqvqhtran* s) {
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F5);
+        closed = !s->isVisible();
+    });
+    EXPECT_TRUE(closed) << "the screen closes after every run";
+    // The work rows stay under the pay point's own code ("  1"): one row per employee.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = '00001'")).toInt(), 1);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("YTD Transaction Report"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("1 25/01/2025 1,001.00 0.00 1,001.00 0.00 0.00 1,001.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("2 25/02/2025 1,002.00 0.00 1,002.00 0.00 0.00 1,002.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Totals 2,003.00"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Employees Printed 2"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, ThePdfImageWithARangeAndWithoutTransactions)
+{
+    if (HasFatalFailure()) return;
+    rangeDialogs().showperiodrange = [] {
+        if (ctx().kindletter == QLatin1String("F"))
+            ctx().fromperiod = 2;
+        return true;
+    };
+    QString pdf;
+    openFromMenu([&](Tqvqhtran* s) {
+        click(child<QLineEdit>(s, "edtfromperiod"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("2"));
+        child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
+        dialogs->answer(Answer::Yes);
+        click(child<QLabel>(s, "imgpdf"));
+        EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
+        pdf = repvars().pdffile;
+    });
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
+    const QString text = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("25/02/2025 1,002.00"))) << text.toStdString();
+    // Period 2 only: 1,002.00 and 500.00 gross.
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 0.00 1,502.00"))) << text.toStdString();
+}
+
+} // namespace
