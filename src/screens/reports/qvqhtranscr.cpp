@@ -295,8 +295,64 @@ bool Tqvqhtran::eventFilter(QObject* watched, QEvent* e)
     return ReportFrameScreen::eventFilter(watched, e);
 }
 
+Tqvqkdedns::Tqvqkdedns(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqkdedns"), QStringLiteral("Current Standard Deductions"), parent), reportno_(ctx().reportno == 2 ? 2 : 1)
+{
+    // No Excel folder box; the PDF folder is only shown.
+    for (QWidget* w : {static_cast<QWidget*>(edtfolder), static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblfolder")))})
+        if (w)
+            w->hide();
+    edtpfolder->removeEventFilter(this);
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
+        l->setText(QStringLiteral("Excel File Name"));
+    btnexcel->setText(QStringLiteral("Excel"));
+    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] { settleYesNo(cmbnewpage); });
+}
+
+QString Tqvqkdedns::fileTitle() const
+{
+    return reportno_ == 2 ? QStringLiteral("Current Comp Std Dedns") : QStringLiteral("Current Std Dedns");
+}
+
+StdDednOptions Tqvqkdedns::dednOptions() const
+{
+    StdDednOptions o;
+    o.reportno = reportno_;
+    o.ranges = frameOptions();
+    o.newPage = cmbnewpage->currentText() == kYes;
+    return o;
+}
+
+bool Tqvqkdedns::runReport()
+{
+    Context& c = ctx();
+    const QString mode = c.printmode;
+    const QString ask = mode == QLatin1String("E") ? QStringLiteral("Are you sure you want to create this Excel File?")
+                        : mode == QLatin1String("F") ? kPdfQuestion
+                                                     : kPreviewQuestion;
+    bool sent = false;
+    if (dialogs().confirm(ask)) {
+        settleYesNo(cmbnewpage);
+        sent = stdDednReport(dednOptions());
+    }
+    // A preview or a PDF closes the screen, whatever the answer; the spreadsheet leaves it open.
+    if (mode != QLatin1String("E"))
+        btnexit->click();
+    return sent;
+}
+
+void Tqvqkdedns::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10 || e->key() == Qt::Key_F8) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvqkdedns"), [](QWidget* parent) -> QDialog* { return new Tqvqkdedns(parent); });
     screens().registerScreen(QStringLiteral("Tqvqhtran"), [](QWidget* parent) -> QDialog* { return new Tqvqhtran(parent); });
 }
 

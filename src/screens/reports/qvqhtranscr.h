@@ -6,6 +6,7 @@
 // (there is no key for it); the screen closes after every run (reports/ytdtranreport.h).
 #include "screens/reports/reportframescr.h"
 
+#include "reports/currentstddedns.h"
 #include "reports/ytdtranreport.h"
 
 namespace qv {
@@ -39,7 +40,28 @@ private:
     QComboBox *cmbsem = nullptr, *cmbtrans = nullptr;
 };
 
-// Registers Tqvqhtran in the screen registry.
+// "Current Standard Deductions" (Tqvqkdedns; Reports > Current Deductions > Standard Deductions,
+// report 1 the employees' deductions, 2 the company's contributions): the pay-point and employee
+// ranges and the page change per pay point (reports/currentstddedns.h). Only F5 is bound; the
+// images give the PDF and the spreadsheet. After a preview or a PDF the screen closes, whatever the
+// answer; after the spreadsheet it stays.
+class Tqvqkdedns : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqkdedns(QWidget* parent = nullptr);
+    StdDednOptions dednOptions() const;
+
+protected:
+    QString fileTitle() const override;
+    bool runReport() override;
+    QString question(const QString&) const override { return {}; }
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    const int reportno_;
+};
+
+// Registers Tqvqhtran and Tqvqkdedns in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
