@@ -1,5 +1,6 @@
-// "YTD Transactions" opened from its item of the main menu over a company made by the take-on run,
-// offscreen: the year, the period range and the file name it opens on, F10 and F8 doing nothing,
+// The pay-run check listings opened from their items of the main menu over a company made by the
+// take-on run, offscreen. "Current Standard Deductions": only F5 bound, a preview or a PDF closing
+// the screen whatever the answer, the spreadsheet leaving it open. "YTD Transactions": the year, the period range and the file name it opens on, F10 and F8 doing nothing,
 // No to the question leaving everything as it was, the preview (F5) and the PDF (its image) each
 // closing the screen, "Print Transactions" "No", and no stored figure changed by any of it.
 #include "app/menuversion.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,19 +101,20 @@ protected:
     }
     // Opens the screen from the menu and runs `body` on it while it is shown; false when it closed
     // itself before the body ended.
-    void openFromMenu(const std::function<void(Tqvqhtran*)>& body)
+    template <class S = Tqvqhtran, class Body>
+    void openFromMenu(const Body& body, const char* item = "YTDTransactions1")
     {
         shown = false;
         screens().setModalRunner([&](QDialog* d) {
             shown = true;
             d->show();
             QApplication::processEvents();
-            if (auto* s = qobject_cast<Tqvqhtran*>(d)) body(s);
+            if (auto* s = qobject_cast<S*>(d)) body(s);
             d->close();
             return 0;
         });
         Tqvmenu menu;
-        menu.click(QStringLiteral("YTDTransactions1"));
+        menu.click(QString::fromLatin1(item));
     }
 
     MenuHooks saved;
@@ -215,6 +218,59 @@ TEST_F(TranScreen, ThePdfImageWithARangeAndWithoutTransactions)
     EXPECT_FALSE(text.contains(QStringLiteral("25/02/2025 1,002.00"))) << text.toStdString();
     // Period 2 only: 1,002.00 and 500.00 gross.
     EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 0.00 1,502.00"))) << text.toStdString();
+}
+
+TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5current = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvcompany set c2f6 = 'N' where c2comp = 'ABC'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3nssae, m3nssac) values ('ABC', ?, 1000, 45, 45)"),
+             {QString::fromLatin1(n)});
+    dm().ibquorin.commit();
+    ctx().p7flag87 = QStringLiteral("Y");
+    ctx().c2f6 = QStringLiteral("N");
+    const char* const item = "reports_currentdeductions_standarddeductions_employeestddeductions";
+    const QStringList before = stored();
+    bool open = false;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            press(s, Qt::Key_F10);
+            press(s, Qt::Key_F8);
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+    EXPECT_FALSE(open) << "the preview's No closes the screen too";
+    EXPECT_TRUE(previewed.isEmpty());
+
+    // The spreadsheet stays on the screen; the preview then goes out and closes it.
+    QString csv;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            dialogs->answer(Answer::Yes);
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
+            click(child<QLabel>(s, "imgexcel"));
+            EXPECT_TRUE(s->isVisible());
+            csv = vars().outfilepath;
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo 1,000"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace
