@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace qv {
@@ -50,10 +51,14 @@ public:
         YearControls& y = yearControls();
         y.showYear = [year](const QString& t) { year->setText(t); };
         y.showSemester = [lbl, sem](bool on) {
-            lbl->setVisible(on);
-            sem->setVisible(on);
+            if (lbl)
+                lbl->setVisible(on);
+            if (sem)
+                sem->setVisible(on);
         };
         y.setSemesterText = [sem](const QString& t) {
+            if (!sem)
+                return;
             const QSignalBlocker b(sem);
             sem->setCurrentText(t);
         };
@@ -350,8 +355,145 @@ void Tqvqkdedns::keyPressEvent(QKeyEvent* e)
     ReportFrameScreen::keyPressEvent(e);
 }
 
+Tqvqcototgn::Tqvqcototgn(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqcototgn"), QStringLiteral("Control Totals Bfwd / Cfwd Totals"), parent)
+{
+    pptRangeShown = false;
+    employeeRangeShown = false;
+    cmbnewpage->hide();
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+        l->hide();
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
+        l->setText(QStringLiteral("Excel File Name"));
+    btnexcel->setText(QStringLiteral("Create &Excel File"));
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
+    dbgcodate = new QTableWidget(0, 2, this);
+    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
+    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Date")});
+    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgcodate->setToolTip(QStringLiteral("Click on Pay Period Date you want to change"));
+    lblnostra = label(this, QStringLiteral("lblnostra"), QStringLiteral("US$ Amounts"));
+    cmbnostra = yesNoBox(QStringLiteral("cmbnostra"), QStringLiteral("lblnostra2"), QString(), kNo);
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnostra2")))
+        l->hide();
+    auto* grid = new QGridLayout;
+    grid->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Tax Year")), 0, 0);
+    grid->addWidget(edtscryear, 0, 1);
+    grid->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Current Pay Date")), 1, 0);
+    grid->addWidget(edtpaydate, 1, 1);
+    grid->addWidget(lblnostra, 2, 0);
+    grid->addWidget(cmbnostra, 2, 1);
+    grid->addWidget(dbgcodate, 3, 0, 1, 2);
+    options->addLayout(grid, optionRows++, 0, 1, 2);
+    edtscryear->installEventFilter(this);
+    connect(cmbnostra, &QComboBox::currentTextChanged, this, [this] { cmbnostraChange(); });
+}
+
+void Tqvqcototgn::activateOptions()
+{
+    Context& c = ctx();
+    edtpaydate->setText(c.c2paydate);
+    edtscryear->setText(QString::number(c.viewyear));
+    yearSetUp();
+}
+
+void Tqvqcototgn::yearSetUp()
+{
+    Context& c = ctx();
+    c.viewyear = edtscryear->text().toInt();
+    {
+        const YearBoxes boxes(edtscryear, nullptr, nullptr);
+        a137thisyrlastyr();
+    }
+    edtscryear->setText(QString::number(c.viewyear));
+    a312storenstusage();
+    c.callmode = QStringLiteral("C");
+    const QString mode = c.periodmode.trimmed();
+    const bool both = (mode != QLatin1String("N") && mode != QLatin1String("A")) || mode != c.p7flag122.trimmed();
+    {
+        const QSignalBlocker b(cmbnostra);
+        cmbnostra->setCurrentText(both ? kYes : kNo);
+    }
+    cmbnostra->setVisible(both);
+    lblnostra->setVisible(both);
+    imgexcel->setVisible(true);
+    // The viewed year's calendar.
+    dbgcodate->setRowCount(0);
+    for (int p = 1; p < int(c.periodpayday.size()); ++p) {
+        const QString payday = c.periodpayday[size_t(p)];
+        if (payday.isEmpty())
+            continue;
+        const int row = dbgcodate->rowCount();
+        dbgcodate->insertRow(row);
+        dbgcodate->setItem(row, 0, new QTableWidgetItem(QString::number(p)));
+        dbgcodate->setItem(row, 1, new QTableWidgetItem(payday));
+    }
+    buildFileName();
+}
+
+QString Tqvqcototgn::fileTitle() const
+{
+    return QStringLiteral(" YTD Bfwd - Cfwd") + (!cmbnostra->isHidden() && cmbnostra->currentText() == kYes ? QStringLiteral(" US$") : QString());
+}
+
+void Tqvqcototgn::cmbnostraChange()
+{
+    settleYesNo(cmbnostra);
+    imgexcel->setVisible(cmbnostra->currentText() == kYes);
+    buildFileName();
+}
+
+void Tqvqcototgn::edtscryearClick()
+{
+    Context& c = ctx();
+    c.kindletter = QStringLiteral("G");
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(QStringLiteral("The range dialog is not available"));
+        return;
+    }
+    rangeDialogs().showperiodrange();
+    edtscryear->setText(QString::number(c.viewyear));
+    yearSetUp();
+}
+
+QString Tqvqcototgn::question(const QString& printmode) const
+{
+    return printmode == QLatin1String("E") ? QString() : ReportFrameScreen::question(printmode);
+}
+
+bool Tqvqcototgn::runReport()
+{
+    const QString mode = ctx().printmode;
+    const bool usd = !cmbnostra->isHidden() && cmbnostra->currentText() == kYes;
+    const bool sent = bfcfReport(ctx().viewyear, usd);
+    // The comma-separated file closes the screen.
+    if (mode == QLatin1String("E"))
+        btnexit->click();
+    return sent;
+}
+
+void Tqvqcototgn::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10 || e->key() == Qt::Key_F8) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+bool Tqvqcototgn::eventFilter(QObject* watched, QEvent* e)
+{
+    if (edtscryear && watched == edtscryear && e->type() == QEvent::MouseButtonPress) {
+        edtscryearClick();
+        return true;
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvqcototgn"), [](QWidget* parent) -> QDialog* { return new Tqvqcototgn(parent); });
     screens().registerScreen(QStringLiteral("Tqvqkdedns"), [](QWidget* parent) -> QDialog* { return new Tqvqkdedns(parent); });
     screens().registerScreen(QStringLiteral("Tqvqhtran"), [](QWidget* parent) -> QDialog* { return new Tqvqhtran(parent); });
 }

@@ -6,8 +6,11 @@
 // (there is no key for it); the screen closes after every run (reports/ytdtranreport.h).
 #include "screens/reports/reportframescr.h"
 
+#include "reports/bfcftotals.h"
 #include "reports/currentstddedns.h"
 #include "reports/ytdtranreport.h"
+
+class QTableWidget;
 
 namespace qv {
 
@@ -61,7 +64,35 @@ private:
     const int reportno_;
 };
 
-// Registers Tqvqhtran and Tqvqkdedns in the screen registry.
+// "Control Totals Bfwd / Cfwd Totals" (Tqvqcototgn; Pay Run > Control Totals > Bfwd / Cfwd Totals):
+// the viewed tax year (a click opens the period dialog), its calendar, "US$ Amounts" in a year of
+// both currencies, the file name and folders (reports/bfcftotals.h). F5 previews; the PDF image
+// writes the file; the Excel image writes the comma-separated file without a question and closes
+// the screen. A folder the operator chooses stays chosen.
+class Tqvqcototgn : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqcototgn(QWidget* parent = nullptr);
+    void edtscryearClick();
+    void cmbnostraChange();
+
+protected:
+    QString fileTitle() const override;
+    bool runReport() override;
+    void activateOptions() override;
+    QString question(const QString& printmode) const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void yearSetUp();
+    QLineEdit *edtscryear = nullptr, *edtpaydate = nullptr;
+    QTableWidget* dbgcodate = nullptr;
+    QLabel* lblnostra = nullptr;
+    QComboBox* cmbnostra = nullptr;
+};
+
+// Registers Tqvqhtran, Tqvqkdedns and Tqvqcototgn in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
