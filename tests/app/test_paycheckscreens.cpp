@@ -273,4 +273,44 @@ TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvcotots set c7gross = 100, c7net = 80, c7rel = '9.9' where c7comp = 'ABC' and c7ppt = '999'"));
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    const QString chosen = root.path() + QStringLiteral("/chosen");
+    QDir().mkpath(chosen);
+    RangeDialogs held = rangeDialogs();
+    rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = chosen;
+        return true;
+    };
+    bool open = true;
+    openFromMenu<Tqvqcototgn>(
+        [&](Tqvqcototgn* s) {
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            EXPECT_FALSE(child<QComboBox>(s, "cmbnostra")->isVisible()) << "one currency";
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F5);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+            click(child<QLineEdit>(s, "edtfolder"));
+            EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
+            click(child<QLabel>(s, "imgexcel"));
+            open = s->isVisible();
+        },
+        "BfwdCfwdTotals1");
+    rangeDialogs() = held;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(open) << "the file closes the screen";
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("9.9 1 "))) << text.toStdString();
+    const QStringList files = QDir(chosen).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join('|').toStdString();
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd "))) << files[0].toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace
