@@ -5,6 +5,9 @@
 #include "common/currency.h"
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "common/connect.h"
+#include "common/startup.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -491,8 +494,246 @@ bool Tqvqcototgn::eventFilter(QObject* watched, QEvent* e)
     return ReportFrameScreen::eventFilter(watched, e);
 }
 
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The company and the state of the pay year in read-only boxes.
+void statusBoxes(QWidget* parent, QGridLayout* g)
+{
+    const Context& c = ctx();
+    const std::pair<const char*, QString> boxes[] = {{"edtcompany", c.c2comp},
+                                                     {"edtcompanyname", c.c2name},
+                                                     {"edttaxyear", QString::number(c.c2taxyear)},
+                                                     {"edtupdates", QString::number(c.yearupdates)},
+                                                     {"edtperiod", QString::number(c.c2period)},
+                                                     {"edtpdaysleft", QString::number(c.c2pdaysleft)}};
+    const char* const captions[] = {"Company", "", "Tax Year", "Updates This Year", "Pay Period", "Pay Days Left"};
+    int i = 0;
+    for (const auto& [name, text] : boxes) {
+        QLineEdit* e = shown(parent, QString::fromLatin1(name));
+        e->setText(text);
+        g->addWidget(label(parent, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), QString::fromLatin1(captions[i])), i, 0);
+        g->addWidget(e, i, 1);
+        ++i;
+    }
+}
+
+} // namespace
+
+Tqvqpayment::Tqvqpayment(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqpayment"));
+    setWindowTitle(QStringLiteral("Payment Schedule"));
+    a003startup();
+    auto* g = new QGridLayout(this);
+    statusBoxes(this, g);
+    QLineEdit* pay = shown(this, QStringLiteral("edtpaydate"));
+    pay->setText(ctx().c2paydate);
+    g->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Pay Date")), 6, 0);
+    g->addWidget(pay, 6, 1);
+    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
+    btnprint = button(this, QStringLiteral("btnprint"), QStringLiteral("&Print (F8)"));
+    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    g->addWidget(btnpreview, 7, 0);
+    g->addWidget(btnprint, 7, 1);
+    g->addWidget(btnexit, 7, 2);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqpayment::btnpreviewClick);
+    connect(btnprint, &QPushButton::clicked, this, &Tqvqpayment::btnprintClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Tqvqpayment::btnpreviewClick()
+{
+    paymentSchedule(false);
+    btnexit->click();
+}
+
+void Tqvqpayment::btnprintClick()
+{
+    paymentSchedule(true);
+    btnexit->click();
+}
+
+void Tqvqpayment::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F8: btnprint->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+Tqvqcototp::Tqvqcototp(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqcototp"));
+    setWindowTitle(QStringLiteral("Pay Point Costs"));
+    Context& c = ctx();
+    a003startup();
+    auto* g = new QGridLayout(this);
+    statusBoxes(this, g);
+    c.viewyear = c.c2taxyear;
+    c.workyear = c.viewyear;
+    a139checkdate();
+    c.toperiod = c.viewyear == c.c2taxyear ? c.c2period : c.yearupdates;
+    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
+    edtpaydate->setText(c.c2paydate);
+    cmbperiod = new QComboBox(this);
+    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    cmbperiod->setMaxVisibleItems(25);
+    for (int p = 1; p <= c.toperiod; ++p)
+        cmbperiod->addItem(QString::number(p));
+    cmbperiod->setCurrentText(QString::number(c.toperiod));
+    dbgcodate = new QTableWidget(0, 2, this);
+    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
+    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Date")});
+    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int p = 1; p < int(c.periodpayday.size()); ++p) {
+        if (c.periodpayday[size_t(p)].isEmpty())
+            continue;
+        const int row = dbgcodate->rowCount();
+        dbgcodate->insertRow(row);
+        dbgcodate->setItem(row, 0, new QTableWidgetItem(QString::number(p)));
+        dbgcodate->setItem(row, 1, new QTableWidgetItem(c.periodpayday[size_t(p)]));
+    }
+    connect(dbgcodate, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (QTableWidgetItem* it = dbgcodate->item(row, 0))
+            cmbperiod->setCurrentText(it->text());
+    });
+    cmbnewpage = new QComboBox(this);
+    cmbnewpage->setObjectName(QStringLiteral("cmbnewpage"));
+    cmbnewpage->setEditable(true);
+    cmbnewpage->addItems({kYes, kNo});
+    cmbnewpage->setCurrentText(kYes);
+    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] {
+        if (cmbnewpage->currentText() != kYes && cmbnewpage->currentText() != kNo)
+            cmbnewpage->setCurrentText(kNo);
+    });
+    b58companyfolder();
+    edtdirectto = shown(this, QStringLiteral("edtdirectto"));
+    edtdirectto->setText(c.csvfolder);
+    edtdirectto->setToolTip(QStringLiteral("Click here to choose the Directory"));
+    edtdirectto->installEventFilter(this);
+    edtfilename = shown(this, QStringLiteral("edtfilename"));
+    vars().outfilename = kPptCostFile;
+    vars().outfilepath = joinPath(c.csvfolder, kPptCostFile);
+    edtfilename->setText(vars().outfilepath);
+    int r = 6;
+    g->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Pay Date")), r, 0);
+    g->addWidget(edtpaydate, r++, 1);
+    g->addWidget(label(this, QStringLiteral("lblperiod"), QStringLiteral("Pay Period")), r, 0);
+    g->addWidget(cmbperiod, r++, 1);
+    g->addWidget(dbgcodate, r++, 0, 1, 2);
+    g->addWidget(label(this, QStringLiteral("lblnewpage"), QStringLiteral("Change Page for New Pay Point")), r, 0);
+    g->addWidget(cmbnewpage, r++, 1);
+    g->addWidget(label(this, QStringLiteral("lbldirectto"), QStringLiteral("Directory")), r, 0);
+    g->addWidget(edtdirectto, r++, 1);
+    g->addWidget(label(this, QStringLiteral("lblfilename"), QStringLiteral("Excel File Name")), r, 0);
+    g->addWidget(edtfilename, r++, 1);
+    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
+    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Create &Excel File"));
+    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    g->addWidget(btnpreview, r, 0);
+    g->addWidget(btnexcel, r, 1);
+    g->addWidget(btnexit, r, 2);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqcototp::btnpreviewClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvqcototp::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Tqvqcototp::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // The screen opens on the preview of the chosen period.
+        QMetaObject::invokeMethod(btnpreview, &QPushButton::click, Qt::QueuedConnection);
+    }
+}
+
+void Tqvqcototp::directtoClick()
+{
+    Context& c = ctx();
+    if (rangeDialogs().showexfolder)
+        rangeDialogs().showexfolder();
+    edtdirectto->setText(c.csvfolder);
+    vars().outfilename = kPptCostFile;
+    vars().outfilepath = joinPath(c.csvfolder, kPptCostFile);
+    edtfilename->setText(vars().outfilepath);
+}
+
+bool Tqvqcototp::periodReady()
+{
+    Context& c = ctx();
+    const int period = cmbperiod->currentText().toInt();
+    if (c.viewyear == c.c2taxyear && period == c.c2period && c.p7flag87.trimmed() == QLatin1String("N")) {
+        dialogs().message(QStringLiteral("Please run Pay Generation first"));
+        cmbperiod->setFocus();
+        return false;
+    }
+    c.viewperiod = period;
+    c.workyear = c.viewyear;
+    // The chosen period's pay day becomes the program's pay date until the next reload.
+    if (period >= 0 && period < int(c.periodpayday.size()) && !c.periodpayday[size_t(period)].isEmpty())
+        c.c2paydate = c.periodpayday[size_t(period)];
+    edtpaydate->setText(c.c2paydate);
+    return true;
+}
+
+void Tqvqcototp::btnpreviewClick()
+{
+    if (!periodReady())
+        return;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("P");
+    pptCostReport(c.viewyear, c.viewperiod, c.c2paydate, cmbnewpage->currentText() == kYes);
+    btnexit->click();
+}
+
+void Tqvqcototp::btnexcelClick()
+{
+    if (!periodReady())
+        return;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    vars().outfilepath = edtfilename->text();
+    pptCostReport(c.viewyear, c.viewperiod, c.c2paydate, false);
+    btnexit->click();
+}
+
+bool Tqvqcototp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtdirectto && e->type() == QEvent::MouseButtonPress) {
+        directtoClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvqcototp::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvqpayment"), [](QWidget* parent) -> QDialog* { return new Tqvqpayment(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqcototp"), [](QWidget* parent) -> QDialog* { return new Tqvqcototp(parent); });
     screens().registerScreen(QStringLiteral("Tqvqcototgn"), [](QWidget* parent) -> QDialog* { return new Tqvqcototgn(parent); });
     screens().registerScreen(QStringLiteral("Tqvqkdedns"), [](QWidget* parent) -> QDialog* { return new Tqvqkdedns(parent); });
     screens().registerScreen(QStringLiteral("Tqvqhtran"), [](QWidget* parent) -> QDialog* { return new Tqvqhtran(parent); });

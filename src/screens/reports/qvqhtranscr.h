@@ -8,6 +8,7 @@
 
 #include "reports/bfcftotals.h"
 #include "reports/currentstddedns.h"
+#include "reports/paymentschedule.h"
 #include "reports/ytdtranreport.h"
 
 class QTableWidget;
@@ -92,7 +93,51 @@ private:
     QComboBox* cmbnostra = nullptr;
 };
 
-// Registers Tqvqhtran, Tqvqkdedns and Tqvqcototgn in the screen registry.
+// "Payment Schedule" (Tqvqpayment; Reports > Current Deductions > Seldom Used): the company and the
+// state of the pay year; F5 previews and F8 prints the schedule of the current period
+// (reports/paymentschedule.h), each without a question and closing the screen.
+class Tqvqpayment : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqpayment(QWidget* parent = nullptr);
+    void btnpreviewClick();
+    void btnprintClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPushButton *btnpreview, *btnprint, *btnexit;
+};
+
+// "Pay Point Costs" (Tqvqcototp; registered under its class name, no menu item opens it): the
+// period of the year chosen in the period box or the calendar, the page change per pay point, the
+// folder of "qvpaypoint.csv" (folder and file name joined as paths). Showing the screen previews
+// the chosen period at once; a preview or the file closes it. The current period before its pay is
+// generated is refused.
+class Tqvqcototp : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqcototp(QWidget* parent = nullptr);
+    void btnpreviewClick();
+    void btnexcelClick();
+    void directtoClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool periodReady();
+    QComboBox *cmbperiod, *cmbnewpage;
+    QTableWidget* dbgcodate;
+    QLineEdit *edtdirectto, *edtfilename, *edtpaydate;
+    QPushButton *btnpreview, *btnexcel, *btnexit;
+    bool shownOnce_ = false;
+};
+
+// Registers Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment and Tqvqcototp in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
