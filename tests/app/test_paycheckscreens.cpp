@@ -313,4 +313,104 @@ TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
     EXPECT_EQ(stored(), before);
 }
 
+class PrintCapture : public rep::ReportPrinter {
+public:
+    explicit PrintCapture(int* jobs) : jobs_(jobs) {}
+    bool print(const rep::Document&, QString*) override
+    {
+        ++*jobs_;
+        return true;
+    }
+
+private:
+    int* jobs_;
+};
+
+TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    // The screen's start-up settles the period: every period of the year has the line.
+    for (int period = 1; period <= 12; ++period)
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
+                            "values ('ABC', '999', 2025, ?, 1, 20, 'Union', 10, 5)"),
+             {period});
+    dm().ibquorin.commit();
+    ctx().p7flag87 = QStringLiteral("Y");
+    int jobs = 0;
+    rep::setReportPrinter(std::make_unique<PrintCapture>(&jobs));
+    const QStringList before = stored();
+    bool open = true;
+    const char* const item = "reports_currentdeductions_seldomused_paymentschedule";
+    openFromMenu<Tqvqpayment>(
+        [&](Tqvqpayment* s) {
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.contains(QStringLiteral("20 Union 10.00 5 15.00 ____________ ____________ ____________ ____________")))
+        << previewed.join('\n').toStdString();
+    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { press(s, Qt::Key_F8); }, item);
+    EXPECT_EQ(jobs, 1);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << "no question";
+    rep::setReportPrinter(nullptr);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, PayPointCostsOpensOnItsPreviewAndRefusesTheUngeneratedPeriod)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'"));
+    for (int period = 3; period <= 12; ++period) {
+        exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7usenostra) values ('ABC', ?, 2025, ?, 100, 80, 'N')"),
+             {ppt, period});
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
+                            "values ('ABC', ?, 2025, ?, 1, 20, 'Union', 12.5, 0)"),
+             {ppt, period});
+    }
+    dm().ibquorin.commit();
+    // Pay not generated: the current period is refused and the screen stays.
+    ctx().p7flag87 = QStringLiteral("N");
+    bool open = false;
+    const QString chosen = root.path() + QStringLiteral("/costs");
+    QDir().mkpath(chosen);
+    RangeDialogs held = rangeDialogs();
+    rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = chosen;
+        return true;
+    };
+    auto runScreen = [&](const std::function<void(QDialog*)>& body) -> void {
+        screens().setModalRunner([&](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            body(d);
+            d->close();
+            return 0;
+        });
+        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqcototp"), nullptr));
+        ASSERT_TRUE(d);
+        screens().runModal(d.get());
+    };
+    runScreen([&](QDialog* d) {
+        open = d->isVisible();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
+        click(child<QLineEdit>(d, "edtdirectto"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    // Generated: the screen opens on its preview and closes.
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    runScreen([&](QDialog* d) { open = d->isVisible(); });
+    rangeDialogs() = held;
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Costs"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20 Union 12.50"))) << text.toStdString();
+}
+
 } // namespace
