@@ -730,8 +730,152 @@ void Tqvqcototp::keyPressEvent(QKeyEvent* e)
     }
 }
 
+ControlByPeriodScreen::ControlByPeriodScreen(bool deductions, QWidget* parent)
+    : ReportFrameScreen(deductions ? QStringLiteral("qvqgdcontrol") : QStringLiteral("qvqgcontrol"),
+                        deductions ? QStringLiteral("Control Total Deductions by Period") : QStringLiteral("Control Total Allowances by Period"), parent),
+      deductions_(deductions)
+{
+    employeeRangeShown = false;
+    // Preview only: no files.
+    for (QWidget* w : {static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(edtfilename),
+                       static_cast<QWidget*>(edtfolder), static_cast<QWidget*>(edtpfolder),
+                       static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblfilename"))),
+                       static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblfolder"))),
+                       static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblpfolder")))})
+        if (w)
+            w->hide();
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
+    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
+    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
+    edttodate = shown(this, QStringLiteral("edttodate"));
+    auto* periods = new QGridLayout;
+    periods->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    periods->addWidget(edtscryear, 0, 1);
+    periods->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    periods->addWidget(edtfromperiod, 1, 1);
+    periods->addWidget(edtfromdate, 1, 2);
+    periods->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    periods->addWidget(edttoperiod, 2, 1);
+    periods->addWidget(edttodate, 2, 2);
+    options->addLayout(periods, optionRows++, 0, 1, 2);
+    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] { settleYesNo(cmbnewpage); });
+    for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
+                       static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate)})
+        w->installEventFilter(this);
+}
+
+void ControlByPeriodScreen::activateOptions()
+{
+    Context& c = ctx();
+    cmbnewpage->setCurrentText(kNo);
+    c.callmode = QStringLiteral("P");
+    a139checkdate();
+    const int last = std::max(1, c.yearupdates);
+    if (c.toperiod < 1 || c.toperiod > last || c.fromperiod < 1 || c.fromperiod > c.toperiod) {
+        c.fromperiod = 1;
+        c.toperiod = last;
+    }
+    showPeriods();
+}
+
+void ControlByPeriodScreen::showPeriods()
+{
+    const Context& c = ctx();
+    edtscryear->setText(QString::number(c.viewyear));
+    edttaxyear->setText(QString::number(c.viewyear));
+    LineEditField from(edtfromperiod), to(edttoperiod), fromdate(edtfromdate), todate(edttodate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromdate;
+    d.showedit4.text = &todate;
+    n160newrange(d);
+}
+
+void ControlByPeriodScreen::edtscryearClick()
+{
+    LineEditField sender(edtscryear);
+    n25chgyear(sender);
+    showPeriods();
+}
+
+void ControlByPeriodScreen::periodBoxClick(bool from)
+{
+    Context& c = ctx();
+    c.kindletter = from ? QStringLiteral("F") : QStringLiteral("T");
+    if (rangeDialogs().showperiodrange)
+        rangeDialogs().showperiodrange();
+    showPeriods();
+}
+
+ControlByPeriodOptions ControlByPeriodScreen::controlOptions() const
+{
+    const Context& c = ctx();
+    ControlByPeriodOptions o;
+    o.deductions = deductions_;
+    // The viewed year is the one listed and headed.
+    o.year = c.viewyear;
+    o.fromperiod = c.fromperiod;
+    o.toperiod = c.toperiod;
+    o.fromppt = c.fromppt;
+    o.toppt = c.toppt;
+    o.newPage = cmbnewpage->currentText() == kYes;
+    return o;
+}
+
+bool ControlByPeriodScreen::runReport()
+{
+    Context& c = ctx();
+    if (c.yearupdates == 0) {
+        dialogs().message(kNoPayUpdatesThisYear);
+        c.fromperiod = c.toperiod = 0;
+        showPeriods();
+        return false;
+    }
+    settleYesNo(cmbnewpage);
+    ControlByPeriodResult r;
+    const bool ok = controlByPeriodPreview(controlOptions(), r, &runprogress);
+    FrameCounts n;
+    n.read = r.read;
+    n.marked = r.written;
+    showCounts(n);
+    btnexit->setFocus();
+    return ok;
+}
+
+void ControlByPeriodScreen::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10 || e->key() == Qt::Key_F8) {
+        e->accept();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+bool ControlByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (edttodate && e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) {
+            edtscryearClick();
+            return true;
+        }
+        if (watched == edtfromperiod || watched == edtfromdate) {
+            periodBoxClick(true);
+            return true;
+        }
+        if (watched == edttoperiod || watched == edttodate) {
+            periodBoxClick(false);
+            return true;
+        }
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvqgcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgcontrol(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqgdcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgdcontrol(parent); });
     screens().registerScreen(QStringLiteral("Tqvqpayment"), [](QWidget* parent) -> QDialog* { return new Tqvqpayment(parent); });
     screens().registerScreen(QStringLiteral("Tqvqcototp"), [](QWidget* parent) -> QDialog* { return new Tqvqcototp(parent); });
     screens().registerScreen(QStringLiteral("Tqvqcototgn"), [](QWidget* parent) -> QDialog* { return new Tqvqcototgn(parent); });

@@ -7,6 +7,7 @@
 #include "screens/reports/reportframescr.h"
 
 #include "reports/bfcftotals.h"
+#include "reports/controlbyperiod.h"
 #include "reports/currentstddedns.h"
 #include "reports/paymentschedule.h"
 #include "reports/ytdtranreport.h"
@@ -137,7 +138,46 @@ private:
     bool shownOnce_ = false;
 };
 
-// Registers Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment and Tqvqcototp in the screen registry.
+// "Control Total Allowances by Period" (Tqvqgcontrol) and "Control Total Deductions by Period"
+// (Tqvqgdcontrol), Reports > Reports by Period > Seldom Used: the viewed year and the period range
+// through the period dialog, the pay-point range, the page change per pay point; F5 previews
+// (reports/controlbyperiod.h) without a question. A year without pay updates is refused.
+class ControlByPeriodScreen : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    ControlByPeriodOptions controlOptions() const;
+    void edtscryearClick();
+    void periodBoxClick(bool from);
+
+protected:
+    ControlByPeriodScreen(bool deductions, QWidget* parent);
+    QString fileTitle() const override { return QString(); }
+    bool runReport() override;
+    void activateOptions() override;
+    QString question(const QString&) const override { return {}; }
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void showPeriods();
+    const bool deductions_;
+    QLineEdit *edtscryear = nullptr, *edtfromperiod = nullptr, *edtfromdate = nullptr, *edttoperiod = nullptr, *edttodate = nullptr;
+};
+
+class Tqvqgcontrol : public ControlByPeriodScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqgcontrol(QWidget* parent = nullptr) : ControlByPeriodScreen(false, parent) {}
+};
+
+class Tqvqgdcontrol : public ControlByPeriodScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqgdcontrol(QWidget* parent = nullptr) : ControlByPeriodScreen(true, parent) {}
+};
+
+// Registers Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment, Tqvqcototp, Tqvqgcontrol and
+// Tqvqgdcontrol in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
