@@ -313,6 +313,29 @@ TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 777, 'Site Bonus')"));
+    for (int p = 1; p <= 2; ++p)
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt, c6aqty) values ('ABC', ?, 2025, ?, 777, ?, 1)"),
+             {ppt, p, 100.0 * p});
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    openFromMenu<Tqvqgcontrol>(
+        [&](Tqvqgcontrol* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
+            EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
+            press(s, Qt::Key_F5);
+            EXPECT_TRUE(s->isVisible());
+        },
+        "reports_reportsbyperiod_seldomused_controltotalallowances");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("777 Site Bonus 2.00 300.00"))) << previewed.join('\n').toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
 class PrintCapture : public rep::ReportPrinter {
 public:
     explicit PrintCapture(int* jobs) : jobs_(jobs) {}
