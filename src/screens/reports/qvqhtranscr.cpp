@@ -872,8 +872,182 @@ bool ControlByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
     return ReportFrameScreen::eventFilter(watched, e);
 }
 
+Tqvcash::Tqvcash(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvcash"));
+    setWindowTitle(QStringLiteral("Cash Analysis for Company"));
+    a003startup();
+    auto* g = new QGridLayout(this);
+    statusBoxes(this, g);
+    auto* grid = new QTableWidget(0, 15, this);
+    grid->setObjectName(QStringLiteral("dbgcash"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList heads;
+    for (const char* c : kCashCaptions)
+        heads << QString::fromLatin1(c) << QStringLiteral("Value");
+    heads << QStringLiteral("Other");
+    grid->setHorizontalHeaderLabels(heads);
+    auto rows = companyCashRows(ctx().c2taxyear, ctx().c2period);
+    if (rows->count() > 0 && rows->at(0, QStringLiteral("total")).isValid()) {
+        grid->insertRow(0);
+        for (int i = 1; i <= 7; ++i) {
+            grid->setItem(0, 2 * (i - 1), new QTableWidgetItem(rows->at(0, QStringLiteral("count%1").arg(i)).toString()));
+            grid->setItem(0, 2 * (i - 1) + 1, new QTableWidgetItem(rows->at(0, QStringLiteral("value%1").arg(i)).toString()));
+        }
+        grid->setItem(0, 14, new QTableWidgetItem(rows->at(0, QStringLiteral("other")).toString()));
+    }
+    g->addWidget(grid, 6, 0, 1, 3);
+    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
+    btnprint = button(this, QStringLiteral("btnprint"), QStringLiteral("&Print (F8)"));
+    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    g->addWidget(btnpreview, 7, 0);
+    g->addWidget(btnprint, 7, 1);
+    g->addWidget(btnexit, 7, 2);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvcash::btnpreviewClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void Tqvcash::btnpreviewClick()
+{
+    companyCashPreview();
+    btnexit->click();
+}
+
+void Tqvcash::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F8: btnprint->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+Tqvqcoinage::Tqvqcoinage(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqcoinage"));
+    setWindowTitle(QStringLiteral("Coinage Analysis by Pay Point"));
+    Context& c = ctx();
+    a003startup();
+    auto* g = new QGridLayout(this);
+    statusBoxes(this, g);
+    cmbearly = new QComboBox(this);
+    cmbearly->setObjectName(QStringLiteral("cmbearly"));
+    cmbearly->setEditable(true);
+    cmbearly->addItems({QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"), QStringLiteral("Staff Not Paid Yet")});
+    cmbearly->setCurrentText(QStringLiteral("Staff Not Paid Yet"));
+    cmbearly->setToolTip(QStringLiteral("This option allows you to print Early Paid employees"));
+    connect(cmbearly, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (earlyMode(t) == QLatin1String("N") && t != QLatin1String("Staff Not Paid Yet")) {
+            const QSignalBlocker b(cmbearly);
+            cmbearly->setCurrentText(QStringLiteral("Staff Not Paid Yet"));
+        }
+    });
+    cmbearly->installEventFilter(this);
+    cmbearly->lineEdit()->installEventFilter(this);
+    b58companyfolder();
+    edtfilename = shown(this, QStringLiteral("edtfilename"));
+    edtfilename->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    edtfilename->installEventFilter(this);
+    edtfolder = shown(this, QStringLiteral("edtfolder"));
+    g->addWidget(label(this, QStringLiteral("lblearly"), QStringLiteral("Print All / Early Paid")), 6, 0);
+    g->addWidget(cmbearly, 6, 1);
+    g->addWidget(label(this, QStringLiteral("lblfilename"), QStringLiteral("Excel File Name")), 7, 0);
+    g->addWidget(edtfilename, 7, 1);
+    g->addWidget(label(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 8, 0);
+    g->addWidget(edtfolder, 8, 1);
+    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
+    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Excel  (F8)"));
+    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    g->addWidget(btnpreview, 9, 0);
+    g->addWidget(btnexcel, 9, 1);
+    g->addWidget(btnexit, 9, 2);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqcoinage::btnpreviewClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvqcoinage::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+    c.outfiletitle = QStringLiteral("Cash by Pay Point");
+    fileName();
+}
+
+void Tqvqcoinage::fileName()
+{
+    Context& c = ctx();
+    edtfilename->setText(c.outfiletitle);
+    vars().outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+    vars().outfilepath = joinPath(c.csvfolder, vars().outfilename);
+    edtfolder->setText(c.csvfolder);
+}
+
+void Tqvqcoinage::edtfilenameClick()
+{
+    LineEditField sender(edtfolder);
+    n200chgfolder(sender);
+    fileName();
+}
+
+void Tqvqcoinage::cmbearlyDblClick()
+{
+    const QString t = cmbearly->currentText();
+    cmbearly->setCurrentText(t == QLatin1String("Staff Not Paid Yet")      ? QStringLiteral("Print Early Paid Only")
+                             : t == QLatin1String("Print Early Paid Only") ? QStringLiteral("Already Paid Early")
+                                                                           : QStringLiteral("Staff Not Paid Yet"));
+}
+
+void Tqvqcoinage::btnpreviewClick()
+{
+    ctx().printmode = QStringLiteral("P");
+    coinageReport(cmbearly->currentText());
+    btnexit->click();
+}
+
+void Tqvqcoinage::btnexcelClick()
+{
+    ctx().printmode = QStringLiteral("E");
+    fileName();
+    coinageReport(cmbearly->currentText());
+    btnexit->click();
+}
+
+void Tqvqcoinage::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvqcoinage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!btnexit)
+        return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::MouseButtonDblClick && (watched == cmbearly || watched == cmbearly->lineEdit())) {
+        cmbearlyDblClick();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && watched == edtfilename) {
+        edtfilenameClick();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && (watched == cmbearly || watched == cmbearly->lineEdit())) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5 || k->key() == Qt::Key_F8 || k->key() == Qt::Key_Escape) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvcash"), [](QWidget* parent) -> QDialog* { return new Tqvcash(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqcoinage"), [](QWidget* parent) -> QDialog* { return new Tqvqcoinage(parent); });
     screens().registerScreen(QStringLiteral("Tqvqgcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgcontrol(parent); });
     screens().registerScreen(QStringLiteral("Tqvqgdcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgdcontrol(parent); });
     screens().registerScreen(QStringLiteral("Tqvqpayment"), [](QWidget* parent) -> QDialog* { return new Tqvqpayment(parent); });

@@ -8,6 +8,7 @@
 
 #include "reports/bfcftotals.h"
 #include "reports/controlbyperiod.h"
+#include "reports/cashanalysis.h"
 #include "reports/currentstddedns.h"
 #include "reports/paymentschedule.h"
 #include "reports/ytdtranreport.h"
@@ -176,8 +177,45 @@ public:
     explicit Tqvqgdcontrol(QWidget* parent = nullptr) : ControlByPeriodScreen(true, parent) {}
 };
 
-// Registers Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment, Tqvqcototp, Tqvqgcontrol and
-// Tqvqgdcontrol in the screen registry.
+// "Cash Analysis for Company" (Tqvcash): the company's cash row in a grid; F5 previews the analysis
+// (reports/cashanalysis.h) and closes the screen; the Print button (F8) does nothing.
+class Tqvcash : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvcash(QWidget* parent = nullptr);
+    void btnpreviewClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPushButton *btnpreview, *btnprint, *btnexit;
+};
+
+// "Coinage Analysis by Pay Point" (Tqvqcoinage): the early-paid choice, the file name and folder;
+// F5 previews, F8 writes the file of the choice shown; either closes the screen.
+class Tqvqcoinage : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqcoinage(QWidget* parent = nullptr);
+    void btnpreviewClick();
+    void btnexcelClick();
+    void cmbearlyDblClick();
+    void edtfilenameClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void fileName();
+    QComboBox* cmbearly = nullptr;
+    QLineEdit *edtfilename = nullptr, *edtfolder = nullptr;
+    QPushButton *btnpreview = nullptr, *btnexcel = nullptr, *btnexit = nullptr;
+};
+
+// Registers the pay-run check screens (Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment,
+// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvqcoinage) in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
