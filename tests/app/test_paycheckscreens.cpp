@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -333,6 +334,54 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
     ASSERT_TRUE(shown);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(previewed.contains(QStringLiteral("777 Site Bonus 2.00 300.00"))) << previewed.join('\n').toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvcash (c5comp, c5z50k, c5zamt1, c5zother) values ('ABC', 3, 300, 0.75)"));
+    exec(QStringLiteral("update qvpmaster set p5current = 'Y', p5pmethod = 'C', p5net = 100, p5herenow = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5herenow = 'P' where p5comp = 'ABC' and p5number = '00002'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z50k, c4zamt1, c4zother, c4rem) values ('ABC', ?, 1, 100, 0.5, 0.5)"),
+             {QString::fromLatin1(n)});
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    bool open = true;
+    openFromMenu<Tqvcash>(
+        [&](Tqvcash* s) {
+            press(s, Qt::Key_F8);
+            EXPECT_TRUE(s->isVisible()) << "Print does nothing";
+            EXPECT_TRUE(previewed.isEmpty());
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        "cashzim");
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.contains(QStringLiteral("$100 3 300"))) << previewed.join('\n').toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Loose Change 0.75"))) << previewed.join('\n').toStdString();
+
+    QString file;
+    openFromMenu<Tqvqcoinage>(
+        [&](Tqvqcoinage* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("Cash by Pay Point"));
+            child<QComboBox>(s, "cmbearly")->setCurrentText(QStringLiteral("Already Paid Early"));
+            QDir().mkpath(ctx().csvfolder);
+            press(s, Qt::Key_F8);
+            file = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "cashppt");
+    EXPECT_FALSE(open);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromLatin1(f.readAll());
+    // Only 00002 was paid early: one $100 note.
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1\",\"100\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Already Paid Early"))) << text.toStdString();
     EXPECT_EQ(stored(), before);
 }
 
