@@ -16,6 +16,7 @@ using rep::BandKind;
 using rep::Element;
 
 const char* const kCashCaptions[7] = {"$100", "$50", "$20", "$10", "$5", "$2", "$1"};
+const char* const kPulaCaptions[7] = {"P100", "P50", "P20", "P10", "P5", "P2", "P1"};
 
 namespace {
 
@@ -122,7 +123,7 @@ std::unique_ptr<rep::MemoryRows> companyCashRows(int year, int period)
     return rows;
 }
 
-rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows)
+rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows, const char* const* captions)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(3);
@@ -138,7 +139,7 @@ rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows)
     y += 14;
     const QString mask = QStringLiteral("####,###,##0");
     for (int i = first; i < 7; ++i) {
-        d.add(Element::label(QStringLiteral("qrlnote%1").arg(i + 1), 0, y, QString::fromLatin1(kCashCaptions[i]), 80));
+        d.add(Element::label(QStringLiteral("qrlnote%1").arg(i + 1), 0, y, QString::fromLatin1(captions[i]), 80));
         d.add(Element::number(QStringLiteral("qrdcount%1").arg(i + 1), 90, y, QStringLiteral("count%1").arg(i + 1), mask, 80)).right();
         d.add(Element::number(QStringLiteral("qrdvalue%1").arg(i + 1), 180, y, QStringLiteral("value%1").arg(i + 1), mask, 100)).right();
         y += 14;
@@ -157,14 +158,14 @@ rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows)
     return l;
 }
 
-bool companyCashPreview()
+bool companyCashPreview(bool pula)
 {
     Context& c = ctx();
     CashForms& forms = currentSession().kept<CashForms>();
     forms.company = std::make_unique<CashForm>(QStringLiteral("Tqvqcash"));
     CashForm& f = *forms.company;
     f.rows = companyCashRows(c.c2taxyear, c.c2period);
-    f.QuickRep1 = companyCashLayout(c.p7flag69, f.rows.get());
+    f.QuickRep1 = pula ? companyCashLayout(QStringLiteral("N"), f.rows.get(), kPulaCaptions) : companyCashLayout(c.p7flag69, f.rows.get());
     c.printmode = QStringLiteral("P");
     const bool sent = sendWithHeadings(f, f.QuickRep1, false);
     // The layout form is freed after its preview.

@@ -13,14 +13,17 @@
 
 namespace qv {
 
-// The seven denominations as printed, largest first.
+// The seven denominations as printed, largest first; the pula sizes of the Botswana analysis are
+// those the pay run counts in the same slots (100, 50, 20, 10, 5, 2 and 1).
 extern const char* const kCashCaptions[7];
+extern const char* const kPulaCaptions[7];
 
 // The company's row: count1..7, value1..7, other, total, staff (C7CASH of year and period).
 std::unique_ptr<rep::MemoryRows> companyCashRows(int year, int period);
 // `p7flag69` "B" leaves out "$100", "C" also "$50".
-rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows);
-bool companyCashPreview();
+rep::LayoutPtr companyCashLayout(const QString& p7flag69, rep::MemoryRows* rows, const char* const* captions = kCashCaptions);
+// `pula`: the Botswana analysis (pula captions, every size printed).
+bool companyCashPreview(bool pula = false);
 
 // The early-paid mark of a choice: "Already Paid Early" "Y", "Print Early Paid Only" "E", any
 // other text "N" ("Staff Not Paid Yet").

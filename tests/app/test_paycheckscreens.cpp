@@ -364,6 +364,17 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
     EXPECT_TRUE(previewed.contains(QStringLiteral("$100 3 300"))) << previewed.join('\n').toStdString();
     EXPECT_TRUE(previewed.contains(QStringLiteral("Loose Change 0.75"))) << previewed.join('\n').toStdString();
 
+    // The Botswana analysis, registered under its class name.
+    {
+        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvcashbots"), nullptr));
+        ASSERT_TRUE(d);
+        d->show();
+        QApplication::processEvents();
+        press(d.get(), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(previewed.contains(QStringLiteral("P100 3 300"))) << previewed.join('\n').toStdString();
+    }
+
     QString file;
     openFromMenu<Tqvqcoinage>(
         [&](Tqvqcoinage* s) {

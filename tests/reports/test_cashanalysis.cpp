@@ -81,6 +81,20 @@ TEST_F(Cash, CompanyAnalysisIsItsCashRow)
     EXPECT_TRUE(lines.contains(QStringLiteral("Total 344.55"))) << "the total keeps every denomination";
 }
 
+TEST_F(Cash, BotswanaAnalysisCaptionsTheSizesThePayRunCounts)
+{
+    auto rows = companyCashRows(2024, 6);
+    rep::LayoutPtr lay = companyCashLayout(QStringLiteral("N"), rows.get(), kPulaCaptions);
+    const QStringList lines = linesOf(*lay);
+    const QString text = lines.join(QLatin1Char('\n'));
+    // The first slot holds the 100 notes: "P100", never "P200".
+    EXPECT_TRUE(lines.contains(QStringLiteral("P100 1 100"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("P2 6 12"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("P1 7 7"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("P200"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total 344.55"))) << text.toStdString();
+}
+
 TEST_F(Cash, CoinageSumsTheChosenCashPaidEmployeesPerPayPoint)
 {
     EXPECT_EQ(earlyMode(QStringLiteral("Already Paid Early")), QStringLiteral("Y"));

@@ -872,9 +872,9 @@ bool ControlByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
     return ReportFrameScreen::eventFilter(watched, e);
 }
 
-Tqvcash::Tqvcash(QWidget* parent) : QDialog(parent)
+Tqvcash::Tqvcash(QWidget* parent, bool pula) : QDialog(parent), pula_(pula)
 {
-    setObjectName(QStringLiteral("qvcash"));
+    setObjectName(pula ? QStringLiteral("qvcashbots") : QStringLiteral("qvcash"));
     setWindowTitle(QStringLiteral("Cash Analysis for Company"));
     a003startup();
     auto* g = new QGridLayout(this);
@@ -883,8 +883,8 @@ Tqvcash::Tqvcash(QWidget* parent) : QDialog(parent)
     grid->setObjectName(QStringLiteral("dbgcash"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList heads;
-    for (const char* c : kCashCaptions)
-        heads << QString::fromLatin1(c) << QStringLiteral("Value");
+    for (int i = 0; i < 7; ++i)
+        heads << QString::fromLatin1(pula ? kPulaCaptions[i] : kCashCaptions[i]) << QStringLiteral("Value");
     heads << QStringLiteral("Other");
     grid->setHorizontalHeaderLabels(heads);
     auto rows = companyCashRows(ctx().c2taxyear, ctx().c2period);
@@ -909,7 +909,7 @@ Tqvcash::Tqvcash(QWidget* parent) : QDialog(parent)
 
 void Tqvcash::btnpreviewClick()
 {
-    companyCashPreview();
+    companyCashPreview(pula_);
     btnexit->click();
 }
 
@@ -1047,6 +1047,7 @@ bool Tqvqcoinage::eventFilter(QObject* watched, QEvent* e)
 void installPayRunCheckScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvcash"), [](QWidget* parent) -> QDialog* { return new Tqvcash(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcashbots"), [](QWidget* parent) -> QDialog* { return new Tqvcashbots(parent); });
     screens().registerScreen(QStringLiteral("Tqvqcoinage"), [](QWidget* parent) -> QDialog* { return new Tqvqcoinage(parent); });
     screens().registerScreen(QStringLiteral("Tqvqgcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgcontrol(parent); });
     screens().registerScreen(QStringLiteral("Tqvqgdcontrol"), [](QWidget* parent) -> QDialog* { return new Tqvqgdcontrol(parent); });

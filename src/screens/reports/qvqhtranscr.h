@@ -182,14 +182,23 @@ public:
 class Tqvcash : public QDialog {
     Q_OBJECT
 public:
-    explicit Tqvcash(QWidget* parent = nullptr);
+    explicit Tqvcash(QWidget* parent = nullptr, bool pula = false);
     void btnpreviewClick();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    const bool pula_;
     QPushButton *btnpreview, *btnprint, *btnexit;
+};
+
+// The Botswana analysis (Tqvcashbots; registered under its class name): the same screen in pula
+// sizes as the pay run counts them ("P100" ... "P1").
+class Tqvcashbots : public Tqvcash {
+    Q_OBJECT
+public:
+    explicit Tqvcashbots(QWidget* parent = nullptr) : Tqvcash(parent, true) {}
 };
 
 // "Coinage Analysis by Pay Point" (Tqvqcoinage): the early-paid choice, the file name and folder;
@@ -215,7 +224,7 @@ private:
 };
 
 // Registers the pay-run check screens (Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment,
-// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvqcoinage) in the screen registry.
+// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvcashbots, Tqvqcoinage) in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
