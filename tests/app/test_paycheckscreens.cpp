@@ -396,6 +396,64 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1current = 'Y', m1salary = 1000, m1stime = 2, m1rate = 5 where m1comp = 'ABC'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3roundbf, m3stime, m3negbf) values ('ABC', ?, 0.25, 10, 0)"), {QString::fromLatin1(n)});
+    exec(QStringLiteral("update qvmoney set m2negbf = 12 where m2comp = 'ABC' and m2number = '00002'"));
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    bool open = true;
+    // Rounding: No to the preview still closes; F10 writes the spreadsheet without a question.
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    dialogs->clear();
+    QString csv;
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            QDir().mkpath(ctx().csvfolder);
+            press(s, Qt::Key_F10);
+            csv = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    // Short time: the preview and the close.
+    dialogs->answer(Answer::Yes);
+    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
+    // Basic salary.
+    previewed.clear();
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
+    // Negative pay: the preview without a question.
+    previewed.clear();
+    dialogs->clear();
+    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("00002"))) << previewed.join('\n').toStdString();
+    EXPECT_FALSE(previewed.join('\n').contains(QStringLiteral("00001 "))) << previewed.join('\n').toStdString();
+    EXPECT_EQ(stored(), before) << "M1STAMT and M1FLAG1 stay as stored";
+}
+
 class PrintCapture : public rep::ReportPrinter {
 public:
     explicit PrintCapture(int* jobs) : jobs_(jobs) {}

@@ -6,6 +6,7 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "reports/reportheads.h"
 #include "common/connect.h"
 #include "common/startup.h"
 #include "screens/common/lineeditfield.h"
@@ -1044,8 +1045,143 @@ bool Tqvqcoinage::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
+SeldomListingScreen::SeldomListingScreen(Kind kind, QWidget* parent)
+    : ReportFrameScreen(kind == Kind::Rounding      ? QStringLiteral("qvqkrounding")
+                        : kind == Kind::ShortTime   ? QStringLiteral("qvqkstime")
+                        : kind == Kind::Salary      ? QStringLiteral("qvqksalary")
+                                                    : QStringLiteral("qvqcnegbf"),
+                        kind == Kind::Rounding      ? QStringLiteral("Current Rounding Deductions")
+                        : kind == Kind::ShortTime   ? QStringLiteral("Current Short Time")
+                        : kind == Kind::Salary      ? (ctx().reportno == 2 ? QStringLiteral("Tax Free Usage") : QStringLiteral("Basic Salary"))
+                                                    : QStringLiteral("Negative Pay "),
+                        parent),
+      kind_(kind), reportno_(ctx().reportno == 2 ? 2 : 1)
+{
+    const bool ranges = kind == Kind::Rounding || kind == Kind::Salary;
+    pptRangeShown = ranges;
+    employeeRangeShown = ranges;
+    auto hide = [this](const char* name) {
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
+            w->hide();
+    };
+    if (kind != Kind::Rounding) {
+        hide("edtfolder");
+        hide("lblfolder");
+        imgexcel->setVisible(kind != Kind::NegativePay);
+    }
+    if (kind == Kind::Salary) {
+        for (const char* n : {"edtfilename", "lblfilename", "edtpfolder", "lblpfolder"})
+            hide(n);
+    }
+    if (kind == Kind::NegativePay) {
+        hide("cmbnewpage");
+        hide("lblnewpage");
+        if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
+            l->setText(QStringLiteral("PDF File Name"));
+        cmbabsent = yesNoBox(QStringLiteral("cmbabsent"), QStringLiteral("lblabsent"), QStringLiteral("Include Absent Staff"), kNo);
+        connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] { settleYesNo(cmbabsent); });
+    }
+    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] { settleYesNo(cmbnewpage); });
+}
+
+void SeldomListingScreen::activateOptions()
+{
+    Context& c = ctx();
+    cmbnewpage->setCurrentText(kNo);
+    if (cmbabsent)
+        cmbabsent->setCurrentText(kNo);
+    if (kind_ == Kind::NegativePay) {
+        c.outfileext = QStringLiteral("pdf");
+        c.toperiod = c.c2period;
+    }
+}
+
+QString SeldomListingScreen::fileTitle() const
+{
+    const Context& c = ctx();
+    switch (kind_) {
+    case Kind::Rounding: return QStringLiteral("RoundBf");
+    case Kind::ShortTime: return QStringLiteral("Current Short Time ");
+    case Kind::Salary: return reportno_ == 2 ? QStringLiteral("Tax Free Bonus") : QStringLiteral("Current Salary ");
+    case Kind::NegativePay: return QStringLiteral("Negative Pay Period ") + QString::number(c.toperiod) + QLatin1Char('-') + QString::number(c.viewyear);
+    }
+    return {};
+}
+
+// The rounding and negative-pay names stand right after the company code.
+void SeldomListingScreen::fileName()
+{
+    if (kind_ != Kind::Rounding && kind_ != Kind::NegativePay)
+        return;
+    Context& c = ctx();
+    vars().outfilename = c.c2comp + fileTitle() + QLatin1Char('.') + c.outfileext;
+    vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), vars().outfilename);
+    edtfilename->setText(vars().outfilename);
+}
+
+void SeldomListingScreen::showEvent(QShowEvent* e)
+{
+    ReportFrameScreen::showEvent(e);
+    fileName();
+}
+
+bool SeldomListingScreen::runReport()
+{
+    Context& c = ctx();
+    const QString mode = c.printmode;
+    fileName();
+    QString ask;
+    if (kind_ == Kind::Salary)
+        ask = mode == QLatin1String("F")   ? kPdfQuestion
+              : mode == QLatin1String("E") ? QStringLiteral("Are you sure you want to create this Excel File?")
+                                           : QStringLiteral("Are you sure you want to Print this Report?");
+    else if (kind_ == Kind::NegativePay)
+        ask = mode == QLatin1String("F") ? QStringLiteral("Are you sure you want to Create this PDF") : QString();
+    else if (kind_ == Kind::ShortTime)
+        ask = mode == QLatin1String("F")   ? kPdfQuestion
+              : mode == QLatin1String("E") ? QStringLiteral("Are you sure you want to Create this Excel File ")
+                                           : kPreviewQuestion;
+    else
+        ask = mode == QLatin1String("F") ? kPdfQuestion : mode == QLatin1String("E") ? QString() : kPreviewQuestion;
+    bool sent = false;
+    if (ask.isEmpty() || dialogs().confirm(ask)) {
+        settleYesNo(cmbnewpage);
+        const bool newPage = cmbnewpage->currentText() == kYes;
+        FrameCounts n;
+        switch (kind_) {
+        case Kind::Rounding: sent = roundingReport(frameOptions(), newPage, n, &runprogress); break;
+        case Kind::ShortTime: sent = shortTimeReport(newPage, n, &runprogress); break;
+        case Kind::Salary: sent = salaryReport(reportno_, frameOptions(), newPage); break;
+        case Kind::NegativePay: sent = negativePayReport(cmbabsent->currentText() == kYes, n, &runprogress); break;
+        }
+        showCounts(n);
+    }
+    // Which outputs close the screen: a preview always (the answer aside); the salary and negative
+    // pay screens after any output.
+    const bool closes = mode == QLatin1String("P") || kind_ == Kind::Salary || kind_ == Kind::NegativePay;
+    if (closes)
+        btnexit->click();
+    return sent;
+}
+
+void SeldomListingScreen::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10 || e->key() == Qt::Key_F8) {
+        e->accept();
+        // The rounding screen's F10 is its spreadsheet.
+        if (kind_ == Kind::Rounding && e->key() == Qt::Key_F10)
+            btnexcel->click();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
 void installPayRunCheckScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvqkrounding"), [](QWidget* parent) -> QDialog* { return new Tqvqkrounding(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqkstime"), [](QWidget* parent) -> QDialog* { return new Tqvqkstime(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqksalary"), [](QWidget* parent) -> QDialog* { return new Tqvqksalary(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqcnegbf"), [](QWidget* parent) -> QDialog* { return new Tqvqcnegbf(parent); });
     screens().registerScreen(QStringLiteral("Tqvcash"), [](QWidget* parent) -> QDialog* { return new Tqvcash(parent); });
     screens().registerScreen(QStringLiteral("Tqvcashbots"), [](QWidget* parent) -> QDialog* { return new Tqvcashbots(parent); });
     screens().registerScreen(QStringLiteral("Tqvqcoinage"), [](QWidget* parent) -> QDialog* { return new Tqvqcoinage(parent); });

@@ -11,6 +11,7 @@
 #include "reports/cashanalysis.h"
 #include "reports/currentstddedns.h"
 #include "reports/paymentschedule.h"
+#include "reports/seldomlistings.h"
 #include "reports/ytdtranreport.h"
 
 class QTableWidget;
@@ -223,8 +224,58 @@ private:
     QPushButton *btnpreview = nullptr, *btnexcel = nullptr, *btnexit = nullptr;
 };
 
+// The four seldom-used listings of the current period (reports/seldomlistings.h):
+// "Current Rounding Deductions" (Tqvqkrounding: ranges; F5 previews and closes the screen whatever
+// the answer, F10 writes the spreadsheet without a question, the PDF image asks), "Current Short
+// Time" (Tqvqkstime: no ranges; F5 only; a preview closes the screen whatever the answer), "Basic
+// Salary" / "Tax Free Usage" (Tqvqksalary, reportno 1 or 2: ranges; closes after any output) and
+// "Negative Pay " (Tqvqcnegbf: "Include Absent Staff"; preview without a question, the PDF image
+// asks; closes after either).
+class SeldomListingScreen : public ReportFrameScreen {
+    Q_OBJECT
+public:
+    enum class Kind { Rounding, ShortTime, Salary, NegativePay };
+
+protected:
+    SeldomListingScreen(Kind kind, QWidget* parent);
+    QString fileTitle() const override;
+    bool dateInTitle() const override { return kind_ == Kind::Rounding || kind_ == Kind::NegativePay; }
+    bool runReport() override;
+    void activateOptions() override;
+    QString question(const QString&) const override { return {}; }
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fileName();
+    const Kind kind_;
+    const int reportno_;
+    QComboBox* cmbabsent = nullptr;
+};
+
+class Tqvqkrounding : public SeldomListingScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqkrounding(QWidget* parent = nullptr) : SeldomListingScreen(Kind::Rounding, parent) {}
+};
+class Tqvqkstime : public SeldomListingScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqkstime(QWidget* parent = nullptr) : SeldomListingScreen(Kind::ShortTime, parent) {}
+};
+class Tqvqksalary : public SeldomListingScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqksalary(QWidget* parent = nullptr) : SeldomListingScreen(Kind::Salary, parent) {}
+};
+class Tqvqcnegbf : public SeldomListingScreen {
+    Q_OBJECT
+public:
+    explicit Tqvqcnegbf(QWidget* parent = nullptr) : SeldomListingScreen(Kind::NegativePay, parent) {}
+};
+
 // Registers the pay-run check screens (Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment,
-// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvcashbots, Tqvqcoinage) in the screen registry.
+// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvcashbots, Tqvqcoinage, Tqvqkrounding, Tqvqkstime, Tqvqksalary, Tqvqcnegbf) in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv
