@@ -7,6 +7,7 @@
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvytdscr.h"
+#include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
@@ -50,6 +51,7 @@ void installAppScreens()
     installCurrentReportScreens(); // the all allowances, all sundry deductions and cheque listings
     installLoanReportScreens();    // the loan transaction report and re-input file
     installYtdEnquiryScreens(); // the year-to-date totals enquiries
+    installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

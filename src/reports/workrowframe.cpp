@@ -41,7 +41,7 @@ std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QSt
     const QString scope = c.staffscope, absent = c.absentmode;
     // Absentees are decided here, not by the filter (it knows only "leave them out").
     c.absentmode = kY;
-    if (staffscope == QLatin1String("C")) {
+    if (staffscope.trimmed() == QLatin1String("C")) {
         e28filtercurrentmaster();
     } else {
         c.staffscope = staffscope;
@@ -65,8 +65,8 @@ std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QSt
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by m1number"), binds);
     std::vector<FrameEmployee> out;
     while (q.next()) {
-        // A pay-point code keeps its leading blanks ("  1"): the work row is filed under the code
-        // the pay-point table holds.
+        // The pay point as stored, blanks before the code kept ("  1"): the work row and the pay
+        // point's totals go under the code the pay-point table holds.
         QString ppt = q.value(3).toString();
         while (ppt.endsWith(QLatin1Char(' ')))
             ppt.chop(1);
@@ -105,7 +105,7 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
     const int heldReport = c.reportno;
     const QString heldCallmode = c.callmode;
     c.reportno = o.reportno;
-    c.callmode = QStringLiteral("C");
+    c.callmode = o.callmode;
     bool ok = false;
     try {
         RunTransaction run;

@@ -33,8 +33,11 @@ struct FrameOptions {
     QString rowkind = QStringLiteral("N");
     // Absentees: "N" left out, "X" only they, anything else every employee.
     QString showabsent = QStringLiteral("N");
-    // The employees read: "C" the current ones, "Y" those of the tax year ctx().viewyear.
+    // The employees read: "C" the current ones; "Y" those of the viewed year from the first period
+    // of the range (ctx().viewyear, fromperiod, toperiod), as the year-to-date screens take them.
     QString staffscope = QStringLiteral("C");
+    // The period mode of the work row writer: "C" the current period, "P" a range of past periods.
+    QString callmode = QStringLiteral("C");
 };
 
 // The employee in hand (also in ctx().m1number, m1name, m1first, m1ppt).

@@ -1,0 +1,557 @@
+// The pay-run check listings opened from their items of the main menu over a company made by the
+// take-on run, offscreen. "Current Standard Deductions": only F5 bound, a preview or a PDF closing
+// the screen whatever the answer, the spreadsheet leaving it open. "YTD Transactions": the year, the period range and the file name it opens on, F10 and F8 doing nothing,
+// No to the question leaving everything as it was, the preview (F5) and the PDF (its image) each
+// closing the screen, "Print Transactions" "No", and no stored figure changed by any of it.
+#include "app/menuversion.h"
+#include "app/qvmenuscr.h"
+#include "common/sharedvars.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+#include "screens/reports/qvqhtranscr.h"
+#include "screens/reports/reportscreens.h"
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class Capture : public rep::ReportViewer {
+public:
+    explicit Capture(QStringList* lines) : lines_(lines) {}
+    void preview(const rep::Document& doc, int) override
+    {
+        lines_->clear();
+        for (int p = 0; p < int(doc.pages.size()); ++p) *lines_ += rep::pageLines(doc, p);
+    }
+
+private:
+    QStringList* lines_;
+};
+
+class TranScreen : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        ctx().accesslevel = QStringLiteral("Y");
+        saved = menuHooks();
+        menuHooks().readParameters = [] {};
+        menuHooks().readCalendar = [] {};
+        menuHooks().currencyCaption = [] {};
+        menuHooks().reloadCompany = [] {};
+        installReportScreens();
+        installPayRunCheckScreens();
+        rep::setReportViewer(std::make_unique<Capture>(&previewed));
+        for (const char* n : {"00001", "00002"}) {
+            createEmployee(QString::fromLatin1(n), ppt);
+            // The pay-master list row the employee screen keeps.
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p5endyr, p5enddm) "
+                                "values ('ABC', ?, ?, 'Moyo', 'N', 0, 0)"),
+                 {ppt, QString::fromLatin1(n)});
+        }
+        for (int p = 1; p <= 2; ++p) {
+            exec(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', ?, 2025, ?, ?)"),
+                 {cost, p, QStringLiteral("25/0%1/2025").arg(p)});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) "
+                                "values ('ABC', '999', 2025, ?, 'N', 25, 'R')"),
+                 {p});
+            tran("00001", p, 1000 + p);
+        }
+        tran("00002", 2, 500);
+        dm().ibquorin.commit();
+    }
+    void TearDown() override
+    {
+        rangeDialogs().showperiodrange = savedRange;
+        rep::setReportViewer({});
+        screens().setModalRunner({});
+        for (const QString& n : screens().names()) screens().unregisterScreen(n);
+        menuHooks() = saved;
+        PayRunCompany::TearDown();
+    }
+    static void tran(const char* number, int period, double salary)
+    {
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1netsal, t1allows, t1gross, "
+                            "t1dedns, t1odedns, t1paye, t1net, t1ben) values ('ABC', ?, 2025, 2025, ?, ?, ?, 0, ?, 0, 0, 0, ?, 0)"),
+             {QString::fromLatin1(number), period, QStringLiteral("25/0%1/2025").arg(period), salary, salary, salary});
+    }
+    static QStringList stored()
+    {
+        return qvtest::tableRows(QStringLiteral("qvmaster"), false) + qvtest::tableRows(QStringLiteral("qvtran"), false)
+               + qvtest::tableRows(QStringLiteral("qvcotots"), false);
+    }
+    // Opens the screen from the menu and runs `body` on it while it is shown; false when it closed
+    // itself before the body ended.
+    template <class S = Tqvqhtran, class Body>
+    void openFromMenu(const Body& body, const char* item = "YTDTransactions1")
+    {
+        shown = false;
+        screens().setModalRunner([&](QDialog* d) {
+            shown = true;
+            d->show();
+            QApplication::processEvents();
+            if (auto* s = qobject_cast<S*>(d)) body(s);
+            d->close();
+            return 0;
+        });
+        Tqvmenu menu;
+        menu.click(QString::fromLatin1(item));
+    }
+
+    MenuHooks saved;
+    std::function<bool()> savedRange = rangeDialogs().showperiodrange;
+    QStringList previewed;
+    bool shown = false;
+};
+
+void press(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QApplication::sendEvent(target, &e);
+    QApplication::processEvents();
+}
+
+void click(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+template <class W>
+W* child(QWidget* s, const char* name)
+{
+    W* w = s->findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+TEST_F(TranScreen, OpensOnTheYearKeysAndNoChangeNothing)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    openFromMenu([&](Tqvqhtran* s) {
+        EXPECT_EQ(child<QLineEdit>(s, "edtscryear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
+        EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
+        EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
+        EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
+        // No key for the PDF nor a spreadsheet: no question, nothing written.
+        press(s, Qt::Key_F10);
+        press(s, Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        dialogs->answer(Answer::No);
+        press(s, Qt::Key_F5);
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+        EXPECT_TRUE(previewed.isEmpty());
+        EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, ThePreviewClosesTheScreenAndWritesNoStoredFigure)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    bool closed = false;
+    openFromMenu([&](Tqvqhtran* s) {
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F5);
+        closed = !s->isVisible();
+    });
+    EXPECT_TRUE(closed) << "the screen closes after every run";
+    // The work rows stay under the pay point's own code ("  1"): one row per employee.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = '00001'")).toInt(), 1);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("YTD Transaction Report"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("1 25/01/2025 1,001.00 0.00 1,001.00 0.00 0.00 1,001.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("2 25/02/2025 1,002.00 0.00 1,002.00 0.00 0.00 1,002.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Totals 2,003.00"))) << text.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Employees Printed 2"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, ThePdfImageWithARangeAndWithoutTransactions)
+{
+    if (HasFatalFailure()) return;
+    rangeDialogs().showperiodrange = [] {
+        if (ctx().kindletter == QLatin1String("F"))
+            ctx().fromperiod = 2;
+        return true;
+    };
+    QString pdf;
+    openFromMenu([&](Tqvqhtran* s) {
+        click(child<QLineEdit>(s, "edtfromperiod"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("2"));
+        child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
+        dialogs->answer(Answer::Yes);
+        click(child<QLabel>(s, "imgpdf"));
+        EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
+        pdf = repvars().pdffile;
+    });
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
+    const QString text = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("25/02/2025 1,002.00"))) << text.toStdString();
+    // Period 2 only: 1,002.00 and 500.00 gross.
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 0.00 1,502.00"))) << text.toStdString();
+}
+
+TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5current = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvcompany set c2f6 = 'N' where c2comp = 'ABC'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3nssae, m3nssac) values ('ABC', ?, 1000, 45, 45)"),
+             {QString::fromLatin1(n)});
+    dm().ibquorin.commit();
+    ctx().p7flag87 = QStringLiteral("Y");
+    ctx().c2f6 = QStringLiteral("N");
+    const char* const item = "reports_currentdeductions_standarddeductions_employeestddeductions";
+    const QStringList before = stored();
+    bool open = false;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            press(s, Qt::Key_F10);
+            press(s, Qt::Key_F8);
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+    EXPECT_FALSE(open) << "the preview's No closes the screen too";
+    EXPECT_TRUE(previewed.isEmpty());
+
+    // The spreadsheet stays on the screen; the preview then goes out and closes it.
+    QString csv;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            dialogs->answer(Answer::Yes);
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
+            click(child<QLabel>(s, "imgexcel"));
+            EXPECT_TRUE(s->isVisible());
+            csv = vars().outfilepath;
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo 1,000"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvcotots set c7gross = 100, c7net = 80, c7rel = '9.9' where c7comp = 'ABC' and c7ppt = '999'"));
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    const QString chosen = root.path() + QStringLiteral("/chosen");
+    QDir().mkpath(chosen);
+    RangeDialogs held = rangeDialogs();
+    rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = chosen;
+        return true;
+    };
+    bool open = true;
+    openFromMenu<Tqvqcototgn>(
+        [&](Tqvqcototgn* s) {
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            EXPECT_FALSE(child<QComboBox>(s, "cmbnostra")->isVisible()) << "one currency";
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F5);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+            click(child<QLineEdit>(s, "edtfolder"));
+            EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
+            click(child<QLabel>(s, "imgexcel"));
+            open = s->isVisible();
+        },
+        "BfwdCfwdTotals1");
+    rangeDialogs() = held;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(open) << "the file closes the screen";
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("9.9 1 "))) << text.toStdString();
+    const QStringList files = QDir(chosen).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join('|').toStdString();
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd "))) << files[0].toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 777, 'Site Bonus')"));
+    for (int p = 1; p <= 2; ++p)
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt, c6aqty) values ('ABC', ?, 2025, ?, 777, ?, 1)"),
+             {ppt, p, 100.0 * p});
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    openFromMenu<Tqvqgcontrol>(
+        [&](Tqvqgcontrol* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
+            EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
+            press(s, Qt::Key_F5);
+            EXPECT_TRUE(s->isVisible());
+        },
+        "reports_reportsbyperiod_seldomused_controltotalallowances");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("777 Site Bonus 2.00 300.00"))) << previewed.join('\n').toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvcash (c5comp, c5z50k, c5zamt1, c5zother) values ('ABC', 3, 300, 0.75)"));
+    exec(QStringLiteral("update qvpmaster set p5current = 'Y', p5pmethod = 'C', p5net = 100, p5herenow = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5herenow = 'P' where p5comp = 'ABC' and p5number = '00002'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z50k, c4zamt1, c4zother, c4rem) values ('ABC', ?, 1, 100, 0.5, 0.5)"),
+             {QString::fromLatin1(n)});
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    bool open = true;
+    openFromMenu<Tqvcash>(
+        [&](Tqvcash* s) {
+            press(s, Qt::Key_F8);
+            EXPECT_TRUE(s->isVisible()) << "Print does nothing";
+            EXPECT_TRUE(previewed.isEmpty());
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        "cashzim");
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.contains(QStringLiteral("$100 3 300"))) << previewed.join('\n').toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Loose Change 0.75"))) << previewed.join('\n').toStdString();
+
+    // The Botswana analysis, registered under its class name.
+    {
+        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvcashbots"), nullptr));
+        ASSERT_TRUE(d);
+        d->show();
+        QApplication::processEvents();
+        press(d.get(), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(previewed.contains(QStringLiteral("P100 3 300"))) << previewed.join('\n').toStdString();
+    }
+
+    QString file;
+    openFromMenu<Tqvqcoinage>(
+        [&](Tqvqcoinage* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("Cash by Pay Point"));
+            child<QComboBox>(s, "cmbearly")->setCurrentText(QStringLiteral("Already Paid Early"));
+            QDir().mkpath(ctx().csvfolder);
+            press(s, Qt::Key_F8);
+            file = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "cashppt");
+    EXPECT_FALSE(open);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromLatin1(f.readAll());
+    // Only 00002 was paid early: one $100 note.
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1\",\"100\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Already Paid Early"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1current = 'Y', m1salary = 1000, m1stime = 2, m1rate = 5 where m1comp = 'ABC'"));
+    for (const char* n : {"00001", "00002"})
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3roundbf, m3stime, m3negbf) values ('ABC', ?, 0.25, 10, 0)"), {QString::fromLatin1(n)});
+    exec(QStringLiteral("update qvmoney set m2negbf = 12 where m2comp = 'ABC' and m2number = '00002'"));
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    bool open = true;
+    // Rounding: No to the preview still closes; F10 writes the spreadsheet without a question.
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    dialogs->clear();
+    QString csv;
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            QDir().mkpath(ctx().csvfolder);
+            press(s, Qt::Key_F10);
+            csv = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    // Short time: the preview and the close.
+    dialogs->answer(Answer::Yes);
+    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
+    // Basic salary.
+    previewed.clear();
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
+    // Negative pay: the preview without a question.
+    previewed.clear();
+    dialogs->clear();
+    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("00002"))) << previewed.join('\n').toStdString();
+    EXPECT_FALSE(previewed.join('\n').contains(QStringLiteral("00001 "))) << previewed.join('\n').toStdString();
+    EXPECT_EQ(stored(), before) << "M1STAMT and M1FLAG1 stay as stored";
+}
+
+class PrintCapture : public rep::ReportPrinter {
+public:
+    explicit PrintCapture(int* jobs) : jobs_(jobs) {}
+    bool print(const rep::Document&, QString*) override
+    {
+        ++*jobs_;
+        return true;
+    }
+
+private:
+    int* jobs_;
+};
+
+TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    // The screen's start-up settles the period: every period of the year has the line.
+    for (int period = 1; period <= 12; ++period)
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
+                            "values ('ABC', '999', 2025, ?, 1, 20, 'Union', 10, 5)"),
+             {period});
+    dm().ibquorin.commit();
+    ctx().p7flag87 = QStringLiteral("Y");
+    int jobs = 0;
+    rep::setReportPrinter(std::make_unique<PrintCapture>(&jobs));
+    const QStringList before = stored();
+    bool open = true;
+    const char* const item = "reports_currentdeductions_seldomused_paymentschedule";
+    openFromMenu<Tqvqpayment>(
+        [&](Tqvqpayment* s) {
+            press(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.contains(QStringLiteral("20 Union 10.00 5 15.00 ____________ ____________ ____________ ____________")))
+        << previewed.join('\n').toStdString();
+    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { press(s, Qt::Key_F8); }, item);
+    EXPECT_EQ(jobs, 1);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << "no question";
+    rep::setReportPrinter(nullptr);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(TranScreen, PayPointCostsOpensOnItsPreviewAndRefusesTheUngeneratedPeriod)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'"));
+    for (int period = 3; period <= 12; ++period) {
+        exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7usenostra) values ('ABC', ?, 2025, ?, 100, 80, 'N')"),
+             {ppt, period});
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
+                            "values ('ABC', ?, 2025, ?, 1, 20, 'Union', 12.5, 0)"),
+             {ppt, period});
+    }
+    dm().ibquorin.commit();
+    // Pay not generated: the current period is refused and the screen stays.
+    ctx().p7flag87 = QStringLiteral("N");
+    bool open = false;
+    const QString chosen = root.path() + QStringLiteral("/costs");
+    QDir().mkpath(chosen);
+    RangeDialogs held = rangeDialogs();
+    rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = chosen;
+        return true;
+    };
+    auto runScreen = [&](const std::function<void(QDialog*)>& body) -> void {
+        screens().setModalRunner([&](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            body(d);
+            d->close();
+            return 0;
+        });
+        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqcototp"), nullptr));
+        ASSERT_TRUE(d);
+        screens().runModal(d.get());
+    };
+    runScreen([&](QDialog* d) {
+        open = d->isVisible();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
+        click(child<QLineEdit>(d, "edtdirectto"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    // Generated: the screen opens on its preview and closes.
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    runScreen([&](QDialog* d) { open = d->isVisible(); });
+    rangeDialogs() = held;
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Costs"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20 Union 12.50"))) << text.toStdString();
+}
+
+} // namespace
