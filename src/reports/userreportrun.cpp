@@ -320,10 +320,13 @@ UserRunResult runUserReport(const UserRunOptions& o)
         RunTransaction run;
         Progress& p = progress();
         n490resetfmedaid();
+        // Only the pay points this run prints are marked.
+        db().exec(QStringLiteral("update qvppt set p1print = 'N' where p1comp = ? and p1ppt <> '999'"), {ctx().c2comp});
+        QStringList printedPpts;
         const std::vector<Employee> staff = employees(o, def);
         const QHash<QString, EmployeeFigures> figures = blank ? QHash<QString, EmployeeFigures>() : readFigures(o, def);
         p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
-        QStringList sets;
+        QStringList sets{QStringLiteral("p5name = ?"), QStringLiteral("p5firstname = ?")};
         for (int n = 1; n <= kReportColumns; ++n)
             sets << QStringLiteral("p5amt%1 = ?").arg(n);
         for (int n = 1; n <= kTextColumns; ++n)
@@ -362,8 +365,11 @@ UserRunResult runUserReport(const UserRunOptions& o)
                     if (values[size_t(n)] != 0)
                         printed = true;
             }
-            if (printed)
+            if (printed) {
                 ++r.printed;
+                if (!printedPpts.contains(e.ppt))
+                    printedPpts << e.ppt;
+            }
             QVariantList amounts, texts;
             for (int n = 1; n <= kReportColumns; ++n)
                 amounts << double(values[size_t(n)]);
@@ -371,6 +377,8 @@ UserRunResult runUserReport(const UserRunOptions& o)
                 texts << fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n));
             const QString mark = printed ? QStringLiteral("Y") : QStringLiteral("N");
             int b = 0;
+            update.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
+            update.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
             for (const QVariant& a : amounts)
                 update.bindValue(b++, a);
             for (const QVariant& t : texts)
@@ -403,9 +411,12 @@ UserRunResult runUserReport(const UserRunOptions& o)
             if (o.afterRow)
                 o.afterRow(r.read);
         }
+        for (const QString& ppt : printedPpts)
+            db().exec(QStringLiteral("update qvppt set p1print = 'Y' where p1comp = ? and p1ppt = ?"), {ctx().c2comp, ppt});
         p.finish();
         run.commit();
     } catch (const DbError& err) {
+        progress().finish();
         dialogs().error(QStringLiteral("The report could not be run: ") + err.message());
         r = UserRunResult{};
         return r;

@@ -5,13 +5,19 @@
 // never written.
 #include "reports/userreportrun.h"
 
+#include "common/sharedvars.h"
+#include "reports/userreportout.h"
+
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportdefs.h"
 #include "reports/userfields.h"
 #include "support/fixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -30,6 +36,8 @@ protected:
         ASSERT_FALSE(net.isEmpty());
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
+            for (const char* ppt : {"  1", "  2"})
+                exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, 'Point')"), {c, QString::fromLatin1(ppt)});
             for (const auto& [number, ppt] : {std::pair{"00001", "  1"}, {"00002", "  1"}, {"00003", "  2"}, {"00004", "  2"}})
                 exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1absent, m1endyr, m1enddm) "
                                     "values (?, ?, ?, 'First', ?, 'N', 0, 0)"),
@@ -112,7 +120,21 @@ protected:
         userreportdef().column[size_t(n)].code = code;
     }
 
+    // The file's lines after the title line (which carries the run's date).
+    QStringList body()
+    {
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<no file>")};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeFirst();
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
     QString net, tranBefore;
+    QTemporaryDir dir;
     int seq = 0;
     qvtest::ScriptedDialogsGuard dialogs;
 };
@@ -224,6 +246,43 @@ TEST_F(UserReportRun, AFailedRowLeavesEveryWorkRowAsItWas)
     };
     EXPECT_FALSE(runUserReport(o).ok);
     EXPECT_EQ(rows(QStringLiteral("ABC"), 2), before);
+}
+
+TEST_F(UserReportRun, SpreadsheetAndBlankFileAfterTheRun)
+{
+    vars().outfilepath = QDir(dir.path()).filePath(QStringLiteral("ABC Mine.csv"));
+    UserReportDef& d = userreportdef();
+    d.exportno = 21;
+    d.repname = QStringLiteral("Mine");
+    column(1, 1, 12);
+    column(2, 9, 10);
+    ASSERT_TRUE(runUserReport(options(3, 5, QStringLiteral("E"))).ok) << dialogs->last().toStdString();
+    UserOutputOptions out;
+    out.printmode = QStringLiteral("E");
+    out.fromppt = QStringLiteral("  1");
+    out.toppt = QStringLiteral("  2");
+    ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+    const QStringList sheet = body();
+    ASSERT_GE(sheet.size(), 3);
+    EXPECT_EQ(sheet[0], QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12\",\"Net Pay\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
+    EXPECT_TRUE(sheet[1].startsWith(QStringLiteral("\"  1\",\"00001\",\"Name 00001\",\"First\",\"160.56\",\"1200\","))) << sheet[1].toStdString();
+    EXPECT_TRUE(sheet[2].startsWith(QStringLiteral("\"  2\",\"00003\",\"Name 00003\",\"First\",\"\",\"1200\","))) << sheet[2].toStdString();
+    for (const QString& line : sheet)
+        EXPECT_FALSE(line.contains(QStringLiteral("00002")) || line.contains(QStringLiteral("00004"))) << line.toStdString();
+
+    // The blank input file: the employees of the range, whatever the last run marked.
+    UserRunOptions blank = options(3, 5, QStringLiteral("I"));
+    blank.fromppt = blank.toppt = QStringLiteral("  2");
+    blank.firstemp = QStringLiteral("00001");
+    blank.lastemp = QStringLiteral("99998");
+    ASSERT_TRUE(runUserReport(blank).ok);
+    out.printmode = QStringLiteral("I");
+    ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+    const QStringList input = body();
+    const QString all = input.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("00003")) && all.contains(QStringLiteral("00004"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("00001"))) << all.toStdString();
+    EXPECT_EQ(tranSum(), tranBefore);
 }
 
 } // namespace
