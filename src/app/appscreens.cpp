@@ -6,6 +6,7 @@
 #include "screens/reports/reportscreens.h"
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payments/paymentscreens.h"
@@ -50,6 +51,7 @@ void installAppScreens()
     installCurrentReportScreens(); // the all allowances, all sundry deductions and cheque listings
     installLoanReportScreens();    // the loan transaction report and re-input file
     installYtdEnquiryScreens(); // the year-to-date totals enquiries
+    installUserReportScreen();  // the user report runner
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

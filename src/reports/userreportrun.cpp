@@ -72,7 +72,10 @@ std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& de
     c.toppt = o.toppt;
     v.firstemp = o.firstemp;
     v.lastemp = o.lastemp;
-    c.pptfieldswitch = QStringLiteral("Y");
+    // The employee range applies within one pay point, when one is given.
+    c.pptfieldswitch = o.firstemp.isEmpty() && o.lastemp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    if (v.lastemp.isEmpty())
+        v.lastemp = QStringLiteral("99998");
     c.absentmode = QStringLiteral("Y");
     c.viewyear = o.year;
     c.fromperiod = o.fromperiod;
