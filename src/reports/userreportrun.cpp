@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -33,6 +34,14 @@ constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kDates 
 constexpr int kTextColumns = 8;   // P5FIELD1..8
 
 long double cents(long double v) { return std::round(v * 100.0L) / 100.0L; }
+
+// A work row's key (pay point, number) with the blanks that pad a stored code taken off its end.
+QString rowKey(QString ppt, QString number)
+{
+    while (ppt.endsWith(QLatin1Char(' ')))
+        ppt.chop(1);
+    return ppt + QLatin1Char('\x1f') + number.trimmed();
+}
 
 bool current(const QString& reptype) { return reptype == QLatin1String("M") || reptype == QLatin1String("S"); }
 
@@ -322,7 +331,15 @@ UserRunResult runUserReport(const UserRunOptions& o)
         const std::array<QString, 423> allowtypes = ctx().allowtypes;
         RunTransaction run;
         Progress& p = progress();
-        n490resetfmedaid();
+        // The marks of an earlier run: the rows this run writes get their own; the others are
+        // cleared after the pass (a row written twice in one transaction costs twice over).
+        QSet<QString> marked;
+        {
+            QSqlQuery q = db().exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and (p5fmedaid is null or p5fmedaid <> 'N')"),
+                                    {ctx().c2comp});
+            while (q.next())
+                marked.insert(rowKey(q.value(0).toString(), q.value(1).toString()));
+        }
         // Only the pay points this run prints are marked.
         db().exec(QStringLiteral("update qvppt set p1print = 'N' where p1comp = ? and p1ppt <> '999'"), {ctx().c2comp});
         QStringList printedPpts;
@@ -379,6 +396,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
             for (int n = 1; n <= kTextColumns; ++n)
                 texts << fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n));
             const QString mark = printed ? QStringLiteral("Y") : QStringLiteral("N");
+            marked.remove(rowKey(e.ppt, e.number));
             int b = 0;
             update.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
             update.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
@@ -413,6 +431,11 @@ UserRunResult runUserReport(const UserRunOptions& o)
             }
             if (o.afterRow)
                 o.afterRow(r.read);
+        }
+        for (const QString& key : std::as_const(marked)) {
+            const QStringList k = key.split(QLatin1Char('\x1f'));
+            db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                      {ctx().c2comp, k.value(0), k.value(1)});
         }
         for (const QString& ppt : printedPpts)
             db().exec(QStringLiteral("update qvppt set p1print = 'Y' where p1comp = ? and p1ppt = ?"), {ctx().c2comp, ppt});
