@@ -4,10 +4,13 @@
 // company ABC a second company XYZ holds the same employee numbers, codes and definitions: none of
 // its figures is read and none of its rows written; no run writes the transaction history.
 #include "inputmenufixture.h"
+#include "../reports/pdftext.h"
+#include "reports/reportoutput.h"
 #include "common/sharedvars.h"
 #include "reports/reportdefs.h"
 #include "screens/reports/qvexreportscr.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -17,12 +20,23 @@ using qv::ctx;
 
 namespace {
 
+class CapturedPreviews : public qv::rep::ReportViewer {
+public:
+    explicit CapturedPreviews(std::vector<qv::rep::Document>* out) : out_(out) {}
+    void preview(const qv::rep::Document& doc, int) override { out_->push_back(doc); }
+
+private:
+    std::vector<qv::rep::Document>* out_;
+};
+
 class UserReports : public InputMenuTest {
 protected:
     void SetUp() override
     {
         InputMenuTest::SetUp();
         qv::installUserReportScreen();
+        qv::rep::setReportViewer(std::make_unique<CapturedPreviews>(&previews));
+        QDir(root.path()).mkpath(QStringLiteral("files/csv"));
         // periods 1 and 2 of 2025 are updated
         for (int p : {1, 2})
             sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, ?, ?)"),
@@ -55,6 +69,23 @@ protected:
         tranBefore = tranSum();
         otherBefore = otherRows();
     }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        InputMenuTest::TearDown();
+    }
+    QStringList previewText(size_t at)
+    {
+        EXPECT_LT(at, previews.size());
+        if (at >= previews.size())
+            return {};
+        const QString pdf = QDir(root.path()).filePath(QStringLiteral("preview%1.pdf").arg(at));
+        EXPECT_TRUE(qv::rep::writePdf(previews[at], pdf));
+        return qvtest::pdfPageLines(pdf, 1);
+    }
+    std::vector<qv::rep::Document> previews;
+    qvtest::TempRoot root;
+
     QString tranSum()
     {
         QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select t1comp, count(*), count(t1mth) from qvtran group by t1comp order by t1comp"));
@@ -101,6 +132,24 @@ TEST_F(UserReports, PrintReportAndExcelWritesTheDefinitionsSpreadsheet)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12 Housing\"")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"  1\",\"00010\",\"Moyo00010\",\"Tendai\",\"200.5\""))) << lines[2].toStdString();
+    checkNothingElseWritten();
+}
+
+TEST_F(UserReports, PreviewPrintsTheColumnsWithTheirTotals)
+{
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 1u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QString text = previewText(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Allow 12"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Housing"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Housing YTD"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("00010"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // nothing in the range
+    EXPECT_GE(text.count(QStringLiteral("200.5")), 3) << text.toStdString();   // the line, the pay point's and the company's totals
+    EXPECT_FALSE(text.contains(QStringLiteral("2,005"))) << text.toStdString();
     checkNothingElseWritten();
 }
 

@@ -149,8 +149,6 @@ void Tqvexreport::activateOptions()
     specifickind = rv.specifickind;
     cmbqty->setCurrentText(QStringLiteral("No"));
     cmbimport->setCurrentText(QStringLiteral("No"));
-    if (c.reportno == 33)
-        c.exportno = 33;
     // The year's period range: its updated periods (every period of an earlier year).
     c.fromperiod = 1;
     c.toperiod = c.viewyear == c.c2taxyear ? std::max(1, c.yearupdates) : std::max(1, c.periodcount > 0 ? c.periodcount : 12);
@@ -382,6 +380,12 @@ bool Tqvexreport::runReport()
         reportdefvars().specifickind = specifickind;
         k07setupreports();
         h04locatereport();
+    }
+    if (c.exportno == 33) {
+        // The client extract: master-file columns 1 to 4 (their texts), allowances 5 to 8.
+        UserReportDef& d = userreportdef();
+        for (int n = 1; n <= 8; ++n)
+            d.column[size_t(n)].fieldtype = n <= 4 ? 4 : 1;
     }
     const FrameOptions f = frameOptions();
     bool ok = false;
