@@ -203,4 +203,40 @@ TEST_F(UserReports, SpecificAllowanceExportTakesTheCodeChosenInTheGrid)
     checkNothingElseWritten();
 }
 
+TEST_F(UserReports, ClientExtractOfDefinition33TakesItsAllowancesIntoTheExtract)
+{
+    sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my, r2ftype5, r2code5, r2width5) values ('ABC', 33, 'Extract', 'Y', 1, 12, 60)"));
+    openFromMenu("ClientExtract1", "qvexreport", [&](QDialog* d) {
+        auto* list = d->findChild<QTableWidget*>(QStringLiteral("dbgreport"));
+        ASSERT_EQ(list->rowCount(), 2);
+        EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("33"));
+        emit list->cellClicked(1, 0);
+        EXPECT_EQ(ctx().exportno, 33);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F8);
+    });
+    const QStringList lines = file();
+    const QString all = lines.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Housing"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("200.5"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("2005"))) << all.toStdString();
+    checkNothingElseWritten();
+}
+
+TEST_F(UserReports, ReportNumberBoxTakesDigitsOnlyAndChecksTheNumber)
+{
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        auto* number = d->findChild<QLineEdit*>(QStringLiteral("edtrepno"));
+        number->setFocus();
+        QTest::keyClick(number, Qt::Key_A);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
+        EXPECT_EQ(number->text(), QStringLiteral("21"));
+        number->setText(QStringLiteral("55"));
+        emit number->editingFinished();
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter an existing report number"));
+        EXPECT_EQ(number->text(), QStringLiteral("21"));
+        EXPECT_EQ(ctx().exportno, 21);
+    });
+}
+
 } // namespace

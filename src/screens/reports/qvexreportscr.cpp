@@ -179,7 +179,7 @@ void Tqvexreport::fillList()
     else if (mode == QLatin1String("U"))
         range = QStringLiteral(" and r2repno >= 1 and r2repno <= 20");
     else if (mode == QLatin1String("P"))
-        range = QStringLiteral(" and r2repno = ") + QString::number(ctx().exportno);
+        range = QStringLiteral(" and r2repno > 100 and r2repno <= 999");
     else if (mode == QLatin1String("T"))
         range = QStringLiteral(" and r2repno > 1000");
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select r2repno, r2name from qvreport where r2comp = ?") + range + QStringLiteral(" order by r2repno"),
@@ -445,6 +445,17 @@ void Tqvexreport::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F6) {
         btnblankClick();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_F11) {
+        // The lists in turn: user reports, input layouts, every row, predefined.
+        QString& mode = reportdefvars().replistmode;
+        mode = mode == QLatin1String("V")   ? QStringLiteral("U")
+               : mode == QLatin1String("U") ? QStringLiteral("M")
+               : mode == QLatin1String("M") ? QStringLiteral("P")
+                                            : QStringLiteral("U");
+        fillList();
         e->accept();
         return;
     }
