@@ -239,4 +239,26 @@ TEST_F(UserReports, ReportNumberBoxTakesDigitsOnlyAndChecksTheNumber)
     });
 }
 
+TEST_F(UserReports, AllYtdAllowancesWritesItsCodeSummaryFile)
+{
+    sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my) values ('ABC', 112, 'All YTD Allowances', 'Y')"));
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6dcode, c6dnum) "
+                       "values ('ABC', '999', 2025, 1, 1, 12, 1, 0, 0)"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr) values ('ABC', '  1', '00010', 'Moyo', 0)"));
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_F11);   // input layouts
+        QTest::keyClick(d, Qt::Key_F11);   // every row
+        auto* list = d->findChild<QTableWidget*>(QStringLiteral("dbgreport"));
+        ASSERT_EQ(list->rowCount(), 2);
+        emit list->cellClicked(1, 0);
+        EXPECT_EQ(ctx().exportno, 112);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F8);
+    });
+    QFile f(qv::vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qv::vars().outfilepath.toStdString();
+    EXPECT_EQ(f.readAll(), QByteArray("Ppt,Number,Salary,  Cd 12,\r\n  1,00010,0,200.5,\r\n,end,0,200.5\r\n"));
+    checkNothingElseWritten();
+}
+
 } // namespace

@@ -175,6 +175,22 @@ TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
     EXPECT_EQ(tranSum(), tranBefore);
 }
 
+TEST_F(UserReportRun, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
+{
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Overtime', 'C')"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 30, 'Housing', 'T')"));
+    dm().ibquorin.commit();
+    column(1, 1, 12);
+    column(2, 1, 30);
+    for (const auto& [quantity, line] : {std::pair{false, "1/00001 Y 160.56 0.00"}, {true, "1/00001 Y 6.00 0.00"}}) {
+        UserRunOptions o = options(3, 5);
+        o.quantity = quantity;
+        ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+        EXPECT_EQ(rows(QStringLiteral("ABC"), 2).value(0), QString::fromLatin1(line)) << quantity;
+        EXPECT_EQ(rows(QStringLiteral("ABC"), 2).value(2), QStringLiteral("2/00003 Y 0.00 40.00")) << quantity;   // a non-counted code keeps its amount
+    }
+}
+
 TEST_F(UserReportRun, MonthlyReportSumsDaysByCalendarMonthAndStampsNothing)
 {
     Context& c = ctx();
