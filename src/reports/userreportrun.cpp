@@ -330,7 +330,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
         ensureAllowTables();
         const std::array<QString, 423> allowtypes = ctx().allowtypes;
         RunTransaction run;
-        Progress& p = progress();
+        Progress& p = o.progress ? *o.progress : progress();
         // The marks of an earlier run: the rows this run writes get their own; the others are
         // cleared after the pass (a row written twice in one transaction costs twice over).
         QSet<QString> marked;
@@ -442,7 +442,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
         p.finish();
         run.commit();
     } catch (const DbError& err) {
-        progress().finish();
+        (o.progress ? *o.progress : progress()).finish();
         dialogs().error(QStringLiteral("The report could not be run: ") + err.message());
         r = UserRunResult{};
         return r;

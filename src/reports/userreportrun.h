@@ -26,6 +26,7 @@
 
 namespace qv {
 
+class Progress;
 struct UserReportDef;
 
 struct UserRunOptions {
@@ -37,6 +38,7 @@ struct UserRunOptions {
     QString staffscope = QStringLiteral("Y");   // "C" current staff, "Y" the year's
     bool quantity = false;                      // "Export Quantity": quantities of counted allowances
     std::function<void(int row)> afterRow;      // called after each employee's row (kill tests)
+    Progress* progress = nullptr;               // the screen's; none: the program's
 };
 
 struct UserRunResult {

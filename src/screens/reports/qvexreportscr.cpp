@@ -418,9 +418,8 @@ bool Tqvexreport::runReport()
         o.lastemp = f.lastemp;
         o.staffscope = c.staffscope;
         o.quantity = cmbqty->currentText() == QLatin1String("Yes");
-        runprogress.start();
+        o.progress = &runprogress;
         const UserRunResult r = runUserReport(o);
-        runprogress.finish();
         FrameCounts n;
         n.read = r.read;
         n.marked = r.printed;
