@@ -124,7 +124,14 @@ rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads&
     h.add(Element::label(QStringLiteral("qrlupdates"), 390, 28, QString(), 100));
     h.add(Element::label(QStringLiteral("qrlversion"), width - 200, 28, QStringLiteral("Version"), 200)).right();
     h.add(Element::label(QStringLiteral("qrlpptrange"), 0, 42, QString(), 200));
-    h.add(Element::label(QStringLiteral("qrlgen"), 220, 42, QString(), 200));
+    const Context& c = ctx();
+    const QString t = def.reptype;
+    const QString gen = t == QLatin1String("P")                               ? QStringLiteral("Single Period ") + QString::number(c.fromperiod)
+                        : t == QLatin1String("Y") || t == QLatin1String("A") ? QStringLiteral("YTD from Period ") + QString::number(c.fromperiod)
+                                                                                  + QStringLiteral(" to ") + QString::number(c.toperiod)
+                        : c.p7flag87 == QLatin1String("Y") ? QStringLiteral("Before Pay Generation")
+                                                           : QStringLiteral("After Pay Generation");
+    h.add(Element::label(QStringLiteral("qrlgen"), 220, 42, gen, 200));
     h.add(Element::label(QStringLiteral("qrlmanrange"), 430, 42, QString(), 200));
 
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);

@@ -146,6 +146,7 @@ TEST_F(UserReports, PreviewPrintsTheColumnsWithTheirTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("Allow 12"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Housing"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Housing YTD"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("YTD from Period 1 to 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("00010"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // nothing in the range
     EXPECT_GE(text.count(QStringLiteral("200.5")), 3) << text.toStdString();   // the line, the pay point's and the company's totals
