@@ -6,6 +6,7 @@
 #include "screens/reports/reportscreens.h"
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
@@ -52,6 +53,7 @@ void installAppScreens()
     installLoanReportScreens();    // the loan transaction report and re-input file
     installYtdEnquiryScreens(); // the year-to-date totals enquiries
     installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
+    installUserReportScreen();  // the user report runner
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

@@ -1,0 +1,227 @@
+#include "reports/userreportout.h"
+
+#include "common/codereads.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/textfield.h"
+#include "reports/engineframe.h"
+#include "reports/reportdefs.h"
+#include "reports/reportheads.h"
+#include "reports/userfields.h"
+#include "reports/workrowframe.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+namespace qv {
+
+using rep::BandKind;
+using rep::Element;
+
+namespace {
+
+constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kDates = 6, kTimeWorked = 7, kUniform = 8, kPayTotal = 9,
+              kCalculated = 10;
+const QString kAmountMask = QStringLiteral("###,###,###.##");
+const QString kCountMask = QStringLiteral("##,##0");
+
+bool textColumn(int type) { return type == kMaster || type == kDates || type == kUniform; }
+bool blankColumn(int type) { return type < kAllowance || type > kCalculated || type == 5; }
+
+struct UserReportForm : LayoutForm {
+    UserReportForm() : LayoutForm(QStringLiteral("Tqvexreport")) {}
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr layout;
+};
+struct UserReportForms {
+    std::unique_ptr<UserReportForm> form;
+};
+
+} // namespace
+
+UserColumnHeads userColumnHeads(const UserReportDef& def)
+{
+    UserColumnHeads h;
+    const Context& c = ctx();
+    const UserFieldCatalogue& cat = userfields();
+    if (def.reptype == QLatin1String("A")) {
+        for (int m = 1; m <= 12; ++m)
+            h.lower[size_t(m)] = !c.shortmonths[size_t(m)].isEmpty() ? c.shortmonths[size_t(m)] : QLocale::c().monthName(m, QLocale::ShortFormat);
+        return h;
+    }
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        const int code = col.code;
+        QString upper, lower = col.headline1;
+        switch (col.fieldtype) {
+        case kAllowance:
+            upper = QStringLiteral("Allow ") + QString::number(code);
+            if (code >= 0 && code < int(c.allowdesc.size()))
+                lower = c.allowdesc[size_t(code)];
+            break;
+        case kDeduction:
+        case kCompany:
+            upper = QStringLiteral("Dedn ") + QString::number(code);
+            if (code >= 0 && code < int(c.dedncodetext.size()))
+                lower = c.dedncodetext[size_t(code)];
+            break;
+        case kPayTotal:
+            if (code >= 1 && code <= kPayTotalFields) {
+                upper = cat.totals[size_t(code)].upper;
+                lower = cat.totals[size_t(code)].lower;
+            }
+            break;
+        case kMaster:
+            if (lower.isEmpty() && code >= 1 && code <= kMasterFields)
+                lower = cat.master[size_t(code)].name;
+            break;
+        case kDates:
+            if (lower.isEmpty() && code >= 1 && code <= kDateFields)
+                lower = cat.dates[size_t(code)].heading;
+            break;
+        case kUniform:
+            if (lower.isEmpty() && code >= 1 && code <= kUniformFields)
+                lower = cat.uniform[size_t(code)].name;
+            break;
+        case kTimeWorked:
+            if (lower.isEmpty())
+                lower = QStringLiteral("Time Worked");
+            break;
+        default:
+            break;
+        }
+        h.upper[size_t(n)] = upper.trimmed();
+        h.lower[size_t(n)] = lower.trimmed();
+    }
+    return h;
+}
+
+rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads& heads, int colcount, bool newPage)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->bands.reserve(10);
+    l->page.landscape();
+    l->title = def.repname;
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    const bool monthly = def.reptype == QLatin1String("A");
+    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 72);
+    h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120)).size(7);
+    h.add(Element::label(QStringLiteral("qrlyear"), 130, 0, QString(), 80));
+    h.add(Element::label(QStringLiteral("qrlcomp"), 220, 0, QString(), 260)).bold();
+    Element pn = Element::label(QStringLiteral("qrlpage"), width - 100, 0, QStringLiteral("Page Number "), 100);
+    pn.kind = rep::ElementKind::PageNumber;
+    h.add(pn).right();
+    h.add(Element::label(QStringLiteral("qrlfrom"), 0, 14, QString(), 120));
+    h.add(Element::label(QStringLiteral("qrlheading"), 220, 14, QStringLiteral("Client Reports"), 160)).bold();
+    h.add(Element::label(QStringLiteral("qrlrunon"), width - 200, 14,
+                         QStringLiteral("Run on ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ")
+                             + QTime::currentTime().toString(QStringLiteral("hh:mm")),
+                         200))
+        .right();
+    h.add(Element::label(QStringLiteral("qrldate"), 0, 28, QString(), 120));
+    h.add(Element::label(QStringLiteral("qrlname"), 130, 28, def.repname, 250)).bold();
+    h.add(Element::label(QStringLiteral("qrlupdates"), 390, 28, QString(), 100));
+    h.add(Element::label(QStringLiteral("qrlversion"), width - 200, 28, QStringLiteral("Version"), 200)).right();
+    h.add(Element::label(QStringLiteral("qrlpptrange"), 0, 42, QString(), 200));
+    const Context& c = ctx();
+    const QString t = def.reptype;
+    const QString gen = t == QLatin1String("P")                               ? QStringLiteral("Single Period ") + QString::number(c.fromperiod)
+                        : t == QLatin1String("Y") || t == QLatin1String("A") ? QStringLiteral("YTD from Period ") + QString::number(c.fromperiod)
+                                                                                  + QStringLiteral(" to ") + QString::number(c.toperiod)
+                        : c.p7flag87 == QLatin1String("Y") ? QStringLiteral("Before Pay Generation")
+                                                           : QStringLiteral("After Pay Generation");
+    h.add(Element::label(QStringLiteral("qrlgen"), 220, 42, gen, 200));
+    h.add(Element::label(QStringLiteral("qrlmanrange"), 430, 42, QString(), 200));
+
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
+    ch.add(Element::label(QStringLiteral("qrlemployee"), 0, 0, QStringLiteral("Employee"), 60)).bold();
+    ch.add(Element::label(QStringLiteral("qrlnumber"), 0, 12, QStringLiteral("Number"), 40)).bold();
+    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), 80)).bold();
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
+    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), 80));
+    QStringList sums;
+    QList<double> lefts;
+    double left = 125;
+    const double column1 = def.column[1].width > 0 ? def.column[1].width : 60;
+    for (int n = 1; n <= std::min(colcount, 13); ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        const bool blank = !monthly && blankColumn(col.fieldtype);
+        const double w = monthly ? column1 : col.width > 0 ? col.width : 60;
+        if (blank)
+            continue;
+        if (left + w > width)
+            break;   // the page holds no more columns
+        ch.add(Element::label(QStringLiteral("qrlhd%1").arg(n), left, 0, heads.upper[size_t(n)], w)).right().bold();
+        ch.add(Element::label(QStringLiteral("qrlhead%1").arg(n), left, 12, heads.lower[size_t(n)], w)).right().bold();
+        if (!monthly && textColumn(col.fieldtype)) {
+            if (n <= 8)
+                d.add(Element::text(QStringLiteral("qrdamt%1").arg(n), left, 0, QStringLiteral("p5field%1").arg(n), w));
+        } else {
+            const QString field = QStringLiteral("p5amt%1").arg(n);
+            d.add(Element::number(QStringLiteral("qrdamt%1").arg(n), left, 0, field, kAmountMask, w)).right();
+            sums << field;
+            lefts << left;
+        }
+        left += w + 5;
+    }
+    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, 60, newPage, false);
+    return l;
+}
+
+UserCsvDef userCsvDef(const UserReportDef& def, const UserColumnHeads& heads)
+{
+    UserCsvDef u;
+    u.reportno = def.exportno;
+    u.name = def.repname;
+    const bool monthly = def.reptype == QLatin1String("A");
+    for (int n = 1; n <= 8; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        // One heading line in a file: both words of the printed pair.
+        u.heads[size_t(n - 1)] = (heads.upper[size_t(n)] + QLatin1Char(' ') + heads.lower[size_t(n)]).trimmed();
+        u.kinds[size_t(n - 1)] = monthly || !(textColumn(col.fieldtype) || blankColumn(col.fieldtype)) ? QStringLiteral("A") : QStringLiteral("T");
+        u.codes[size_t(n - 1)] = col.code;
+    }
+    return u;
+}
+
+bool outputUserReport(const UserOutputOptions& o)
+{
+    Context& c = ctx();
+    const UserReportDef& def = userreportdef();
+    h12userfields();
+    ensureAllowTables();
+    const UserColumnHeads heads = userColumnHeads(def);
+    const QString heldMode = c.printmode;
+    c.printmode = o.printmode;
+    bool out = false;
+    if (o.printmode == QLatin1String("E") || o.printmode == QLatin1String("I") || def.exportno == 33) {
+        out = previewusercsv(userCsvDef(def, heads));
+    } else {
+        UserReportForms& forms = currentSession().kept<UserReportForms>();
+        forms.form = std::make_unique<UserReportForm>();
+        UserReportForm& form = *forms.form;
+        FrameOptions range;
+        range.fromppt = o.fromppt;
+        range.toppt = o.toppt;
+        range.firstemp = o.firstemp;
+        range.lastemp = o.lastemp;
+        form.rows = printedWorkRows(range);
+        form.layout = userReportLayout(def, heads, c.printmode == QLatin1String("E") ? 15 : 13, o.newPage);
+        form.layout->rows = form.rows.get();
+        startHeadingMode();
+        ReportVars& r = repvars();
+        r.headingmode = QStringLiteral("N");
+        PlainTextField page;
+        page.setText(o.newPage ? QStringLiteral("Yes") : QStringLiteral("No"));
+        r.newpagebox = &page;
+        form.selectPrinted(form.layout, QStringLiteral("dtbppt"));
+        out = n114pdatehds();
+        r.newpagebox = nullptr;
+    }
+    c.printmode = heldMode;
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,38 @@
+#pragma once
+// The outputs of a user report run, from the work rows the run marked (reports/userreportrun.h),
+// written only after its commit: the printed layout (preview "P", PDF "F": per pay point the
+// employees with their value columns 1 to 13, pay-point and company totals), the spreadsheet
+// ("E") and the blank input file ("I") through the user CSV outputs (reports/usercsv.h), report
+// 33 through its own extract.
+#include "reports/reportlayout.h"
+#include "reports/usercsv.h"
+
+#include <QString>
+#include <array>
+
+namespace qv {
+
+struct UserReportDef;
+
+// The heading lines of each column 1 to 15: allowance, deduction and company columns "Allow " or
+// "Dedn " and the code over the code's description; pay totals their two heading words; monthly
+// reports the month names; other columns their catalogue name on the lower line.
+struct UserColumnHeads {
+    std::array<QString, 16> upper, lower;
+};
+UserColumnHeads userColumnHeads(const UserReportDef& def);
+
+// The printed layout of the definition (QuickRep1 of the runner, landscape), over the work rows.
+rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads& heads, int colcount, bool newPage);
+// The CSV outputs' description of the definition: its first eight columns.
+UserCsvDef userCsvDef(const UserReportDef& def, const UserColumnHeads& heads);
+
+struct UserOutputOptions {
+    QString printmode = QStringLiteral("P");
+    QString fromppt, toppt, firstemp, lastemp;
+    bool newPage = false;
+};
+// The output of the definition in hand; false when it did not go out (the reason has been shown).
+bool outputUserReport(const UserOutputOptions& o);
+
+} // namespace qv

@@ -1,0 +1,454 @@
+#include "reports/userreportrun.h"
+
+#include "common/codereads.h"
+#include "common/context.h"
+#include "common/filters.h"
+#include "common/formatting.h"
+#include "common/runtransaction.h"
+#include "common/sharedvars.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/commonqueries.h"
+#include "reports/reportdefs.h"
+#include "reports/userfields.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kDates = 6, kTimeWorked = 7, kPayTotal = 9,
+              kCalculated = 10;
+constexpr int kTextColumns = 8;   // P5FIELD1..8
+
+long double cents(long double v) { return std::round(v * 100.0L) / 100.0L; }
+
+// A work row's key (pay point, number) with the blanks that pad a stored code taken off its end.
+QString rowKey(QString ppt, QString number)
+{
+    while (ppt.endsWith(QLatin1Char(' ')))
+        ppt.chop(1);
+    return ppt + QLatin1Char('\x1f') + number.trimmed();
+}
+
+bool current(const QString& reptype) { return reptype == QLatin1String("M") || reptype == QLatin1String("S"); }
+
+struct Employee {
+    QString number, name, first, ppt;
+    std::array<QString, kTextColumns + 1> texts{};
+};
+
+// The text of a master-file or date column: its catalogue field, when a table of the employee
+// holds one (QVMASTER, QVDATES, QVPERSONAL).
+QString textField(const ReportColumnDef& col)
+{
+    const UserFieldCatalogue& cat = userfields();
+    if (col.fieldtype == kMaster && col.code >= 1 && col.code <= kMasterFields) {
+        const UserField& f = cat.master[size_t(col.code)];
+        if (f.source == kSourceMaster || f.source == kSourcePersonal)
+            return f.field;
+    }
+    if (col.fieldtype == kDates && col.code >= 1 && col.code <= kDateFields) {
+        const UserField& f = cat.dates[size_t(col.code)];
+        if (f.source == kSourceDates || f.source == kSourceMaster)
+            return f.field;
+    }
+    return {};
+}
+
+// The employees of the ranges and scope, in number order, with the texts of the first eight
+// columns. The filter routines build the condition; it is run here bound, on this company.
+std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& def)
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    const QString keepScope = c.staffscope, keepFrom = c.fromppt, keepTo = c.toppt, keepFirst = v.firstemp, keepLast = v.lastemp;
+    const QString keepSwitch = c.pptfieldswitch, keepAbsent = c.absentmode;
+    const int keepYear = c.viewyear, keepFromP = c.fromperiod, keepToP = c.toperiod;
+    c.fromppt = o.fromppt;
+    c.toppt = o.toppt;
+    v.firstemp = o.firstemp;
+    v.lastemp = o.lastemp;
+    // The employee range applies within one pay point, when one is given.
+    c.pptfieldswitch = o.firstemp.isEmpty() && o.lastemp.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    if (v.lastemp.isEmpty())
+        v.lastemp = QStringLiteral("99998");
+    c.absentmode = QStringLiteral("Y");
+    c.viewyear = o.year;
+    c.fromperiod = o.fromperiod;
+    c.toperiod = o.toperiod;
+    if (o.staffscope == QLatin1String("C"))
+        e33fpptandmaster();
+    else
+        e32filterpptman();
+    const QString filter = c.filtertext;
+    applyFilter(&dm().qvmastertbl, QString());
+    c.staffscope = keepScope;
+    c.fromppt = keepFrom;
+    c.toppt = keepTo;
+    v.firstemp = keepFirst;
+    v.lastemp = keepLast;
+    c.pptfieldswitch = keepSwitch;
+    c.absentmode = keepAbsent;
+    c.viewyear = keepYear;
+    c.fromperiod = keepFromP;
+    c.toperiod = keepToP;
+
+    const SqlCondition cond = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), filter);
+    QStringList extra;
+    std::array<int, kTextColumns + 1> at{};
+    for (int n = 1; n <= kTextColumns; ++n) {
+        const QString f = textField(def.column[size_t(n)]);
+        at[size_t(n)] = f.isEmpty() ? -1 : int(extra.size());
+        if (!f.isEmpty())
+            extra << f;
+    }
+    QString sql = QStringLiteral("select m1number, m1name, m1first, m1ppt");
+    for (const QString& f : extra)
+        sql += QStringLiteral(", ") + f;
+    sql += QStringLiteral(" from qvmaster left join qvdates on d3comp = m1comp and d3number = m1number "
+                          "left join qvpersonal on p6comp = m1comp and p6number = m1number "
+                          "where m1comp = ? and m1number <> '99999'");
+    QVariantList binds{c.c2comp};
+    if (!cond.sql.isEmpty()) {
+        sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+        binds << cond.binds;
+    }
+    QSqlQuery q = db().exec(sql + QStringLiteral(" order by m1number"), binds);
+    std::vector<Employee> out;
+    while (q.next()) {
+        Employee e;
+        e.number = q.value(0).toString().trimmed();
+        e.name = q.value(1).toString().trimmed();
+        e.first = q.value(2).toString().trimmed();
+        // The pay-point code keeps its leading blanks: the work row is filed under it.
+        e.ppt = q.value(3).toString();
+        while (e.ppt.endsWith(QLatin1Char(' ')))
+            e.ppt.chop(1);
+        for (int n = 1; n <= kTextColumns; ++n) {
+            if (at[size_t(n)] < 0)
+                continue;
+            const QVariant value = q.value(4 + at[size_t(n)]);
+            e.texts[size_t(n)] = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                                     : value.toString().trimmed();
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool anyColumn(const UserReportDef& def, std::initializer_list<int> types)
+{
+    for (int n = 1; n <= kReportColumns; ++n)
+        for (int t : types)
+            if (def.column[size_t(n)].fieldtype == t)
+                return true;
+    return false;
+}
+
+// Every employee's figures of the run, by number.
+QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserReportDef& def)
+{
+    QHash<QString, EmployeeFigures> out;
+    const QString comp = ctx().c2comp;
+    const bool cur = current(def.reptype);
+    const bool monthly = def.reptype == QLatin1String("A");
+    if (monthly) {
+        QSqlQuery q = db().exec(QStringLiteral("select t1number, t1period, sum(t1nettime) from qvtran where t1comp = ? and t1year = ? "
+                                               "and t1period >= 1 and t1period <= ? group by t1number, t1period"),
+                                {comp, o.year, o.toperiod});
+        const Context& c = ctx();
+        while (q.next()) {
+            const int period = q.value(1).toInt();
+            // The month of the period from the calendar in memory; a period it does not know
+            // stands for its own month.
+            int month = period >= 0 && period < int(c.periodcalmonth.size()) ? c.periodcalmonth[size_t(period)] : 0;
+            if (month < 1 || month > 12)
+                month = period;
+            if (month < 1 || month > 12)
+                continue;
+            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            f.hasTran = true;
+            f.months[size_t(month)] += (long double)q.value(2).toDouble();
+        }
+        return out;
+    }
+    // Pay totals, and whether the employee has transaction rows in the range.
+    std::vector<int> totalCodes;
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        if (col.fieldtype == kPayTotal && col.code >= 1 && col.code <= kPayTotalFields && !userfields().totals[size_t(col.code)].field.isEmpty()
+            && std::find(totalCodes.begin(), totalCodes.end(), col.code) == totalCodes.end())
+            totalCodes.push_back(col.code);
+    }
+    {
+        QString sql = QStringLiteral("select t1number, count(*)");
+        if (!cur)
+            for (int code : totalCodes)
+                sql += QStringLiteral(", sum(") + userfields().totals[size_t(code)].field + QLatin1Char(')');
+        sql += QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number");
+        QSqlQuery q = db().exec(sql, {comp, o.year, o.fromperiod, o.toperiod});
+        while (q.next()) {
+            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            f.hasTran = q.value(1).toInt() > 0;
+            if (!cur)
+                for (size_t i = 0; i < totalCodes.size(); ++i)
+                    f.totals[size_t(totalCodes[i])] += (long double)q.value(int(2 + i)).toDouble();
+        }
+    }
+    if (cur && !totalCodes.empty()) {
+        QString sql = QStringLiteral("select m3number");
+        for (int code : totalCodes)
+            sql += QStringLiteral(", ") + userfields().totals[size_t(code)].field;
+        QSqlQuery q = db().exec(sql + QStringLiteral(" from qvmtd where m3comp = ?"), {comp});
+        while (q.next()) {
+            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            for (size_t i = 0; i < totalCodes.size(); ++i)
+                f.totals[size_t(totalCodes[i])] += (long double)q.value(int(1 + i)).toDouble();
+        }
+    }
+    if (anyColumn(def, {kAllowance})) {
+        QSqlQuery q = cur ? db().exec(QStringLiteral("select e2number, e2allow, e2amt, e2qty from qvearn where e2comp = ? order by e2number, e2seq"),
+                                      {comp})
+                          : db().exec(QStringLiteral("select y1number, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1year = ? "
+                                                     "and y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq"),
+                                      {comp, o.year, o.fromperiod, o.toperiod});
+        while (q.next())
+            out[q.value(0).toString().trimmed()].allow.push_back(
+                {q.value(1).toInt(), {cents((long double)q.value(2).toDouble()), (long double)q.value(3).toDouble()}});
+    }
+    if (anyColumn(def, {kDeduction, kCompany})) {
+        QSqlQuery q = cur ? db().exec(QStringLiteral("select l1number, l1dedn, l1amt from qvless where l1comp = ? and l1dedn > 0 and l1amt <> 0 "
+                                                     "order by l1number, l1seq"),
+                                      {comp})
+                          : db().exec(QStringLiteral("select y2number, y2dedn, y2amt from qvytddedn where y2comp = ? and y2year = ? "
+                                                     "and y2period >= ? and y2period <= ? and y2dedn > 0 and y2amt <> 0 "
+                                                     "order by y2number, y2period, y2seq"),
+                                      {comp, o.year, o.fromperiod, o.toperiod});
+        while (q.next())
+            out[q.value(0).toString().trimmed()].dedn.push_back({q.value(1).toInt(), cents((long double)q.value(2).toDouble())});
+    }
+    return out;
+}
+
+} // namespace
+
+bool needsEmployeePass(const UserReportDef& def)
+{
+    return def.reptype == QLatin1String("A") || anyColumn(def, {kAllowance, kDeduction, kCompany, kTimeWorked});
+}
+
+int userColumnCount(const UserReportDef& def, const QString& printmode)
+{
+    if (def.reptype == QLatin1String("S") || def.reptype == QLatin1String("T"))
+        return 15;
+    if (def.reptype == QLatin1String("A"))
+        return 12;
+    return printmode == QLatin1String("E") ? 15 : 13;
+}
+
+std::array<long double, 16> userColumnValues(const UserReportDef& def, const EmployeeFigures& f, bool quantity,
+                                             const std::array<QString, 423>& allowtypes)
+{
+    std::array<long double, 16> v{};
+    if (def.reptype == QLatin1String("A")) {
+        for (int m = 1; m <= 12; ++m)
+            v[size_t(m)] = f.months[size_t(m)];
+        return v;
+    }
+    // Without transaction rows in the range (a current report reads its standing rows) the
+    // employee has no values.
+    if (!current(def.reptype) && !f.hasTran)
+        return v;
+    static const QString kCounted = QStringLiteral("CIDLRO");
+    for (const auto& [code, figures] : f.allow) {
+        const bool counted = quantity && code >= 0 && code < int(allowtypes.size()) && allowtypes[size_t(code)].size() == 1
+                             && kCounted.contains(allowtypes[size_t(code)]);
+        const long double add = counted ? figures.second : figures.first;
+        for (int n = 1; n <= kReportColumns; ++n)
+            if (def.column[size_t(n)].fieldtype == kAllowance && def.column[size_t(n)].code == code)
+                v[size_t(n)] += add;
+    }
+    for (const auto& [code, amount] : f.dedn)
+        for (int n = 1; n <= kReportColumns; ++n) {
+            const ReportColumnDef& col = def.column[size_t(n)];
+            if ((col.fieldtype == kDeduction || col.fieldtype == kCompany) && col.code == code)
+                v[size_t(n)] += amount;
+        }
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        if (col.fieldtype == kPayTotal && col.code >= 1 && col.code <= kPayTotalFields)
+            v[size_t(n)] = f.totals[size_t(col.code)];
+    }
+    auto apply = [](long double a, const QString& sign, long double b) {
+        if (sign == QLatin1String("-"))
+            return a - b;
+        if (sign == QLatin1String("*"))
+            return a * b;
+        return a + b;
+    };
+    auto operand = [](int k, int n) { return k >= 1 && k <= kReportColumns && k != n; };
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        if (col.fieldtype != kCalculated)
+            continue;
+        if (operand(col.operanda, n) && operand(col.operandb, n))
+            v[size_t(n)] = apply(v[size_t(col.operanda)], col.signa, v[size_t(col.operandb)]);
+        if (operand(col.operandc, n))
+            v[size_t(n)] = apply(v[size_t(n)], col.signb, v[size_t(col.operandc)]);
+        v[size_t(n)] = cents(v[size_t(n)]);
+    }
+    return v;
+}
+
+UserRunResult runUserReport(const UserRunOptions& o)
+{
+    UserRunResult r;
+    const UserReportDef def = userreportdef();
+    const bool blank = o.printmode == QLatin1String("I");
+    const bool monthly = def.reptype == QLatin1String("A");
+    r.employeePass = needsEmployeePass(def);
+    try {
+        h12userfields();
+        if (monthly && !blank
+            && db().scalar(QStringLiteral("select count(*) from qvtran where t1comp = ? and t1year = ?"), {ctx().c2comp, o.year}).toInt() == 0) {
+            dialogs().message(kNoTransactionsForYear + QString::number(o.year));
+            return r;
+        }
+        ensureAllowTables();
+        const std::array<QString, 423> allowtypes = ctx().allowtypes;
+        RunTransaction run;
+        Progress& p = o.progress ? *o.progress : progress();
+        // The marks of an earlier run: the rows this run writes get their own; the others are
+        // cleared after the pass (a row written twice in one transaction costs twice over).
+        QSet<QString> marked;
+        {
+            QSqlQuery q = db().exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and (p5fmedaid is null or p5fmedaid <> 'N')"),
+                                    {ctx().c2comp});
+            while (q.next())
+                marked.insert(rowKey(q.value(0).toString(), q.value(1).toString()));
+        }
+        // Only the pay points this run prints are marked.
+        db().exec(QStringLiteral("update qvppt set p1print = 'N' where p1comp = ? and p1ppt <> '999'"), {ctx().c2comp});
+        QStringList printedPpts;
+        const std::vector<Employee> staff = employees(o, def);
+        const QHash<QString, EmployeeFigures> figures = blank ? QHash<QString, EmployeeFigures>() : readFigures(o, def);
+        p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
+        QStringList sets{QStringLiteral("p5name = ?"), QStringLiteral("p5firstname = ?")};
+        for (int n = 1; n <= kReportColumns; ++n)
+            sets << QStringLiteral("p5amt%1 = ?").arg(n);
+        for (int n = 1; n <= kTextColumns; ++n)
+            sets << QStringLiteral("p5field%1 = ?").arg(n);
+        QSqlQuery& update = db().prepared(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                                          + QStringLiteral(", p5fmedaid = ? where p5comp = ? and p5ppt = ? and p5number = ?"));
+        QStringList cols{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number"), QStringLiteral("p5name"),
+                         QStringLiteral("p5firstname")};
+        for (int n = 1; n <= kReportColumns; ++n)
+            cols << QStringLiteral("p5amt%1").arg(n);
+        for (int n = 1; n <= kTextColumns; ++n)
+            cols << QStringLiteral("p5field%1").arg(n);
+        cols << QStringLiteral("p5fmedaid");
+        QSqlQuery& insert = db().prepared(QStringLiteral("insert into qvpmaster (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+                                          + QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
+        const TableMeta& meta = db().meta(QStringLiteral("QVPMASTER"));
+        auto width = [&](const QString& name) {
+            const int i = meta.find(name);
+            return i < 0 ? 0 : meta.columns[size_t(i)].length;
+        };
+        auto fit = [&](const QString& text, const QString& name) {
+            const int w = width(name);
+            return w > 0 ? text.left(w) : text;
+        };
+        static const EmployeeFigures kNone;
+        for (const Employee& e : staff) {
+            p.breathe(e.number + QLatin1Char(' ') + e.name);
+            ++r.read;
+            std::array<long double, 16> values{};
+            bool printed = true;   // the blank input file lists every employee of the ranges
+            if (!blank) {
+                const auto found = figures.constFind(e.number);
+                values = userColumnValues(def, found == figures.cend() ? kNone : found.value(), o.quantity, allowtypes);
+                printed = false;
+                for (int n = 1; n <= kReportColumns; ++n)
+                    if (values[size_t(n)] != 0)
+                        printed = true;
+            }
+            if (printed) {
+                ++r.printed;
+                if (!printedPpts.contains(e.ppt))
+                    printedPpts << e.ppt;
+            }
+            QVariantList amounts, texts;
+            for (int n = 1; n <= kReportColumns; ++n)
+                amounts << double(values[size_t(n)]);
+            for (int n = 1; n <= kTextColumns; ++n)
+                texts << fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n));
+            const QString mark = printed ? QStringLiteral("Y") : QStringLiteral("N");
+            marked.remove(rowKey(e.ppt, e.number));
+            int b = 0;
+            update.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
+            update.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
+            for (const QVariant& a : amounts)
+                update.bindValue(b++, a);
+            for (const QVariant& t : texts)
+                update.bindValue(b++, t);
+            update.bindValue(b++, mark);
+            update.bindValue(b++, ctx().c2comp);
+            update.bindValue(b++, e.ppt);
+            update.bindValue(b++, e.number);
+            if (!update.exec())
+                throw DbError(QStringLiteral("update qvpmaster: ") + update.lastError().text());
+            const int updated = update.numRowsAffected();
+            update.finish();
+            if (updated <= 0) {
+                // No work row yet: made with the employee's name, as every report run makes it.
+                b = 0;
+                insert.bindValue(b++, ctx().c2comp);
+                insert.bindValue(b++, e.ppt);
+                insert.bindValue(b++, e.number);
+                insert.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
+                insert.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
+                for (const QVariant& a : amounts)
+                    insert.bindValue(b++, a);
+                for (const QVariant& t : texts)
+                    insert.bindValue(b++, t);
+                insert.bindValue(b++, mark);
+                if (!insert.exec())
+                    throw DbError(QStringLiteral("insert into qvpmaster: ") + insert.lastError().text());
+                insert.finish();
+            }
+            if (o.afterRow)
+                o.afterRow(r.read);
+        }
+        for (const QString& key : std::as_const(marked)) {
+            const QStringList k = key.split(QLatin1Char('\x1f'));
+            db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                      {ctx().c2comp, k.value(0), k.value(1)});
+        }
+        for (const QString& ppt : printedPpts)
+            db().exec(QStringLiteral("update qvppt set p1print = 'Y' where p1comp = ? and p1ppt = ?"), {ctx().c2comp, ppt});
+        p.finish();
+        run.commit();
+    } catch (const DbError& err) {
+        (o.progress ? *o.progress : progress()).finish();
+        dialogs().error(QStringLiteral("The report could not be run: ") + err.message());
+        r = UserRunResult{};
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace qv

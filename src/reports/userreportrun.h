@@ -1,0 +1,76 @@
+#pragma once
+// The run of a user report definition (the definition in hand, userreportdef()): one pass over the
+// employees of the chosen ranges that computes each employee's column values and writes them into
+// his work row (QVPMASTER P5AMT1..15, print mark P5FMEDAID), all in one run transaction. The
+// outputs (the spreadsheet, the blank input file, report 33's extract) are written from the marked
+// work rows only after the commit.
+//
+// Column values, by field type: 1 allowance, 2 deduction and 3 company contribution (by deduction
+// code) from the standing earnings and deductions of a current report ("M", "S") or from the
+// year-to-date rows of the year and periods with a non-zero amount (each amount to cents); 9 pay
+// totals from the month-to-date row ("M", "S") or the sum of the transaction rows of the year and
+// periods; 10 calculated from other columns, left to right, to cents. A monthly report ("A")
+// instead gets twelve values, the days worked (t1nettime) of each calendar month of the year, the
+// month of each period taken from the period calendar in memory (nothing is stamped on the
+// transaction history). Master-file, date and uniform columns are read by the outputs, and their
+// texts also kept in P5FIELD1..8 for the spreadsheet. An employee with a value other than 0 is
+// printed.
+//
+// Every figure is read by grouped, bound statements of this company alone, once per run; the pass
+// itself reads nothing per employee. Enquiries and reports never write history: the run writes
+// work rows and nothing else.
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+class Progress;
+struct UserReportDef;
+
+struct UserRunOptions {
+    QString printmode = QStringLiteral("P");   // "P", "F", "E" or "I" (the blank input file)
+    int year = 0;                               // the tax year read (viewyear)
+    int fromperiod = 1, toperiod = 12;
+    QString fromppt, toppt;                     // the pay-point range
+    QString firstemp, lastemp;                  // the employee range, used when fromppt equals toppt
+    QString staffscope = QStringLiteral("Y");   // "C" current staff, "Y" the year's
+    bool quantity = false;                      // "Export Quantity": quantities of counted allowances
+    std::function<void(int row)> afterRow;      // called after each employee's row (kill tests)
+    Progress* progress = nullptr;               // the screen's; none: the program's
+};
+
+struct UserRunResult {
+    bool ok = false;
+    bool employeePass = false;   // needtoread
+    int read = 0;                // employees read
+    int printed = 0;             // employees with a value
+};
+
+// needtoread: an allowance, deduction, company or time-worked column, or a monthly report. Without
+// one the definition prints only pay totals and fields of its tables.
+bool needsEmployeePass(const UserReportDef& def);
+// The run's column count: 15 for "S" and "T" and in the spreadsheet, 12 for monthly, else 13.
+int userColumnCount(const UserReportDef& def, const QString& printmode);
+
+// The values of one employee from his grouped figures (no database): exposed for the tests of the
+// calculated columns.
+struct EmployeeFigures {
+    bool hasTran = false;                         // transaction rows in the range
+    std::vector<std::pair<int, std::pair<long double, long double>>> allow;   // code -> amount, quantity
+    std::vector<std::pair<int, long double>> dedn;                           // code -> amount
+    std::array<long double, 40> totals{};         // pay-total code -> sum
+    std::array<long double, 13> months{};         // monthly: calendar month -> days worked
+};
+std::array<long double, 16> userColumnValues(const UserReportDef& def, const EmployeeFigures& f, bool quantity,
+                                             const std::array<QString, 423>& allowtypes);
+
+// The pass (a50accummaster with a55needtoread). The blank input file ("I") reads no figures: it
+// marks the employees of the ranges and scope. A failure is reported once and leaves every work row
+// as it was.
+UserRunResult runUserReport(const UserRunOptions& o);
+
+inline const QString kNoTransactionsForYear = QStringLiteral("There are no Transactions for the Tax Year ");
+
+} // namespace qv

@@ -1,0 +1,304 @@
+// The user report run on a company beside another company with the same employee numbers: the
+// work rows of a year-to-date definition (allowance, deduction, pay total, calculated column), the
+// monthly report's days by calendar month, the blank input file's employees, the current report's
+// standing rows; the transaction history of both companies and the other company's work rows are
+// never written.
+#include "reports/userreportrun.h"
+
+#include "common/sharedvars.h"
+#include "reports/userreportout.h"
+
+#include "common/companytest.h"
+#include "db/qvdtmscr.h"
+#include "reports/reportdefs.h"
+#include "reports/userfields.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class UserReportRun : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        userreportdef() = UserReportDef{};
+        userreportdef().reptype = QStringLiteral("Y");
+        h12userfields();
+        net = userfields().totals[10].field;   // "Net Pay" of the transaction history
+        ASSERT_FALSE(net.isEmpty());
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString c = QString::fromLatin1(comp);
+            for (const char* ppt : {"  1", "  2"})
+                exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, 'Point')"), {c, QString::fromLatin1(ppt)});
+            for (const auto& [number, ppt] : {std::pair{"00001", "  1"}, {"00002", "  1"}, {"00003", "  2"}, {"00004", "  2"}})
+                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1absent, m1endyr, m1enddm) "
+                                    "values (?, ?, ?, 'First', ?, 'N', 0, 0)"),
+                     {c, QString::fromLatin1(number), QStringLiteral("Name ") + QString::fromLatin1(number), QString::fromLatin1(ppt)});
+            // work rows of 00001, 00002 and 00004 with an older run's figures; 00003 has none
+            for (const auto& [number, ppt] : {std::pair{"00001", "  1"}, {"00002", "  1"}, {"00004", "  2"}})
+                exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5amt1, p5amt5, p5fmedaid) "
+                                    "values (?, ?, ?, 'Old', 0, 77, 77, 'Y')"),
+                     {c, QString::fromLatin1(ppt), QString::fromLatin1(number)});
+            // transaction rows of periods 2 to 6; the other company's carry ten times the figures
+            const double k = comp[0] == 'A' ? 1 : 10;
+            for (int period = 2; period <= 6; ++period)
+                for (const char* number : {"00001", "00003"})
+                    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1nettime, ") + net
+                             + QStringLiteral(") values (?, ?, 2024, ?, '  1', ?, ?)"),
+                         {c, QString::fromLatin1(number), period, 2.0 * k, 100.0 * period * k});
+            ytd(c, "00001", 3, 12, 150.555 * k);
+            ytd(c, "00001", 4, 12, 10 * k);
+            ytd(c, "00001", 6, 12, 999 * k);   // after the range
+            ytd(c, "00002", 4, 12, 500 * k);   // no transaction rows: no values
+            ytd(c, "00003", 5, 30, 40 * k);
+            dedn(c, "00001", 5, 5, 12.5 * k);
+            dedn(c, "00003", 3, 5, -2 * k);
+            dedn(c, "00003", 1, 5, 70 * k);    // before the range
+        }
+        dm().ibquorin.commit();
+        tranBefore = tranSum();
+    }
+    void ytd(const QString& comp, const char* number, int period, int code, double amt)
+    {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                            "values (?, ?, 2024, ?, ?, ?, ?, 3)"),
+             {comp, QString::fromLatin1(number), period, ++seq, code, amt});
+    }
+    void dedn(const QString& comp, const char* number, int period, int code, double amt)
+    {
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2024, ?, ?, ?, ?)"),
+             {comp, QString::fromLatin1(number), period, ++seq, code, amt});
+    }
+    QString tranSum()
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1comp, count(*), sum(t1nettime), sum(") + net
+                                         + QStringLiteral("), count(t1mth) from qvtran group by t1comp order by t1comp"));
+        QString s;
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                s += q.value(i).toString() + QLatin1Char('|');
+        return s;
+    }
+    // "ppt number mark amt1 .. amtN" of a company's work rows.
+    QStringList rows(const QString& comp, int amounts)
+    {
+        QString sql = QStringLiteral("select p5ppt, p5number, p5fmedaid");
+        for (int n = 1; n <= amounts; ++n)
+            sql += QStringLiteral(", p5amt%1").arg(n);
+        QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" from qvpmaster where p5comp = ? order by p5number"), {comp});
+        QStringList out;
+        while (q.next()) {
+            QString line = q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed() + QLatin1Char(' ') + q.value(2).toString().trimmed();
+            for (int n = 1; n <= amounts; ++n)
+                line += QLatin1Char(' ') + QString::number(q.value(2 + n).toDouble(), 'f', 2);
+            out << line;
+        }
+        return out;
+    }
+    UserRunOptions options(int from, int to, const QString& mode = QStringLiteral("P"))
+    {
+        UserRunOptions o;
+        o.printmode = mode;
+        o.year = 2024;
+        o.fromperiod = from;
+        o.toperiod = to;
+        o.fromppt = QStringLiteral("  1");
+        o.toppt = QStringLiteral("  2");
+        return o;
+    }
+    static void column(int n, int type, int code)
+    {
+        userreportdef().column[size_t(n)].fieldtype = type;
+        userreportdef().column[size_t(n)].code = code;
+    }
+
+    // The file's lines after the title line (which carries the run's date).
+    QStringList body()
+    {
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<no file>")};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeFirst();
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QString net, tranBefore;
+    QTemporaryDir dir;
+    int seq = 0;
+    qvtest::ScriptedDialogsGuard dialogs;
+};
+
+TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
+{
+    const QStringList otherBefore = rows(QStringLiteral("XYZ"), 5);
+    UserReportDef& d = userreportdef();
+    d.reptype = QStringLiteral("Y");
+    column(1, 1, 12);   // allowance 12
+    column(2, 2, 5);    // deduction 5
+    column(3, 9, 10);   // net pay
+    column(4, 10, 0);   // 1 + 3, third operand its own number: ignored
+    d.column[4].operanda = 1;
+    d.column[4].operandb = 3;
+    d.column[4].operandc = 4;
+    d.column[4].signb = QStringLiteral("*");
+    column(5, 10, 0);   // 3 - 2 * 1
+    d.column[5].operanda = 3;
+    d.column[5].operandb = 2;
+    d.column[5].signa = QStringLiteral("-");
+    d.column[5].operandc = 1;
+    d.column[5].signb = QStringLiteral("*");
+    const UserRunResult r = runUserReport(options(3, 5));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_TRUE(r.employeePass);
+    EXPECT_EQ(r.read, 4);
+    EXPECT_EQ(r.printed, 2);
+    // 00001: 150.56 + 10 (amounts to cents); dedn 12.5; net 300 + 400 + 500; (1200 - 12.5) * 160.56
+    // 00002: allowances but no transaction rows in the range: no values, not printed
+    // 00003: no allowance 12, deduction -2, net 1200; its work row is made
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 5),
+              (QStringList{QStringLiteral("1/00001 Y 160.56 12.50 1200.00 1360.56 190665.00"),
+                           QStringLiteral("1/00002 N 0.00 0.00 0.00 0.00 0.00"),
+                           QStringLiteral("2/00003 Y 0.00 -2.00 1200.00 1200.00 0.00"),
+                           QStringLiteral("2/00004 N 0.00 0.00 0.00 0.00 0.00")}));
+    EXPECT_EQ(rows(QStringLiteral("XYZ"), 5), otherBefore);
+    EXPECT_EQ(tranSum(), tranBefore);
+}
+
+TEST_F(UserReportRun, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
+{
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Overtime', 'C')"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 30, 'Housing', 'T')"));
+    dm().ibquorin.commit();
+    column(1, 1, 12);
+    column(2, 1, 30);
+    for (const auto& [quantity, line] : {std::pair{false, "1/00001 Y 160.56 0.00"}, {true, "1/00001 Y 6.00 0.00"}}) {
+        UserRunOptions o = options(3, 5);
+        o.quantity = quantity;
+        ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+        EXPECT_EQ(rows(QStringLiteral("ABC"), 2).value(0), QString::fromLatin1(line)) << quantity;
+        EXPECT_EQ(rows(QStringLiteral("ABC"), 2).value(2), QStringLiteral("2/00003 Y 0.00 40.00")) << quantity;   // a non-counted code keeps its amount
+    }
+}
+
+TEST_F(UserReportRun, MonthlyReportSumsDaysByCalendarMonthAndStampsNothing)
+{
+    Context& c = ctx();
+    for (int p = 1; p <= 12; ++p)
+        c.periodcalmonth[size_t(p)] = p;
+    c.periodcalmonth[6] = 5;   // two periods in one month
+    userreportdef().reptype = QStringLiteral("A");
+    const UserRunResult r = runUserReport(options(1, 6));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_TRUE(r.employeePass);
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 6),
+              (QStringList{QStringLiteral("1/00001 Y 0.00 2.00 2.00 2.00 4.00 0.00"),
+                           QStringLiteral("1/00002 N 0.00 0.00 0.00 0.00 0.00 0.00"),
+                           QStringLiteral("2/00003 Y 0.00 2.00 2.00 2.00 4.00 0.00"),
+                           QStringLiteral("2/00004 N 0.00 0.00 0.00 0.00 0.00 0.00")}));
+    EXPECT_EQ(tranSum(), tranBefore);   // no t1mth stamped on either company's rows
+}
+
+TEST_F(UserReportRun, MonthlyReportWithoutTransactionsOfTheYearEnds)
+{
+    exec(QStringLiteral("delete from qvtran where t1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    userreportdef().reptype = QStringLiteral("A");
+    const QStringList before = rows(QStringLiteral("ABC"), 2);
+    EXPECT_FALSE(runUserReport(options(1, 6)).ok);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("There are no Transactions for the Tax Year 2024"));
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 2), before);
+}
+
+TEST_F(UserReportRun, BlankInputFileMarksTheEmployeesOfTheRangeWhateverWasMarked)
+{
+    column(1, 1, 12);
+    UserRunOptions o = options(3, 5, QStringLiteral("I"));
+    o.fromppt = o.toppt = QStringLiteral("  2");
+    o.firstemp = QStringLiteral("00001");
+    o.lastemp = QStringLiteral("99998");
+    ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+    QStringList marks;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p5fmedaid from qvpmaster where p5comp = 'ABC' order by p5number"));
+    while (q.next())
+        marks << q.value(0).toString().trimmed() + QLatin1Char('=') + q.value(1).toString().trimmed();
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("00001=N"), QStringLiteral("00002=N"), QStringLiteral("00003=Y"), QStringLiteral("00004=Y")}));
+}
+
+TEST_F(UserReportRun, DirectRuleFollowsTheColumnKinds)
+{
+    const struct {
+        const char* reptype;
+        int type;
+        bool pass;
+    } cases[] = {{"M", 9, false}, {"M", 4, false}, {"M", 1, true}, {"Y", 2, true}, {"Y", 3, true}, {"Y", 7, true}, {"A", 9, true}};
+    for (const auto& k : cases) {
+        UserReportDef d;
+        d.reptype = QString::fromLatin1(k.reptype);
+        d.column[1].fieldtype = k.type;
+        d.column[1].code = 90;   // a company code above 86 counts too
+        EXPECT_EQ(needsEmployeePass(d), k.pass) << k.reptype << ' ' << k.type;
+    }
+}
+
+TEST_F(UserReportRun, AFailedRowLeavesEveryWorkRowAsItWas)
+{
+    column(1, 9, 10);
+    const QStringList before = rows(QStringLiteral("ABC"), 2);
+    UserRunOptions o = options(3, 5);
+    o.afterRow = [](int row) {
+        if (row == 2)
+            dm().ibquorin.exec(QStringLiteral("insert into no_such_table values (1)"));
+    };
+    EXPECT_FALSE(runUserReport(o).ok);
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 2), before);
+}
+
+TEST_F(UserReportRun, SpreadsheetAndBlankFileAfterTheRun)
+{
+    vars().outfilepath = QDir(dir.path()).filePath(QStringLiteral("ABC Mine.csv"));
+    UserReportDef& d = userreportdef();
+    d.exportno = 21;
+    d.repname = QStringLiteral("Mine");
+    column(1, 1, 12);
+    column(2, 9, 10);
+    ASSERT_TRUE(runUserReport(options(3, 5, QStringLiteral("E"))).ok) << dialogs->last().toStdString();
+    UserOutputOptions out;
+    out.printmode = QStringLiteral("E");
+    out.fromppt = QStringLiteral("  1");
+    out.toppt = QStringLiteral("  2");
+    ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+    const QStringList sheet = body();
+    ASSERT_GE(sheet.size(), 3);
+    EXPECT_EQ(sheet[0], QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12\",\"Net Pay\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
+    EXPECT_TRUE(sheet[1].startsWith(QStringLiteral("\"  1\",\"00001\",\"Name 00001\",\"First\",\"160.56\",\"1200\","))) << sheet[1].toStdString();
+    EXPECT_TRUE(sheet[2].startsWith(QStringLiteral("\"  2\",\"00003\",\"Name 00003\",\"First\",\"\",\"1200\","))) << sheet[2].toStdString();
+    for (const QString& line : sheet)
+        EXPECT_FALSE(line.contains(QStringLiteral("00002")) || line.contains(QStringLiteral("00004"))) << line.toStdString();
+
+    // The blank input file: the employees of the range, whatever the last run marked.
+    UserRunOptions blank = options(3, 5, QStringLiteral("I"));
+    blank.fromppt = blank.toppt = QStringLiteral("  2");
+    blank.firstemp = QStringLiteral("00001");
+    blank.lastemp = QStringLiteral("99998");
+    ASSERT_TRUE(runUserReport(blank).ok);
+    out.printmode = QStringLiteral("I");
+    ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+    const QStringList input = body();
+    const QString all = input.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("00003")) && all.contains(QStringLiteral("00004"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("00001"))) << all.toStdString();
+    EXPECT_EQ(tranSum(), tranBefore);
+}
+
+} // namespace
