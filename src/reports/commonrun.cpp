@@ -35,6 +35,7 @@
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
+#include "reports/earncostlayouts.h"
 #include "reports/topcodelayouts.h"
 #include "reports/onecodelayouts.h"
 #include "reports/monthcompare.h"
@@ -222,6 +223,8 @@ const BuiltReport kBuilt[] = {
     {12, ""},
     {13, "C"},
     {18, "C"},
+    {26, "C"},
+    {29, "C"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
@@ -234,6 +237,9 @@ const BuiltReport kBuilt[] = {
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
+        return notInThisVersionText(reportno);
+    // The costs per employee: the current period of a one-currency company only.
+    if (reportno == 29 && !totalCostBuilt(callmode, ctx().p7flag122))
         return notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
@@ -1824,6 +1830,11 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
+        {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
+             return printtotalcost();
+         }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1928,12 +1939,16 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
         later(20, P, "YTD Rounding Reports"),
         later(25, any, "Current Funeral Insurance Report"),
-        later(26, C, "Summarised Earnings"),
+        {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
         later(26, notC, "YTD Summarised Earnings"),
         later(27, any, "Botswana Annual Tax Return"),
         nothing(28, C),
         later(28, notC, "YTD Earnings with Bonus"),
-        later(29, any, "Costs per Employee"),
+        {29, C, QString(), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;
+             return printtotalcost();
+         }},
+        later(29, notC, "Costs per Employee"),
         later(31, any, "PAYE for last 3 Periods"),
         later(32, any, "Employee Contributions by Medical Aid"),
         later(33, C, "Current Medical Aid by Scheme / Med Aid No"),

@@ -1,0 +1,400 @@
+#include "reports/earncostlayouts.h"
+
+#include "common/context.h"
+#include "common/session.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "reports/reportheads.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qv {
+
+using rep::Band;
+using rep::BandKind;
+using rep::Element;
+using rep::RowSource;
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString kMoney = QStringLiteral("#,###,###,##0.00");
+const QString kSheetMoney = QStringLiteral("0.00");
+
+// The month-to-date figures the layouts read.
+const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
+                            "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func", "m3wcif",
+                            "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
+const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade"};
+
+QStringList rowFields()
+{
+    QStringList f;
+    for (const char* x : kLead) f << QString::fromLatin1(x);
+    for (const char* x : kMtd) f << QString::fromLatin1(x);
+    return f;
+}
+
+double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+
+// Sums of month-to-date fields, taken away where a name starts with "-".
+rep::RowValue sumOf(std::initializer_list<const char*> fields)
+{
+    std::vector<const char*> list(fields);
+    return [list](const RowSource& r) {
+        double s = 0;
+        for (const char* f : list) s += f[0] == '-' ? -num(r, f + 1) : num(r, f);
+        return QVariant(s);
+    };
+}
+
+// The total cost: salary, allowances, benefits, the company's contributions, funeral, WCIF,
+// Mandev, Stds and the leave allowance.
+rep::RowValue totalCost()
+{
+    return sumOf({"m3netsal", "m3earnings", "m3ben", "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func",
+                  "m3wcif", "m3mandev", "m3stds", "m3lallowval"});
+}
+
+// A column of the table: its name, printed captions (two lines), spreadsheet caption, its field
+// or computed value, whether it is an amount (summed) and where it shows.
+struct Col {
+    const char* name;
+    const char* head1;
+    const char* head2;
+    const char* sheet;      // "" not in the spreadsheet
+    const char* field;      // "" computed
+    rep::RowValue calc;
+    bool amount = true;
+    bool printed = true;
+};
+
+std::vector<Col> sumEarnCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "m3netsal", {}},
+        {"earnings", "", "Allowances", "Allowances", "m3earnings", {}},
+        {"gross", "", "Gross", "Gross", "m3gross", {}},
+        {"grossben", "Gross + ", "Benefits", "", "", sumOf({"m3gross", "m3ben"})},
+        {"ben", "", "Benefits", "Benefits", "m3ben", {}},
+        {"sheetgrossben", "", "", "Gross + Ben", "", sumOf({"m3gross", "m3ben"}), true, false},
+        {"paye", "", "PAYE", "PAYE", "m3paye", {}},
+        {"dedns", "", "", "Std Dedns", "m3dedns", {}, true, false},
+        {"odedns", "", "", "Sundry Dedns", "m3odedns", {}, true, false},
+        {"net", "Net", "Pay", "Net", "m3net", {}},
+    };
+}
+
+std::vector<Col> totalCostCols(bool overtime)
+{
+    std::vector<Col> cols{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "m3netsal", {}},
+    };
+    if (overtime) {
+        cols.push_back({"otime", "", "Overtime", "", "m3otimeamt", {}});
+        cols.push_back({"earnnoot", "Allow", "-ances", "", "", sumOf({"m3earnings", "-m3otimeamt"})});
+        cols.push_back({"sheetearnings", "", "", "Allowances", "m3earnings", {}, true, false});
+    } else {
+        cols.push_back({"earnings", "Allow", "-ances", "Allowances", "m3earnings", {}});
+    }
+    const std::vector<Col> rest{
+        {"ben", "Ben", "-efits", "Benefits", "m3ben", {}},
+        {"pensionc", "", "Pension", "Pension", "m3pensionc", {}},
+        {"medaidc", "Med", " Aid", "Med Aid", "m3medaidc", {}},
+        {"nssac", "", "NSSA", "NSSA", "m3nssac", {}},
+        {"necc", "", "NEC", "NEC", "m3necc", {}},
+        // Shown with the overtime too: the total cost counts it, and a total is the sum of its line.
+        {"pension2c", "2nd", "Pension", "2nd Pension", "m3pension2c", {}},
+        {"func", "Fun", "-eral", "Funeral", "m3func", {}},
+        {"wcif", "", "WCIF", "", "m3wcif", {}},
+        {"sheetwcif", "", "", "WCIF", "m3wcifamt", {}, true, false},
+        {"mandev", "Man", "-dev", "Man", "m3mandev", {}},
+        {"stds", "", "Stds", "Stds", "m3stds", {}},
+        {"lallow", "Leave", "Allowance", "", "m3lallowval", {}},
+        {"total", "Total", "Cost", "Total", "", totalCost()},
+    };
+    cols.insert(cols.end(), rest.begin(), rest.end());
+    return cols;
+}
+
+void addApproval(Band& summary)
+{
+    const char* left[] = {"Checked By", "Name ..............................", "Position ..........................",
+                          "Signature .........................", "Date ..............................."};
+    const char* right[] = {"Approved By", "Name ..............................", "Position ..........................",
+                           "Signature .........................", "Date ..............................."};
+    for (int i = 0; i < 5; ++i) {
+        summary.add(Element::label(QStringLiteral("qra_l%1").arg(i), 0, 40 + 30 * i, QString::fromLatin1(left[i]), 200)).size(8);
+        summary.add(Element::label(QStringLiteral("qra_r%1").arg(i), 400, 40 + 30 * i, QString::fromLatin1(right[i]), 200)).size(8);
+    }
+    summary.add(Element::label(QStringLiteral("qrlend"), 250, 210, QStringLiteral("********** End of Report **********"), 260)).size(8);
+}
+
+// The approval block by p7flag58: shown with the end line at 210, else hidden with it at 45.
+void approvalBlock(rep::Layout& l)
+{
+    const bool on = ctx().p7flag58 == Y;
+    for (Band& b : l.bands)
+        for (Element& e : b.elements)
+            if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = on;
+    if (Element* end = l.findElement(QStringLiteral("qrlend"))) end->top = on ? 210 : 45;
+    if (Band* s = l.findBand(QStringLiteral("sumb"))) s->height = (on ? 210 : 45) + 14;
+}
+
+// The printed layout of a column table: page heading, column captions, pay-point groups with
+// their totals and count, a line per employee, company totals and count, approval block.
+rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all)
+{
+    std::vector<const Col*> cols;
+    for (const Col& c : all)
+        if (c.printed) cols.push_back(&c);
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->title = title;
+    l->page.landscape();
+    l->bands.reserve(8);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    Band& ph = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 46);
+    ph.add(Element::label(QStringLiteral("qrlcomp"), 0, 0, QString(), 280)).bold().size(8);
+    ph.add(Element::label(QStringLiteral("qrltitle"), 290, 0, title, 220)).bold().size(8);
+    ph.add(Element::label(QStringLiteral("qrldate"), width - 220, 0, QString(), 220)).size(8).right();
+    ph.add(Element::label(QStringLiteral("qrlfrom"), 0, 14, QString(), 140)).size(8);
+    ph.add(Element::label(QStringLiteral("qrlupdates"), 150, 14, QString(), 130)).size(8);
+    ph.add(Element::label(QStringLiteral("qrlversion"), width - 220, 14, QString(), 220)).size(8).right();
+    ph.add(Element::label(QStringLiteral("qrlyear"), 290, 14, QString(), 220)).size(8);
+    Band& pf = l->addBand(QStringLiteral("pfb"), BandKind::PageFooter, 14);
+    pf.add(Element::label(QStringLiteral("qrlprog"), 0, 2, QString(), 120)).size(8);
+    Element page = Element::label(QStringLiteral("qrlpage"), width - 100, 2, QStringLiteral("Page "), 100);
+    page.kind = rep::ElementKind::PageNumber;
+    page.alignment = 1;
+    page.font.pointSize = 8;
+    pf.add(page);
+
+    Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
+    Band& gh = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gh.groupField = QStringLiteral("p5ppt");
+    gh.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 60)).bold().size(8);
+    gh.add(Element::text(QStringLiteral("qrdppt"), 64, 2, QStringLiteral("p5ppt"), 50)).bold().size(8);
+    gh.add(Element::text(QStringLiteral("qrdpptdesc"), 120, 2, QStringLiteral("p1desc"), 200)).bold().size(8);
+    Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    Band& gf = l->addBand(QStringLiteral("dtbpptf"), BandKind::GroupFooter, 28);
+    gf.footerOf = QStringLiteral("dtbppt");
+    gf.add(Element::label(QStringLiteral("qrlppttot"), 0, 2, QStringLiteral("Pay Point Totals"), 110)).bold().size(7);
+    Element pc = Element::count(QStringLiteral("qrcppt"), 0, 14, 160);
+    pc.caption = QStringLiteral("Employees in Pay Point ");
+    pc.alignment = 0;
+    pc.font.pointSize = 7;
+    gf.add(pc);
+    Band& s = l->addBand(QStringLiteral("sumb"), BandKind::Summary, 224);
+    s.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), 110)).bold().size(7);
+    Element cc = Element::count(QStringLiteral("qrccomp"), 0, 14, 160);
+    cc.caption = QStringLiteral("Employees in Company ");
+    cc.alignment = 0;
+    cc.font.pointSize = 7;
+    s.add(cc);
+    addApproval(s);
+
+    // Number and name, then the amounts sharing the rest of the width.
+    int amounts = 0;
+    for (const Col* c : cols) amounts += c->amount ? 1 : 0;
+    const double lead = 154;   // number (36), a gap, the name (110), a gap
+    const double w = amounts > 0 ? (width - lead) / amounts : 0;
+    double left = 0;
+    for (const Col* c : cols) {
+        const QString name = QString::fromLatin1(c->name);
+        const double cw = c->amount ? w : (name == QLatin1String("number") ? 36 : 110);
+        Element h1 = Element::label(QStringLiteral("qrh1_") + name, left, 0, QString::fromLatin1(c->head1), cw);
+        Element h2 = Element::label(QStringLiteral("qrh2_") + name, left, 10, QString::fromLatin1(c->head2), cw);
+        h1.font.pointSize = h2.font.pointSize = 7;
+        if (c->amount) {
+            h1.alignment = h2.alignment = 1;
+            Element e = Element::number(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), kMoney, cw);
+            e.calc = c->calc;
+            e.alignment = 1;
+            e.font.pointSize = 7;
+            d.add(e);
+            for (Band* b : {&gf, &s}) {
+                Element t = Element::sum((b == &gf ? QStringLiteral("qrg_") : QStringLiteral("qrt_")) + name, left, 2,
+                                         QString::fromLatin1(c->field), kMoney, cw);
+                t.calc = c->calc;
+                t.alignment = 1;
+                t.font.pointSize = 7;
+                b->add(t);
+            }
+        } else {
+            d.add(Element::text(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), cw)).size(7);
+        }
+        ch.add(h1);
+        ch.add(h2);
+        left += cw + (c->amount ? 0 : 4);
+    }
+    return l;
+}
+
+// The spreadsheet layout: a title line, a caption line, a line per employee, a totals line.
+rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
+    l->title = title;
+    l->bands.reserve(4);
+    const double w = 50;
+    Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 28);
+    t.add(Element::label(QStringLiteral("qrlprog1"), 0, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qrlcomp1"), w, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qrltitle1"), 2 * w, 0, title, w));
+    t.add(Element::label(QStringLiteral("qredate"), 3 * w, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qreversion"), 4 * w, 0, QString(), w));
+    Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    Band& s = l->addBand(QStringLiteral("sumb"), BandKind::Summary, 12);
+    int i = 0;
+    auto column = [&](const QString& name, const QString& head, const QString& field, const rep::RowValue& calc, bool amount) {
+        t.add(Element::label(QStringLiteral("qrxh_") + name, i * w, 14, head, w));
+        if (amount) {
+            Element e = Element::number(QStringLiteral("qrx_") + name, i * w, 0, field, kSheetMoney, w);
+            e.calc = calc;
+            d.add(e);
+            Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kSheetMoney, w);
+            sum.calc = calc;
+            s.add(sum);
+        } else {
+            d.add(Element::text(QStringLiteral("qrx_") + name, i * w, 0, field, w));
+        }
+        ++i;
+    };
+    column(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"), {}, false);
+    column(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc"), {}, false);
+    for (const Col& c : all)
+        if (*c.sheet) column(QString::fromLatin1(c.name), QString::fromLatin1(c.sheet), QString::fromLatin1(c.field), c.calc, c.amount);
+    s.add(Element::label(QStringLiteral("qrxt_tot"), 0, 0, QStringLiteral("Employees in Company"), w));
+    s.add(Element::count(QStringLiteral("qrxt_count"), w, 0, w));
+    return l;
+}
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+} // namespace
+
+EarnCostForm::EarnCostForm(Kind kind)
+    : LayoutForm(kind == Kind::SumEarn ? QStringLiteral("Tqvqbsumearn") : QStringLiteral("Tqvqbytotalcost")), kind_(kind)
+{
+    if (kind == Kind::SumEarn) {
+        const std::vector<Col> cols = sumEarnCols();
+        QuickRep1 = printedLayout(kSumEarnTitle, cols);
+        QuickRep2 = sheetLayout(kSumEarnTitle, cols);
+    } else {
+        const bool overtime = repvars().printstaffnopaye == Y;
+        QuickRep1 = printedLayout(kCostsPerEmployeeTitle, totalCostCols(overtime));
+        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, totalCostCols(false));
+    }
+}
+
+void EarnCostForm::open()
+{
+    const Context& c = ctx();
+    // The month-to-date figures of the company, read once.
+    QHash<QString, QVariantList> mtd;
+    {
+        QStringList cols;
+        for (const char* f : kMtd) cols << QString::fromLatin1(f);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, ") + cols.join(QStringLiteral(", "))
+                                             + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                         {c.c2comp});
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 1; i <= int(std::size(kMtd)); ++i) v << q.value(i).toDouble();
+            mtd.insert(trimmed(q.value(0)), v);
+        }
+    }
+    // The run's pay points and, under each, the pay-master rows of its filter.
+    QHash<QString, std::vector<QVariantList>> people;
+    Table& pm = dm().qvpmasterptbl;
+    pm.ensureOpen();
+    for (pm.first(); !pm.eof(); pm.next()) {
+        if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp) continue;
+        const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
+        QString full = pm.field(QStringLiteral("p5fullname")).asString().trimmed();
+        const QString surname = pm.field(QStringLiteral("p5name")).asString().trimmed();
+        if (full.isEmpty())
+            full = (pm.field(QStringLiteral("p5firstname")).asString().trimmed() + QLatin1Char(' ') + surname).trimmed();
+        QVariantList r{QString(), QString(), number, full, surname, pm.field(QStringLiteral("p5grade")).asString().trimmed()};
+        const QVariantList m = mtd.value(number);
+        for (int i = 0; i < int(std::size(kMtd)); ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
+        people[pm.field(QStringLiteral("p5ppt")).asString().trimmed()].push_back(r);
+    }
+    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    Table& ppt = dm().qvppttbl;
+    ppt.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp) continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        const QString desc = ppt.field(QStringLiteral("p1desc")).asString().trimmed();
+        for (QVariantList r : people.value(code)) {
+            r[0] = code;
+            r[1] = desc;
+            rows->append(r);
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+}
+
+int EarnCostForm::rowCount() const
+{
+    return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
+}
+
+EarnCostForms& earncostforms() { return currentSession().kept<EarnCostForms>(); }
+
+namespace {
+
+bool prepare(std::unique_ptr<EarnCostForm>& slot)
+{
+    EarnCostForm* form = slot.get();
+    if (!form) return false;
+    approvalBlock(*form->QuickRep1);
+    repvars().headingmode = QStringLiteral("N");
+    form->open();
+    if (ctx().printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    // Held for a composite, the form stays for its caller to free.
+    if (ctx().holdoutput != Y) slot.reset();
+    return out;
+}
+
+} // namespace
+
+bool prepsumearn() { return prepare(earncostforms().qvqbsumearn); }
+
+bool printsumearn()
+{
+    earncostforms().qvqbsumearn = std::make_unique<EarnCostForm>(EarnCostForm::Kind::SumEarn);
+    return prepsumearn();
+}
+
+bool preptotalcost() { return prepare(earncostforms().qvqbytotalcost); }
+
+bool printtotalcost()
+{
+    earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);
+    return preptotalcost();
+}
+
+bool totalCostBuilt(const QString& callmode, const QString& currencymode)
+{
+    return callmode == QLatin1String("C") && currencymode != QLatin1String("E") && currencymode != QLatin1String("C");
+}
+
+} // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+// The current period's earnings and costs per employee of the Common Reports, per pay point with
+// pay-point and company totals and the approval block:
+//
+//   report 26 scope "C"  Tqvqbsumearn    "Summarised Earnings": net basic salary, allowances,
+//                                         gross, gross plus benefits, benefits, PAYE, net pay
+//                                         (QuickRep1 printed, QuickRep2 spreadsheet with grade,
+//                                         standard and sundry deductions).
+//   report 29 scope "C"  Tqvqbytotalcost "Costs per Employee": salary, allowances, benefits, the
+//                                         company's pension, medical aid, NSSA, NEC, second
+//                                         pension and funeral, WCIF, Mandev, Stds, leave
+//                                         allowance and the total cost (QuickRep1 printed,
+//                                         QuickRep2 spreadsheet). "Print Overtime" shows the
+//                                         overtime and the allowances without it in place of the
+//                                         allowances (the second pension stays: the total cost
+//                                         counts it).
+//
+// Each layout is a table of its columns walked by one builder. The rows are the employees of the
+// run's pay-master list (as the run filtered it) under the pay points of the data module's list;
+// their month-to-date figures are read for the company by one bound statement. The total cost is
+// the sum of the printed columns (the overtime split is part of the allowances, never counted
+// twice). The run's pay-point filter stays as the run left it; nothing is written.
+#include "reports/engineframe.h"
+
+#include <memory>
+
+namespace qv {
+
+inline const QString kSumEarnTitle = QStringLiteral("Summarised Earnings");
+inline const QString kCostsPerEmployeeTitle = QStringLiteral("Costs per Employee");
+
+class EarnCostForm : public LayoutForm {
+public:
+    enum class Kind { SumEarn, TotalCost };
+    explicit EarnCostForm(Kind kind);
+    Kind kind() const { return kind_; }
+    // Reads the rows (see above).
+    void open();
+    int rowCount() const;
+
+private:
+    Kind kind_;
+};
+
+struct EarnCostForms {
+    std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
+    std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
+};
+EarnCostForms& earncostforms();
+
+// Report 26 scope "C": creates Tqvqbsumearn and prepares it (prepsumearn).
+bool printsumearn();
+bool prepsumearn();
+// Report 29 scope "C" in a one-currency period: creates Tqvqbytotalcost and prepares it
+// (preptotalcost). "Print Overtime" is repvars().printstaffnopaye.
+bool printtotalcost();
+bool preptotalcost();
+
+// Whether this version prints report 29 for the scope and currency mode: the current period
+// of a company paid in one currency (mode neither "E" nor "C").
+bool totalCostBuilt(const QString& callmode, const QString& currencymode);
+
+} // namespace qv

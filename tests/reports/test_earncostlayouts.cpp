@@ -1,0 +1,347 @@
+// Reports 26 (summarised earnings) and 29 (costs per employee) of the current period through the
+// Common Reports run, over a company beside a second company whose employees have the same
+// numbers and ten times the figures: every printed line against its month-to-date row, the
+// pay-point and company totals the sums of the lines, each total cost the sum of its columns,
+// "Print Overtime", the spreadsheets byte for byte, and a two-currency company refused before
+// anything is written.
+#include "reports/commonrun.h"
+#include "reports/earncostlayouts.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// 1234.5 -> "1,234.50".
+QString money(double v)
+{
+    const long long cents = std::llround(std::fabs(v) * 100);
+    QString whole = QString::number(cents / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
+    return (v < 0 && cents ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+QString sheetMoney(double v) { return QString::number(v, 'f', 2); }
+
+// One employee's month-to-date figures (ABC's; XYZ's are ten times these).
+struct Mtd {
+    const char* number;
+    const char* ppt;
+    const char* first;
+    const char* grade;
+    double netsal, earnings, ben, paye, dedns, odedns, pensionc, medaidc, nssac, necc, pension2c, func, wcif, wcifamt, mandev,
+        stds, lallow, otime;
+    double gross() const { return netsal + earnings; }
+    double net() const { return gross() - paye - dedns - odedns; }
+    double cost() const
+    {
+        return netsal + earnings + ben + pensionc + medaidc + nssac + necc + pension2c + func + wcif + mandev + stds + lallow;
+    }
+};
+
+const Mtd kStaff[] = {
+    {"    1", "001", "Tendai", "A1", 1150.25, 300.5, 40, 80.1, 33.3, 12, 57.51, 20.05, 51.76, 11.5, 5.75, 3, 14.51, 1150.25, 14.94, 7.47, 10, 120.5},
+    {"    2", "001", "Rudo", "B2", 600, 0, 0, 0, 18, 0, 30, 0, 27, 6, 0, 3, 7.5, 600, 6.36, 3.18, 0, 0},
+    {"    3", "002", "Farai", "A1", 2300.4, 155.55, 75.25, 310.75, 60.1, 45.45, 115.02, 60, 103.52, 23, 11.5, 3, 29.51, 2300.4, 30.6, 15.3, 45.33, 55.55},
+};
+
+class EarnCostReports : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.c2nec = QStringLiteral("Agr");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag87 = QStringLiteral("Y");
+        c.p7flag58 = QStringLiteral("N");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.q1greyrate = 30;
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values (?, ?)"), {comp == QLatin1String("ABC") ? QStringLiteral("Agr") : QStringLiteral("Min" ), 1.25});
+        auto employee = [&](const QString& number, const QString& ppt, const QString& first, const QString& grade, double gross) {
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1grade, m1current, m1absent, m1endyr, "
+                                "m1enddm) values (?, ?, ?, 'Moyo', ?, ?, 'Y', 'N', 0, 0)"),
+                 {comp, number, ppt, first, grade});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade, p5current, "
+                                "p5endyr, p5enddm, p5absent, p5gross, p5net, p5paye, p5dedns, p5ben, p5odedns, p5anynts) "
+                                "values (?, ?, ?, 'Moyo', ?, ?, ?, 'Y', 0, 0, 'N', ?, ?, 0, 0, 0, 0, 'N')"),
+                 {comp, ppt, number, first, first + QStringLiteral(" Moyo"), grade, gross, gross});
+        };
+        for (const Mtd& m : kStaff) {
+            const QString number = QString::fromLatin1(m.number);
+            employee(number, QString::fromLatin1(m.ppt), QString::fromLatin1(m.first), QString::fromLatin1(m.grade), m.gross() * k);
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3earnings, m3gross, m3ben, m3paye, m3net, m3dedns, "
+                                "m3odedns, m3pensionc, m3medaidc, m3nssac, m3necc, m3pension2c, m3func, m3wcif, m3wcifamt, m3mandev, "
+                                "m3stds, m3lallowval, m3otimeamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, number, m.netsal * k, m.earnings * k, m.gross() * k, m.ben * k, m.paye * k, m.net() * k, m.dedns * k,
+                  m.odedns * k, m.pensionc * k, m.medaidc * k, m.nssac * k, m.necc * k, m.pension2c * k, m.func * k, m.wcif * k,
+                  m.wcifamt * k, m.mandev * k, m.stds * k, m.lallow * k, m.otime * k});
+        }
+        // An employee with no pay this period: in no report.
+        employee(QStringLiteral("    4"), QStringLiteral("002"), QStringLiteral("Chipo"), QStringLiteral("C3"), 0);
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal) values (?, '    4', 0)"), {comp});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'N')"),
+                 {comp, period});
+        }
+    }
+
+    // Report `reportno` of the current period to `printmode`; the written file ("" when the run
+    // did not go out).
+    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = printmode;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Earn");
+        vars().outfilename = QStringLiteral("ABC Earn.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Earn.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Earn.pdf")));
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    static QStringList pdfLines(const QString& pdf)
+    {
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) lines += qvtest::pdfPageLines(pdf, p);
+        return lines;
+    }
+
+    static QString line(const QString& lead, const std::vector<double>& amounts)
+    {
+        QStringList parts{lead};
+        for (double a : amounts) parts << money(a);
+        return parts.join(QLatin1Char(' '));
+    }
+
+    // Sums of a column over the staff of a pay point ("" all).
+    template <class F>
+    static double total(const char* ppt, F f)
+    {
+        double s = 0;
+        for (const Mtd& m : kStaff)
+            if (!*ppt || QLatin1String(m.ppt) == QLatin1String(ppt)) s += f(m);
+        return s;
+    }
+};
+
+std::vector<double> sumEarnAmounts(const Mtd& m)
+{
+    return {m.netsal, m.earnings, m.gross(), m.gross() + m.ben, m.ben, m.paye, m.net()};
+}
+
+std::vector<double> costAmounts(const Mtd& m, bool overtime)
+{
+    std::vector<double> a{m.netsal};
+    if (overtime) {
+        a.push_back(m.otime);
+        a.push_back(m.earnings - m.otime);
+    } else {
+        a.push_back(m.earnings);
+    }
+    a.insert(a.end(), {m.ben, m.pensionc, m.medaidc, m.nssac, m.necc, m.pension2c, m.func, m.wcif, m.mandev, m.stds, m.lallow, m.cost()});
+    return a;
+}
+
+} // namespace
+
+TEST_F(EarnCostReports, SummarisedEarningsEveryLineAndTotal)
+{
+    const QString pdf = run(26, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    QStringList expected;
+    for (const char* ppt : {"001", "002"}) {
+        expected << QStringLiteral("Pay Point %1 Point %1").arg(QLatin1String(ppt));
+        for (const Mtd& m : kStaff)
+            if (QLatin1String(m.ppt) == QLatin1String(ppt))
+                expected << line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"),
+                                 sumEarnAmounts(m));
+        std::vector<double> t(7, 0.0);
+        for (const Mtd& m : kStaff)
+            if (QLatin1String(m.ppt) == QLatin1String(ppt)) {
+                const auto a = sumEarnAmounts(m);
+                for (size_t i = 0; i < t.size(); ++i) t[i] += a[i];
+            }
+        expected << line(QStringLiteral("Pay Point Totals"), t);
+        expected << QStringLiteral("Employees in Pay Point %1").arg(QLatin1String(ppt) == QLatin1String("001") ? 2 : 1);
+    }
+    std::vector<double> t(7, 0.0);
+    for (const Mtd& m : kStaff) {
+        const auto a = sumEarnAmounts(m);
+        for (size_t i = 0; i < t.size(); ++i) t[i] += a[i];
+    }
+    expected << line(QStringLiteral("Company Totals"), t) << QStringLiteral("Employees in Company 3")
+             << QStringLiteral("********** End of Report **********");
+    // The lines after the column captions, in order.
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Net Basic Gross + Net"))) << all.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross Benefits Benefits PAYE Pay")));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(EarnCostReports, SummarisedEarningsSpreadsheetByteForByte)
+{
+    QFile f(run(26, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray bytes = f.readAll();
+    const QList<QByteArray> rows = bytes.split('\n');
+    auto quoted = [](const QStringList& cells) {
+        QStringList q;
+        for (const QString& s : cells) q << QLatin1Char('"') + s + QLatin1Char('"');
+        return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
+    };
+    ASSERT_GE(rows.size(), 6) << bytes.toStdString();
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("Grade"), QStringLiteral("Salary"), QStringLiteral("Allowances"), QStringLiteral("Gross"),
+                               QStringLiteral("Benefits"), QStringLiteral("Gross + Ben"), QStringLiteral("PAYE"), QStringLiteral("Std Dedns"),
+                               QStringLiteral("Sundry Dedns"), QStringLiteral("Net")}));
+    int i = 2;
+    std::vector<double> t(9, 0.0);
+    for (const Mtd& m : kStaff) {
+        const std::vector<double> a{m.netsal, m.earnings, m.gross(), m.ben, m.gross() + m.ben, m.paye, m.dedns, m.odedns, m.net()};
+        QStringList cells{QLatin1String(m.ppt), QStringLiteral("Point ") + QLatin1String(m.ppt), QString::fromLatin1(m.number).trimmed(),
+                          QStringLiteral("Moyo"), QLatin1String(m.grade)};
+        for (size_t k = 0; k < a.size(); ++k) {
+            cells << sheetMoney(a[k]);
+            t[k] += a[k];
+        }
+        EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
+    }
+    QStringList totals{QStringLiteral("Employees in Company"), QStringLiteral("3"), QString(), QString(), QString()};
+    for (double v : t) totals << sheetMoney(v);
+    EXPECT_EQ(rows[i], quoted(totals));
+    EXPECT_FALSE(bytes.contains("Chipo"));
+}
+
+// "Print Overtime" No and Yes: the columns, every line, the totals; the total cost is the sum of
+// the line's own costs whichever columns show.
+TEST_F(EarnCostReports, CostsPerEmployeeEveryLineWithAndWithoutOvertime)
+{
+    for (const bool overtime : {false, true}) {
+        CommonRunBoxes b;
+        b.boxes.cmball = overtime ? QStringLiteral("Yes") : QStringLiteral("No");
+        const QString pdf = run(29, QStringLiteral("F"), b);
+        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(lines.contains(QStringLiteral("Number Name Salary Overtime -ances -efits Pension Aid NSSA NEC Pension -eral WCIF -dev Stds Allowance Cost")),
+                  overtime)
+            << all.toStdString();
+        EXPECT_EQ(lines.contains(QStringLiteral("Number Name Salary -ances -efits Pension Aid NSSA NEC Pension -eral WCIF -dev Stds Allowance Cost")),
+                  !overtime)
+            << all.toStdString();
+        std::vector<double> company;
+        for (const char* ppt : {"001", "002"}) {
+            std::vector<double> t;
+            for (const Mtd& m : kStaff) {
+                if (QLatin1String(m.ppt) != QLatin1String(ppt)) continue;
+                const std::vector<double> a = costAmounts(m, overtime);
+                // The total cost is the sum of the costs printed before it (the overtime and the
+                // allowances without it make the allowances).
+                double sum = 0;
+                for (size_t k = 0; k + 1 < a.size(); ++k) sum += a[k];
+                EXPECT_NEAR(sum, a.back(), 0.005) << m.number;
+                EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first)
+                                                    + QStringLiteral(" Moyo"),
+                                                a)))
+                    << m.number << " " << all.toStdString();
+                t.resize(a.size(), 0.0);
+                company.resize(a.size(), 0.0);
+                for (size_t k = 0; k < a.size(); ++k) {
+                    t[k] += a[k];
+                    company[k] += a[k];
+                }
+            }
+            EXPECT_TRUE(lines.contains(line(QStringLiteral("Pay Point Totals"), t))) << ppt << " " << all.toStdString();
+        }
+        EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    }
+}
+
+TEST_F(EarnCostReports, CostsPerEmployeeSpreadsheetByteForByte)
+{
+    QFile f(run(29, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    auto quoted = [](const QStringList& cells) {
+        QStringList q;
+        for (const QString& s : cells) q << QLatin1Char('"') + s + QLatin1Char('"');
+        return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
+    };
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("Grade"), QStringLiteral("Salary"), QStringLiteral("Allowances"), QStringLiteral("Benefits"),
+                               QStringLiteral("Pension"), QStringLiteral("Med Aid"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
+                               QStringLiteral("2nd Pension"), QStringLiteral("Funeral"), QStringLiteral("WCIF"), QStringLiteral("Man"),
+                               QStringLiteral("Stds"), QStringLiteral("Total")}));
+    int i = 2;
+    for (const Mtd& m : kStaff) {
+        QStringList cells{QLatin1String(m.ppt), QStringLiteral("Point ") + QLatin1String(m.ppt), QString::fromLatin1(m.number).trimmed(),
+                          QStringLiteral("Moyo"), QLatin1String(m.grade)};
+        for (double v : {m.netsal, m.earnings, m.ben, m.pensionc, m.medaidc, m.nssac, m.necc, m.pension2c, m.func, m.wcifamt, m.mandev,
+                         m.stds, m.cost()})
+            cells << sheetMoney(v);
+        EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
+    }
+}
+
+// A company paid in two currencies has its own costs layout, not in this version: said before
+// the run, nothing written.
+TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanyAreRefusedBeforeTheRun)
+{
+    for (const char* mode : {"E", "C"}) {
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        dialogs->clear();
+        EXPECT_TRUE(run(29, QStringLiteral("F")).isEmpty());
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 29 is not in this version")});
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
+}
