@@ -224,7 +224,7 @@ const BuiltReport kBuilt[] = {
     {13, "C"},
     {18, "C"},
     {26, "C"},
-    {29, "C"},
+    {29, ""},
     {38, "C"},
     {47, "C"},
     {48, "C"},
@@ -238,9 +238,12 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
-    // The costs per employee: the current period of a one-currency company only.
+    // The costs per employee: a range, or the current period of a one-currency company; report
+    // 26 over a range only without the pay-point totals (the costs per employee of the range).
     if (reportno == 29 && !totalCostBuilt(callmode, ctx().p7flag122))
         return notInThisVersionText(reportno);
+    if (reportno == 26 && callmode == QLatin1String("P") && printmode != QLatin1String("E"))
+        return yes(cmbppt) ? notInThisVersionText(reportno) : QString();
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
@@ -1475,7 +1478,7 @@ void selectionRules()
             c.filtertext.clear();
             e39emplprange();
         }
-    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27})) {
+    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27, 29})) {
         if (c.viewyear == c.c2taxyear)
             e15payptcheck();
         c.filtertext.clear();
@@ -1831,10 +1834,12 @@ const std::vector<DispatchRow>& dispatchRows()
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
+        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N && printcostperemp(); }},
         {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
              return printtotalcost();
          }},
+        {29, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1940,7 +1945,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(20, P, "YTD Rounding Reports"),
         later(25, any, "Current Funeral Insurance Report"),
         {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
-        later(26, notC, "YTD Summarised Earnings"),
+        {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        ExcelDispatchRow{26, notC, Y, QStringLiteral("YTD Summarised Earnings"), {}, false},
         later(27, any, "Botswana Annual Tax Return"),
         nothing(28, C),
         later(28, notC, "YTD Earnings with Bonus"),
@@ -1948,7 +1954,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
              repvars().printstaffnopaye = commonrun().allflag;
              return printtotalcost();
          }},
-        later(29, notC, "Costs per Employee"),
+        {29, notC, QString(), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
         later(31, any, "PAYE for last 3 Periods"),
         later(32, any, "Employee Contributions by Medical Aid"),
         later(33, C, "Current Medical Aid by Scheme / Med Aid No"),

@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "reports/commonrun.h"
 #include "reports/reportheads.h"
 
 #include <QHash>
@@ -29,11 +30,12 @@ const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3pay
                             "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
 const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade"};
 
-QStringList rowFields()
+template <size_t N>
+QStringList rowFields(const char* const (&amounts)[N])
 {
     QStringList f;
     for (const char* x : kLead) f << QString::fromLatin1(x);
-    for (const char* x : kMtd) f << QString::fromLatin1(x);
+    for (const char* x : amounts) f << QString::fromLatin1(x);
     return f;
 }
 
@@ -125,6 +127,33 @@ std::vector<Col> totalCostCols(bool overtime)
     };
     cols.insert(cols.end(), rest.begin(), rest.end());
     return cols;
+}
+
+// The history figures the range layout sums per employee (no Mandev or Stds: the history keeps
+// neither).
+const char* const kTran[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func",
+                             "t1wcifamt"};
+
+std::vector<Col> rangeCostCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "t1netsal", {}},
+        {"allows", "Allow", "-ances", "Allowances", "t1allows", {}},
+        {"ben", "Ben", "-efits", "Benefits", "t1ben", {}},
+        {"pensionc", "", "Pension", "Pension", "t1pensionc", {}},
+        {"medaidc", "Med", " Aid", "Med Aid", "t1medaidc", {}},
+        {"nssac", "", "NSSA", "NSSA", "t1nssac", {}},
+        {"necc", "", "NEC", "NEC", "t1necc", {}},
+        {"pension2c", "2nd", "Pension", "2nd Pension", "t1pension2c", {}},
+        {"func", "Fun", "-eral", "Funeral", "t1func", {}},
+        {"wcifamt", "", "WCIF", "WCIF", "t1wcifamt", {}},
+        {"total", "Total", "Cost", "Total", "",
+         sumOf({"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func", "t1wcifamt"})},
+    };
 }
 
 void addApproval(Band& summary)
@@ -283,10 +312,24 @@ QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 } // namespace
 
-EarnCostForm::EarnCostForm(Kind kind)
-    : LayoutForm(kind == Kind::SumEarn ? QStringLiteral("Tqvqbsumearn") : QStringLiteral("Tqvqbytotalcost")), kind_(kind)
+namespace {
+QString classOf(EarnCostForm::Kind kind)
 {
-    if (kind == Kind::SumEarn) {
+    switch (kind) {
+    case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
+    case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
+    case EarnCostForm::Kind::RangeCost: break;
+    }
+    return QStringLiteral("Tqvqbtotalcost");
+}
+} // namespace
+
+EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
+{
+    if (kind == Kind::RangeCost) {
+        QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
+        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
+    } else if (kind == Kind::SumEarn) {
         const std::vector<Col> cols = sumEarnCols();
         QuickRep1 = printedLayout(kSumEarnTitle, cols);
         QuickRep2 = sheetLayout(kSumEarnTitle, cols);
@@ -300,17 +343,33 @@ EarnCostForm::EarnCostForm(Kind kind)
 void EarnCostForm::open()
 {
     const Context& c = ctx();
-    // The month-to-date figures of the company, read once.
+    const bool range = kind_ == Kind::RangeCost;
+    const int amounts = range ? int(std::size(kTran)) : int(std::size(kMtd));
+    // The figures of the company's employees, read by one statement: the month-to-date rows, or
+    // the sums of the history rows of the range that the run's history filter takes (an employee
+    // without such a row is not listed).
     QHash<QString, QVariantList> mtd;
     {
         QStringList cols;
-        for (const char* f : kMtd) cols << QString::fromLatin1(f);
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, ") + cols.join(QStringLiteral(", "))
-                                             + QStringLiteral(" from qvmtd where m3comp = ?"),
-                                         {c.c2comp});
+        QString sql;
+        QVariantList binds{c.c2comp};
+        if (range) {
+            for (const char* f : kTran) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
+            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
+                  + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+            binds << c.viewyear << c.fromperiod << c.toperiod;
+            // The run's own condition on the history rows (constant text, no values).
+            const QString rows = tranFilterText(c.reportno, QString());
+            if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
+            sql += QStringLiteral(" group by t1number");
+        } else {
+            for (const char* f : kMtd) cols << QString::fromLatin1(f);
+            sql = QStringLiteral("select m3number, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from qvmtd where m3comp = ?");
+        }
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
         while (q.next()) {
             QVariantList v;
-            for (int i = 1; i <= int(std::size(kMtd)); ++i) v << q.value(i).toDouble();
+            for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
             mtd.insert(trimmed(q.value(0)), v);
         }
     }
@@ -325,12 +384,14 @@ void EarnCostForm::open()
         const QString surname = pm.field(QStringLiteral("p5name")).asString().trimmed();
         if (full.isEmpty())
             full = (pm.field(QStringLiteral("p5firstname")).asString().trimmed() + QLatin1Char(' ') + surname).trimmed();
+        const auto found = mtd.constFind(number);
+        if (range && found == mtd.constEnd()) continue;
         QVariantList r{QString(), QString(), number, full, surname, pm.field(QStringLiteral("p5grade")).asString().trimmed()};
-        const QVariantList m = mtd.value(number);
-        for (int i = 0; i < int(std::size(kMtd)); ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
+        const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
+        for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
         people[pm.field(QStringLiteral("p5ppt")).asString().trimmed()].push_back(r);
     }
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    auto rows = std::make_unique<rep::MemoryRows>(range ? rowFields(kTran) : rowFields(kMtd));
     Table& ppt = dm().qvppttbl;
     ppt.ensureOpen();
     for (ppt.first(); !ppt.eof(); ppt.next()) {
@@ -362,7 +423,7 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
     EarnCostForm* form = slot.get();
     if (!form) return false;
     approvalBlock(*form->QuickRep1);
-    repvars().headingmode = QStringLiteral("N");
+    repvars().headingmode = form->kind() == EarnCostForm::Kind::RangeCost ? QStringLiteral("X") : QStringLiteral("N");
     form->open();
     if (ctx().printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);
@@ -392,8 +453,17 @@ bool printtotalcost()
     return preptotalcost();
 }
 
+bool prepcostperemp() { return prepare(earncostforms().qvqbtotalcost); }
+
+bool printcostperemp()
+{
+    earncostforms().qvqbtotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::RangeCost);
+    return prepcostperemp();
+}
+
 bool totalCostBuilt(const QString& callmode, const QString& currencymode)
 {
+    if (callmode == QLatin1String("P")) return true;
     return callmode == QLatin1String("C") && currencymode != QLatin1String("E") && currencymode != QLatin1String("C");
 }
 

@@ -14,6 +14,12 @@
 //                                         overtime and the allowances without it in place of the
 //                                         allowances (the second pension stays: the total cost
 //                                         counts it).
+//   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
+//                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
+//                                         rows of the range: salary, allowances, benefits, the
+//                                         company's pension, medical aid, NSSA, NEC, second
+//                                         pension and funeral, WCIF and the total cost (the
+//                                         history keeps no Mandev or Stds).
 //
 // Each layout is a table of its columns walked by one builder. The rows are the employees of the
 // run's pay-master list (as the run filtered it) under the pay points of the data module's list;
@@ -31,7 +37,7 @@ inline const QString kCostsPerEmployeeTitle = QStringLiteral("Costs per Employee
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost };
+    enum class Kind { SumEarn, TotalCost, RangeCost };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -45,6 +51,7 @@ private:
 struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
     std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
+    std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
 };
 EarnCostForms& earncostforms();
 
@@ -56,8 +63,12 @@ bool prepsumearn();
 bool printtotalcost();
 bool preptotalcost();
 
-// Whether this version prints report 29 for the scope and currency mode: the current period
-// of a company paid in one currency (mode neither "E" nor "C").
+// Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.
+bool printcostperemp();
+bool prepcostperemp();
+
+// Whether this version prints report 29 for the scope and currency mode: a range of periods, or
+// the current period of a company paid in one currency (mode neither "E" nor "C").
 bool totalCostBuilt(const QString& callmode, const QString& currencymode);
 
 } // namespace qv

@@ -345,3 +345,162 @@ TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanyAreRefusedBeforeTheRun)
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The costs per employee over a range of periods: the sums of the employee's history rows.
+
+namespace {
+
+struct Tran {
+    const char* number;
+    int period;
+    double netsal, allows, ben, pensionc, medaidc, nssac, necc, pension2c, func, wcifamt, gross;
+    double cost() const { return netsal + allows + ben + pensionc + medaidc + nssac + necc + pension2c + func + wcifamt; }
+};
+
+// Periods 1 and 2 are the range; period 3 and the other year are outside it. Employee 2's
+// period-2 row has no pay (the run's history filter leaves it out); employee 4 has no row.
+const Tran kHistory[] = {
+    {"    1", 1, 1000.1, 200.2, 30, 50.05, 20, 45.5, 10, 5, 3, 12.25, 1200.3},
+    {"    1", 2, 1000.1, 250.45, 30, 50.05, 20, 45.5, 10, 5, 3, 12.25, 1250.55},
+    {"    1", 3, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999},
+    {"    2", 1, 600, 0, 0, 30, 0, 27, 6, 0, 3, 7.5, 600},
+    {"    2", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"    3", 2, 2300.4, 155.55, 75.25, 115.02, 60, 103.52, 23, 11.5, 3, 29.51, 2455.95},
+};
+
+class RangeCostReports : public EarnCostReports {
+protected:
+    void SetUp() override
+    {
+        EarnCostReports::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            const double k = comp == QLatin1String("ABC") ? 1 : 10;
+            for (const Tran& t : kHistory)
+                for (int year : {2025, 2024})
+                    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1allows, t1ben, t1pensionc, "
+                                        "t1medaidc, t1nssac, t1necc, t1pension2c, t1func, t1wcifamt, t1gross, t1net) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {comp, QString::fromLatin1(t.number), year, t.period, t.netsal * k, t.allows * k, t.ben * k, t.pensionc * k,
+                          t.medaidc * k, t.nssac * k, t.necc * k, t.pension2c * k, t.func * k, t.wcifamt * k, t.gross * k, t.gross * k});
+            // The pay points' own period totals, which mark them used in the year.
+            for (const char* ppt : {"001", "002"})
+                for (int period = 1; period <= 3; ++period)
+                    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) "
+                                        "values (?, ?, 2025, ?, 'N', 1000)"),
+                         {comp, QString::fromLatin1(ppt), period});
+        }
+        Context& c = ctx();
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.yearupdates = 3;
+        dm().ibquorin.commit();
+    }
+
+    QString runRange(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("P");
+        c.printmode = printmode;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Earn");
+        vars().outfilename = QStringLiteral("ABC Earn.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Earn.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Earn.pdf")));
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    // The employee's sums over the range: the columns, then the total cost.
+    static std::vector<double> sums(const char* number)
+    {
+        std::vector<double> s(11, 0.0);
+        for (const Tran& t : kHistory) {
+            if (QLatin1String(t.number) != QLatin1String(number) || t.period > 2) continue;
+            const double v[] = {t.netsal, t.allows, t.ben, t.pensionc, t.medaidc, t.nssac, t.necc, t.pension2c, t.func, t.wcifamt, t.cost()};
+            for (int k = 0; k < 11; ++k) s[size_t(k)] += v[k];
+        }
+        return s;
+    }
+};
+
+} // namespace
+
+// Reports 29 and 26 (without the pay-point totals) give the same costs of the range.
+TEST_F(RangeCostReports, EveryLineIsTheSumOfTheRangesHistoryRows)
+{
+    for (const int report : {29, 26}) {
+        const QString pdf = runRange(report, QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << report << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("Costs per Employee"))) << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary -ances -efits Pension Aid NSSA NEC Pension -eral WCIF Cost")))
+            << all.toStdString();
+        std::vector<double> company(11, 0.0);
+        for (const char* ppt : {"001", "002"}) {
+            std::vector<double> t(11, 0.0);
+            for (const Mtd& m : kStaff) {
+                if (QLatin1String(m.ppt) != QLatin1String(ppt)) continue;
+                const std::vector<double> s = sums(m.number);
+                double columns = 0;
+                for (size_t k = 0; k + 1 < s.size(); ++k) columns += s[k];
+                EXPECT_NEAR(columns, s.back(), 0.005);
+                EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first)
+                                                    + QStringLiteral(" Moyo"),
+                                                s)))
+                    << report << " " << m.number << " " << all.toStdString();
+                for (size_t k = 0; k < s.size(); ++k) {
+                    t[k] += s[k];
+                    company[k] += s[k];
+                }
+            }
+            EXPECT_TRUE(lines.contains(line(QStringLiteral("Pay Point Totals"), t))) << ppt << " " << all.toStdString();
+        }
+        EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Employees in Company 3")));
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+        EXPECT_FALSE(all.contains(QStringLiteral("9,999")));
+    }
+    // Report 26 with the pay-point totals is the year's summarised earnings, not in this version.
+    CommonRunBoxes b;
+    b.cmbppt = QStringLiteral("Yes");
+    dialogs->clear();
+    EXPECT_TRUE(runRange(26, QStringLiteral("F"), b).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 26 is not in this version")});
+}
+
+TEST_F(RangeCostReports, SpreadsheetByteForByte)
+{
+    QFile f(runRange(29, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    auto quoted = [](const QStringList& cells) {
+        QStringList q;
+        for (const QString& s : cells) q << QLatin1Char('"') + s + QLatin1Char('"');
+        return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
+    };
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("Grade"), QStringLiteral("Salary"), QStringLiteral("Allowances"), QStringLiteral("Benefits"),
+                               QStringLiteral("Pension"), QStringLiteral("Med Aid"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
+                               QStringLiteral("2nd Pension"), QStringLiteral("Funeral"), QStringLiteral("WCIF"), QStringLiteral("Total")}));
+    int i = 2;
+    std::vector<double> total(11, 0.0);
+    for (const Mtd& m : kStaff) {
+        QStringList cells{QLatin1String(m.ppt), QStringLiteral("Point ") + QLatin1String(m.ppt), QString::fromLatin1(m.number).trimmed(),
+                          QStringLiteral("Moyo"), QLatin1String(m.grade)};
+        const std::vector<double> s = sums(m.number);
+        for (size_t k = 0; k < s.size(); ++k) {
+            cells << sheetMoney(s[k]);
+            total[k] += s[k];
+        }
+        EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
+    }
+    QStringList totals{QStringLiteral("Employees in Company"), QStringLiteral("3"), QString(), QString(), QString()};
+    for (double v : total) totals << sheetMoney(v);
+    EXPECT_EQ(rows[i], quoted(totals));
+}
