@@ -9,6 +9,7 @@
 #include "common/sharedvars.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "reports/earncostlayouts.h"
 #include "reports/reportheads.h"
 
 #include <QFile>
@@ -113,6 +114,10 @@ int main(int argc, char** argv)
         ok = ok && one;
         best = k == 0 ? t : std::min(best, t);
     }
+    // The parts of one report: the run's preparation, then the layout (reads, rows, file).
+    const double prep = timeIt([&] { ok = qv::preparerun({}) && ok; });
+    const double layout = timeIt([&] { ok = qv::printcostperemp() && ok; });
+    std::printf("preparation %.0f ms, layout %.0f ms\n", prep, layout);
     const QString file = qv::vars().outfilepath;
     // The report's company total cost: the last cell of its totals line.
     double reported = 0;

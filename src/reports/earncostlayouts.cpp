@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/session.h"
+#include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/commonrun.h"
@@ -373,23 +374,34 @@ void EarnCostForm::open()
             mtd.insert(trimmed(q.value(0)), v);
         }
     }
-    // The run's pay points and, under each, the pay-master rows of its filter.
+    // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
+    // read as one bound statement of the columns printed, in the list's order).
     QHash<QString, std::vector<QVariantList>> people;
-    Table& pm = dm().qvpmasterptbl;
-    pm.ensureOpen();
-    for (pm.first(); !pm.eof(); pm.next()) {
-        if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp) continue;
-        const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-        QString full = pm.field(QStringLiteral("p5fullname")).asString().trimmed();
-        const QString surname = pm.field(QStringLiteral("p5name")).asString().trimmed();
-        if (full.isEmpty())
-            full = (pm.field(QStringLiteral("p5firstname")).asString().trimmed() + QLatin1Char(' ') + surname).trimmed();
-        const auto found = mtd.constFind(number);
-        if (range && found == mtd.constEnd()) continue;
-        QVariantList r{QString(), QString(), number, full, surname, pm.field(QStringLiteral("p5grade")).asString().trimmed()};
-        const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
-        for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
-        people[pm.field(QStringLiteral("p5ppt")).asString().trimmed()].push_back(r);
+    {
+        Table& pm = dm().qvpmasterptbl;
+        QString sql = QStringLiteral("select p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade from qvpmaster where p5comp = ?");
+        QVariantList binds{c.c2comp};
+        if (pm.filtered() && !pm.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(dm().ibquorin.meta(QStringLiteral("QVPMASTER")), pm.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+                binds << cond.binds;
+            }
+        }
+        sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            const QString number = trimmed(q.value(1));
+            const auto found = mtd.constFind(number);
+            if (range && found == mtd.constEnd()) continue;
+            const QString surname = trimmed(q.value(2));
+            QString full = trimmed(q.value(4));
+            if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
+            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5))};
+            const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
+            for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
+            people[trimmed(q.value(0))].push_back(r);
+        }
     }
     auto rows = std::make_unique<rep::MemoryRows>(range ? rowFields(kTran) : rowFields(kMtd));
     Table& ppt = dm().qvppttbl;
