@@ -238,12 +238,11 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
-    // The costs per employee: a range, or the current period of a one-currency company; report
-    // 26 over a range only without the pay-point totals (the costs per employee of the range).
-    if (reportno == 29 && !totalCostBuilt(callmode, ctx().p7flag122))
-        return notInThisVersionText(reportno);
-    if (reportno == 26 && callmode == QLatin1String("P") && printmode != QLatin1String("E"))
-        return yes(cmbppt) ? notInThisVersionText(reportno) : QString();
+    // The earnings and costs per employee go by their layout choice (the US$ conversion only
+    // picks between layouts that are both to come).
+    if (reportno == 26 || reportno == 29)
+        return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
+                                                                                                   : notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();

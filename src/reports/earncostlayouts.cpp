@@ -22,6 +22,7 @@ using rep::RowSource;
 namespace {
 
 const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
 const QString kMoney = QStringLiteral("#,###,###,##0.00");
 const QString kSheetMoney = QStringLiteral("0.00");
 
@@ -473,10 +474,42 @@ bool printcostperemp()
     return prepcostperemp();
 }
 
+EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QString& currencymode, const QString& ppttotals,
+                              const QString& usdoption, const QString& printmode)
+{
+    const bool sheet = printmode == QLatin1String("E");
+    const bool C = callmode == QLatin1String("C"), P = callmode == QLatin1String("P");
+    const bool twoCurrencies = currencymode == QLatin1String("E") || currencymode == QLatin1String("C");
+    auto pick = [sheet](const char* layout, const char* printed, const char* spreadsheet, bool built) {
+        return EarnCostChoice{QString::fromLatin1(layout), QString::fromLatin1(sheet ? spreadsheet : printed), built};
+    };
+    if (reportno == 26) {
+        if (C) return pick("Tqvqbsumearn", "QuickRep1", "QuickRep2", true);
+        if (ppttotals == N) return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
+        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", false);
+    }
+    if (reportno == 28) {
+        if (C) return {};
+        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", false);
+    }
+    if (reportno != 29) return {};
+    if (!P && (!C || !twoCurrencies)) {
+        // The current period in one currency; any other scope prints the work amounts (QuickRep4).
+        if (sheet) return pick("Tqvqbytotalcost", "", "QuickRep2", C);
+        return twoCurrencies ? pick("Tqvqbytotalcost", "QuickRep4", "", false)
+                             : pick("Tqvqbytotalcost", C ? "QuickRep1" : "QuickRep4", "", C);
+    }
+    if (C) {
+        // The two-currency and US$ layouts of the current period.
+        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", false);
+        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", false);
+    }
+    return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
+}
+
 bool totalCostBuilt(const QString& callmode, const QString& currencymode)
 {
-    if (callmode == QLatin1String("P")) return true;
-    return callmode == QLatin1String("C") && currencymode != QLatin1String("E") && currencymode != QLatin1String("C");
+    return earnCostLayout(29, callmode, currencymode, N, N, QStringLiteral("P")).built;
 }
 
 } // namespace qv

@@ -67,6 +67,17 @@ bool preptotalcost();
 bool printcostperemp();
 bool prepcostperemp();
 
+// The layout and report object a request of report 26, 28 or 29 goes to: the layout class ("" when
+// the request runs nothing), its report object ("QuickRep1" ..) and whether this version builds it.
+struct EarnCostChoice {
+    QString layout, object;
+    bool built = false;
+};
+// `ppttotals` "Excel Pay Point Totals" and `usdoption` "Convert Amts to US$" ("Y"/"N"); the
+// spreadsheet for printmode "E".
+EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QString& currencymode, const QString& ppttotals,
+                              const QString& usdoption, const QString& printmode);
+
 // Whether this version prints report 29 for the scope and currency mode: a range of periods, or
 // the current period of a company paid in one currency (mode neither "E" nor "C").
 bool totalCostBuilt(const QString& callmode, const QString& currencymode);

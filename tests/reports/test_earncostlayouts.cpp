@@ -10,6 +10,7 @@
 #include "reports/reportheads.h"
 
 #include "common/companytest.h"
+#include "common/session.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 
@@ -503,4 +504,52 @@ TEST_F(RangeCostReports, SpreadsheetByteForByte)
     QStringList totals{QStringLiteral("Employees in Company"), QStringLiteral("3"), QString(), QString(), QString()};
     for (double v : total) totals << sheetMoney(v);
     EXPECT_EQ(rows[i], quoted(totals));
+}
+
+// The layout and report object of each request, as one table.
+TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
+{
+    ScopedSession session;
+    struct Case {
+        int report;
+        const char *scope, *mode, *ppttotals, *usd, *printmode, *layout, *object;
+        bool built;
+    };
+    const Case cases[] = {
+        {26, "C", "N", "N", "N", "F", "Tqvqbsumearn", "QuickRep1", true},
+        {26, "C", "E", "Y", "N", "E", "Tqvqbsumearn", "QuickRep2", true},
+        {26, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
+        {26, "P", "N", "N", "N", "E", "Tqvqbtotalcost", "QuickRep2", true},
+        {26, "P", "N", "Y", "N", "F", "Tqvqdysumearn", "QuickRep3", false},
+        {26, "P", "N", "Y", "N", "E", "Tqvqdysumearn", "QuickRep4", false},
+        {28, "C", "N", "N", "N", "F", "", "", false},
+        {28, "P", "N", "N", "N", "F", "Tqvqdysumbonus", "QuickRep1", false},
+        {28, "P", "N", "N", "N", "E", "Tqvqdysumbonus", "QuickRep2", false},
+        {29, "C", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep1", true},
+        {29, "C", "A", "N", "Y", "F", "Tqvqbytotalcost", "QuickRep1", true},
+        {29, "C", "N", "N", "N", "E", "Tqvqbytotalcost", "QuickRep2", true},
+        {29, "C", "E", "N", "N", "F", "Tqvqbtotalcost", "QuickRep3", false},
+        {29, "C", "C", "N", "N", "E", "Tqvqbtotalcost", "QuickRep4", false},
+        {29, "C", "E", "N", "Y", "F", "Tqvqbtotalcost", "QuickRep5", false},
+        {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", false},
+        {29, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
+        {29, "P", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep2", true},
+        {29, "Y", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", false},
+    };
+    for (const Case& k : cases) {
+        const EarnCostChoice got = earnCostLayout(k.report, QLatin1String(k.scope), QLatin1String(k.mode), QLatin1String(k.ppttotals),
+                                                  QLatin1String(k.usd), QLatin1String(k.printmode));
+        EXPECT_EQ(got.layout, QLatin1String(k.layout)) << k.report << k.scope << k.mode << k.ppttotals << k.usd << k.printmode;
+        EXPECT_EQ(got.object, QLatin1String(k.object)) << k.report << k.scope << k.mode << k.ppttotals << k.usd << k.printmode;
+        EXPECT_EQ(got.built, k.built) << k.report << k.scope << k.mode << k.ppttotals << k.usd << k.printmode;
+        // What is not built is said before the run; what is built runs (the US$ conversion picks
+        // only between layouts to come).
+        ctx().p7flag122 = QLatin1String(k.mode);
+        if (k.report != 28 && (QLatin1String(k.usd) == QLatin1String("N") || !k.built))
+            EXPECT_EQ(notInThisVersion(k.report, QLatin1String(k.scope), QLatin1String(k.printmode),
+                                       QLatin1String(k.ppttotals) == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"))
+                          .isEmpty(),
+                      k.built)
+                << k.report << k.scope << k.mode << k.printmode;
+    }
 }
