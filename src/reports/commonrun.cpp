@@ -217,6 +217,7 @@ struct BuiltReport {
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
+    {2, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
@@ -240,6 +241,9 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
         return notInThisVersionText(reportno);
     // The earnings and costs per employee go by their layout choice (the US$ conversion only
     // picks between layouts that are both to come).
+    // The payroll by period of the 2024 changeover year has layouts of its own, to come.
+    if (reportno == 2 && callmode == QLatin1String("P") && ctx().viewyear == 2024)
+        return notInThisVersionText(reportno);
     if (reportno == 26 || reportno == 29)
         return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
                                                                                                    : notInThisVersionText(reportno);
@@ -1806,6 +1810,18 @@ bool netpayopen()
     return printnetpay();
 }
 
+// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
+// layout, to come, and is said to be so.
+bool periodsummaryopen()
+{
+    const Context& c = ctx();
+    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
+        dialogs().message(notInThisVersionText(c.reportno));
+        return false;
+    }
+    return printtransummary();
+}
+
 bool costcentreopen()
 {
     f200createcmaster();
@@ -1830,6 +1846,7 @@ const std::vector<DispatchRow>& dispatchRows()
 {
     static const std::vector<DispatchRow> rows{
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
@@ -1914,7 +1931,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
     static const std::vector<ExcelDispatchRow> rows{
         later(1, any, "Current PAYE Report"),
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
-        later(2, notC, "Payroll Summary by Period"),
+        {2, P, QString(), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         later(3, any, "Std Dedns by Period"),
         later(4, C, "Current Pension Report"),
         later(4, notC, "Pension Dedns by Period"),

@@ -30,10 +30,9 @@ const QString kSheetMoney = QStringLiteral("0.00");
 const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
                             "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func", "m3wcif",
                             "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
-const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade"};
+const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime"};
 
-template <size_t N>
-QStringList rowFields(const char* const (&amounts)[N])
+QStringList rowFields(const std::vector<const char*>& amounts)
 {
     QStringList f;
     for (const char* x : kLead) f << QString::fromLatin1(x);
@@ -158,6 +157,31 @@ std::vector<Col> rangeCostCols()
     };
 }
 
+// The history figures of the payroll by period (one currency).
+const char* const kPeriodTran[] = {"t1netsal", "t1allows", "t1gross", "t1ben", "t1paye", "t1dedns", "t1odedns", "t1net"};
+
+std::vector<Col> periodCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+        {"netsal", "", "Salary", "Salary", "t1netsal", {}},
+        {"allows", "", "Allowances", "Allowances", "t1allows", {}},
+        {"gross", "", "Gross", "Gross", "t1gross", {}},
+        {"ben", "", "Benefits", "Benefits", "t1ben", {}},
+        {"grossben", "Gross +", "Benefits", "Gr + Ben", "", sumOf({"t1gross", "t1ben"})},
+        {"paye", "", "PAYE", "PAYE", "t1paye", {}},
+        {"dedns", "Standard", "Dedns", "Std Dedns", "t1dedns", {}},
+        {"odedns", "Sundry", "Dedns", "Sundry Dedns", "t1odedns", {}},
+        {"net", "Net", "Pay", "Net", "t1net", {}},
+        {"netben", "Net +", "Benefits", "Net + Ben", "", sumOf({"t1net", "t1ben"})},
+        {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
+    };
+}
+
 void addApproval(Band& summary)
 {
     const char* left[] = {"Checked By", "Name ..............................", "Position ..........................",
@@ -184,12 +208,12 @@ void approvalBlock(rep::Layout& l)
 
 // The printed layout of a column table: page heading, column captions, pay-point groups with
 // their totals and count, a line per employee, company totals and count, approval block.
-rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all)
+rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, const QString& object = QStringLiteral("QuickRep1"))
 {
     std::vector<const Col*> cols;
     for (const Col& c : all)
         if (c.printed) cols.push_back(&c);
-    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    auto l = std::make_shared<rep::Layout>(object);
     l->title = title;
     l->page.landscape();
     l->bands.reserve(8);
@@ -320,6 +344,7 @@ QString classOf(EarnCostForm::Kind kind)
     switch (kind) {
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
     case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
+    case EarnCostForm::Kind::PeriodSummary: return QStringLiteral("Tqvqdytransummary");
     case EarnCostForm::Kind::RangeCost: break;
     }
     return QStringLiteral("Tqvqbtotalcost");
@@ -328,7 +353,11 @@ QString classOf(EarnCostForm::Kind kind)
 
 EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
 {
-    if (kind == Kind::RangeCost) {
+    if (kind == Kind::PeriodSummary) {
+        // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
+        QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
+    } else if (kind == Kind::RangeCost) {
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
         QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
     } else if (kind == Kind::SumEarn) {
@@ -345,8 +374,15 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
 void EarnCostForm::open()
 {
     const Context& c = ctx();
-    const bool range = kind_ == Kind::RangeCost;
-    const int amounts = range ? int(std::size(kTran)) : int(std::size(kMtd));
+    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary;
+    std::vector<const char*> fields;
+    if (kind_ == Kind::RangeCost)
+        fields.assign(std::begin(kTran), std::end(kTran));
+    else if (kind_ == Kind::PeriodSummary)
+        fields.assign(std::begin(kPeriodTran), std::end(kPeriodTran));
+    else
+        fields.assign(std::begin(kMtd), std::end(kMtd));
+    const int amounts = int(fields.size());
     // The figures of the company's employees, read by one statement: the month-to-date rows, or
     // the sums of the history rows of the range that the run's history filter takes (an employee
     // without such a row is not listed).
@@ -356,7 +392,7 @@ void EarnCostForm::open()
         QString sql;
         QVariantList binds{c.c2comp};
         if (range) {
-            for (const char* f : kTran) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
+            for (const char* f : fields) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
             sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
                   + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
             binds << c.viewyear << c.fromperiod << c.toperiod;
@@ -365,7 +401,7 @@ void EarnCostForm::open()
             if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
             sql += QStringLiteral(" group by t1number");
         } else {
-            for (const char* f : kMtd) cols << QString::fromLatin1(f);
+            for (const char* f : fields) cols << QString::fromLatin1(f);
             sql = QStringLiteral("select m3number, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from qvmtd where m3comp = ?");
         }
         QSqlQuery q = dm().ibquorin.exec(sql, binds);
@@ -374,6 +410,12 @@ void EarnCostForm::open()
             for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
             mtd.insert(trimmed(q.value(0)), v);
         }
+    }
+    // The employees' ID numbers and net time.
+    QHash<QString, std::pair<QString, double>> master;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime from qvmaster where m1comp = ?"), {c.c2comp});
+        while (q.next()) master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble()});
     }
     // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
     // read as one bound statement of the columns printed, in the list's order).
@@ -398,13 +440,14 @@ void EarnCostForm::open()
             const QString surname = trimmed(q.value(2));
             QString full = trimmed(q.value(4));
             if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
-            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5))};
+            const auto m1 = master.value(number);
+            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.first, m1.second};
             const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
             for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
             people[trimmed(q.value(0))].push_back(r);
         }
     }
-    auto rows = std::make_unique<rep::MemoryRows>(range ? rowFields(kTran) : rowFields(kMtd));
+    auto rows = std::make_unique<rep::MemoryRows>(rowFields(fields));
     Table& ppt = dm().qvppttbl;
     ppt.ensureOpen();
     for (ppt.first(); !ppt.eof(); ppt.next()) {
@@ -464,6 +507,36 @@ bool printtotalcost()
 {
     earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);
     return preptotalcost();
+}
+
+bool preptransummary()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    std::unique_ptr<EarnCostForm>& slot = earncostforms().qvqdytransummary;
+    EarnCostForm* form = slot.get();
+    if (!form) return false;
+    // Whole amounts when neither cents nor a second currency are kept.
+    r.amountmask = c.p7flag15 == N && c.p7flag122 == N ? QStringLiteral("#,###,###,##0") : QStringLiteral("#,###,###,##0.00");
+    for (Band& b : form->QuickRep1->bands)
+        for (Element& e : b.elements)
+            if (e.mask == kMoney) e.mask = r.amountmask;
+    r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
+    if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
+    return prepare(slot);
+}
+
+bool printtransummary()
+{
+    prepcurrentcurrency();
+    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(EarnCostForm::Kind::PeriodSummary);
+    return preptransummary();
+}
+
+bool periodSummaryBuilt(int viewyear, const QString& periodmode)
+{
+    return viewyear != 2024 && (periodmode == QLatin1String("A") || periodmode == QLatin1String("N") || periodmode.isEmpty());
 }
 
 bool prepcostperemp() { return prepare(earncostforms().qvqbtotalcost); }

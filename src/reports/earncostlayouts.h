@@ -14,6 +14,7 @@
 //                                         overtime and the allowances without it in place of the
 //                                         allowances (the second pension stays: the total cost
 //                                         counts it).
+//   report 2 (and 45) over a range  Tqvqdytransummary "Payroll Summary by Period" (one currency).
 //   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
 //                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
 //                                         rows of the range: salary, allowances, benefits, the
@@ -34,10 +35,11 @@ namespace qv {
 
 inline const QString kSumEarnTitle = QStringLiteral("Summarised Earnings");
 inline const QString kCostsPerEmployeeTitle = QStringLiteral("Costs per Employee");
+inline const QString kPeriodSummaryTitle = QStringLiteral("Payroll Summary by Period");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -52,6 +54,7 @@ struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
     std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
     std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
+    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary
 };
 EarnCostForms& earncostforms();
 
@@ -62,6 +65,16 @@ bool prepsumearn();
 // (preptotalcost). "Print Overtime" is repvars().printstaffnopaye.
 bool printtotalcost();
 bool preptotalcost();
+
+// Report 2 (and 45) over a range of periods paid in one currency: Tqvqdytransummary, the sums of
+// each employee's history rows of the range (salary, allowances, gross, benefits, gross plus
+// benefits, PAYE, standard and sundry deductions, net, net plus benefits), titled "US$" or "ZWG"
+// " Payroll by Period" by the range's currency mode; whole amounts when the company keeps neither
+// cents (p7flag15) nor a second currency (p7flag122).
+bool printtransummary();
+bool preptransummary();
+// Whether this version prints it: a range of one currency ("A" or "N"), not the 2024 changeover.
+bool periodSummaryBuilt(int viewyear, const QString& periodmode);
 
 // Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.
 bool printcostperemp();

@@ -580,7 +580,7 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
         const char* mode;
         bool refused;
     };
-    const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
+    const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", false},  {18, "C", "F", false}, {38, "C", "P", false},
                           {13, "C", "P", false}, {13, "P", "P", true}, {4, "P", "P", true},   {22, "C", "P", true},
                           {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", true}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
@@ -624,9 +624,9 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"},  {26, "C"}, {26, "P"}, {29, "C"}, {29, "P"},
-                                                 {11, ""},  {12, ""},     {5, "C"},   {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
-                                                 {38, "C"}, {47, "C"},    {44, "P"},  {49, "C"}, {48, "C"}, {67, ""}};
+    const std::pair<int, const char*> built[] = {{2, "C"},  {2, "P"},  {13, "else"}, {18, "C"},  {26, "C"}, {26, "P"}, {29, "C"},
+                                                 {29, "P"}, {11, ""},  {12, ""},     {5, "C"},   {5, ""},   {6, "C"},  {6, ""},
+                                                 {52, "P"}, {38, "C"}, {47, "C"},    {44, "P"},  {49, "C"}, {48, "C"}, {67, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);

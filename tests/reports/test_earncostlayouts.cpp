@@ -553,3 +553,65 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
                 << k.report << k.scope << k.mode << k.printmode;
     }
 }
+
+// Report 2 over the range in one currency: every line the sums of the employee's history rows of
+// the range, whole amounts when the company keeps no cents and one currency, else cents; the 2024
+// changeover year refused before the run.
+TEST_F(RangeCostReports, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
+{
+    exec(QStringLiteral("update qvtran set t1paye = 100.35, t1dedns = 12.5, t1odedns = 5.05, t1net = t1gross - 100.35 - 12.5 - 5.05 "
+                        "where t1gross <> 0"));
+    dm().ibquorin.commit();
+    auto sums = [](const char* number) {
+        // salary, allowances, gross, benefits, gross + ben, PAYE, std, sundry, net, net + ben
+        std::vector<double> s(10, 0.0);
+        for (const Tran& t : kHistory) {
+            if (QLatin1String(t.number) != QLatin1String(number) || t.period > 2 || t.gross == 0) continue;
+            const double paye = 100.35, std = 12.5, sundry = 5.05, net = t.gross - paye - std - sundry;
+            const double v[] = {t.netsal, t.allows, t.gross, t.ben, t.gross + t.ben, paye, std, sundry, net, net + t.ben};
+            for (int k = 0; k < 10; ++k) s[size_t(k)] += v[k];
+        }
+        return s;
+    };
+    for (const char* cents : {"N", "Y"}) {
+        ctx().p7flag15 = QLatin1String(cents);
+        const bool whole = QLatin1String(cents) == QLatin1String("N");
+        auto fmt = [whole](double v) {
+            if (!whole) return money(v);
+            QString m = money(std::round(v));
+            return m.left(m.size() - 3);
+        };
+        auto lineOf = [&](const QString& lead, const std::vector<double>& a) {
+            QStringList parts{lead};
+            for (double v : a) parts << fmt(v);
+            return parts.join(QLatin1Char(' '));
+        };
+        const QString pdf = runRange(2, QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        std::vector<double> company(10, 0.0);
+        for (const Mtd& m : kStaff) {
+            const std::vector<double> s = sums(m.number);
+            EXPECT_TRUE(lines.contains(lineOf(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first)
+                                                  + QStringLiteral(" Moyo"),
+                                              s)))
+                << cents << m.number << " " << all.toStdString();
+            for (size_t k = 0; k < s.size(); ++k) company[k] += s[k];
+        }
+        EXPECT_TRUE(lines.contains(lineOf(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    }
+    // A range with a period paid in both currencies has its own layout, to come: said, nothing written.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC' and c7period = 2"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    ctx().viewyear = 2024;
+    dialogs->clear();
+    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
+}
