@@ -1932,6 +1932,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(1, any, "Current PAYE Report"),
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {2, P, QString(), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        later(2, notC, "Payroll Summary by Period"),
         later(3, any, "Std Dedns by Period"),
         later(4, C, "Current Pension Report"),
         later(4, notC, "Pension Dedns by Period"),

@@ -1508,7 +1508,7 @@ TEST(CommonRunList, ExcelDispatchRows)
         const char* layout;
     };
     const Case cases[] = {
-        {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Later, "Payroll Summary by Period"},
+        {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Runs, "Payroll Summary by Period"},
         {7, "C", "N", NotServed, ""},                    {7, "P", "N", Later, "YTD Basic Salary"},
         {9, "X", "N", Later, "YTD NEC Report"},          {13, "C", "N", Later, "Excel Payroll Summary"},
         {13, "P", "N", Later, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},
