@@ -8,6 +8,8 @@
 #include "platform/keyring.h"
 #include "screens/common/screenregistry.h"
 #include "screens/company/companyscreens.h"
+#include "screens/reports/qvehelpscr.h"
+#include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -215,6 +217,25 @@ TEST_F(CompanyDetailsMenu, F1SaysTheMailHelpIsNotInThisVersion)
         QApplication::sendEvent(s, &f1);
     });
     EXPECT_EQ(dialogs->texts(), QStringList(2, QStringLiteral("The e-mail settings help is not in this version of the program.")));
+}
+
+} // namespace
+
+namespace {
+
+// With the walkthrough in the build, F1 runs it: its steps until one is cancelled.
+TEST_F(CompanyDetailsMenu, F1RunsTheMailSettingsWalkthrough)
+{
+    qv::installReportScreens();
+    dialogs->answer(qv::Answer::Ok);
+    dialogs->answer(qv::Answer::Cancel);
+    openDetails([&](QDialog* s) {
+        if (qobject_cast<qv::Tqvehelp*>(s))
+            return;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(s, &f1);
+    });
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::emailStepText(1), qv::emailStepText(2)}));
 }
 
 } // namespace

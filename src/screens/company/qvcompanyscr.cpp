@@ -10,6 +10,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -245,6 +246,12 @@ void Tqvcompany::btnoptionsClick()
 
 void Tqvcompany::emailHelp()
 {
+    // The walkthrough of the mail client's settings, when this build has it.
+    if (QDialog* help = screens().create(QStringLiteral("Tqvehelp"), this)) {
+        screens().runModal(help);
+        delete help;
+        return;
+    }
     dialogs().message(QStringLiteral("The e-mail settings help is not in this version of the program."));
 }
 
