@@ -226,6 +226,7 @@ const BuiltReport kBuilt[] = {
     {18, "C"},
     {26, "C"},
     {29, ""},
+    {42, "P"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
@@ -1856,6 +1857,7 @@ const std::vector<DispatchRow>& dispatchRows()
              return printtotalcost();
          }},
         {29, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        {42, QStringLiteral("P"), kTerminationsTitle, [] { return printterminations(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -1983,7 +1985,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
         later(40, C, "Current Medical Aid by Med Aid No"),
-        later(42, P, "Terminations Report"),
+        {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
         later(43, C, "Current Cimas Members Master Reconciliation"),
         {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
         later(46, any, "Specific Allowance for last 3 Periods"),

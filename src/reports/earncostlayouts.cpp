@@ -17,6 +17,7 @@ namespace qv {
 using rep::Band;
 using rep::BandKind;
 using rep::Element;
+using rep::LayoutPtr;
 using rep::RowSource;
 
 namespace {
@@ -72,6 +73,7 @@ struct Col {
     rep::RowValue calc;
     bool amount = true;
     bool printed = true;
+    double width = 0;       // a printed text column's own width (0: the number's or the name's)
 };
 
 std::vector<Col> sumEarnCols()
@@ -182,6 +184,36 @@ std::vector<Col> periodCols()
     };
 }
 
+// The reason-for-leaving texts of the terminations listing; any other code reads "Resignation".
+QString reasonText(const QString& code)
+{
+    static const std::pair<const char*, const char*> texts[] = {{"E", "Emigrating"}, {"T", "Transfer"}, {"M", "Retirement"}, {"D", "Death"},
+                                                                {"F", "Fired"},      {"B", "Bad Health"}, {"S", "Suspension"}};
+    for (const auto& [c, t] : texts)
+        if (code.trimmed() == QLatin1String(c)) return QString::fromLatin1(t);
+    return QStringLiteral("Resignation");
+}
+
+const char* const kTermFields[] = {"p5firstname", "d3start", "d3worked", "d3birth", "d3age", "d3end", "reasontext", "p6reason", "p6reasonb"};
+
+std::vector<Col> terminationCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"surname", "", "Surname", "Name", "p5name", {}, false, true, 90},
+        {"first", "", "First Name", "First Name", "p5firstname", {}, false, true, 80},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+        {"start", "Start", "Date", "Start Date", "d3start", {}, false, true, 56},
+        {"worked", "Years", "Worked", "Years Worked", "d3worked", {}, false, true, 36},
+        {"birth", "Birth", "Date", "Birth Date", "d3birth", {}, false, true, 56},
+        {"age", "", "Age", "Age", "d3age", {}, false, true, 26},
+        {"end", "End", "Date", "End Date", "d3end", {}, false, true, 56},
+        {"reasontext", "", "Reason", "Reason", "reasontext", {}, false, true, 70},
+        {"reason", "", "Comment", "Comment", "p6reason", {}, false, true, 130},
+        {"reasonb", "Second", "Comment", "Second Comment", "p6reasonb", {}, false, true, 150},
+    };
+}
+
 void addApproval(Band& summary)
 {
     const char* left[] = {"Checked By", "Name ..............................", "Position ..........................",
@@ -266,7 +298,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, 
     double left = 0;
     for (const Col* c : cols) {
         const QString name = QString::fromLatin1(c->name);
-        const double cw = c->amount ? w : (name == QLatin1String("number") ? 36 : 110);
+        const double cw = c->amount ? w : c->width > 0 ? c->width : (name == QLatin1String("number") ? 36 : 110);
         Element h1 = Element::label(QStringLiteral("qrh1_") + name, left, 0, QString::fromLatin1(c->head1), cw);
         Element h2 = Element::label(QStringLiteral("qrh2_") + name, left, 10, QString::fromLatin1(c->head2), cw);
         h1.font.pointSize = h2.font.pointSize = 7;
@@ -345,6 +377,7 @@ QString classOf(EarnCostForm::Kind kind)
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
     case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
     case EarnCostForm::Kind::PeriodSummary: return QStringLiteral("Tqvqdytransummary");
+    case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
     case EarnCostForm::Kind::RangeCost: break;
     }
     return QStringLiteral("Tqvqbtotalcost");
@@ -353,7 +386,15 @@ QString classOf(EarnCostForm::Kind kind)
 
 EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
 {
-    if (kind == Kind::PeriodSummary) {
+    if (kind == Kind::Terminations) {
+        QuickRep1 = printedLayout(kTerminationsTitle, terminationCols());
+        QuickRep2 = sheetLayout(kTerminationsTitle, terminationCols());
+        // No amounts: the totals are the counts alone, and no approval block.
+        for (const LayoutPtr& l : {QuickRep1, QuickRep2})
+            for (Band& b : l->bands)
+                for (Element& e : b.elements)
+                    if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
+    } else if (kind == Kind::PeriodSummary) {
         // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
         QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
@@ -371,8 +412,72 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
     }
 }
 
+void EarnCostForm::openTerminations()
+{
+    const Context& c = ctx();
+    // The leavers' dates, reasons and comments of the company, each read once.
+    QHash<QString, QVariantList> dates, personal;
+    QHash<QString, std::pair<QString, QString>> master;   // ID number, reason code
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d3number, d3start, d3worked, d3birth, d3age, d3end from qvdates where d3comp = ?"),
+                                         {c.c2comp});
+        while (q.next())
+            dates.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2), trimmed(q.value(3)), q.value(4), trimmed(q.value(5))});
+        QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p6number, p6reason, p6reasonb from qvpersonal where p6comp = ?"), {c.c2comp});
+        while (p.next()) personal.insert(trimmed(p.value(0)), {trimmed(p.value(1)), trimmed(p.value(2))});
+        QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1whyleft from qvmaster where m1comp = ?"), {c.c2comp});
+        while (m.next()) master.insert(trimmed(m.value(0)), {trimmed(m.value(1)), trimmed(m.value(2))});
+    }
+    QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
+                       QStringLiteral("m1idno")};
+    for (const char* f : kTermFields) fields << QString::fromLatin1(f);
+    QHash<QString, std::vector<QVariantList>> people;
+    {
+        Table& pm = dm().qvpmasterptbl;
+        QString sql = QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ?");
+        QVariantList binds{c.c2comp};
+        if (pm.filtered() && !pm.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(dm().ibquorin.meta(QStringLiteral("QVPMASTER")), pm.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+                binds << cond.binds;
+            }
+        }
+        sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            const QString number = trimmed(q.value(1));
+            const QVariantList d = dates.value(number, QVariantList(5));
+            const QVariantList p = personal.value(number, QVariantList(2));
+            const auto m = master.value(number);
+            people[trimmed(q.value(0))].push_back({QString(), QString(), number, trimmed(q.value(2)), m.first, trimmed(q.value(3)), d[0], d[1],
+                                                   d[2], d[3], d[4], reasonText(m.second), p[0], p[1]});
+        }
+    }
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    Table& ppt = dm().qvppttbl;
+    ppt.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp) continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        const QString desc = ppt.field(QStringLiteral("p1desc")).asString().trimmed();
+        for (QVariantList r : people.value(code)) {
+            r[0] = code;
+            r[1] = desc;
+            rows->append(r);
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+}
+
 void EarnCostForm::open()
 {
+    if (kind_ == Kind::Terminations) {
+        openTerminations();
+        return;
+    }
     const Context& c = ctx();
     const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary;
     std::vector<const char*> fields;
@@ -538,6 +643,14 @@ bool periodSummaryBuilt(int viewyear, const QString& periodmode)
 {
     return viewyear != 2024 && (periodmode == QLatin1String("A") || periodmode == QLatin1String("N") || periodmode.isEmpty());
 }
+
+bool printterminations()
+{
+    earncostforms().qvqpend = std::make_unique<EarnCostForm>(EarnCostForm::Kind::Terminations);
+    return prepare(earncostforms().qvqpend);
+}
+
+QString terminationReasonText(const QString& code) { return reasonText(code); }
 
 bool prepcostperemp() { return prepare(earncostforms().qvqbtotalcost); }
 

@@ -15,6 +15,7 @@
 //                                         allowances (the second pension stays: the total cost
 //                                         counts it).
 //   report 2 (and 45) over a range  Tqvqdytransummary "Payroll Summary by Period" (one currency).
+//   report 42 over a range            Tqvqpend "Terminations Report" (see printterminations).
 //   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
 //                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
 //                                         rows of the range: salary, allowances, benefits, the
@@ -36,10 +37,11 @@ namespace qv {
 inline const QString kSumEarnTitle = QStringLiteral("Summarised Earnings");
 inline const QString kCostsPerEmployeeTitle = QStringLiteral("Costs per Employee");
 inline const QString kPeriodSummaryTitle = QStringLiteral("Payroll Summary by Period");
+inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, Terminations };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -47,6 +49,7 @@ public:
     int rowCount() const;
 
 private:
+    void openTerminations();
     Kind kind_;
 };
 
@@ -55,6 +58,7 @@ struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
     std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
     std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary
+    std::unique_ptr<EarnCostForm> qvqpend;           // Tqvqpend
 };
 EarnCostForms& earncostforms();
 
@@ -90,6 +94,13 @@ struct EarnCostChoice {
 // spreadsheet for printmode "E".
 EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QString& currencymode, const QString& ppttotals,
                               const QString& usdoption, const QString& printmode);
+
+// Report 42 over a range ("Terminations Report", Tqvqpend): the leavers of the run's pay-master
+// list per pay point: number, surname, first name, start date, years worked, birth date, age, end
+// date, the reason for leaving as text (any code but E, T, M, D, F, B and S reads "Resignation"),
+// the comment and the second comment; the spreadsheet with pay point, description and ID number.
+bool printterminations();
+QString terminationReasonText(const QString& code);
 
 // Whether this version prints report 29 for the scope and currency mode: a range of periods, or
 // the current period of a company paid in one currency (mode neither "E" nor "C").

@@ -625,8 +625,9 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {2, "P"},  {13, "else"}, {18, "C"},  {26, "C"}, {26, "P"}, {29, "C"},
-                                                 {29, "P"}, {11, ""},  {12, ""},     {5, "C"},   {5, ""},   {6, "C"},  {6, ""},
-                                                 {52, "P"}, {38, "C"}, {47, "C"},    {44, "P"},  {49, "C"}, {48, "C"}, {67, ""}};
+                                                 {29, "P"}, {42, "P"}, {11, ""},     {12, ""},   {5, "C"},  {5, ""},   {6, "C"},
+                                                 {6, ""},   {52, "P"}, {38, "C"},    {47, "C"},  {44, "P"}, {49, "C"}, {48, "C"},
+                                                 {67, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);

@@ -615,3 +615,54 @@ TEST_F(RangeCostReports, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
     EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
 }
+
+// Report 42: the leavers of the year with their dates, the reason as text and the comments; the
+// current staff and the other company's leavers never.
+TEST_F(RangeCostReports, TerminationsListTheYearsLeavers)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        exec(QStringLiteral("update qvpmaster set p5endyr = 2025, p5enddm = 40, p5startyr = 2010 where p5comp = ? and p5number in ('    1', '    3')"), {comp});
+        exec(QStringLiteral("update qvmaster set m1whyleft = ?, m1idno = ? where m1comp = ? and m1number = '    1'"),
+             {QStringLiteral("D"), QStringLiteral("63-123456A12"), comp});
+        exec(QStringLiteral("update qvmaster set m1whyleft = '' where m1comp = ? and m1number = '    3'"), {comp});
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3worked, d3birth, d3age, d3end) values (?, '    1', '01/02/2010', 15, "
+                            "'03/04/1970', 54, '09/02/2025')"),
+             {comp});
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3worked, d3birth, d3age, d3end) values (?, '    3', '15/06/2020', 4, "
+                            "'21/11/1990', 34, '10/02/2025')"),
+             {comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6reason, p6reasonb) values (?, '    1', 'Passed away', 'Estate paid')"),
+             {comp});
+    }
+    dm().ibquorin.commit();
+    ctx().dayofyear = 200;
+    ctx().allperiods = QStringLiteral("N");
+    const QString pdf = runRange(42, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Terminations Report"))) << all.toStdString();
+    const QStringList expected{QStringLiteral("Pay Point 001 Point 001"),
+                               QStringLiteral("1 Moyo Tendai 01/02/2010 15 03/04/1970 54 09/02/2025 Death Passed away Estate paid"),
+                               QStringLiteral("Pay Point Totals"),
+                               QStringLiteral("Employees in Pay Point 1"),
+                               QStringLiteral("Pay Point 002 Point 002"),
+                               QStringLiteral("3 Moyo Farai 15/06/2020 4 21/11/1990 34 10/02/2025 Resignation"),
+                               QStringLiteral("Pay Point Totals"),
+                               QStringLiteral("Employees in Pay Point 1"),
+                               QStringLiteral("Company Totals"),
+                               QStringLiteral("Employees in Company 2")};
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
+}
+
+TEST(TerminationReasons, CodesAndAnyOtherAsResignation)
+{
+    const std::pair<const char*, const char*> cases[] = {{"E", "Emigrating"}, {"T", "Transfer"},   {"M", "Retirement"},
+                                                         {"D", "Death"},      {"F", "Fired"},      {"B", "Bad Health"},
+                                                         {"S", "Suspension"}, {"", "Resignation"}, {"R", "Resignation"},
+                                                         {"e", "Resignation"}};
+    for (const auto& [code, text] : cases) EXPECT_EQ(terminationReasonText(QLatin1String(code)), QLatin1String(text)) << code;
+}
