@@ -666,3 +666,40 @@ TEST(TerminationReasons, CodesAndAnyOtherAsResignation)
                                                          {"e", "Resignation"}};
     for (const auto& [code, text] : cases) EXPECT_EQ(terminationReasonText(QLatin1String(code)), QLatin1String(text)) << code;
 }
+
+TEST_F(RangeCostReports, PayrollByPeriodSpreadsheetByteForByte)
+{
+    for (const Mtd& m : kStaff)
+        exec(QStringLiteral("update qvmaster set m1idno = ?, m1nettime = ? where m1comp = 'ABC' and m1number = ?"),
+             {QStringLiteral("ID") + QString::fromLatin1(m.number).trimmed(), 20 + QString::fromLatin1(m.number).trimmed().toInt(),
+              QString::fromLatin1(m.number)});
+    dm().ibquorin.commit();
+    QFile f(runRange(2, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    auto quoted = [](const QStringList& cells) {
+        QStringList q;
+        for (const QString& s : cells) q << QLatin1Char('"') + s + QLatin1Char('"');
+        return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
+    };
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Salary"), QStringLiteral("Allowances"),
+                               QStringLiteral("Gross"), QStringLiteral("Benefits"), QStringLiteral("Gr + Ben"), QStringLiteral("PAYE"),
+                               QStringLiteral("Std Dedns"), QStringLiteral("Sundry Dedns"), QStringLiteral("Net"), QStringLiteral("Net + Ben"),
+                               QStringLiteral("Net Time")}));
+    int i = 2;
+    for (const Mtd& m : kStaff) {
+        const QString n = QString::fromLatin1(m.number).trimmed();
+        double v[8] = {};   // salary, allowances, gross, benefits, PAYE, std, sundry, net
+        for (const Tran& t : kHistory) {
+            if (QLatin1String(t.number) != QLatin1String(m.number) || t.period > 2 || t.gross == 0) continue;
+            const double a[] = {t.netsal, t.allows, t.gross, t.ben, 0, 0, 0, t.gross};
+            for (int k = 0; k < 8; ++k) v[k] += a[k];
+        }
+        QStringList cells{QLatin1String(m.ppt), QStringLiteral("Point ") + QLatin1String(m.ppt), n, QStringLiteral("Moyo"), QLatin1String(m.grade),
+                          QStringLiteral("ID") + n};
+        for (double x : {v[0], v[1], v[2], v[3], v[2] + v[3], v[4], v[5], v[6], v[7], v[7] + v[3], 20.0 + n.toInt()}) cells << sheetMoney(x);
+        EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
+    }
+}
