@@ -14,7 +14,7 @@
 //                                         overtime and the allowances without it in place of the
 //                                         allowances (the second pension stays: the total cost
 //                                         counts it).
-//   report 2 (and 45) over a range  Tqvqdytransummary "Payroll Summary by Period" (one currency).
+//   report 2 over a range            Tqvqdytransummary "Payroll Summary by Period" (one currency).
 //   report 42 over a range            Tqvqpend "Terminations Report" (see printterminations).
 //   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
 //                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
@@ -70,7 +70,7 @@ bool prepsumearn();
 bool printtotalcost();
 bool preptotalcost();
 
-// Report 2 (and 45) over a range of periods paid in one currency: Tqvqdytransummary, the sums of
+// Report 2 over a range of periods paid in one currency: Tqvqdytransummary, the sums of
 // each employee's history rows of the range (salary, allowances, gross, benefits, gross plus
 // benefits, PAYE, standard and sundry deductions, net, net plus benefits), titled "US$" or "ZWG"
 // " Payroll by Period" by the range's currency mode; whole amounts when the company keeps neither
