@@ -36,6 +36,7 @@
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
+#include "reports/earncostlayouts.h"
 #include "reports/topcodelayouts.h"
 #include "reports/onecodelayouts.h"
 #include "reports/monthcompare.h"
@@ -269,12 +270,16 @@ const BuiltReport kBuilt[] = {
     {43, "C"},
     {9, "P"},
     {13, "P"},
+    {2, "P"},
     {5, ""},
     {6, ""},
     {11, ""},
     {12, ""},
     {13, "C"},
     {18, "C"},
+    {26, "C"},
+    {29, ""},
+    {42, "P"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
@@ -290,6 +295,14 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     // printed report.
     if (printmode == QLatin1String("S"))
         return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
+    // The earnings and costs per employee go by their layout choice (the US$ conversion only
+    // picks between layouts that are both to come).
+    // The payroll by period of the 2024 changeover year has layouts of its own, to come.
+    if (reportno == 2 && callmode == QLatin1String("P") && ctx().viewyear == 2024)
+        return notInThisVersionText(reportno);
+    if (reportno == 26 || reportno == 29)
+        return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
+                                                                                                   : notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
@@ -1571,7 +1584,7 @@ void selectionRules()
             c.filtertext.clear();
             e39emplprange();
         }
-    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27})) {
+    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27, 29})) {
         if (c.viewyear == c.c2taxyear)
             e15payptcheck();
         c.filtertext.clear();
@@ -1901,6 +1914,18 @@ bool netpayopen()
     return printnetpay();
 }
 
+// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
+// layout, to come, and is said to be so.
+bool periodsummaryopen()
+{
+    const Context& c = ctx();
+    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
+        dialogs().message(notInThisVersionText(c.reportno));
+        return false;
+    }
+    return printtransummary();
+}
+
 bool costcentreopen()
 {
     f200createcmaster();
@@ -1925,6 +1950,7 @@ const std::vector<DispatchRow>& dispatchRows()
 {
     static const std::vector<DispatchRow> rows{
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
@@ -1954,6 +1980,14 @@ const std::vector<DispatchRow>& dispatchRows()
         {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
+        {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
+        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N && printcostperemp(); }},
+        {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
+             return printtotalcost();
+         }},
+        {29, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        {42, QStringLiteral("P"), kTerminationsTitle, [] { return printterminations(); }},
         {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
@@ -2039,6 +2073,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
     static const std::vector<ExcelDispatchRow> rows{
         {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {2, P, QString(), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         later(2, notC, "Payroll Summary by Period"),
         {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
         {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
@@ -2070,12 +2105,17 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
         {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
-        later(26, C, "Summarised Earnings"),
-        later(26, notC, "YTD Summarised Earnings"),
+        {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
+        {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        ExcelDispatchRow{26, notC, Y, QStringLiteral("YTD Summarised Earnings"), {}, false},
         later(27, any, "Botswana Annual Tax Return"),
         nothing(28, C),
         later(28, notC, "YTD Earnings with Bonus"),
-        later(29, any, "Costs per Employee"),
+        {29, C, QString(), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;
+             return printtotalcost();
+         }},
+        {29, notC, QString(), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
         {31, any, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
@@ -2088,7 +2128,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
         {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
-        later(42, P, "Terminations Report"),
+        {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
         {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
         {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
         {46, any, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},

@@ -1458,3 +1458,65 @@ TEST_F(CommonReportsScreen, CurrentPensionPdfFromTheMenuEqualsTheOpener)
 }
 
 } // namespace
+
+// "Composite Report": the current period's control sheet and the payroll summary of the
+// employees paid, one PDF of its own name; nothing else is written and the report's own file
+// name stays in its box.
+TEST_F(CommonReportsScreen, CompositeReportButtonWritesOnePdfSheetThenSummary)
+{
+    if (HasFatalFailure())
+        return;
+    QString fileBefore, fileAfter, pdf;
+    QStringList filesBefore, filesAfter;
+    bool shown = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        auto* button = s->findChild<QPushButton*>(QStringLiteral("btncomp"));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return 0;
+        shown = button->isVisibleTo(s);
+        fileBefore = s->edtfilename->text();
+        filesBefore = QDir(ctx().pdffolder).entryList(QDir::Files);
+        dialogs->clear();
+        // "No" writes nothing.
+        dialogs->answer(Answer::No);
+        button->click();
+        EXPECT_EQ(QDir(ctx().pdffolder).entryList(QDir::Files), filesBefore);
+        dialogs->answer(Answer::Yes);
+        button->click();
+        pdf = repvars().pdffile;
+        filesAfter = QDir(ctx().pdffolder).entryList(QDir::Files);
+        fileAfter = s->edtfilename->text();
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Pay Run|Payroll Summary"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF")));
+    const Context& c = ctx();
+    const QString stamp = c.c2paydate.left(2) + c.c2paydate.mid(3, 2) + c.c2paydate.mid(8, 2);
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("ABC Composite %1.pdf").arg(stamp));
+    QStringList added = filesAfter;
+    for (const QString& f : filesBefore)
+        added.removeAll(f);
+    EXPECT_EQ(added, QStringList{QFileInfo(pdf).fileName()});
+    EXPECT_EQ(fileAfter, fileBefore);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << dialogs->texts().join('|').toStdString();
+    const int pages = qvtest::pdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const QString first = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(first.contains(QStringLiteral("Control Totals Report"))) << first.toStdString();
+    const QString last = qvtest::pdfPageLines(pdf, pages).join(QLatin1Char('\n'));
+    EXPECT_TRUE(last.contains(QStringLiteral("Company Totals"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("Control Totals Report")));
+    // The summary is the one the opener prints for the same employees.
+    const QStringList all = pdfText(pdf);
+    EXPECT_TRUE(all.join(QLatin1Char('\n')).contains(QStringLiteral("Moyo")));
+}

@@ -9,6 +9,8 @@
 #include "platform/keyring.h"
 #include "screens/common/screenregistry.h"
 #include "screens/company/companyscreens.h"
+#include "screens/reports/qvehelpscr.h"
+#include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -207,13 +209,15 @@ TEST_F(CompanyDetailsMenu, ABadPortWritesNothing)
     EXPECT_TRUE(keys->all().isEmpty());
 }
 
-// F1, from the screen or a box, opens the e-mail settings help and changes nothing.
+// F1, from the screen or a box, opens the e-mail settings walkthrough and changes nothing.
 TEST_F(CompanyDetailsMenu, F1OpensTheMailHelp)
 {
-    qv::installBackupScreens();
+    qv::installReportScreens();
+    dialogs->answer(qv::Answer::Cancel);
+    dialogs->answer(qv::Answer::Cancel);
     int helps = 0;
     openDetails([&](QDialog* s) {
-        if (s->objectName() == QLatin1String("Tqvehelp")) {
+        if (s->objectName() == QLatin1String("Tqvehelp") || qobject_cast<qv::Tqvehelp*>(s)) {
             ++helps;
             EXPECT_EQ(s->windowTitle(), QStringLiteral("EMail Settings"));
             return;
@@ -223,7 +227,26 @@ TEST_F(CompanyDetailsMenu, F1OpensTheMailHelp)
         QApplication::sendEvent(s, &f1);
     });
     EXPECT_EQ(helps, 2);
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::emailStepText(1), qv::emailStepText(1)}));
+}
+
+} // namespace
+
+namespace {
+
+// With the walkthrough in the build, F1 runs it: its steps until one is cancelled.
+TEST_F(CompanyDetailsMenu, F1RunsTheMailSettingsWalkthrough)
+{
+    qv::installReportScreens();
+    dialogs->answer(qv::Answer::Ok);
+    dialogs->answer(qv::Answer::Cancel);
+    openDetails([&](QDialog* s) {
+        if (qobject_cast<qv::Tqvehelp*>(s))
+            return;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(s, &f1);
+    });
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::emailStepText(1), qv::emailStepText(2)}));
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 #include "platform/settings.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/reports/reportscreens.h"
-#include "screens/backup/qvehelpscr.h"
+#include "screens/reports/qvehelpscr.h"
+#include "screens/reports/reportscreens.h"
 #include "screens/backup/qvemailscr.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -629,32 +630,26 @@ TEST_F(EmailScreen, CreditAndTestMessageFromTheScreenAndTheCaptureScreen)
 
 // ---- help, report e-mail, websites ----
 
-TEST_F(EmailScreen, TheHelpImageStepsThroughSixPages)
+// The help image runs the mail-settings walkthrough: its six steps, each after an OK.
+TEST_F(EmailScreen, TheHelpImageRunsTheSixStepWalkthrough)
 {
-    QStringList captions;
-    int pages = 0;
+    qv::installReportScreens();
+    for (int i = 0; i < 6; ++i) dialogs->answer(qv::Answer::Ok);
+    int helps = 0;
     drive = [&](QDialog* d) {
-        if (d->objectName() == QLatin1String("Tqvehelp")) {
-            auto* h = static_cast<qv::Tqvehelp*>(d);
-            pages = h->pages->count();
-            for (int i = 0; i < pages; ++i) {
-                captions << h->lblcaption->text();
-                EXPECT_FALSE(d->findChild<QLabel*>(QStringLiteral("Image%1").arg(i + 1))->pixmap().isNull());
-                h->btnnext->click();
-            }
-            EXPECT_FALSE(h->btnnext->isEnabled());
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(d, &esc);
-            EXPECT_FALSE(d->isVisible());
+        if (qobject_cast<qv::Tqvehelp*>(d)) {
+            ++helps;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("EMail Settings"));
             return;
         }
         w<QToolButton>(d, "imgf1")->click();
     };
     menu->click(QStringLiteral("EmailSettings1"));
     drive = nullptr;
-    EXPECT_EQ(pages, 6);
-    EXPECT_EQ(captions, qv::emailHelpCaptions());
-    EXPECT_EQ(captions.size(), 6);
+    EXPECT_EQ(helps, 1);
+    QStringList steps;
+    for (int s = 1; s <= 6; ++s) steps << qv::emailStepText(s);
+    EXPECT_EQ(dialogs->texts(), steps);
 }
 
 TEST_F(EmailScreen, TheReportPdfIsFoundInAFolderNamedAfterTheExtensionAndSent)

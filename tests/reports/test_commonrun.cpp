@@ -580,9 +580,9 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
         const char* mode;
         bool refused;
     };
-    const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
+    const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", false},  {18, "C", "F", false}, {38, "C", "P", false},
                           {13, "C", "P", false}, {13, "P", "P", false}, {8, "P", "P", true},   {22, "C", "P", false},
-                          {2, "C", "M", false}, {2, "P", "M", true},  {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
+                          {2, "C", "M", false}, {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
@@ -624,15 +624,14 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {3, ""},   {4, "C"},  {10, "C"}, {64, "C"},
-                                                 {9, "C"},  {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"}, {35, "C"}, {36, "C"}, {66, "C"},
-                                                 {33, "C"}, {40, "C"}, {43, "C"},
-                                                 {4, "P"},  {10, "P"}, {64, "P"}, {9, "P"}, {13, "P"},
-                                                 {7, "P"},  {25, ""}, {93, "P"}, {96, "P"},
-                                                 {11, ""},  {12, ""},     {5, "C"},  {5, ""},   {6, "C"},  {6, ""},   {52, "P"},
-                                                 {38, "C"}, {47, "C"},    {44, "P"}, {49, "C"}, {48, "C"}, {67, ""},
-                                                 {1, ""},   {22, ""},     {23, ""},  {31, ""},  {46, ""},  {20, "P"}, {154, ""}, {158, ""},
-                                                 {156, ""}, {157, ""}};
+    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
+                                                 {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
+                                                 {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
+                                                 {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
+                                                 {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
+                                                 {6, "C"}, {6, ""}, {52, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
+                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {46, ""}, {20, "P"}, {154, ""},
+                                                 {158, ""}, {156, ""}, {157, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1514,7 +1513,7 @@ TEST(CommonRunList, ExcelDispatchRows)
         const char* layout;
     };
     const Case cases[] = {
-        {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Later, "Payroll Summary by Period"},
+        {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Runs, "Payroll Summary by Period"},
         {7, "C", "N", NotServed, ""},                    {7, "P", "N", Runs, "YTD Basic Salary"},
         {9, "X", "N", Runs, "YTD NEC Report"},          {13, "C", "N", Later, "Excel Payroll Summary"},
         {13, "P", "N", Runs, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},

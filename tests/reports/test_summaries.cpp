@@ -1,6 +1,8 @@
 // The current payroll summaries over a company of 48 employees in three pay points: the PDF read
 // back page by page, the totals against the month-to-date rows, the page change per pay point,
 // the spreadsheet file byte for byte, the layout choices and the month-end double output.
+#include "reports/composite.h"
+#include "reports/controltotals.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
@@ -10,6 +12,7 @@
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
@@ -423,4 +426,143 @@ TEST_F(Summaries, CostCentreAndPersonnelSummaries)
         if (l.startsWith("\"Pay Point Totals\"")) ++payPointTotals;
     EXPECT_EQ(payPointTotals, 3);
     EXPECT_TRUE(lines[lines.size() - 2].startsWith("\"Totals\",\"Employees in Company\",\"48\"")) << lines[lines.size() - 2].constData();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The composite: the current period's control sheet and the summary of the employees paid, one
+// output of the two.
+
+namespace {
+
+class CountingViewer : public rep::ReportViewer {
+public:
+    explicit CountingViewer(std::vector<rep::Document>* seen) : seen_(seen) {}
+    void preview(const rep::Document& doc, int) override { seen_->push_back(doc); }
+
+private:
+    std::vector<rep::Document>* seen_;
+};
+
+class Composite : public Summaries {
+protected:
+    void SetUp() override
+    {
+        Summaries::SetUp();
+        setTotals(2024, 6, QStringLiteral("c7gross = ?"), {2345.67});
+        // The pay masters' own pay figures decide who is in the summary: employees 2 and 31 have
+        // none (nor has the other company's), every other employee his gross, net and PAYE.
+        for (const Emp& e : emps)
+            exec(QStringLiteral("update qvpmaster set p5gross = ?, p5net = ?, p5paye = ?, p5endyr = 0, p5enddm = 0 where p5comp = 'ABC' and p5number = ?"),
+                 {e.gross, e.net, e.paye, e.number});
+        for (const char* nobody : {"1002", "1031"})
+            exec(QStringLiteral("update qvpmaster set p5gross = 0, p5net = 0, p5paye = 0 where p5comp = 'ABC' and p5number = ?"),
+                 {QString::fromLatin1(nobody)});
+        ctx().fromppt = QStringLiteral("   ");
+        ctx().toppt = QStringLiteral("zzz");
+        ctx().absentmode = QStringLiteral("Y");
+        ctx().outfiletitle = kCompositeFileTitle;
+        ctx().outfileext = QStringLiteral("csv");
+        n127filename();
+    }
+    QString compositePdf() const { return ctx().pdffolder + QStringLiteral("/ABC Composite 250624.pdf"); }
+    bool paid(const Emp& e) const { return e.number != QLatin1String("1002") && e.number != QLatin1String("1031"); }
+    // The summary's total line over the employees paid ("" the company).
+    QString paidTotals(const QString& label, const QString& ppt) const
+    {
+        double s[9] = {};
+        for (const Emp& e : emps) {
+            if (!paid(e) || (!ppt.isEmpty() && e.ppt != ppt)) continue;
+            const double v[9] = {e.netsal, e.earnings, e.gross, e.ben, e.dedns, e.odedns, e.paye, e.net, e.nettime};
+            for (int k = 0; k < 9; ++k) s[k] += v[k];
+        }
+        QStringList parts{label};
+        for (double v : s) parts << whole(v);
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+TEST_F(Composite, OnePdfTheControlSheetThenTheSummaryOfTheEmployeesPaid)
+{
+    ctx().printmode = QStringLiteral("F");
+    const QString filterBefore = dm().qvpmastertbl.filter();
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+
+    // Nothing but the one composite file was written: no sheet alone, no summary alone.
+    EXPECT_EQ(QDir(ctx().pdffolder).entryList(QDir::Files), QStringList{QFileInfo(compositePdf()).fileName()});
+    EXPECT_TRUE(QDir(ctx().csvfolder).entryList(QDir::Files).isEmpty());
+
+    const int pages = qvtest::pdfPageCount(compositePdf());
+    ASSERT_GE(pages, 2);
+    QStringList lines;
+    int firstSummaryPage = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QStringList page = qvtest::pdfPageLines(compositePdf(), p);
+        const bool summary = !page.isEmpty() && page.first() == heading().first();
+        if (summary && !firstSummaryPage) firstSummaryPage = p;
+        // Once the summary has begun no page of the sheet follows.
+        if (firstSummaryPage) EXPECT_TRUE(summary) << "page " << p;
+        if (summary) lines << page;
+    }
+    ASSERT_GT(firstSummaryPage, 1) << lines.join(QLatin1Char('\n')).toStdString();
+    const QString sheet = qvtest::pdfPageLines(compositePdf(), 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Control Totals Report"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("Period 6 of 2024")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("2,345.67")));
+
+    // Every employee paid has his line, in pay-point order; the two without pay have none.
+    int at = 0;
+    for (const Emp& e : emps) {
+        const int found = lines.indexOf(row(e));
+        if (!paid(e)) {
+            EXPECT_EQ(found, -1) << e.number.toStdString();
+            continue;
+        }
+        EXPECT_GT(found, at) << e.number.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Stranger")));
+    for (const char* ppt : {"001", "002", "003"})
+        EXPECT_TRUE(lines.contains(paidTotals(QStringLiteral("Ppt Totals"), QString::fromLatin1(ppt)))) << ppt;
+    EXPECT_TRUE(lines.contains(paidTotals(QStringLiteral("Company Totals"), QString())));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 46")));
+
+    // What the composite changed for itself is given back; its forms are freed.
+    EXPECT_EQ(ctx().holdoutput, QString());
+    EXPECT_EQ(ctx().compositeflag, QString());
+    EXPECT_EQ(dm().qvpmastertbl.filter(), filterBefore);
+    EXPECT_FALSE(controltotalsforms().qvqcotots);
+    EXPECT_FALSE(repvars().comprep1.lock());
+    EXPECT_FALSE(repvars().comprep2.lock());
+}
+
+TEST_F(Composite, PreviewedOnceAsOneDocument)
+{
+    std::vector<rep::Document> seen;
+    rep::setReportViewer(std::make_unique<CountingViewer>(&seen));
+    ctx().printmode = QStringLiteral("P");
+    ASSERT_TRUE(printcomposite());
+    rep::setReportViewer(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    const rep::Document& doc = seen.front();
+    ASSERT_GE(doc.pages.size(), 2u);
+    EXPECT_TRUE(rep::pageLines(doc, 0).join(QLatin1Char('\n')).contains(QStringLiteral("Control Totals Report")));
+    EXPECT_EQ(rep::pageLines(doc, int(doc.pages.size()) - 1).contains(QStringLiteral("********** End of Report **********")), true);
+    EXPECT_TRUE(QDir(ctx().pdffolder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Composite, ARangeOfOnePayPointSummarisesItAlone)
+{
+    ctx().printmode = QStringLiteral("F");
+    ctx().fromppt = ctx().toppt = QStringLiteral("002");
+    ctx().pptfieldswitch = QStringLiteral("N");
+    ASSERT_TRUE(printcomposite());
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(compositePdf()); ++p) lines << qvtest::pdfPageLines(compositePdf(), p);
+    EXPECT_TRUE(lines.contains(paidTotals(QStringLiteral("Company Totals"), QStringLiteral("002"))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 9")));
+    EXPECT_FALSE(lines.contains(row(emps[0])));
+    EXPECT_FALSE(lines.contains(row(emps[30])));
 }

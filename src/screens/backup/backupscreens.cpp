@@ -3,7 +3,6 @@
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvemailscr.h"
-#include "screens/backup/qvehelpscr.h"
 #include "screens/backup/qvqawebsitesscr.h"
 #include "screens/backup/qvsmsscr.h"
 #include "screens/backup/qvrestorescr.h"
@@ -22,7 +21,6 @@ void installBackupScreens()
                              [](QWidget* parent) -> QDialog* { return new TCloudBackupComment(parent); });
     screens().registerScreen(QStringLiteral("Tqvemail"), [](QWidget* parent) -> QDialog* { return new Tqvemail(parent); });
     screens().registerScreen(QStringLiteral("Tqvsms"), [](QWidget* parent) -> QDialog* { return new Tqvsms(parent); });
-    screens().registerScreen(QStringLiteral("Tqvehelp"), [](QWidget* parent) -> QDialog* { return new Tqvehelp(parent); });
     screens().registerScreen(QStringLiteral("Tqvqawebsites"), [](QWidget* parent) -> QDialog* { return new Tqvqawebsites(parent); });
     cloudLoginScreen() = showCloudLogin;
 }

@@ -1,6 +1,5 @@
 #include "screens/backup/qvemailscr.h"
 
-#include "screens/backup/qvehelpscr.h"
 
 #include "backup/localbackup.h"
 #include "backup/smsgateway.h"
@@ -783,7 +782,14 @@ void Tqvemail::btndllClick()
 
 void Tqvemail::imgf1Click()
 {
-    showemailhelp(this);
+    // The walkthrough of the mail client's settings (the report engine's help form), when this
+    // build has it.
+    if (QDialog* help = screens().create(QStringLiteral("Tqvehelp"), this)) {
+        screens().runModal(help);
+        delete help;
+        return;
+    }
+    dialogs().message(QStringLiteral("The e-mail settings help is not in this version of the program."));
 }
 
 bool Tqvemail::eventFilter(QObject* watched, QEvent* e)

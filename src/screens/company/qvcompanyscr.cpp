@@ -11,6 +11,7 @@
 #include "screens/common/savebar.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -247,12 +248,13 @@ void Tqvcompany::btnoptionsClick()
 
 void Tqvcompany::emailHelp()
 {
-    std::unique_ptr<QDialog> help(screens().create(QStringLiteral("Tqvehelp"), this));
-    if (!help) {
-        dialogs().message(kScreenNotBuilt);
+    // The walkthrough of the mail client's settings, when this build has it.
+    if (QDialog* help = screens().create(QStringLiteral("Tqvehelp"), this)) {
+        screens().runModal(help);
+        delete help;
         return;
     }
-    screens().runModal(help.get());
+    dialogs().message(QStringLiteral("The e-mail settings help is not in this version of the program."));
 }
 
 void Tqvcompany::savecompany()

@@ -23,6 +23,8 @@
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
 #include "reports/commonqueries.h"
+#include "reports/composite.h"
+#include "reports/reportheads.h"
 #include "reports/reporttitles.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
@@ -250,8 +252,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     btncorrect->setObjectName(QStringLiteral("btncorrect"));
     btncorrect->setAutoDefault(false);
     btncorrect->hide();
+    btncomp = new QPushButton(QStringLiteral("Composite Report"), this);
+    btncomp->setObjectName(QStringLiteral("btncomp"));
+    btncomp->setAutoDefault(false);
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
-                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btncorrect), static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
+                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btncorrect), static_cast<QWidget*>(btncomp),
+                       static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
         actions->addWidget(w);
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
@@ -264,6 +270,7 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     connect(imgexit, &QToolButton::clicked, this, [this] { btnexitClick(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { btnoptionsClick(); });
     connect(btncorrect, &QPushButton::clicked, this, [this] { btncorrectClick(); });
+    connect(btncomp, &QPushButton::clicked, this, [this] { btncompClick(); });
     connect(cmbreport, &QComboBox::currentTextChanged, this, [this] {
         if (!filling_)
             cmbreportChange();
@@ -438,6 +445,7 @@ void Tqveperreport::namesetup()
     btncorrect->setVisible(correcting);
     imgpreview->setVisible(!correcting);
     imgpdf->setVisible(!correcting);
+    btncomp->setVisible(!correcting);
 }
 
 void Tqveperreport::optionsetup()
@@ -1171,6 +1179,39 @@ void Tqveperreport::imgpdfClick()
 {
     try {
         confirmAndRun(QStringLiteral("F"), QStringLiteral("Are you sure you want to Create this PDF"));
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tqveperreport::btncompClick()
+{
+    Context& c = ctx();
+    try {
+        c.printmode = QStringLiteral("F");
+        lastquestion_ = QStringLiteral("Are you sure you want to Create this PDF");
+        if (!dialogs().confirm(lastquestion_))
+            return;
+        // The composite is one PDF of its own name; the report's own name comes back after it.
+        struct NameKept {
+            Context& c = ctx();
+            QString title = c.outfiletitle, ext = c.outfileext, name = vars().outfilename, path = vars().outfilepath;
+            bool& busy;
+            ~NameKept()
+            {
+                c.outfiletitle = title;
+                c.outfileext = ext;
+                vars().outfilename = name;
+                vars().outfilepath = path;
+                busy = false;
+            }
+        } kept{.busy = runbusy_};
+        c.outfiletitle = kCompositeFileTitle;
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        runbusy_ = true;
+        lblwait->setText(QStringLiteral("Preparing PDF file for ") + btncomp->text());
+        printcomposite();
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }

@@ -40,6 +40,8 @@ public:
     void dtppaydateChange(const QDate& date);
     // Closing gives the company its own pay date back.
     void done(int r) override;
+    // "Composite Report": the control sheet and the current payroll summary as one PDF file.
+    void btncompClick();
     void btncorrectClick();   // report 52 "Sum up Control Totals": the stored totals corrected
     void btnexitClick();
     void btnoptionsClick();
@@ -77,7 +79,7 @@ public:
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
-    QPushButton *btnoptions, *btncorrect;
+    QPushButton *btnoptions, *btncorrect, *btncomp;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -5,6 +5,7 @@
 #include "screens/reports/qvacostrangescr.h"
 #include "screens/reports/qvaperrangerscr.h"
 #include "screens/reports/qvaprangescr.h"
+#include "screens/reports/qvehelpscr.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/qvexfolderscr.h"
 #include "screens/reports/qvqgpayslipscr.h"
@@ -47,6 +48,12 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvqgpayslip"), [](QWidget* parent) -> QDialog* { return new Tqvqgpayslip(parent); });
     r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });
     installYtdAllowScreen();
+    // The e-mail settings walkthrough: opened by its name, it runs its steps once shown.
+    r.registerScreen(QStringLiteral("Tqvehelp"), [](QWidget* parent) -> QDialog* {
+        auto* help = new Tqvehelp(parent);
+        help->setRunsWhenShown(true);
+        return help;
+    });
     RangeDialogs& d = rangeDialogs();
     d.showperiodrange = showperiodrange;
     d.showpprange = showpprange;

@@ -1,0 +1,701 @@
+#include "reports/earncostlayouts.h"
+
+#include "common/context.h"
+#include "common/session.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "reports/commonrun.h"
+#include "reports/reportheads.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qv {
+
+using rep::Band;
+using rep::BandKind;
+using rep::Element;
+using rep::LayoutPtr;
+using rep::RowSource;
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString kMoney = QStringLiteral("#,###,###,##0.00");
+const QString kSheetMoney = QStringLiteral("0.00");
+
+// The month-to-date figures the layouts read.
+const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
+                            "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func", "m3wcif",
+                            "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
+const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime"};
+
+QStringList rowFields(const std::vector<const char*>& amounts)
+{
+    QStringList f;
+    for (const char* x : kLead) f << QString::fromLatin1(x);
+    for (const char* x : amounts) f << QString::fromLatin1(x);
+    return f;
+}
+
+double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+
+// Sums of month-to-date fields, taken away where a name starts with "-".
+rep::RowValue sumOf(std::initializer_list<const char*> fields)
+{
+    std::vector<const char*> list(fields);
+    return [list](const RowSource& r) {
+        double s = 0;
+        for (const char* f : list) s += f[0] == '-' ? -num(r, f + 1) : num(r, f);
+        return QVariant(s);
+    };
+}
+
+// The total cost: salary, allowances, benefits, the company's contributions, funeral, WCIF,
+// Mandev, Stds and the leave allowance.
+rep::RowValue totalCost()
+{
+    return sumOf({"m3netsal", "m3earnings", "m3ben", "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func",
+                  "m3wcif", "m3mandev", "m3stds", "m3lallowval"});
+}
+
+// A column of the table: its name, printed captions (two lines), spreadsheet caption, its field
+// or computed value, whether it is an amount (summed) and where it shows.
+struct Col {
+    const char* name;
+    const char* head1;
+    const char* head2;
+    const char* sheet;      // "" not in the spreadsheet
+    const char* field;      // "" computed
+    rep::RowValue calc;
+    bool amount = true;
+    bool printed = true;
+    double width = 0;       // a printed text column's own width (0: the number's or the name's)
+};
+
+std::vector<Col> sumEarnCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "m3netsal", {}},
+        {"earnings", "", "Allowances", "Allowances", "m3earnings", {}},
+        {"gross", "", "Gross", "Gross", "m3gross", {}},
+        {"grossben", "Gross + ", "Benefits", "", "", sumOf({"m3gross", "m3ben"})},
+        {"ben", "", "Benefits", "Benefits", "m3ben", {}},
+        {"sheetgrossben", "", "", "Gross + Ben", "", sumOf({"m3gross", "m3ben"}), true, false},
+        {"paye", "", "PAYE", "PAYE", "m3paye", {}},
+        {"dedns", "", "", "Std Dedns", "m3dedns", {}, true, false},
+        {"odedns", "", "", "Sundry Dedns", "m3odedns", {}, true, false},
+        {"net", "Net", "Pay", "Net", "m3net", {}},
+    };
+}
+
+std::vector<Col> totalCostCols(bool overtime)
+{
+    std::vector<Col> cols{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "m3netsal", {}},
+    };
+    if (overtime) {
+        cols.push_back({"otime", "", "Overtime", "", "m3otimeamt", {}});
+        cols.push_back({"earnnoot", "Allow", "-ances", "", "", sumOf({"m3earnings", "-m3otimeamt"})});
+        cols.push_back({"sheetearnings", "", "", "Allowances", "m3earnings", {}, true, false});
+    } else {
+        cols.push_back({"earnings", "Allow", "-ances", "Allowances", "m3earnings", {}});
+    }
+    const std::vector<Col> rest{
+        {"ben", "Ben", "-efits", "Benefits", "m3ben", {}},
+        {"pensionc", "", "Pension", "Pension", "m3pensionc", {}},
+        {"medaidc", "Med", " Aid", "Med Aid", "m3medaidc", {}},
+        {"nssac", "", "NSSA", "NSSA", "m3nssac", {}},
+        {"necc", "", "NEC", "NEC", "m3necc", {}},
+        // Shown with the overtime too: the total cost counts it, and a total is the sum of its line.
+        {"pension2c", "2nd", "Pension", "2nd Pension", "m3pension2c", {}},
+        {"func", "Fun", "-eral", "Funeral", "m3func", {}},
+        {"wcif", "", "WCIF", "", "m3wcif", {}},
+        {"sheetwcif", "", "", "WCIF", "m3wcifamt", {}, true, false},
+        {"mandev", "Man", "-dev", "Man", "m3mandev", {}},
+        {"stds", "", "Stds", "Stds", "m3stds", {}},
+        {"lallow", "Leave", "Allowance", "", "m3lallowval", {}},
+        {"total", "Total", "Cost", "Total", "", totalCost()},
+    };
+    cols.insert(cols.end(), rest.begin(), rest.end());
+    return cols;
+}
+
+// The history figures the range layout sums per employee (no Mandev or Stds: the history keeps
+// neither).
+const char* const kTran[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func",
+                             "t1wcifamt"};
+
+std::vector<Col> rangeCostCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"netsal", "Net Basic", "Salary", "Salary", "t1netsal", {}},
+        {"allows", "Allow", "-ances", "Allowances", "t1allows", {}},
+        {"ben", "Ben", "-efits", "Benefits", "t1ben", {}},
+        {"pensionc", "", "Pension", "Pension", "t1pensionc", {}},
+        {"medaidc", "Med", " Aid", "Med Aid", "t1medaidc", {}},
+        {"nssac", "", "NSSA", "NSSA", "t1nssac", {}},
+        {"necc", "", "NEC", "NEC", "t1necc", {}},
+        {"pension2c", "2nd", "Pension", "2nd Pension", "t1pension2c", {}},
+        {"func", "Fun", "-eral", "Funeral", "t1func", {}},
+        {"wcifamt", "", "WCIF", "WCIF", "t1wcifamt", {}},
+        {"total", "Total", "Cost", "Total", "",
+         sumOf({"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func", "t1wcifamt"})},
+    };
+}
+
+// The history figures of the payroll by period (one currency).
+const char* const kPeriodTran[] = {"t1netsal", "t1allows", "t1gross", "t1ben", "t1paye", "t1dedns", "t1odedns", "t1net"};
+
+std::vector<Col> periodCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+        {"netsal", "", "Salary", "Salary", "t1netsal", {}},
+        {"allows", "", "Allowances", "Allowances", "t1allows", {}},
+        {"gross", "", "Gross", "Gross", "t1gross", {}},
+        {"ben", "", "Benefits", "Benefits", "t1ben", {}},
+        {"grossben", "Gross +", "Benefits", "Gr + Ben", "", sumOf({"t1gross", "t1ben"})},
+        {"paye", "", "PAYE", "PAYE", "t1paye", {}},
+        {"dedns", "Standard", "Dedns", "Std Dedns", "t1dedns", {}},
+        {"odedns", "Sundry", "Dedns", "Sundry Dedns", "t1odedns", {}},
+        {"net", "Net", "Pay", "Net", "t1net", {}},
+        {"netben", "Net +", "Benefits", "Net + Ben", "", sumOf({"t1net", "t1ben"})},
+        {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
+    };
+}
+
+// The reason-for-leaving texts of the terminations listing; any other code reads "Resignation".
+QString reasonText(const QString& code)
+{
+    static const std::pair<const char*, const char*> texts[] = {{"E", "Emigrating"}, {"T", "Transfer"}, {"M", "Retirement"}, {"D", "Death"},
+                                                                {"F", "Fired"},      {"B", "Bad Health"}, {"S", "Suspension"}};
+    for (const auto& [c, t] : texts)
+        if (code.trimmed() == QLatin1String(c)) return QString::fromLatin1(t);
+    return QStringLiteral("Resignation");
+}
+
+const char* const kTermFields[] = {"p5firstname", "d3start", "d3worked", "d3birth", "d3age", "d3end", "reasontext", "p6reason", "p6reasonb"};
+
+std::vector<Col> terminationCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"surname", "", "Surname", "Name", "p5name", {}, false, true, 90},
+        {"first", "", "First Name", "First Name", "p5firstname", {}, false, true, 80},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+        {"start", "Start", "Date", "Start Date", "d3start", {}, false, true, 56},
+        {"worked", "Years", "Worked", "Years Worked", "d3worked", {}, false, true, 36},
+        {"birth", "Birth", "Date", "Birth Date", "d3birth", {}, false, true, 56},
+        {"age", "", "Age", "Age", "d3age", {}, false, true, 26},
+        {"end", "End", "Date", "End Date", "d3end", {}, false, true, 56},
+        {"reasontext", "", "Reason", "Reason", "reasontext", {}, false, true, 70},
+        {"reason", "", "Comment", "Comment", "p6reason", {}, false, true, 130},
+        {"reasonb", "Second", "Comment", "Second Comment", "p6reasonb", {}, false, true, 150},
+    };
+}
+
+void addApproval(Band& summary)
+{
+    const char* left[] = {"Checked By", "Name ..............................", "Position ..........................",
+                          "Signature .........................", "Date ..............................."};
+    const char* right[] = {"Approved By", "Name ..............................", "Position ..........................",
+                           "Signature .........................", "Date ..............................."};
+    for (int i = 0; i < 5; ++i) {
+        summary.add(Element::label(QStringLiteral("qra_l%1").arg(i), 0, 40 + 30 * i, QString::fromLatin1(left[i]), 200)).size(8);
+        summary.add(Element::label(QStringLiteral("qra_r%1").arg(i), 400, 40 + 30 * i, QString::fromLatin1(right[i]), 200)).size(8);
+    }
+    summary.add(Element::label(QStringLiteral("qrlend"), 250, 210, QStringLiteral("********** End of Report **********"), 260)).size(8);
+}
+
+// The approval block by p7flag58: shown with the end line at 210, else hidden with it at 45.
+void approvalBlock(rep::Layout& l)
+{
+    const bool on = ctx().p7flag58 == Y;
+    for (Band& b : l.bands)
+        for (Element& e : b.elements)
+            if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = on;
+    if (Element* end = l.findElement(QStringLiteral("qrlend"))) end->top = on ? 210 : 45;
+    if (Band* s = l.findBand(QStringLiteral("sumb"))) s->height = (on ? 210 : 45) + 14;
+}
+
+// The printed layout of a column table: page heading, column captions, pay-point groups with
+// their totals and count, a line per employee, company totals and count, approval block.
+rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, const QString& object = QStringLiteral("QuickRep1"))
+{
+    std::vector<const Col*> cols;
+    for (const Col& c : all)
+        if (c.printed) cols.push_back(&c);
+    auto l = std::make_shared<rep::Layout>(object);
+    l->title = title;
+    l->page.landscape();
+    l->bands.reserve(8);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    Band& ph = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 46);
+    ph.add(Element::label(QStringLiteral("qrlcomp"), 0, 0, QString(), 280)).bold().size(8);
+    ph.add(Element::label(QStringLiteral("qrltitle"), 290, 0, title, 220)).bold().size(8);
+    ph.add(Element::label(QStringLiteral("qrldate"), width - 220, 0, QString(), 220)).size(8).right();
+    ph.add(Element::label(QStringLiteral("qrlfrom"), 0, 14, QString(), 140)).size(8);
+    ph.add(Element::label(QStringLiteral("qrlupdates"), 150, 14, QString(), 130)).size(8);
+    ph.add(Element::label(QStringLiteral("qrlversion"), width - 220, 14, QString(), 220)).size(8).right();
+    ph.add(Element::label(QStringLiteral("qrlyear"), 290, 14, QString(), 220)).size(8);
+    Band& pf = l->addBand(QStringLiteral("pfb"), BandKind::PageFooter, 14);
+    pf.add(Element::label(QStringLiteral("qrlprog"), 0, 2, QString(), 120)).size(8);
+    Element page = Element::label(QStringLiteral("qrlpage"), width - 100, 2, QStringLiteral("Page "), 100);
+    page.kind = rep::ElementKind::PageNumber;
+    page.alignment = 1;
+    page.font.pointSize = 8;
+    pf.add(page);
+
+    Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
+    Band& gh = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gh.groupField = QStringLiteral("p5ppt");
+    gh.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 60)).bold().size(8);
+    gh.add(Element::text(QStringLiteral("qrdppt"), 64, 2, QStringLiteral("p5ppt"), 50)).bold().size(8);
+    gh.add(Element::text(QStringLiteral("qrdpptdesc"), 120, 2, QStringLiteral("p1desc"), 200)).bold().size(8);
+    Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    Band& gf = l->addBand(QStringLiteral("dtbpptf"), BandKind::GroupFooter, 28);
+    gf.footerOf = QStringLiteral("dtbppt");
+    gf.add(Element::label(QStringLiteral("qrlppttot"), 0, 2, QStringLiteral("Pay Point Totals"), 110)).bold().size(7);
+    Element pc = Element::count(QStringLiteral("qrcppt"), 0, 14, 160);
+    pc.caption = QStringLiteral("Employees in Pay Point ");
+    pc.alignment = 0;
+    pc.font.pointSize = 7;
+    gf.add(pc);
+    Band& s = l->addBand(QStringLiteral("sumb"), BandKind::Summary, 224);
+    s.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), 110)).bold().size(7);
+    Element cc = Element::count(QStringLiteral("qrccomp"), 0, 14, 160);
+    cc.caption = QStringLiteral("Employees in Company ");
+    cc.alignment = 0;
+    cc.font.pointSize = 7;
+    s.add(cc);
+    addApproval(s);
+
+    // Number and name, then the amounts sharing the rest of the width.
+    int amounts = 0;
+    for (const Col* c : cols) amounts += c->amount ? 1 : 0;
+    const double lead = 154;   // number (36), a gap, the name (110), a gap
+    const double w = amounts > 0 ? (width - lead) / amounts : 0;
+    double left = 0;
+    for (const Col* c : cols) {
+        const QString name = QString::fromLatin1(c->name);
+        const double cw = c->amount ? w : c->width > 0 ? c->width : (name == QLatin1String("number") ? 36 : 110);
+        Element h1 = Element::label(QStringLiteral("qrh1_") + name, left, 0, QString::fromLatin1(c->head1), cw);
+        Element h2 = Element::label(QStringLiteral("qrh2_") + name, left, 10, QString::fromLatin1(c->head2), cw);
+        h1.font.pointSize = h2.font.pointSize = 7;
+        if (c->amount) {
+            h1.alignment = h2.alignment = 1;
+            Element e = Element::number(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), kMoney, cw);
+            e.calc = c->calc;
+            e.alignment = 1;
+            e.font.pointSize = 7;
+            d.add(e);
+            for (Band* b : {&gf, &s}) {
+                Element t = Element::sum((b == &gf ? QStringLiteral("qrg_") : QStringLiteral("qrt_")) + name, left, 2,
+                                         QString::fromLatin1(c->field), kMoney, cw);
+                t.calc = c->calc;
+                t.alignment = 1;
+                t.font.pointSize = 7;
+                b->add(t);
+            }
+        } else {
+            d.add(Element::text(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), cw)).size(7);
+        }
+        ch.add(h1);
+        ch.add(h2);
+        left += cw + (c->amount ? 0 : 4);
+    }
+    return l;
+}
+
+// The spreadsheet layout: a title line, a caption line, a line per employee, a totals line.
+rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
+    l->title = title;
+    l->bands.reserve(4);
+    const double w = 50;
+    Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 28);
+    t.add(Element::label(QStringLiteral("qrlprog1"), 0, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qrlcomp1"), w, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qrltitle1"), 2 * w, 0, title, w));
+    t.add(Element::label(QStringLiteral("qredate"), 3 * w, 0, QString(), w));
+    t.add(Element::label(QStringLiteral("qreversion"), 4 * w, 0, QString(), w));
+    Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    Band& s = l->addBand(QStringLiteral("sumb"), BandKind::Summary, 12);
+    int i = 0;
+    auto column = [&](const QString& name, const QString& head, const QString& field, const rep::RowValue& calc, bool amount) {
+        t.add(Element::label(QStringLiteral("qrxh_") + name, i * w, 14, head, w));
+        if (amount) {
+            Element e = Element::number(QStringLiteral("qrx_") + name, i * w, 0, field, kSheetMoney, w);
+            e.calc = calc;
+            d.add(e);
+            Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kSheetMoney, w);
+            sum.calc = calc;
+            s.add(sum);
+        } else {
+            d.add(Element::text(QStringLiteral("qrx_") + name, i * w, 0, field, w));
+        }
+        ++i;
+    };
+    column(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"), {}, false);
+    column(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc"), {}, false);
+    for (const Col& c : all)
+        if (*c.sheet) column(QString::fromLatin1(c.name), QString::fromLatin1(c.sheet), QString::fromLatin1(c.field), c.calc, c.amount);
+    s.add(Element::label(QStringLiteral("qrxt_tot"), 0, 0, QStringLiteral("Employees in Company"), w));
+    s.add(Element::count(QStringLiteral("qrxt_count"), w, 0, w));
+    return l;
+}
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+} // namespace
+
+namespace {
+QString classOf(EarnCostForm::Kind kind)
+{
+    switch (kind) {
+    case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
+    case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
+    case EarnCostForm::Kind::PeriodSummary: return QStringLiteral("Tqvqdytransummary");
+    case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
+    case EarnCostForm::Kind::RangeCost: break;
+    }
+    return QStringLiteral("Tqvqbtotalcost");
+}
+} // namespace
+
+EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
+{
+    if (kind == Kind::Terminations) {
+        QuickRep1 = printedLayout(kTerminationsTitle, terminationCols());
+        QuickRep2 = sheetLayout(kTerminationsTitle, terminationCols());
+        // No amounts: the totals are the counts alone, and no approval block.
+        for (const LayoutPtr& l : {QuickRep1, QuickRep2})
+            for (Band& b : l->bands)
+                for (Element& e : b.elements)
+                    if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
+    } else if (kind == Kind::PeriodSummary) {
+        // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
+        QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
+    } else if (kind == Kind::RangeCost) {
+        QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
+        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
+    } else if (kind == Kind::SumEarn) {
+        const std::vector<Col> cols = sumEarnCols();
+        QuickRep1 = printedLayout(kSumEarnTitle, cols);
+        QuickRep2 = sheetLayout(kSumEarnTitle, cols);
+    } else {
+        const bool overtime = repvars().printstaffnopaye == Y;
+        QuickRep1 = printedLayout(kCostsPerEmployeeTitle, totalCostCols(overtime));
+        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, totalCostCols(false));
+    }
+}
+
+void EarnCostForm::openTerminations()
+{
+    const Context& c = ctx();
+    // The leavers' dates, reasons and comments of the company, each read once.
+    QHash<QString, QVariantList> dates, personal;
+    QHash<QString, std::pair<QString, QString>> master;   // ID number, reason code
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d3number, d3start, d3worked, d3birth, d3age, d3end from qvdates where d3comp = ?"),
+                                         {c.c2comp});
+        while (q.next())
+            dates.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2), trimmed(q.value(3)), q.value(4), trimmed(q.value(5))});
+        QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p6number, p6reason, p6reasonb from qvpersonal where p6comp = ?"), {c.c2comp});
+        while (p.next()) personal.insert(trimmed(p.value(0)), {trimmed(p.value(1)), trimmed(p.value(2))});
+        QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1whyleft from qvmaster where m1comp = ?"), {c.c2comp});
+        while (m.next()) master.insert(trimmed(m.value(0)), {trimmed(m.value(1)), trimmed(m.value(2))});
+    }
+    QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
+                       QStringLiteral("m1idno")};
+    for (const char* f : kTermFields) fields << QString::fromLatin1(f);
+    QHash<QString, std::vector<QVariantList>> people;
+    {
+        Table& pm = dm().qvpmasterptbl;
+        QString sql = QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ?");
+        QVariantList binds{c.c2comp};
+        if (pm.filtered() && !pm.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(dm().ibquorin.meta(QStringLiteral("QVPMASTER")), pm.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+                binds << cond.binds;
+            }
+        }
+        sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            const QString number = trimmed(q.value(1));
+            const QVariantList d = dates.value(number, QVariantList(5));
+            const QVariantList p = personal.value(number, QVariantList(2));
+            const auto m = master.value(number);
+            people[trimmed(q.value(0))].push_back({QString(), QString(), number, trimmed(q.value(2)), m.first, trimmed(q.value(3)), d[0], d[1],
+                                                   d[2], d[3], d[4], reasonText(m.second), p[0], p[1]});
+        }
+    }
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    Table& ppt = dm().qvppttbl;
+    ppt.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp) continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        const QString desc = ppt.field(QStringLiteral("p1desc")).asString().trimmed();
+        for (QVariantList r : people.value(code)) {
+            r[0] = code;
+            r[1] = desc;
+            rows->append(r);
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+}
+
+void EarnCostForm::open()
+{
+    if (kind_ == Kind::Terminations) {
+        openTerminations();
+        return;
+    }
+    const Context& c = ctx();
+    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary;
+    std::vector<const char*> fields;
+    if (kind_ == Kind::RangeCost)
+        fields.assign(std::begin(kTran), std::end(kTran));
+    else if (kind_ == Kind::PeriodSummary)
+        fields.assign(std::begin(kPeriodTran), std::end(kPeriodTran));
+    else
+        fields.assign(std::begin(kMtd), std::end(kMtd));
+    const int amounts = int(fields.size());
+    // The figures of the company's employees, read by one statement: the month-to-date rows, or
+    // the sums of the history rows of the range that the run's history filter takes (an employee
+    // without such a row is not listed).
+    QHash<QString, QVariantList> mtd;
+    {
+        QStringList cols;
+        QString sql;
+        QVariantList binds{c.c2comp};
+        if (range) {
+            for (const char* f : fields) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
+            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
+                  + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+            binds << c.viewyear << c.fromperiod << c.toperiod;
+            // The run's own condition on the history rows (constant text, no values).
+            const QString rows = tranFilterText(c.reportno, QString());
+            if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
+            sql += QStringLiteral(" group by t1number");
+        } else {
+            for (const char* f : fields) cols << QString::fromLatin1(f);
+            sql = QStringLiteral("select m3number, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from qvmtd where m3comp = ?");
+        }
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
+            mtd.insert(trimmed(q.value(0)), v);
+        }
+    }
+    // The employees' ID numbers and net time.
+    QHash<QString, std::pair<QString, double>> master;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime from qvmaster where m1comp = ?"), {c.c2comp});
+        while (q.next()) master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble()});
+    }
+    // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
+    // read as one bound statement of the columns printed, in the list's order).
+    QHash<QString, std::vector<QVariantList>> people;
+    {
+        Table& pm = dm().qvpmasterptbl;
+        QString sql = QStringLiteral("select p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade from qvpmaster where p5comp = ?");
+        QVariantList binds{c.c2comp};
+        if (pm.filtered() && !pm.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(dm().ibquorin.meta(QStringLiteral("QVPMASTER")), pm.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+                binds << cond.binds;
+            }
+        }
+        sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            const QString number = trimmed(q.value(1));
+            const auto found = mtd.constFind(number);
+            if (range && found == mtd.constEnd()) continue;
+            const QString surname = trimmed(q.value(2));
+            QString full = trimmed(q.value(4));
+            if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
+            const auto m1 = master.value(number);
+            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.first, m1.second};
+            const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
+            for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
+            people[trimmed(q.value(0))].push_back(r);
+        }
+    }
+    auto rows = std::make_unique<rep::MemoryRows>(rowFields(fields));
+    Table& ppt = dm().qvppttbl;
+    ppt.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp) continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        const QString desc = ppt.field(QStringLiteral("p1desc")).asString().trimmed();
+        for (QVariantList r : people.value(code)) {
+            r[0] = code;
+            r[1] = desc;
+            rows->append(r);
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+}
+
+int EarnCostForm::rowCount() const
+{
+    return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
+}
+
+EarnCostForms& earncostforms() { return currentSession().kept<EarnCostForms>(); }
+
+namespace {
+
+bool prepare(std::unique_ptr<EarnCostForm>& slot)
+{
+    EarnCostForm* form = slot.get();
+    if (!form) return false;
+    approvalBlock(*form->QuickRep1);
+    repvars().headingmode = form->kind() == EarnCostForm::Kind::RangeCost ? QStringLiteral("X") : QStringLiteral("N");
+    form->open();
+    if (ctx().printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    // Held for a composite, the form stays for its caller to free.
+    if (ctx().holdoutput != Y) slot.reset();
+    return out;
+}
+
+} // namespace
+
+bool prepsumearn() { return prepare(earncostforms().qvqbsumearn); }
+
+bool printsumearn()
+{
+    earncostforms().qvqbsumearn = std::make_unique<EarnCostForm>(EarnCostForm::Kind::SumEarn);
+    return prepsumearn();
+}
+
+bool preptotalcost() { return prepare(earncostforms().qvqbytotalcost); }
+
+bool printtotalcost()
+{
+    earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);
+    return preptotalcost();
+}
+
+bool preptransummary()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    std::unique_ptr<EarnCostForm>& slot = earncostforms().qvqdytransummary;
+    EarnCostForm* form = slot.get();
+    if (!form) return false;
+    // Whole amounts when neither cents nor a second currency are kept.
+    r.amountmask = c.p7flag15 == N && c.p7flag122 == N ? QStringLiteral("#,###,###,##0") : QStringLiteral("#,###,###,##0.00");
+    for (Band& b : form->QuickRep1->bands)
+        for (Element& e : b.elements)
+            if (e.mask == kMoney) e.mask = r.amountmask;
+    r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
+    if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
+    return prepare(slot);
+}
+
+bool printtransummary()
+{
+    prepcurrentcurrency();
+    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(EarnCostForm::Kind::PeriodSummary);
+    return preptransummary();
+}
+
+bool periodSummaryBuilt(int viewyear, const QString& periodmode)
+{
+    return viewyear != 2024 && (periodmode == QLatin1String("A") || periodmode == QLatin1String("N") || periodmode.isEmpty());
+}
+
+bool printterminations()
+{
+    earncostforms().qvqpend = std::make_unique<EarnCostForm>(EarnCostForm::Kind::Terminations);
+    return prepare(earncostforms().qvqpend);
+}
+
+QString terminationReasonText(const QString& code) { return reasonText(code); }
+
+bool prepcostperemp() { return prepare(earncostforms().qvqbtotalcost); }
+
+bool printcostperemp()
+{
+    earncostforms().qvqbtotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::RangeCost);
+    return prepcostperemp();
+}
+
+EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QString& currencymode, const QString& ppttotals,
+                              const QString& usdoption, const QString& printmode)
+{
+    const bool sheet = printmode == QLatin1String("E");
+    const bool C = callmode == QLatin1String("C"), P = callmode == QLatin1String("P");
+    const bool twoCurrencies = currencymode == QLatin1String("E") || currencymode == QLatin1String("C");
+    auto pick = [sheet](const char* layout, const char* printed, const char* spreadsheet, bool built) {
+        return EarnCostChoice{QString::fromLatin1(layout), QString::fromLatin1(sheet ? spreadsheet : printed), built};
+    };
+    if (reportno == 26) {
+        if (C) return pick("Tqvqbsumearn", "QuickRep1", "QuickRep2", true);
+        if (ppttotals == N) return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
+        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", false);
+    }
+    if (reportno == 28) {
+        if (C) return {};
+        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", false);
+    }
+    if (reportno != 29) return {};
+    if (!P && (!C || !twoCurrencies)) {
+        // The current period in one currency; any other scope prints the work amounts (QuickRep4).
+        if (sheet) return pick("Tqvqbytotalcost", "", "QuickRep2", C);
+        return twoCurrencies ? pick("Tqvqbytotalcost", "QuickRep4", "", false)
+                             : pick("Tqvqbytotalcost", C ? "QuickRep1" : "QuickRep4", "", C);
+    }
+    if (C) {
+        // The two-currency and US$ layouts of the current period.
+        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", false);
+        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", false);
+    }
+    return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
+}
+
+bool totalCostBuilt(const QString& callmode, const QString& currencymode)
+{
+    return earnCostLayout(29, callmode, currencymode, N, N, QStringLiteral("P")).built;
+}
+
+} // namespace qv

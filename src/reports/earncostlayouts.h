@@ -1,0 +1,109 @@
+#pragma once
+// The current period's earnings and costs per employee of the Common Reports, per pay point with
+// pay-point and company totals and the approval block:
+//
+//   report 26 scope "C"  Tqvqbsumearn    "Summarised Earnings": net basic salary, allowances,
+//                                         gross, gross plus benefits, benefits, PAYE, net pay
+//                                         (QuickRep1 printed, QuickRep2 spreadsheet with grade,
+//                                         standard and sundry deductions).
+//   report 29 scope "C"  Tqvqbytotalcost "Costs per Employee": salary, allowances, benefits, the
+//                                         company's pension, medical aid, NSSA, NEC, second
+//                                         pension and funeral, WCIF, Mandev, Stds, leave
+//                                         allowance and the total cost (QuickRep1 printed,
+//                                         QuickRep2 spreadsheet). "Print Overtime" shows the
+//                                         overtime and the allowances without it in place of the
+//                                         allowances (the second pension stays: the total cost
+//                                         counts it).
+//   report 2 over a range            Tqvqdytransummary "Payroll Summary by Period" (one currency).
+//   report 42 over a range            Tqvqpend "Terminations Report" (see printterminations).
+//   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
+//                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
+//                                         rows of the range: salary, allowances, benefits, the
+//                                         company's pension, medical aid, NSSA, NEC, second
+//                                         pension and funeral, WCIF and the total cost (the
+//                                         history keeps no Mandev or Stds).
+//
+// Each layout is a table of its columns walked by one builder. The rows are the employees of the
+// run's pay-master list (as the run filtered it) under the pay points of the data module's list;
+// their month-to-date figures are read for the company by one bound statement. The total cost is
+// the sum of the printed columns (the overtime split is part of the allowances, never counted
+// twice). The run's pay-point filter stays as the run left it; nothing is written.
+#include "reports/engineframe.h"
+
+#include <memory>
+
+namespace qv {
+
+inline const QString kSumEarnTitle = QStringLiteral("Summarised Earnings");
+inline const QString kCostsPerEmployeeTitle = QStringLiteral("Costs per Employee");
+inline const QString kPeriodSummaryTitle = QStringLiteral("Payroll Summary by Period");
+inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
+
+class EarnCostForm : public LayoutForm {
+public:
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, Terminations };
+    explicit EarnCostForm(Kind kind);
+    Kind kind() const { return kind_; }
+    // Reads the rows (see above).
+    void open();
+    int rowCount() const;
+
+private:
+    void openTerminations();
+    Kind kind_;
+};
+
+struct EarnCostForms {
+    std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
+    std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
+    std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
+    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary
+    std::unique_ptr<EarnCostForm> qvqpend;           // Tqvqpend
+};
+EarnCostForms& earncostforms();
+
+// Report 26 scope "C": creates Tqvqbsumearn and prepares it (prepsumearn).
+bool printsumearn();
+bool prepsumearn();
+// Report 29 scope "C" in a one-currency period: creates Tqvqbytotalcost and prepares it
+// (preptotalcost). "Print Overtime" is repvars().printstaffnopaye.
+bool printtotalcost();
+bool preptotalcost();
+
+// Report 2 over a range of periods paid in one currency: Tqvqdytransummary, the sums of
+// each employee's history rows of the range (salary, allowances, gross, benefits, gross plus
+// benefits, PAYE, standard and sundry deductions, net, net plus benefits), titled "US$" or "ZWG"
+// " Payroll by Period" by the range's currency mode; whole amounts when the company keeps neither
+// cents (p7flag15) nor a second currency (p7flag122).
+bool printtransummary();
+bool preptransummary();
+// Whether this version prints it: a range of one currency ("A" or "N"), not the 2024 changeover.
+bool periodSummaryBuilt(int viewyear, const QString& periodmode);
+
+// Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.
+bool printcostperemp();
+bool prepcostperemp();
+
+// The layout and report object a request of report 26, 28 or 29 goes to: the layout class ("" when
+// the request runs nothing), its report object ("QuickRep1" ..) and whether this version builds it.
+struct EarnCostChoice {
+    QString layout, object;
+    bool built = false;
+};
+// `ppttotals` "Excel Pay Point Totals" and `usdoption` "Convert Amts to US$" ("Y"/"N"); the
+// spreadsheet for printmode "E".
+EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QString& currencymode, const QString& ppttotals,
+                              const QString& usdoption, const QString& printmode);
+
+// Report 42 over a range ("Terminations Report", Tqvqpend): the leavers of the run's pay-master
+// list per pay point: number, surname, first name, start date, years worked, birth date, age, end
+// date, the reason for leaving as text (any code but E, T, M, D, F, B and S reads "Resignation"),
+// the comment and the second comment; the spreadsheet with pay point, description and ID number.
+bool printterminations();
+QString terminationReasonText(const QString& code);
+
+// Whether this version prints report 29 for the scope and currency mode: a range of periods, or
+// the current period of a company paid in one currency (mode neither "E" nor "C").
+bool totalCostBuilt(const QString& callmode, const QString& currencymode);
+
+} // namespace qv
