@@ -3,8 +3,13 @@
 // changes nothing, and the recapture item's F9 writes the re-input file at once.
 #include "inputmenufixture.h"
 #include "common/sharedvars.h"
+#include "screens/reports/qvqgleavescr.h"
 #include "screens/reports/qvqylntranscr.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 #include "support/widgetevents.h"
+
+#include <QComboBox>
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +44,8 @@ TEST_F(LoanLeaveMenus, EveryItemOpensItsScreen)
         {"loantranrep", "qvqylntran"},       {"loanintrep", "qvqkloanint"},      {"lvetrans", "qvqgltran"},
         {"lvejnlrep", "qvqglptran"},         {"medexprep", "qvqgmedexp"},        {"MedicalExpensesReport1", "qvqgmedexp"},
         {"NameOrder1", "qvqkamedaid"},       {"EmployeeNameOrder1", "qvqfmedaid"}, {"EmployeeOrder1", "qvqfmedaida"},
-        {"reports_reportsbyperiod_seldomused_subs", "qvqgsubs"}};
+        {"reports_reportsbyperiod_seldomused_subs", "qvqgsubs"}, {"LeaveReport1", "qvqgleave"},
+        {"HistoricalReport1", "qvqgleave"},  {"LeaveReport2", "qvqgleave"}};
     for (const auto& [item, screen] : items)
         openFromMenu(item, screen, [](QDialog*) {});
 }
@@ -63,6 +69,76 @@ TEST_F(LoanLeaveMenus, RecaptureItemWritesTheFileAtOnceAndNoLeavesTheReportUnrun
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString() << " " << dialogs->last().toStdString();
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("\"00010\",\"Moyo00010\",\"      1\",\"2025/01/31\",\"50.00\",\"R\"")) << bytes.toStdString();
+}
+
+class PreviewCapture : public qv::rep::ReportViewer {
+public:
+    explicit PreviewCapture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
+    void preview(const qv::rep::Document& d, int) override { docs_->push_back(d); }
+
+private:
+    std::vector<qv::rep::Document>* docs_;
+};
+
+TEST_F(LoanLeaveMenus, LeaveReportFromItsItemsAsksRunsAndClosesWritingNothing)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc, l2max) values ('ABC', 'LE', 'Normal Leave', 0)"));
+
+    sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2lvedue, m2lveval) values ('ABC', '00010', 4, 40)"));
+    const char* stored = "select 'L', l3number, l3period, l3ttype, l3qty, l3comment from qvltran union all "
+                         "select 'M', m2number, m2lvedue, m2lveval, m2lveallow, '' from qvmoney";
+    QString before = rows(QString::fromLatin1(stored));
+    std::vector<qv::rep::Document> docs;
+    qv::rep::setReportViewer(std::make_unique<PreviewCapture>(&docs));
+    // No to each question: nothing runs, the screen stays.
+    openFromMenu("LeaveReport1", "qvqgleave", [&](QDialog* d) {
+        EXPECT_EQ(ctx().reportno, 61);
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmbmtd"))->currentText(), QStringLiteral("Month to Date"));
+        EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("edtfromperiod"))->isVisible());
+        QWidget* box = d->findChild<QWidget*>(QStringLiteral("cmbzero"));
+        for (int key : {Qt::Key_F5, Qt::Key_F10}) {
+            dialogs->answer(qv::Answer::No);
+            qvtest::press(box, key);
+            EXPECT_TRUE(d->isVisible());
+        }
+        EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Are you sure you want to Preview this report?")));
+        EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Are you sure you want to Create this PDF?")));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        qvtest::press(box, Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Are you sure you want to create this Excel File?")));
+        EXPECT_FALSE(d->isVisible());   // the spreadsheet question closes the screen whatever the answer
+        EXPECT_TRUE(docs.empty());
+    });
+    // Yes to the preview: the report with the leave taken, then the screen closes.
+    openFromMenu("LeaveReport1", "qvqgleave", [&](QDialog* d) {
+        // Leave taken in the period the screen stands at (it reloads the company).
+        sql(QStringLiteral("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear) "
+                           "values ('ABC', '00010', ?, ?, 'LE', 'T', '2025/03/03', -3, ?)"),
+            {ctx().c2taxyear, ctx().c2period, ctx().c2taxyear});
+        before = rows(QString::fromLatin1(stored));
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::press(d->findChild<QWidget*>(QStringLiteral("cmbzero")), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+        const qv::LeaveReportResult& n = static_cast<qv::Tqvqgleave*>(d)->lastResult();
+        EXPECT_EQ(n.read, 2);
+        EXPECT_EQ(n.marked, 1);
+    });
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = qv::rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Leave Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("00010"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("-3"))) << text.toStdString();
+    // The historical item shows the period; the year-end item starts at the year to date.
+    openFromMenu("HistoricalReport1", "qvqgleave", [&](QDialog* d) {
+        EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("edtfromperiod"))->isVisible());
+        EXPECT_TRUE(qv::vars().outfilename.startsWith(QStringLiteral("ABC Hist Leave"))) << qv::vars().outfilename.toStdString();
+    });
+    openFromMenu("LeaveReport2", "qvqgleave", [&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmbmtd"))->currentText(), QStringLiteral("Year to Date"));
+    });
+    qv::rep::setReportViewer(nullptr);
+    EXPECT_EQ(rows(QString::fromLatin1(stored)), before);
 }
 
 } // namespace
