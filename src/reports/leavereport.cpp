@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -102,7 +103,8 @@ const QStringList kFields{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"),  Q
                           QStringLiteral("cill"),   QStringLiteral("salary"),  QStringLiteral("allowval"), QStringLiteral("cillval"),
                           QStringLiteral("takenval"), QStringLiteral("dueval"), QStringLiteral("usdsalary"), QStringLiteral("usdallow"),
                           QStringLiteral("usdtakencill"), QStringLiteral("usddue"), QStringLiteral("usdtaken"), QStringLiteral("rate"),
-                          QStringLiteral("usdrate"), QStringLiteral("mtd"),  QStringLiteral("ytd"),      QStringLiteral("one")};
+                          QStringLiteral("usdrate"), QStringLiteral("mtd"),  QStringLiteral("ytd"),      QStringLiteral("one"),
+                          QStringLiteral("costdesc"), QStringLiteral("ratecomb")};
 
 struct LeaveForm : LayoutForm {
     LeaveForm() : LayoutForm(QStringLiteral("Tqvqgleave")) {}
@@ -189,19 +191,33 @@ void pageHeader(rep::Layout& l, const LeaveReportOptions& o, const QString& suff
     h.add(pn).right();
 }
 
-void groupBands(rep::Layout& l, const QString& band, bool newPage)
+void groupBands(rep::Layout& l, const QString& band, bool newPage, bool cost = false)
 {
     rep::Band& gp = l.addBand(band, BandKind::GroupHeader, 16);
-    gp.groupField = QStringLiteral("p5ppt");
+    gp.groupField = cost ? QStringLiteral("cost") : QStringLiteral("p5ppt");
     (void)newPage;   // the heading routine starts a new page per group from the page box
-    gp.add(Element::label(band + QStringLiteral("cap"), 0, 2, QStringLiteral("Pay Point"), 50)).bold();
-    gp.add(Element::text(band + QStringLiteral("code"), 52, 2, QStringLiteral("p5ppt"), 40)).bold();
-    gp.add(Element::text(band + QStringLiteral("desc"), 94, 2, QStringLiteral("p1desc"), 200)).bold();
+    gp.add(Element::label(band + QStringLiteral("cap"), 0, 2, cost ? QStringLiteral("Cost Centre") : QStringLiteral("Pay Point"), 60)).bold();
+    gp.add(Element::text(band + QStringLiteral("code"), 62, 2, gp.groupField, 40)).bold();
+    gp.add(Element::text(band + QStringLiteral("desc"), 104, 2, cost ? QStringLiteral("costdesc") : QStringLiteral("p1desc"), 200)).bold();
 }
 
-// Normal leave by pay point: the columns of the printed report, left to right.
+// Normal leave by pay point (and by cost centre in two currencies): the columns of the printed
+// report, left to right. By cost centre in one currency: the rate and the values of leave earned,
+// taken and due.
 std::vector<Col> normalColumns(const LeaveReportOptions& o)
 {
+    if (o.byCost() && !(leaveTwoCurrencies() && !o.convert)) {
+        std::vector<Col> cols{{"Employee", "No.", "p5number", nullptr}, {"", "Name", "full", nullptr}};
+        if (o.printSalary)
+            cols.push_back({"", "Salary", "salary", "##,###,###,##0.##"});
+        for (const Col& c : std::vector<Col>{{"Leave", "Rate", "ratecomb", "##,###,##0.0000"},    {"Leave", "B/fwd", "bf", "##,###,###,##0.000"},
+                                             {"Leave", "Taken", "taken", "##,###,###,###.###"},   {"Leave", "Allow", "allow", "##,###,###,##0.000"},
+                                             {"", "Jnls", "jnls", "##,###,###,###.###"},          {"", "CILL", "cill", "##,###,###,###.###"},
+                                             {"Leave", "Due", "due", "####,###,##0.000"},         {"Lve Allow", "Value", "allowval", "##,###,###,##0.##"},
+                                             {"Value of", "Lve Taken", "takenval", "##,###,###,###.##"}, {"Value of", "Leave Due", "dueval", "##,###,###,##0.##"}})
+            cols.push_back(c);
+        return cols;
+    }
     std::vector<Col> cols{{"Employee", "No.", "p5number", nullptr},       {"", "Name", "full", nullptr},
                           {"Leave", "Due", "due", "####,###,##0.000"},     {"Leave", "B/fwd", "bf", "##,###,###,##0.000"},
                           {"Leave", "Taken", "taken", "##,###,###,###.###"}, {"Leave", "Allow", "allow", "##,###,###,##0.000"},
@@ -239,7 +255,7 @@ rep::LayoutPtr normalPrinted(const LeaveReportOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(8);
-    l->title = QStringLiteral("Leave Report");
+    l->title = o.byCost() && leaveTwoCurrencies() && !o.convert ? QStringLiteral("Leave Report by Cost Centre") : QStringLiteral("Leave Report");
     l->page.landscape();
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
     pageHeader(*l, o, QString(), width);
@@ -251,7 +267,7 @@ rep::LayoutPtr normalPrinted(const LeaveReportOptions& o)
         ch.add(Element::label(QStringLiteral("qrhtop") + QString::number(i), left(i), 0, QString::fromLatin1(cols[i].top), i == 1 ? name : w)).bold();
         ch.add(Element::label(QStringLiteral("qrhbot") + QString::number(i), left(i), 11, QString::fromLatin1(cols[i].bottom), i == 1 ? name : w)).bold();
     }
-    groupBands(*l, QStringLiteral("dtbppt"), o.newPage);
+    groupBands(*l, o.byCost() ? QStringLiteral("dtbcost") : QStringLiteral("dtbppt"), o.newPage, o.byCost());
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     for (size_t i = 0; i < cols.size(); ++i) {
         const QString f = QString::fromLatin1(cols[i].field);
@@ -261,17 +277,20 @@ rep::LayoutPtr normalPrinted(const LeaveReportOptions& o)
             d.add(Element::number(QStringLiteral("qrd") + f, left(i), 0, f, QString::fromLatin1(cols[i].mask), w - 2)).right();
     }
     const auto totals = [&](rep::Band& b, const QString& p, bool footer) {
-        b.add(Element::label(p + QStringLiteral("cap"), 0, 2, QStringLiteral("Totals"), 40)).bold();
+        const QString caption = !o.byCost() ? QStringLiteral("Totals") : footer ? QStringLiteral("Cost Centre Totals") : QStringLiteral("Company Totals");
+        b.add(Element::label(p + QStringLiteral("cap"), 0, 2, caption, 90)).bold();
         b.add(Element::sum(p + QStringLiteral("count"), 0, 16, QStringLiteral("one"), QStringLiteral("##,##0"), 36)).right();
         b.add(Element::label(p + QStringLiteral("emps"), 38, 16, QStringLiteral("Employees"), 60));
         for (size_t i = 2; i < cols.size(); ++i) {
             const QString f = QString::fromLatin1(cols[i].field);
+            if (f == QLatin1String("ratecomb"))
+                continue;   // a rate is not added up
             b.add(Element::sum(p + f, left(i), i % 2 ? 16 : 2, f, sumMask(cols[i].field), w - 2)).right();
         }
         (void)footer;
     };
     rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 30);
-    fp.footerOf = QStringLiteral("dtbppt");
+    fp.footerOf = o.byCost() ? QStringLiteral("dtbcost") : QStringLiteral("dtbppt");
     totals(fp, QStringLiteral("qrfp"), true);
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 48);
     totals(s, QStringLiteral("qrs"), false);
@@ -340,7 +359,15 @@ rep::LayoutPtr sheet(const LeaveReportOptions& o)
     for (int i = 0; i < title.size(); ++i)
         t.add(Element::label(names[i], col(i), 0, title[i], 38));
     std::vector<std::pair<QString, QString>> cols;
-    if (o.normal()) {
+    if (o.byCost()) {
+        cols = {{"Cost Centre", "cost"}, {"No.", "p5number"}, {"Name", "p5name"}, {"First Name", "first"}, {"Salary", "salary"},
+                {"Lve Rate", "rate"},    {"B/fwd", "bf"},     {"LveTaken", "taken"}, {"Jnls", "jnls"},     {"Allow", "allow"},
+                {"CILL", "cill"},        {"LveDue", "due"},   {"Lve Taken Value", "takenval"}, {"Lve Due Value", "dueval"}};
+        if (leaveTwoCurrencies() && !o.convert)
+            for (const auto& c : std::vector<std::pair<QString, QString>>{{"US$ Salary", "usdsalary"}, {"US$ Allow", "usdallow"},
+                                                                           {"US$ CILL/ Leave Taken", "usdtakencill"}, {"US$ Leave Due", "usddue"}})
+                cols.push_back(c);
+    } else if (o.normal()) {
         cols = {{"Pay Pt", "p5ppt"},       {"No.", "p5number"},       {"Cost", "cost"},          {"Name", "p5name"},
                 {"First Name", "first"},   {"Lve Rate", "rate"},      {"US$ Lve Rate", "usdrate"}, {"B/fwd", "bf"},
                 {"LveTaken", "taken"},     {"Jnls", "jnls"},          {"Allow", "allow"},        {"Allow Val", "allowval"},
@@ -354,11 +381,11 @@ rep::LayoutPtr sheet(const LeaveReportOptions& o)
     } else {
         cols = {{"Pay Pt", "p5ppt"}, {"No.", "p5number"}, {"Name", "p5name"}, {"First Name", "first"}, {"MTD", "mtd"}, {"YTD", "ytd"}};
     }
-    const int textCols = o.normal() ? 5 : 4;
+    const int textCols = o.byCost() ? 4 : o.normal() ? 5 : 4;
     for (int i = 0; i < int(cols.size()); ++i)
         t.add(Element::label(QStringLiteral("qrehcol") + QString::number(i), col(i), 12, cols[i].first, 38));
     if (o.normal() && o.pptTotals)
-        groupBands(*l, QStringLiteral("dtbppt"), false);
+        groupBands(*l, o.byCost() ? QStringLiteral("dtbcost") : QStringLiteral("dtbppt"), false, o.byCost());
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     const QString mask = o.normal() ? QStringLiteral("##0.###") : QStringLiteral("##0.00");
     for (int i = 0; i < int(cols.size()); ++i) {
@@ -379,11 +406,18 @@ rep::LayoutPtr sheet(const LeaveReportOptions& o)
     };
     if (o.normal() && o.pptTotals) {
         rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 12);
-        fp.footerOf = QStringLiteral("dtbppt");
+        fp.footerOf = o.byCost() ? QStringLiteral("dtbcost") : QStringLiteral("dtbppt");
         totals(fp, QStringLiteral("qrfp"));
+        if (o.byCost())
+            fp.add(Element::label(QStringLiteral("qrfpcost"), col(2), 0, QStringLiteral("Cost Totals"), 38));
     }
-    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 12);
-    totals(s, QStringLiteral("qrs"));
+    // By cost centre the company totals print only with the group totals.
+    if (!o.byCost() || o.pptTotals) {
+        rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 12);
+        totals(s, QStringLiteral("qrs"));
+        if (o.byCost())
+            s.add(Element::label(QStringLiteral("qrscomp"), col(2), 0, QStringLiteral("Company Totals"), 38));
+    }
     return l;
 }
 
@@ -408,7 +442,7 @@ QString leaveReportTitle(const LeaveReportOptions& o)
     QString t = o.historical ? QStringLiteral("Hist") : o.yearToDate ? QStringLiteral("YTD") : QStringLiteral("MTD");
     if (!o.normal())
         t += QLatin1Char(' ') + o.lvetype;
-    t += QStringLiteral(" Leave") + vars().filedate + QStringLiteral(" By Ppt");
+    t += QStringLiteral(" Leave") + vars().filedate + (o.byCost() ? QStringLiteral(" By Cost") : QStringLiteral(" By Ppt"));
     if (leaveTwoCurrencies() && !o.convert)
         t += QStringLiteral(" Both Curr");
     const FrameOptions& r = o.ranges;
@@ -498,7 +532,8 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.allow = A;
                 g.allowValue = dec3(R * A);
                 g.allowUsd = dec3(ru * A);
-                g.takenValue = cents(R * T);
+                // In cost-centre order the leave taken is valued with the days cashed in lieu.
+                g.takenValue = o.byCost() ? cents(R * (T + C)) : cents(R * T);
                 g.takenUsd = dec3(ru * T);
                 g.cillValue = -cents(R * C);
                 g.due = D;
@@ -570,7 +605,22 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
     if (range.fromppt.isEmpty() && range.toppt.isEmpty())
         range.toppt = QStringLiteral("~~~");   // every pay point
     const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(range);
-    for (int i = 0; i < marked->count(); ++i) {
+    QHash<QString, QString> costs;
+    QSqlQuery cq = db().exec(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"), {ctx().c2comp});
+    while (cq.next())
+        costs.insert(cq.value(0).toString().trimmed(), cq.value(1).toString().trimmed());
+    // Pay point order as the work rows come; cost-centre order by cost centre, then employee.
+    std::vector<int> order;
+    for (int i = 0; i < marked->count(); ++i)
+        order.push_back(i);
+    if (o.byCost())
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const QString na = marked->at(a, QStringLiteral("p5number")).toString().trimmed();
+            const QString nb = marked->at(b, QStringLiteral("p5number")).toString().trimmed();
+            const QString ca = names.value(na).second, cb = names.value(nb).second;
+            return ca != cb ? ca < cb : na < nb;
+        });
+    for (int i : order) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         if (kept.comp != ctx().c2comp || !kept.rows.contains(number))
             continue;
@@ -583,7 +633,7 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
         form.rows->append({marked->at(i, QStringLiteral("p5ppt")).toString().trimmed(), marked->at(i, QStringLiteral("p1desc")).toString().trimmed(), number,
                            name, nm.first, full, nm.second, g.due, g.bf, g.taken, g.allow,
                            g.jnls, g.cill, g.salary, g.allowValue, g.cillValue, g.takenValue, g.dueValue, g.salaryUsd, g.allowUsd, g.takenCillUsd,
-                           g.dueUsd, g.takenUsd, g.rate, g.rateUsd, g.mtd, g.ytd, 1});
+                           g.dueUsd, g.takenUsd, g.rate, g.rateUsd, g.mtd, g.ytd, 1, costs.value(nm.second), g.rateComb});
     }
     form.layout = printmode == QLatin1String("E") ? sheet(o) : o.normal() ? normalPrinted(o) : otherPrinted(o);
     form.layout->rows = form.rows.get();
@@ -611,7 +661,8 @@ bool printLeaveReport(const LeaveReportOptions& o)
     if (c.printmode == QLatin1String("E"))
         f.selectSpreadsheet(lay);
     else
-        f.selectPrinted(lay, o.normal() ? QStringLiteral("dtbppt") : QStringLiteral("dtbppt2"), o.normal() ? QString() : QStringLiteral("2"));
+        f.selectPrinted(lay, o.byCost() ? QStringLiteral("dtbcost") : o.normal() ? QStringLiteral("dtbppt") : QStringLiteral("dtbppt2"),
+                        o.normal() ? QString() : QStringLiteral("2"));
     const bool sent = n114pdatehds();
     r.newpagebox = nullptr;
     c.viewyear = heldYear;

@@ -28,9 +28,11 @@ struct LeaveReportOptions {
     bool pptTotals = false;             // "Excel Pay Point Totals"
     bool includeZero = false;           // "Include Zero Balances"
     bool includeAbsent = false;         // "Include Absent Staff"
-    bool newPage = false;               // "Change Page for New Pay Point"
+    bool newPage = false;               // "Change Page for New Pay Point" (or Cost Centre)
+    bool costOrder = false;             // "Cost Centre" order (normal leave only), else "Pay Point"
     FrameOptions ranges;
     bool normal() const { return lvetype == QLatin1String("LE"); }
+    bool byCost() const { return costOrder && normal(); }
 };
 
 struct LeaveReportResult {
@@ -40,7 +42,7 @@ struct LeaveReportResult {
 
 // The two-currency condition of the viewed period (currency mode, current mode, US$ leave switch).
 bool leaveTwoCurrencies();
-// The file title without the company code: "MTD Leave 250524 By Ppt", "Hist SI Leave ... p5",
+// The file title without the company code: "MTD Leave 250524 By Ppt" (" By Cost"), "Hist SI Leave ... p5",
 // " Both Curr" when two currencies print unconverted; the pay-point suffix when the range is not
 // every pay point of the company.
 QString leaveReportTitle(const LeaveReportOptions& o);

@@ -10,6 +10,7 @@
 #include "support/widgetevents.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,10 @@ TEST_F(LoanLeaveMenus, LeaveReportFromItsItemsAsksRunsAndClosesWritingNothing)
     });
     openFromMenu("LeaveReport2", "qvqgleave", [&](QDialog* d) {
         EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmbmtd"))->currentText(), QStringLiteral("Year to Date"));
+        EXPECT_TRUE(qv::vars().outfilename.contains(QStringLiteral("By Ppt"))) << qv::vars().outfilename.toStdString();
+        d->findChild<QComboBox*>(QStringLiteral("cmborder"))->setCurrentText(QStringLiteral("Cost Centre"));
+        EXPECT_TRUE(qv::vars().outfilename.contains(QStringLiteral("By Cost"))) << qv::vars().outfilename.toStdString();
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblnewpage"))->text(), QStringLiteral("Change Page for New Cost Centre"));
     });
     qv::rep::setReportViewer(nullptr);
     EXPECT_EQ(rows(QString::fromLatin1(stored)), before);

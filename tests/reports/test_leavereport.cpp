@@ -47,7 +47,8 @@ protected:
                 insertRow(QStringLiteral("QVMASTER"), {{"M1COMP", k}, {"M1NUMBER", QString::fromLatin1(n)}, {"M1NAME", QStringLiteral("Moyo") + QString::fromLatin1(n)},
                                                        {"M1FIRST", QStringLiteral("T")}, {"M1PPT", QString::fromLatin1(n[4] == '1' ? "001" : "002")},
                                                        {"M1CURRENT", QStringLiteral("Y")}, {"M1ABSENT", QStringLiteral("N")}, {"M1ENDYR", 0},
-                                                       {"M1DAYS", 22}, {"M1SALARY", 2200}});
+                                                       {"M1DAYS", 22}, {"M1SALARY", 2200}, {"M1COST", QStringLiteral("ADM")}});
+            insertRow(QStringLiteral("QVCOST"), {{"C1COMP", k}, {"C1COST", QStringLiteral("ADM")}, {"C1DESC", QStringLiteral("Administration")}});
             insertRow(QStringLiteral("QVMONEY"), {{"M2COMP", k}, {"M2NUMBER", QStringLiteral("00001")}, {"M2LVEALLOW", 0}, {"M2LVEDUE", 7.5}});
             // 00001: 10 days brought forward, 2 days cashed in lieu in period 3, 2 taken, a journal of 1.25.
             tran(comp, 2023, 12, 10, 0);
@@ -187,6 +188,32 @@ TEST_F(LeaveReport, SpreadsheetTotalsAreThePrintedRows)
     // Journals of the printed row only (00002's 1.25 is outside the range).
     EXPECT_TRUE(lines[3].startsWith("\"1\",\"Employees Printed\"")) << lines[3].toStdString();
     EXPECT_FALSE(sheet.contains("1.25")) << sheet.toStdString();
+}
+
+TEST_F(LeaveReport, CostCentreOrderValuesTakenWithTheDaysCashed)
+{
+    LeaveReportOptions o = yearToDate();
+    o.costOrder = true;
+    const QString before = stored();
+    LeaveReportResult res;
+    ASSERT_TRUE(runLeaveReport(o, res));
+    EXPECT_EQ(stored(), before);
+    const QString text = printed(o);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre ADM Administration"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Pay Point 001"))) << text.toStdString();
+    // (taken -2 + cashed 2) x 100 = 0 (blank by its mask); the rate, the leave due and its value.
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001 2,200 100.0000 10.000 -2 0.000 1.25 2 7.250 0 725"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 Employees -2 1.25 7.250 0.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre Totals")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals")));
+    EXPECT_EQ(leaveReportTitle(o), QStringLiteral("YTD Leave 250524 By Cost"));
+    const QByteArray sheet = rep::csvBytes(rep::render(*leaveReportLayout(o, QStringLiteral("E")), false));
+    EXPECT_TRUE(sheet.contains("\"ADM\",\"00001\",\"Moyo00001\",\"T\",\"2200\",\"100\",\"10\",\"-2\"")) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("Company Totals")) << sheet.toStdString();   // only with the group totals
+    o.pptTotals = true;
+    const QByteArray grouped = rep::csvBytes(rep::render(*leaveReportLayout(o, QStringLiteral("E")), false));
+    EXPECT_TRUE(grouped.contains("Cost Totals")) << grouped.toStdString();
+    EXPECT_TRUE(grouped.contains("Company Totals")) << grouped.toStdString();
 }
 
 TEST_F(LeaveReport, FileTitles)

@@ -88,6 +88,10 @@ Tqvqgleave::Tqvqgleave(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqg
     g->addWidget(cmbmtd, 4, 1);
     g->addWidget(lblallstaff, 5, 0);
     g->addWidget(cmball, 5, 1);
+    lblorder = label(this, QStringLiteral("lblorder"), QStringLiteral("Pay Point or Cost Centre Order"));
+    cmborder = choice(this, QStringLiteral("cmborder"), {QStringLiteral("Pay Point"), QStringLiteral("Cost Centre")});
+    g->addWidget(lblorder, 6, 0);
+    g->addWidget(cmborder, 6, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmbsalary = yesNoBox(QStringLiteral("cmbsalary"), QStringLiteral("lblall"), QStringLiteral("Print Salary"), kNo);
     cmbusd = yesNoBox(QStringLiteral("cmbusd"), QStringLiteral("lblusd"), QStringLiteral("Convert All Amounts to ZWG"), kNo);
@@ -110,7 +114,17 @@ Tqvqgleave::Tqvqgleave(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqg
         lblusd->setVisible(show);
     });
     connect(cmbusd, &QComboBox::currentTextChanged, this, [this] { buildFileName(); });
-    for (QComboBox* b : {cmbmtd, cmball}) {
+    connect(cmborder, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const bool cost = t == QLatin1String("Cost Centre");
+        if (!cost && t != QLatin1String("Pay Point"))
+            return;
+        if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblptotals")))
+            l->setText(cost ? QStringLiteral("Cost Centre Totals") : QStringLiteral("Pay Point Totals"));
+        if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+            l->setText(cost ? QStringLiteral("Change Page for New Cost Centre") : QStringLiteral("Change Page for New Pay Point"));
+        buildFileName();
+    });
+    for (QComboBox* b : {cmbmtd, cmball, cmborder}) {
         b->installEventFilter(this);
         if (b->lineEdit())
             b->lineEdit()->installEventFilter(this);
@@ -128,6 +142,7 @@ void Tqvqgleave::activateOptions()
     lvedesc_ = QStringLiteral("Normal Leave");
     for (QComboBox* b : {cmbsalary, cmbusd, cmbptotals, cmbabsent, cmbzero})
         b->setCurrentText(kNo);
+    cmborder->setCurrentText(QStringLiteral("Pay Point"));
     cmbusd->hide();
     lblusd->hide();
     dbgltype->hide();
@@ -152,7 +167,7 @@ void Tqvqgleave::typeRule()
 {
     edtltype->setText(lvedesc_);
     const bool normal = lvetype_ == QLatin1String("LE");
-    for (const char* n : {"cmbsalary", "lblall", "cmbptotals", "lblptotals", "cmbzero", "lblzero"})
+    for (const char* n : {"cmbsalary", "lblall", "cmbptotals", "lblptotals", "cmbzero", "lblzero", "cmborder", "lblorder"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(n)))
             w->setVisible(normal);
     edtscryear->show();
@@ -259,6 +274,7 @@ LeaveReportOptions Tqvqgleave::leaveOptions() const
     o.includeZero = cmbzero->currentText() == kYes;
     o.includeAbsent = cmbabsent->currentText() == kYes;
     o.newPage = cmbnewpage->currentText() == kYes;
+    o.costOrder = cmborder->currentText() == QLatin1String("Cost Centre");
     o.ranges = frameOptions();
     return o;
 }
@@ -328,13 +344,16 @@ bool Tqvqgleave::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
-        for (QComboBox* b : {cmbmtd, cmball})
+        for (QComboBox* b : {cmbmtd, cmball, cmborder})
             if (watched == b || watched == b->lineEdit()) {
                 b->setCurrentIndex(b->currentIndex() == 0 ? 1 : 0);
                 return true;
             }
     }
     if (e->type() == QEvent::FocusOut) {
+        if (watched == cmborder || watched == cmborder->lineEdit())
+            if (cmborder->currentText() != QLatin1String("Pay Point") && cmborder->currentText() != QLatin1String("Cost Centre"))
+                cmborder->setCurrentText(QStringLiteral("Pay Point"));
         if (watched == cmbmtd || watched == cmbmtd->lineEdit())
             if (cmbmtd->currentText() != kMonth && cmbmtd->currentText() != kYear)
                 cmbmtd->setCurrentText(kMonth);

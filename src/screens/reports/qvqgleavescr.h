@@ -1,7 +1,8 @@
 #pragma once
 // "Leave Report" (Tqvqgleave; menu Leave > Leave Report, Leave > Historical Report and Year End >
 // Year to Date Reports > Leave Report): the viewed year, in historical mode the reported period,
-// the leave type (a click on the box shows the leave-type grid), "Print Salary", "Convert All
+// the leave type (a click on the box shows the leave-type grid), "Pay Point or Cost Centre Order"
+// (normal leave), "Print Salary", "Convert All
 // Amounts to ZWG", "Excel Pay Point Totals", "Month or Year to Date", "Current or YTD Employees",
 // "Include Absent Staff", "Include Zero Balances" and the frame's ranges and new-page box. F5
 // previews, F10 writes the PDF file, F8 the spreadsheet, each after its question; keys are dead
@@ -46,7 +47,8 @@ private:
     bool historical_ = false, ytdEntry_ = false;
     int period_ = 0;
     QString lvetype_ = QStringLiteral("LE"), lvedesc_ = QStringLiteral("Normal Leave");
-    QComboBox *cmbsalary, *cmbusd, *cmbptotals, *cmbmtd, *cmball, *cmbabsent, *cmbzero;
+    QComboBox *cmbsalary, *cmbusd, *cmbptotals, *cmbmtd, *cmball, *cmbabsent, *cmbzero, *cmborder;
+    QLabel* lblorder;
     QLabel *lblscryear, *lblfromperiod, *lblmtd, *lblallstaff, *lblusd;
     QTableWidget* dbgltype;
     QLineEdit *edtscryear, *edtfromperiod, *edtfromdate, *edtltype;
