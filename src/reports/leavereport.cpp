@@ -505,8 +505,9 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
                 leaveFigures(r);
                 const double D = r.lvedue, B = r.lvebf, T = r.lvetaken, A = r.lveallowed, J = r.lvejournals, X = r.lvethisallow;
-                // Days cashed in lieu, as a positive number of days (the routine carries them as a deduction).
-                const double Cy = -r.lvecill, Cm = r.lvecurrcill;
+                // Days cashed in lieu, as a positive number of days: the routine carries the year's as a
+                // deduction, as at a chosen period (historical) as they were paid.
+                const double Cy = o.historical ? r.lvecill : -r.lvecill, Cm = r.lvecurrcill;
                 double rz = 0, ru = 0, sz = 0, su = 0;
                 c.m1number = e.number;
                 e51locatemaster();

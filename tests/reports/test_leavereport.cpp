@@ -216,6 +216,44 @@ TEST_F(LeaveReport, CostCentreOrderValuesTakenWithTheDaysCashed)
     EXPECT_TRUE(grouped.contains("Company Totals")) << grouped.toStdString();
 }
 
+TEST_F(LeaveReport, HistoricalRunStandsAtTheChosenPeriod)
+{
+    LeaveReportOptions o;
+    o.year = 2024;
+    o.historical = true;
+    o.period = 3;
+    o.currentOnly = false;
+    const QString before = stored();
+    LeaveReportResult res;
+    ASSERT_TRUE(runLeaveReport(o, res));
+    EXPECT_EQ(stored(), before);
+    const QString text = printed(o);
+    // As at period 3: 10 brought forward less the 2 taken in period 2, the journal and the 2 cashed of period 3.
+    EXPECT_TRUE(text.contains(QStringLiteral("History Period 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" 8.000 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.25 2 -200"))) << text.toStdString();
+    EXPECT_EQ(leaveReportTitle(o), QStringLiteral("Hist Leave 250524 By Ppt"));
+}
+
+TEST_F(LeaveReport, TwoCurrenciesAddTheUsdColumns)
+{
+    Context& c = ctx();
+    c.periodmode = QStringLiteral("B");
+    c.p7flag122 = QStringLiteral("B");
+    c.q1flag34 = QStringLiteral("Y");
+    LeaveReportOptions o = yearToDate();
+    LeaveReportResult res;
+    ASSERT_TRUE(runLeaveReport(o, res));
+    const QString text = printed(o);
+    EXPECT_TRUE(text.contains(QStringLiteral("US$ CILL"))) << text.toStdString();
+    EXPECT_TRUE(leaveReportTitle(o).endsWith(QStringLiteral(" Both Curr")));
+    o.convert = true;
+    ASSERT_TRUE(runLeaveReport(o, res));
+    EXPECT_FALSE(printed(o).contains(QStringLiteral("US$ CILL")));
+    EXPECT_FALSE(leaveReportTitle(o).contains(QStringLiteral("Both Curr")));
+}
+
 TEST_F(LeaveReport, FileTitles)
 {
     struct Case {
