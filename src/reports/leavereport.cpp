@@ -504,10 +504,13 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
             if (normal) {
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
                 leaveFigures(r);
-                const double D = r.lvedue, B = r.lvebf, T = r.lvetaken, A = r.lveallowed, J = r.lvejournals, X = r.lvethisallow;
+                const double B = r.lvebf, T = r.lvetaken, A = r.lveallowed, J = r.lvejournals, X = r.lvethisallow;
                 // Days cashed in lieu, as a positive number of days: the routine carries the year's as a
                 // deduction, as at a chosen period (historical) as they were paid.
                 const double Cy = o.historical ? r.lvecill : -r.lvecill, Cm = r.lvecurrcill;
+                // As at a chosen period the routine adds the days cashed to the leave due; a day cashed
+                // in lieu is a day no longer due, as in every other run.
+                const double D = o.historical ? dec3(B + T + J - Cy + A) : r.lvedue;
                 double rz = 0, ru = 0, sz = 0, su = 0;
                 c.m1number = e.number;
                 e51locatemaster();

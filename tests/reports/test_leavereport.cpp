@@ -231,8 +231,8 @@ TEST_F(LeaveReport, HistoricalRunStandsAtTheChosenPeriod)
     // As at period 3: 10 brought forward less the 2 taken in period 2, the journal and the 2 cashed of period 3.
     EXPECT_TRUE(text.contains(QStringLiteral("History Period 3"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral(" 8.000 "))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1.25 2 -200"))) << text.toStdString();
+    // Due 8 + 1.25 - 2 = 7.25, as a current run of period 3 would have it (not 11.25).
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001 7.250 8.000 0.000 1.25 2 -200 725"))) << text.toStdString();
     EXPECT_EQ(leaveReportTitle(o), QStringLiteral("Hist Leave 250524 By Ppt"));
 }
 
