@@ -4,6 +4,7 @@
 #include "inputmenufixture.h"
 #include "common/sharedvars.h"
 #include "screens/reports/qvqgleavescr.h"
+#include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqylntranscr.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -46,7 +47,8 @@ TEST_F(LoanLeaveMenus, EveryItemOpensItsScreen)
         {"lvejnlrep", "qvqglptran"},         {"medexprep", "qvqgmedexp"},        {"MedicalExpensesReport1", "qvqgmedexp"},
         {"NameOrder1", "qvqkamedaid"},       {"EmployeeNameOrder1", "qvqfmedaid"}, {"EmployeeOrder1", "qvqfmedaida"},
         {"reports_reportsbyperiod_seldomused_subs", "qvqgsubs"}, {"LeaveReport1", "qvqgleave"},
-        {"HistoricalReport1", "qvqgleave"},  {"LeaveReport2", "qvqgleave"}};
+        {"HistoricalReport1", "qvqgleave"},  {"LeaveReport2", "qvqgleave"},      {"loanreport", "qvqgloanded"},
+        {"HistoricalLoans1", "qvqgloanded"}, {"LoansReport1", "qvqgloanded"}};
     for (const auto& [item, screen] : items)
         openFromMenu(item, screen, [](QDialog*) {});
 }
@@ -141,6 +143,47 @@ TEST_F(LoanLeaveMenus, LeaveReportFromItsItemsAsksRunsAndClosesWritingNothing)
         d->findChild<QComboBox*>(QStringLiteral("cmborder"))->setCurrentText(QStringLiteral("Cost Centre"));
         EXPECT_TRUE(qv::vars().outfilename.contains(QStringLiteral("By Cost"))) << qv::vars().outfilename.toStdString();
         EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblnewpage"))->text(), QStringLiteral("Change Page for New Cost Centre"));
+    });
+    qv::rep::setReportViewer(nullptr);
+    EXPECT_EQ(rows(QString::fromLatin1(stored)), before);
+}
+
+TEST_F(LoanLeaveMenus, LoansReportFromItsItemsAsksRunsAndWritesNoLoan)
+{
+    const char* stored = "select l6number, l6loanno, l6bal, l6repay, l6pdsofar, l6print, l6usd, l6amt1 from qvloan union all "
+                         "select m1number, m1flag1, '', '', '', '', '', 0 from qvmaster";
+    const QString before = rows(QString::fromLatin1(stored));
+    std::vector<qv::rep::Document> docs;
+    qv::rep::setReportViewer(std::make_unique<PreviewCapture>(&docs));
+    openFromMenu("loanreport", "qvqgloanded", [&](QDialog* d) {
+        EXPECT_EQ(ctx().reportno, 153);
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmbprint"))->currentText(), QStringLiteral("Just Print Deductions"));
+        EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("edtscryear"))->isVisible());
+        QWidget* box = d->findChild<QWidget*>(QStringLiteral("cmbnegloans"));
+        dialogs->answer(qv::Answer::No);
+        qvtest::press(box, Qt::Key_F5);
+        EXPECT_TRUE(docs.empty());
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to Preview this report?"));
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::press(box, Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());   // the screen stays open
+        const qv::LoansReportResult& n = static_cast<qv::Tqvqgloanded*>(d)->lastResult();
+        EXPECT_EQ(n.employees, 1);
+        EXPECT_EQ(n.loans, 1);
+        // Negative balances only: none, the message, no report.
+        d->findChild<QComboBox*>(QStringLiteral("cmbprint"))->setCurrentText(QStringLiteral("Negative Balances Only"));
+        EXPECT_TRUE(qv::vars().outfilename.startsWith(QStringLiteral("ABC negative Single"))) << qv::vars().outfilename.toStdString();
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::press(box, Qt::Key_F5);
+        EXPECT_EQ(dialogs->last(), qv::kNoLoanRecords);
+    });
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = qv::rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("00010 Moyo00010 1"))) << text.toStdString();
+    openFromMenu("HistoricalLoans1", "qvqgloanded", [&](QDialog* d) {
+        EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("edtscryear"))->isVisible());
+        EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("cmbprint"))->isVisible());
+        EXPECT_TRUE(qv::vars().outfilename.startsWith(QStringLiteral("ABC lnbal Hist"))) << qv::vars().outfilename.toStdString();
     });
     qv::rep::setReportViewer(nullptr);
     EXPECT_EQ(rows(QString::fromLatin1(stored)), before);
