@@ -3,6 +3,7 @@
 // changes nothing, and the recapture item's F9 writes the re-input file at once.
 #include "inputmenufixture.h"
 #include "common/sharedvars.h"
+#include "screens/reports/qvqgagricnecscr.h"
 #include "screens/reports/qvqgleavescr.h"
 #include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqylntranscr.h"
@@ -48,7 +49,9 @@ TEST_F(LoanLeaveMenus, EveryItemOpensItsScreen)
         {"NameOrder1", "qvqkamedaid"},       {"EmployeeNameOrder1", "qvqfmedaid"}, {"EmployeeOrder1", "qvqfmedaida"},
         {"reports_reportsbyperiod_seldomused_subs", "qvqgsubs"}, {"LeaveReport1", "qvqgleave"},
         {"HistoricalReport1", "qvqgleave"},  {"LeaveReport2", "qvqgleave"},      {"loanreport", "qvqgloanded"},
-        {"HistoricalLoans1", "qvqgloanded"}, {"LoansReport1", "qvqgloanded"}};
+        {"HistoricalLoans1", "qvqgloanded"}, {"LoansReport1", "qvqgloanded"},
+        {"reports_currentdeductions_necreports_necagriculture", "qvqgagricnec"},
+        {"reports_reportsbyperiod_necreports_necagriculture", "qvqgagricnec"}};
     for (const auto& [item, screen] : items)
         openFromMenu(item, screen, [](QDialog*) {});
 }
@@ -187,6 +190,38 @@ TEST_F(LoanLeaveMenus, LoansReportFromItsItemsAsksRunsAndWritesNoLoan)
     });
     qv::rep::setReportViewer(nullptr);
     EXPECT_EQ(rows(QString::fromLatin1(stored)), before);
+}
+
+TEST_F(LoanLeaveMenus, AgricNecFromItsItemsChecksTheDeductionsAndCloses)
+{
+    sql(QStringLiteral("update qvmaster set m1sex = 'M', m1paynec = 'Y' where m1comp = 'ABC' and m1number = '00010'"));
+    sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3nece, m3necc, m3salary) values ('ABC', '00010', 12.5, 25, 1000)"));
+    std::vector<qv::rep::Document> docs;
+    qv::rep::setReportViewer(std::make_unique<PreviewCapture>(&docs));
+    // No NEC deductions in the period's control totals: the message, nothing printed, closed.
+    openFromMenu("reports_currentdeductions_necreports_necagriculture", "qvqgagricnec", [&](QDialog* d) {
+        QWidget* box = d->findChild<QWidget*>(QStringLiteral("edtpfolder"));
+        dialogs->clear();
+        qvtest::press(box, Qt::Key_F10);   // not bound
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::press(box, Qt::Key_F5);
+        EXPECT_EQ(dialogs->last(), qv::kNoNecDeductions);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(docs.empty());
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', ?, ?, 1, 92)"),
+        {ctx().c2taxyear, ctx().c2period});
+    openFromMenu("reports_currentdeductions_necreports_necagriculture", "qvqgagricnec", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::press(d->findChild<QWidget*>(QStringLiteral("edtpfolder")), Qt::Key_F5);
+        EXPECT_EQ(static_cast<qv::Tqvqgagricnec*>(d)->lastTotals().printed, 1);
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = qv::rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Employee's Contribution 12.50 0.00 0.00 0.00 12.50"))) << text.toStdString();
+    qv::rep::setReportViewer(nullptr);
 }
 
 } // namespace
