@@ -4,6 +4,7 @@
 #include "inputmenufixture.h"
 #include "common/sharedvars.h"
 #include "screens/reports/qvqgagricnecscr.h"
+#include "screens/reports/qvqgidnoscr.h"
 #include "screens/reports/qvqgleavescr.h"
 #include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqylntranscr.h"
@@ -51,7 +52,8 @@ TEST_F(LoanLeaveMenus, EveryItemOpensItsScreen)
         {"HistoricalReport1", "qvqgleave"},  {"LeaveReport2", "qvqgleave"},      {"loanreport", "qvqgloanded"},
         {"HistoricalLoans1", "qvqgloanded"}, {"LoansReport1", "qvqgloanded"},
         {"reports_currentdeductions_necreports_necagriculture", "qvqgagricnec"},
-        {"reports_reportsbyperiod_necreports_necagriculture", "qvqgagricnec"}};
+        {"reports_reportsbyperiod_necreports_necagriculture", "qvqgagricnec"}, {"BankAccountNumbers1", "qvqgidno"},
+        {"ransferDatestoMasterfile1", "qvqgidno"}};
     for (const auto& [item, screen] : items)
         openFromMenu(item, screen, [](QDialog*) {});
 }
@@ -222,6 +224,33 @@ TEST_F(LoanLeaveMenus, AgricNecFromItsItemsChecksTheDeductionsAndCloses)
     const QString text = qv::rep::pageLines(docs[0], 0).join('\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Employee's Contribution 12.50 0.00 0.00 0.00 12.50"))) << text.toStdString();
     qv::rep::setReportViewer(nullptr);
+}
+
+TEST_F(LoanLeaveMenus, DuplicateTestFilesFromTheirItems)
+{
+    sql(QStringLiteral("insert into qvbankacno (b6comp, b6bank, b6branch, b6acno, b6seq) values ('ABC', 1, 1, '9', 1)"));
+    sql(QStringLiteral("insert into qvbankacno (b6comp, b6bank, b6branch, b6acno, b6seq) values ('XYZ', 1, 1, '9', 1)"));
+    sql(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3end) values ('ABC', '00011', '01/01/2020', '15/02/2025')"));
+    for (const char* n : {"00010", "00011"})
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5enddm) values ('ABC', '  1', ?, 'Moyo', 0, 0)"),
+            {QString::fromLatin1(n)});
+    openFromMenu("BankAccountNumbers1", "qvqgidno", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Duplicate Bank Account Number Check"));
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmball"))->currentText(), QStringLiteral("All Staff"));
+        qvtest::press(d->findChild<QWidget*>(QStringLiteral("cmball")), Qt::Key_F5);   // no preview
+        EXPECT_TRUE(d->isVisible());
+        qvtest::press(d->findChild<QWidget*>(QStringLiteral("cmball")), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(rows(QStringLiteral("select b6comp from qvbankacno")), QStringLiteral("XYZ"));
+    openFromMenu("ransferDatestoMasterfile1", "qvqgidno", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Move End Date to Masterfile"));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblcount"))->text(), QStringLiteral("Dates Changed"));
+        qvtest::press(d->findChild<QWidget*>(QStringLiteral("cmball")), Qt::Key_F9);
+        EXPECT_EQ(static_cast<qv::Tqvqgidno*>(d)->lastResult().changed, 1) << dialogs->texts().join("|").toStdString() << " read " << static_cast<qv::Tqvqgidno*>(d)->lastResult().read;
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("1"));
+    });
+    EXPECT_EQ(rows(QStringLiteral("select m1endyr, m1current from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("2025|N"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgagricnecscr.h"
+#include "screens/reports/qvqgidnoscr.h"
 #include "screens/reports/qvqgleavescr.h"
 #include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqgltranscr.h"
@@ -282,6 +283,7 @@ void installLoanReportScreens()
     r.registerScreen(QStringLiteral("Tqvqfmedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaid(parent); });
     r.registerScreen(QStringLiteral("Tqvqfmedaida"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaida(parent); });
     r.registerScreen(QStringLiteral("Tqvqkamedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqkamedaid(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgidno"), [](QWidget* parent) -> QDialog* { return new Tqvqgidno(parent); });
     r.registerScreen(QStringLiteral("Tqvqgagricnec"), [](QWidget* parent) -> QDialog* { return new Tqvqgagricnec(parent); });
     r.registerScreen(QStringLiteral("Tqvqgloanded"), [](QWidget* parent) -> QDialog* { return new Tqvqgloanded(parent); });
     r.registerScreen(QStringLiteral("Tqvqgleave"), [](QWidget* parent) -> QDialog* { return new Tqvqgleave(parent); });
