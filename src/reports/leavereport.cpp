@@ -58,36 +58,32 @@ bool inRange(const FrameOptions& r, const FrameEmployee& e)
     return e.ppt >= r.fromppt && e.ppt <= r.toppt;
 }
 
-// The leave figures of the employee in hand, the routine's writes undone.
-void leaveFigures(PayRun& r)
+// Runs `work` inside a savepoint that is rolled back: the leave and pay routines may write (the
+// period's generated leave rows, the leave earned), the report keeps none of it.
+template <class F>
+void undone(F work)
 {
     db().exec(QStringLiteral("savepoint leavereport"));
     try {
-        b100lvedue();
+        work();
     } catch (...) {
         db().exec(QStringLiteral("rollback to savepoint leavereport"));
         throw;
     }
     db().exec(QStringLiteral("rollback to savepoint leavereport"));
-    (void)r;
 }
 
-// The employee's leave rates and salary, worked out as the pay run does (nothing is stored).
+void leaveFigures(PayRun&) { b100lvedue(); }
+
+// The employee's leave rates and salary, worked out as the pay run does.
 void ratesAndSalary(bool salary, double& rz, double& ru, double& sz, double& su)
 {
     Context& c = ctx();
-    db().exec(QStringLiteral("savepoint leaverates"));
-    try {
-        d206performamt();
-        d200prate();
-        if (salary)
-            d180payesalary();
-        d220lrate();
-    } catch (...) {
-        db().exec(QStringLiteral("rollback to savepoint leaverates"));
-        throw;
-    }
-    db().exec(QStringLiteral("rollback to savepoint leaverates"));
+    d206performamt();
+    d200prate();
+    if (salary)
+        d180payesalary();
+    d220lrate();
     rz = std::round(c.m1lrate * 10000.0) / 10000.0;
     ru = payemp().usdleaverate;
     sz = salary ? c.fullsalary : 0;
@@ -503,7 +499,11 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
             c.viewyear = o.year;
             if (normal) {
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
-                leaveFigures(r);
+                double rz = 0, ru = 0, sz = 0, su = 0;
+                undone([&] {
+                    leaveFigures(r);
+                    ratesAndSalary(o.printSalary, rz, ru, sz, su);
+                });
                 const double B = r.lvebf, T = r.lvetaken, A = r.lveallowed, J = r.lvejournals, X = r.lvethisallow;
                 // Days cashed in lieu, as a positive number of days: the routine carries the year's as a
                 // deduction, as at a chosen period (historical) as they were paid.
@@ -511,10 +511,6 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 // As at a chosen period the routine adds the days cashed to the leave due; a day cashed
                 // in lieu is a day no longer due, as in every other run.
                 const double D = o.historical ? dec3(B + T + J - Cy + A) : r.lvedue;
-                double rz = 0, ru = 0, sz = 0, su = 0;
-                c.m1number = e.number;
-                e51locatemaster();
-                ratesAndSalary(o.printSalary, rz, ru, sz, su);
                 const bool conv = o.convert && !(is(c.periodmode, "N") || is(c.periodmode, "A"));
                 g.bf = dec3(B);
                 g.jnls = J;
@@ -543,15 +539,15 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.due = D;
                 printed = D != 0 || B != 0 || T != 0 || X != 0 || o.includeZero;
             } else {
-                r.lvemode = QStringLiteral("Y");
-                leaveFigures(r);
-                g.ytd = dec3(r.lvetaken + r.lvejournals);
-                r.lvemode = QStringLiteral("M");
-                c.m1number = e.number;
-                e51locatemaster();
-                c.viewyear = o.year;
-                leaveFigures(r);
-                g.mtd = cents(r.lvetaken + r.lvejournals);
+                undone([&] {
+                    r.lvemode = QStringLiteral("Y");
+                    leaveFigures(r);
+                    g.ytd = dec3(r.lvetaken + r.lvejournals);
+                    r.lvemode = QStringLiteral("M");
+                    c.viewyear = o.year;
+                    leaveFigures(r);
+                    g.mtd = cents(r.lvetaken + r.lvejournals);
+                });
                 printed = g.ytd != 0 || g.mtd != 0;
             }
         }
