@@ -60,9 +60,24 @@ bool inRange(const FrameOptions& r, const FrameEmployee& e)
 
 // Runs `work` inside a savepoint that is rolled back: the leave and pay routines may write (the
 // period's generated leave rows, the leave earned), the report keeps none of it.
-template <class F>
-void undone(F work)
+//
+// As at a past period, and once the period's pay update is done without pro-rata leave, the
+// routines write nothing (the generated rows, the maximum-leave journal and the leave earned are
+// made only before the update; the leave earned is stored only with pro-rata leave): then the two
+// statements of the savepoint are spared for every employee.
+bool routinesMayWrite(bool historical)
 {
+    const Context& c = ctx();
+    return !historical && !(is(c.p7flag88, "Y") && !is(c.p7flag81, "Y"));
+}
+
+template <class F>
+void undone(bool mayWrite, F work)
+{
+    if (!mayWrite) {
+        work();
+        return;
+    }
     db().exec(QStringLiteral("savepoint leavereport"));
     try {
         work();
@@ -474,6 +489,7 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
     f.reportno = 61;
     const double x = c.c3crossrate;
     const bool normal = o.normal();
+    const bool mayWrite = routinesMayWrite(o.historical);
     FrameSteps steps;
     steps.start = [&] {
         c.viewyear = o.year;
@@ -500,7 +516,7 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
             if (normal) {
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
                 double rz = 0, ru = 0, sz = 0, su = 0;
-                undone([&] {
+                undone(mayWrite, [&] {
                     leaveFigures(r);
                     ratesAndSalary(o.printSalary, rz, ru, sz, su);
                 });
@@ -539,7 +555,7 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.due = D;
                 printed = D != 0 || B != 0 || T != 0 || X != 0 || o.includeZero;
             } else {
-                undone([&] {
+                undone(mayWrite, [&] {
                     r.lvemode = QStringLiteral("Y");
                     leaveFigures(r);
                     g.ytd = dec3(r.lvetaken + r.lvejournals);

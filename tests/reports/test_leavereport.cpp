@@ -151,6 +151,24 @@ TEST_F(LeaveReport, NormalLeaveValuesAtTheLeaveRateAndNothingStored)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(LeaveReport, AfterThePayUpdateNothingStoredEither)
+{
+    // With the update done the routines are run without a savepoint: still nothing may be stored,
+    // whatever the company's maximum leave.
+    exec(QStringLiteral("update qvlvetype set l2max = 5"));
+    commit();
+    ctx().p7flag88 = QStringLiteral("Y");
+    const QString before = stored();
+    for (bool ytd : {false, true}) {
+        LeaveReportOptions o = yearToDate();
+        o.yearToDate = ytd;
+        LeaveReportResult res;
+        ASSERT_TRUE(runLeaveReport(o, res));
+        EXPECT_EQ(res.marked, 1);
+        EXPECT_EQ(stored(), before) << ytd;
+    }
+}
+
 TEST_F(LeaveReport, AnotherLeaveTypeMonthAndYearToDate)
 {
     LeaveReportOptions o;
