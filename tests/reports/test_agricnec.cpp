@@ -3,11 +3,15 @@
 // "Specific NEC", a three-period return counting period rows, a single-currency ZWG company's "ZWL"
 // captions, an employee of neither sex named and counted nowhere; nothing written.
 #include "reports/agricnec.h"
+#include "reports/monthendset.h"
+#include "common/sharedvars.h"
 
 #include "payroll/payrolltest.h"
 #include "reports/reportrender.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -113,6 +117,18 @@ TEST_F(AgricNec, ThreePeriodReturnCountsPeriodRows)
     EXPECT_DOUBLE_EQ(double(t.basic[0]), 2400);
     EXPECT_EQ(t.printed, 1);
     EXPECT_EQ(agricNecTitle(o), QStringLiteral("P Agric NEC"));
+}
+
+TEST_F(AgricNec, MonthEndSetWritesThePdfWithoutAScreen)
+{
+    Context& c = ctx();
+    QTemporaryDir dir;
+    c.csvfolder = c.pdffolder = dir.path();
+    c.outfileext = QStringLiteral("csv");
+    c.printmode = QStringLiteral("F");
+    ASSERT_TRUE(d109agricnec()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/ABC C Agric NEC 250324.pdf")))
+        << vars().outfilepath.toStdString() << " " << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(AgricNec, NobodyToPrintSaysSo)

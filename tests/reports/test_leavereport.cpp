@@ -4,6 +4,7 @@
 // type gives its month and year to date, the file titles, and the spreadsheet totals are the sums of
 // the rows it prints.
 #include "reports/leavereport.h"
+#include "reports/monthendset.h"
 
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
@@ -13,7 +14,10 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -270,6 +274,23 @@ TEST_F(LeaveReport, TwoCurrenciesAddTheUsdColumns)
     ASSERT_TRUE(runLeaveReport(o, res));
     EXPECT_FALSE(printed(o).contains(QStringLiteral("US$ CILL")));
     EXPECT_FALSE(leaveReportTitle(o).contains(QStringLiteral("Both Curr")));
+}
+
+TEST_F(LeaveReport, MonthEndSetWritesTheSpreadsheetWithoutAScreen)
+{
+    Context& c = ctx();
+    QTemporaryDir dir;
+    c.csvfolder = c.pdffolder = dir.path();
+    c.outfileext = QStringLiteral("csv");
+    c.printmode = QStringLiteral("E");
+    const QString before = stored();
+    ASSERT_TRUE(d86leave()) << dialogs->texts().join('|').toStdString();
+    const QString file = vars().outfilepath;
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC MTD Leave 250524 By Ppt.csv")) << file.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(f.readAll().contains("\"001\",\"00001\"")) ;
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(LeaveReport, FileTitles)

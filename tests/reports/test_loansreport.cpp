@@ -3,12 +3,17 @@
 // without a deduction, negative balances; historic as at a period), one US$ loan switching to the
 // two-currency layouts, nothing to print, and no run writing a loan or an employee.
 #include "reports/loansreport.h"
+#include "reports/monthendset.h"
+#include "common/sharedvars.h"
 
 #include "payroll/payrolltest.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -161,6 +166,25 @@ TEST_F(LoansReport, FiguresOneUsdLoanAndNothingToPrint)
     ASSERT_FALSE(loansReportOutput(o, res));
     EXPECT_EQ(dialogs->last(), kNoLoanRecords);
     EXPECT_EQ(res.employees, 0);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(LoansReport, MonthEndSetWritesTheDeductionsWithoutAScreen)
+{
+    Context& c = ctx();
+    QTemporaryDir dir;
+    c.csvfolder = c.pdffolder = dir.path();
+    c.outfileext = QStringLiteral("csv");
+    c.printmode = QStringLiteral("E");
+    const QString before = stored();
+    ASSERT_TRUE(d89loans()) << dialogs->texts().join('|').toStdString();
+    const QString file = vars().outfilepath;
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("ABC lndedns Single "))) << file.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("\"00001\",\"Moyo00001\",\"1\"")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\"00002\"")) << bytes.toStdString();   // no deduction this period
     EXPECT_EQ(stored(), before);
 }
 
