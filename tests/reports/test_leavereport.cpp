@@ -258,6 +258,24 @@ TEST_F(LeaveReport, HistoricalRunStandsAtTheChosenPeriod)
     EXPECT_EQ(leaveReportTitle(o), QStringLiteral("Hist Leave 250524 By Ppt"));
 }
 
+TEST_F(LeaveReport, AnotherYear)
+{
+    LeaveReportOptions o = yearToDate();
+    o.year = 2023;
+    o.period = 12;
+    o.currentOnly = false;
+    const QString before = stored();
+    LeaveReportResult res;
+    ASSERT_TRUE(runLeaveReport(o, res));
+    EXPECT_EQ(stored(), before);
+    const QString text = printed(o);
+    // 2023: the 10 days earned in period 12, none of 2024's leave taken or journals.
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo00001 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" 0.000 10.000 "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1.25"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("History Period 12"))) << text.toStdString();
+}
+
 TEST_F(LeaveReport, TwoCurrenciesAddTheUsdColumns)
 {
     Context& c = ctx();
