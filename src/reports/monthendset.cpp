@@ -1,13 +1,19 @@
 #include "reports/monthendset.h"
 
+#include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "common/sharedvars.h"
 #include "codes/paypoints.h"
 #include "common/paymethods.h"
 #include "db/filter.h"
 #include "employees/employeefilters.h"
+#include "platform/folders.h"
+#include "reports/agricnec.h"
 #include "reports/controlbypoint.h"
+#include "reports/leavereport.h"
+#include "reports/loansreport.h"
 #include "reports/netpaylisting.h"
 #include "reports/payslips.h"
 #include "reports/reportheads.h"
@@ -98,6 +104,65 @@ bool d60monthendpayslips(const QString& fromppt, const QString& toppt)
     if (!fromppt.isEmpty()) r.fromppt = fromppt;
     if (!toppt.isEmpty()) r.toppt = toppt;
     return b67preview();
+}
+
+namespace {
+
+// The output file of a set routine: the company code and the report's title (its file date in it).
+void setFileName(const QString& title)
+{
+    Context& c = ctx();
+    if (c.outfileext.isEmpty())
+        c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = c.c2comp + QLatin1Char(' ') + title;
+    vars().outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+    vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(vars().outfilename).remove(QLatin1Char('/')));
+}
+
+} // namespace
+
+bool d86leave(const QString& fromppt, const QString& toppt)
+{
+    Context& c = ctx();
+    if (!e09startppt()) return false;
+    c.callmode = QStringLiteral("C");
+    LeaveReportOptions o;
+    o.year = c.c2taxyear;
+    o.period = c.c2period;
+    o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
+    o.ranges.toppt = toppt.isEmpty() ? c.toppt : toppt;
+    if (c.printmode != QLatin1String("P") && c.printmode != QLatin1String("F"))
+        c.printmode = QStringLiteral("E");
+    setFileName(leaveReportTitle(o));
+    LeaveReportResult res;
+    return leaveReportOutput(o, res);
+}
+
+bool d89loans(const QString& fromppt, const QString& toppt)
+{
+    Context& c = ctx();
+    if (!e09startppt()) return false;
+    c.callmode = QStringLiteral("C");
+    LoansReportOptions o;
+    o.loanoption = QStringLiteral("J");
+    o.includeCurrent = true;
+    o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
+    o.ranges.toppt = toppt.isEmpty() ? c.toppt : toppt;
+    setFileName(loansReportTitle(o));
+    LoansReportResult res;
+    return loansReportOutput(o, res);
+}
+
+bool d109agricnec()
+{
+    Context& c = ctx();
+    c.callmode = QStringLiteral("C");
+    h44filedate();
+    AgricNecOptions o;
+    o.nec = c.c2nec;
+    setFileName(agricNecTitle(o) + vars().filedate);
+    AgricNecTotals t;
+    return agricNecOutput(o, t);
 }
 
 } // namespace qv

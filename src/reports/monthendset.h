@@ -38,4 +38,17 @@ bool d92netpay(const QString& fromppt = QString(), const QString& toppt = QStrin
 // when payslips went out.
 bool d60monthendpayslips(const QString& fromppt = QString(), const QString& toppt = QString());
 
+// The leave report of the current period (normal leave by pay point, month to date, current
+// employees, the screen's defaults) for the pay points from `fromppt` to `toppt` (all when empty):
+// preview or PDF when ctx().printmode is "P" or "F", else the spreadsheet; no screen is shown. True
+// when it went out. Nothing but work rows is written.
+bool d86leave(const QString& fromppt = QString(), const QString& toppt = QString());
+// The loans report of the current period ("Just Print Deductions", the current deduction included)
+// to ctx().printmode; no screen is shown. True when it went out ("There are no records to Print /
+// Output" when no loan had a deduction).
+bool d89loans(const QString& fromppt = QString(), const QString& toppt = QString());
+// The NEC agricultural return of the current period to ctx().printmode, without the control-totals
+// check of the screen; no screen is shown. True when it went out.
+bool d109agricnec();
+
 } // namespace qv

@@ -1,6 +1,10 @@
 #include "screens/reports/qvqylntranscr.h"
 
 #include "screens/reports/qvqfmedaidscr.h"
+#include "screens/reports/qvqgagricnecscr.h"
+#include "screens/reports/qvqgidnoscr.h"
+#include "screens/reports/qvqgleavescr.h"
+#include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqgltranscr.h"
 #include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
@@ -279,6 +283,10 @@ void installLoanReportScreens()
     r.registerScreen(QStringLiteral("Tqvqfmedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaid(parent); });
     r.registerScreen(QStringLiteral("Tqvqfmedaida"), [](QWidget* parent) -> QDialog* { return new Tqvqfmedaida(parent); });
     r.registerScreen(QStringLiteral("Tqvqkamedaid"), [](QWidget* parent) -> QDialog* { return new Tqvqkamedaid(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgidno"), [](QWidget* parent) -> QDialog* { return new Tqvqgidno(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgagricnec"), [](QWidget* parent) -> QDialog* { return new Tqvqgagricnec(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgloanded"), [](QWidget* parent) -> QDialog* { return new Tqvqgloanded(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgleave"), [](QWidget* parent) -> QDialog* { return new Tqvqgleave(parent); });
     r.registerScreen(QStringLiteral("Tqvqgltran"), [](QWidget* parent) -> QDialog* { return new Tqvqgltran(parent); });
     r.registerScreen(QStringLiteral("Tqvqglptran"), [](QWidget* parent) -> QDialog* { return new Tqvqglptran(parent); });
 }
