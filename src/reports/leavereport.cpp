@@ -432,7 +432,6 @@ rep::LayoutPtr sheet(const LeaveReportOptions& o)
     return l;
 }
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
 } // namespace
 

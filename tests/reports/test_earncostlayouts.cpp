@@ -545,12 +545,13 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
         // What is not built is said before the run; what is built runs (the US$ conversion picks
         // only between layouts to come).
         ctx().p7flag122 = QLatin1String(k.mode);
-        if (k.report != 28 && (QLatin1String(k.usd) == QLatin1String("N") || !k.built))
+        if (k.report != 28 && (QLatin1String(k.usd) == QLatin1String("N") || !k.built)) {
             EXPECT_EQ(notInThisVersion(k.report, QLatin1String(k.scope), QLatin1String(k.printmode),
                                        QLatin1String(k.ppttotals) == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"))
                           .isEmpty(),
                       k.built)
                 << k.report << k.scope << k.mode << k.printmode;
+        }
     }
 }
 

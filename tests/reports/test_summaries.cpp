@@ -503,7 +503,9 @@ TEST_F(Composite, OnePdfTheControlSheetThenTheSummaryOfTheEmployeesPaid)
         const bool summary = !page.isEmpty() && page.first() == heading().first();
         if (summary && !firstSummaryPage) firstSummaryPage = p;
         // Once the summary has begun no page of the sheet follows.
-        if (firstSummaryPage) EXPECT_TRUE(summary) << "page " << p;
+        if (firstSummaryPage) {
+            EXPECT_TRUE(summary) << "page " << p;
+        }
         if (summary) lines << page;
     }
     ASSERT_GT(firstSummaryPage, 1) << lines.join(QLatin1Char('\n')).toStdString();
