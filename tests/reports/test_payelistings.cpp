@@ -13,8 +13,8 @@
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/twocompanyreport.h"
 
-#include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 
@@ -193,36 +193,15 @@ TEST(PayeFigures, PayeCalculationFileKind)
 
 // ---- report 1 through the Common Reports --------------------------------------------------------
 
-class PayeReports : public qvtest::CompanyTest {
+class PayeReports : public qvtest::TwoCompanyReportTest {
 protected:
-    qvtest::ScriptedDialogsGuard dialogs;
-    QTemporaryDir out;
-
     void SetUp() override
     {
-        CompanyTest::SetUp();
-        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
-            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        setUpCompanies();
         Context& c = ctx();
-        c.c2comp = QStringLiteral("ABC");
-        c.c2name = QStringLiteral("Abc Farming");
-        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
-        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
-        c.c2period = 3;
-        c.c2paydate = QStringLiteral("25/03/2025");
-        c.yearupdates = 2;
-        c.p7flag122 = QStringLiteral("N");
-        c.periodmode = QStringLiteral("N");
         c.p7flag84 = QStringLiteral("N");
         c.c2sepaids = QStringLiteral("Y");
         c.c2zimraclientno = QStringLiteral("ZC12345");
-        c.c3finalfds = QStringLiteral("N");
-        c.absentmode = QStringLiteral("N");
-        c.fromppt = QStringLiteral("001");
-        c.toppt = QStringLiteral("002");
-        c.c3crossrate = 25;
-        c.pdffolder = out.path();
-        c.csvfolder = out.path();
         for (int p = 1; p <= 3; ++p)
             c.periodcurrency[size_t(p)] = QStringLiteral("N");
         dm().ibquorin.commit();
@@ -230,7 +209,7 @@ protected:
 
     // Employees 1 and 2 at pay point 001, 3 at 002; their month-to-date records and the history
     // of periods 1 and 2 (period 2 twice period 1), all times k.
-    void addCompany(const QString& comp, double k)
+    void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values (?, ?, ?, ?, 'Y')"),

@@ -8,8 +8,8 @@
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "reports/stddednsperiod.h"
+#include "reports/twocompanyreport.h"
 
-#include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 
@@ -22,39 +22,18 @@ using namespace qv;
 
 namespace {
 
-class StdDednReport : public qvtest::CompanyTest {
+class StdDednReport : public qvtest::TwoCompanyReportTest {
 protected:
-    qvtest::ScriptedDialogsGuard dialogs;
-    QTemporaryDir out;
-
     void SetUp() override
     {
-        CompanyTest::SetUp();
-        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
-            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        setUpCompanies();
         Context& c = ctx();
-        c.c2comp = QStringLiteral("ABC");
-        c.c2name = QStringLiteral("Abc Farming");
-        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
-        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
-        c.c2period = 3;
-        c.c2paydate = QStringLiteral("25/03/2025");
-        c.yearupdates = 2;
-        c.p7flag122 = QStringLiteral("N");
-        c.periodmode = QStringLiteral("N");
         c.p7flag87 = QStringLiteral("Y");
-        c.c3finalfds = QStringLiteral("N");
-        c.absentmode = QStringLiteral("N");
-        c.fromppt = QStringLiteral("001");
-        c.toppt = QStringLiteral("002");
-        c.c3crossrate = 25;
         c.q1greyrate = 30;
-        c.pdffolder = out.path();
-        c.csvfolder = out.path();
         dm().ibquorin.commit();
     }
 
-    void addCompany(const QString& comp, double k)
+    void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
