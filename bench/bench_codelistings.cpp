@@ -23,14 +23,8 @@ int main(int argc, char** argv)
     const int employees = benchfixture::employeesArg(argc, argv);
     benchfixture::ScratchCompany scratch;
     qv::Database& db = scratch.db();
+    benchfixture::addYearEndCompany(db);
     qv::Context& c = qv::ctx();
-    c.c2comp = QStringLiteral("ABC");
-    c.c2taxyear = 2025;
-    c.viewyear = 2025;
-    c.c2period = 12;
-    c.p7flag122 = QStringLiteral("N");
-    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD) values ('ABC', 'Bench', 2025, 12)"));
-    db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
     db.exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')"));
     for (int code : {4, 5})
         db.exec(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG) values ('ABC', ?, 'Allowance', 'T', 'N')"), {code});

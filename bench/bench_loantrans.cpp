@@ -26,14 +26,7 @@ int main(int argc, char** argv)
     const int employees = benchfixture::employeesArg(argc, argv);
     benchfixture::ScratchCompany scratch;
     qv::Database& db = scratch.db();
-    qv::Context& c = qv::ctx();
-    c.c2comp = QStringLiteral("ABC");
-    c.c2taxyear = 2025;
-    c.viewyear = 2025;
-    c.c2period = 12;
-    c.p7flag122 = QStringLiteral("N");
-    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD) values ('ABC', 'Bench', 2025, 12)"));
-    db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
+    benchfixture::addYearEndCompany(db);
     db.exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')"));
     for (int code : {501, 502})
         db.exec(QStringLiteral("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1NSTFLAG) values ('ABC', ?, 'Loan', 'N')"), {code});

@@ -2,6 +2,7 @@
 // What the single-run benchmarks over a bare company database share: the employee count from the
 // command line, a scratch database opened in a session of its own, the employee numbers and a
 // stopwatch. Each benchmark inserts its own rows.
+#include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -57,5 +58,19 @@ private:
     QString file_;
     qv::ScopedSession session_;
 };
+
+// Company "ABC" of the scratch database at period 12 of tax year 2025 in local currency: the
+// context set for it and its company and parameter rows.
+inline void addYearEndCompany(qv::Database& db)
+{
+    qv::Context& c = qv::ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2taxyear = 2025;
+    c.viewyear = 2025;
+    c.c2period = 12;
+    c.p7flag122 = QStringLiteral("N");
+    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD) values ('ABC', 'Bench', 2025, 12)"));
+    db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
+}
 
 } // namespace benchfixture
