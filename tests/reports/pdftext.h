@@ -33,6 +33,15 @@ inline int pdfPageCount(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// Every page's lines, first page first; none when the file cannot be read.
+inline QStringList pdfLines(const QString& pdf)
+{
+    QStringList lines;
+    for (int p = 1; p <= pdfPageCount(pdf); ++p)
+        lines += pdfPageLines(pdf, p);
+    return lines;
+}
+
 // A word of a PDF page with its box in points from the page's top left corner.
 struct PdfWord {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -89,10 +89,7 @@ protected:
             *all = dialogs->texts().join(QLatin1Char('|'));
             return {};
         }
-        QStringList lines;
-        const QString pdf = repvars().pdffile;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(repvars().pdffile);
         *all = lines.join(QLatin1Char('\n'));
         QStringList out;
         for (const QString& l : lines)

@@ -93,10 +93,7 @@ protected:
             *all = dialogs->texts().join(QLatin1Char('|'));
             return {};
         }
-        QStringList lines;
-        const QString pdf = repvars().pdffile;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(repvars().pdffile);
         *all = lines.join(QLatin1Char('\n'));
         QStringList out;
         for (const QString& l : lines)
@@ -214,9 +211,7 @@ TEST_F(MedAidReport, ContributionsByMedicalAidOverARange)
     c.printmode = QStringLiteral("F");
     vars().outfilename = QStringLiteral("ABC Med.csv");
     ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
-    QStringList lines;
-    for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
-        lines += qvtest::pdfPageLines(repvars().pdffile, p);
+    const QStringList lines = qvtest::pdfLines(repvars().pdffile);
     QStringList got;
     for (const QString& l : lines)
         if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))

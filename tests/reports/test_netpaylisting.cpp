@@ -95,9 +95,7 @@ protected:
 
     static QStringList pdfLines(const QString& pdf)
     {
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(pdf);
         return lines;
     }
 };

@@ -289,9 +289,7 @@ protected:
     {
         const QString pdf = run(callmode, QStringLiteral("F"), from, to, QStringLiteral("No"), reportno);
         EXPECT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(pdf);
         return lines;
     }
 };
@@ -671,9 +669,7 @@ protected:
         QFile::remove(out.filePath(QStringLiteral("ABC Nssa.pdf")));
         EXPECT_TRUE(printnssaadvice()) << dialogs->texts().join('|').toStdString();
         const QString pdf = repvars().pdffile;
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(pdf);
         return lines.join(QLatin1Char('\n'));
     }
 };
@@ -762,10 +758,7 @@ protected:
         c.printmode = QStringLiteral("F");
         QFile::remove(out.filePath(QStringLiteral("ABC Wcif.pdf")));
         EXPECT_TRUE(printwcif(figures)) << dialogs->texts().join('|').toStdString();
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
-            lines += qvtest::pdfPageLines(repvars().pdffile, p);
-        return lines.join(QLatin1Char('\n'));
+        return qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
     }
 };
 

@@ -75,28 +75,11 @@ protected:
         }
     }
 
-    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
-    {
-        Context& c = ctx();
-        c.reportno = reportno;
-        c.callmode = QStringLiteral("C");
-        c.printmode = printmode;
-        c.outfileext = QStringLiteral("csv");
-        c.outfiletitle = QStringLiteral("Pen");
-        vars().outfilename = QStringLiteral("ABC Pen.csv");
-        vars().outfilepath = out.filePath(QStringLiteral("ABC Pen.csv"));
-        QFile::remove(vars().outfilepath);
-        QFile::remove(out.filePath(QStringLiteral("ABC Pen.pdf")));
-        if (!runCommonReport(boxes))
-            return {};
-        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
-    }
+    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {}) { return runCurrent(reportno, printmode, QStringLiteral("Pen"), boxes); }
 
     QStringList listed(const QString& pdf, QString* all)
     {
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(pdf);
         *all = lines.join(QLatin1Char('\n'));
         QStringList out;
         for (const QString& l : lines)

@@ -112,9 +112,7 @@ protected:
     // The lines of the PDF naming an employee or a total.
     QStringList listed(const QString& pdf, QString* all = nullptr)
     {
-        QStringList lines;
-        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-            lines += qvtest::pdfPageLines(pdf, p);
+        const QStringList lines = qvtest::pdfLines(pdf);
         if (all)
             *all = lines.join(QLatin1Char('\n'));
         QStringList out;

@@ -76,22 +76,7 @@ protected:
 
     // Report `reportno` of the current period to `printmode`; the written file ("" when the run
     // did not go out).
-    QString run(int reportno, const QString& printmode)
-    {
-        Context& c = ctx();
-        c.reportno = reportno;
-        c.callmode = QStringLiteral("C");
-        c.printmode = printmode;
-        c.outfileext = QStringLiteral("csv");
-        c.outfiletitle = QStringLiteral("Top");
-        vars().outfilename = QStringLiteral("ABC Top.csv");
-        vars().outfilepath = out.filePath(QStringLiteral("ABC Top.csv"));
-        QFile::remove(vars().outfilepath);
-        QFile::remove(out.filePath(QStringLiteral("ABC Top.pdf")));
-        if (!runCommonReport(CommonRunBoxes{}))
-            return {};
-        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
-    }
+    QString run(int reportno, const QString& printmode) { return runCurrent(reportno, printmode, QStringLiteral("Top")); }
 
     QByteArray sheet(int reportno)
     {
@@ -144,9 +129,7 @@ TEST_F(TopCodeReports, PrintedReportWithTheNetSalaryColumn)
 {
     const QString pdf = run(11, QStringLiteral("F"));
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
-    QStringList lines;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
-        lines += qvtest::pdfPageLines(pdf, p);
+    const QStringList lines = qvtest::pdfLines(pdf);
     const QString text = lines.join(QLatin1Char('\n'));
     QStringList listed;
     for (const QString& l : lines)

@@ -6,10 +6,15 @@
 // period 3 paid on 25/03/2025 after two updated periods, pay points 001 to 002, a cross rate of 25,
 // local-currency mode and output to a temporary folder. A test sets its own flags after
 // setUpCompanies() and commits.
+#include "reports/commonrun.h"
+#include "reports/reportheads.h"
+
 #include "common/companytest.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qvtest {
@@ -44,6 +49,26 @@ protected:
         c.c3crossrate = 25;
         c.pdffolder = out.path();
         c.csvfolder = out.path();
+    }
+
+    // Report `reportno` of the current period through the Common Reports, as a spreadsheet (print
+    // mode "E") or a PDF, written as "ABC <title>" in the output folder after an earlier one is
+    // removed: the file made, or empty when the run stopped.
+    QString runCurrent(int reportno, const QString& printmode, const QString& title, const qv::CommonRunBoxes& boxes = {})
+    {
+        qv::Context& c = qv::ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("C");
+        c.printmode = printmode;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = title;
+        qv::vars().outfilename = QStringLiteral("ABC %1.csv").arg(title);
+        qv::vars().outfilepath = out.filePath(qv::vars().outfilename);
+        QFile::remove(qv::vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC %1.pdf").arg(title)));
+        if (!qv::runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? qv::vars().outfilepath : qv::repvars().pdffile;
     }
 };
 
