@@ -31,48 +31,23 @@ int main(int argc, char** argv)
     o.year = 2025;
     o.yearToDate = true;
     int printed = 0, lines = 0;
-    double runMs = 0, drawMs = 0;
     auto run = [&] {
+        benchfixture::LeaveRunTimes t;
         qv::rep::LayoutPtr lay;
-        runMs = timeIt([&] {
+        t.run = timeIt([&] {
             qv::LeaveReportResult r;
             qv::runLeaveReport(o, r);
             printed = r.marked;
             lay = qv::leaveReportLayout(o, QStringLiteral("P"));
             lines = printed;
         });
-        drawMs = timeIt([&] { const qv::rep::Document doc = qv::rep::render(*lay, true); });
+        t.draw = timeIt([&] { const qv::rep::Document doc = qv::rep::render(*lay, true); });
+        return t;
     };
-    int selected = 0;
-    auto select = [&] {
-        selected = 0;
-        for (const char* sql : {"select m1number, m1name, m1ppt, m1days, m1current from qvmaster where m1comp = 'ABC'",
-                                "select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3qty, l3paydate, l3tdesc, l3ldesc, l3from, l3to "
-                                "from qvltran where l3comp = 'ABC'",
-                                "select t1number, t1year, t1period, t1lveallow, t1cill, t1paydate from qvtran where t1comp = 'ABC'",
-                                "select m2number, m2lveallow from qvmoney where m2comp = 'ABC'"}) {
-            QSqlQuery q = db.exec(QString::fromLatin1(sql));
-            while (q.next()) {
-                ++selected;
-                (void)q.value(0);
-            }
-        }
-        db.commit();
-    };
-    double plain = 0, best = 0, bestDraw = 0;
-    for (int round = 0; round < 3; ++round) {
-        const double p = timeIt(select);
-        run();
-        if (round == 0 || p < plain)
-            plain = p;
-        if (round == 0 || runMs < best) {
-            best = runMs;
-            bestDraw = drawMs;
-        }
-    }
-    std::printf("employees %d, printed %d, lines %d, rows selected %d\n", employees, printed, lines, selected);
-    std::printf("leave report run %.1f ms, plain select %.1f ms; drawn by the engine %.1f ms (not in the ratio)\n", best, plain, bestDraw);
-    std::printf("ratio %.2f\n", best / plain);
+    const benchfixture::LeaveBest t = benchfixture::bestOfThree(db, run);
+    std::printf("employees %d, printed %d, lines %d, rows selected %d\n", employees, printed, lines, t.selected);
+    std::printf("leave report run %.1f ms, plain select %.1f ms; drawn by the engine %.1f ms (not in the ratio)\n", t.run, t.plain, t.draw);
+    std::printf("ratio %.2f\n", t.run / t.plain);
     db.close();
     return printed == employees ? 0 : 1;
 }

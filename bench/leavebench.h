@@ -5,6 +5,7 @@
 #include "benchfixture.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace benchfixture {
 
@@ -46,6 +47,54 @@ inline void fillLeaveCompany(qv::Database& db, int employees)
         }
     }
     db.commit();
+}
+
+// The rows the leave reports read, selected plainly: every QVMASTER, QVLTRAN, QVTRAN and QVMONEY
+// row of the company, one value of each taken; the number of rows.
+inline int selectLeaveRows(qv::Database& db)
+{
+    int selected = 0;
+    for (const char* sql : {"select m1number, m1name, m1ppt, m1days, m1current from qvmaster where m1comp = 'ABC'",
+                            "select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3qty, l3paydate, l3tdesc, l3ldesc, l3from, l3to "
+                            "from qvltran where l3comp = 'ABC'",
+                            "select t1number, t1year, t1period, t1lveallow, t1cill, t1paydate from qvtran where t1comp = 'ABC'",
+                            "select m2number, m2lveallow from qvmoney where m2comp = 'ABC'"}) {
+        QSqlQuery q = db.exec(QString::fromLatin1(sql));
+        while (q.next()) {
+            ++selected;
+            (void)q.value(0);
+        }
+    }
+    db.commit();
+    return selected;
+}
+
+// One run of a leave report: its own time and the engine's drawing of its layout, in milliseconds.
+struct LeaveRunTimes {
+    double run = 0, draw = 0;
+};
+
+// Three rounds of the plain select followed by the report's run: the best plain time, the best
+// run with its drawing time, and the rows the select read.
+struct LeaveBest {
+    double plain = 0, run = 0, draw = 0;
+    int selected = 0;
+};
+
+inline LeaveBest bestOfThree(qv::Database& db, const std::function<LeaveRunTimes()>& run)
+{
+    LeaveBest b;
+    for (int round = 0; round < 3; ++round) {
+        const double p = timeIt([&] { b.selected = selectLeaveRows(db); });
+        const LeaveRunTimes r = run();
+        if (round == 0 || p < b.plain)
+            b.plain = p;
+        if (round == 0 || r.run < b.run) {
+            b.run = r.run;
+            b.draw = r.draw;
+        }
+    }
+    return b;
 }
 
 } // namespace benchfixture
