@@ -202,10 +202,7 @@ void Tqvytdearn::FormActivate()
 
 void Tqvytdearn::fillEmployees()
 {
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         employeeOrder(cmbsort->currentText()),
-                                     {ctx().c2comp});
+    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
     loading_ = true;
     fillEmployeeList(q, dbgmaster, dblpname, employees_);
     loading_ = false;

@@ -208,11 +208,7 @@ void Tqvytd::FormActivate()
 
 void Tqvytd::fillEmployees()
 {
-    const Context& c = ctx();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         employeeOrder(cmbsort->currentText()),
-                                     {c.c2comp});
+    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
     loading_ = true;
     fillEmployeeList(q, dbgpmaster, dblpname, employees_);
     loading_ = false;

@@ -2,11 +2,14 @@
 
 #include "common/context.h"
 #include "common/formatting.h"
+#include "db/qvdtmscr.h"
 #include "reports/reportlayout.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/input/employeelist.h"
 
+#include <QSqlQuery>
 #include <QTableWidget>
 
 namespace qv {
@@ -24,6 +27,14 @@ void fillYtdHistoryGrid(QTableWidget* grid, const rep::MemoryRows& rows, const Q
         }
         appendGridRow(grid, cells);
     }
+}
+
+QSqlQuery ytdEmployeesQuery(const QString& sortText)
+{
+    return dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
+                                             "m1number <> '99999' order by ")
+                                  + employeeOrder(sortText),
+                              {ctx().c2comp});
 }
 
 bool chooseYtdYear(QLineEdit* yearBox)
