@@ -86,12 +86,12 @@ rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& tit
     return l;
 }
 
-rep::LayoutPtr columnSheetLayout(const QString& objectName, const QString& title, const LayoutColumns& cols)
+rep::LayoutPtr sheetFrame(const QString& objectName, const QString& title)
 {
     auto l = std::make_shared<rep::Layout>(objectName);
     l->title = title;
     l->bands.reserve(4);
-    const double w = 50;
+    const double w = kSheetColumnWidth;
     auto x = [w](int column) { return double(column) * w; };
     const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
@@ -104,24 +104,42 @@ rep::LayoutPtr columnSheetLayout(const QString& objectName, const QString& title
     t.add(Element::label(QStringLiteral("qrerunon"), x(5), 0, QStringLiteral("Run on"), w));
     t.add(Element::label(QStringLiteral("qrerundate"), x(6), 0, now, w));
     t.add(Element::label(QStringLiteral("qreruntime"), x(7), 0, time, w));
-    rep::Band& hb = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
-    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
-    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
-    s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
-    s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = kCount;
-    s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Employees Printed"), w));
+    l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
+    l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
+    l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
+    return l;
+}
+
+rep::Element& addSheetColumn(rep::Layout& l, int column, const QString& name, const QString& head, const QString& field,
+                             const QString& mask, bool summed)
+{
+    const double w = kSheetColumnWidth, x = double(column) * w;
+    l.band(QStringLiteral("chb")).add(Element::label(QStringLiteral("qreh") + name, x, 0, head, w));
+    if (summed)
+        l.band(QStringLiteral("sb")).add(Element::sum(QStringLiteral("qres") + name, x, 0, field, mask, w));
+    rep::Band& d = l.band(QStringLiteral("dtb"));
+    return mask.isEmpty() ? d.add(Element::text(QStringLiteral("qred") + name, x, 0, field, w))
+                          : d.add(Element::number(QStringLiteral("qred") + name, x, 0, field, mask, w));
+}
+
+void addSheetTotalsCaptions(rep::Layout& l)
+{
+    const double w = kSheetColumnWidth;
+    rep::Band& s = l.band(QStringLiteral("sb"));
+    s.add(Element::label(QStringLiteral("qrecotot"), 0, 0, QStringLiteral("Company Totals"), w));
+    s.add(Element::count(QStringLiteral("qrecount"), w, 0, w)).mask = kCount;
+    s.add(Element::label(QStringLiteral("qreprinted"), 2 * w, 0, QStringLiteral("Employees Printed"), w));
+}
+
+rep::LayoutPtr columnSheetLayout(const QString& objectName, const QString& title, const LayoutColumns& cols)
+{
+    rep::LayoutPtr l = sheetFrame(objectName, title);
+    addSheetTotalsCaptions(*l);
     int i = 0;
     for (const LayoutColumn& c : cols) {
         const QString head = (c.head1 + QLatin1Char(' ') + c.head2).trimmed();
-        hb.add(Element::label(QStringLiteral("qreh") + c.name, x(i), 0, head, w));
-        if (c.mask.isEmpty()) {
-            d.add(Element::text(QStringLiteral("qred") + c.name, x(i), 0, c.field, w));
-        } else {
-            const QString mask = c.mask == kColumnMoney ? kColumnSheetMoney : c.mask;
-            d.add(Element::number(QStringLiteral("qred") + c.name, x(i), 0, c.field, mask, w));
-            if (c.summed && i >= 3)
-                s.add(Element::sum(QStringLiteral("qres") + c.name, x(i), 0, c.field, mask, w));
-        }
+        const QString mask = c.mask == kColumnMoney ? kColumnSheetMoney : c.mask;
+        addSheetColumn(*l, i, c.name, head, c.field, mask, !c.mask.isEmpty() && c.summed && i >= 3);
         ++i;
     }
     return l;

@@ -36,4 +36,17 @@ rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& tit
 // columns, which stand from the fourth column on).
 rep::LayoutPtr columnSheetLayout(const QString& objectName, const QString& title, const LayoutColumns& cols);
 
+// The pieces every spreadsheet layout is made of, for builders whose columns are not a
+// `LayoutColumns` table. `sheetFrame`: the layout with its title line (as above) and the empty
+// bands "chb" (headings), "dtb" (a line per row) and "sb" (totals). `addSheetColumn`: column
+// `column` (from 0, `kSheetColumnWidth` apart) with its heading `qreh<name>`, its detail `qred<name>`
+// (a text when `mask` is empty, else a number) and, when `summed`, its total `qres<name>`; the
+// detail element is returned for a caller that computes it. `addSheetTotalsCaptions`: the totals
+// line's "Company Totals", the count of rows and "Employees Printed" in the first three columns.
+inline constexpr double kSheetColumnWidth = 50;
+rep::LayoutPtr sheetFrame(const QString& objectName, const QString& title);
+rep::Element& addSheetColumn(rep::Layout& l, int column, const QString& name, const QString& head, const QString& field,
+                             const QString& mask, bool summed);
+void addSheetTotalsCaptions(rep::Layout& l);
+
 } // namespace qv

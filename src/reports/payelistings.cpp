@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
 #include "reports/payeworkrows.h"
@@ -244,45 +245,19 @@ rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
 
 rep::LayoutPtr sheetLayout(const QString& name, const std::vector<Col>& columns, const Switches& sw, const QString& title)
 {
-    auto l = std::make_shared<rep::Layout>(name);
-    l->title = title;
-    l->bands.reserve(4);
-    const double w = 50;
-    auto x = [w](int column) { return double(column) * w; };
-    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 14);
-    t.add(Element::label(QStringLiteral("qrlprog1"), x(0), 0, QStringLiteral("Quorin"), w));
-    t.add(Element::label(QStringLiteral("qreversion"), x(1), 0, QStringLiteral("Version"), w));
-    t.add(Element::label(QStringLiteral("qrlcomp1"), x(2), 0, QStringLiteral("Company"), w));
-    t.add(Element::label(QStringLiteral("qredate"), x(3), 0, QStringLiteral("Pay Date"), w));
-    t.add(Element::label(QStringLiteral("qretitle"), x(4), 0, title, w));
-    t.add(Element::label(QStringLiteral("qrerunon"), x(5), 0, QStringLiteral("Run on"), w));
-    t.add(Element::label(QStringLiteral("qrerundate"), x(6), 0, now, w));
-    t.add(Element::label(QStringLiteral("qreruntime"), x(7), 0, time, w));
-    rep::Band& hb = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
-    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
-    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
+    rep::LayoutPtr l = sheetFrame(name, title);
     int i = 0;
     for (const Col& c : columns) {
         if (!shown(c.group, sw))
             continue;
-        const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
-        hb.add(Element::label(QStringLiteral("qreh") + name, x(i), 0, QString::fromLatin1(c.head), w));
-        if (c.amount) {
-            Element e = Element::number(QStringLiteral("qred") + name, x(i), 0, field, kSheetMoney, w);
-            if (field == QLatin1String("payeexcl"))
-                e.calc = payeExcl;
-            d.add(e);
-            s.add(Element::sum(QStringLiteral("qres") + name, x(i), 0, field, kSheetMoney, w));
-        } else {
-            d.add(Element::text(QStringLiteral("qred") + name, x(i), 0, field, w));
-        }
+        const QString field = QString::fromLatin1(c.field);
+        Element& e = addSheetColumn(*l, i, QString::fromLatin1(c.name), QString::fromLatin1(c.head), field,
+                                    c.amount ? kSheetMoney : QString(), c.amount);
+        if (field == QLatin1String("payeexcl"))
+            e.calc = payeExcl;
         ++i;
     }
-    s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
-    s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = QStringLiteral("##,##0");
-    s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Employees Printed"), w));
+    addSheetTotalsCaptions(*l);
     return l;
 }
 

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/payelistings.h"
 #include "reports/reportheads.h"
@@ -94,25 +95,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
 
 rep::LayoutPtr sheetLayout(const QString& title, const std::vector<WorkColumn>& cols, const std::function<bool(int)>& shown)
 {
-    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
-    l->title = title;
-    l->bands.reserve(4);
-    const double w = 50;
-    auto x = [w](int column) { return double(column) * w; };
-    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 14);
-    t.add(Element::label(QStringLiteral("qrlprog1"), x(0), 0, QStringLiteral("Quorin"), w));
-    t.add(Element::label(QStringLiteral("qreversion"), x(1), 0, QStringLiteral("Version"), w));
-    t.add(Element::label(QStringLiteral("qrlcomp1"), x(2), 0, QStringLiteral("Company"), w));
-    t.add(Element::label(QStringLiteral("qredate"), x(3), 0, QStringLiteral("Pay Date"), w));
-    t.add(Element::label(QStringLiteral("qretitle"), x(4), 0, title, w));
-    t.add(Element::label(QStringLiteral("qrerunon"), x(5), 0, QStringLiteral("Run on"), w));
-    t.add(Element::label(QStringLiteral("qrerundate"), x(6), 0, now, w));
-    t.add(Element::label(QStringLiteral("qreruntime"), x(7), 0, time, w));
-    rep::Band& hb = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
-    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
-    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
+    rep::LayoutPtr l = sheetFrame(QStringLiteral("QuickRep2"), title);
     int i = 0;
     std::vector<WorkColumn> all{{QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt")},
                                 {QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc")}};
@@ -120,18 +103,10 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<WorkColumn>& 
     for (const WorkColumn& c : all) {
         if (!shown(c.group))
             continue;
-        hb.add(Element::label(QStringLiteral("qreh") + c.name, x(i), 0, c.head, w));
-        if (c.amount) {
-            d.add(Element::number(QStringLiteral("qred") + c.name, x(i), 0, c.field, kSheetMoney, w));
-            s.add(Element::sum(QStringLiteral("qres") + c.name, x(i), 0, c.field, kSheetMoney, w));
-        } else {
-            d.add(Element::text(QStringLiteral("qred") + c.name, x(i), 0, c.field, w));
-        }
+        addSheetColumn(*l, i, c.name, c.head, c.field, c.amount ? kSheetMoney : QString(), c.amount);
         ++i;
     }
-    s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
-    s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = QStringLiteral("##,##0");
-    s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Employees Printed"), w));
+    addSheetTotalsCaptions(*l);
     return l;
 }
 

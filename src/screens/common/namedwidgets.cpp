@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,6 +24,13 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items
     b->setObjectName(QString::fromLatin1(name));
     b->addItems(items);
     return b;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
 }
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -15,6 +16,7 @@ namespace qv {
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly);
 QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items);
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption);
 // A list the operator picks one row of: cells never edited in place.
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads);
 // An image button: its hint is its text and its tooltip.

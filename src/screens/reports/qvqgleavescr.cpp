@@ -5,16 +5,16 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/leavetypepick.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 
 namespace qv {
@@ -28,27 +28,11 @@ const QString kYear = QStringLiteral("Year to Date");
 const QString kCurrentStaff = QStringLiteral("Current Employees Only");
 const QString kYearStaff = QStringLiteral("This Year to Date");
 
-QLineEdit* shown(QWidget* parent, const QString& name)
+// An editable choice (the operator may type one of its items).
+QComboBox* choice(QWidget* parent, const char* name, const QStringList& items)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox* choice(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(name);
+    QComboBox* b = makeCombo(parent, name, items);
     b->setEditable(true);
-    b->addItems(items);
     return b;
 }
 
@@ -58,38 +42,32 @@ Tqvqgleave::Tqvqgleave(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqg
 {
     btnexcel->setText(QStringLiteral("Excel File (F8)"));
     edtfilename->setReadOnly(true);   // the name follows the options
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edtltype = shown(this, QStringLiteral("edtltype"));
-    dbgltype = new QTableWidget(this);
-    dbgltype->setObjectName(QStringLiteral("dbgltype"));
-    dbgltype->setColumnCount(2);
-    dbgltype->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description")});
-    dbgltype->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgltype->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgltype->verticalHeader()->hide();
-    lblscryear = label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View"));
-    lblfromperiod = label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edtltype = makeEdit(this, "edtltype", true);
+    dbgltype = makeLeaveTypeGrid(this);
+    lblscryear = makeLabel(this, "lblscryear", QStringLiteral("Year to View"));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period"));
     auto* g = new QGridLayout;
     g->addWidget(lblscryear, 0, 0);
     g->addWidget(edtscryear, 0, 1);
     g->addWidget(lblfromperiod, 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("Label5"), QStringLiteral("Leave Type")), 2, 0);
+    g->addWidget(makeLabel(this, "Label5", QStringLiteral("Leave Type")), 2, 0);
     g->addWidget(edtltype, 2, 1);
     g->addWidget(dbgltype, 3, 0, 1, 3);
-    lblmtd = label(this, QStringLiteral("lblmtd"), QStringLiteral("Month or Year to Date"));
-    cmbmtd = choice(this, QStringLiteral("cmbmtd"), {kMonth, kYear});
-    lblallstaff = label(this, QStringLiteral("lblallstaff"), QStringLiteral("Current or YTD Employees"));
-    cmball = choice(this, QStringLiteral("cmball"), {kCurrentStaff, kYearStaff});
+    lblmtd = makeLabel(this, "lblmtd", QStringLiteral("Month or Year to Date"));
+    cmbmtd = choice(this, "cmbmtd", {kMonth, kYear});
+    lblallstaff = makeLabel(this, "lblallstaff", QStringLiteral("Current or YTD Employees"));
+    cmball = choice(this, "cmball", {kCurrentStaff, kYearStaff});
     g->addWidget(lblmtd, 4, 0);
     g->addWidget(cmbmtd, 4, 1);
     g->addWidget(lblallstaff, 5, 0);
     g->addWidget(cmball, 5, 1);
-    lblorder = label(this, QStringLiteral("lblorder"), QStringLiteral("Pay Point or Cost Centre Order"));
-    cmborder = choice(this, QStringLiteral("cmborder"), {QStringLiteral("Pay Point"), QStringLiteral("Cost Centre")});
+    lblorder = makeLabel(this, "lblorder", QStringLiteral("Pay Point or Cost Centre Order"));
+    cmborder = choice(this, "cmborder", {QStringLiteral("Pay Point"), QStringLiteral("Cost Centre")});
     g->addWidget(lblorder, 6, 0);
     g->addWidget(cmborder, 6, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
@@ -145,15 +123,7 @@ void Tqvqgleave::activateOptions()
     cmborder->setCurrentText(QStringLiteral("Pay Point"));
     cmbusd->hide();
     lblusd->hide();
-    dbgltype->hide();
-    dbgltype->setRowCount(0);
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l2lvetype, l2desc from qvlvetype where l2comp = ? order by l2lvetype"), {c.c2comp});
-    while (q.next()) {
-        const int row = dbgltype->rowCount();
-        dbgltype->insertRow(row);
-        dbgltype->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
-        dbgltype->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
-    }
+    reloadLeaveTypes(dbgltype);
     a137thisyrlastyr();
     period_ = historical_ ? std::max(1, c.yearupdates) : c.c2period;
     for (QWidget* w : {static_cast<QWidget*>(lblfromperiod), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate)})
@@ -223,14 +193,8 @@ void Tqvqgleave::edtltypeClick()
 
 void Tqvqgleave::dbgltypeCellClick(int row)
 {
-    if (row < 0 || row >= dbgltype->rowCount())
-        return;
-    lvetype_ = dbgltype->item(row, 0)->text();
-    lvedesc_ = dbgltype->item(row, 1)->text();
-    ctx().lvetype = lvetype_;
-    ctx().lvedesc = lvedesc_;
-    dbgltype->hide();
-    typeRule();
+    if (pickLeaveType(dbgltype, row, lvetype_, lvedesc_))
+        typeRule();
 }
 
 void Tqvqgleave::edtscryearClick()

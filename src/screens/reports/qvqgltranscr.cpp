@@ -5,16 +5,16 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/leavetypepick.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 
 namespace qv {
@@ -24,27 +24,11 @@ namespace {
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
-QLineEdit* shown(QWidget* parent, const QString& name)
+// An editable choice (the operator may type one of its items).
+QComboBox* choice(QWidget* parent, const char* name, const QStringList& items)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox* choice(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(name);
+    QComboBox* b = makeCombo(parent, name, items);
     b->setEditable(true);
-    b->addItems(items);
     return b;
 }
 
@@ -55,20 +39,14 @@ QComboBox* choice(QWidget* parent, const QString& name, const QStringList& items
 Tqvqgltran::Tqvqgltran(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgltran"), QStringLiteral("Leave Transaction Report"), parent)
 {
     btnexcel->setText(QStringLiteral("&Create Excel File (F9)"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtltype = shown(this, QStringLiteral("edtltype"));
-    dbgltype = new QTableWidget(this);
-    dbgltype->setObjectName(QStringLiteral("dbgltype"));
-    dbgltype->setColumnCount(2);
-    dbgltype->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description")});
-    dbgltype->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgltype->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgltype->verticalHeader()->hide();
+    edtltype = makeEdit(this, "edtltype", true);
+    dbgltype = makeLeaveTypeGrid(this);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "Label4", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblltype"), QStringLiteral("Leave Type")), 1, 0);
+    g->addWidget(makeLabel(this, "lblltype", QStringLiteral("Leave Type")), 1, 0);
     g->addWidget(edtltype, 1, 1);
     g->addWidget(dbgltype, 2, 0, 1, 2);
     options->addLayout(g, optionRows++, 0, 1, 2);
@@ -92,15 +70,7 @@ void Tqvqgltran::activateOptions()
     lvedesc_ = QStringLiteral("Normal Leave");
     cmbcurrent->setCurrentText(kYes);
     cmbspecific->setCurrentText(kNo);
-    dbgltype->hide();
-    dbgltype->setRowCount(0);
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l2lvetype, l2desc from qvlvetype where l2comp = ? order by l2lvetype"), {c.c2comp});
-    while (q.next()) {
-        const int row = dbgltype->rowCount();
-        dbgltype->insertRow(row);
-        dbgltype->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
-        dbgltype->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
-    }
+    reloadLeaveTypes(dbgltype);
     c.callmode = QStringLiteral("C");
     a137thisyrlastyr();
     showType();
@@ -127,14 +97,8 @@ void Tqvqgltran::edtltypeClick()
 
 void Tqvqgltran::dbgltypeCellClick(int row)
 {
-    if (row < 0 || row >= dbgltype->rowCount())
-        return;
-    lvetype_ = dbgltype->item(row, 0)->text();
-    lvedesc_ = dbgltype->item(row, 1)->text();
-    ctx().lvetype = lvetype_;
-    ctx().lvedesc = lvedesc_;
-    dbgltype->hide();
-    showType();
+    if (pickLeaveType(dbgltype, row, lvetype_, lvedesc_))
+        showType();
 }
 
 void Tqvqgltran::edtscryearClick()
@@ -223,27 +187,27 @@ const QStringList kTypes{QStringLiteral("Leave Journals"), QStringLiteral("Leave
 Tqvqglptran::Tqvqglptran(QWidget* parent)
     : ReportFrameScreen(QStringLiteral("qvqglptran"), QStringLiteral("Leave Journal Transaction Listing"), parent)
 {
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("Label4"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "Label4", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
-    cmbtype = choice(this, QStringLiteral("cmbtype"), kTypes);
-    g->addWidget(label(this, QStringLiteral("Label1"), QStringLiteral("Transaction Type")), 3, 0);
+    cmbtype = choice(this, "cmbtype", kTypes);
+    g->addWidget(makeLabel(this, "Label1", QStringLiteral("Transaction Type")), 3, 0);
     g->addWidget(cmbtype, 3, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Leave Types"), kYes);
-    cmbltype = choice(this, QStringLiteral("cmbltype"), {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")});
-    lblltype = label(this, QStringLiteral("lblltype"), QStringLiteral("Leave Type"));
+    cmbltype = choice(this, "cmbltype", {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")});
+    lblltype = makeLabel(this, "lblltype", QStringLiteral("Leave Type"));
     auto* t = new QGridLayout;
     t->addWidget(lblltype, 0, 0);
     t->addWidget(cmbltype, 0, 1);

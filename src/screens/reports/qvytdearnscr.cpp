@@ -20,6 +20,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/reports/ytdenquiryparts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -201,10 +202,7 @@ void Tqvytdearn::FormActivate()
 
 void Tqvytdearn::fillEmployees()
 {
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         employeeOrder(cmbsort->currentText()),
-                                     {ctx().c2comp});
+    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
     loading_ = true;
     fillEmployeeList(q, dbgmaster, dblpname, employees_);
     loading_ = false;
@@ -252,25 +250,13 @@ void Tqvytdearn::fillDetail()
     const QStringList cols = {QStringLiteral("T1PAYDATE"), QStringLiteral("T1NETSAL"), QStringLiteral("T1ALLOWS"), QStringLiteral("T1GROSS"),
                               QStringLiteral("T1NET"), QStringLiteral("T1BEN")};
     std::unique_ptr<rep::MemoryRows> rows = tranRows({shown_, year, 0}, cols);
-    dbgtran->setRowCount(0);
-    for (int r = 0; r < rows->count(); ++r) {
-        QStringList cells;
-        for (const QString& col : cols) {
-            const QVariant v = rows->at(r, col.toLower());
-            cells << (col == QLatin1String("T1PAYDATE") ? v.toString().trimmed() : formatFloat(v.toDouble(), kGridMask));
-        }
-        appendGridRow(dbgtran, cells);
-    }
+    fillYtdHistoryGrid(dbgtran, *rows, cols);
 }
 
 void Tqvytdearn::edtscryearClick()
 {
-    Context& c = ctx();
-    LineEditField year(edtscryear);
-    const int before = c.viewyear;
-    n25chgyear(year);
-    if (c.viewyear != before)
-        changeYear(c.viewyear);
+    if (chooseYtdYear(edtscryear))
+        changeYear(ctx().viewyear);
 }
 
 void Tqvytdearn::changeYear(int year)
@@ -283,13 +269,11 @@ void Tqvytdearn::changeYear(int year)
 
 void Tqvytdearn::step(int direction)
 {
-    const int at = int(employees_.indexOf(shown_));
-    const int next = at + direction;
-    if (at < 0 || next < 0 || next >= employees_.size()) {
+    const qsizetype next = steppedYtdEmployee(employees_, shown_, direction);
+    if (next < 0)
         QDialog::reject();
-        return;
-    }
-    showEmployee(employees_[next]);
+    else
+        showEmployee(employees_[next]);
 }
 
 void Tqvytdearn::btnnextClick() { step(1); }

@@ -20,6 +20,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/reports/ytdenquiryparts.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -39,8 +40,6 @@
 namespace qv {
 
 namespace {
-
-const QString kGridMask = QStringLiteral("###,###,##0.00");
 
 const char* const kTranCols[] = {"T1PERIOD", "T1PAYDATE", "T1SALARY", "T1ALLOWS", "T1GROSS", "T1DEDNS", "T1ODEDNS", "T1PAYE", "T1NET"};
 
@@ -209,11 +208,7 @@ void Tqvytd::FormActivate()
 
 void Tqvytd::fillEmployees()
 {
-    const Context& c = ctx();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         employeeOrder(cmbsort->currentText()),
-                                     {c.c2comp});
+    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
     loading_ = true;
     fillEmployeeList(q, dbgpmaster, dblpname, employees_);
     loading_ = false;
@@ -259,26 +254,13 @@ void Tqvytd::fillTran()
     for (const char* col : kTranCols)
         cols << QString::fromLatin1(col);
     std::unique_ptr<rep::MemoryRows> rows = tranRows({shown_, ctx().viewyear, 0}, cols);
-    dbgtran->setRowCount(0);
-    for (int r = 0; r < rows->count(); ++r) {
-        QStringList cells;
-        for (const QString& col : cols) {
-            const QVariant v = rows->at(r, col.toLower());
-            cells << (col == QLatin1String("T1PERIOD") || col == QLatin1String("T1PAYDATE") ? v.toString().trimmed()
-                                                                                             : formatFloat(v.toDouble(), kGridMask));
-        }
-        appendGridRow(dbgtran, cells);
-    }
+    fillYtdHistoryGrid(dbgtran, *rows, cols);
 }
 
 void Tqvytd::edtscryearClick()
 {
-    Context& c = ctx();
-    LineEditField year(edtscryear);
-    const int before = c.viewyear;
-    n25chgyear(year);
-    if (c.viewyear != before)
-        changeYear(c.viewyear);
+    if (chooseYtdYear(edtscryear))
+        changeYear(ctx().viewyear);
 }
 
 void Tqvytd::changeYear(int year)
@@ -291,13 +273,11 @@ void Tqvytd::changeYear(int year)
 
 void Tqvytd::step(int direction)
 {
-    const int at = int(employees_.indexOf(shown_));
-    const int next = at + direction;
-    if (at < 0 || next < 0 || next >= employees_.size()) {
+    const qsizetype next = steppedYtdEmployee(employees_, shown_, direction);
+    if (next < 0)
         QDialog::reject();
-        return;
-    }
-    showEmployee(employees_[next]);
+    else
+        showEmployee(employees_[next]);
 }
 
 void Tqvytd::btnnextClick() { step(1); }
