@@ -35,15 +35,22 @@ int main(int argc, char** argv)
 
     qv::UserReportDef& def = qv::userreportdef();
     def = qv::UserReportDef{};
+    auto column = [](int fieldtype, int code) {
+        qv::ReportColumnDef c;
+        c.fieldtype = fieldtype;
+        c.code = code;
+        c.width = 60;
+        return c;
+    };
     def.exportno = 21;
     def.repname = QStringLiteral("Bench YTD");
     def.reptype = QStringLiteral("Y");
     for (int k = 0; k < 6; ++k)
-        def.column[size_t(k + 1)] = {1, 4 + k, 60};
+        def.column[size_t(k + 1)] = column(1, 4 + k);
     for (int k = 0; k < 4; ++k)
-        def.column[size_t(k + 7)] = {2, 20 + k, 60};
-    def.column[11] = {9, 4, 60};    // gross
-    def.column[12] = {9, 10, 60};   // net pay
+        def.column[size_t(k + 7)] = column(2, 20 + k);
+    def.column[11] = column(9, 4);    // gross
+    def.column[12] = column(9, 10);   // net pay
     qv::h12userfields();
     const QString gross = qv::userfields().totals[4].field, net = qv::userfields().totals[10].field;
     {

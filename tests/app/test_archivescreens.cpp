@@ -195,7 +195,9 @@ TEST_F(ArchiveScreens, RemovalOfOldYearsInItsModes)
         EXPECT_EQ(button, it.button);
         EXPECT_EQ(majors, QString::number(it.majors));
         EXPECT_EQ(minorsShown, it.minors);
-        if (it.minors) EXPECT_EQ(minors, QString::number(it.minorsYear));
+        if (it.minors) {
+            EXPECT_EQ(minors, QString::number(it.minorsYear));
+        }
     }
     // A run from the Past Transactions item: history before 2024 goes, of this company only;
     // this year's take-on money totals stay.

@@ -1024,8 +1024,9 @@ TEST_F(OldPayRun, TwoCurrencyRecordsAgree)
             EXPECT_GE(usdnet, 0);
             EXPECT_GT(net, 0);
             // By percentage split his salary is paid partly in US$.
-            if (QLatin1String(mode) == QLatin1String("C"))
+            if (QLatin1String(mode) == QLatin1String("C")) {
                 EXPECT_GT(usdnet, 0);
+            }
         }
     }
 }
