@@ -257,7 +257,7 @@ TEST_F(ArchiveTest, AFailureAtAnyStepOfTheArchiveLeavesEverythingAsItWas)
 {
     staff();
     const auto before = snapshot();
-    for (const QString& failAt : {"QVXTRAN", "QVPAYE", "QVMASTER"}) {
+    for (const QString& failAt : QStringList{"QVXTRAN", "QVPAYE", "QVMASTER"}) {
         stepHook() = [failAt](const QString& s) {
             if (s == failAt) throw std::runtime_error("forced failure at " + s.toStdString());
         };
