@@ -121,8 +121,9 @@ std::vector<Col> totalCostCols(bool overtime)
         // Shown with the overtime too: the total cost counts it, and a total is the sum of its line.
         {"pension2c", "2nd", "Pension", "2nd Pension", "m3pension2c", {}},
         {"func", "Fun", "-eral", "Funeral", "m3func", {}},
-        {"wcif", "", "WCIF", "", "m3wcif", {}},
-        {"sheetwcif", "", "", "WCIF", "m3wcifamt", {}, true, false},
+        // The WCIF the company pays (the levy), printed and in the spreadsheet alike: the total cost
+        // adds it, and a line's total is the sum of its columns.
+        {"wcif", "", "WCIF", "WCIF", "m3wcif", {}},
         {"mandev", "Man", "-dev", "Man", "m3mandev", {}},
         {"stds", "", "Stds", "Stds", "m3stds", {}},
         {"lallow", "Leave", "Allowance", "", "m3lallowval", {}},

@@ -327,7 +327,7 @@ TEST_F(EarnCostReports, CostsPerEmployeeSpreadsheetByteForByte)
     for (const Mtd& m : kStaff) {
         QStringList cells{QLatin1String(m.ppt), QStringLiteral("Point ") + QLatin1String(m.ppt), QString::fromLatin1(m.number).trimmed(),
                           QStringLiteral("Moyo"), QLatin1String(m.grade)};
-        for (double v : {m.netsal, m.earnings, m.ben, m.pensionc, m.medaidc, m.nssac, m.necc, m.pension2c, m.func, m.wcifamt, m.mandev,
+        for (double v : {m.netsal, m.earnings, m.ben, m.pensionc, m.medaidc, m.nssac, m.necc, m.pension2c, m.func, m.wcif, m.mandev,
                          m.stds, m.cost()})
             cells << sheetMoney(v);
         EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
