@@ -13,6 +13,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/reports/qvqahoursscr.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -1192,6 +1193,7 @@ void installPayRunCheckScreens()
     screens().registerScreen(QStringLiteral("Tqvqcototgn"), [](QWidget* parent) -> QDialog* { return new Tqvqcototgn(parent); });
     screens().registerScreen(QStringLiteral("Tqvqkdedns"), [](QWidget* parent) -> QDialog* { return new Tqvqkdedns(parent); });
     screens().registerScreen(QStringLiteral("Tqvqhtran"), [](QWidget* parent) -> QDialog* { return new Tqvqhtran(parent); });
+    installOvertimeScreens();
 }
 
 } // namespace qv

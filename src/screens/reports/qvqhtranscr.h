@@ -275,7 +275,8 @@ public:
 };
 
 // Registers the pay-run check screens (Tqvqhtran, Tqvqkdedns, Tqvqcototgn, Tqvqpayment,
-// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvcashbots, Tqvqcoinage, Tqvqkrounding, Tqvqkstime, Tqvqksalary, Tqvqcnegbf) in the screen registry.
+// Tqvqcototp, Tqvqgcontrol, Tqvqgdcontrol, Tqvcash, Tqvcashbots, Tqvqcoinage, Tqvqkrounding, Tqvqkstime, Tqvqksalary, Tqvqcnegbf) and the overtime
+// listings (Tqvqahours, Tqvqacosthours) in the screen registry.
 void installPayRunCheckScreens();
 
 } // namespace qv

@@ -1,0 +1,89 @@
+#include "screens/reports/qvqacosthoursscr.h"
+
+#include "common/context.h"
+#include "common/sharedvars.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qv {
+
+namespace {
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+} // namespace
+
+Tqvqacosthours::Tqvqacosthours(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqacosthours"), QStringLiteral("Overtime Report by Cost Centre"), parent)
+{
+    pptRangeShown = false;
+    employeeRangeShown = false;
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+        l->setText(QStringLiteral("Change Page for Each Cost Centre"));
+    cmbjust = yesNoBox(QStringLiteral("cmbjust"), QStringLiteral("lbljust"), QStringLiteral("Just Print Employees with Overtime"), kNo);
+    // On leaving a box any text but "No" reads "Yes".
+    for (QComboBox* box : {cmbnewpage, cmbjust})
+        connect(box, &QComboBox::currentTextChanged, this, [box] {
+            if (box->currentText() != kNo && box->currentText() != kYes)
+                box->setCurrentText(kYes);
+        });
+}
+
+QString Tqvqacosthours::fileTitle() const { return QStringLiteral("Current Overtime by Cost "); }
+
+void Tqvqacosthours::activateOptions()
+{
+    cmbnewpage->setCurrentText(kNo);
+    cmbjust->setCurrentText(kNo);
+}
+
+void Tqvqacosthours::fileName()
+{
+    Context& c = ctx();
+    costOvertimeFileName();
+    edtfilename->setText(vars().outfilename);
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+}
+
+void Tqvqacosthours::showEvent(QShowEvent* e)
+{
+    ReportFrameScreen::showEvent(e);
+    fileName();
+}
+
+bool Tqvqacosthours::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool handled = ReportFrameScreen::eventFilter(watched, e);
+    if (e->type() == QEvent::MouseButtonPress && watched == edtfolder)
+        fileName();
+    return handled;
+}
+
+QString Tqvqacosthours::question(const QString& printmode) const
+{
+    if (printmode == QLatin1String("P"))
+        return QStringLiteral("Are you sure you want to Print this Report?");
+    return ReportFrameScreen::question(printmode);
+}
+
+CostOvertimeOptions Tqvqacosthours::costOptions() const
+{
+    CostOvertimeOptions o;
+    o.newPage = cmbnewpage->currentText() == kYes;
+    o.justOvertime = cmbjust->currentText() == kYes;
+    return o;
+}
+
+bool Tqvqacosthours::runReport()
+{
+    fileName();
+    FrameCounts n;
+    const bool sent = costOvertimeReport(costOptions(), n, &runprogress);
+    showCounts(n);
+    return sent;
+}
+
+} // namespace qv
