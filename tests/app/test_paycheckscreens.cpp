@@ -12,6 +12,8 @@
 #include "reports/reportrender.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/reports/qvqacosthoursscr.h"
+#include "screens/reports/qvqahoursscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -552,6 +555,155 @@ TEST_F(TranScreen, PayPointCostsOpensOnItsPreviewAndRefusesTheUngeneratedPeriod)
     const QString text = previewed.join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Costs"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20 Union 12.50"))) << text.toStdString();
+}
+
+// The overtime listings from their three items: the options they open on, the questions, No
+// changing nothing, each output leaving the screen open, the codes chosen in the grid saved by the
+// run, and no stored figure of the pay run or the master file changed.
+class OvertimeScreens : public TranScreen {
+protected:
+    void SetUp() override
+    {
+        TranScreen::SetUp();
+        if (HasFatalFailure()) return;
+        exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvmaster set m1current = 'Y', m1salary = 1000, m1days = 22, m1flag1 = 'Q', m1stamt = 7 where m1comp = 'ABC'"));
+        for (const char* n : {"00001", "00002"}) {
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary) values ('ABC', ?, 1000)"), {QString::fromLatin1(n)});
+            exec(QStringLiteral("insert into qvpayallow (p3comp, p3number, p3otimeq1, p3otime1) values ('ABC', ?, ?, ?)"),
+                 {QString::fromLatin1(n), n[4] == '1' ? 3.0 : 0.0, n[4] == '1' ? 120.0 : 0.0});
+        }
+        dm().ibquorin.commit();
+        ctx().p7flag87 = QStringLiteral("Y");
+    }
+    static QStringList runTables()
+    {
+        return stored() + qvtest::tableRows(QStringLiteral("qvmtd"), false) + qvtest::tableRows(QStringLiteral("qvpayallow"), false)
+               + qvtest::tableRows(QStringLiteral("qvearn"), false);
+    }
+};
+
+TEST_F(OvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpen)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = runTables();
+    const QString workRows = qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n');
+    const char* const item = "reports_currentearnings_overtime_timehalfanddoubletime";
+    bool open = false;
+    QString csv, pdf;
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            EXPECT_EQ(s->windowTitle(), QStringLiteral("Overtime Report"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("Yes"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbjust")->currentText(), QStringLiteral("No"));
+            EXPECT_EQ(child<QLineEdit>(s, "edtcode1")->text(), QString::number(ctx().q1otime1));
+            const QString name = child<QLineEdit>(s, "edtfilename")->text();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("ABC Current Overtime ")) && !name.contains(QStringLiteral("Just"))) << name.toStdString();
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F5);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Print this Report?")});
+            EXPECT_TRUE(previewed.isEmpty());
+            EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n'), workRows) << "No changes nothing";
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F5);
+            EXPECT_TRUE(s->isVisible()) << "the screen stays open after a preview";
+            child<QComboBox>(s, "cmbjust")->setCurrentText(QStringLiteral("Yes"));
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().endsWith(QStringLiteral(" Just.csv")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());
+            QDir().mkpath(ctx().pdffolder.isEmpty() ? QFileInfo(vars().outfilepath).path() : folderUnderRoot(ctx().pdffolder));
+            press(s, Qt::Key_F8);
+            csv = vars().outfilepath;
+            press(s, Qt::Key_F10);
+            pdf = repvars().pdffile;
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel File?")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overtime Report"))) << text.toStdString();
+    // 22 days and 3 hours of overtime at the company's 7.5 hours a day; 1,000 and 120.
+    ASSERT_EQ(ctx().c2hpday, 7.5);
+    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo 22 1,000 3 120 22.40 1,120.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("00002 Moyo 22 1,000 22.00 1,000.00"))) << text.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString file = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(file.contains(QStringLiteral("\"00001\"")) && !file.contains(QStringLiteral("\"00002\""))) << "just the overtime: " << file.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(qvtest::pdfPageLines(pdf, 1).join('\n').contains(QStringLiteral("Only Overtime"))) << qvtest::pdfPageLines(pdf, 1).join('\n').toStdString();
+    EXPECT_EQ(runTables(), before) << "the master file (M1FLAG1, M1STAMT) and the pay run's tables stay";
+}
+
+TEST_F(OvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
+{
+    if (HasFatalFailure()) return;
+    const int code = scalar(QStringLiteral("select min(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 1 and 103 and a1allow <> ?"),
+                            {ctx().q1otime1}).toInt();
+    ASSERT_GT(code, 0);
+    const QVariant held2 = scalar(QStringLiteral("select q1otime2 from qvquest where q1comp = 'ABC' and q1seq = '0'"));
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            auto* grid = child<QTableWidget>(s, "dbgallow");
+            EXPECT_FALSE(grid->isVisible());
+            click(child<QLineEdit>(s, "edtdesc1"));
+            EXPECT_TRUE(grid->isVisible());
+            int row = 0;
+            while (row < grid->rowCount() && grid->item(row, 0)->text().toInt() != code) ++row;
+            ASSERT_LT(row, grid->rowCount());
+            s->dbgallowCellClick(row);
+            EXPECT_FALSE(grid->isVisible());
+            EXPECT_EQ(child<QLineEdit>(s, "edtcode1")->text(), QString::number(code));
+            EXPECT_FALSE(child<QLineEdit>(s, "edtdesc1")->text().isEmpty());
+            EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt() == code, false)
+                << "saved only by a run";
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F5);
+        },
+        "reports_currentearnings_overtime_4ratesofovertime");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt(), code);
+    EXPECT_EQ(scalar(QStringLiteral("select q1otime2 from qvquest where q1comp = 'ABC' and q1seq = '0'")), held2);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Overtime Report 4 Rates"))) << previewed.join('\n').toStdString();
+}
+
+TEST_F(OvertimeScreens, ByCostCentreItemPreviewsAndWritesItsFilesAndStaysOpen)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = runTables();
+    bool open = false;
+    QString csv;
+    openFromMenu<Tqvqacosthours>(
+        [&](Tqvqacosthours* s) {
+            EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbjust")->currentText(), QStringLiteral("No"));
+            EXPECT_FALSE(child<QLineEdit>(s, "edtfromppt")->isVisible());
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Overtime by Cost  ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            dialogs->answer(Answer::No);
+            press(s, Qt::Key_F8);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Excel File?")});
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 0);
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F5);
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());
+            press(s, Qt::Key_F8);
+            csv = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "reports_currentearnings_overtime_overtimebycostcentre");
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overtime Report by Cost Centre"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre Totals"))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 2);
+    EXPECT_EQ(runTables(), before);
 }
 
 } // namespace
