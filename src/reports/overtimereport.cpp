@@ -68,10 +68,11 @@ QHash<QString, OvertimeInput> readInputs(const OvertimeCodes& codes, bool earnLi
         in.shortAmount = q.value(7).toDouble();
         in.shortQty = q.value(8).toDouble();
         in.usdShortAmount = q.value(9).toDouble();
+        // The slots are single precision: their amounts are the cents the pay run paid.
         in.qty[0] = q.value(10).toDouble();
-        in.amt[0] = q.value(11).toDouble();
+        in.amt[0] = cents(q.value(11).toDouble());
         in.qty[1] = q.value(12).toDouble();
-        in.amt[1] = q.value(13).toDouble();
+        in.amt[1] = cents(q.value(13).toDouble());
         const QString number = q.value(0).toString().trimmed();
         if (costs) {
             QString cost = q.value(14).toString();
@@ -443,6 +444,9 @@ bool overtimeRun(const OvertimeOptions& o, FrameCounts& out, Progress* progress)
         SharedVars& v = vars();
         v.repamt1 = f.netAmount;
         v.repamt2 = f.netTime;
+        // P6TOTAL1 is single precision, short of the cents above 131,072: the net amount printed
+        // is kept beside it in a double column.
+        v.repamt9 = f.netAmount;
         if (four) {
             // "Otime 3" and "Otime 4": the quantities and amounts of the further codes.
             c.repbtotal1 = in.qty[2];
@@ -488,12 +492,12 @@ std::unique_ptr<rep::MemoryRows> overtimeRows(const FrameOptions& ranges)
                              QStringLiteral("p3otimeq1"), QStringLiteral("p3otime1"),  QStringLiteral("p3otimeq2"), QStringLiteral("p3otime2"),
                              QStringLiteral("m3stqty"),   QStringLiteral("m3stime"),   QStringLiteral("m3nststamt"), QStringLiteral("p6btotal1"),
                              QStringLiteral("p6btotal2"), QStringLiteral("p6total1"),  QStringLiteral("p6total2"),  QStringLiteral("p5amt1"),
-                             QStringLiteral("p5amt2"),    QStringLiteral("p5amt3")};
+                             QStringLiteral("p5amt2"),    QStringLiteral("p5amt3"),    QStringLiteral("p5amt9")};
     QString sql = QStringLiteral(
         "select w.p5ppt, p.p1desc, w.p5number, w.p5name, w.p5fullname, coalesce(m.m1days, 0), coalesce(t.m3salary, 0), coalesce(t.m3nstsal, 0), "
         "coalesce(a.p3otimeq1, 0), coalesce(a.p3otime1, 0), coalesce(a.p3otimeq2, 0), coalesce(a.p3otime2, 0), coalesce(t.m3stqty, 0), "
         "coalesce(t.m3stime, 0), coalesce(t.m3nststamt, 0), coalesce(w.p6btotal1, 0), coalesce(w.p6btotal2, 0), coalesce(w.p6total1, 0), "
-        "coalesce(w.p6total2, 0), coalesce(w.p5amt1, 0), coalesce(w.p5amt2, 0), coalesce(w.p5amt3, 0) "
+        "coalesce(w.p6total2, 0), coalesce(w.p5amt1, 0), coalesce(w.p5amt2, 0), coalesce(w.p5amt3, 0), coalesce(w.p5amt9, 0) "
         "from qvpmaster w join qvppt p on p.p1comp = w.p5comp and p.p1ppt = w.p5ppt "
         "left join qvmaster m on m.m1comp = w.p5comp and m.m1number = w.p5number "
         "left join qvmtd t on t.m3comp = w.p5comp and t.m3number = w.p5number "
@@ -537,7 +541,7 @@ rep::LayoutPtr overtimeLayout(const OvertimeOptions& o, const QString& printmode
                                  {codes.short4, ot, QStringLiteral("p5amt1"), kBlank, kCents, 36, QStringLiteral("qrlovertime4")},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p5amt2"), kBlank, kCents, 40},
                                  {QStringLiteral("Net Time"), nt, QStringLiteral("p6total2"), kCents, kCents, 40, QStringLiteral("qrlnettime")},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p6total1"), kCents, kCents, 44}});
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kCents, kCents, 44}});
         stars = 51;
     } else if (two) {
         name = sheet ? QStringLiteral("QuickRep6") : QStringLiteral("QuickRep5");
@@ -556,7 +560,7 @@ rep::LayoutPtr overtimeLayout(const OvertimeOptions& o, const QString& printmode
                                  {QStringLiteral("Amount ZWG"), {}, QStringLiteral("m3stime"), kBlank, kCents, 42},
                                  {QStringLiteral("Amount US$"), {}, QStringLiteral("m3nststamt"), kBlank, kCents, 42},
                                  {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 38},
-                                 {QStringLiteral("Net Amount"), QStringLiteral("ZWG"), QStringLiteral("p6total1"), kCents, kCents, 46},
+                                 {QStringLiteral("Net Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt9"), kCents, kCents, 46},
                                  {QStringLiteral("Net Amount"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kBlank, kCents, 46}});
     } else {
         name = sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1");
@@ -572,7 +576,7 @@ rep::LayoutPtr overtimeLayout(const OvertimeOptions& o, const QString& printmode
                                  {shortCaption, st, QStringLiteral("p6btotal1"), kBlank, kCents, 38, QStringLiteral("qrlstime")},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p6btotal2"), kBlank, kCents, 42},
                                  {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 42},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p6total1"), kCents, kCents, 48}});
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kCents, kCents, 48}});
     }
     rep::LayoutPtr l = listing(name, title, only, sheet, landscape, o.newPage, QStringLiteral("dtbppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"),
                                QStringLiteral("p1desc"), QStringLiteral("Pay Point Totals"), cols, stars);
@@ -614,7 +618,7 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
     QHash<QString, QString> costs;
     struct Pair {
         QString ppt, number;
-        double usdShort, shortQty;
+        double usdShort, shortQty, net;
     };
     std::vector<Pair> pairs;
     FrameSteps steps;
@@ -641,15 +645,16 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
         v.repamt10 = f.shortAmount;
         if (f.printed) {
             db().exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, ?, ?)"), {c.c2comp, costs.value(e.number), e.number});
-            pairs.push_back({e.ppt, e.number, in.usdShortAmount, f.shortQty});
+            pairs.push_back({e.ppt, e.number, in.usdShortAmount, f.shortQty, f.netAmount});
         }
         return f.printed;
     };
     steps.finish = [&] {
-        // The US$ short time and the short-time quantity beside the salary and short-time pairs.
+        // The US$ short time and the short-time quantity beside the salary and short-time pairs,
+        // and the net amount to the cent (P6TOTAL1 is single precision).
         for (const Pair& p : pairs)
-            db().exec(QStringLiteral("update qvpmaster set p5amt11 = ?, p5amt12 = ? where p5comp = ? and p5ppt = ? and p5number = ?"),
-                      {cents(p.usdShort), cents(p.shortQty), c.c2comp, p.ppt, p.number});
+            db().exec(QStringLiteral("update qvpmaster set p5amt11 = ?, p5amt12 = ?, p5amt13 = ? where p5comp = ? and p5ppt = ? and p5number = ?"),
+                      {cents(p.usdShort), cents(p.shortQty), cents(p.net), c.c2comp, p.ppt, p.number});
     };
     FrameOptions all;
     all.fromppt = QString();
@@ -666,13 +671,13 @@ std::unique_ptr<rep::MemoryRows> costOvertimeRows()
                        QStringLiteral("m1days"),    QStringLiteral("p3otimeq1"), QStringLiteral("p3otime1"),  QStringLiteral("p3otimeq2"),
                        QStringLiteral("p3otime2"),  QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"), QStringLiteral("p6total1"),
                        QStringLiteral("p6total2"),  QStringLiteral("p5amt1"),    QStringLiteral("p5amt2"),    QStringLiteral("p5amt3")};
-    for (int i = 8; i <= 12; ++i)
+    for (int i = 8; i <= 13; ++i)
         fields << QStringLiteral("p5amt%1").arg(i);
     const QString sql = QStringLiteral(
         "select k.e3cost, c.c1desc, k.e3number, w.p5name, coalesce(m.m1days, 0), coalesce(a.p3otimeq1, 0), coalesce(a.p3otime1, 0), "
         "coalesce(a.p3otimeq2, 0), coalesce(a.p3otime2, 0), coalesce(w.p6btotal1, 0), coalesce(w.p6btotal2, 0), coalesce(w.p6total1, 0), "
         "coalesce(w.p6total2, 0), coalesce(w.p5amt1, 0), coalesce(w.p5amt2, 0), coalesce(w.p5amt3, 0), coalesce(w.p5amt8, 0), "
-        "coalesce(w.p5amt9, 0), coalesce(w.p5amt10, 0), coalesce(w.p5amt11, 0), coalesce(w.p5amt12, 0) "
+        "coalesce(w.p5amt9, 0), coalesce(w.p5amt10, 0), coalesce(w.p5amt11, 0), coalesce(w.p5amt12, 0), coalesce(w.p5amt13, 0) "
         "from qvcmaster k join qvpmaster w on w.p5comp = k.e3comp and w.p5number = k.e3number and w.p5fmedaid = 'Y' "
         "left join qvcost c on c.c1comp = k.e3comp and c.c1cost = k.e3cost "
         "left join qvmaster m on m.m1comp = k.e3comp and m.m1number = k.e3number "
@@ -710,7 +715,7 @@ rep::LayoutPtr costOvertimeLayout(const CostOvertimeOptions& o, const QString& p
                                  {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt10"), kBlank, kCents, 42},
                                  {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p5amt11"), kBlank, kCents, 42},
                                  {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 38},
-                                 {QStringLiteral("Net"), QStringLiteral("ZWG"), QStringLiteral("p6total1"), kCents, kCents, 46},
+                                 {QStringLiteral("Net"), QStringLiteral("ZWG"), QStringLiteral("p5amt13"), kCents, kCents, 46},
                                  {QStringLiteral("Net"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kCents, kCents, 46}});
     } else {
         title = QStringLiteral("Overtime Report by Cost Centre ");
@@ -723,7 +728,7 @@ rep::LayoutPtr costOvertimeLayout(const CostOvertimeOptions& o, const QString& p
                                  {shortCaption, st, QStringLiteral("p5amt12"), kBlank, kCents, 36},
                                  {QString(), QStringLiteral("Amount"), QStringLiteral("p5amt10"), kBlank, kCents, 42},
                                  {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 40},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p6total1"), kCents, kCents, 48}});
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt13"), kCents, kCents, 48}});
     }
     rep::LayoutPtr l = listing(sheet ? (two ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep2")) : (two ? QStringLiteral("QuickRep3") : QStringLiteral("QuickRep1")),
                                title, only, sheet, two && !sheet, o.newPage, QStringLiteral("dtbcost"), QStringLiteral("Cost Centre"), QStringLiteral("e3cost"),

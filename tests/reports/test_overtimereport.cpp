@@ -326,6 +326,24 @@ TEST_F(Overtime, FourRatesInOneCurrencyFillTheFurtherCodes)
     EXPECT_TRUE(lines.contains(QStringLiteral("1001 Full 1001 176 1,760 2 30 1 20 3 45 1.5 30 183.50 1,885.00"))) << text.toStdString();
 }
 
+TEST_F(Overtime, NetAmountsToTheCentWhateverReportNumberAnotherScreenLeft)
+{
+    // 150,000.01 + 30 + 20: a single-precision column holds 150,050.015625.
+    exec(QStringLiteral("update qvmaster set m1salary = 150000.01 where m1comp = 'ABC' and m1number = '1001'"));
+    ctx().reportno = 29;
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(options(), n));
+    EXPECT_TRUE(row("1001").endsWith(QStringLiteral("|179|2|30|1"))) << row("1001").toStdString();
+    QStringList lines = printed(options());
+    EXPECT_TRUE(lines.contains(QStringLiteral("1001 Name1001 176 1,760 2 30 1 20 179.00 150,050.01"))) << lines.join('\n').toStdString();
+    ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n));
+    EXPECT_TRUE(row("1001").endsWith(QStringLiteral("|179|20|0|0"))) << row("1001").toStdString();
+    auto rows = costOvertimeRows();
+    lines = linesOf(*costOvertimeLayout(CostOvertimeOptions{}, QStringLiteral("P"), rows.get()));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1001 Name1001 176 150,000.01 2 30 1 20 179.00 150,050.01"))) << lines.join('\n').toStdString();
+    EXPECT_EQ(ctx().reportno, 29);
+}
+
 TEST_F(Overtime, FileNames)
 {
     struct Case {
