@@ -189,16 +189,24 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
     l->title = title;
     l->bands.reserve(8);
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
-    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), at = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), runAt = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    // The columns' left edges: a file's cells line up under them.
+    std::vector<double> xs;
+    double x = 0;
+    for (const Col& col : cols) {
+        xs.push_back(x);
+        x += col.width + 1;
+    }
+    auto at = [&](size_t i) { return i < xs.size() ? xs[i] : xs.back() + 40 * double(i - xs.size() + 1); };
     if (sheet) {
         rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
-        t.add(Element::label(QStringLiteral("qrlprog1"), 0, 0, QStringLiteral("Quorin"), 40));
-        t.add(Element::label(QStringLiteral("qreversion"), 42, 0, c.versioncaption, 40));
-        t.add(Element::label(QStringLiteral("qrlcomp1"), 84, 0, c.c2name, 40));
-        t.add(Element::label(QStringLiteral("qredate"), 126, 0, QStringLiteral("Pay Date"), 40));
-        t.add(Element::label(QStringLiteral("qretitle"), 0, 12, title, 40));
-        t.add(Element::label(QStringLiteral("qrehead"), 42, 12, onlyCaption, 40));
-        t.add(Element::label(QStringLiteral("qrerunon"), 84, 12, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + at, 40));
+        t.add(Element::label(QStringLiteral("qrlprog1"), at(0), 0, QStringLiteral("Quorin"), 40));
+        t.add(Element::label(QStringLiteral("qreversion"), at(1), 0, c.versioncaption, 40));
+        t.add(Element::label(QStringLiteral("qrlcomp1"), at(2), 0, c.c2name, 40));
+        t.add(Element::label(QStringLiteral("qredate"), at(3), 0, QStringLiteral("Pay Date"), 40));
+        t.add(Element::label(QStringLiteral("qretitle"), at(0), 12, title, 40));
+        t.add(Element::label(QStringLiteral("qrehead"), at(1), 12, onlyCaption, 40));
+        t.add(Element::label(QStringLiteral("qrerunon"), at(2), 12, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + runAt, 40));
     } else {
         rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 52);
         h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 150)).size(7);
@@ -208,7 +216,7 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
         h.add(pn).right().size(7);
         h.add(Element::label(QStringLiteral("qrldate"), 0, 12, QStringLiteral("Pay Date"), 150)).size(7);
         h.add(Element::label(QStringLiteral("qrltitle"), 160, 12, title, 260)).bold();
-        h.add(Element::label(QStringLiteral("qrlrunon"), width - 160, 12, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + at, 160))
+        h.add(Element::label(QStringLiteral("qrlrunon"), width - 160, 12, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + runAt, 160))
             .right()
             .size(7);
         h.add(Element::label(QStringLiteral("qrlfrom"), 0, 24, QStringLiteral("Pay Period"), 150)).size(7);
@@ -234,7 +242,7 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
     gf.add(Element::label(QStringLiteral("qrlgrouptotals"), 0, 13, groupTotals, 110)).bold().size(7);
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, sheet ? 12 : 40);
     s.add(Element::count(QStringLiteral("qrccount"), 0, 1, 30)).mask = kCount;
-    s.add(Element::label(QStringLiteral("qrlcount"), 32, 1, QStringLiteral("Employees Printed"), 80)).size(7);
+    s.add(Element::label(QStringLiteral("qrlcount"), sheet ? at(1) : 32, 1, QStringLiteral("Employees Printed"), 80)).size(7);
     // The file's summary has no "Company Totals".
     Element cotot = Element::label(QStringLiteral("qrlcotot"), 0, 13, QStringLiteral("Company Totals"), 110);
     cotot.enabled = !sheet;
@@ -244,7 +252,7 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
                              width))
             .centre()
             .size(7);
-    double x = 0;
+    x = 0;
     for (const Col& col : cols) {
         const bool number = !col.mask.isEmpty();
         Element h1 = Element::label(col.name.isEmpty() ? QStringLiteral("qrh1") + col.field : col.name, x, 0, col.head1, col.width);
