@@ -11,7 +11,9 @@
 #include "reports/reportrender.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -342,6 +344,28 @@ TEST_F(Overtime, NetAmountsToTheCentWhateverReportNumberAnotherScreenLeft)
     lines = linesOf(*costOvertimeLayout(CostOvertimeOptions{}, QStringLiteral("P"), rows.get()));
     EXPECT_TRUE(lines.contains(QStringLiteral("1001 Name1001 176 150,000.01 2 30 1 20 179.00 150,050.01"))) << lines.join('\n').toStdString();
     EXPECT_EQ(ctx().reportno, 29);
+}
+
+TEST_F(Overtime, TheSpreadsheetFile)
+{
+    QTemporaryDir out;
+    Context& c = ctx();
+    c.csvfolder = c.pdffolder = out.path();
+    c.outfileext = QStringLiteral("csv");
+    c.printmode = QStringLiteral("E");
+    overtimeFileName(1, false);
+    FrameCounts n;
+    ASSERT_TRUE(overtimeReport(options(), n)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[2], QByteArray("\"Pay Point\",\"Pay Desc\",\"Employee\",\"\",\"Normal Time\",\"Salary\",\"Time & Half\",\"Amount\",\"Double Time\","
+                                   "\"Amount\",\"Short Time\",\"Amount\",\"Net Time\",\"Net\"\r"));
+    EXPECT_EQ(lines[4], QByteArray("\"001\",\"Point 001\",\"1001\",\"Name1001\",\"176.00\",\"1,760\",\"2\",\"30\",\"1\",\"20\",\"\",\"\",\"179.00\",\"1,810.00\"\r"));
+    EXPECT_EQ(lines[5], QByteArray("\"001\",\"Point 001\",\"1002\",\"Name1002\",\"176.00\",\"1,000\",\"\",\"\",\"\",\"\",\"8\",\"40\",\"168.00\",\"960.00\"\r"));
+    EXPECT_EQ(lines[7], QByteArray("\"3\",\"Employees Printed\",\"\",\"\",\"452.00\",\"3,260\",\"2.00\",\"30\",\"1.00\",\"20\",\"8.00\",\"40.00\","
+                                   "\"447.00\",\"3,270.05\"\r"));
 }
 
 TEST_F(Overtime, FileNames)
