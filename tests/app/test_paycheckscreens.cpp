@@ -338,6 +338,24 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(previewed.contains(QStringLiteral("777 Site Bonus 2.00 300.00"))) << previewed.join('\n').toStdString();
     EXPECT_EQ(stored(), before);
+
+    // The deductions from their own item: the same range, the deduction lines only.
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 778, 'Canteen')"));
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6damt) values ('ABC', ?, 2025, 2, 778, 12.5)"), {ppt});
+    dm().ibquorin.commit();
+    previewed.clear();
+    openFromMenu<Tqvqgdcontrol>(
+        [&](Tqvqgdcontrol* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
+            press(s, Qt::Key_F5);
+        },
+        "reports_reportsbyperiod_seldomused_controltotaldeductions");
+    ASSERT_TRUE(shown);
+    const QString text = previewed.join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Control Total Deductions by Period"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("778 Canteen"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Site Bonus"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
@@ -446,6 +464,15 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     EXPECT_FALSE(open);
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
+    // Tax-free usage: the same screen as report 2.
+    previewed.clear();
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) {
+        EXPECT_EQ(s->windowTitle(), QStringLiteral("Tax Free Usage"));
+        press(s, Qt::Key_F5);
+        open = s->isVisible();
+    }, "reports_currentearnings_seldomused_taxfreeusage");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Tax Free Bonus Usage"))) << previewed.join('\n').toStdString();
     // Negative pay: the preview without a question.
     previewed.clear();
     dialogs->clear();

@@ -1088,6 +1088,10 @@ SeldomListingScreen::SeldomListingScreen(Kind kind, QWidget* parent)
 void SeldomListingScreen::activateOptions()
 {
     Context& c = ctx();
+    if (kind_ == Kind::Salary) {
+        reportno_ = c.reportno == 2 ? 2 : 1;
+        setWindowTitle(reportno_ == 2 ? QStringLiteral("Tax Free Usage") : QStringLiteral("Basic Salary"));
+    }
     cmbnewpage->setCurrentText(kNo);
     if (cmbabsent)
         cmbabsent->setCurrentText(kNo);

@@ -249,7 +249,8 @@ protected:
 private:
     void fileName();
     const Kind kind_;
-    const int reportno_;
+    // The menu sets the report number after creating the screen: it is read on activation.
+    int reportno_;
     QComboBox* cmbabsent = nullptr;
 };
 
