@@ -220,7 +220,8 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
             .right()
             .size(7);
         h.add(Element::label(QStringLiteral("qrlfrom"), 0, 24, QStringLiteral("Pay Period"), 150)).size(7);
-        h.add(Element::label(QStringLiteral("lblhead"), 160, 24, vars().pptcaption, 260)).size(7);
+        // The pay-point range; the cost-centre listing takes every pay point.
+        h.add(Element::label(QStringLiteral("lblhead"), 160, 24, groupField == QLatin1String("p5ppt") ? vars().pptcaption : QString(), 260)).size(7);
         h.add(Element::label(QStringLiteral("qrlupdates"), width - 160, 24, QStringLiteral("Pay Updates"), 160)).right().size(7);
         h.add(Element::label(QStringLiteral("qrlhead"), 160, 36, onlyCaption, 260)).bold().size(7);
         h.add(Element::label(QStringLiteral("qrlversion"), width - 160, 36, c.versioncaption, 160)).right().size(7);

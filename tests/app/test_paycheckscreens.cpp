@@ -634,7 +634,12 @@ TEST_F(OvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpen)
             dialogs->answer(Answer::Yes);
             press(s, Qt::Key_F5);
             EXPECT_TRUE(s->isVisible()) << "the screen stays open after a preview";
-            child<QComboBox>(s, "cmbjust")->setCurrentText(QStringLiteral("Yes"));
+            // Any text but "No" reads "Yes" once the box is left.
+            auto* just = child<QComboBox>(s, "cmbjust");
+            just->setCurrentText(QStringLiteral("y"));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(just->lineEdit(), &out);
+            EXPECT_EQ(just->currentText(), QStringLiteral("Yes"));
             EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().endsWith(QStringLiteral(" Just.csv")))
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             QDir().mkpath(QFileInfo(vars().outfilepath).path());

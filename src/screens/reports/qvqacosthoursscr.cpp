@@ -13,6 +13,13 @@ namespace qv {
 namespace {
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
+
+// The option boxes read "Yes" for any text but "No" once they are left.
+void settleYes(QComboBox* box)
+{
+    if (box->currentText() != kNo && box->currentText() != kYes)
+        box->setCurrentText(kYes);
+}
 } // namespace
 
 Tqvqacosthours::Tqvqacosthours(QWidget* parent)
@@ -23,12 +30,6 @@ Tqvqacosthours::Tqvqacosthours(QWidget* parent)
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
         l->setText(QStringLiteral("Change Page for Each Cost Centre"));
     cmbjust = yesNoBox(QStringLiteral("cmbjust"), QStringLiteral("lbljust"), QStringLiteral("Just Print Employees with Overtime"), kNo);
-    // On leaving a box any text but "No" reads "Yes".
-    for (QComboBox* box : {cmbnewpage, cmbjust})
-        connect(box, &QComboBox::currentTextChanged, this, [box] {
-            if (box->currentText() != kNo && box->currentText() != kYes)
-                box->setCurrentText(kYes);
-        });
 }
 
 QString Tqvqacosthours::fileTitle() const { return QStringLiteral("Current Overtime by Cost "); }
@@ -56,6 +57,11 @@ void Tqvqacosthours::showEvent(QShowEvent* e)
 
 bool Tqvqacosthours::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut) {
+        for (QComboBox* box : {cmbnewpage, cmbjust})
+            if (box && (watched == box || watched == box->lineEdit()))
+                settleYes(box);
+    }
     const bool handled = ReportFrameScreen::eventFilter(watched, e);
     if (e->type() == QEvent::MouseButtonPress && watched == edtfolder)
         fileName();
@@ -79,6 +85,8 @@ CostOvertimeOptions Tqvqacosthours::costOptions() const
 
 bool Tqvqacosthours::runReport()
 {
+    settleYes(cmbnewpage);
+    settleYes(cmbjust);
     fileName();
     FrameCounts n;
     const bool sent = costOvertimeReport(costOptions(), n, &runprogress);

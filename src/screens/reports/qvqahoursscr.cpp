@@ -42,6 +42,13 @@ std::pair<QString, double> allowance(int code)
     return {q.value(0).toString().trimmed(), q.value(1).toDouble()};
 }
 
+// The option boxes read "Yes" for any text but "No" once they are left.
+void settleYes(QComboBox* box)
+{
+    if (box->currentText() != kNo && box->currentText() != kYes)
+        box->setCurrentText(kYes);
+}
+
 } // namespace
 
 Tqvqahours::Tqvqahours(QWidget* parent)
@@ -52,12 +59,7 @@ Tqvqahours::Tqvqahours(QWidget* parent)
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
         l->setText(QStringLiteral("Excel File Name"));
     cmbjust = yesNoBox(QStringLiteral("cmbjust"), QStringLiteral("lbljust"), QStringLiteral("Just Print Employees with Overtime"), kNo);
-    connect(cmbjust, &QComboBox::currentTextChanged, this, [this] {
-        if (cmbjust->currentText() != kNo && cmbjust->currentText() != kYes)
-            cmbjust->setCurrentText(kYes);
-        fileName();
-    });
-    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] { settleYesNo(cmbnewpage); });
+    connect(cmbjust, &QComboBox::currentTextChanged, this, [this] { fileName(); });
     edtcode1 = codeBox(this, QStringLiteral("edtcode1"));
     edtdesc1 = codeBox(this, QStringLiteral("edtdesc1"));
     edtcode2 = codeBox(this, QStringLiteral("edtcode2"));
@@ -171,6 +173,11 @@ void Tqvqahours::showEvent(QShowEvent* e)
 
 bool Tqvqahours::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut) {
+        for (QComboBox* box : {cmbnewpage, cmbjust})
+            if (box && (watched == box || watched == box->lineEdit()))
+                settleYes(box);
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == edtcode1 || watched == edtdesc1) {
             edtcode1Click();
@@ -209,7 +216,8 @@ OvertimeOptions Tqvqahours::overtimeOptions() const
 
 bool Tqvqahours::runReport()
 {
-    settleYesNo(cmbnewpage);
+    settleYes(cmbnewpage);
+    settleYes(cmbjust);
     fileName();
     FrameCounts n;
     const bool sent = overtimeReport(overtimeOptions(), n, &runprogress);
