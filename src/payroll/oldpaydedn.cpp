@@ -69,6 +69,39 @@ void DednLines::add(const QString& text, int code, long double amount, LineRule 
         ++used;
 }
 
+int roundAllowSlotOf(const std::array<double, 7>& amounts)
+{
+    for (int k = 1; k <= 6; ++k)
+        if (amounts[size_t(k)] == 0)
+            return k;
+    return 0;
+}
+
+void levycounts()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    const MtdLevies& lv = w.levies;
+    const bool mandev = is(c.p7flag37, "Y"), stds = is(c.p7flag57, "Y");
+    for (int place : {r.pptindex, r.totalpptindex}) {
+        if (place < 1)
+            continue;
+        if (size_t(place) >= r.levybases.size())
+            r.levybases.resize(size_t(place) + 1);
+        OldPayRun::LevyBases& b = r.levybases[size_t(place)];
+        b.mandevcount += mandev && lv.mandevbase != 0;
+        b.usdmandevcount += mandev && lv.usdmandevbase != 0;
+        b.stdscount += stds && lv.stds != 0;
+        b.usdstdscount += stds && is(c.q1flag63, "Y") && lv.usdstds != 0;
+        b.funeralcount += e.m2func != 0;
+        b.usdwcifcount += lv.usdwcif != 0;
+        if (r.pptindex == r.totalpptindex)
+            break;
+    }
+}
+
 int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7flag68, const QString& layout)
 {
     if (usdfigures)
@@ -85,7 +118,7 @@ int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7fla
 void deductionlines()
 {
     const Context& c = ctx();
-    const PayEmployee& e = payemp();
+    PayEmployee& e = payemp();
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     const bool usdshare = c.bothmode || c.pcentmode;
@@ -95,6 +128,23 @@ void deductionlines()
     DednLines& d = w.dedn;
     d = DednLines{};
     d.limit = dednLineLimit(usdfigures, c.p7flag96, c.p7flag68, w.payslipkind);
+    // His local rounding on the earnings side of the payslip of US$ pay.
+    w.sundry = 0;
+    w.roundallowslot = 0;
+    if (ordinary && w.usdpayment && w.roundall != 0) {
+        std::array<double, 7> amounts{};
+        for (int k = 1; k <= 6; ++k)
+            amounts[size_t(k)] = e.earnslots[size_t(k)].amount;
+        w.roundallowslot = roundAllowSlotOf(amounts);
+        if (w.roundallowslot == 0) {
+            w.sundry += w.roundall;
+        } else {
+            PayEmployee::EarnSlot& s = e.earnslots[size_t(w.roundallowslot)];
+            s = PayEmployee::EarnSlot{};
+            s.code = 99;
+            s.amount = double(w.roundall);
+        }
+    }
     d.codeswitch = usdfigures || c.pcentmode || is(c.p7flag68, "P") || is(c.p7flag68, "N") || is(c.p7flag68, "M")
                    || is(c.p7flag68, "Y");
 
