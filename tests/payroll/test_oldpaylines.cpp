@@ -1743,6 +1743,56 @@ TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
     EXPECT_TRUE(c.m1masterman.isEmpty()) << "no such employee: nothing paid over";
 }
 
+// Paid to another employee: the transfer goes to the payee's account under his ID and names, by his
+// payment method (cash when he is away); mobile money without a cell number is paid in cash.
+TEST_F(OldPayWriteBackTest, PaidToThePayeeAsThePayeeIsPaid)
+{
+    Context& c = ctx();
+    mode("N");
+    exec("update qvmaster set m1acnt = '5550001', m1bank = 7, m1branch = 8, m1pmethod = 'E', m1absent = 'N', m1idno = '63-111111A11', "
+         "m1name = 'Moyo', m1first = 'Tendai' where m1comp = 'WBK' and m1number = '00021'");
+    c.m1number = "00022";
+    c.m1name = "Ncube";
+    c.m1first = "Sipho";
+    c.m1idno = "63-222222B22";
+    c.m1acnt = "9990002";
+    c.m1masteracnt = "9990002";   // his own, as the write-back keeps it
+    c.m1masterman = "00021";
+    c.m1pmethod = "B";
+    c.m1nstpmethod = "C";
+    c.m1bank = 1;
+    c.m1branch = 2;
+    c.p7flag99 = "Y";
+    c.p7flag100 = "N";
+    c.cellno = "";
+    oldwork().net.m3net = 400;
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "E") << "the payee's method";
+    EXPECT_EQ(c.m1masteracnt, "5550001");
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7field1, b7field2, b7field3, b7net from qvbtransfer where b7comp = 'WBK'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), "5550001");
+    EXPECT_EQ(q.value(1).toString().trimmed(), "63-111111A11");
+    EXPECT_EQ(q.value(2).toString().trimmed(), "Tendai");
+    EXPECT_EQ(q.value(3).toString().trimmed(), "Moyo");
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 400);
+    EXPECT_FALSE(q.next());
+    // The payee away: paid in cash, nothing transferred.
+    exec("delete from qvbtransfer");
+    exec("update qvmaster set m1absent = 'Y' where m1comp = 'WBK' and m1number = '00021'");
+    c.m1pmethod = "B";
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "C");
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer").toInt(), 0);
+    // Mobile money of his own without a cell number.
+    c.m1masterman = "";
+    c.m1masteracnt = "9990002";
+    c.m1pmethod = "E";
+    c.p7flag100 = "Y";
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "C");
+}
+
 // The US$ net of a two-currency employee in a row of its own; the same account in both currencies
 // stops the run, two empty accounts do not.
 TEST_F(OldPayWriteBackTest, UsdTransferInItsOwnRow)
