@@ -189,6 +189,8 @@ void deductionlines()
              LineRule::CodeSwitchLimit, false, true},
             {QStringLiteral("Union"), 94, times(e.m2union), 0, every(c.c2f4) && e.m2union != 0, LineRule::CodeSwitchLimit, true, false},
             {QStringLiteral("US$ Union"), 115, times(e.m2usdunion), 0, e.m2usdunion != 0, LineRule::Always, false, true},
+            {QStringLiteral("Union2"), 125, times(e.m2zunionb), 0, e.m2zunionb != 0, LineRule::CodeSwitchLimit, true, false},
+            {QStringLiteral("US$ Union2"), 126, times(e.m2uunionb), 0, e.m2uunionb != 0, LineRule::Always, false, true},
         };
         for (const Statutory& s : rows) {
             if (!s.when)

@@ -462,8 +462,9 @@ void grossanddeductions()
     in.pension2e = e.m2gratuity;
     in.nece = e.m2nece;
     in.medaid = w.medaiddedn;
-    in.union1 = e.m2union;
-    in.union2 = e.m2usdunion;
+    // The union dues with the second union's, in each currency.
+    in.union1 = (long double)e.m2union + e.m2zunionb;
+    in.union2 = (long double)e.m2usdunion + e.m2uunionb;
     in.pensionc = e.m2pensionc;
     in.gratuity = e.m2taxable;
     in.usdpensionc = e.m2penuc;

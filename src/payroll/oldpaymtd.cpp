@@ -372,6 +372,8 @@ void postmtd()
         amt("m3nece", m.nece);
         amt("m3necc", m.necc);
         amt("m3usdunion", e.m2usdunion);
+        amt("m3zunionb", e.m2zunionb);
+        amt("m3uunionb", e.m2uunionb);
         amt("m3usdnece", e.m2usdnece);
         amt("m3usdnecc", e.m2usdnecc);
         amt("m3union", m.union1);

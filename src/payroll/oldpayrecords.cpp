@@ -68,6 +68,8 @@ void postmoney()
         amt("m2usdnecc", cents(e.m2usdnecc));
         amt("m2union", cents(e.m2union));
         amt("m2usdunion", cents(e.m2usdunion));
+        amt("m2zunionb", cents(e.m2zunionb));
+        amt("m2uunionb", cents(e.m2uunionb));
         amt("m2pensione", cents(e.m2pensione));
         amt("m2pensionc", cents(e.m2pensionc));
         amt("m2penue", cents(e.m2penue));

@@ -1240,6 +1240,48 @@ TEST_F(OldPayDednLinesTest, LevyCounts)
     EXPECT_EQ(r.levybases[2].usdwcifcount, 1);
 }
 
+// The second union: its local line under the code switch and the limit, its US$ line always, both in
+// the pay point's totals (the US$ one in the US$ totals too).
+TEST_F(OldPayDednLinesTest, SecondUnionLines)
+{
+    PayEmployee& e = payemp();
+    e.m2zunionb = 8;
+    e.m2uunionb = 1.5;
+    oldwork().periodscovered = 2;
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    // NSSA 91, pension 90, Union2 125, US$ Union2 126, funeral 86.
+    EXPECT_EQ(d.line[3].code, 125);
+    EXPECT_EQ(d.line[3].text, "Union2");
+    EXPECT_EQ(centsOf(d.line[3].amount), 1600);
+    EXPECT_EQ(d.line[4].code, 126);
+    EXPECT_EQ(centsOf(d.line[4].amount), 300);
+    EXPECT_EQ(d.line[5].code, 86);
+    const OldPayRun& r = oldrun();
+    for (int place : {1, 2}) {
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[125]), 1600);
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].usd[126]), 300);
+        EXPECT_EQ(r.dedntotals[size_t(place)].count[126], 1);
+    }
+    EXPECT_EQ(d.used, 4) << "the US$ line is not counted";
+}
+
+// The second union's dues are deducted from his pay with the union's and count in the deductible
+// NEC and union dues.
+TEST_F(OldPayDednLinesTest, SecondUnionDeductedAndDeductible)
+{
+    PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    e.netsalary = 1000;
+    e.m2nssae = e.m2nssac = e.m2pensione = e.m2pensionc = e.m2fune = e.m2func = 0;
+    e.m2union = 10;
+    e.m2zunionb = 5;
+    grossanddeductions();
+    EXPECT_EQ(centsOf(w.perioddedns), 1500);
+    necuniondeductible();
+    EXPECT_EQ(centsOf(w.cred.p2nec), 1500);
+}
+
 // Twenty lines at most: lines that are always made past the twentieth go to the sundry total.
 TEST(OldPayDednLines, NeverPastTheTwentiethLine)
 {
@@ -1510,6 +1552,8 @@ TEST_F(OldPayWriteBackTest, MoneyRecordJournalsSavingsAndLocalNssa)
     e.m2rtnssac = 12.5;
     e.m2rtnssai = 1500;
     payrun().lvejournals = 1.2347;
+    e.m2zunionb = 6;
+    e.m2uunionb = 2;
     auto v = [this](const char* f) {
         return scalar(QStringLiteral("select %1 from qvmoney where m2comp = 'WBK' and m2number = '00021'").arg(QLatin1String(f))).toDouble();
     };
@@ -1524,6 +1568,8 @@ TEST_F(OldPayWriteBackTest, MoneyRecordJournalsSavingsAndLocalNssa)
     EXPECT_DOUBLE_EQ(v("m2rtnssae"), 11.5);
     EXPECT_DOUBLE_EQ(v("m2rtnssac"), 12.5);
     EXPECT_DOUBLE_EQ(v("m2rtnssai"), 1500);
+    EXPECT_DOUBLE_EQ(v("m2zunionb"), 6);
+    EXPECT_DOUBLE_EQ(v("m2uunionb"), 2);
 }
 
 // ---- the month-to-date record ------------------------------------------------------------------------
@@ -1637,6 +1683,7 @@ TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
     w.whichunion = "B";
     payemp().m2lveallow = 2.5;
     payemp().nssacapflag = "Y";
+    payemp().m2zunionb = 9;
     auto text = [this](const char* f) {
         return scalar(QStringLiteral("select %1 from qvmtd where m3comp = 'MTR' and m3number = '00032'").arg(QLatin1String(f))).toString().trimmed();
     };
@@ -1669,6 +1716,7 @@ TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
     EXPECT_DOUBLE_EQ(v("m3usedsofar"), 700);
     EXPECT_DOUBLE_EQ(v("m3othertaxfree"), 10) << "the same sum as the PAYE record's p2otherxbonus";
     EXPECT_EQ(text("m3unionname"), "2nd Union");
+    EXPECT_DOUBLE_EQ(v("m3zunionb"), 9);
     EXPECT_DOUBLE_EQ(v("m3lallowval"), 100);
     EXPECT_DOUBLE_EQ(v("m3lallowusdval"), 0) << "no US$ pay";
     w.whichunion = "A";
