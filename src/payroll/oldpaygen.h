@@ -723,6 +723,7 @@ struct OldWork {
     long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
     bool bonusinrun = false;                     // a bonus or irregular income in a separate run
     long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    long double leavepaylines = 0, usdleavepaylines = 0;   // the leave-pay lines ("L") valued: in all, their US$ part
     bool leavepaymarker = false;                 // set once the slot walk has valued his leave and time
     long double cashlieudays = 0, overtimehours = 0;
     std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes

@@ -428,6 +428,8 @@ void postmtd()
     txt("m3grade", c.m1grade);
     txt("m3nec", c.m1nec);
     amt("m3ltakenval", e.leavevalue);
+    amt("m3lvepay", w.leavepaylines);
+    amt("m3usdlvepay", w.usdleavepaylines);
     // The leave allowance of the period valued at his leave rate, and at his US$ leave rate where
     // he has US$ pay.
     amt("m3lallowval", (long double)e.m2lveallow * c.m1lrate);

@@ -366,6 +366,10 @@ TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
         EXPECT_EQ(centsOf(w.leavepay), centsOf(k.leavepay));
         EXPECT_EQ(centsOf(w.cashlieudays), centsOf(k.cilldays));
         EXPECT_EQ(centsOf(w.overtimehours), centsOf(k.othours));
+        // The leave-pay lines' value for the month-to-date record, with its US$ part.
+        const bool leavepay = QLatin1String(k.kind) == QLatin1String("L");
+        EXPECT_EQ(centsOf(w.leavepaylines), leavepay ? centsOf(k.amount) : 0);
+        EXPECT_EQ(centsOf(w.usdleavepaylines), leavepay ? centsOf(k.usd) : 0);
     }
 }
 
@@ -1720,8 +1724,12 @@ TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
     EXPECT_DOUBLE_EQ(v("m3lallowval"), 100);
     EXPECT_DOUBLE_EQ(v("m3lallowusdval"), 0) << "no US$ pay";
     w.whichunion = "A";
+    w.leavepaylines = 150.5;
+    w.usdleavepaylines = 4;
     postmtd();
     EXPECT_EQ(text("m3unionname"), "Workers Union");
+    EXPECT_DOUBLE_EQ(v("m3lvepay"), 150.5);
+    EXPECT_DOUBLE_EQ(v("m3usdlvepay"), 4);
     EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'MTR' and m3number = '00032'").toInt(), 1);
 }
 
