@@ -676,6 +676,8 @@ void coinage(long double amount);
 // the coinage of cash pay.
 void paymentanalysis();
 void paymethod();
+// The names and ID of whoever receives the transfer: the payee read with him, else his own.
+void payeedetails();
 void oldposttransfer();
 // Net pay paid to another employee: that employee's bank amount worked out afresh with this net; a
 // payee who pays someone else himself stops the run.

@@ -264,8 +264,24 @@ void paymethod()
     }
     if (c.usdmode && is(c.m1whichacnt, "Y") && (e.m1nstacnt.trimmed().isEmpty() || e.m1nstbank == 0 || e.m1nstbranch == 0))
         c.m1nstpmethod = QStringLiteral("C");
-    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod))
+    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod)) {
+        payeedetails();
         oldposttransfer();
+    }
+}
+
+void payeedetails()
+{
+    Context& c = ctx();
+    if (is(c.p7flag99, "Y") && named(c.m1masterman)) {
+        c.payeesurname = c.jointsurname;
+        c.m1payeefirst = c.jointfirst;
+        c.m1payeeid = c.longidno;
+    } else {
+        c.payeesurname = c.m1name;
+        c.m1payeefirst = c.m1first;
+        c.m1payeeid = c.m1idno;
+    }
 }
 
 void paymentanalysis()

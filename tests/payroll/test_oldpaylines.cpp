@@ -1477,6 +1477,25 @@ TEST_F(OldPayWriteBackTest, OneEmployeeRunTwiceKeepsTheBankAmount)
     EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 250);
 }
 
+// The master row keeps the names of whoever the payment went to, as the payment step left them.
+TEST_F(OldPayWriteBackTest, PayeeNamesAsThePaymentLeftThem)
+{
+    Context& c = ctx();
+    oldrun().fullrun = true;
+    c.m1current = "Y";
+    oldwork().net.m3net = 250;
+    installOldPayStep("paymentanalysis", [] {
+        Context& cc = ctx();
+        cc.payeesurname = "Dube";
+        cc.m1payeefirst = "Rudo";
+        cc.m1payeeid = "08-333333C33";
+    });
+    writeback();
+    EXPECT_EQ(scalar("select m1payeename from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Dube");
+    EXPECT_EQ(scalar("select m1payeefirst from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Rudo");
+    EXPECT_EQ(scalar("select m1payeeid from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "08-333333C33");
+}
+
 // Not current: only the status fields; the salary stays as stored.
 TEST_F(OldPayWriteBackTest, NotCurrentWritesTheStatusFieldsOnly)
 {
@@ -1825,6 +1844,9 @@ TEST_F(OldPayWriteBackTest, PaidToThePayeeAsThePayeeIsPaid)
     paymethod();
     EXPECT_EQ(c.m1pmethod, "E") << "the payee's method";
     EXPECT_EQ(c.m1masteracnt, "5550001");
+    EXPECT_EQ(c.payeesurname, "Moyo");
+    EXPECT_EQ(c.m1payeefirst, "Tendai");
+    EXPECT_EQ(c.m1payeeid, "63-111111A11");
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7field1, b7field2, b7field3, b7net from qvbtransfer where b7comp = 'WBK'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), "5550001");
