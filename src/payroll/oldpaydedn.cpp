@@ -230,6 +230,23 @@ void deductionlines()
         kindTotal(118, b10cents(e.m2nstnegbf), 0, true);
     }
 
+    // Totals without a line: the rounding brought forward (a deduction, code 99) and the short time
+    // of each currency (codes 96 and 116, outside the total deductions).
+    if (ordinary && e.m2roundbf != 0)
+        kindTotal(99, b10cents(e.m2roundbf), 0, false);
+    if (!separate && c.c2pdaysleft > 0) {
+        const long double shorttime = b10cents(w.t1stamt != 0 ? w.t1stamt : w.mtdlocalst);
+        const long double usdshorttime = b10cents(w.m3nststamt);
+        for (int place : {r.pptindex, r.totalpptindex}) {
+            if (shorttime != 0 && c.m1salary != 0)
+                adddedntotal(place, 96, shorttime, 0, 1, false);
+            if (usdshorttime != 0 && c.m1nstsal != 0)
+                adddedntotal(place, 116, usdshorttime, usdshorttime, 1, false);
+            if (r.pptindex == r.totalpptindex)
+                break;
+        }
+    }
+
     // His own deduction codes while the limit allows; the rest of codes 1-500 into the sundry total.
     if (ordinary) {
         int i = 1;

@@ -1286,6 +1286,39 @@ TEST_F(OldPayDednLinesTest, SecondUnionDeductedAndDeductible)
     EXPECT_EQ(centsOf(w.cred.p2nec), 1500);
 }
 
+// Totals without a line: the rounding brought forward under code 99 in the deductions; the short time
+// of each currency under codes 96 and 116, outside them; no short time in a separate run.
+TEST_F(OldPayDednLinesTest, RoundingAndShortTimeTotalsWithoutALine)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    e.m2nssae = e.m2nssac = e.m2pensione = e.m2pensionc = e.m2fune = e.m2func = 0;
+    e.m2roundbf = 0.4;
+    w.t1stamt = 50;
+    w.m3nststamt = 5;
+    c.m1salary = 1000;
+    c.m1nstsal = 100;
+    c.c2pdaysleft = 5;
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.next, 1) << "no line";
+    for (int place : {1, 2}) {
+        const OldPayRun::CodeTotals& t = r.dedntotals[size_t(place)];
+        EXPECT_EQ(centsOf(t.amount[99]), 40);
+        EXPECT_EQ(t.count[99], 1);
+        EXPECT_EQ(centsOf(t.amount[96]), 5000);
+        EXPECT_EQ(centsOf(t.amount[116]), 500);
+        EXPECT_EQ(centsOf(t.usd[116]), 500);
+        EXPECT_EQ(centsOf(r.pptdedns[size_t(place)]), 40) << "short time is no deduction";
+    }
+    r.dedntotals.assign(3, OldPayRun::CodeTotals{});
+    c.c2f6 = "X";
+    deductionlines();
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[96]), 0);
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[99]), 0);
+}
+
 // Twenty lines at most: lines that are always made past the twentieth go to the sundry total.
 TEST(OldPayDednLines, NeverPastTheTwentiethLine)
 {
