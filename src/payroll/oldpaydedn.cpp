@@ -230,10 +230,13 @@ void deductionlines()
         kindTotal(118, b10cents(e.m2nstnegbf), 0, true);
     }
 
-    // Totals without a line: the rounding brought forward (a deduction, code 99) and the short time
-    // of each currency (codes 96 and 116, outside the total deductions).
+    // Totals without a line: the rounding brought forward (a deduction, code 99; the US$ one, code
+    // 85, where his deductions take it) and the short time of each currency (codes 96 and 116,
+    // outside the total deductions).
     if (ordinary && e.m2roundbf != 0)
         kindTotal(99, b10cents(e.m2roundbf), 0, false);
+    if (ordinary && e.m2uroundbf != 0 && usdshare)
+        kindTotal(85, b10cents(e.m2uroundbf), 0, true);
     if (!separate && c.c2pdaysleft > 0) {
         const long double shorttime = b10cents(w.t1stamt != 0 ? w.t1stamt : w.mtdlocalst);
         const long double usdshorttime = b10cents(w.m3nststamt);

@@ -1296,6 +1296,8 @@ TEST_F(OldPayDednLinesTest, RoundingAndShortTimeTotalsWithoutALine)
     OldPayRun& r = oldrun();
     e.m2nssae = e.m2nssac = e.m2pensione = e.m2pensionc = e.m2fune = e.m2func = 0;
     e.m2roundbf = 0.4;
+    e.m2uroundbf = 0.3;
+    mode("E");
     w.t1stamt = 50;
     w.m3nststamt = 5;
     c.m1salary = 1000;
@@ -1310,7 +1312,9 @@ TEST_F(OldPayDednLinesTest, RoundingAndShortTimeTotalsWithoutALine)
         EXPECT_EQ(centsOf(t.amount[96]), 5000);
         EXPECT_EQ(centsOf(t.amount[116]), 500);
         EXPECT_EQ(centsOf(t.usd[116]), 500);
-        EXPECT_EQ(centsOf(r.pptdedns[size_t(place)]), 40) << "short time is no deduction";
+        EXPECT_EQ(centsOf(t.amount[85]), 30);
+        EXPECT_EQ(centsOf(t.usd[85]), 30);
+        EXPECT_EQ(centsOf(r.pptdedns[size_t(place)]), 70) << "short time is no deduction";
     }
     r.dedntotals.assign(3, OldPayRun::CodeTotals{});
     c.c2f6 = "X";
