@@ -439,6 +439,8 @@ void postmtd()
     txt("m3twojobs", r.forecastyear);
     txt("m3anyusd", w.usdpayment ? QStringLiteral("Y") : QStringLiteral("N"));
     txt("m3anypay", w.anypay);
+    // The stores issued to him, valued by the run's stores deduction (none in a final FDS run).
+    amt("m3storesvalue", is(c.p7flag102, "Y") && !finalfds ? (long double)c.storesvalue : 0);
     try {
         writeemployeerow(QStringLiteral("QVMTD"), QStringLiteral("M3"), f, &dm().qvmtdtbl);
     } catch (const std::exception& err) {

@@ -1782,7 +1782,13 @@ TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
     w.whichunion = "A";
     w.leavepaylines = 150.5;
     w.usdleavepaylines = 4;
+    c.p7flag102 = "Y";
+    c.storesvalue = 33.25;
     postmtd();
+    EXPECT_DOUBLE_EQ(v("m3storesvalue"), 33.25);
+    c.p7flag102 = "N";
+    postmtd();
+    EXPECT_DOUBLE_EQ(v("m3storesvalue"), 0) << "stores not taken through the pay";
     EXPECT_EQ(text("m3unionname"), "Workers Union");
     EXPECT_DOUBLE_EQ(v("m3lvepay"), 150.5);
     EXPECT_DOUBLE_EQ(v("m3usdlvepay"), 4);
