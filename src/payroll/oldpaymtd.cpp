@@ -343,7 +343,9 @@ void postmtd()
     amt("M3OTHERTAXFREE", otherTaxFreeOf(w.bonus, false));
     if (!finalfds) {
         amt("m3earnings", n.m3earnings);
-        amt("m3nstallow", w.t1nstearn + w.p2nstirreg);
+        // A separate allowance run with US$ lines (or split pay) keeps its US$ allowance total.
+        const bool separate = !is(c.c2f6, "N");
+        amt("m3nstallow", separate && (c.pcentmode || w.m3nstallow != 0) ? w.m3nstallow : w.t1nstearn + w.p2nstirreg);
     }
     if (normal) {
         amt("m3stime", w.t1stamt);

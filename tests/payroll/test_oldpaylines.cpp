@@ -1787,8 +1787,15 @@ TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
     postmtd();
     EXPECT_DOUBLE_EQ(v("m3storesvalue"), 33.25);
     c.p7flag102 = "N";
+    w.t1nstearn = 80;
+    w.m3nstallow = 25;
     postmtd();
     EXPECT_DOUBLE_EQ(v("m3storesvalue"), 0) << "stores not taken through the pay";
+    EXPECT_DOUBLE_EQ(v("m3nstallow"), 80) << "a normal run: the US$ earnings";
+    c.c2f6 = "X";
+    postmtd();
+    EXPECT_DOUBLE_EQ(v("m3nstallow"), 25) << "a separate run with US$ lines: its US$ allowance total";
+    c.c2f6 = "N";
     EXPECT_EQ(text("m3unionname"), "Workers Union");
     EXPECT_DOUBLE_EQ(v("m3lvepay"), 150.5);
     EXPECT_DOUBLE_EQ(v("m3usdlvepay"), 4);
