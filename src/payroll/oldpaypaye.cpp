@@ -102,7 +102,7 @@ void postpaye()
         amt("P2ZMEDCRED", w.cred.zmedcred);
         amt("P2UMEDCRED", w.cred.umedcred);
         amt("p2nontaxable", w.ytda.p2nontaxable);
-        if (c.c2pdaysleft == 1 && !separate && !finalfds)
+        if (c.c2pdaysleft == 1 && !separate)
             amt("p2irreg", w.p2irreg);
         // Short time: as deductions from the gross.
         const long double stusd = w.m3nststamt, stlocal = w.mtdlocalst;

@@ -901,6 +901,10 @@ TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
     q = row();
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0) << "no salary in a final FDS run";
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 50) << "the last period's irregular income in any run but a separate one";
+    c.c2f6 = "X";
+    postpaye();
+    EXPECT_TRUE(row().value(5).isNull()) << "a separate allowance run";
 }
 
 // The NSSA, subscription, forecast, bonus and band fields of the record from the run's figures: the
