@@ -137,9 +137,10 @@ void necuniondeductible()
     const PayEmployee& e = payemp();
     OldWork& w = oldwork();
     Credits& o = w.cred;
-    // The period's NEC levy and union dues with the other deductible part (before-tax deductions).
-    long double local = (long double)e.m2nece + e.m2union + w.localbeforetax;
-    const long double usd = (long double)e.m2usdnece + e.m2usdunion + w.othernec;
+    // The period's NEC levy and union dues (the second union's too) with the other deductible part
+    // (before-tax deductions).
+    long double local = (long double)e.m2nece + e.m2union + e.m2zunionb + w.localbeforetax;
+    const long double usd = (long double)e.m2usdnece + e.m2usdunion + e.m2uunionb + w.othernec;
     if (convertsToUsd())
         local = toUsd(local);
     o.p2nec = local + ((c.usdmode || c.bothmode || c.pcentmode) ? usd : 0);

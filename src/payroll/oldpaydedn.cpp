@@ -69,6 +69,39 @@ void DednLines::add(const QString& text, int code, long double amount, LineRule 
         ++used;
 }
 
+int roundAllowSlotOf(const std::array<double, 7>& amounts)
+{
+    for (int k = 1; k <= 6; ++k)
+        if (amounts[size_t(k)] == 0)
+            return k;
+    return 0;
+}
+
+void levycounts()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    const MtdLevies& lv = w.levies;
+    const bool mandev = is(c.p7flag37, "Y"), stds = is(c.p7flag57, "Y");
+    for (int place : {r.pptindex, r.totalpptindex}) {
+        if (place < 1)
+            continue;
+        if (size_t(place) >= r.levybases.size())
+            r.levybases.resize(size_t(place) + 1);
+        OldPayRun::LevyBases& b = r.levybases[size_t(place)];
+        b.mandevcount += mandev && lv.mandevbase != 0;
+        b.usdmandevcount += mandev && lv.usdmandevbase != 0;
+        b.stdscount += stds && lv.stds != 0;
+        b.usdstdscount += stds && is(c.q1flag63, "Y") && lv.usdstds != 0;
+        b.funeralcount += e.m2func != 0;
+        b.usdwcifcount += lv.usdwcif != 0;
+        if (r.pptindex == r.totalpptindex)
+            break;
+    }
+}
+
 int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7flag68, const QString& layout)
 {
     if (usdfigures)
@@ -85,7 +118,7 @@ int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7fla
 void deductionlines()
 {
     const Context& c = ctx();
-    const PayEmployee& e = payemp();
+    PayEmployee& e = payemp();
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     const bool usdshare = c.bothmode || c.pcentmode;
@@ -95,6 +128,23 @@ void deductionlines()
     DednLines& d = w.dedn;
     d = DednLines{};
     d.limit = dednLineLimit(usdfigures, c.p7flag96, c.p7flag68, w.payslipkind);
+    // His local rounding on the earnings side of the payslip of US$ pay.
+    w.sundry = 0;
+    w.roundallowslot = 0;
+    if (ordinary && w.usdpayment && w.roundall != 0) {
+        std::array<double, 7> amounts{};
+        for (int k = 1; k <= 6; ++k)
+            amounts[size_t(k)] = e.earnslots[size_t(k)].amount;
+        w.roundallowslot = roundAllowSlotOf(amounts);
+        if (w.roundallowslot == 0) {
+            w.sundry += w.roundall;
+        } else {
+            PayEmployee::EarnSlot& s = e.earnslots[size_t(w.roundallowslot)];
+            s = PayEmployee::EarnSlot{};
+            s.code = 99;
+            s.amount = double(w.roundall);
+        }
+    }
     d.codeswitch = usdfigures || c.pcentmode || is(c.p7flag68, "P") || is(c.p7flag68, "N") || is(c.p7flag68, "M")
                    || is(c.p7flag68, "Y");
 
@@ -139,6 +189,8 @@ void deductionlines()
              LineRule::CodeSwitchLimit, false, true},
             {QStringLiteral("Union"), 94, times(e.m2union), 0, every(c.c2f4) && e.m2union != 0, LineRule::CodeSwitchLimit, true, false},
             {QStringLiteral("US$ Union"), 115, times(e.m2usdunion), 0, e.m2usdunion != 0, LineRule::Always, false, true},
+            {QStringLiteral("Union2"), 125, times(e.m2zunionb), 0, e.m2zunionb != 0, LineRule::CodeSwitchLimit, true, false},
+            {QStringLiteral("US$ Union2"), 126, times(e.m2uunionb), 0, e.m2uunionb != 0, LineRule::Always, false, true},
         };
         for (const Statutory& s : rows) {
             if (!s.when)
@@ -176,6 +228,26 @@ void deductionlines()
     if (!separate && e.m2nstnegbf != 0 && is(c.taxcurrency, "U")) {
         d.add(QStringLiteral("US$ Neg B/F"), 118, b10cents(e.m2nstnegbf), LineRule::Always, c.bothmode);
         kindTotal(118, b10cents(e.m2nstnegbf), 0, true);
+    }
+
+    // Totals without a line: the rounding brought forward (a deduction, code 99; the US$ one, code
+    // 85, where his deductions take it) and the short time of each currency (codes 96 and 116,
+    // outside the total deductions).
+    if (ordinary && e.m2roundbf != 0)
+        kindTotal(99, b10cents(e.m2roundbf), 0, false);
+    if (ordinary && e.m2uroundbf != 0 && usdshare)
+        kindTotal(85, b10cents(e.m2uroundbf), 0, true);
+    if (!separate && c.c2pdaysleft > 0) {
+        const long double shorttime = b10cents(w.t1stamt != 0 ? w.t1stamt : w.mtdlocalst);
+        const long double usdshorttime = b10cents(w.m3nststamt);
+        for (int place : {r.pptindex, r.totalpptindex}) {
+            if (shorttime != 0 && c.m1salary != 0)
+                adddedntotal(place, 96, shorttime, 0, 1, false);
+            if (usdshorttime != 0 && c.m1nstsal != 0)
+                adddedntotal(place, 116, usdshorttime, usdshorttime, 1, false);
+            if (r.pptindex == r.totalpptindex)
+                break;
+        }
     }
 
     // His own deduction codes while the limit allows; the rest of codes 1-500 into the sundry total.

@@ -68,6 +68,8 @@ QString slotShort(int slot)
 {
     const Context& c = ctx();
     const int code = payemp().earnslots[size_t(slot)].code;
+    if (slot == oldwork().roundallowslot)
+        return kRoundAllow;
     if (code == 101)
         return QStringLiteral("Round Up");
     if (code == 102)
@@ -238,8 +240,9 @@ void paylinerecord()
         f.emplace_back(QStringLiteral("P7AMT%1").arg(k), s.amount);
         f.emplace_back(QStringLiteral("P7ADESC%1").arg(k), slotShort(k));
     }
-    // Slots 6 to 10 in one sundry amount.
-    long double sundryallow = 0;
+    // Slots 6 to 10 in one sundry amount, with the local sundry allowance (his rounding when slots
+    // 1 to 6 are taken).
+    long double sundryallow = w.sundry;
     for (int k = 6; k <= 10; ++k)
         sundryallow += e.earnslots[size_t(k)].amount;
     const PayEmployee::EarnSlot& six = e.earnslots[6];

@@ -281,11 +281,12 @@ void periodgross()
     // The rest of the year: the pays left count this one, which the year so far already holds, so
     // the forecast takes the pays after it (none on his final pay day).
     if (!forecasting())
-        w.p2extragross = c.c2pdaysleft * w.regincome;
+        w.forecastpays = c.c2pdaysleft;
     else if (finalFds() || is(e.finalpayday, "Y"))
-        w.p2extragross = 0;
+        w.forecastpays = 0;
     else
-        w.p2extragross = std::max(w.divisor - 1, 0) * w.regincome;
+        w.forecastpays = std::max(w.divisor - 1, 0);
+    w.p2extragross = w.forecastpays * w.regincome;
 }
 
 void expectedgross()
@@ -461,8 +462,9 @@ void grossanddeductions()
     in.pension2e = e.m2gratuity;
     in.nece = e.m2nece;
     in.medaid = w.medaiddedn;
-    in.union1 = e.m2union;
-    in.union2 = e.m2usdunion;
+    // The union dues with the second union's, in each currency.
+    in.union1 = (long double)e.m2union + e.m2zunionb;
+    in.union2 = (long double)e.m2usdunion + e.m2uunionb;
     in.pensionc = e.m2pensionc;
     in.gratuity = e.m2taxable;
     in.usdpensionc = e.m2penuc;

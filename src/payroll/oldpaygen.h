@@ -107,6 +107,8 @@ struct OldPayRun {
     // The levy bases of each list position: manpower development and standards, local and US$.
     struct LevyBases {
         long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+        // employees counted under each levy (levycounts)
+        int mandevcount = 0, usdmandevcount = 0, stdscount = 0, usdstdscount = 0, funeralcount = 0, usdwcifcount = 0;
     };
     std::vector<LevyBases> levybases;
     std::vector<long double> pptnet, pptcashpaid;    // the period net and the cash paid (status "N") of each position
@@ -176,8 +178,10 @@ struct YtdDedns {
     long double p2ytdpaye = 0, p2zytdpaye = 0, p2nytdpaye = 0, ytdlocalpaye = 0;
     long double p2ytdpension = 0, ytdusdpension = 0, ytdlocalpension = 0;
     long double p2ytdnec = 0, ytdusdnec = 0, ytdlocalnec = 0;
+    long double p2ytdnssa = 0;                   // NSSA of the earlier periods (within p2ytdpension)
     long double p2ytdmedaid = 0, p2ytdnincome = 0, p2totusd = 0;
     long double m3nece = 0, m3union = 0, m3roundbf = 0, m3medaide = 0, m3nstytdmedaide = 0, p4ytdmedaidc = 0;
+    long double nstytdmedaidc = 0;               // the US$ company medical aid of the earlier periods
     long double m3fune = 0, ytdusdunion = 0, ytdusdbeforetax = 0, ytdshorttime = 0, ytdmeddep = 0;
 };
 // The deductions of the employee's earlier periods of the tax year: each row converted to the PAYE
@@ -563,6 +567,15 @@ struct DednLines {
 // The line limit of the payslip: 20 with US$ figures in a two-currency pay, else 5 (p7flag96 "Y"), 13
 // (p7flag68 "P"), 10 (layout neither "Y" nor "M") or 6.
 int dednLineLimit(bool usdfigures, const QString& p7flag96, const QString& p7flag68, const QString& layout);
+// The local rounding of the net of an employee with US$ pay, shown on the payslip's earnings side:
+// in the first of slots 1 to 6 without an amount, else in the sundry allowance. Returns the slot
+// (0: the sundry allowance). `amounts` holds the amounts of slots 1 to 6 (entry 0 unused).
+int roundAllowSlotOf(const std::array<double, 7>& amounts);
+inline const QString kRoundAllow = QStringLiteral("Round Allow");
+// The employee counted once under each levy he pays (pay point and company row): the manpower
+// development base and US$ base under p7flag37 "Y", the standards levy under p7flag57 "Y" (its US$
+// one also with q1flag63 "Y"), the funeral employer share, the US$ WCIF.
+void levycounts();
 // The payslip deduction lines of the employee and the statutory deductions in his pay point's and the
 // company's totals (employee and employer shares, US$ items also in the US$ totals).
 void deductionlines();
@@ -663,6 +676,8 @@ void coinage(long double amount);
 // the coinage of cash pay.
 void paymentanalysis();
 void paymethod();
+// The names and ID of whoever receives the transfer: the payee read with him, else his own.
+void payeedetails();
 void oldposttransfer();
 // Net pay paid to another employee: that employee's bank amount worked out afresh with this net; a
 // payee who pays someone else himself stops the run.
@@ -685,6 +700,12 @@ void prepaye();
 // The PAYE working record (QVPAYE) of the employee, rebuilt whole; a row that cannot be written
 // fails the run.
 void postpaye();
+// The tax-free bonus amounts converted at the period's rate (p2otherxbonus, M3OTHERTAXFREE): both
+// currencies, or the local one alone.
+long double otherTaxFreeOf(const BonusWork& b, bool localonly);
+// The bonus of the first semester (p2fbonus): the earlier periods' of semester 1 and this period's
+// when it is in semester 1.
+long double firstSemesterBonusOf(const YtdAllows& y, const std::array<int, 201>& periodsemester, int period, long double thisbonus);
 // The cumulative band taxes 1..8 of the saved band split (1..5 in the five-band year 2006), with the
 // 2008 adjustment of the seventh by the tax table's semester key and p7flag21.
 std::array<long double, 9> cumulativeBandTaxes(const std::array<long double, 12>& bandtax, int actyear, const QString& semkey,
@@ -704,6 +725,7 @@ struct OldWork {
     long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
     bool bonusinrun = false;                     // a bonus or irregular income in a separate run
     long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    long double leavepaylines = 0, usdleavepaylines = 0;   // the leave-pay lines ("L") valued: in all, their US$ part
     bool leavepaymarker = false;                 // set once the slot walk has valued his leave and time
     long double cashlieudays = 0, overtimehours = 0;
     std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes
@@ -766,6 +788,7 @@ struct OldWork {
     // ---- gross and PAYE of the year ----------------------------------------------------------------
     long double p2gross = 0, p2ytdgross = 0, p2extragross = 0, expgross = 0;   // expgross: p2expgross
     long double regincome = 0;                   // the regular income of the period
+    int forecastpays = 0;                        // the pays the forecast multiplies the period's figures by
     long double p2exppension = 0;                // the deductible pension of the year
     int divisor = 0;                             // his own count of pays left (p2dpdaysleft)
     Paye tax;                                    // the PAYE of the year and of the period
@@ -781,6 +804,8 @@ struct OldWork {
     PayeSplit payesplit;
     NetPay net;
     DednLines dedn;                              // the payslip deduction lines
+    int roundallowslot = 0;                      // the earnings slot that shows his local rounding ("Round Allow")
+    MtdLevies levies;                            // the month's levies and their bases (the month-to-date step)
     long double insurable = 0;                   // the NSSA insurable gross of the money record (m2wgross)
     long double upencred = 0, zpencred = 0;      // the year's US$ and local pension credits of the US$ share
     long double wcif = 0, wcifamt = 0;           // the month's WCIF and its base (the month-to-date step)

@@ -276,6 +276,10 @@ void valueallowance(int slot)
                 amount += cents(usd / c.c3crossrate);
         }
         w.leavepay -= amount;
+        if (kind == QLatin1String("L")) {
+            w.leavepaylines += amount;
+            w.usdleavepaylines += usd;
+        }
         if (kind == QLatin1String("L") && code != 7)
             w.cashlieudays += qty;
     } else if (kind == QLatin1String("D")) {

@@ -107,11 +107,14 @@ void readmoney()
     e.m2nsttaxamt = directive ? amt("m2nsttaxamt") : 0;
     e.m2savings = amt("m2savings");
     // Union dues read only for a member: a non-member never pays the previous employee's.
-    e.m2union = e.m2usdunion = 0;
+    e.m2union = e.m2usdunion = e.m2zunionb = e.m2uunionb = 0;
     if (!is(c.m1unionfl, "N")) {
         e.m2union = amt("m2union");
-        if (c.bothmode)
+        e.m2zunionb = amt("m2zunionb");
+        if (c.bothmode) {
             e.m2usdunion = amt("m2usdunion");
+            e.m2uunionb = amt("m2uunionb");
+        }
     }
 
     // Rounding and negative pay brought forward are settled out of this period's pay: an employee

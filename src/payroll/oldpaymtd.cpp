@@ -256,6 +256,7 @@ void postmtd()
         lv = mtdLeviesOf(li);
         w.wcif = lv.wcif;
         w.wcifamt = lv.wcifamt;
+        w.levies = lv;
         OldPayRun& run = oldrun();
         for (int place : {run.pptindex, run.totalpptindex}) {
             if (place < 1 || size_t(place) >= run.levybases.size())
@@ -276,12 +277,33 @@ void postmtd()
         prnstgross += w.m3nststamt;
     if (is(c.p7flag62, "N") && w.t1stamt != 0 && !usdshare)
         prgross += w.m3nststamt != 0 ? w.mtdlocalst : w.t1stamt;
+    // The payroll register in US$: the US$ register gross in the agricultural sector for an employee
+    // with US$ pay under q1flag60 "Y"; the US$ net and deductions unless q1flag60 is "N" or an
+    // agricultural employee has no US$ pay.
+    const bool agric = c.secagr || c.sechor;
+    const bool usdregister = !is(c.q1flag60, "N") && !(is(c.q1flag60, "Y") && agric && !c.anyusd);
+    if (agric && is(c.q1flag60, "Y") && c.anyusd)
+        prgross = prnstgross;
+    // The register's salary: the net salary of US$-only pay, else the US$ salary where the register
+    // is in US$, the local salary where it is not.
+    const long double prsalary = c.usdmode ? n.m3netsal
+                                 : (is(c.q1flag60, "N") || (is(c.q1flag60, "Y") && (!agric || !c.anyusd))) ? (long double)c.m1salary
+                                                                                                             : (long double)c.m1nstsal;
+    // The year's medical aid, this period's included.
+    const YtdDedns& y = w.ytdd;
+    const long double ytdmedaide = y.m3medaide - y.m3nstytdmedaide + y.ytdmeddep + m.medaide + m.medaiddep;
+    const long double ytdmedaidc = y.p4ytdmedaidc + m.medaidc;
+    const long double nstytdmedaide = y.m3nstytdmedaide + c.m2nstmedaide + c.m2umedaiddep;
+    const long double nstytdmedaidc = y.nstytdmedaidc + c.m2nstmedaidc;
+    const bool usdpay = c.bothmode || c.pcentmode || c.usdmode;
     RowFields f;
     auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(b10cents(v))); };
     auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
     if (!finalfds) {
         amt("m3netsal", n.m3netsal);
         amt("m3salary", c.m1salary);
+        amt("m3fullsalary", c.fullsalary);
+        amt("m3prsalary", prsalary);
     }
     amt("m3rate", c.m1rate);
     amt("m3gross", n.m3gross);
@@ -298,6 +320,8 @@ void postmtd()
     amt("m3nstnet", n.p2nstnet);
     amt("m3totdedns", n.p5totdedns);
     amt("m3nsttotdedns", n.m3nsttotdedns);
+    amt("m3prnet", usdregister ? n.p2nstnet : n.m3net);
+    amt("m3prtotdedns", usdregister ? n.m3nsttotdedns : n.p5totdedns);
     amt("m3takehome", w.takehome);
     amt("m3nstdedns", n.usddedns);
     amt("m3nstodedns", w.usdotherdedns);
@@ -315,10 +339,13 @@ void postmtd()
     amt("m3negall", n.m2negall);
     amt("m3negbf", e.m2negbf);
     amt("M3TAXFREE", w.bonus.ytaxfree + w.bonus.ctaxfree);
-    amt("M3OTHERTAXFREE", w.bonus.secondusd + w.bonus.secondlocal);
+    amt("M3USEDSOFAR", w.bonus.ytaxfree);
+    amt("M3OTHERTAXFREE", otherTaxFreeOf(w.bonus, false));
     if (!finalfds) {
         amt("m3earnings", n.m3earnings);
-        amt("m3nstallow", w.t1nstearn + w.p2nstirreg);
+        // A separate allowance run with US$ lines (or split pay) keeps its US$ allowance total.
+        const bool separate = !is(c.c2f6, "N");
+        amt("m3nstallow", separate && (c.pcentmode || w.m3nstallow != 0) ? w.m3nstallow : w.t1nstearn + w.p2nstirreg);
     }
     if (normal) {
         amt("m3stime", w.t1stamt);
@@ -341,11 +368,14 @@ void postmtd()
         amt("m3nssae", e.m2nssae);
         amt("m3nssac", e.m2nssac);
         amt("m3nssai", w.insurable);
+        txt("m3maxnssa", is(e.nssacapflag, "Y") ? QStringLiteral("Y") : QStringLiteral("N"));
         amt("m3usdnssae", e.m2nssaue);
         amt("m3usdnssac", e.m2nssauc);
         amt("m3nece", m.nece);
         amt("m3necc", m.necc);
         amt("m3usdunion", e.m2usdunion);
+        amt("m3zunionb", e.m2zunionb);
+        amt("m3uunionb", e.m2uunionb);
         amt("m3usdnece", e.m2usdnece);
         amt("m3usdnecc", e.m2usdnecc);
         amt("m3union", m.union1);
@@ -359,6 +389,10 @@ void postmtd()
         amt("m3pension2c", e.m2taxable);
         amt("m3cmedexp", w.medexp.cmedexp);
         amt("m3ymedexp", w.medexp.ymedexp + w.medexp.cmedexp);
+        amt("m3ytdmedaide", ytdmedaide);
+        amt("m3ytdmedaidc", ytdmedaidc);
+        amt("m3nstytdmedaide", nstytdmedaide);
+        amt("m3nstytdmedaidc", nstytdmedaidc);
     }
     amt("m3aids", c.usdmode ? w.payesplit.nstaids : w.payesplit.rtaids);
     if (!finalfds && is(w.anypay, "Y") && (is(c.c2f6, "N") || (is(c.p7flag125, "Y") && (w.localbonus != 0 || w.t1usdbonus != 0)))) {
@@ -384,10 +418,11 @@ void postmtd()
     amt("m3otimeamt", w.ot1sum + w.ot2sum);
     txt("m3empmedaid", g.m1medaid.trimmed().isEmpty() ? c.q1compmedaid : g.m1medaid);
     txt("m3scheme", g.m1mscheme);
+    txt("m3medaidno", c.m1medaidno);
     txt("m3empnec", c.m1nec);
     txt("m3lveflag", c.p7flag34);
     txt("m3returnlve", is(c.p7flag34, "H") ? QString() : g.m1returnlve);
-    txt("m3unionname", c.p7unionname);
+    txt("m3unionname", w.whichunion == QLatin1String("B") ? QStringLiteral("2nd Union") : c.p7unionname);
     txt("m3fullname", c.fullnametext.left(30));
     amt("m3cashpd", w.cashpaid);
     txt("m3ppt", c.m1ppt);
@@ -395,11 +430,19 @@ void postmtd()
     txt("m3grade", c.m1grade);
     txt("m3nec", c.m1nec);
     amt("m3ltakenval", e.leavevalue);
+    amt("m3lvepay", w.leavepaylines);
+    amt("m3usdlvepay", w.usdleavepaylines);
+    // The leave allowance of the period valued at his leave rate, and at his US$ leave rate where
+    // he has US$ pay.
+    amt("m3lallowval", (long double)e.m2lveallow * c.m1lrate);
+    amt("m3lallowusdval", usdpay ? (long double)e.m2lveallow * e.usdleaverate : 0);
     amt("m3nettime", c.m1nettime);
     txt("M3ZIMORUSD", c.taxcurrency);
     txt("m3twojobs", r.forecastyear);
     txt("m3anyusd", w.usdpayment ? QStringLiteral("Y") : QStringLiteral("N"));
     txt("m3anypay", w.anypay);
+    // The stores issued to him, valued by the run's stores deduction (none in a final FDS run).
+    amt("m3storesvalue", is(c.p7flag102, "Y") && !finalfds ? (long double)c.storesvalue : 0);
     try {
         writeemployeerow(QStringLiteral("QVMTD"), QStringLiteral("M3"), f, &dm().qvmtdtbl);
     } catch (const std::exception& err) {

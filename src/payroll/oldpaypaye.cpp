@@ -21,6 +21,23 @@ bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v
 
 } // namespace
 
+long double otherTaxFreeOf(const BonusWork& b, bool localonly)
+{
+    return localonly ? b.convlocal : b.convlocal + b.convusd;
+}
+
+long double firstSemesterBonusOf(const YtdAllows& y, const std::array<int, 201>& periodsemester, int period, long double thisbonus)
+{
+    auto first = [&periodsemester](int p) { return p >= 0 && size_t(p) < periodsemester.size() && periodsemester[size_t(p)] == 1; };
+    long double sum = 0;
+    for (int p = 1; p < period && size_t(p) < y.periodlocalbonus.size(); ++p)
+        if (first(p))
+            sum += y.periodlocalbonus[size_t(p)] + y.periodusdbonus[size_t(p)];
+    if (first(period))
+        sum += thisbonus;
+    return sum;
+}
+
 std::array<long double, 9> cumulativeBandTaxes(const std::array<long double, 12>& bandtax, int actyear, const QString& semkey,
                                                const QString& p7flag21)
 {
@@ -79,10 +96,13 @@ void postpaye()
             w.bonus.companion = b10cents(w.bonus.companion);
             amt("p2pcentxbonus", w.bonus.pcentxbonus);
         }
+        // The tax-free amounts converted at the period's rate; the local one alone when he is taxed
+        // in local currency.
+        amt("p2otherxbonus", otherTaxFreeOf(w.bonus, !is(c.q1flag67, "Y") && is(c.taxcurrency, "Z")));
         amt("P2ZMEDCRED", w.cred.zmedcred);
         amt("P2UMEDCRED", w.cred.umedcred);
         amt("p2nontaxable", w.ytda.p2nontaxable);
-        if (c.c2pdaysleft == 1 && !separate && !finalfds)
+        if (c.c2pdaysleft == 1 && !separate)
             amt("p2irreg", w.p2irreg);
         // Short time: as deductions from the gross.
         const long double stusd = w.m3nststamt, stlocal = w.mtdlocalst;
@@ -106,6 +126,12 @@ void postpaye()
         amt("p2ben", w.p2ben);
         amt("p2pension", noregular ? 0 : w.cred.p2pension);
         amt("p2nec", noregular ? 0 : w.cred.p2nec);
+        // NSSA: the period's, the earlier periods', the forecast's and the year's.
+        const long double extranssa = b10cents(w.forecastpays * (long double)e.m2nssae);
+        amt("p2nssa", e.m2nssae);
+        amt("p2ytdnssa", w.ytdd.p2ytdnssa);
+        amt("p2extranssa", extranssa);
+        amt("p2expnssa", b10cents(!is(r.forecastyear, "N") && !finalfds ? w.ytdd.p2ytdnssa + e.m2nssae + extranssa : extranssa));
         amt("p2medaid", noregular ? 0 : w.cred.p2medaidded);
         amt("p2taxable", w.tax.p2taxable);
         amt("p2naids", w.tax.p2naids);
@@ -118,6 +144,8 @@ void postpaye()
         amt("p2nstaddback", ps.nstaddback);
         amt("p2nstnet", w.net.p2nstnet);
         amt("p2extragross", w.p2extragross);
+        amt("p2extraugross", b10cents(w.forecastpays * w.usdregincome));
+        amt("p2extrazgross", b10cents(w.forecastpays * (w.regincome - w.usdregincome)));
         amt("p2ytdgross", w.p2ytdgross);
         amt("p2expgross", w.expgross);
         txt("p2zimorusd", c.taxcurrency);
@@ -125,6 +153,8 @@ void postpaye()
         amt("p2nstgr", w.t1nstgross + w.p2nstgr);
         amt("p2nstirreg", c.pcentmode ? w.p2nstirreg + w.splitusdirreg : w.p2nstirreg + b05frate(w.p2rtgsirreg, c.c3crossrate));
         amt("P2rtgsirreg", w.p2rtgsirreg);
+        amt("p2csubs", payrun().substhis);
+        amt("p2ysubs", payrun().subsearlier);
         amt("p2payeafter", w.tax.p2payeafter);
         amt("p2payebefore", w.tax.p2payebefore);
         amt("p2ytdpaye", w.ytdd.p2ytdpaye);
@@ -180,6 +210,7 @@ void postpaye()
         amt("p2ctaxfreeb", w.bonus.ctaxfree);
         amt("p2ctbonus", w.bonus.ctbonus);
         amt("p2amt6", w.taxfreebonus);
+        amt("p2fbonus", firstSemesterBonusOf(w.ytda, c.periodsemester, c.c2period, w.p2bonus));
         amt("p2ytdbonus", w.ytda.yearlocalbonus + w.ytda.yearusdbonus);
         amt("p2ytaxfreeb", w.bonus.ytaxfree);
         amt("p2ytbonus", w.bonus.ytbonus);

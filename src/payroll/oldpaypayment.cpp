@@ -125,7 +125,10 @@ void payothermaster()
     Context& c = ctx();
     const OldWork& w = oldwork();
     const QString payer = c.m1number, payee = c.m1masterman.trimmed();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1masterman, m1net, m1current, m1herenow from qvmaster where m1comp = ? and m1number = ?"),
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1net, m.m1current, m.m1herenow, m.m1acnt, m.m1bank, m.m1branch, "
+                                                    "m.m1absent, m.m1pmethod, m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell "
+                                                    "from qvmaster m left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
+                                                    "where m.m1comp = ? and m.m1number = ?"),
                                      {c.c2comp, payee});
     if (!q.next()) {
         // No such employee: nothing is paid over.
@@ -134,6 +137,20 @@ void payothermaster()
     }
     if (named(q.value(0).toString()))
         throw std::runtime_error((QStringLiteral("Employee ") + payer.trimmed() + kPaidToSomeoneElse).toStdString());
+    // The payee's joint record: his account, bank, method, names and ID receive this pay.
+    auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
+    c.jointmasterman = text(0);
+    c.m1masteracnt = text(4);
+    c.jointbank = q.value(5).toInt();
+    c.jointbranch = q.value(6).toInt();
+    c.jointabsent = text(7);
+    c.jointpmethod = text(8);
+    c.longidno = text(9);
+    c.jointname = c.jointsurname = text(10);
+    c.jointfirst = text(11);
+    c.jointppt = text(12);
+    c.jointcost = text(13);
+    c.jointcell = text(14);
     // His bank amount worked out afresh: his own net (when paid this period) and the nets of all who
     // pay into him, this one's as it is now; a rerun never adds a net twice.
     const bool paidnow = is(q.value(2).toString(), "Y") && is(q.value(3).toString(), "Y");
@@ -164,8 +181,14 @@ void oldposttransfer()
     t.acnt = c.m1acnt;
     if (is(c.p7flag99, "Y"))
         t.m1masterman = payee ? c.m1masterman.trimmed() : QStringLiteral("99999");
-    if (payee)
+    if (payee) {
+        // The payee's ID, names and account in their place.
+        t.field1 = c.longidno;
+        t.field2 = noBlanks(c.jointfirst);
+        t.field3 = noBlanks(c.jointsurname);
+        t.fullname = t.field2 + QLatin1Char(' ') + t.field3;
         t.acnt = c.m1masteracnt;
+    }
     t.bank = c.m1bank;
     t.branch = c.m1branch;
     t.ppt = c.m1ppt;
@@ -222,14 +245,43 @@ void paymethod()
     const bool noaccount = c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
     if (noaccount && (is(c.p7flag99, "N") || !named(c.m1masterman)))
         c.m1pmethod = QStringLiteral("C");
+    // Mobile money needs a cell number.
+    if (is(c.p7flag100, "Y") && (is(c.m1pmethod, "E") || is(c.m1pmethod, "Z")) && named(c.m1masteracnt) && c.cellno.trimmed().isEmpty())
+        c.m1pmethod = QStringLiteral("C");
     if (cashOrCheque(c.m1pmethod) && cashOrCheque(c.m1nstpmethod))
         return;
-    if (is(c.p7flag99, "Y") && named(c.m1masterman))
+    if (is(c.p7flag99, "Y") && named(c.m1masterman)) {
         payothermaster();
+        // Paid as the payee is paid: in cash when he is away, else by his method.
+        if (named(c.m1masterman)) {
+            if (!c.jointabsent.isEmpty() && !is(c.jointabsent, "N"))
+                c.m1pmethod = QStringLiteral("C");
+            else if (!c.jointpmethod.isEmpty())
+                c.m1pmethod = c.jointpmethod;
+        }
+    } else if (is(c.p7flag99, "Y") && is(c.p7flag100, "N") && noaccount) {
+        c.m1pmethod = QStringLiteral("C");
+    }
     if (c.usdmode && is(c.m1whichacnt, "Y") && (e.m1nstacnt.trimmed().isEmpty() || e.m1nstbank == 0 || e.m1nstbranch == 0))
         c.m1nstpmethod = QStringLiteral("C");
-    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod))
+    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod)) {
+        payeedetails();
         oldposttransfer();
+    }
+}
+
+void payeedetails()
+{
+    Context& c = ctx();
+    if (is(c.p7flag99, "Y") && named(c.m1masterman)) {
+        c.payeesurname = c.jointsurname;
+        c.m1payeefirst = c.jointfirst;
+        c.m1payeeid = c.longidno;
+    } else {
+        c.payeesurname = c.m1name;
+        c.m1payeefirst = c.m1first;
+        c.m1payeeid = c.m1idno;
+    }
 }
 
 void paymentanalysis()

@@ -126,8 +126,11 @@ void postmaster()
         if (run.pptindex == run.totalpptindex)
             break;
     }
+    // The payment (its transfer takes the payee's names where he pays another employee).
+    c.payeesurname = payeesurname;
     if (w.net.p2nstnet != 0 || w.net.m3net != 0 || w.net.m3gross != 0 || w.t1nstgross != 0)
         runOldPayStep(QStringLiteral("paymentanalysis"));
+    payeesurname = c.payeesurname;
     a182fullname();
     QString payeename, payeefirst;
     a79smallname(payeesurname, payeename, 30);

@@ -48,10 +48,12 @@ void postmoney()
     amt("m2lvebf", three(e.m2lvebf));
     amt("m2lvetaken", three(e.m2lvetaken));
     amt("m2cashlieu", three(w.cashlieudays));
+    amt("m2leavejnl", three(payrun().lvejournals));
     amt("m2lveval", cents(r.leavevalue));
     amt("m2ltakenval", cents(e.leavevalue));
     amt("m2aids", w.payesplit.levy);
     if (normal) {
+        amt("m2saveback", cents(e.m2savings));
         txt("m2autopension", g.m1autopen);
         amt("m2medaide", cents(c.m2medaide));
         amt("m2medaidc", cents(c.m2medaidc));
@@ -66,6 +68,8 @@ void postmoney()
         amt("m2usdnecc", cents(e.m2usdnecc));
         amt("m2union", cents(e.m2union));
         amt("m2usdunion", cents(e.m2usdunion));
+        amt("m2zunionb", cents(e.m2zunionb));
+        amt("m2uunionb", cents(e.m2uunionb));
         amt("m2pensione", cents(e.m2pensione));
         amt("m2pensionc", cents(e.m2pensionc));
         amt("m2penue", cents(e.m2penue));
@@ -79,6 +83,9 @@ void postmoney()
         amt("m2nssae", cents(e.m2nssae));
         amt("m2nssac", cents(e.m2nssac));
         amt("m2nssai", cents(w.insurable));
+        amt("m2rtnssae", cents(e.m2rtnssae));
+        amt("m2rtnssac", cents(e.m2rtnssac));
+        amt("m2rtnssai", cents(e.m2rtnssai));
     }
     amt("m2wgross", cents(w.insurable));
     if (normal && anypay) {

@@ -92,6 +92,7 @@ YtdDedns ytdDeductionsOf(const YtdDednInput& in, const YtdDedns& start)
         } else if (code == 91) {
             (modeA ? o.ytdusdpension : o.ytdlocalpension) += modeA ? a0 : conv;
             o.p2ytdpension += conv;
+            o.p2ytdnssa += conv;
         } else if (code == 92) {
             (modeA ? o.ytdusdnec : o.m3nece) += modeA ? a0 : conv;
             o.p2ytdnec += conv;
@@ -142,9 +143,10 @@ YtdDedns ytdDeductionsOf(const YtdDednInput& in, const YtdDedns& start)
             if (in.usdpaye && code == 93 && !modeA && usdflag == QLatin1String("N"))
                 c = b05frate(own, rate);
             o.m3medaide += own;
-            if (code == 83 || usdflag == QLatin1String("Y"))
+            if (code == 83 || usdflag == QLatin1String("Y")) {
                 o.m3nstytdmedaide += own;
-            else
+                o.nstytdmedaidc += row.qty;
+            } else
                 o.p4ytdmedaidc += row.qty;
             o.p2ytdmedaid += c;
         } else if (code == 86) {

@@ -969,6 +969,15 @@ TEST_F(OldPayRun, EmployeesPostedThroughTheirRecords)
         EXPECT_NEAR(scalar(QStringLiteral("select m2rtnet from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}).toDouble(), net, 0.005);
         EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpayallow where p3comp = 'ABC' and p3number = ?"), {number}), 1);
         EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpaydedn where p4comp = 'ABC' and p4number = ?"), {number}), 1);
+        // The records agree: his NSSA in the PAYE record and the money record, the register's net
+        // (local here) and the NSSA ceiling mark in the month-to-date record.
+        EXPECT_NEAR(scalar(QStringLiteral("select p2nssa from qvpaye where p2comp = 'ABC' and p2number = ?"), {number}).toDouble(),
+                    scalar(QStringLiteral("select m2nssae from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}).toDouble(), 0.005);
+        EXPECT_NEAR(scalar(QStringLiteral("select m3prnet from qvmtd where m3comp = 'ABC' and m3number = ?"), {number}).toDouble(), net, 0.005);
+        EXPECT_NEAR(scalar(QStringLiteral("select m3prtotdedns from qvmtd where m3comp = 'ABC' and m3number = ?"), {number}).toDouble(), dedns,
+                    0.005);
+        const QString capped = scalar(QStringLiteral("select m3maxnssa from qvmtd where m3comp = 'ABC' and m3number = ?"), {number}).toString().trimmed();
+        EXPECT_TRUE(capped == QLatin1String("Y") || capped == QLatin1String("N")) << capped.toStdString();
     }
     // One employee run twice: the same rows as once.
     ASSERT_EQ(run(false, QStringLiteral("00002")), Outcome::Finished) << dialogs->texts().join('|').toStdString();

@@ -366,6 +366,10 @@ TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
         EXPECT_EQ(centsOf(w.leavepay), centsOf(k.leavepay));
         EXPECT_EQ(centsOf(w.cashlieudays), centsOf(k.cilldays));
         EXPECT_EQ(centsOf(w.overtimehours), centsOf(k.othours));
+        // The leave-pay lines' value for the month-to-date record, with its US$ part.
+        const bool leavepay = QLatin1String(k.kind) == QLatin1String("L");
+        EXPECT_EQ(centsOf(w.leavepaylines), leavepay ? centsOf(k.amount) : 0);
+        EXPECT_EQ(centsOf(w.usdleavepaylines), leavepay ? centsOf(k.usd) : 0);
     }
 }
 
@@ -897,6 +901,68 @@ TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
     q = row();
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0) << "no salary in a final FDS run";
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 50) << "the last period's irregular income in any run but a separate one";
+    c.c2f6 = "X";
+    postpaye();
+    EXPECT_TRUE(row().value(5).isNull()) << "a separate allowance run";
+}
+
+// The NSSA, subscription, forecast, bonus and band fields of the record from the run's figures: the
+// year's NSSA is the earlier periods', this period's and the forecast's; the forecast's grosses are
+// the regular income by currency times the pays the forecast counts.
+TEST_F(OldPayLinesTest, PayeRecordNssaSubscriptionsAndForecastFields)
+{
+    Context& c = ctx();
+    monthlyCompany("PAY", "Paye Record Ltd");
+    c.c2comp = "PAY";
+    c.m1number = "00008";
+    c.c2pdaysleft = 6;
+    c.c2period = 7;
+    c.q1flag67 = "N";
+    mode("E");
+    c.taxcurrency = "U";
+    for (int p = 1; p <= 12; ++p)
+        c.periodsemester[size_t(p)] = p <= 6 ? 1 : 2;
+    OldWork& w = oldwork();
+    PayEmployee& e = payemp();
+    oldrun().forecastyear = "Y";
+    e.m2nssae = 45.5;
+    w.ytdd.p2ytdnssa = 273;
+    w.forecastpays = 5;
+    w.regincome = 1000;
+    w.usdregincome = 400;
+    w.bonus.convlocal = 12.5;
+    w.bonus.convusd = 7.25;
+    w.ytda.periodlocalbonus[3] = 100;
+    w.ytda.periodusdbonus[5] = 20;
+    w.ytda.periodlocalbonus[7] = 999;   // not an earlier period
+    w.p2bonus = 30;                      // this period's, in semester 2
+    payrun().substhis = 15;
+    payrun().subsearlier = 90;
+    w.savedbandamt[11] = 1234;
+    w.savedbandtax[11] = 56;
+    postpaye();
+    auto v = [this](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvpaye where p2comp = 'PAY' and p2number = '00008'").arg(QLatin1String(f))).toDouble();
+    };
+    struct Want {
+        const char* field;
+        double value;
+    } wants[] = {{"p2nssa", 45.5},        {"p2ytdnssa", 273},     {"p2extranssa", 227.5},  {"p2expnssa", 273 + 45.5 + 227.5},
+                 {"p2extraugross", 2000}, {"p2extrazgross", 3000}, {"p2csubs", 15},         {"p2ysubs", 90},
+                 {"p2otherxbonus", 19.75}, {"p2fbonus", 120},      {"p2ramt11", 1234},      {"p2tamt11", 56}};
+    for (const Want& k : wants)
+        EXPECT_DOUBLE_EQ(v(k.field), k.value) << k.field;
+    // Taxed in local currency: the local converted amount alone; this period in semester 1 counts.
+    c.taxcurrency = "Z";
+    c.periodsemester[7] = 1;
+    postpaye();
+    EXPECT_DOUBLE_EQ(v("p2otherxbonus"), 12.5);
+    EXPECT_DOUBLE_EQ(v("p2fbonus"), 150);
+    // Without the forecast the year's NSSA is the forecast's alone (which counts this period).
+    oldrun().forecastyear = "N";
+    postpaye();
+    EXPECT_DOUBLE_EQ(v("p2expnssa"), 227.5);
 }
 
 // ---- the payslip allowance record -----------------------------------------------------------------
@@ -1108,6 +1174,159 @@ TEST_F(OldPayDednLinesTest, WeeklyPensionAndTheCodeSwitch)
     EXPECT_EQ(centsOf(oldrun().dedntotals[1].amount[91]), 1000);
 }
 
+// The local rounding of an employee with US$ pay in the first of slots 1 to 6 without an amount,
+// else in the sundry allowance; none without US$ pay or outside an ordinary run.
+TEST_F(OldPayDednLinesTest, RoundAllowanceOnTheEarningsSide)
+{
+    EXPECT_EQ(roundAllowSlotOf({0, 5, 0, 1, 1, 1, 1}), 2);
+    EXPECT_EQ(roundAllowSlotOf({0, 5, 5, 5, 5, 5, 5}), 0);
+    OldWork& w = oldwork();
+    PayEmployee& e = payemp();
+    auto fill = [&e](int upto) {
+        e.earnslots.fill(PayEmployee::EarnSlot{});
+        for (int k = 1; k <= upto; ++k) {
+            e.earnslots[size_t(k)].code = 10 + k;
+            e.earnslots[size_t(k)].amount = 100;
+        }
+    };
+    w.usdpayment = true;
+    w.roundall = 0.6;
+    fill(2);
+    deductionlines();
+    EXPECT_EQ(w.roundallowslot, 3);
+    EXPECT_EQ(e.earnslots[3].code, 99);
+    EXPECT_DOUBLE_EQ(e.earnslots[3].amount, 0.6);
+    EXPECT_DOUBLE_EQ(double(w.sundry), 0);
+    fill(6);
+    deductionlines();
+    EXPECT_EQ(w.roundallowslot, 0);
+    EXPECT_DOUBLE_EQ(double(w.sundry), 0.6) << "in the sundry allowance when slots 1 to 6 are taken";
+    EXPECT_EQ(e.earnslots[7].code, 0);
+    fill(2);
+    w.usdpayment = false;
+    deductionlines();
+    EXPECT_EQ(e.earnslots[3].code, 0) << "no US$ pay";
+    w.usdpayment = true;
+    ctx().c2f6 = "X";
+    deductionlines();
+    EXPECT_EQ(e.earnslots[3].code, 0) << "a separate allowance run";
+}
+
+// Each levy he pays counts him once in his pay point and in the company row, under its switch.
+TEST_F(OldPayDednLinesTest, LevyCounts)
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    OldWork& w = oldwork();
+    r.levybases.assign(3, OldPayRun::LevyBases{});
+    w.levies.mandevbase = 1000;
+    w.levies.usdmandevbase = 50;
+    w.levies.stds = 5;
+    w.levies.usdstds = 0.25;
+    w.levies.usdwcif = 1.5;
+    payemp().m2func = 6;
+    c.p7flag37 = "Y";
+    c.p7flag57 = "Y";
+    c.q1flag63 = "N";
+    levycounts();
+    for (int place : {1, 2}) {
+        const OldPayRun::LevyBases& b = r.levybases[size_t(place)];
+        EXPECT_EQ(b.mandevcount, 1) << place;
+        EXPECT_EQ(b.usdmandevcount, 1) << place;
+        EXPECT_EQ(b.stdscount, 1) << place;
+        EXPECT_EQ(b.usdstdscount, 0) << "the US$ standards levy only with q1flag63 \"Y\"";
+        EXPECT_EQ(b.funeralcount, 1) << place;
+        EXPECT_EQ(b.usdwcifcount, 1) << place;
+    }
+    c.p7flag37 = "N";
+    c.q1flag63 = "Y";
+    w.levies.usdwcif = 0;
+    levycounts();
+    EXPECT_EQ(r.levybases[1].mandevcount, 1) << "not accumulated: not counted";
+    EXPECT_EQ(r.levybases[1].usdstdscount, 1);
+    EXPECT_EQ(r.levybases[2].stdscount, 2);
+    EXPECT_EQ(r.levybases[2].usdwcifcount, 1);
+}
+
+// The second union: its local line under the code switch and the limit, its US$ line always, both in
+// the pay point's totals (the US$ one in the US$ totals too).
+TEST_F(OldPayDednLinesTest, SecondUnionLines)
+{
+    PayEmployee& e = payemp();
+    e.m2zunionb = 8;
+    e.m2uunionb = 1.5;
+    oldwork().periodscovered = 2;
+    deductionlines();
+    const DednLines& d = oldwork().dedn;
+    // NSSA 91, pension 90, Union2 125, US$ Union2 126, funeral 86.
+    EXPECT_EQ(d.line[3].code, 125);
+    EXPECT_EQ(d.line[3].text, "Union2");
+    EXPECT_EQ(centsOf(d.line[3].amount), 1600);
+    EXPECT_EQ(d.line[4].code, 126);
+    EXPECT_EQ(centsOf(d.line[4].amount), 300);
+    EXPECT_EQ(d.line[5].code, 86);
+    const OldPayRun& r = oldrun();
+    for (int place : {1, 2}) {
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[125]), 1600);
+        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].usd[126]), 300);
+        EXPECT_EQ(r.dedntotals[size_t(place)].count[126], 1);
+    }
+    EXPECT_EQ(d.used, 4) << "the US$ line is not counted";
+}
+
+// The second union's dues are deducted from his pay with the union's and count in the deductible
+// NEC and union dues.
+TEST_F(OldPayDednLinesTest, SecondUnionDeductedAndDeductible)
+{
+    PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    e.netsalary = 1000;
+    e.m2nssae = e.m2nssac = e.m2pensione = e.m2pensionc = e.m2fune = e.m2func = 0;
+    e.m2union = 10;
+    e.m2zunionb = 5;
+    grossanddeductions();
+    EXPECT_EQ(centsOf(w.perioddedns), 1500);
+    necuniondeductible();
+    EXPECT_EQ(centsOf(w.cred.p2nec), 1500);
+}
+
+// Totals without a line: the rounding brought forward under code 99 in the deductions; the short time
+// of each currency under codes 96 and 116, outside them; no short time in a separate run.
+TEST_F(OldPayDednLinesTest, RoundingAndShortTimeTotalsWithoutALine)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    e.m2nssae = e.m2nssac = e.m2pensione = e.m2pensionc = e.m2fune = e.m2func = 0;
+    e.m2roundbf = 0.4;
+    e.m2uroundbf = 0.3;
+    mode("E");
+    w.t1stamt = 50;
+    w.m3nststamt = 5;
+    c.m1salary = 1000;
+    c.m1nstsal = 100;
+    c.c2pdaysleft = 5;
+    deductionlines();
+    EXPECT_EQ(oldwork().dedn.next, 1) << "no line";
+    for (int place : {1, 2}) {
+        const OldPayRun::CodeTotals& t = r.dedntotals[size_t(place)];
+        EXPECT_EQ(centsOf(t.amount[99]), 40);
+        EXPECT_EQ(t.count[99], 1);
+        EXPECT_EQ(centsOf(t.amount[96]), 5000);
+        EXPECT_EQ(centsOf(t.amount[116]), 500);
+        EXPECT_EQ(centsOf(t.usd[116]), 500);
+        EXPECT_EQ(centsOf(t.amount[85]), 30);
+        EXPECT_EQ(centsOf(t.usd[85]), 30);
+        EXPECT_EQ(centsOf(r.pptdedns[size_t(place)]), 70) << "short time is no deduction";
+    }
+    r.dedntotals.assign(3, OldPayRun::CodeTotals{});
+    c.c2f6 = "X";
+    deductionlines();
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[96]), 0);
+    EXPECT_EQ(centsOf(r.dedntotals[1].amount[99]), 0);
+}
+
 // Twenty lines at most: lines that are always made past the twentieth go to the sundry total.
 TEST(OldPayDednLines, NeverPastTheTwentiethLine)
 {
@@ -1213,6 +1432,33 @@ TEST_F(OldPayDednLinesTest, ShortLinesWithNegativePay)
     EXPECT_EQ(q.value(3).toString().trimmed(), "Negative Pay");
 }
 
+// The short payline: his rounding shown as "Round Allow" in its slot, or in the sundry amount 6 with
+// slots 6 to 10 when it found no free slot.
+TEST_F(OldPayDednLinesTest, ShortLinesShowTheRoundAllowance)
+{
+    Context& c = ctx();
+    monthlyCompany("PLR", "Pay Line Rounding Ltd");
+    c.c2comp = "PLR";
+    c.m1number = "00013";
+    c.m1masterman = "";
+    OldWork& w = oldwork();
+    PayEmployee& e = payemp();
+    w.payslipkind = "Y";
+    e.earnslots[2].code = 99;
+    e.earnslots[2].amount = 0.4;
+    e.earnslots[7].code = 12;
+    e.earnslots[7].amount = 30;
+    w.roundallowslot = 2;
+    w.sundry = 0.6;
+    paylinerecord();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p7adesc2, p7amt2, p7amt6, p7adesc6 from qvpayline where p7comp = 'PLR' and p7number = '00013'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), kRoundAllow);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 0.4);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 30.6);
+    EXPECT_EQ(q.value(3).toString().trimmed(), "Sundry");
+}
+
 // ---- the write-back ----------------------------------------------------------------------------------
 
 TEST(OldPayWriteBack, ReceiverBankAmount)
@@ -1270,6 +1516,25 @@ TEST_F(OldPayWriteBackTest, OneEmployeeRunTwiceKeepsTheBankAmount)
     writeback();
     EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 650);
     EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 250);
+}
+
+// The master row keeps the names of whoever the payment went to, as the payment step left them.
+TEST_F(OldPayWriteBackTest, PayeeNamesAsThePaymentLeftThem)
+{
+    Context& c = ctx();
+    oldrun().fullrun = true;
+    c.m1current = "Y";
+    oldwork().net.m3net = 250;
+    installOldPayStep("paymentanalysis", [] {
+        Context& cc = ctx();
+        cc.payeesurname = "Dube";
+        cc.m1payeefirst = "Rudo";
+        cc.m1payeeid = "08-333333C33";
+    });
+    writeback();
+    EXPECT_EQ(scalar("select m1payeename from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Dube");
+    EXPECT_EQ(scalar("select m1payeefirst from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Rudo");
+    EXPECT_EQ(scalar("select m1payeeid from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "08-333333C33");
 }
 
 // Not current: only the status fields; the salary stays as stored.
@@ -1336,6 +1601,39 @@ TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
     postmoney();
     EXPECT_DOUBLE_EQ(scalar("select m2pensione from qvmoney where m2comp = 'WBK' and m2number = '00021'").toDouble(), 50);
     EXPECT_EQ(scalar("select count(*) from qvmoney where m2comp = 'WBK' and m2number = '00021'").toInt(), 1);
+}
+
+// The money record's leave journals (three decimals, every run), and in a normal run the savings
+// brought back and the local-currency NSSA figures; a separate allowance run keeps those as stored.
+TEST_F(OldPayWriteBackTest, MoneyRecordJournalsSavingsAndLocalNssa)
+{
+    Context& c = ctx();
+    exec("insert into qvmoney (m2comp, m2number, m2saveback, m2rtnssae) values ('WBK', '00021', 7, 8)");
+    c.m1current = "Y";
+    PayEmployee& e = payemp();
+    e.m2savings = 25;
+    e.m2rtnssae = 11.5;
+    e.m2rtnssac = 12.5;
+    e.m2rtnssai = 1500;
+    payrun().lvejournals = 1.2347;
+    e.m2zunionb = 6;
+    e.m2uunionb = 2;
+    auto v = [this](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvmoney where m2comp = 'WBK' and m2number = '00021'").arg(QLatin1String(f))).toDouble();
+    };
+    c.c2f6 = "X";
+    postmoney();
+    EXPECT_DOUBLE_EQ(v("m2leavejnl"), 1.235);
+    EXPECT_DOUBLE_EQ(v("m2saveback"), 7);
+    EXPECT_DOUBLE_EQ(v("m2rtnssae"), 8);
+    c.c2f6 = "N";
+    postmoney();
+    EXPECT_DOUBLE_EQ(v("m2saveback"), 25);
+    EXPECT_DOUBLE_EQ(v("m2rtnssae"), 11.5);
+    EXPECT_DOUBLE_EQ(v("m2rtnssac"), 12.5);
+    EXPECT_DOUBLE_EQ(v("m2rtnssai"), 1500);
+    EXPECT_DOUBLE_EQ(v("m2zunionb"), 6);
+    EXPECT_DOUBLE_EQ(v("m2uunionb"), 2);
 }
 
 // ---- the month-to-date record ------------------------------------------------------------------------
@@ -1406,6 +1704,108 @@ TEST_F(OldPayDednLinesTest, MonthToDateRowAndPaymentTotals)
     EXPECT_EQ(centsOf(r.dedntotals[1].amount[410]), -30000) << "the right-hand side set again";
 }
 
+// The payroll register's figures in US$ or local currency by q1flag60, the sector and his US$ pay;
+// the year's medical aid with this period's; the NSSA ceiling mark, the member number, the tax-free
+// bonus used and converted, the second union's name and the leave allowance's values.
+TEST_F(OldPayDednLinesTest, MonthToDateRegisterAndYearFigures)
+{
+    Context& c = ctx();
+    monthlyCompany("MTR", "Month Register Ltd");
+    c.c2comp = "MTR";
+    c.m1number = "00032";
+    c.p7flag62 = "Y";
+    c.m1salary = 1000;
+    c.m1nstsal = 60;
+    c.fullsalary = 1100;
+    c.m1medaidno = "MA-77";
+    c.m1lrate = 40;
+    c.p7unionname = "Workers Union";
+    c.m2medaide = 10;
+    c.m2medaiddep = 5;
+    c.m2medaidc = 20;
+    c.m2nstmedaide = 2;
+    c.m2umedaiddep = 1;
+    c.m2nstmedaidc = 3;
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    r.codetotals.assign(3, OldPayRun::CodeTotals{});
+    w.net.m3netsal = 1000;
+    w.net.m3gross = 1200;
+    w.net.m3net = 900;
+    w.net.p2nstnet = 50;
+    w.net.p5totdedns = 300;
+    w.net.m3nsttotdedns = 20;
+    w.t1nstgross = 70;
+    w.ytdd.m3medaide = 100;       // own shares of the earlier periods, 30 of them US$
+    w.ytdd.m3nstytdmedaide = 30;
+    w.ytdd.ytdmeddep = 25;
+    w.ytdd.p4ytdmedaidc = 200;
+    w.ytdd.nstytdmedaidc = 9;
+    w.bonus.ytaxfree = 700;
+    w.bonus.convlocal = 4;
+    w.bonus.convusd = 6;
+    w.whichunion = "B";
+    payemp().m2lveallow = 2.5;
+    payemp().nssacapflag = "Y";
+    payemp().m2zunionb = 9;
+    auto text = [this](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvmtd where m3comp = 'MTR' and m3number = '00032'").arg(QLatin1String(f))).toString().trimmed();
+    };
+    auto v = [&text](const char* f) { return text(f).toDouble(); };
+    struct Register {
+        const char* flag60;
+        bool agric, usdpay;
+        double net, totdedns, salary, gross;
+    } cases[] = {{"N", false, true, 900, 300, 1000, 1200},  {"Y", false, true, 50, 20, 1000, 1200},
+                 {"Y", true, true, 50, 20, 60, 70},        {"Y", true, false, 900, 300, 1000, 1200},
+                 {"X", false, false, 50, 20, 60, 1200}};
+    for (const Register& k : cases) {
+        SCOPED_TRACE(std::string(k.flag60) + (k.agric ? " agricultural" : "") + (k.usdpay ? " US$ pay" : ""));
+        c.q1flag60 = k.flag60;
+        c.secagr = k.agric;
+        c.anyusd = k.usdpay;
+        postmtd();
+        EXPECT_DOUBLE_EQ(v("m3prnet"), k.net);
+        EXPECT_DOUBLE_EQ(v("m3prtotdedns"), k.totdedns);
+        EXPECT_DOUBLE_EQ(v("m3prsalary"), k.salary);
+        EXPECT_DOUBLE_EQ(v("m3prgross"), k.gross);
+    }
+    EXPECT_DOUBLE_EQ(v("m3fullsalary"), 1100);
+    EXPECT_DOUBLE_EQ(v("m3ytdmedaide"), 70 + 25 + 10 + 5);
+    EXPECT_DOUBLE_EQ(v("m3ytdmedaidc"), 220);
+    EXPECT_DOUBLE_EQ(v("m3nstytdmedaide"), 33);
+    EXPECT_DOUBLE_EQ(v("m3nstytdmedaidc"), 12);
+    EXPECT_EQ(text("m3maxnssa"), "Y");
+    EXPECT_EQ(text("m3medaidno"), "MA-77");
+    EXPECT_DOUBLE_EQ(v("m3usedsofar"), 700);
+    EXPECT_DOUBLE_EQ(v("m3othertaxfree"), 10) << "the same sum as the PAYE record's p2otherxbonus";
+    EXPECT_EQ(text("m3unionname"), "2nd Union");
+    EXPECT_DOUBLE_EQ(v("m3zunionb"), 9);
+    EXPECT_DOUBLE_EQ(v("m3lallowval"), 100);
+    EXPECT_DOUBLE_EQ(v("m3lallowusdval"), 0) << "no US$ pay";
+    w.whichunion = "A";
+    w.leavepaylines = 150.5;
+    w.usdleavepaylines = 4;
+    c.p7flag102 = "Y";
+    c.storesvalue = 33.25;
+    postmtd();
+    EXPECT_DOUBLE_EQ(v("m3storesvalue"), 33.25);
+    c.p7flag102 = "N";
+    w.t1nstearn = 80;
+    w.m3nstallow = 25;
+    postmtd();
+    EXPECT_DOUBLE_EQ(v("m3storesvalue"), 0) << "stores not taken through the pay";
+    EXPECT_DOUBLE_EQ(v("m3nstallow"), 80) << "a normal run: the US$ earnings";
+    c.c2f6 = "X";
+    postmtd();
+    EXPECT_DOUBLE_EQ(v("m3nstallow"), 25) << "a separate run with US$ lines: its US$ allowance total";
+    c.c2f6 = "N";
+    EXPECT_EQ(text("m3unionname"), "Workers Union");
+    EXPECT_DOUBLE_EQ(v("m3lvepay"), 150.5);
+    EXPECT_DOUBLE_EQ(v("m3usdlvepay"), 4);
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'MTR' and m3number = '00032'").toInt(), 1);
+}
+
 // ---- payment and coinage -------------------------------------------------------------------------------
 
 TEST(OldPayCoinage, NotesAndCoins)
@@ -1470,6 +1870,59 @@ TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
     c.m1masterman = "00099";
     payothermaster();
     EXPECT_TRUE(c.m1masterman.isEmpty()) << "no such employee: nothing paid over";
+}
+
+// Paid to another employee: the transfer goes to the payee's account under his ID and names, by his
+// payment method (cash when he is away); mobile money without a cell number is paid in cash.
+TEST_F(OldPayWriteBackTest, PaidToThePayeeAsThePayeeIsPaid)
+{
+    Context& c = ctx();
+    mode("N");
+    exec("update qvmaster set m1acnt = '5550001', m1bank = 7, m1branch = 8, m1pmethod = 'E', m1absent = 'N', m1idno = '63-111111A11', "
+         "m1name = 'Moyo', m1first = 'Tendai' where m1comp = 'WBK' and m1number = '00021'");
+    c.m1number = "00022";
+    c.m1name = "Ncube";
+    c.m1first = "Sipho";
+    c.m1idno = "63-222222B22";
+    c.m1acnt = "9990002";
+    c.m1masteracnt = "9990002";   // his own, as the write-back keeps it
+    c.m1masterman = "00021";
+    c.m1pmethod = "B";
+    c.m1nstpmethod = "C";
+    c.m1bank = 1;
+    c.m1branch = 2;
+    c.p7flag99 = "Y";
+    c.p7flag100 = "N";
+    c.cellno = "";
+    oldwork().net.m3net = 400;
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "E") << "the payee's method";
+    EXPECT_EQ(c.m1masteracnt, "5550001");
+    EXPECT_EQ(c.payeesurname, "Moyo");
+    EXPECT_EQ(c.m1payeefirst, "Tendai");
+    EXPECT_EQ(c.m1payeeid, "63-111111A11");
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7field1, b7field2, b7field3, b7net from qvbtransfer where b7comp = 'WBK'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), "5550001");
+    EXPECT_EQ(q.value(1).toString().trimmed(), "63-111111A11");
+    EXPECT_EQ(q.value(2).toString().trimmed(), "Tendai");
+    EXPECT_EQ(q.value(3).toString().trimmed(), "Moyo");
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 400);
+    EXPECT_FALSE(q.next());
+    // The payee away: paid in cash, nothing transferred.
+    exec("delete from qvbtransfer");
+    exec("update qvmaster set m1absent = 'Y' where m1comp = 'WBK' and m1number = '00021'");
+    c.m1pmethod = "B";
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "C");
+    EXPECT_EQ(scalar("select count(*) from qvbtransfer").toInt(), 0);
+    // Mobile money of his own without a cell number.
+    c.m1masterman = "";
+    c.m1masteracnt = "9990002";
+    c.m1pmethod = "E";
+    c.p7flag100 = "Y";
+    paymethod();
+    EXPECT_EQ(c.m1pmethod, "C");
 }
 
 // The US$ net of a two-currency employee in a row of its own; the same account in both currencies

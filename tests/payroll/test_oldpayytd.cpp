@@ -280,7 +280,7 @@ TEST_F(OldPayYtdTest, TheOldRowGoesWithTheRunOnly)
 TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
 {
     Context& c = ctx();
-    insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", "00001"}, {"M2UNION", 12.5}, {"M2SAVINGS", 30}, {"M2LVEPERIODS", 2},
+    insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", "00001"}, {"M2UNION", 12.5}, {"M2ZUNIONB", 7.5}, {"M2SAVINGS", 30}, {"M2LVEPERIODS", 2},
                           {"M2ROUNDBF", 0.37}, {"M2NEGBF", 40}});
     commit();
     c.c2pdaysleft = 5;
@@ -294,6 +294,7 @@ TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
     c.m1unionfl = "Y";
     readmoney();
     EXPECT_EQ(centsOf(payemp().m2union), 1250);
+    EXPECT_EQ(centsOf(payemp().m2zunionb), 750) << "the second union's dues";
     EXPECT_EQ(centsOf(payemp().m2savings), 3000);
     EXPECT_EQ(oldwork().periodscovered, 3);
     EXPECT_EQ(oldwork().paysleftfigure, 3);
@@ -309,6 +310,7 @@ TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
     c.m1unionfl = "N";
     readmoney();
     EXPECT_EQ(centsOf(payemp().m2union), 0) << "a non-member after a member pays no dues";
+    EXPECT_EQ(centsOf(payemp().m2zunionb), 0) << "nor the second union's";
     EXPECT_EQ(centsOf(payemp().m2savings), 0) << "no money row: nothing of the previous employee's";
 }
 
