@@ -3,6 +3,8 @@
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvemailscr.h"
+#include "screens/backup/qvexportscr.h"
+#include "screens/backup/qvimportscr.h"
 #include "screens/backup/qvqawebsitesscr.h"
 #include "screens/backup/qvsmsscr.h"
 #include "screens/backup/qvrestorescr.h"
@@ -22,6 +24,8 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("Tqvemail"), [](QWidget* parent) -> QDialog* { return new Tqvemail(parent); });
     screens().registerScreen(QStringLiteral("Tqvsms"), [](QWidget* parent) -> QDialog* { return new Tqvsms(parent); });
     screens().registerScreen(QStringLiteral("Tqvqawebsites"), [](QWidget* parent) -> QDialog* { return new Tqvqawebsites(parent); });
+    screens().registerScreen(QStringLiteral("Tqvexport"), [](QWidget* parent) -> QDialog* { return new Tqvexport(parent); });
+    screens().registerScreen(QStringLiteral("Tqvimport"), [](QWidget* parent) -> QDialog* { return new Tqvimport(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 

@@ -1,0 +1,139 @@
+// "Export Tables" and "Import Tables" from their main-menu items, driven offscreen by widget name:
+// a period written from the company and read back into it after its rows were changed, another
+// company's rows with the same numbers untouched; "Justify Columns" with its gauge.
+#include "app/qvmenuscr.h"
+#include "backup/periodtables.h"
+#include "screens/backup/backupscreens.h"
+#include "screens/backup/folderlists.h"
+#include "screens/common/screenregistry.h"
+#include "menufixture.h"
+#include "support/tablerows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+using qv::ctx;
+
+namespace {
+
+class PeriodTableScreens : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 6, 2024, 'Zim')");
+        sql("insert into qvparam (p7comp, p7flag87, p7flag88, p7flag89) values ('ABC', 'Y', 'N', 'Y')");
+        ctx().c2name = QStringLiteral("Abc Ltd");
+        ctx().c2taxyear = 2024;
+        ctx().viewyear = 2024;
+        ctx().compfolder = QStringLiteral("ABC");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1net, t1cost, t1ppt, t1nstacnt) values (?, '123', 2024, 5, 100.25, 80, '1', '1', 'a, \"b\"')",
+                {comp});
+            sql("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values (?, '999', 2024, 5, 100.25)", {comp});
+        }
+        qv::installBackupScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            shown << d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    template <class T>
+    T* child(QDialog* d, const char* name)
+    {
+        T* w = d->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void pointAt(QDialog* d)
+    {
+        static_cast<qv::DirectoryList*>(child<QListWidget>(d, "directto"))->setFolder(out.path());
+    }
+
+    qvtest::TempRoot root;
+    QTemporaryDir out;
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(PeriodTableScreens, ExportThenImportFromTheMenuPutsThePeriodBack)
+{
+    drive = [this](QDialog* d) {
+        EXPECT_EQ(child<QLineEdit>(d, "edtcompany")->text(), QStringLiteral("ABC"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtscryear")->text(), QStringLiteral("2024"));
+        EXPECT_FALSE(child<QLineEdit>(d, "edttoperiod")->isVisible());
+        child<QComboBox>(d, "cmbslow")->setCurrentText("Yes");
+        EXPECT_TRUE(child<QLineEdit>(d, "edttoperiod")->isVisible());
+        child<QComboBox>(d, "cmbslow")->setCurrentText("Maybe");
+        EXPECT_EQ(child<QComboBox>(d, "cmbslow")->currentText(), QStringLiteral("No"));
+        child<QLineEdit>(d, "edtfromperiod")->setText("5");
+        pointAt(d);
+        EXPECT_EQ(child<QLineEdit>(d, "edtdirectto")->text(), QDir(out.path()).absolutePath());
+        child<QPushButton>(d, "imgexport")->click();
+        EXPECT_EQ(child<QListWidget>(d, "flbcurrent")->count(), 5);
+    };
+    menu->click("ExportTables1");
+    ASSERT_EQ(shown, QStringList{"Tqvexport"});
+    EXPECT_TRUE(dialogs->saw("EXPORT COMPLETE!")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("QVTRAN Period 5 Year 2024.csv")));
+
+    const QStringList before = qvtest::tableRows("qvtran", false) + qvtest::tableRows("qvcotots", false);
+    sql("update qvtran set t1gross = 1, t1nstacnt = 'x' where t1comp = 'ABC'");
+    sql("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values ('ABC', '  1', 2024, 5, 7)");
+    drive = [this](QDialog* d) {
+        EXPECT_EQ(child<QComboBox>(d, "cmbytd")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QProgressBar>(d, "gaugeImportProgress")->isVisible());
+        child<QLineEdit>(d, "edtfromperiod")->setText("5");
+        pointAt(d);
+        EXPECT_EQ(child<QListWidget>(d, "flbcurrent")->count(), 5);
+        child<QPushButton>(d, "imgimport")->click();
+    };
+    dialogs->clear();
+    menu->click("IportTables1");
+    EXPECT_EQ(shown.last(), QStringLiteral("Tqvimport"));
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to import period 5 of year 2024?"));
+    EXPECT_EQ(qvtest::tableRows("qvtran", false) + qvtest::tableRows("qvcotots", false), before);
+}
+
+TEST_F(PeriodTableScreens, JustifyColumnsFromTheImportScreen)
+{
+    drive = [this](QDialog* d) {
+        child<QLineEdit>(d, "edtfromperiod")->setText("5");
+        child<QPushButton>(d, "btnjustifycolumns")->click();
+        EXPECT_EQ(child<QProgressBar>(d, "gaugeImportProgress")->value(), 100);
+        EXPECT_FALSE(child<QLabel>(d, "lbljustify")->isVisible());
+    };
+    menu->click("IportTables1");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("column correction completed!"));
+    EXPECT_EQ(value("select t1number || t1cost || t1ppt from qvtran where t1comp = 'ABC'").toString(), QStringLiteral("  123     1  1"));
+    EXPECT_EQ(value("select t1number from qvtran where t1comp = 'XYZ'").toString().left(3), QStringLiteral("123"));
+}
