@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,4 +137,49 @@ TEST_F(PeriodTableScreens, JustifyColumnsFromTheImportScreen)
     EXPECT_EQ(dialogs->last(), QStringLiteral("column correction completed!"));
     EXPECT_EQ(value("select t1number || t1cost || t1ppt from qvtran where t1comp = 'ABC'").toString(), QStringLiteral("  123     1  1"));
     EXPECT_EQ(value("select t1number from qvtran where t1comp = 'XYZ'").toString().left(3), QStringLiteral("123"));
+}
+
+TEST_F(PeriodTableScreens, ExcelFileCreationWritesItsSectionsFromTheMenu)
+{
+    sql("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'One')");
+    sql("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1endyr) values ('ABC', '  123', '  1', 'Moyo', 0)");
+    sql("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1endyr) values ('XYZ', '  123', '  1', 'Other', 0)");
+    QString folder;
+    drive = [&](QDialog* d) {
+        EXPECT_EQ(child<QLineEdit>(d, "edtscryear")->text(), QStringLiteral("2024"));
+        EXPECT_FALSE(child<QLineEdit>(d, "edtfromperiod")->isVisible());
+        folder = child<QLineEdit>(d, "edtfolder")->text();
+        child<QPushButton>(d, "btnmaster")->click();
+        EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), QStringLiteral("ABC master 2024 "));
+    };
+    menu->click("excelfilesdiscio_exportfiles_majorexcelfiles");
+    ASSERT_EQ(shown, QStringList{"qvexcel"});
+    const QByteArray master = [&] {
+        QFile f(QDir(folder).filePath("ABC master 2024 .csv"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_EQ(master.count("\r\n"), 2) << master.constData();
+    EXPECT_TRUE(master.contains("\"  123\",\"  1\",\"\",\"Moyo\""));
+    EXPECT_FALSE(master.contains("\"Other\""));
+
+    // "Create All Files" answered No leaves the screen and writes nothing more
+    QDir(folder).removeRecursively();
+    dialogs->answer(qv::Answer::No);
+    drive = [&](QDialog* d) {
+        child<QPushButton>(d, "btnallfiles")->click();
+        EXPECT_FALSE(d->isVisible());
+    };
+    menu->click("excelfilesdiscio_exportfiles_majorexcelfiles");
+    EXPECT_TRUE(dialogs->saw("Do you want to Create All the Excel Files? "));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    // F9 answered Yes: the fourteen sections of the run, without ytdallow, ytddedn and ytdmoney
+    drive = [&](QDialog* d) {
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(child<QLineEdit>(d, "edtfolder"), &f9);
+        EXPECT_FALSE(d->isVisible());
+    };
+    menu->click("excelfilesdiscio_exportfiles_majorexcelfiles");
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 14) << files.join('|').toStdString();
+    for (const QString& f : files) EXPECT_FALSE(f.contains("ytdallow") || f.contains("ytddedn") || f.contains("ytdmoney")) << f.toStdString();
 }

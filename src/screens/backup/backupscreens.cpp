@@ -3,6 +3,7 @@
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvemailscr.h"
+#include "screens/backup/qvexcelscr.h"
 #include "screens/backup/qvexportscr.h"
 #include "screens/backup/qvimportscr.h"
 #include "screens/backup/qvqawebsitesscr.h"
@@ -26,6 +27,7 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("Tqvqawebsites"), [](QWidget* parent) -> QDialog* { return new Tqvqawebsites(parent); });
     screens().registerScreen(QStringLiteral("Tqvexport"), [](QWidget* parent) -> QDialog* { return new Tqvexport(parent); });
     screens().registerScreen(QStringLiteral("Tqvimport"), [](QWidget* parent) -> QDialog* { return new Tqvimport(parent); });
+    screens().registerScreen(QStringLiteral("Tqvexcel"), [](QWidget* parent) -> QDialog* { return new Tqvexcel(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 
