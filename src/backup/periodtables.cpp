@@ -369,6 +369,8 @@ QString itemList(const QStringList& tables)
 
 // ---- names and lines ----
 
+bool readTextFile(const QString& path, QStringList& lines, QString& refusal) { return readLines(path, lines, refusal); }
+
 const PeriodTable* periodTableOfName(const QString& fileName)
 {
     const PeriodTable* found = nullptr;

@@ -57,6 +57,10 @@ QStringList splitLine(const QString& line, bool* broken = nullptr);
 // Text in code page 1252; none when a character has no place in it.
 std::optional<QByteArray> toCp1252(const QString& text);
 
+// A text file's lines (UTF-8 when valid, else code page 1252; CR LF or LF; an empty last line
+// dropped). False with the reason ("File <path> does not exist.", too large, not text).
+bool readTextFile(const QString& path, QStringList& lines, QString& refusal);
+
 // A whole number as typed in a box (blanks around it allowed), none otherwise.
 std::optional<int> wholeNumber(const QString& text);
 
