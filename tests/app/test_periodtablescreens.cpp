@@ -7,6 +7,7 @@
 #include "screens/backup/folderlists.h"
 #include "screens/common/screenregistry.h"
 #include "menufixture.h"
+#include "platform/folders.h"
 #include "support/tablerows.h"
 
 #include <QApplication>
@@ -182,4 +183,48 @@ TEST_F(PeriodTableScreens, ExcelFileCreationWritesItsSectionsFromTheMenu)
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files.size(), 14) << files.join('|').toStdString();
     for (const QString& f : files) EXPECT_FALSE(f.contains("ytdallow") || f.contains("ytddedn") || f.contains("ytdmoney")) << f.toStdString();
+}
+
+TEST_F(PeriodTableScreens, SplitInputReadsAnotherCompanysFilesWithF9)
+{
+    const QString folder = qv::joinPath(qv::joinPath(qv::filesFolder(), "XYZ"), "csv");
+    QDir().mkpath(folder);
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("XYZ master 2024.csv", "\"Number\",\"Ppt\"\r\n\"  555\",\"  1\",\"N\",\"Moyo\",\"Tendai\",\"x\"\r\n");
+    sql("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('XYZ', '  555', '  1', 'Other')");
+    auto press = [](QWidget* w, int key) {
+        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &k);
+    };
+    // the personal file is missing: named, nothing read, the screen stays
+    drive = [&](QDialog* d) {
+        EXPECT_EQ(child<QComboBox>(d, "cmball")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QComboBox>(d, "cmbmaster")->isVisible());
+        child<QComboBox>(d, "cmball")->setCurrentText("No");
+        EXPECT_TRUE(child<QComboBox>(d, "cmbmaster")->isVisible());
+        EXPECT_FALSE(child<QComboBox>(d, "cmbytd")->isVisible());
+        child<QComboBox>(d, "cmbmaster")->setCurrentText("Yes");
+        for (const char* b : {"cmbtrans", "cmbcurrent", "cmbytdallow", "cmbytddedn", "cmbmoney", "cmbleave", "cmbother", "cmbstart"})
+            child<QComboBox>(d, b)->setCurrentText("No");
+        child<QLineEdit>(d, "edtincomp")->setText("XYZ");
+        press(child<QLineEdit>(d, "edtincomp"), Qt::Key_F9);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(child<QPushButton>(d, "btnread")->isVisible());
+        write("XYZ personal 2024.csv", "\"Number\"\r\n");
+        press(child<QLineEdit>(d, "edtincomp"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    };
+    menu->click("QuorinSplitInput1");
+    ASSERT_EQ(shown, QStringList{"qvsplit"});
+    EXPECT_TRUE(dialogs->saw("Do you want to Input this information? "));
+    bool named = false;
+    for (const QString& t : dialogs->texts()) named = named || (t.startsWith("File ") && t.contains("XYZ personal 2024.csv") && t.contains(" does not exist."));
+    EXPECT_TRUE(named) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = '  555'"), QStringLiteral("Moyo"));
+    EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'XYZ' and m1number = '  555'"), QStringLiteral("Other"));
+    EXPECT_EQ(ctx().compfolder, QStringLiteral("ABC"));
 }

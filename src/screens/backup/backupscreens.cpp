@@ -8,6 +8,7 @@
 #include "screens/backup/qvimportscr.h"
 #include "screens/backup/qvqawebsitesscr.h"
 #include "screens/backup/qvsmsscr.h"
+#include "screens/backup/qvsplitscr.h"
 #include "screens/backup/qvrestorescr.h"
 #include "screens/common/screenregistry.h"
 
@@ -28,6 +29,7 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("Tqvexport"), [](QWidget* parent) -> QDialog* { return new Tqvexport(parent); });
     screens().registerScreen(QStringLiteral("Tqvimport"), [](QWidget* parent) -> QDialog* { return new Tqvimport(parent); });
     screens().registerScreen(QStringLiteral("Tqvexcel"), [](QWidget* parent) -> QDialog* { return new Tqvexcel(parent); });
+    screens().registerScreen(QStringLiteral("Tqvsplit"), [](QWidget* parent) -> QDialog* { return new Tqvsplit(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 
