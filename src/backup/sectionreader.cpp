@@ -157,6 +157,22 @@ int yearOfDate(const QString& ddmmyyyy) { return ddmmyyyy.size() == 10 ? ddmmyyy
 struct TranAmounts {
     long double salary = 0, netsal = 0, allows = 0, ben = 0, gross = 0, odedns = 0, paye = 0, dedns = 0, stamt = 0, net = 0, cdedns = 0,
                 roundall = 0, loanamt = 0;
+    void add(const TranAmounts& o, int sign)
+    {
+        salary += sign * o.salary;
+        netsal += sign * o.netsal;
+        allows += sign * o.allows;
+        ben += sign * o.ben;
+        gross += sign * o.gross;
+        odedns += sign * o.odedns;
+        paye += sign * o.paye;
+        dedns += sign * o.dedns;
+        stamt += sign * o.stamt;
+        net += sign * o.net;
+        cdedns += sign * o.cdedns;
+        roundall += sign * o.roundall;
+        loanamt += sign * o.loanamt;
+    }
 };
 
 // The cost-centre accumulators of one cost centre, year and period.
@@ -189,15 +205,32 @@ public:
 
 private:
     // ---- database helpers: every statement carries this company ----
-    bool exists(const QString& sql, const QVariantList& binds) { return db_.scalar(sql, binds).isValid(); }
-    void exec(const QString& sql, const QVariantList& binds, const QString& failText)
+    // Statements are prepared once and kept for the run (the same text, the same statement).
+    QSqlQuery& run(const QString& sql, const QVariantList& binds, const QString& failText)
     {
+        QSqlQuery* q = nullptr;
         try {
-            db_.exec(sql, binds);
+            q = &db_.prepared(sql);
         } catch (const DbError& e) {
             throw RunFailure{QStringLiteral("%1 (%2): %3").arg(failText, at_.where(), failureCause(e))};
         }
+        for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds.at(i));
+        if (!q->exec()) {
+            const QString reason = sqlErrorText(*q).section(QLatin1Char('\n'), 0, 0).trimmed();
+            q->finish();
+            throw RunFailure{QStringLiteral("%1 (%2): %3").arg(failText, at_.where(), reason)};
+        }
+        return *q;
     }
+    QVariant value(const QString& sql, const QVariantList& binds)
+    {
+        QSqlQuery& q = run(sql, binds, QStringLiteral("Reading"));
+        const QVariant v = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        return v;
+    }
+    bool exists(const QString& sql, const QVariantList& binds) { return value(sql, binds).isValid(); }
+    void exec(const QString& sql, const QVariantList& binds, const QString& failText) { run(sql, binds, failText).finish(); }
     // The row of `key` updated with `sets`, inserted with keys and sets when missing.
     void upsert(const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& setCols, const QVariantList& setVals,
                 const QString& failText);
@@ -251,6 +284,10 @@ private:
     void dednCode(int code, const QString& desc);
     void addControl(const QString& ppt, int year, int period, const TranAmounts& t, int sign);
     void addCotots(const QString& ppt, int year, int period, const TranAmounts& t, int sign);
+    void flushTotals();
+    // A row known to exist (updated) or not (inserted).
+    void writeRow(bool exists, const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& setCols,
+                  const QVariantList& setVals, const QString& failText);
     // Walks the lines after the caption line; `handle` gets the cutter of each.
     template <class F>
     void lines(const QString& section, const QStringList& ls, F handle)
@@ -272,10 +309,14 @@ private:
     int taxyear_;
     LineRef at_;
     QSet<QString> staff_;                  // employee numbers on file
+    QSet<QString> refs_;                   // reference records known to exist
     QHash<QString, QString> pairs_;        // this run's old -> new numbers
     int nextNumber_ = 0;
     bool masterRead_ = false;
     std::map<std::tuple<QString, int, int>, CostAcc> acc_;   // cost centre, year, period
+    // control totals and control rows changed by the lines, written at the end of a section
+    std::map<std::tuple<QString, int, int>, std::pair<TranAmounts, long double>> cotAcc_;   // pay point, year, period; count
+    std::map<std::tuple<QString, int, int>, TranAmounts> ctlAcc_;
     QMap<std::pair<int, int>, QString> payDates_;              // year, period -> pay date
 };
 
@@ -296,6 +337,24 @@ void Run::upsert(const QString& table, const QStringList& keyCols, const QVarian
         exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
              keyVals + setVals, failText);
     }
+}
+
+void Run::writeRow(bool rowExists, const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& setCols,
+                   const QVariantList& setVals, const QString& failText)
+{
+    if (rowExists) {
+        if (setCols.isEmpty()) return;
+        QStringList sets, where;
+        for (const QString& c : setCols) sets << c + QStringLiteral(" = ?");
+        for (const QString& k : keyCols) where << k + QStringLiteral(" = ?");
+        exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), setVals + keyVals,
+             failText);
+        return;
+    }
+    QStringList cols = keyCols + setCols, marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), keyVals + setVals,
+         failText);
 }
 
 void Run::increase(const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& addCols,
@@ -321,6 +380,10 @@ void Run::increase(const QString& table, const QStringList& keyCols, const QVari
 
 void Run::ensureRef(const QString& table, const QString& keySql, const QVariantList& keys, const QString& insertSql, const QVariantList& values)
 {
+    QString cacheKey = table;
+    for (const QVariant& k : keys) cacheKey += QLatin1Char('|') + k.toString();
+    if (refs_.contains(cacheKey)) return;
+    refs_.insert(cacheKey);
     if (exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, keySql), keys)) return;
     exec(insertSql, values, QStringLiteral("Posting error %1").arg(table.toLower()));
 }
@@ -485,7 +548,7 @@ void Run::personal(const QStringList& ls)
             birth = QDate::currentDate().toString(kToday);
         const QString startDate = dateOrEmpty(val(20));
         const QString endDate = dateOrEmpty(val(19));
-        const QString absent = db_.scalar(QStringLiteral("SELECT M1ABSENT FROM QVMASTER WHERE M1COMP = ? AND M1NUMBER = ?"), {comp_, number}).toString().trimmed();
+        const QString absent = value(QStringLiteral("SELECT M1ABSENT FROM QVMASTER WHERE M1COMP = ? AND M1NUMBER = ?"), {comp_, number}).toString().trimmed();
         QStringList cols = {"D3BIRTH", "D3ABSENT", "D3LEFT"};
         QVariantList vals = {birth, absent, QStringLiteral("N")};
         if (!startDate.isEmpty()) {
@@ -505,8 +568,16 @@ void Run::personal(const QStringList& ls)
         c.m1number = number;
         c.m1ppt = m.field("m1ppt").asString();
         c.m1absent = absent;
-        c.d3end = db_.scalar(QStringLiteral("SELECT D3END FROM QVDATES WHERE D3COMP = ? AND D3NUMBER = ?"), {comp_, number}).toString().trimmed();
-        c.d3start = db_.scalar(QStringLiteral("SELECT D3START FROM QVDATES WHERE D3COMP = ? AND D3NUMBER = ?"), {comp_, number}).toString().trimmed();
+        c.d3end = endDate;
+        c.d3start = startDate;
+        if (c.d3end.isEmpty() || c.d3start.isEmpty()) {
+            QSqlQuery& dq = run(QStringLiteral("SELECT D3END, D3START FROM QVDATES WHERE D3COMP = ? AND D3NUMBER = ?"), {comp_, number}, QStringLiteral("Reading"));
+            if (dq.next()) {
+                c.d3end = dq.value(0).toString().trimmed();
+                c.d3start = dq.value(1).toString().trimmed();
+            }
+            dq.finish();
+        }
         try {
             d86startend();
         } catch (const ConversionError& e) {
@@ -557,31 +628,68 @@ void Run::money(const QStringList& ls)
 
 void Run::addCotots(const QString& ppt, int year, int period, const TranAmounts& t, int sign)
 {
-    auto s = [sign](long double v) { return sign * v; };
-    increase(QStringLiteral("QVCOTOTS"), {"C7COMP", "C7PPT", "C7TAXYEAR", "C7PERIOD"}, {comp_, ppt, year, period},
-             {"C7CFGROSS", "C7BFGROSS", "C7GROSS", "C7CFNET", "C7BFNET", "C7NET", "C7COUNT", "C7SALARY", "C7NETSAL", "C7STAMT", "C7ALLOWS", "C7DEDNS",
-              "C7ODEDNS", "C7BEN", "C7PAYEAMT"},
-             {s(t.gross), s(t.gross), s(t.gross), s(t.net), s(t.net), s(t.net), static_cast<long double>(sign), s(t.salary), s(t.netsal), s(t.stamt), s(t.allows),
-              s(t.dedns), s(t.odedns), s(t.ben), s(t.paye)},
-             {"C7REL", "C7ACTYEAR"}, {ctx().releaseno, year}, QStringLiteral("Posting error qvcotots pay point ") + ppt);
+    auto& e = cotAcc_[{ppt, year, period}];
+    e.first.add(t, sign);
+    e.second += sign;
 }
 
 void Run::addControl(const QString& ppt, int year, int period, const TranAmounts& t, int sign)
 {
-    const struct {
-        int seq;
-        long double a, d;
-    } rows[] = {{0, t.netsal, 0}, {1, t.allows, t.odedns}, {2, t.ben, 0}, {90, 0, t.dedns}, {100, 0, t.paye}};
-    for (const QString& p : {ppt, QStringLiteral("999")}) {
-        for (const auto& r : rows)
-            increase(QStringLiteral("QVCONTROL"), {"C6COMP", "C6PPT", "C6TAXYEAR", "C6PERIOD", "C6SEQ"}, {comp_, p, year, period, r.seq}, {"C6AAMT", "C6DAMT"},
-                     {sign * r.a, sign * r.d}, {"C6ACODE", "C6DCODE", "C6SEM", "C6ACTYEAR"}, {r.seq, r.seq, QStringLiteral("1"), taxyear_},
-                     QStringLiteral("Control %1 period %2 Taxyear %3").arg(p).arg(period).arg(year));
+    ctlAcc_[{ppt, year, period}].add(t, sign);
+    ctlAcc_[{QStringLiteral("999"), year, period}].add(t, sign);
+}
+
+void Run::flushTotals()
+{
+    for (const auto& [key, e] : cotAcc_) {
+        const auto& [ppt, year, period] = key;
+        const TranAmounts& t = e.first;
+        increase(QStringLiteral("QVCOTOTS"), {"C7COMP", "C7PPT", "C7TAXYEAR", "C7PERIOD"}, {comp_, ppt, year, period},
+                 {"C7CFGROSS", "C7BFGROSS", "C7GROSS", "C7CFNET", "C7BFNET", "C7NET", "C7COUNT", "C7SALARY", "C7NETSAL", "C7STAMT", "C7ALLOWS", "C7DEDNS",
+                  "C7ODEDNS", "C7BEN", "C7PAYEAMT"},
+                 {t.gross, t.gross, t.gross, t.net, t.net, t.net, e.second, t.salary, t.netsal, t.stamt, t.allows, t.dedns, t.odedns, t.ben, t.paye},
+                 {"C7REL", "C7ACTYEAR"}, {ctx().releaseno, year}, QStringLiteral("Posting error qvcotots pay point ") + ppt);
     }
+    cotAcc_.clear();
+    for (const auto& [key, t] : ctlAcc_) {
+        const auto& [ppt, year, period] = key;
+        const struct {
+            int seq;
+            long double a, d;
+        } rows[] = {{0, t.netsal, 0}, {1, t.allows, t.odedns}, {2, t.ben, 0}, {90, 0, t.dedns}, {100, 0, t.paye}};
+        for (const auto& r : rows)
+            increase(QStringLiteral("QVCONTROL"), {"C6COMP", "C6PPT", "C6TAXYEAR", "C6PERIOD", "C6SEQ"}, {comp_, ppt, year, period, r.seq}, {"C6AAMT", "C6DAMT"},
+                     {r.a, r.d}, {"C6ACODE", "C6DCODE", "C6SEM", "C6ACTYEAR"}, {r.seq, r.seq, QStringLiteral("1"), taxyear_},
+                     QStringLiteral("Control %1 period %2 Taxyear %3").arg(ppt).arg(period).arg(year));
+    }
+    ctlAcc_.clear();
 }
 
 void Run::tran(const QStringList& ls)
 {
+    // the company's rows held before the run, for the amounts a replaced row takes out of the totals
+    struct Held {
+        QString ppt, cost;
+        TranAmounts t;
+    };
+    QHash<QString, Held> held;
+    auto keyOf = [](const QString& number, int year, int period) { return number + QLatin1Char('|') + QString::number(year) + QLatin1Char('|') + QString::number(period); };
+    {
+        QSqlQuery& q = run(QStringLiteral("SELECT T1NUMBER, T1YEAR, T1PERIOD, T1PPT, T1COST, T1SALARY, T1NETSAL, T1ALLOWS, T1BEN, T1GROSS, T1ODEDNS, T1PAYE, "
+                                          "T1DEDNS, T1STAMT, T1NET, T1CDEDNS, T1ROUNDALL, T1LOANAMT FROM QVTRAN WHERE T1COMP = ?"),
+                           {comp_}, QStringLiteral("Reading qvtran"));
+        while (q.next()) {
+            Held h;
+            h.ppt = a22rightjustify(q.value(3).toString(), 3);
+            h.cost = a22rightjustify(q.value(4).toString(), 6);
+            long double* f[] = {&h.t.salary, &h.t.netsal, &h.t.allows, &h.t.ben, &h.t.gross, &h.t.odedns, &h.t.paye, &h.t.dedns, &h.t.stamt, &h.t.net, &h.t.cdedns, &h.t.roundall, &h.t.loanamt};
+            for (int i = 0; i < 13; ++i) *f[i] = q.value(i + 5).toDouble();
+            QString n = q.value(0).toString();
+            while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
+            held.insert(keyOf(n, q.value(1).toInt(), q.value(2).toInt()), h);
+        }
+        q.finish();
+    }
     lines(QStringLiteral("tran"), ls, [&](Cutter& cut) {
         const QString ppt = a22rightjustify(cut.field12(), 3);
         const QString fileNumber = numberOf(cut);
@@ -622,26 +730,19 @@ void Run::tran(const QStringList& ls)
         if (!payDates_.contains({year, period})) payDates_.insert({year, period}, paydate);
 
         // a row held before (or written by an earlier line) takes its amounts out of the totals first
-        QSqlQuery old = db_.exec(QStringLiteral("SELECT T1PPT, T1COST, T1SALARY, T1NETSAL, T1ALLOWS, T1BEN, T1GROSS, T1ODEDNS, T1PAYE, T1DEDNS, T1STAMT, "
-                                                "T1NET, T1CDEDNS, T1ROUNDALL, T1LOANAMT FROM QVTRAN WHERE T1COMP = ? AND T1NUMBER = ? AND T1YEAR = ? AND "
-                                                "T1PERIOD = ?"),
-                                 {comp_, number, year, period});
-        if (old.next()) {
-            TranAmounts o;
-            long double* f[] = {&o.salary, &o.netsal, &o.allows, &o.ben, &o.gross, &o.odedns, &o.paye, &o.dedns, &o.stamt, &o.net, &o.cdedns, &o.roundall, &o.loanamt};
-            for (int i = 0; i < 13; ++i) *f[i] = old.value(i + 2).toDouble();
-            QString oldPpt = old.value(0).toString();
-            while (oldPpt.endsWith(QLatin1Char(' '))) oldPpt.chop(1);
-            QString oldCost = old.value(1).toString();
-            while (oldCost.size() > 6 && oldCost.endsWith(QLatin1Char(' '))) oldCost.chop(1);
-            oldPpt = a22rightjustify(oldPpt, 3);
-            addCotots(oldPpt, year, period, o, -1);
-            addCotots(QStringLiteral("999"), year, period, o, -1);
-            addControl(oldPpt, year, period, o, -1);
-            acc_[{a22rightjustify(oldCost, 6), year, period}].add(o, -1);
-            acc_[{QStringLiteral("zzzzzz"), year, period}].add(o, -1);
+        const QString key = keyOf(number, year, period);
+        const auto found = held.constFind(key);
+        const bool had = found != held.constEnd();
+        if (had) {
+            const Held& h = *found;
+            addCotots(h.ppt, year, period, h.t, -1);
+            addCotots(QStringLiteral("999"), year, period, h.t, -1);
+            addControl(h.ppt, year, period, h.t, -1);
+            acc_[{h.cost, year, period}].add(h.t, -1);
+            acc_[{QStringLiteral("zzzzzz"), year, period}].add(h.t, -1);
         }
-        upsert(QStringLiteral("QVTRAN"), {"T1COMP", "T1NUMBER", "T1YEAR", "T1PERIOD"}, {comp_, number, year, period},
+        held.insert(key, Held{ppt, cost, t});
+        writeRow(had, QStringLiteral("QVTRAN"), {"T1COMP", "T1NUMBER", "T1YEAR", "T1PERIOD"}, {comp_, number, year, period},
                {"T1PAYDATE", "T1PENSIONE", "T1PENSIONC", "T1MEDAIDE", "T1MEDAIDC", "T1MEDAIDDEP", "T1MEDAIDTOT", "T1NSSAE", "T1NSSAC", "T1NSSAI",
                 "T1INSURE", "T1NECE", "T1NECC", "T1SAVINGS", "T1UNION", "T1ALLOWS", "T1BEN", "T1DEDNS", "T1ODEDNS", "T1CDEDNS", "T1DAYS", "T1SALARY",
                 "T1STAMT", "T1STIME", "T1NETSAL", "T1PAYE", "T1AIDS", "T1GROSS", "T1NET", "T1PPT", "T1COST", "T1MONTHEND", "T1NETTIME", "T1LOANAMT",
@@ -658,6 +759,7 @@ void Run::tran(const QStringList& ls)
         acc_[{cost, year, period}].add(t, 1);
         acc_[{QStringLiteral("zzzzzz"), year, period}].add(t, 1);
     });
+    flushTotals();
 }
 
 void Run::costCentres()
@@ -783,8 +885,8 @@ void Run::cotots(const QStringList& ls)
         if (ppt == QLatin1String("999")) return;
         // the control rows of the pay point become the line's; the company rows move by the difference
         TranAmounts held;
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT C6SEQ, C6AAMT, C6DAMT FROM QVCONTROL WHERE C6COMP = ? AND C6PPT = ? AND C6TAXYEAR = ? AND C6PERIOD = ?"),
-                               {comp_, ppt, year, period});
+        QSqlQuery& q = run(QStringLiteral("SELECT C6SEQ, C6AAMT, C6DAMT FROM QVCONTROL WHERE C6COMP = ? AND C6PPT = ? AND C6TAXYEAR = ? AND C6PERIOD = ?"),
+                           {comp_, ppt, year, period}, fail);
         while (q.next()) {
             const int seq = q.value(0).toInt();
             const long double a = q.value(1).toDouble(), d = q.value(2).toDouble();
@@ -797,6 +899,7 @@ void Run::cotots(const QStringList& ls)
             if (seq == 90) held.dedns = d;
             if (seq == 100) held.paye = d;
         }
+        q.finish();
         TranAmounts diff;
         diff.netsal = t.netsal - held.netsal;
         diff.allows = t.allows - held.allows;
@@ -805,6 +908,7 @@ void Run::cotots(const QStringList& ls)
         diff.dedns = t.dedns - held.dedns;
         diff.paye = t.paye - held.paye;
         addControl(ppt, year, period, diff, 1);
+        flushTotals();
     });
 }
 
@@ -876,6 +980,25 @@ void Run::ytdByPeriod(const QStringList& ls, bool allow)
     const QString table = allow ? QStringLiteral("QVYTDALLOW") : QStringLiteral("QVYTDDEDN");
     const QString p = allow ? QStringLiteral("Y1") : QStringLiteral("Y2");
     const QString codeCol = allow ? QStringLiteral("Y1ALLOW") : QStringLiteral("Y2DEDN");
+    const QString totals = allow ? QStringLiteral("QVYTDCALLOW") : QStringLiteral("QVYTDCDEDN");
+    const QStringList totalKey = allow ? QStringList{"Y6COMP", "Y6YEAR", "Y6ALLOW"} : QStringList{"Y7COMP", "Y7YEAR", "Y7DEDN"};
+    const QString totalAmt = allow ? QStringLiteral("Y6AMT") : QStringLiteral("Y7AMT");
+    // the company's rows held before the run: a replaced row takes its amount out of the company total
+    QHash<QString, std::pair<int, long double>> held;
+    auto keyOf = [](const QString& number, int year, int period, int seq) {
+        return QStringLiteral("%1|%2|%3|%4").arg(number).arg(year).arg(period).arg(seq);
+    };
+    {
+        QSqlQuery& q = run(QStringLiteral("SELECT %1NUMBER, %1YEAR, %1PERIOD, %1SEQ, %2, %1AMT FROM %3 WHERE %1COMP = ?").arg(p, codeCol, table), {comp_},
+                           QStringLiteral("Reading ") + table.toLower());
+        while (q.next()) {
+            QString n = q.value(0).toString();
+            while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
+            held.insert(keyOf(n, q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()), {q.value(4).toInt(), q.value(5).toDouble()});
+        }
+        q.finish();
+    }
+    std::map<std::pair<int, int>, long double> changes;   // year, code -> amount added to the company total
     QString previous;
     int seq = 0;
     lines(section, ls, [&](Cutter& cut) {
@@ -906,26 +1029,26 @@ void Run::ytdByPeriod(const QStringList& ls, bool allow)
         }
         ++seq;
         const QString fail = QStringLiteral("Posting error %1 for Employee Number %2 allowcode %3").arg(table.toLower(), number).arg(code);
-        // a row replaced takes its old amount out of the company total first
-        QSqlQuery old = db_.exec(QStringLiteral("SELECT %1, %2AMT FROM %3 WHERE %2COMP = ? AND %2NUMBER = ? AND %2YEAR = ? AND %2PERIOD = ? AND %2SEQ = ?")
-                                     .arg(codeCol, p, table),
-                                 {comp_, number, year, period, seq});
-        const QString totals = allow ? QStringLiteral("QVYTDCALLOW") : QStringLiteral("QVYTDCDEDN");
-        const QStringList totalKey = allow ? QStringList{"Y6COMP", "Y6YEAR", "Y6ALLOW"} : QStringList{"Y7COMP", "Y7YEAR", "Y7DEDN"};
-        const QString totalAmt = allow ? QStringLiteral("Y6AMT") : QStringLiteral("Y7AMT");
-        const QString totalFail = allow ? QStringLiteral("Posting error qvytdcallow for Code %1").arg(code)
-                                        : QStringLiteral("Posting error qvytdcdedn Code  allowcode %1").arg(code);
-        if (old.next() && old.value(1).toDouble() != 0)
-            increase(totals, totalKey, {comp_, year, old.value(0).toInt()}, {totalAmt}, {-(long double)old.value(1).toDouble()}, {}, {}, totalFail);
+        const QString key = keyOf(number, year, period, seq);
+        const auto found = held.constFind(key);
+        const bool had = found != held.constEnd();
+        if (had && found->second != 0) changes[{year, found->first}] -= found->second;
+        held.insert(key, {code, amount});
         QStringList cols = {codeCol, p + "AMT", p + "COST", p + "ACTYEAR", p + "SEM"};
         QVariantList vals = {code, double(amount), cost, taxyear_, QStringLiteral("1")};
         if (allow) {
             cols << "Y1QTY";
             vals << double(qty);
         }
-        upsert(table, {p + "COMP", p + "NUMBER", p + "YEAR", p + "PERIOD", p + "SEQ"}, {comp_, number, year, period, seq}, cols, vals, fail);
-        if (amount != 0) increase(totals, totalKey, {comp_, year, code}, {totalAmt}, {amount}, {}, {}, totalFail);
+        writeRow(had, table, {p + "COMP", p + "NUMBER", p + "YEAR", p + "PERIOD", p + "SEQ"}, {comp_, number, year, period, seq}, cols, vals, fail);
+        if (amount != 0) changes[{year, code}] += amount;
     });
+    for (const auto& [k, amount] : changes) {
+        if (amount == 0) continue;
+        const QString totalFail = allow ? QStringLiteral("Posting error qvytdcallow for Code %1").arg(k.second)
+                                        : QStringLiteral("Posting error qvytdcdedn Code  allowcode %1").arg(k.second);
+        increase(totals, totalKey, {comp_, k.first, k.second}, {totalAmt}, {amount}, {}, {}, totalFail);
+    }
 }
 
 void Run::ytdearn(const QStringList& ls)

@@ -450,3 +450,26 @@ TEST_F(SectionReaderTest, TheWritersFilesReadBackWithTheLayoutsLosses)
     EXPECT_DOUBLE_EQ(number("select m2nssae from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 12.5);
     EXPECT_DOUBLE_EQ(number("select m2union from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 0);
 }
+
+TEST_F(SectionReaderTest, ReplacedYearToDateRowsTakeTheirOldAmountsOutOfTheCompanyTotals)
+{
+    options.ytdallow = true;
+    options.ytddedn = true;
+    exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('ABC', '  123', 2024, 5, 1, 7, 100)");
+    exec("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('ABC', 2024, 7, 100)");
+    exec("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('XYZ', 2024, 7, 100)");
+    file("ytdallow", {line({"  123", "  1", "7", "Housing", "2024", "5", "0", "150", "5", "     1", "End"}),
+                      line({"  123", "  1", "8", "Fuel", "2024", "5", "0", "0.005", "5", "     1", "End"}),
+                      line({"  123", "  1", "8", "Fuel", "", "", "0", "20", "5", "     1", "End"})});
+    file("ytddedn", {line({"  123", "  1", "12", "Union", "2024", "5", "-12.345", "5", "     1", "End"})});
+    const ReadResult r = read();
+    ASSERT_TRUE(r.committed) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(number("select y6amt from qvytdcallow where y6comp = 'ABC' and y6allow = 7"), 150);
+    EXPECT_DOUBLE_EQ(number("select y6amt from qvytdcallow where y6comp = 'ABC' and y6allow = 8"), 20);   // amounts are read to the cent
+    EXPECT_DOUBLE_EQ(number("select y6amt from qvytdcallow where y6comp = 'XYZ' and y6allow = 7"), 100);
+    // an empty year and period: the current tax year and period 1
+    EXPECT_DOUBLE_EQ(number("select y1amt from qvytdallow where y1comp = 'ABC' and y1year = 2024 and y1period = 1 and y1seq = 3"), 20);
+    EXPECT_DOUBLE_EQ(number("select y2amt from qvytddedn where y2comp = 'ABC' and y2dedn = 12"), -12.35);
+    EXPECT_DOUBLE_EQ(number("select y7amt from qvytdcdedn where y7comp = 'ABC' and y7dedn = 12"), -12.35);
+}
