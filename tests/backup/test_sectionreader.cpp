@@ -473,3 +473,51 @@ TEST_F(SectionReaderTest, ReplacedYearToDateRowsTakeTheirOldAmountsOutOfTheCompa
     EXPECT_DOUBLE_EQ(number("select y2amt from qvytddedn where y2comp = 'ABC' and y2dedn = 12"), -12.35);
     EXPECT_DOUBLE_EQ(number("select y7amt from qvytdcdedn where y7comp = 'ABC' and y7dedn = 12"), -12.35);
 }
+
+TEST_F(SectionReaderTest, YearToDateCodesMoneyAndControlTotalEdgeCases)
+{
+    options.allTables = true;
+    options.importYtd = true;
+    exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    exec("insert into qvytdmoney (y3comp, y3number, y3year, y3gross) values ('ABC', '  123', 2017, 40)");
+    exec("insert into qvytdcomp (y4comp, y4year, y4gross) values ('ABC', 2017, 40)");
+    file("master", {});
+    file("personal", {});
+    file("tran", {});
+    QStringList money = {"  123", "  1"};
+    for (int p = 3; p <= 33; ++p) money << (p == 9 ? "100" : p == 12 ? "5" : p == 13 ? "-.50" : "");
+    money << "";   // no year: 2017
+    file("ytdmoney", {line(money)});
+    file("ytdearn", {line({"  123", "  1", "31", "Bonus", "2024", "0", "0", "x"})});
+    file("ytdless", {line({"  123", "  1", "2024", "41", "Garnishee", "25", "x"}), line({"  123", "  1", "2024", "42", "Nothing", "0", "x"})});
+    for (const char* s : {"medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money"}) file(QString::fromLatin1(s), {});
+    file("cotots", {line({"  1", "2024", "6", "", "", "", "", "0", "", "", "", "", "0", ""}), line({"  1", "2024", "7", "", "", "", "", "-10", "", "", "", "", "0", ""}),
+                    line({"", "2024", "8", "", "", "", "", "10", "", "", "", "", "5", ""})});
+    const ReadResult r = read();
+    ASSERT_TRUE(r.committed) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(number("select y3gross from qvytdmoney where y3comp = 'ABC' and y3year = 2017"), 100);
+    EXPECT_DOUBLE_EQ(number("select y3medaide from qvytdmoney where y3comp = 'ABC' and y3year = 2017"), -0.5);
+    // the company's year total is the sum of its rows: the replaced row's 40 taken out first
+    EXPECT_DOUBLE_EQ(number("select y4gross from qvytdcomp where y4comp = 'ABC' and y4year = 2017"), 100);
+    EXPECT_DOUBLE_EQ(number("select y4medaidtot from qvytdcomp where y4comp = 'ABC' and y4year = 2017"), 5 - 0.5);
+    // a year-to-date earning of 0 still makes its code and row; a deduction line of 0 makes the code only
+    EXPECT_EQ(scalar("select count(*) from qvytdearn where y7comp = 'ABC' and y7allow = 31").toInt(), 1);
+    EXPECT_EQ(text("select trim(a1desc) || a1clear from qvallow where a1comp = 'ABC' and a1allow = 31"), QStringLiteral("BonusY"));
+    EXPECT_EQ(text("select trim(d1desc) || d1clear || d1type from qvdedn where d1comp = 'ABC' and d1dedn = 41"), QStringLiteral("GarnisheeNA"));
+    EXPECT_EQ(scalar("select count(*) from qvytdless where y8comp = 'ABC'").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from qvdedn where d1comp = 'ABC' and d1dedn = 42").toInt(), 1);
+    // control-totals lines with nothing above zero, or without pay point, are skipped
+    EXPECT_EQ(scalar("select count(*) from qvcotots where c7comp = 'ABC'").toInt(), 0);
+}
+
+TEST_F(SectionReaderTest, BlankCutEmployeeNumbersAreReadAsEmpty)
+{
+    qv::ctx().p7flag109 = QStringLiteral("B");
+    options.master = true;
+    file("master", {masterLine("  123", "  1", "Quoted"), "555 1 \"N\",\"Plain\",\"x\""});
+    file("personal", {});
+    const ReadResult r = read();
+    ASSERT_TRUE(r.committed) << r.failure.toStdString();
+    EXPECT_EQ(scalar("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '  123'").toInt(), 0);
+    EXPECT_EQ(text("select m1ppt || '|' || trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '  555'"), QStringLiteral("  1|Plain"));
+}
