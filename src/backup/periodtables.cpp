@@ -641,6 +641,7 @@ bool runImport(const ImportChoice& choice)
                                 {comp, s});
                 }
                 insertRows(db, f);
+                if (choice.afterTable) choice.afterTable(f.table);
                 imported << f.table;
                 progress().breathe();
             }

@@ -81,6 +81,8 @@ struct ImportChoice {
     QString period;       // box text
     QString year;         // box text
     QString ytdOnly;      // "YTD Totals Only": "Yes" period files, "No" master files
+    // Called after each table written (its name); the tests stop a run there.
+    std::function<void(const QString&)> afterTable;
 };
 // The whole import with its question and messages. True when something was imported.
 bool runImport(const ImportChoice& choice);

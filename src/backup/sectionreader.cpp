@@ -299,6 +299,7 @@ private:
             if (ls.at(i).trimmed().isEmpty()) continue;
             Cutter c(ls.at(i));
             handle(c);
+            if (o_.afterLine) o_.afterLine(section, at_.line);
             progress().breathe();
         }
     }

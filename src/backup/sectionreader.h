@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qv::sections {
 
 struct ReaderOptions {
@@ -32,6 +34,9 @@ struct ReaderOptions {
     // the section groups of the per-table run
     bool master = false, trans = false, current = false, ytdallow = false, ytddedn = false, money = false, leave = false,
          other = false, start = false;
+    // Called after each line handled (section word, line number of the file); the tests stop a
+    // run there.
+    std::function<void(const QString&, int)> afterLine;
 };
 
 // The folder and the name of a section's file.

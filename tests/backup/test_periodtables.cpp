@@ -4,6 +4,7 @@
 #include "backup/periodtables.h"
 
 #include "../common/companytest.h"
+#include "support/childrun.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace qv::periodtables;
 
@@ -375,4 +378,42 @@ TEST_F(PeriodTablesTest, AMasterFileReplacesThePayPoint50RowsOfThisCompany)
     const QStringList before = exactRows("qvearn");
     EXPECT_FALSE(importPeriod("5", "2024", "No"));
     EXPECT_EQ(exactRows("qvearn"), before);
+}
+
+TEST(PeriodTablesChild, ImportAndDie)
+{
+    const QByteArray db = qgetenv("QV_PERIOD_CHILD_DB");
+    if (db.isEmpty()) GTEST_SKIP() << "started only by the kill test";
+    qv::setDialogs(std::make_unique<qv::ScriptedDialogs>());
+    qv::dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(db));
+    qv::dm().ibquorin.open();
+    qv::ctx().c2comp = "ABC";
+    ImportChoice c;
+    c.folder = QString::fromLocal8Bit(qgetenv("QV_PERIOD_CHILD_FOLDER"));
+    c.period = "5";
+    c.year = "2024";
+    c.ytdOnly = "Yes";
+    c.afterTable = [](const QString& table) {
+        if (table == QLatin1String("QVTRAN")) std::raise(SIGKILL);
+    };
+    runImport(c);
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(PeriodTablesTest, AKilledImportLeavesEveryTableAsBefore)
+{
+    fill("ABC", 2024, 5, "a", 1);
+    ASSERT_EQ(exportPeriods("5", "5", false).size(), 5);
+    exec("update qvcontrol set c6aamt = 77");
+    exec("update qvytddedn set y2amt = 3");
+    qv::dm().ibquorin.commit();
+    const QStringList before = allTables();
+    const QString db = qv::dm().ibquorin.databaseName();
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    qputenv("QV_PERIOD_CHILD_FOLDER", QFile::encodeName(folder.path()));
+    const int status = qvtest::runChildTest("PeriodTablesChild.ImportAndDie", "QV_PERIOD_CHILD_DB", QFile::encodeName(db));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(allTables(), before);
 }

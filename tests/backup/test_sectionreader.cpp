@@ -9,6 +9,7 @@
 #include "../common/companytest.h"
 #include "employees/employeefilters.h"
 #include "platform/folders.h"
+#include "support/childrun.h"
 #include "support/fixtures.h"
 #include "support/tablerows.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <csignal>
 #include <map>
 
 using namespace qv::sections;
@@ -520,4 +522,46 @@ TEST_F(SectionReaderTest, BlankCutEmployeeNumbersAreReadAsEmpty)
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(scalar("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '  123'").toInt(), 0);
     EXPECT_EQ(text("select m1ppt || '|' || trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '  555'"), QStringLiteral("  1|Plain"));
+}
+
+TEST(SectionReaderChild, ReadAndDie)
+{
+    const QByteArray db = qgetenv("QV_SECTION_CHILD_DB");
+    if (db.isEmpty()) GTEST_SKIP() << "started only by the kill test";
+    qv::setRootFolder(QString::fromLocal8Bit(qgetenv("QV_SECTION_CHILD_ROOT")));
+    qv::setDialogs(std::make_unique<qv::ScriptedDialogs>());
+    qv::dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(db));
+    qv::dm().ibquorin.open();
+    qv::Context& c = qv::ctx();
+    c.c2comp = "ABC";
+    c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2024;
+    ReaderOptions o;
+    o.inputCompany = "XYZ";
+    o.allTables = false;
+    o.clear = true;
+    o.master = o.trans = true;
+    o.afterLine = [](const QString& section, int line) {
+        if (section == QLatin1String("tran") && line == 3) std::raise(SIGKILL);
+    };
+    readSections(o);
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(SectionReaderTest, AKilledRunLeavesEveryTableAsBefore)
+{
+    exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '  123', 1, 5, 9)");
+    file("master", {masterLine("  555", "  1", "New")});
+    file("personal", {line({"  555", "  1", "Addr"})});
+    file("tran", {tranLine("  1", "  555", 5, 1000, 800, 103), tranLine("  1", "  555", 6, 1000, 800, 103), tranLine("  1", "  555", 7, 1000, 800, 103)});
+    qv::dm().ibquorin.commit();
+    const QStringList before = abcRows();
+    const QString db = qv::dm().ibquorin.databaseName();
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    qputenv("QV_SECTION_CHILD_ROOT", QFile::encodeName(root.path()));
+    const int status = qvtest::runChildTest("SectionReaderChild.ReadAndDie", "QV_SECTION_CHILD_DB", QFile::encodeName(db));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(abcRows(), before);
 }
