@@ -39,8 +39,10 @@ Tqvsplit::Tqvsplit(QWidget* parent) : QDialog(parent)
 
 void Tqvsplit::buildForm()
 {
-    auto* grid = new QGridLayout;
-    int row = 0;
+    // three columns: the options, the section groups with the file name, the progress of a run
+    QGridLayout* grids[3] = {new QGridLayout, new QGridLayout, new QGridLayout};
+    int rows[3] = {0, 0, 0};
+    int col = 0;
     auto combo = [this](const char* name) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
@@ -55,13 +57,12 @@ void Tqvsplit::buildForm()
         e->setReadOnly(readOnly);
         return e;
     };
-    QHash<QWidget*, QLabel*> labels;
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        auto* l = new QLabel(caption, this);
-        labels.insert(w, l);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
+        QGridLayout* g = grids[col];
+        int& row = rows[col];
+        g->addWidget(new QLabel(caption, this), row, 0);
+        g->addWidget(w, row, 1);
+        if (w2) g->addWidget(w2, row, 2);
         ++row;
     };
     cmbclear = combo("cmbclear");
@@ -75,10 +76,11 @@ void Tqvsplit::buildForm()
     dbgppt->setObjectName(QStringLiteral("dbgppt"));
     dbgppt->setColumnCount(2);
     dbgppt->setHorizontalHeaderLabels({QStringLiteral("Ppt"), QStringLiteral("Name")});
+    dbgppt->setMaximumHeight(110);
     edtppt = edit("edtppt");
     edtpdesc = edit("edtpdesc");
     add(QStringLiteral("Specific Pay Point"), edtppt, edtpdesc);
-    grid->addWidget(dbgppt, row++, 1, 1, 2);
+    grids[0]->addWidget(dbgppt, rows[0]++, 1, 1, 2);
     cmbnewno = combo("cmbnewno");
     add(QStringLiteral("Renumber Imported Staff"), cmbnewno);
     edtnewno = edit("edtnewno", false);
@@ -94,6 +96,7 @@ void Tqvsplit::buildForm()
     add(QStringLiteral("Import YTD"), cmbytd);
     cmbtable = combo("cmbtable");
     add(QStringLiteral("Delete New Number Table"), cmbtable);
+    col = 1;
     const std::pair<const char*, QString> groups[] = {{"cmbmaster", "Masterfile"}, {"cmbtrans", "Transactions"}, {"cmbcurrent", "Current Earnings"},
                                                       {"cmbytdallow", "YTD Allowances"}, {"cmbytddedn", "YTD Deductions"}, {"cmbmoney", "YTD Money"},
                                                       {"cmbleave", "Leave Transactions"}, {"cmbother", "Other Tables"}, {"cmbstart", "Start Date"}};
@@ -104,6 +107,7 @@ void Tqvsplit::buildForm()
     }
     edtfilename = edit("edtfilename");
     add(QStringLiteral("File Name"), edtfilename);
+    col = 2;
     edtfile = edit("edtfile");
     add(QStringLiteral("File Name"), edtfile);
     edtnumber = edit("edtnumber");
@@ -124,8 +128,11 @@ void Tqvsplit::buildForm()
     add(QStringLiteral("Start Time"), edtstarttime, edtcurrenttime);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    grids[2]->addWidget(gaugePaygen, rows[2]++, 0, 1, 3);
     dbgmaster = new QTableWidget(this);
     dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
+    dbgmaster->setMaximumHeight(150);
+    grids[2]->addWidget(dbgmaster, rows[2]++, 0, 1, 3);
     btnread = new QPushButton(QStringLiteral("Read &Excel Input Files (F9)"), this);
     btnread->setObjectName(QStringLiteral("btnread"));
     btnexit = new QPushButton(QStringLiteral("E&xit"), this);
@@ -134,10 +141,15 @@ void Tqvsplit::buildForm()
     buttons->addWidget(btnread);
     buttons->addStretch();
     buttons->addWidget(btnexit);
+    auto* columns = new QHBoxLayout;
+    for (QGridLayout* g : grids) {
+        auto* box = new QVBoxLayout;
+        box->addLayout(g);
+        box->addStretch();
+        columns->addLayout(box);
+    }
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addWidget(gaugePaygen);
-    outer->addWidget(dbgmaster);
+    outer->addLayout(columns);
     outer->addLayout(buttons);
 
     connect(btnread, &QPushButton::clicked, this, &Tqvsplit::btnreadClick);
