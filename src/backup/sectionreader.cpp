@@ -523,6 +523,12 @@ void Run::master(const QStringList& ls)
 
 void Run::personal(const QStringList& ls)
 {
+    // the employee cursors read afresh, unfiltered: they see the employees this run has made
+    for (Table* t : {&dm().qvmastertbl, &dm().qvpmastertbl}) {
+        t->setFiltered(false);
+        t->close();
+        t->open();
+    }
     lines(QStringLiteral("personal"), ls, [&](Cutter& cut) {
         const QString fileNumber = numberOf(cut);
         pptOf(cut);

@@ -190,12 +190,21 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  500', '  1', 'Five')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', ' 1500', '  1', 'Fifteen')");
     file("master", {masterLine(" 2345", "  1", "Imported"), masterLine("  500", "  1", "Twice")});
-    file("personal", {line({" 2345", "  1", "12 Main Rd, Avondale"}), line({"  500", "  1", "Nowhere"}), line({"  999", "  1", "Missing"})});
+    QStringList dated = {" 2345", "  1", "12 Main Rd, Avondale"};
+    while (dated.size() < 17) dated << QString();
+    dated << "01/02/1980" << "31/03/2024" << "01/03/2010";
+    file("personal", {line(dated), line({"  500", "  1", "Nowhere"}), line({"  999", "  1", "Missing"})});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 150)});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(text("select p6addr1 from qvpersonal where p6comp = 'ABC' and p6number = '12345'"), QStringLiteral("12 Main Rd, Avondale"));
     EXPECT_EQ(scalar("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = ' 2345'").toInt(), 0);
+    // the dates of the imported employee, and his start and end years and days from them
+    EXPECT_EQ(text("select d3birth || d3start || d3end || d3absent from qvdates where d3comp = 'ABC' and d3number = '12345'"),
+              QStringLiteral("01/02/198001/03/201031/03/2024N"));
+    EXPECT_EQ(text("select m1startyr || '/' || m1endyr || '/' || m1enddm from qvmaster where m1comp = 'ABC' and m1number = '12345'"),
+              QStringLiteral("2010/2024/91"));
+    EXPECT_EQ(text("select p5endyr || '/' || p5enddm from qvpmaster where p5comp = 'ABC' and p5number = '12345'"), QStringLiteral("2024/91"));
     EXPECT_EQ(scalar("select count(*) from qvtran where t1comp = 'ABC' and t1number = '12345'").toInt(), 1);
     EXPECT_EQ(scalar("select count(*) from qvtran where t1comp = 'ABC' and t1number = ' 2345'").toInt(), 0);
     // "  500" and "1500" both on file: the master line is skipped, its personal line goes to the one on file

@@ -140,6 +140,7 @@ void Tqvexcel::buildForm()
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { cmbspecificExit(); });
     for (QObject* o : {static_cast<QObject*>(edtscryear), static_cast<QObject*>(edtfromperiod), static_cast<QObject*>(edtfromdate),
                        static_cast<QObject*>(edtfromppt), static_cast<QObject*>(edttoppt), static_cast<QObject*>(edtfolder),
+                       static_cast<QObject*>(edtfrommanno), static_cast<QObject*>(edttomanno),
                        static_cast<QObject*>(btnmedexp), static_cast<QObject*>(cmbspecific->lineEdit())})
         o->installEventFilter(this);
     keys_ = new ScreenKeys(this);
@@ -155,6 +156,8 @@ bool Tqvexcel::eventFilter(QObject* watched, QEvent* e)
         if (watched == edtfromppt) pptBoxClick(QStringLiteral("N"));
         if (watched == edttoppt) pptBoxClick(QStringLiteral("Y"));
         if (watched == edtfolder) edtfolderClick();
+        if (watched == edtfrommanno) pptBoxClick(QStringLiteral("A"));
+        if (watched == edttomanno) pptBoxClick(QStringLiteral("B"));
     } else if (e->type() == QEvent::MouseButtonDblClick && watched == cmbspecific->lineEdit()) {
         cmbspecific->setCurrentText(cmbspecific->currentText() == kYes ? kNo : kYes);
     } else if (e->type() == QEvent::FocusOut && watched == btnmedexp && isVisible()) {
@@ -218,6 +221,8 @@ void Tqvexcel::showRange()
     };
     edtfrompptdesc->setText(name(c.fromppt));
     edttopptdesc->setText(name(c.toppt));
+    edtfrommanno->setText(vars().firstemp);
+    edttomanno->setText(vars().lastemp);
     const bool onePpt = c.fromppt == c.toppt && c.reportno != 35 && c.reportno != 38;
     for (QWidget* w : {edtfrommanno, edtfromname, edttomanno, edttoname}) w->setVisible(onePpt);
 }
