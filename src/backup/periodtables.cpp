@@ -115,8 +115,8 @@ QString valueText(const QVariant& v, const ColumnMeta& c)
 {
     if (v.isNull()) return {};
     switch (c.type) {
-    case ColumnType::Char:
-    case ColumnType::VarChar: return rtrim(v.toString());
+    case ColumnType::Char: return rtrim(v.toString());   // the server's padding
+    case ColumnType::VarChar: return v.toString();
     case ColumnType::SmallInt:
     case ColumnType::Integer:
     case ColumnType::BigInt: return QString::number(v.toLongLong());

@@ -84,7 +84,7 @@ protected:
         }
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1paye, t1net, t1paydate, t1nstacnt, t1cost, t1ppt) "
              "values (?, '  123', ?, ?, ?, 0.1, ?, '25/05/2024', ?, '     1', '  1')",
-             {comp, year, period, base, base - 0.1, QStringLiteral("A,\"B\" ") + tag});
+             {comp, year, period, base, base - 0.1, QStringLiteral("A,\"B\" ") + tag + QStringLiteral(" ")});
     }
 
     QStringList rowsOf(const PeriodTable& t, const QString& comp, int period)
@@ -192,7 +192,7 @@ TEST_F(PeriodTablesTest, APeriodMovesToAnotherDatabaseFieldByFieldAndNothingElse
     // this company's rows only; inner quotes doubled, CR LF, amounts with a point
     const QByteArray tran = fileBytes(file("QVTRAN Period 5 Year 2024.csv"));
     EXPECT_TRUE(tran.startsWith("\"ABC\",\"  123\",\"2024\",\"5\",")) << tran.constData();
-    EXPECT_TRUE(tran.contains("\"A,\"\"B\"\" src\"")) << tran.constData();
+    EXPECT_TRUE(tran.contains("\"A,\"\"B\"\" src \"")) << tran.constData();
     EXPECT_TRUE(tran.contains("\"1234.56\"")) << tran.constData();
     EXPECT_TRUE(tran.endsWith("\r\n"));
     EXPECT_EQ(tran.count("\r\n"), 1);
