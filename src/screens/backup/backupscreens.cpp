@@ -3,8 +3,12 @@
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvemailscr.h"
+#include "screens/backup/qvexcelscr.h"
+#include "screens/backup/qvexportscr.h"
+#include "screens/backup/qvimportscr.h"
 #include "screens/backup/qvqawebsitesscr.h"
 #include "screens/backup/qvsmsscr.h"
+#include "screens/backup/qvsplitscr.h"
 #include "screens/backup/qvrestorescr.h"
 #include "screens/common/screenregistry.h"
 
@@ -22,6 +26,10 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("Tqvemail"), [](QWidget* parent) -> QDialog* { return new Tqvemail(parent); });
     screens().registerScreen(QStringLiteral("Tqvsms"), [](QWidget* parent) -> QDialog* { return new Tqvsms(parent); });
     screens().registerScreen(QStringLiteral("Tqvqawebsites"), [](QWidget* parent) -> QDialog* { return new Tqvqawebsites(parent); });
+    screens().registerScreen(QStringLiteral("Tqvexport"), [](QWidget* parent) -> QDialog* { return new Tqvexport(parent); });
+    screens().registerScreen(QStringLiteral("Tqvimport"), [](QWidget* parent) -> QDialog* { return new Tqvimport(parent); });
+    screens().registerScreen(QStringLiteral("Tqvexcel"), [](QWidget* parent) -> QDialog* { return new Tqvexcel(parent); });
+    screens().registerScreen(QStringLiteral("Tqvsplit"), [](QWidget* parent) -> QDialog* { return new Tqvsplit(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 

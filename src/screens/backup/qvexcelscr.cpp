@@ -1,0 +1,329 @@
+#include "screens/backup/qvexcelscr.h"
+
+#include "backup/sectionlayouts.h"
+#include "backup/sectionwriter.h"
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+} // namespace
+
+Tqvexcel::Tqvexcel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvexcel"));
+    setWindowTitle(QStringLiteral("Excel File Creation"));
+    buildForm();
+}
+
+void Tqvexcel::buildForm()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    edttaxyear = edit("edttaxyear");
+    add(QStringLiteral("Current Tax Year"), edttaxyear);
+    edtupdates = edit("edtupdates");
+    add(QStringLiteral("Updates This Year"), edtupdates);
+    edtpdaysleft = edit("edtpdaysleft");
+    add(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    edtperiod = edit("edtperiod");
+    add(QStringLiteral("Pay Period"), edtperiod);
+    edtpaydate = edit("edtpaydate");
+    add(QStringLiteral("Pay Date"), edtpaydate);
+    edtscryear = edit("edtscryear");
+    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    add(QStringLiteral("Tax Year"), edtscryear);
+    cmbspecific = new QComboBox(this);
+    cmbspecific->setObjectName(QStringLiteral("cmbspecific"));
+    cmbspecific->setEditable(true);
+    cmbspecific->addItems({kNo, kYes});
+    add(QStringLiteral("Specific Period"), cmbspecific);
+    edtfromperiod = edit("edtfromperiod");
+    edtfromdate = edit("edtfromdate");
+    add(QStringLiteral("Pay Period"), edtfromperiod, edtfromdate);
+    edtfromppt = edit("edtfromppt");
+    edtfrompptdesc = edit("edtfrompptdesc");
+    add(QStringLiteral("From Pay Point"), edtfromppt, edtfrompptdesc);
+    edttoppt = edit("edttoppt");
+    edttopptdesc = edit("edttopptdesc");
+    add(QStringLiteral("To Pay Point"), edttoppt, edttopptdesc);
+    edtfrommanno = edit("edtfrommanno");
+    edtfromname = edit("edtfromname");
+    add(QStringLiteral("From Employee"), edtfrommanno, edtfromname);
+    edttomanno = edit("edttomanno");
+    edttoname = edit("edttoname");
+    add(QStringLiteral("To Employee"), edttomanno, edttoname);
+    edtfilename = edit("edtfilename");
+    add(QStringLiteral("Excel File Name"), edtfilename);
+    edtfolder = edit("edtfolder");
+    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    add(QStringLiteral("Excel Folder"), edtfolder);
+
+    auto* buttons = new QGridLayout;
+    int b = 0;
+    auto button = [&](const char* name, const QString& caption, const QStringList& sections) {
+        auto* p = new QPushButton(caption, this);
+        p->setObjectName(QLatin1String(name));
+        buttons->addWidget(p, b / 3, b % 3);
+        ++b;
+        if (!sections.isEmpty()) connect(p, &QPushButton::clicked, this, [this, sections] { writeGroup(sections); });
+        return p;
+    };
+    btnmaster = button("btnmaster", QStringLiteral("&Masterfile"), {"master"});
+    btnpersonal = button("btnpersonal", QStringLiteral("&Personal Details"), {"personal"});
+    btnstd = button("btnstd", QStringLiteral("Standard &Deductions"), {"money"});
+    btncurrent = button("btncurrent", QStringLiteral("Current &Earnings + Dedns"), {"currearn", "currdedn"});
+    btntran = button("btntran", QStringLiteral("YTD &Transactions"), {"tran"});
+    btnytdearn = button("btnytdearn", QStringLiteral("YTD &Earnings + Dedns"), {"ytdearn", "ytdless"});
+    BitBtn2 = button("BitBtn2", QStringLiteral("YTD &Allowances + Dedns by Period"), {"ytdallow", "ytddedn"});
+    btnytdmoney = button("btnytdmoney", QStringLiteral("YTD &Money"), {"ytdmoney"});
+    btnltran = button("btnltran", QStringLiteral("Loans and Loa&n Transactions"), {"currloan", "currlntran"});
+    btnmedexp = button("btnmedexp", QStringLiteral("Medical &Shortfalls"), {"medexp"});
+    btnleave = button("btnleave", QStringLiteral("Lea&ve Transactions"), {});
+    btncotots = button("btncotots", QStringLiteral("Control Tota&ls"), {"cotots"});
+    btnallfiles = button("btnallfiles", QStringLiteral("Create All Files"), {});
+    imgexit = new QPushButton(QStringLiteral("Exit"), this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(buttons);
+    outer->addWidget(imgexit);
+
+    connect(btnleave, &QPushButton::clicked, this, [this] {
+        ctx().staffscope = QStringLiteral("Y");
+        e32filterpptman();
+        writeGroup({"currltran", "tranlve"});
+    });
+    connect(btnallfiles, &QPushButton::clicked, this, &Tqvexcel::btnallfilesClick);
+    connect(imgexit, &QPushButton::clicked, this, &Tqvexcel::imgexitClick);
+    connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { cmbspecificExit(); });
+    for (QObject* o : {static_cast<QObject*>(edtscryear), static_cast<QObject*>(edtfromperiod), static_cast<QObject*>(edtfromdate),
+                       static_cast<QObject*>(edtfromppt), static_cast<QObject*>(edttoppt), static_cast<QObject*>(edtfolder),
+                       static_cast<QObject*>(edtfrommanno), static_cast<QObject*>(edttomanno),
+                       static_cast<QObject*>(btnmedexp), static_cast<QObject*>(cmbspecific->lineEdit())})
+        o->installEventFilter(this);
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Leave, [this] { close(); });
+    keys_->on(ScreenKey::Save, [this] { btnallfilesClick(); });
+}
+
+bool Tqvexcel::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) edtscryearClick();
+        if (watched == edtfromperiod || watched == edtfromdate) edtfromperiodClick();
+        if (watched == edtfromppt) pptBoxClick(QStringLiteral("N"));
+        if (watched == edttoppt) pptBoxClick(QStringLiteral("Y"));
+        if (watched == edtfolder) edtfolderClick();
+        if (watched == edtfrommanno) pptBoxClick(QStringLiteral("A"));
+        if (watched == edttomanno) pptBoxClick(QStringLiteral("B"));
+    } else if (e->type() == QEvent::MouseButtonDblClick && watched == cmbspecific->lineEdit()) {
+        cmbspecific->setCurrentText(cmbspecific->currentText() == kYes ? kNo : kYes);
+    } else if (e->type() == QEvent::FocusOut && watched == btnmedexp && isVisible()) {
+        // the medical file is also written when its button loses the focus
+        writeGroup({"medexp"});
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvexcel::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvexcel::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    a231updatestaxyr();
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    edtpaydate->setText(c.c2paydate);
+    edtscryear->setText(QString::number(c.viewyear));
+    // the whole pay-point range of the company
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("SELECT MIN(P1PPT), MAX(P1PPT) FROM QVPPT WHERE P1COMP = ?"), {c.c2comp});
+    if (q.next()) {
+        c.fromppt = q.value(0).toString();
+        c.toppt = q.value(1).toString();
+    }
+    showRange();
+    e29filterytdmaster();
+    b58companyfolder();
+    folder_ = c.csvfolder;
+    ext_ = QStringLiteral("csv");
+    cmbspecific->setCurrentText(kNo);
+    cmbspecificExit();
+    a236updatesscryear();
+    c.fromperiod = c.yearupdates;
+    c.toperiod = c.yearupdates;
+    LineEditField from(edtfromperiod), fromDate(edtfromdate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit3.text = &fromDate;
+    n160newrange(d);
+    buildName(QStringLiteral("master"));
+}
+
+void Tqvexcel::showRange()
+{
+    const Context& c = ctx();
+    edtfromppt->setText(c.fromppt);
+    edttoppt->setText(c.toppt);
+    auto name = [&](const QString& ppt) {
+        return dm().ibquorin.scalar(QStringLiteral("SELECT P1DESC FROM QVPPT WHERE P1COMP = ? AND P1PPT = ?"), {c.c2comp, ppt}).toString().trimmed();
+    };
+    edtfrompptdesc->setText(name(c.fromppt));
+    edttopptdesc->setText(name(c.toppt));
+    edtfrommanno->setText(vars().firstemp);
+    edttomanno->setText(vars().lastemp);
+    const bool onePpt = c.fromppt == c.toppt && c.reportno != 35 && c.reportno != 38;
+    for (QWidget* w : {edtfrommanno, edtfromname, edttomanno, edttoname}) w->setVisible(onePpt);
+}
+
+sections::WriterChoice Tqvexcel::choice() const
+{
+    sections::WriterChoice w;
+    const Context& c = ctx();
+    w.folder = folder_;
+    w.ext = ext_;
+    w.allYears = edtscryear->text().trimmed() == QLatin1String("All");
+    w.viewyear = c.viewyear;
+    w.actyear = c.actyear > 0 ? c.actyear : c.viewyear;
+    w.specific = cmbspecific->currentText() == kYes;
+    w.period = c.fromperiod;
+    w.fromppt = c.fromppt;
+    w.toppt = c.toppt;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("SELECT MIN(P1PPT), MAX(P1PPT) FROM QVPPT WHERE P1COMP = ?"), {c.c2comp});
+    if (q.next()) {
+        w.firstppt = q.value(0).toString();
+        w.lastppt = q.value(1).toString();
+    }
+    return w;
+}
+
+void Tqvexcel::buildName(const QString& section)
+{
+    edtfilename->setText(sections::sectionFileName(section, choice()));
+    edtfolder->setText(folder_);
+}
+
+void Tqvexcel::writeGroup(const QStringList& list)
+{
+    QDir().mkpath(folder_);
+    if (!list.isEmpty()) buildName(list.last());
+    lastWritten_ = sections::writeSections(list, choice());
+}
+
+void Tqvexcel::btnallfilesClick()
+{
+    if (dialogs().confirm(QStringLiteral("Do you want to Create All the Excel Files? "))) {
+        ctx().filtertext.clear();
+        e32filterpptman();
+        writeGroup(sections::createAllOrder());
+    }
+    close();
+}
+
+void Tqvexcel::edtscryearClick()
+{
+    LineEditField year(edtscryear);
+    n25chgyear(year);
+    buildName(QStringLiteral("master"));
+}
+
+void Tqvexcel::cmbspecificExit()
+{
+    if (cmbspecific->currentText() != kYes && cmbspecific->currentText() != kNo) cmbspecific->setCurrentText(kNo);
+    const bool yes = cmbspecific->currentText() == kYes;
+    edtfromperiod->setVisible(yes);
+    edtfromdate->setVisible(yes);
+}
+
+void Tqvexcel::edtfromperiodClick()
+{
+    ctx().kindletter = QStringLiteral("F");
+    if (!rangeDialogs().showperiodrange) return;
+    rangeDialogs().showperiodrange();
+    LineEditField from(edtfromperiod), fromDate(edtfromdate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit3.text = &fromDate;
+    n160newrange(d);
+    buildName(QStringLiteral("master"));
+}
+
+void Tqvexcel::pptBoxClick(const QString& kind)
+{
+    ctx().kindletter = kind;
+    if (!rangeDialogs().showpprange) return;
+    rangeDialogs().showpprange();
+    showRange();
+    buildName(QStringLiteral("master"));
+}
+
+void Tqvexcel::edtfolderClick()
+{
+    ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    LineEditField f(edtfolder);
+    n200chgfolder(f);
+    if (!vars().outfilepath.isEmpty()) folder_ = vars().outfilepath;
+    buildName(QStringLiteral("master"));
+}
+
+void Tqvexcel::imgexitClick() { close(); }
+
+void Tqvexcel::closeEvent(QCloseEvent* e)
+{
+    dm().qvearntbl.setFiltered(false);
+    dm().qvlesstbl.setFiltered(false);
+    QDialog::closeEvent(e);
+}
+
+} // namespace qv

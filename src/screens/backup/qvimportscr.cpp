@@ -1,0 +1,230 @@
+#include "screens/backup/qvimportscr.h"
+
+#include "backup/periodtables.h"
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "common/paystate.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "screens/backup/folderlists.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+} // namespace
+
+Tqvimport::Tqvimport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvimport"));
+    setWindowTitle(QStringLiteral("Import Tables"));
+    buildForm();
+}
+
+void Tqvimport::buildForm()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name, bool readOnly = true) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    edtfromperiod = edit("edtfromperiod", false);
+    add(QStringLiteral("Pay Period"), edtfromperiod);
+    edtscryear = edit("edtscryear", false);
+    add(QStringLiteral("Year to Report "), edtscryear);
+    cmbytd = new QComboBox(this);
+    cmbytd->setObjectName(QStringLiteral("cmbytd"));
+    cmbytd->setEditable(true);
+    cmbytd->addItems({kYes, kNo});
+    add(QStringLiteral("YTD Totals Only"), cmbytd);
+    directto = new DirectoryList(this);
+    directto->setObjectName(QStringLiteral("directto"));
+    edtdirectto = edit("edtdirectto");
+    add(QStringLiteral("Folder (Directory)"), directto, edtdirectto);
+    flbcurrent = new QListWidget(this);
+    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    flbcurrent->setEnabled(false);
+    add(QStringLiteral("Files Currently In Folder"), flbcurrent);
+    edtfolder = edit("edtfolder");
+    add(QStringLiteral("Excel Folder"), edtfolder);
+    btnjustifycolumns = new QPushButton(QStringLiteral("Justify Columns "), this);
+    btnjustifycolumns->setObjectName(QStringLiteral("btnjustifycolumns"));
+    lbljustify = new QLabel(QStringLiteral("Please wait while the columns are justified  "), this);
+    lbljustify->setObjectName(QStringLiteral("lbljustify"));
+    grid->addWidget(btnjustifycolumns, row, 0);
+    grid->addWidget(lbljustify, row++, 1);
+    gaugeImportProgress = new QProgressBar(this);
+    gaugeImportProgress->setObjectName(QStringLiteral("gaugeImportProgress"));
+    gaugeImportProgress->setTextVisible(true);
+    imgimport = new QPushButton(QStringLiteral("Import"), this);
+    imgimport->setObjectName(QStringLiteral("imgimport"));
+    imgexit = new QPushButton(QStringLiteral("Exit"), this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(imgimport);
+    buttons->addStretch();
+    buttons->addWidget(imgexit);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addWidget(gaugeImportProgress);
+    outer->addLayout(buttons);
+    gaugeImportProgress->hide();
+    lbljustify->hide();
+
+    directto->changed = [this] { directtoChange(); };
+    connect(cmbytd, &QComboBox::currentTextChanged, this, [this] { cmbytdChange(); });
+    connect(btnjustifycolumns, &QPushButton::clicked, this, &Tqvimport::btnjustifycolumnsClick);
+    connect(imgimport, &QPushButton::clicked, this, &Tqvimport::imgimportClick);
+    connect(imgexit, &QPushButton::clicked, this, &Tqvimport::imgexitClick);
+    for (QObject* o : {static_cast<QObject*>(edtfromperiod), static_cast<QObject*>(edtscryear), static_cast<QObject*>(cmbytd->lineEdit())})
+        o->installEventFilter(this);
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Leave, [this] { close(); });
+}
+
+bool Tqvimport::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtfromperiod) edtfromperiodClick();
+        if (watched == edtscryear) edtscryearClick();
+    } else if (e->type() == QEvent::MouseButtonDblClick && watched == cmbytd->lineEdit()) {
+        cmbytdDblClick();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvimport::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvimport::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    cmbytd->setCurrentText(kYes);
+    a137thisyrlastyr();
+    a236updatesscryear();
+    c.fromperiod = c.yearupdates;
+    c.toperiod = c.yearupdates;
+    edtscryear->setText(QString::number(c.viewyear));
+    edtfromperiod->setText(QString::number(c.fromperiod));
+    const QString folder = joinPath(filesFolder(), c.compfolder.isEmpty() ? c.c2comp : c.compfolder);
+    QDir().mkpath(folder);
+    directto->setFolder(folder, false);
+    edtdirectto->setText(directto->folder());
+    edtfolder->setText(directto->folder());
+    fillFiles();
+    b58companyfolder();
+    if (!dm().ibquorin.isOpen()) {
+        dialogs().message(QStringLiteral("Failed to connect to database"));
+        close();
+    }
+}
+
+void Tqvimport::fillFiles()
+{
+    flbcurrent->clear();
+    flbcurrent->addItems(QDir(directto->folder()).entryList({QStringLiteral("*.csv*")}, QDir::Files, QDir::Name));
+}
+
+void Tqvimport::directtoChange()
+{
+    edtdirectto->setText(directto->folder());
+    fillFiles();
+}
+
+void Tqvimport::edtfromperiodClick()
+{
+    ctx().kindletter = QStringLiteral("F");
+    if (!rangeDialogs().showperiodrange) return;
+    rangeDialogs().showperiodrange();
+    edtfromperiod->setText(QString::number(ctx().fromperiod));
+}
+
+void Tqvimport::edtscryearClick()
+{
+    LineEditField year(edtscryear);
+    n25chgyear(year);
+    a312storenstusage();
+}
+
+void Tqvimport::cmbytdChange()
+{
+    if (cmbytd->currentText() != kYes && cmbytd->currentText() != kNo) cmbytd->setCurrentText(kNo);
+}
+
+void Tqvimport::cmbytdDblClick() { cmbytd->setCurrentText(cmbytd->currentText() == kYes ? kNo : kYes); }
+
+void Tqvimport::ProgressBarEventHandler(int position, int total)
+{
+    gaugeImportProgress->setMinimum(0);
+    gaugeImportProgress->setMaximum(qMax(1, total));
+    gaugeImportProgress->setValue(position);
+    gaugeImportProgress->show();
+}
+
+void Tqvimport::btnjustifycolumnsClick()
+{
+    lbljustify->show();
+    periodtables::justifyColumns(edtfromperiod->text(), edtscryear->text(), [this](int g) { ProgressBarEventHandler(g, 100); });
+    lbljustify->hide();
+}
+
+void Tqvimport::imgimportClick()
+{
+    periodtables::ImportChoice choice;
+    choice.folder = directto->folder();
+    choice.period = edtfromperiod->text();
+    choice.year = edtscryear->text();
+    choice.ytdOnly = cmbytd->currentText();
+    const auto binding = connect(&progress(), &Progress::changed, this,
+                                 [this] { ProgressBarEventHandler(int(progress().count()), int(qMax<qint64>(1, progress().total()))); });
+    periodtables::runImport(choice);
+    disconnect(binding);
+    fillFiles();
+}
+
+void Tqvimport::imgexitClick() { close(); }
+
+} // namespace qv

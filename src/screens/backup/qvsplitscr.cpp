@@ -1,0 +1,339 @@
+#include "screens/backup/qvsplitscr.h"
+
+#include "common/context.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/screenkeys.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+bool yes(const QComboBox* b) { return b->currentText() == kYes; }
+} // namespace
+
+Tqvsplit::Tqvsplit(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvsplit"));
+    setWindowTitle(QStringLiteral("Read Excel Files splitting a Toskane Payroll"));
+    buildForm();
+    connect(&progress(), &Progress::changed, this, &Tqvsplit::showProgress);
+}
+
+void Tqvsplit::buildForm()
+{
+    // three columns: the options, the section groups with the file name, the progress of a run
+    QGridLayout* grids[3] = {new QGridLayout, new QGridLayout, new QGridLayout};
+    int rows[3] = {0, 0, 0};
+    int col = 0;
+    auto combo = [this](const char* name) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QLatin1String(name));
+        b->setEditable(true);
+        b->addItems({kNo, kYes});
+        b->lineEdit()->installEventFilter(this);
+        return b;
+    };
+    auto edit = [this](const char* name, bool readOnly = true) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        QGridLayout* g = grids[col];
+        int& row = rows[col];
+        g->addWidget(new QLabel(caption, this), row, 0);
+        g->addWidget(w, row, 1);
+        if (w2) g->addWidget(w2, row, 2);
+        ++row;
+    };
+    cmbclear = combo("cmbclear");
+    add(QStringLiteral("Clear Existing Files"), cmbclear);
+    edtincomp = edit("edtincomp", false);
+    edtincomp->setMaxLength(3);
+    add(QStringLiteral("Input Company Code"), edtincomp);
+    cmboneppt = combo("cmboneppt");
+    add(QStringLiteral("Write to New Pay Point"), cmboneppt);
+    dbgppt = new QTableWidget(this);
+    dbgppt->setObjectName(QStringLiteral("dbgppt"));
+    dbgppt->setColumnCount(2);
+    dbgppt->setHorizontalHeaderLabels({QStringLiteral("Ppt"), QStringLiteral("Name")});
+    dbgppt->setMaximumHeight(110);
+    edtppt = edit("edtppt");
+    edtpdesc = edit("edtpdesc");
+    add(QStringLiteral("Specific Pay Point"), edtppt, edtpdesc);
+    grids[0]->addWidget(dbgppt, rows[0]++, 1, 1, 2);
+    cmbnewno = combo("cmbnewno");
+    add(QStringLiteral("Renumber Imported Staff"), cmbnewno);
+    edtnewno = edit("edtnewno", false);
+    edtnewno->installEventFilter(this);
+    add(QStringLiteral("First New Number"), edtnewno);
+    cmbsuffix = combo("cmbsuffix");
+    add(QStringLiteral("Do Files have a suffix?"), cmbsuffix);
+    edtsuffix = edit("edtsuffix", false);
+    add(QStringLiteral("File Extension"), edtsuffix);
+    cmball = combo("cmball");
+    add(QStringLiteral("Import all tables"), cmball);
+    cmbytd = combo("cmbytd");
+    add(QStringLiteral("Import YTD"), cmbytd);
+    cmbtable = combo("cmbtable");
+    add(QStringLiteral("Delete New Number Table"), cmbtable);
+    col = 1;
+    const std::pair<const char*, QString> groups[] = {{"cmbmaster", "Masterfile"}, {"cmbtrans", "Transactions"}, {"cmbcurrent", "Current Earnings"},
+                                                      {"cmbytdallow", "YTD Allowances"}, {"cmbytddedn", "YTD Deductions"}, {"cmbmoney", "YTD Money"},
+                                                      {"cmbleave", "Leave Transactions"}, {"cmbother", "Other Tables"}, {"cmbstart", "Start Date"}};
+    QComboBox** targets[] = {&cmbmaster, &cmbtrans, &cmbcurrent, &cmbytdallow, &cmbytddedn, &cmbmoney, &cmbleave, &cmbother, &cmbstart};
+    for (int i = 0; i < 9; ++i) {
+        *targets[i] = combo(groups[i].first);
+        add(groups[i].second, *targets[i]);
+    }
+    edtfilename = edit("edtfilename");
+    add(QStringLiteral("File Name"), edtfilename);
+    col = 2;
+    edtfile = edit("edtfile");
+    add(QStringLiteral("File Name"), edtfile);
+    edtnumber = edit("edtnumber");
+    edtnewnumber = edit("edtnewnumber");
+    add(QStringLiteral("Employee Number"), edtnumber, edtnewnumber);
+    edtname = edit("edtname");
+    add(QStringLiteral("Name"), edtname);
+    edtcount = edit("edtcount");
+    add(QStringLiteral("Employees Read"), edtcount);
+    edtempcount = edit("edtempcount");
+    add(QStringLiteral("Number of Employees"), edtempcount);
+    edtreccount = edit("edtreccount");
+    add(QStringLiteral("Number of Transactions"), edtreccount);
+    edtperiod = edit("edtperiod");
+    add(QStringLiteral("Period"), edtperiod);
+    edtstarttime = edit("edtstarttime");
+    edtcurrenttime = edit("edtcurrenttime");
+    add(QStringLiteral("Start Time"), edtstarttime, edtcurrenttime);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    grids[2]->addWidget(gaugePaygen, rows[2]++, 0, 1, 3);
+    dbgmaster = new QTableWidget(this);
+    dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
+    dbgmaster->setMaximumHeight(150);
+    grids[2]->addWidget(dbgmaster, rows[2]++, 0, 1, 3);
+    btnread = new QPushButton(QStringLiteral("Read &Excel Input Files (F9)"), this);
+    btnread->setObjectName(QStringLiteral("btnread"));
+    btnexit = new QPushButton(QStringLiteral("E&xit"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnread);
+    buttons->addStretch();
+    buttons->addWidget(btnexit);
+    auto* columns = new QHBoxLayout;
+    for (QGridLayout* g : grids) {
+        auto* box = new QVBoxLayout;
+        box->addLayout(g);
+        box->addStretch();
+        columns->addLayout(box);
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    connect(btnread, &QPushButton::clicked, this, &Tqvsplit::btnreadClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmball, &QComboBox::currentTextChanged, this, &Tqvsplit::cmballChange);
+    connect(cmboneppt, &QComboBox::currentTextChanged, this, &Tqvsplit::cmbonepptChange);
+    connect(cmbnewno, &QComboBox::currentTextChanged, this, &Tqvsplit::cmbnewnoChange);
+    connect(cmbsuffix, &QComboBox::currentTextChanged, this, &Tqvsplit::cmbsuffixChange);
+    connect(cmbmaster, &QComboBox::currentTextChanged, this, &Tqvsplit::cmbmasterChange);
+    for (QComboBox* b : {cmbytd, cmbtable})
+        connect(b, &QComboBox::currentTextChanged, this, [b] {
+            if (b->currentText() != kYes && b->currentText() != kNo) b->setCurrentText(kNo);
+        });
+    connect(edtincomp, &QLineEdit::editingFinished, this, &Tqvsplit::buildFileName);
+    connect(edtsuffix, &QLineEdit::editingFinished, this, &Tqvsplit::buildFileName);
+    connect(dbgppt, &QTableWidget::cellClicked, this, [this](int r, int) {
+        edtppt->setText(dbgppt->item(r, 0)->text());
+        edtpdesc->setText(dbgppt->item(r, 1)->text());
+        buildFileName();
+    });
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Leave, [this] {
+        if (!progress().running()) close();
+    });
+    keys_->on(ScreenKey::Save, [this] { btnreadClick(); });
+}
+
+bool Tqvsplit::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (QComboBox* b : findChildren<QComboBox*>())
+            if (b->lineEdit() == watched) b->setCurrentText(b->currentText() == kYes ? kNo : kYes);
+    } else if (e->type() == QEvent::KeyPress && watched == edtnewno) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !QStringLiteral("0123456789+,-.").contains(t.at(0))) {
+            QApplication::beep();
+            dialogs().message(QStringLiteral("Non Numeric Field"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvsplit::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvsplit::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    cmbclear->setCurrentText(kNo);
+    edtincomp->setText(c.c2comp);
+    cmboneppt->setCurrentText(kYes);
+    cmbnewno->setCurrentText(kNo);
+    edtnewno->setText(QStringLiteral("1010"));
+    cmbsuffix->setCurrentText(kNo);
+    cmbytd->setCurrentText(kNo);
+    cmbtable->setCurrentText(kNo);
+    for (QComboBox* b : {cmbmaster, cmbtrans, cmbcurrent, cmbytdallow, cmbytddedn, cmbmoney, cmbleave, cmbother, cmbstart}) b->setCurrentText(kNo);
+    cmball->setCurrentText(kYes);
+    cmballChange();
+    cmbnewnoChange();
+    cmbsuffixChange();
+    dbgppt->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("SELECT P1PPT, P1DESC FROM QVPPT WHERE P1COMP = ? ORDER BY P1PPT"), {c.c2comp});
+    while (q.next()) {
+        const int r = dbgppt->rowCount();
+        dbgppt->insertRow(r);
+        dbgppt->setItem(r, 0, new QTableWidgetItem(q.value(0).toString()));
+        dbgppt->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    if (dbgppt->rowCount() > 0) {
+        edtppt->setText(dbgppt->item(0, 0)->text());
+        edtpdesc->setText(dbgppt->item(0, 1)->text());
+    }
+    cmbonepptChange();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtfile, edtnumber, edtnewnumber, edtname, edtcount, edtempcount, edtreccount, edtperiod, edtstarttime,
+                                                      edtcurrenttime, gaugePaygen})
+        w->hide();
+    buildFileName();
+}
+
+void Tqvsplit::cmballChange()
+{
+    if (cmball->currentText() != kYes && cmball->currentText() != kNo) return;
+    const bool all = yes(cmball);
+    for (QComboBox* b : {cmbmaster, cmbtrans, cmbcurrent, cmbytdallow, cmbytddedn, cmbmoney, cmbleave, cmbother, cmbstart}) {
+        b->setVisible(!all);
+        if (all) b->setCurrentText(kYes);
+    }
+    cmbytd->setVisible(all);
+    cmbnewno->setVisible(all);
+    edtnewno->setVisible(all && yes(cmbnewno));
+    cmbtable->setVisible(all || !yes(cmbmaster));
+}
+
+void Tqvsplit::cmbmasterChange()
+{
+    if (!yes(cmball)) cmbtable->setVisible(!yes(cmbmaster));
+}
+
+void Tqvsplit::cmbonepptChange()
+{
+    if (cmboneppt->currentText() != kNo && cmboneppt->currentText() != kYes) cmboneppt->setCurrentText(kYes);
+    const bool show = yes(cmboneppt);
+    for (QWidget* w : std::initializer_list<QWidget*>{dbgppt, edtppt, edtpdesc}) w->setVisible(show);
+}
+
+void Tqvsplit::cmbnewnoChange()
+{
+    if (cmbnewno->currentText() != kYes && cmbnewno->currentText() != kNo) cmbnewno->setCurrentText(kNo);
+    edtnewno->setVisible(yes(cmbnewno) && cmbnewno->isVisible());
+}
+
+void Tqvsplit::cmbsuffixChange()
+{
+    if (cmbsuffix->currentText() != kYes && cmbsuffix->currentText() != kNo) cmbsuffix->setCurrentText(kNo);
+    edtsuffix->setVisible(yes(cmbsuffix));
+    buildFileName();
+}
+
+sections::ReaderOptions Tqvsplit::options() const
+{
+    sections::ReaderOptions o;
+    o.clear = yes(cmbclear);
+    o.inputCompany = edtincomp->text().trimmed();
+    o.writeToNewPpt = yes(cmboneppt);
+    o.renumber = yes(cmbnewno);
+    o.firstNewNumber = edtnewno->text().trimmed().toInt();
+    if (o.firstNewNumber <= 0) o.firstNewNumber = 1010;
+    o.suffix = yes(cmbsuffix);
+    o.suffixText = edtsuffix->text().trimmed();
+    o.allTables = yes(cmball);
+    o.importYtd = yes(cmbytd);
+    o.deleteNewNumbers = yes(cmbtable);
+    o.master = yes(cmbmaster);
+    o.trans = yes(cmbtrans);
+    o.current = yes(cmbcurrent);
+    o.ytdallow = yes(cmbytdallow);
+    o.ytddedn = yes(cmbytddedn);
+    o.money = yes(cmbmoney);
+    o.leave = yes(cmbleave);
+    o.other = yes(cmbother);
+    o.start = yes(cmbstart);
+    return o;
+}
+
+void Tqvsplit::buildFileName()
+{
+    const sections::ReaderOptions o = options();
+    edtfilename->setText(sections::readerFileName(QStringLiteral("master"), o));
+}
+
+void Tqvsplit::showProgress()
+{
+    const Progress& p = progress();
+    if (!p.running()) return;
+    edtfile->setText(p.caption());
+    edtcount->setText(QString::number(p.count()));
+    edtcurrenttime->setText(p.currentTimeText());
+    gaugePaygen->setMaximum(int(qMax<qint64>(1, p.total())));
+    gaugePaygen->setValue(int(qMin(p.count(), qMax<qint64>(1, p.total()))));
+}
+
+void Tqvsplit::btnreadClick()
+{
+    if (!btnread->isVisible() && activated_) return;
+    btnread->hide();
+    btnexit->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtfile, edtnumber, edtnewnumber, edtname, edtcount, edtempcount, edtreccount, edtperiod, edtstarttime,
+                                                      edtcurrenttime, gaugePaygen})
+        w->show();
+    edtstarttime->setText(progress().startTimeText());
+    const sections::ReadResult r = sections::readSections(options());
+    btnread->show();
+    btnexit->show();
+    if (r.committed) close();
+}
+
+} // namespace qv
