@@ -249,7 +249,12 @@ private:
     {
         const QString v = c.field12();
         if (v.isEmpty()) return {};
-        return a22rightjustify(v, 5);
+        const QString number = a22rightjustify(v, 5);
+        if (number != shown_.number) ++shown_.employees;
+        shown_.number = number;
+        shown_.newNumber = translated(number);
+        shown_.name = names_.value(shown_.newNumber);
+        return number;
     }
     QString pptOf(Cutter& c)
     {
@@ -293,13 +298,19 @@ private:
     void lines(const QString& section, const QStringList& ls, F handle)
     {
         progress().setCaption(section);
+        shown_ = ReaderShown{};
+        shown_.section = section;
+        shown_.masterEmployees = masterEmployees_;
         for (int i = 1; i < ls.size(); ++i) {
             at_.file = readerFileName(section, o_) + QStringLiteral(".csv");
             at_.line = i + 1;
             if (ls.at(i).trimmed().isEmpty()) continue;
             Cutter c(ls.at(i));
+            shown_.employeeMade = false;
+            shown_.linesRead = i;
             handle(c);
             if (o_.afterLine) o_.afterLine(section, at_.line);
+            if (o_.shown) o_.shown(shown_);
             progress().breathe();
         }
     }
@@ -314,6 +325,9 @@ private:
     QHash<QString, QString> pairs_;        // this run's old -> new numbers
     int nextNumber_ = 0;
     bool masterRead_ = false;
+    ReaderShown shown_;            // what the screen shows of the line being read
+    int masterEmployees_ = 0;
+    QHash<QString, QString> names_;   // surnames of the employees this run made
     std::map<std::tuple<QString, int, int>, CostAcc> acc_;   // cost centre, year, period
     // control totals and control rows changed by the lines, written at the end of a section
     std::map<std::tuple<QString, int, int>, std::pair<TranAmounts, long double>> cotAcc_;   // pay point, year, period; count
@@ -512,6 +526,12 @@ void Run::master(const QStringList& ls)
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
         exec(QStringLiteral("INSERT INTO QVMASTER (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), vals, fail);
         staff_.insert(number);
+        shown_.newNumber = number;
+        shown_.name = surname;
+        names_.insert(number, surname);
+        shown_.ppt = ppt;
+        shown_.employeeMade = true;
+        shown_.masterEmployees = ++masterEmployees_;
         upsert(QStringLiteral("QVPMASTER"), {"P5COMP", "P5PPT", "P5NUMBER"}, {comp_, ppt, number},
                {"P5COST", "P5SALARY", "P5RATE", "P5DAYS", "P5GRADE", "P5NAME", "P5FIRSTNAME", "P5CURRENT", "P5ABSENT", "P5EXEMP", "P5ENDYR", "P5ENDDM"},
                {cost, double(amountOf(val(6))), double(amountOf(val(7))), double(b10cents(amountOf(val(8)))), grade, surname.left(25), val(5).left(20),
@@ -723,6 +743,7 @@ void Run::tran(const QStringList& ls)
         t.paye = amt();
         const long double pensionc = amt(), pensione = amt();
         period = wholeOf(cut.next(), 0, at_, QStringLiteral("Period"));
+        shown_.period = QString::number(period);
         if (t.gross == 0 && t.net == 0 && t.paye == 0) return;
         t.roundall = amt();
         const long double roundbf = amt();

@@ -20,6 +20,17 @@
 
 namespace qv::sections {
 
+// What the screen shows of the line just read: the number read and the number it is filed under,
+// the name, the period, the lines read of the file, the employees met in it and, for the master
+// file, whether the line made an employee (the screen lists him).
+struct ReaderShown {
+    QString section, number, newNumber, name, ppt, period;
+    int linesRead = 0;
+    int employees = 0;
+    int masterEmployees = 0;   // employees made from the master file so far
+    bool employeeMade = false;
+};
+
 struct ReaderOptions {
     bool clear = false;               // "Clear Existing Files"
     QString inputCompany;             // "Input Company Code"
@@ -37,6 +48,8 @@ struct ReaderOptions {
     // Called after each line handled (section word, line number of the file); the tests stop a
     // run there.
     std::function<void(const QString&, int)> afterLine;
+    // Called after each line handled with what the screen shows of it.
+    std::function<void(const ReaderShown&)> shown;
 };
 
 // The folder and the name of a section's file.

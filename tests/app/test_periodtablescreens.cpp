@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -217,6 +218,15 @@ TEST_F(PeriodTableScreens, SplitInputReadsAnotherCompanysFilesWithF9)
         write("XYZ personal 2024.csv", "\"Number\"\r\n");
         press(child<QLineEdit>(d, "edtincomp"), Qt::Key_F9);
         EXPECT_FALSE(d->isVisible());
+        // the progress boxes and the grid show what was read
+        EXPECT_EQ(child<QLineEdit>(d, "edtnumber")->text(), QStringLiteral("  555"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtname")->text(), QStringLiteral("Moyo"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtempcount")->text(), QStringLiteral("1"));
+        auto* grid = child<QTableWidget>(d, "dbgmaster");
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("  555"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("  1"));
+        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("Moyo"));
     };
     menu->click("QuorinSplitInput1");
     ASSERT_EQ(shown, QStringList{"qvsplit"});

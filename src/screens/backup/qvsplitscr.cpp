@@ -132,6 +132,8 @@ void Tqvsplit::buildForm()
     dbgmaster = new QTableWidget(this);
     dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
     dbgmaster->setMaximumHeight(150);
+    dbgmaster->setColumnCount(3);
+    dbgmaster->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Pay Point"), QStringLiteral("Name")});
     grids[2]->addWidget(dbgmaster, rows[2]++, 0, 1, 3);
     btnread = new QPushButton(QStringLiteral("Read &Excel Input Files (F9)"), this);
     btnread->setObjectName(QStringLiteral("btnread"));
@@ -313,12 +315,29 @@ void Tqvsplit::buildFileName()
 void Tqvsplit::showProgress()
 {
     const Progress& p = progress();
+    edtnumber->setText(shown_.number);
+    edtnewnumber->setText(shown_.newNumber);
+    edtname->setText(shown_.name);
+    edtcount->setText(QString::number(shown_.linesRead));
+    edtempcount->setText(QString::number(shown_.masterEmployees));
+    edtreccount->setText(QString::number(shown_.employees));
+    edtperiod->setText(shown_.period);
     if (!p.running()) return;
     edtfile->setText(p.caption());
-    edtcount->setText(QString::number(p.count()));
     edtcurrenttime->setText(p.currentTimeText());
     gaugePaygen->setMaximum(int(qMax<qint64>(1, p.total())));
     gaugePaygen->setValue(int(qMin(p.count(), qMax<qint64>(1, p.total()))));
+}
+
+void Tqvsplit::lineRead(const sections::ReaderShown& s)
+{
+    shown_ = s;
+    if (!s.employeeMade) return;
+    // the employees the master file made: number, pay point, name
+    const int row = dbgmaster->rowCount();
+    dbgmaster->insertRow(row);
+    const QString cells[] = {s.newNumber, s.ppt, s.name};
+    for (int c = 0; c < 3; ++c) dbgmaster->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
 void Tqvsplit::btnreadClick()
@@ -330,7 +349,12 @@ void Tqvsplit::btnreadClick()
                                                       edtcurrenttime, gaugePaygen})
         w->show();
     edtstarttime->setText(progress().startTimeText());
-    const sections::ReadResult r = sections::readSections(options());
+    shown_ = {};
+    dbgmaster->setRowCount(0);
+    sections::ReaderOptions o = options();
+    o.shown = [this](const sections::ReaderShown& s) { lineRead(s); };
+    const sections::ReadResult r = sections::readSections(o);
+    showProgress();
     btnread->show();
     btnexit->show();
     if (r.committed) close();

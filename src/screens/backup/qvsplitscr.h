@@ -38,6 +38,8 @@ protected:
 private:
     void buildForm();
     void showProgress();
+    void lineRead(const sections::ReaderShown& s);
+    sections::ReaderShown shown_;   // the last line read, shown with the next progress refresh
     bool activated_ = false;
     ScreenKeys* keys_ = nullptr;
 
