@@ -114,6 +114,8 @@ TEST_F(FixLveBfScreen, EachItemOpensItsModeAndNoChangesNothing)
         {"S&undry Options|Archive Historical Records|Paid Up Loans", "Remove Old Paid Up Loans", "Remove Old Paid Up Loans", {"edtloancode"}, true},
         {"&Loans|Spread PAYE", "Spread PAYE with Loan", "Spread PAYE with Loan", {"dbgallow", "dbgloancode", "edtcode", "edtloancode"}, true},
         {"S&undry Options|Useful options|Remove a Transaction", "Remove Transactions", "Remove Old Paid Up Loans", {"dbgmaster", "edtempno", "edtfromperiod", "btnupdate"}, false},
+        {"S&undry Options|On Advisement from Brelcove|Export Missing Transactions", "Export Missing Transactions", "Export Missing Transactions", {"edtfromperiod", "edtfilename"}, true},
+        {"S&undry Options|On Advisement from Brelcove|Percentage Gross|Export YTD Allows", "Export YTD Allowances", "Export YTD Allowances", {"edtfilename"}, true},
         {"S&undry Options|&Leave Options|Import Archived CILL", "Create CILL Journals from Archives", "Import Archived CILL", {"edtfromyear", "edttoyear"}, true},
     };
     for (const ItemCase& k : cases) {

@@ -12,11 +12,13 @@
 #include "repairs/leavejournals.h"
 #include "repairs/loanrepairs.h"
 #include "repairs/transferfiles.h"
+#include "reports/transferlayout.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -270,11 +272,23 @@ void Tqvfixlvebf::setupMode()
     case 4: setupSpreadPaye(); break;
     case 6: show({lblfromperiod, edtfromperiod, edtfromdate, lbltoperiod, edttoperiod, edttodate}); break;
     case 7:
-    case 8: show({lblfromperiod, edtfromperiod, edtfromdate, lblfilename, edtfilename, lblfolder, edtfolder}); break;
+        show({lblfromperiod, edtfromperiod, edtfromdate, lblfilename, edtfilename, lblfolder, edtfolder});
+        edtfromperiod->setText(QString::number(qMax(1, c.yearupdates)));   // the last updated period
+        edtfromperiodExit();
+        break;
+    case 8:
+        show({lblfromperiod, edtfromperiod, edtfromdate, lblfilename, edtfilename, lblfolder, edtfolder});
+        edtfromperiodExit();
+        break;
+    case 9:
+        show({lblfilename, edtfilename, lblfolder, edtfolder});
+        buildfilename(c.c2period);
+        break;
     case 10:
         show({lblfromperiod, edtfromperiod, edtfromdate, lblfilename, edtfilename, lblfolder, edtfolder, btnupdate, lblempno, edtempno,
               lblfullname, edtfullname});
         btnfix->setVisible(false);
+        edtfromperiodExit();
         break;
     case 12:
         show({dbgmaster, lblempno, edtempno, lblfullname, edtfullname, lblfromperiod, edtfromperiod, edtfromdate, btnupdate});
@@ -353,7 +367,20 @@ void Tqvfixlvebf::edtempnoExit()
                                   : QString());
 }
 
-void Tqvfixlvebf::edtfromperiodExit() { edtfromdate->setText(periodDate(edtfromperiod->text().toInt())); }
+void Tqvfixlvebf::edtfromperiodExit()
+{
+    const int period = edtfromperiod->text().toInt();
+    edtfromdate->setText(periodDate(period));
+    buildfilename(period);
+}
+
+void Tqvfixlvebf::buildfilename(int period)
+{
+    if (mode_ < 7 || mode_ > 10) return;
+    const QString path = transferFilePath(TransferSectionId::Allowances, period, periodDate(period));
+    edtfilename->setText(QFileInfo(path).completeBaseName());
+    edtfolder->setText(path);
+}
 
 void Tqvfixlvebf::edttoperiodExit() { edttodate->setText(periodDate(edttoperiod->text().toInt())); }
 
@@ -392,6 +419,10 @@ void Tqvfixlvebf::btnfixClick()
         case 2:
         case 12: removepaidloans(mode_); break;
         case 4: spreadpaye({edtcode->text().trimmed().toInt(), edtloancode->text().trimmed()}); break;
+        case 7:
+        case 9: exportsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
+        case 8:
+        case 10: importsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
         case 16: archivecill({yearIn(edtfromyear), yearIn(edttoyear), c.viewyear}); break;
         default: break;
         }

@@ -46,6 +46,8 @@ private:
     void setupSpreadPaye();
     void fillMaster();
     void showRun(bool running);
+    // The transfer file's name and path for the period (modes 7 to 10).
+    void buildfilename(int period);
     QString periodDate(int period) const;
     int yearIn(QLineEdit* box) const;
 
