@@ -116,6 +116,7 @@ TEST_F(FixLveBfScreen, EachItemOpensItsModeAndNoChangesNothing)
         {"S&undry Options|Useful options|Remove a Transaction", "Remove Transactions", "Remove Old Paid Up Loans", {"dbgmaster", "edtempno", "edtfromperiod", "btnupdate"}, false},
         {"S&undry Options|On Advisement from Brelcove|Export Missing Transactions", "Export Missing Transactions", "Export Missing Transactions", {"edtfromperiod", "edtfilename"}, true},
         {"S&undry Options|On Advisement from Brelcove|Percentage Gross|Export YTD Allows", "Export YTD Allowances", "Export YTD Allowances", {"edtfilename"}, true},
+        {"S&undry Options|not used anymore|Convert ZWL to US$", "Convert RTGS to US$", "Convert RTGS to US$", {}, true},
         {"S&undry Options|&Leave Options|Import Archived CILL", "Create CILL Journals from Archives", "Import Archived CILL", {"edtfromyear", "edttoyear"}, true},
     };
     for (const ItemCase& k : cases) {
@@ -200,6 +201,39 @@ TEST_F(FixLveBfScreen, RemoveRecordsAsksFirstAndRemovesOneEmployeesPeriod)
     EXPECT_EQ(value("select count(*) from qvytddedn where y2comp = 'ABC'").toInt(), 0);
     EXPECT_EQ(value("select count(*) from qvtran where t1comp = 'XYZ'").toInt(), 2);
     EXPECT_EQ(value("select count(*) from qvytdallow where y1comp = 'XYZ'").toInt(), 1);
+}
+
+TEST_F(FixLveBfScreen, ConvertToZwgStopsWhenTheBackupAskedForWasNotMade)
+{
+    sql("insert into qvquest (q1comp, q1seq, q1flag84) values ('ABC', '0', 'N')");
+    sql("update qvmaster set m1salary = 2498724.2, m1minwage = 'N', m1zwlsalary = 0, m1zwlrate = 0");
+    const QStringList before = everything();
+    bool backupRan = false;
+    qv::menuHooks().backupDatabase = [&] { backupRan = true; };   // the backup screen closed without a backup
+    dialogs->answer(Answer::Yes);   // back up first
+    bool opened = false;
+    open("&Pay Run|Monetary Changes|Convert to ZWG", [&](QDialog*) { opened = true; });
+    EXPECT_TRUE(backupRan);
+    EXPECT_FALSE(opened) << "the conversion screen is not opened";
+    EXPECT_TRUE(dialogs->saw("The Database has not been backed up - nothing has been converted")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(everything(), before);
+
+    // The backup made: the screen opens in its mode and converts.
+    qv::menuHooks().backupDatabase = [] { ctx().backupdone = "Y"; };
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);   // back up first
+    dialogs->answer(Answer::Yes);   // the question of the run
+    dialogs->answer(Answer::No);    // no backup after it
+    QString title;
+    open("&Pay Run|Monetary Changes|Convert to ZWG", [&](QDialog* d) {
+        title = d->windowTitle();
+        press(d, Qt::Key_F9);
+    });
+    EXPECT_EQ(title, "Convert ZWL Earnings to ZIG");
+    EXPECT_TRUE(dialogs->saw("Convert ZWL Salaries to ZIG now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(value("select m1salary from qvmaster where m1comp = 'ABC'").toDouble(), 1000.0);
+    EXPECT_DOUBLE_EQ(value("select m1salary from qvmaster where m1comp = 'XYZ'").toDouble(), 2498724.2);
+    EXPECT_TRUE(dialogs->saw("Do you want to Backup your Database after completing the Conversion?"));
 }
 
 } // namespace

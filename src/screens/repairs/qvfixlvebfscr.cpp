@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "repairs/currencyconvert.h"
 #include "repairs/fixmodes.h"
 #include "repairs/leavejournals.h"
 #include "repairs/loanrepairs.h"
@@ -423,7 +424,9 @@ void Tqvfixlvebf::btnfixClick()
         case 9: exportsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
         case 8:
         case 10: importsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
+        case 14: converttousd(); break;
         case 16: archivecill({yearIn(edtfromyear), yearIn(edttoyear), c.viewyear}); break;
+        case 17: converttozwg(); break;
         default: break;
         }
     } catch (const std::exception& e) {
