@@ -116,6 +116,9 @@ TEST_F(FixLveBfScreen, EachItemOpensItsModeAndNoChangesNothing)
         {"S&undry Options|Useful options|Remove a Transaction", "Remove Transactions", "Remove Old Paid Up Loans", {"dbgmaster", "edtempno", "edtfromperiod", "btnupdate"}, false},
         {"S&undry Options|On Advisement from Brelcove|Export Missing Transactions", "Export Missing Transactions", "Export Missing Transactions", {"edtfromperiod", "edtfilename"}, true},
         {"S&undry Options|On Advisement from Brelcove|Percentage Gross|Export YTD Allows", "Export YTD Allowances", "Export YTD Allowances", {"edtfilename"}, true},
+        {"S&undry Options|On Advisement from Brelcove|Percentage Gross|Import %age Earnings", "Import Earnings for %age Gross", "Import Earnings", {}, true},
+        {"S&undry Options|On Advisement from Brelcove|Create allow 100", "Correct the Missing Code 100", "Correct the Missing Code 100", {"edtfromperiod", "edttoperiod"}, true},
+        {"&Employees|Seldom Used|Setup Tax Indicator", "Setup Temporary Tax Indicator", "Setup Tax Indicator", {}, true},
         {"S&undry Options|not used anymore|Convert ZWL to US$", "Convert RTGS to US$", "Convert RTGS to US$", {}, true},
         {"S&undry Options|&Leave Options|Import Archived CILL", "Create CILL Journals from Archives", "Import Archived CILL", {"edtfromyear", "edttoyear"}, true},
     };

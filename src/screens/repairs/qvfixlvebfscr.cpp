@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "repairs/currencyconvert.h"
+#include "repairs/derivedvalues.h"
 #include "repairs/fixmodes.h"
 #include "repairs/leavejournals.h"
 #include "repairs/loanrepairs.h"
@@ -424,7 +425,10 @@ void Tqvfixlvebf::btnfixClick()
         case 9: exportsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
         case 8:
         case 10: importsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
+        case 5: pcentearnings(); break;
+        case 6: createallow100(edtfromperiod->text().trimmed().toInt(), edttoperiod->text().trimmed().toInt()); break;
         case 14: converttousd(); break;
+        case 15: settaxindicator(); break;
         case 16: archivecill({yearIn(edtfromyear), yearIn(edttoyear), c.viewyear}); break;
         case 17: converttozwg(); break;
         default: break;
