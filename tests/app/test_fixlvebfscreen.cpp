@@ -206,6 +206,45 @@ TEST_F(FixLveBfScreen, RemoveRecordsAsksFirstAndRemovesOneEmployeesPeriod)
     EXPECT_EQ(value("select count(*) from qvytdallow where y1comp = 'XYZ'").toInt(), 1);
 }
 
+TEST_F(FixLveBfScreen, TheCillScreenFromItsTwoItems)
+{
+    const QStringList before = everything();
+    // Correct CILL: the period range and its button; No at the question changes nothing.
+    dialogs->answer(Answer::No);
+    QString title;
+    bool cillShown = false, journalShown = true;
+    open("Lea&ve|Correct CILL", [&](QDialog* d) {
+        title = d->windowTitle();
+        cillShown = d->findChild<QPushButton*>("btncill")->isVisible() && d->findChild<QLineEdit*>("edtfromperiod")->isVisible();
+        journalShown = d->findChild<QPushButton*>("btnjournal")->isVisible();
+        d->findChild<QPushButton*>("btncill")->click();
+    });
+    EXPECT_EQ(screenName, "qvfixcashinlieu");
+    EXPECT_EQ(title, "Correct CILL");
+    EXPECT_TRUE(cillShown);
+    EXPECT_FALSE(journalShown);
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to correct the CILL?"));
+    EXPECT_TRUE(closedByItself);
+    EXPECT_EQ(everything(), before);
+
+    // Journalise: the journal button; the run writes the journal and the screen stays open.
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    open("Lea&ve|Journalise Annual Leave Allowance", [&](QDialog* d) {
+        title = d->windowTitle();
+        cillShown = d->findChild<QPushButton*>("btncill")->isVisible();
+        d->findChild<QPushButton*>("btnjournal")->click();
+        journalShown = d->findChild<QPushButton*>("btnjournal")->isVisible();
+    });
+    EXPECT_EQ(title, "Journalise Annual Leave");
+    EXPECT_FALSE(cillShown);
+    EXPECT_TRUE(journalShown) << "shown again after the run";
+    EXPECT_FALSE(closedByItself) << "the journal run leaves the screen open";
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to Accumulate and Journal the Leave Allowances & CILL?"));
+    EXPECT_DOUBLE_EQ(value("select l3qty from qvltran where l3comp = 'ABC' and l3from = '2024/12/31'").toDouble(), 1.5);
+    EXPECT_EQ(value("select count(*) from qvltran where l3comp = 'XYZ'").toInt(), 0);
+}
+
 TEST_F(FixLveBfScreen, ConvertToZwgStopsWhenTheBackupAskedForWasNotMade)
 {
     sql("insert into qvquest (q1comp, q1seq, q1flag84) values ('ABC', '0', 'N')");
