@@ -9,6 +9,7 @@
 #include "platform/progress.h"
 #include "repairs/fixmodes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -21,48 +22,79 @@ const QString kAlreadyUsd = QStringLiteral("It looks like you have already conve
 
 QString trimmedText(const QVariant& v) { return v.toString().trimmed(); }
 
-// Whether a code is paid in local currency: the effective flag of the code arrays where they hold
-// the code, the stored flag of the code otherwise (a flag never set is local).
-bool allowIsLocal(Database& db, int code)
+// A CHAR key as stored: the blanks in front kept, the server's padding after it dropped.
+QString stored(const QVariant& v)
 {
-    const Context& c = ctx();
-    const bool inArrays = (code >= 1 && code <= 103) || (code >= 121 && code <= 180) || (code >= 221 && code <= 421);
-    if (inArrays && code < int(c.allowusd.size())) return c.allowusd[size_t(code)] != QLatin1String("Y");
-    const QString flag = trimmedText(db.scalar(QStringLiteral("select a1nstflag from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, code}));
-    return flag != QLatin1String("Y");
+    QString s = v.toString();
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
 }
 
-bool dednIsLocal(Database& db, int code)
+// Whether each code is paid in local currency: the effective flag of the code arrays where they
+// hold the code, the stored flag of the code otherwise (a flag never set is local). Read once.
+struct LocalCodes {
+    QHash<int, bool> allow, dedn;
+};
+
+LocalCodes localCodes(Database& db)
 {
     const Context& c = ctx();
-    if (code >= 1 && code <= 199) return c.dednusd[size_t(code)] != QLatin1String("Y");
-    const QString flag = trimmedText(db.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = ?"), {c.c2comp, code}));
-    return flag != QLatin1String("Y");
+    LocalCodes out;
+    QSqlQuery a = db.exec(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), {c.c2comp});
+    while (a.next()) out.allow.insert(a.value(0).toInt(), trimmedText(a.value(1)) != QLatin1String("Y"));
+    QSqlQuery d = db.exec(QStringLiteral("select d1dedn, d1nstflag from qvdedn where d1comp = ?"), {c.c2comp});
+    while (d.next()) out.dedn.insert(d.value(0).toInt(), trimmedText(d.value(1)) != QLatin1String("Y"));
+    for (int code = 1; code < int(c.allowusd.size()); ++code) {
+        const bool inArrays = code <= 103 || (code >= 121 && code <= 180) || (code >= 221 && code <= 421);
+        if (inArrays) out.allow.insert(code, c.allowusd[size_t(code)] != QLatin1String("Y"));
+    }
+    for (int code = 1; code <= 199; ++code) out.dedn.insert(code, c.dednusd[size_t(code)] != QLatin1String("Y"));
+    return out;
 }
 
 double divided(double amount, double rate) { return double(b10cents(amount / rate)); }
 
-// Divides the amount column of every row of `table` the employee holds whose code is local.
-void convertRows(Database& db, const QString& number, double rate, bool allowances, int lastSlot)
+// A prepared statement of the run, executed with `binds`; a refusal throws.
+void execPrepared(Database& db, const QString& sql, const QVariantList& binds)
 {
-    const Context& c = ctx();
-    const QString sql = allowances ? QStringLiteral("select e2seq, e2allow, e2amt from qvearn where e2comp = ? and e2number = ?")
-                                   : QStringLiteral("select l1seq, l1dedn, l1amt from qvless where l1comp = ? and l1number = ?");
-    QSqlQuery q = db.exec(sql, {c.c2comp, number});
-    struct Row {
-        int seq, code;
-        double amt;
-    };
-    QList<Row> rows;
-    while (q.next()) rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
-    for (const Row& r : rows) {
+    QSqlQuery& q = db.prepared(sql);
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw queryError(q, sql);
+    q.finish();
+}
+
+struct Line {
+    int seq, code;
+    double amt;
+};
+using LinesByEmployee = QHash<QString, QList<Line>>;
+
+// Every earnings (or deductions) row of the company, by employee as stored.
+LinesByEmployee linesOf(Database& db, bool allowances)
+{
+    LinesByEmployee out;
+    QSqlQuery q = db.exec(allowances ? QStringLiteral("select e2number, e2seq, e2allow, coalesce(e2amt, 0) from qvearn where e2comp = ?")
+                                     : QStringLiteral("select l1number, l1seq, l1dedn, coalesce(l1amt, 0) from qvless where l1comp = ?"),
+                          {ctx().c2comp});
+    while (q.next()) {
+        QString n = q.value(0).toString();
+        while (n.endsWith(QLatin1Char(' '))) n.chop(1);
+        out[n].append({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()});
+    }
+    return out;
+}
+
+// Divides the amount of each of the employee's rows whose code is local (slots up to `lastSlot`
+// when it is above 0).
+void convertRows(Database& db, const QString& number, const QList<Line>& lines, const QHash<int, bool>& local, double rate, bool allowances,
+                 int lastSlot)
+{
+    const QString sql = allowances ? QStringLiteral("update qvearn set e2amt = ? where e2comp = ? and e2number = ? and e2seq = ?")
+                                   : QStringLiteral("update qvless set l1amt = ? where l1comp = ? and l1number = ? and l1seq = ?");
+    for (const Line& r : lines) {
         if (lastSlot > 0 && r.seq > lastSlot) continue;
-        if (r.code == 0 && !allowances) continue;
-        const bool local = allowances ? allowIsLocal(db, r.code) : dednIsLocal(db, r.code);
-        if (!local || r.amt == 0) continue;
-        db.exec(allowances ? QStringLiteral("update qvearn set e2amt = ? where e2comp = ? and e2number = ? and e2seq = ?")
-                           : QStringLiteral("update qvless set l1amt = ? where l1comp = ? and l1number = ? and l1seq = ?"),
-                {divided(r.amt, rate), c.c2comp, number, r.seq});
+        if (!local.value(r.code, true) || r.amt == 0) continue;
+        execPrepared(db, sql, {divided(r.amt, rate), ctx().c2comp, number, r.seq});
     }
 }
 
@@ -86,7 +118,7 @@ QList<Staff> staffOf(Database& db, bool allEmployees)
     QSqlQuery q = db.exec(sql + QStringLiteral(" order by m1number"), binds);
     QList<Staff> out;
     while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(),
+        out.append({stored(q.value(0)), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(),
                     q.value(5).toDouble(), q.value(6).toDouble(), trimmedText(q.value(7))});
     return out;
 }
@@ -115,14 +147,22 @@ RepairOutcome converttousd(ConversionResult* result)
         r.rate = c.c3crossrate < 1 ? 1.0 : c.c3crossrate;
         f50readallow();
         f60readdedn();
+        const LocalCodes local = localCodes(db);
         const QList<Staff> staff = staffOf(db, true);
+        const LinesByEmployee earnings = linesOf(db, true), deductions = linesOf(db, false);
         run.progress().start(int(staff.size()));
         for (const Staff& e : staff) {
             ++r.employees;
             run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
-            db.exec(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2allow = 100 and e2seq <= 20"), {c.c2comp, e.number});
-            convertRows(db, e.number, r.rate, true, 20);
-            convertRows(db, e.number, r.rate, false, 10);
+            QList<Line> earn;
+            for (const Line& l : earnings.value(e.number)) {
+                if (l.code == 100 && l.seq <= 20)
+                    db.exec(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {c.c2comp, e.number, l.seq});
+                else
+                    earn.append(l);
+            }
+            convertRows(db, e.number, earn, local.allow, r.rate, true, 20);
+            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 10);
             QSqlQuery m = db.exec(QStringLiteral("select coalesce(m2negbf, 0), coalesce(m2roundbf, 0) from qvmoney where m2comp = ? and m2number = ?"),
                                   {c.c2comp, e.number});
             if (m.next()) {
@@ -162,16 +202,18 @@ RepairOutcome converttozwg(ConversionResult* result)
         r.rate = zig > 0 ? zig : kZigDivisor;
         f50readallow();
         f60readdedn();
+        const LocalCodes local = localCodes(db);
+        const LinesByEmployee earnings = linesOf(db, true), deductions = linesOf(db, false);
         const bool splitSalary = c.q1flag57.trimmed() != QLatin1String("N");
         run.progress().start(int(staff.size()));
         for (const Staff& e : staff) {
             ++r.employees;
             run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
-            convertRows(db, e.number, r.rate, true, 0);
-            convertRows(db, e.number, r.rate, false, 0);
+            convertRows(db, e.number, earnings.value(e.number), local.allow, r.rate, true, 0);
+            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 0);
             if (e.minwage == QLatin1String("N") && !splitSalary && (e.salary != 0 || e.rate != 0))
-                db.exec(QStringLiteral("update qvmaster set m1zwlsalary = ?, m1zwlrate = ?, m1salary = ?, m1rate = ? where m1comp = ? and m1number = ?"),
-                        {e.salary, e.rate, divided(e.salary, r.rate), double(b09fourdec(e.rate / r.rate)), c.c2comp, e.number});
+                execPrepared(db, QStringLiteral("update qvmaster set m1zwlsalary = ?, m1zwlrate = ?, m1salary = ?, m1rate = ? where m1comp = ? and m1number = ?"),
+                    {e.salary, e.rate, divided(e.salary, r.rate), double(b09fourdec(e.rate / r.rate)), c.c2comp, e.number});
         }
         db.exec(QStringLiteral("update qvquest set q1flag84 = 'Y' where q1comp = ? and q1seq = '0'"), {c.c2comp});
     });

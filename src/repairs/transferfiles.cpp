@@ -177,16 +177,16 @@ CheckedSection checkSection(S id, int period, QStringList& problems)
 
 void insertRow(Database& db, const QString& table, const QHash<QString, QVariant>& values)
 {
-    QStringList cols, marks;
-    QVariantList binds;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        binds << it.value();
-    }
-    db.exec(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            binds);
+    QStringList cols = values.keys();
+    cols.sort();   // one statement text per column set, prepared once
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                        marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QSqlQuery& q = db.prepared(sql);
+    for (int i = 0; i < cols.size(); ++i) q.bindValue(i, values.value(cols[i]));
+    if (!q.exec()) throw queryError(q, sql);
+    q.finish();
 }
 
 } // namespace
