@@ -152,6 +152,32 @@ TEST_F(FixLveBfScreen, EachItemOpensItsModeAndNoChangesNothing)
     }
 }
 
+TEST_F(FixLveBfScreen, YearBoxesRefuseYearsNotYetClosed)
+{
+    open("S&undry Options|&Leave Options|Import Archived CILL", [&](QDialog* d) {
+        auto* from = d->findChild<QLineEdit*>("edtfromyear");
+        EXPECT_EQ(from->text(), "2023");
+        from->setText("2025");
+        emit from->editingFinished();
+        EXPECT_EQ(from->text(), "2023");
+        auto* key = d->findChild<QLineEdit*>("edttoyear");
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        key->setFocus();
+        QApplication::sendEvent(key, &letter);
+        EXPECT_EQ(key->text(), "2024");
+    });
+    EXPECT_TRUE(dialogs->saw("Please enter a valid Tax Year"));
+    EXPECT_TRUE(dialogs->saw("Non Numeric Field"));
+    dialogs->clear();
+    open("Lea&ve|Bring Forward Historical Leave", [&](QDialog* d) {
+        auto* year = d->findChild<QLineEdit*>("edtscryear");
+        year->setText("2026");
+        emit year->editingFinished();
+        EXPECT_EQ(year->text(), "2025");
+    });
+    EXPECT_TRUE(dialogs->saw("You are not allowed to Archive for This Year"));
+}
+
 TEST_F(FixLveBfScreen, CurrencyModeCRefusesEveryMode)
 {
     sql("update qvparam set p7flag122 = 'C' where p7comp = 'ABC'");

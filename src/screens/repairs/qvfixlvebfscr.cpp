@@ -160,6 +160,9 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
     connect(edtempno, &QLineEdit::editingFinished, this, &Tqvfixlvebf::edtempnoExit);
     connect(edtfromperiod, &QLineEdit::editingFinished, this, &Tqvfixlvebf::edtfromperiodExit);
+    connect(edtscryear, &QLineEdit::editingFinished, this, &Tqvfixlvebf::edtscryearExit);
+    connect(edtfromyear, &QLineEdit::editingFinished, this, [this] { yearBoxExit(edtfromyear, fromYear_); });
+    connect(edttoyear, &QLineEdit::editingFinished, this, [this] { yearBoxExit(edttoyear, toYear_); });
     connect(edttoperiod, &QLineEdit::editingFinished, this, &Tqvfixlvebf::edttoperiodExit);
     connect(&progress(), &Progress::changed, this, [this] {
         if (!running_) return;
@@ -300,8 +303,10 @@ void Tqvfixlvebf::setupMode()
         break;
     case 16:
         show({lblfromyear, edtfromyear, lbltoyear, edttoyear});
-        edtfromyear->setText(QString::number(c.viewyear - 2));
-        edttoyear->setText(QString::number(c.viewyear - 1));
+        fromYear_ = c.viewyear - 2;
+        toYear_ = c.viewyear - 1;
+        edtfromyear->setText(QString::number(fromYear_));
+        edttoyear->setText(QString::number(toYear_));
         break;
     default: break;
     }
@@ -384,6 +389,28 @@ void Tqvfixlvebf::buildfilename(int period)
     edtfolder->setText(path);
 }
 
+void Tqvfixlvebf::edtscryearExit()
+{
+    // History of the current tax year cannot be brought forward yet.
+    const int year = yearIn(edtscryear);
+    if (year > ctx().c2taxyear) {
+        dialogs().message(QStringLiteral("You are not allowed to Archive for This Year"));
+        edtscryear->setText(QString::number(ctx().c2taxyear));
+    }
+}
+
+void Tqvfixlvebf::yearBoxExit(QLineEdit* box, int& kept)
+{
+    const int year = yearIn(box);
+    if (year <= 0 || year > ctx().c2taxyear - 1) {
+        dialogs().message(QStringLiteral("Please enter a valid Tax Year"));
+        box->setText(QString::number(kept));
+        return;
+    }
+    kept = year;
+    journalYear_ = year;   // the journals take the year last chosen
+}
+
 void Tqvfixlvebf::edttoperiodExit() { edttodate->setText(periodDate(edttoperiod->text().toInt())); }
 
 void Tqvfixlvebf::showRun(bool running)
@@ -429,7 +456,7 @@ void Tqvfixlvebf::btnfixClick()
         case 6: createallow100(edtfromperiod->text().trimmed().toInt(), edttoperiod->text().trimmed().toInt()); break;
         case 14: converttousd(); break;
         case 15: settaxindicator(); break;
-        case 16: archivecill({yearIn(edtfromyear), yearIn(edttoyear), c.viewyear}); break;
+        case 16: archivecill({fromYear_, toYear_, journalYear_ > 0 ? journalYear_ : c.viewyear}); break;
         case 17: converttozwg(); break;
         default: break;
         }

@@ -37,6 +37,7 @@ public:
     void edtempnoExit();
     void edtfromperiodExit();
     void edttoperiodExit();
+    void edtscryearExit();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +51,10 @@ private:
     void buildfilename(int period);
     QString periodDate(int period) const;
     int yearIn(QLineEdit* box) const;
+    // A year box of mode 16: a year after the current tax year minus one is refused and the box
+    // keeps its year.
+    void yearBoxExit(QLineEdit* box, int& kept);
+    int fromYear_ = 0, toYear_ = 0, journalYear_ = 0;
 
     int mode_ = 0;
     bool activated_ = false;
