@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
+#include "support/fixtures.h"
 #include "support/tablerows.h"
 #include "menufixture.h"
 
@@ -176,6 +177,34 @@ TEST_F(FixLveBfScreen, YearBoxesRefuseYearsNotYetClosed)
         EXPECT_EQ(year->text(), "2025");
     });
     EXPECT_TRUE(dialogs->saw("You are not allowed to Archive for This Year"));
+}
+
+TEST_F(FixLveBfScreen, TheImportsRefuseWithoutTheirFilesAndChangeNothing)
+{
+    qvtest::TempRoot root;
+    for (const auto& [item, opening, fixShown] : {std::tuple{"S&undry Options|On Advisement from Brelcove|Import Missing Transactions",
+                                                             "Import Missing Transactions", true},
+                                                  {"S&undry Options|On Advisement from Brelcove|Percentage Gross|Import Exported Allows",
+                                                   "Import Allowances", false}}) {
+        SCOPED_TRACE(item);
+        const QStringList before = everything();
+        dialogs->clear();
+        QString title, file;
+        bool fix = !fixShown, update = fixShown;
+        open(QString::fromLatin1(item), [&](QDialog* d) {
+            title = d->windowTitle();
+            fix = d->findChild<QPushButton*>("btnfix")->isVisible();
+            update = d->findChild<QPushButton*>("btnupdate")->isVisible();
+            file = d->findChild<QLineEdit*>("edtfilename")->text();
+            press(d, Qt::Key_F9);   // F9 runs the import also where the main button is hidden
+        });
+        EXPECT_EQ(title, QString::fromLatin1(opening));
+        EXPECT_EQ(fix, fixShown);
+        EXPECT_EQ(update, !fixShown) << "Remove Records in mode 10";
+        EXPECT_EQ(file, "ABC Missing Allowances - Period 3 -  250325");
+        EXPECT_TRUE(dialogs->last().contains("does not exist")) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 TEST_F(FixLveBfScreen, CurrencyModeCRefusesEveryMode)

@@ -150,4 +150,12 @@ TEST_F(CashInLieu, ARefusedWriteOfTheLastEmployeeKeepsNothing)
     EXPECT_EQ(everything(), before);
 }
 
+TEST_F(CashInLieu, ARefusedCorrectionOfTheLastEmployeeKeepsNothing)
+{
+    const QStringList before = everything();
+    refuse("qvtran", "t1number", "    2", "update");
+    EXPECT_EQ(qv::correctcill(2024, 1, 3), qv::RepairOutcome::Failed);
+    EXPECT_EQ(everything(), before);
+}
+
 } // namespace

@@ -138,6 +138,28 @@ TEST_F(Conversion, ARefusedWriteOfTheLastEmployeeKeepsNothing)
     EXPECT_FALSE(dialogs->saw("Convert ZWL Salaries to ZIG now complete"));
 }
 
+TEST_F(Conversion, ARefusedWriteOfTheLastEmployeeKeepsNothingOfTheUsdConversion)
+{
+    qv::ctx().c3crossrate = 2;
+    const QStringList before = everything();
+    refuseMaster("    3");
+    EXPECT_EQ(qv::converttousd(), qv::RepairOutcome::Failed);
+    EXPECT_EQ(everything(), before) << "nor the mark: a rerun is still possible";
+    EXPECT_FALSE(dialogs->saw("Convert RTGS to US$ now complete"));
+}
+
+TEST_F(Conversion, ALockHeldElsewhereRunsNothing)
+{
+    exec("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'");
+    qv::dm().ibquorin.commit();
+    const QStringList before = everything();
+    dialogs->answer(qv::Answer::Yes);   // the question
+    dialogs->answer(qv::Answer::No);    // no override
+    EXPECT_EQ(qv::converttozwg(), qv::RepairOutcome::Held);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(dialogs->saw("This is not permitted as a Major program is being run. Override (Yes/No)")) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(Conversion, ToUsdAtTheCrossRate)
 {
     qv::ctx().c3crossrate = 2;

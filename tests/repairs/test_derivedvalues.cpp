@@ -146,4 +146,16 @@ TEST_F(Derived, ARefusedWriteOfTheLastEmployeeKeepsNothing)
     EXPECT_FALSE(dialogs->saw("Import Earnings now complete"));
 }
 
+TEST_F(Derived, ARefusedAllowance100RowOfTheLastEmployeeKeepsNothing)
+{
+    for (const auto& [n, p] : {std::pair{"    1", 2}, {"    2", 2}})
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstsalary) values ('ABC', ?, 2024, ?, 100)", {n, p});
+    qv::dm().ibquorin.commit();
+    const QStringList before = everything();
+    refuse("qvytdallow", "y1number", "    2", "insert");
+    EXPECT_EQ(qv::createallow100(1, 12), qv::RepairOutcome::Failed);
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(dialogs->saw("Correct the Missing Code 100 now complete"));
+}
+
 } // namespace
