@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "repairs/fixmodes.h"
 #include "platform/progress.h"
 
 #include <QSet>
@@ -56,7 +57,7 @@ RepairOutcome correctcill(int year, int fromPeriod, int toPeriod, CillResult* re
         run.progress().start(int(sums.size()));
         for (const Sum& s : sums) {
             ++r.read;
-            run.progress().breathe(s.number);
+            run.progress().breathe(employeeCaption(s.number, QString()));
             if (!onFile.contains(s.number)) {
                 if (!r.passedOver.contains(s.number.trimmed())) r.passedOver << s.number.trimmed();
                 continue;
@@ -85,7 +86,7 @@ RepairOutcome rebuildcill(int year, CillResult* result)
         run.progress().start(int(people.size()));
         for (const auto& [number, name] : people) {
             ++r.read;
-            run.progress().breathe(number + QStringLiteral("  ") + name);
+            run.progress().breathe(employeeCaption(number, name));
             db.exec(QStringLiteral("update qvtran set t1cill = 0, t1lvetaken = 0 where t1comp = ? and t1number = ? and t1year = ?"), {comp, number, year});
             QSqlQuery a = db.exec(QStringLiteral("select y1period, y1allow, y1qty from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
                                                  "and y1allow in (7, 8) and coalesce(y1qty, 0) <> 0 order by y1period, y1seq"),
@@ -155,7 +156,7 @@ RepairOutcome journalleave(int viewYear, CillResult* result)
         };
         for (const auto& [number, name] : people) {
             ++r.read;
-            run.progress().breathe(number + QStringLiteral("  ") + name);
+            run.progress().breathe(employeeCaption(number, name));
             QSqlQuery s = db.exec(QStringLiteral("select sum(coalesce(t1cill, 0)), sum(coalesce(t1lveallow, 0)) from qvtran where t1comp = ? and "
                                                  "t1number = ? and t1year < ? and (coalesce(t1cill, 0) <> 0 or coalesce(t1lveallow, 0) <> 0)"),
                                   {comp, number, viewYear});

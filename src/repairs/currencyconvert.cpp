@@ -153,7 +153,7 @@ RepairOutcome converttousd(ConversionResult* result)
         run.progress().start(int(staff.size()));
         for (const Staff& e : staff) {
             ++r.employees;
-            run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
+            run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             QList<Line> earn;
             for (const Line& l : earnings.value(e.number)) {
                 if (l.code == 100 && l.seq <= 20)
@@ -208,7 +208,7 @@ RepairOutcome converttozwg(ConversionResult* result)
         run.progress().start(int(staff.size()));
         for (const Staff& e : staff) {
             ++r.employees;
-            run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
+            run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             convertRows(db, e.number, earnings.value(e.number), local.allow, r.rate, true, 0);
             convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 0);
             if (e.minwage == QLatin1String("N") && !splitSalary && (e.salary != 0 || e.rate != 0))

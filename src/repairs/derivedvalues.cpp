@@ -96,7 +96,7 @@ RepairOutcome pcentearnings(DerivedResult* result)
         run.progress().start(int(staff.size()));
         for (const Current& e : staff) {
             ++r.read;
-            run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
+            run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             QSqlQuery q = db.exec(QStringLiteral("select e2allow, coalesce(e2amt, 0), coalesce(e2qty, 0) from qvearn where e2comp = ? and e2number = ? "
                                                  "order by e2seq"),
                                   {c.c2comp, e.number});
@@ -164,7 +164,7 @@ RepairOutcome createallow100(int fromPeriod, int toPeriod, DerivedResult* result
         run.progress().start(int(rows.size()));
         for (const Tran& t : rows) {
             ++r.read;
-            run.progress().breathe(t.number + QStringLiteral("  ") + t.name.toString().trimmed());
+            run.progress().breathe(employeeCaption(t.number, t.name.toString().trimmed()));
             if (t.nst == 0) continue;
             if (t.name.isNull()) {
                 const QString who = t.number.trimmed() + QStringLiteral(" (period ") + QString::number(t.period) + QStringLiteral(")");
@@ -195,7 +195,7 @@ RepairOutcome settaxindicator(DerivedResult* result)
         run.progress().start(int(staff.size()));
         for (const Current& e : staff) {
             ++r.read;
-            run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
+            run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             QSqlQuery m = db.exec(QStringLiteral("select coalesce(m3paye, 0), coalesce(m3nstpaye, 0) from qvmtd where m3comp = ? and m3number = ?"),
                                   {c.c2comp, e.number});
             if (!m.next()) {

@@ -49,4 +49,10 @@ bool fixRefusedByCurrency(int mode)
     return false;
 }
 
+QString employeeCaption(const QString& number, const QString& name) { return number.trimmed() + QLatin1Char('\t') + name.trimmed(); }
+
+QString captionNumber(const QString& caption) { return caption.section(QLatin1Char('\t'), 0, 0); }
+
+QString captionName(const QString& caption) { return caption.section(QLatin1Char('\t'), 1); }
+
 } // namespace qv

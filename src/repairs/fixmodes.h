@@ -22,4 +22,10 @@ QString fixClosing(const QString& runCaption);    // caption " now complete"
 // Salaries" is shown and true returned (nothing may run).
 bool fixRefusedByCurrency(int mode);
 
+// The caption a repair run gives its progress for the employee being read, and its two parts as
+// the screens show them (the number without its blanks in front, the name).
+QString employeeCaption(const QString& number, const QString& name);
+QString captionNumber(const QString& caption);
+QString captionName(const QString& caption);
+
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "repairs/fixmodes.h"
 #include "platform/progress.h"
 
 #include <QSqlQuery>
@@ -144,7 +145,7 @@ RepairOutcome summariseleavebfwd(const LeaveBfwdOptions& options, LeaveJournalRe
         run.progress().start(int(staff.size()));
         for (const Employee& e : staff) {
             ++r.employees;
-            run.progress().breathe(e.number + QStringLiteral("  ") + e.name.trimmed());
+            run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             summariseEmployee(db, comp, e.number, options, r);
         }
     });
@@ -194,7 +195,7 @@ RepairOutcome archivecill(const ArchivedCillOptions& o, LeaveJournalResult* resu
             const double cill = q.value(2).toDouble();
             const QString paydate = q.value(3).toString().trimmed();
             ++r.employees;
-            run.progress().breathe(number);
+            run.progress().breathe(employeeCaption(number, QString()));
             if (number != previous) {
                 if (!previous.isEmpty()) writeAllowance();
                 previous = number;

@@ -49,7 +49,7 @@ RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
         const QString savedNumber = c.m1number;
         for (const auto& [number, name] : people) {
             ++r.employees;
-            run.progress().breathe(number + QStringLiteral("  ") + name.trimmed());
+            run.progress().breathe(employeeCaption(number, name.trimmed()));
             c.m1number = number;
             QSqlQuery loans = db.exec(QStringLiteral("select l6loanno, l6date from qvloan where l6comp = ? and l6number = ? order by l6loanno"),
                                       {comp, number});
@@ -132,7 +132,7 @@ RepairOutcome spreadpaye(const SpreadPayeOptions& o, SpreadPayeResult* result)
         while (q.next()) rows.append({q.value(0).toString(), q.value(2).toString(), q.value(1).toDouble(), q.value(3)});
         for (const Row& row : rows) {
             ++r.read;
-            run.progress().breathe(row.number + QStringLiteral("  ") + row.name.trimmed());
+            run.progress().breathe(employeeCaption(row.number, row.name.trimmed()));
             if (row.previous.isNull()) continue;
             const double increase = double(b10cents(row.paye - row.previous.toDouble()));
             if (increase <= 0) continue;

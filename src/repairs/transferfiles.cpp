@@ -264,7 +264,7 @@ RepairOutcome importsections(int mode, int period, TransferImport* result)
             const QString shown = QFileInfo(s.file).fileName();
             QSet<QString> keys;
             for (const TransferRow& row : s.rows) {
-                run.progress().breathe(row.number);
+                run.progress().breathe(employeeCaption(row.number, QString()));
                 if (!onFile.contains(row.number)) {
                     r.passedOver << shown + QStringLiteral(" line ") + QString::number(row.line) + QStringLiteral(": employee ") +
                                         row.number.trimmed() + QStringLiteral(" is not on file");

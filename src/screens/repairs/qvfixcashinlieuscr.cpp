@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "repairs/cashinlieu.h"
+#include "repairs/fixmodes.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
 
@@ -101,8 +102,8 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
         lblwait->setVisible(false);
         edtstart->setText(p.startTimeText());
         edtcurrent->setText(p.currentTimeText());
-        edtnumber->setText(p.caption().section(QStringLiteral("  "), 0, 0));
-        edtname->setText(p.caption().section(QStringLiteral("  "), 1));
+        edtnumber->setText(captionNumber(p.caption()));
+        edtname->setText(captionName(p.caption()));
         edtread->setText(QString::number(p.count()));
         gaugePaygen->setMaximum(int(qMax<qint64>(p.total(), 1)));
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));

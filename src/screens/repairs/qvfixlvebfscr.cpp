@@ -169,9 +169,8 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
         const Progress& p = progress();
         edtstart->setText(p.startTimeText());
         edtcurrent->setText(p.currentTimeText());
-        const QString caption = p.caption();
-        edtnumber->setText(caption.section(QStringLiteral("  "), 0, 0));
-        edtname->setText(caption.section(QStringLiteral("  "), 1));
+        edtnumber->setText(captionNumber(p.caption()));
+        edtname->setText(captionName(p.caption()));
         edtread->setText(QString::number(p.count()));
         gaugePaygen->setMaximum(int(qMax<qint64>(p.total(), 1)));
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
