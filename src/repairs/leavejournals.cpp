@@ -71,7 +71,8 @@ struct Employee {
     QString name;
 };
 
-// The employees of the company not ended before `year`, absentees out unless the company shows them.
+// The employees of the company not ended before the start of `year` (the viewed year), absentees out
+// unless the company shows them.
 QList<Employee> employeesFrom(Database& db, const QString& comp, int year)
 {
     QString sql = QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' and "
@@ -141,7 +142,7 @@ RepairOutcome summariseleavebfwd(const LeaveBfwdOptions& options, LeaveJournalRe
         r = {};
         Database& db = dm().ibquorin;
         const QString comp = ctx().c2comp;
-        const QList<Employee> staff = employeesFrom(db, comp, options.year);
+        const QList<Employee> staff = employeesFrom(db, comp, ctx().viewyear);
         run.progress().start(int(staff.size()));
         for (const Employee& e : staff) {
             ++r.employees;

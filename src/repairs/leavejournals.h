@@ -2,7 +2,7 @@
 // Leave history rewritten as journals of QVLTRAN (the multi-mode repair screen, modes 1 and 16).
 //
 // "Summarise Leave Bfwd" (summariseleavebfwd): for each employee of the open company not ended
-// before the chosen year (absentees left out unless the company shows them), the "LE" leave
+// before the viewed year (absentees left out unless the company shows them), the "LE" leave
 // transactions of earlier years ("T", "B", "J", quantity not 0) are folded into two brought-forward
 // journals when asked, the CILL paid in the earlier years' QVTRAN rows is reversed by a journal
 // per row (its period the row's period, so the key stays unique), the earlier rows' leave columns

@@ -7,6 +7,8 @@
 #include "support/fixtures.h"
 #include "support/tablerows.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QStringList kTables = {"QVLTRAN", "QVTRAN", "QVMASTER", "QVXTRAN"};
@@ -123,6 +125,21 @@ TEST_F(LeaveJournals, BringForwardFoldsTheEarlierYearsIntoJournalsOfTheChosenYea
     const QStringList after = everything();
     EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Done);
     EXPECT_EQ(everything(), after);
+}
+
+TEST_F(LeaveJournals, LeaversOfEarlierYearsAndAbsenteesAreLeftAlone)
+{
+    addEmployee("ABC", "    3", "Left");
+    addEmployee("ABC", "    4", "Away");
+    exec("update qvmaster set m1endyr = 2023 where m1comp = 'ABC' and m1number = '    3'");
+    exec("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '    4'");
+    damage("ABC", "    3");
+    damage("ABC", "    4");
+    qv::dm().ibquorin.commit();
+    const QStringList before = rowsOf("ABC").filter(QRegularExpression("^QV(L)?TRAN:ABC\\|[34]\\|"));
+    EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Done);
+    EXPECT_EQ(rowsOf("ABC").filter(QRegularExpression("^QV(L)?TRAN:ABC\\|[34]\\|")), before);
+    EXPECT_EQ(before.size(), 2 * (6 + 13));
 }
 
 TEST_F(LeaveJournals, WithoutSummaryTheOldLeaveRowsStay)

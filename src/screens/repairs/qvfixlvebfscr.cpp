@@ -431,6 +431,7 @@ void Tqvfixlvebf::btnfixClick()
         return;
     }
     const Context& c = ctx();
+    if (mode_ == 8 || mode_ == 10 || mode_ == 16) lblread->setText(QStringLiteral("Records Read"));
     showRun(true);
     try {
         switch (mode_) {
