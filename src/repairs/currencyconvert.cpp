@@ -179,7 +179,7 @@ RepairOutcome converttousd(ConversionResult* result)
     return outcome;
 }
 
-RepairOutcome converttozwg(ConversionResult* result)
+RepairOutcome converttozwg(ConversionResult* result, const std::function<void(int)>& afterEmployee)
 {
     const QString caption = QString::fromLatin1(fixMode(17)->run);
     ConversionResult r;
@@ -214,6 +214,7 @@ RepairOutcome converttozwg(ConversionResult* result)
             if (e.minwage == QLatin1String("N") && !splitSalary && (e.salary != 0 || e.rate != 0))
                 execPrepared(db, QStringLiteral("update qvmaster set m1zwlsalary = ?, m1zwlrate = ?, m1salary = ?, m1rate = ? where m1comp = ? and m1number = ?"),
                     {e.salary, e.rate, divided(e.salary, r.rate), double(b09fourdec(e.rate / r.rate)), c.c2comp, e.number});
+            if (afterEmployee) afterEmployee(r.employees);
         }
         db.exec(QStringLiteral("update qvquest set q1flag84 = 'Y' where q1comp = ? and q1seq = '0'"), {c.c2comp});
     });

@@ -21,6 +21,7 @@
 #include "repairs/repairrun.h"
 
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -32,6 +33,7 @@ struct ConversionResult {
 };
 
 RepairOutcome converttousd(ConversionResult* result = nullptr);
-RepairOutcome converttozwg(ConversionResult* result = nullptr);
+// `afterEmployee` (tests) is called with the count of employees written so far.
+RepairOutcome converttozwg(ConversionResult* result = nullptr, const std::function<void(int)>& afterEmployee = {});
 
 } // namespace qv

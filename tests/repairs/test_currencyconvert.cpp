@@ -7,7 +7,11 @@
 
 #include "repairs/currencyconvert.h"
 #include "support/fixtures.h"
+#include "support/childrun.h"
 #include "support/tablerows.h"
+
+#include <QFile>
+#include <csignal>
 
 namespace {
 
@@ -158,6 +162,50 @@ TEST_F(Conversion, ALockHeldElsewhereRunsNothing)
     EXPECT_EQ(qv::converttozwg(), qv::RepairOutcome::Held);
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(dialogs->saw("This is not permitted as a Major program is being run. Override (Yes/No)")) << dialogs->texts().join('|').toStdString();
+}
+
+// The child's part of the kill test: the conversion on the parent's file, killed after the second
+// employee's writes.
+TEST(ConversionChild, RunAndDie)
+{
+    const QByteArray db = qgetenv("QV_CONVERT_CHILD_DB");
+    if (db.isEmpty()) GTEST_SKIP() << "started only by the kill test";
+    qv::dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(db));
+    qv::dm().ibquorin.open();
+    qv::Context& c = qv::ctx();
+    c.c2comp = "ABC";
+    c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2024;
+    c.c2period = 4;
+    c.accesslevel = "Y";
+    c.absentmode = "N";
+    c.q1flag57 = "N";
+    auto scripted = std::make_unique<qv::ScriptedDialogs>();
+    scripted->setDefaultAnswer(qv::Answer::Yes);
+    qv::setDialogs(std::move(scripted));
+    qv::converttozwg(nullptr, [](int employees) {
+        if (employees == 2) std::raise(SIGKILL);
+    });
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(Conversion, AKilledRunLeavesEveryTableAndARerunConvertsAsOnce)
+{
+    const QStringList before = everything();
+    const QString dbfile = qv::dm().ibquorin.databaseName();
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    const int status = qvtest::runChildTest("ConversionChild.RunAndDie", "QV_CONVERT_CHILD_DB", QFile::encodeName(dbfile));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(scalar("select c2poweron from qvcompany where c2comp = 'ABC'").toString().trimmed(), "Y") << "only the lock remains";
+    dialogs->answer(qv::Answer::Yes);   // the question
+    dialogs->answer(qv::Answer::Yes);   // override the lock the dead run left
+    EXPECT_EQ(qv::converttozwg(), qv::RepairOutcome::Held);
+    qv::dm().ibquorin.commit();
+    EXPECT_EQ(qv::converttozwg(), qv::RepairOutcome::Done);
+    EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    1'"), 1000.0);
+    EXPECT_DOUBLE_EQ(num("select e2amt from qvearn where e2comp = 'ABC' and e2number = '    3' and e2seq = 1"), 10.0);
 }
 
 TEST_F(Conversion, ToUsdAtTheCrossRate)
