@@ -122,6 +122,12 @@ RepairOutcome spreadpaye(const SpreadPayeOptions& o, SpreadPayeResult* result)
         const int total = db.scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ?"), {comp}).toInt();
         run.progress().start(total);
         if (c.c2period <= 1) return;   // period 1 is never spread
+        // A month-to-date row whose employee is not on file is named, not paid.
+        QSqlQuery orphans = db.exec(QStringLiteral("select t.m3number from qvmtd t where t.m3comp = ? and coalesce(t.m3nstpaye, 0) <> 0 and not exists "
+                                                   "(select 1 from qvmaster m where m.m1comp = t.m3comp and m.m1number = t.m3number) "
+                                                   "order by t.m3number"),
+                                    {comp});
+        while (orphans.next()) r.passedOver << orphans.value(0).toString().trimmed() + QStringLiteral(": not on the Master File");
         struct Row {
             QString number, name;
             double paye = 0;

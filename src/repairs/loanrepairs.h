@@ -12,7 +12,7 @@
 // chosen loan code, repayment the increase less twice a third of it rounded to a whole number
 // (halves to even: 100.00 gives 34.00). Period 1 is never spread. An employee whose earnings
 // already hold the allowance code, who already has loan "   101", or whose earnings slots are
-// full is passed over and named, so no standing earning is overwritten and nothing is paid that
+// full, or whose month-to-date row has no employee on file, is passed over and named, so no standing earning is overwritten and nothing is paid that
 // is not recovered. An allowance or loan code paid in local currency (US$ flag "N" while the
 // company does not pay in US$ only) is refused before any change: the increase is US$.
 //

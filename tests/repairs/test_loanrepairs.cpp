@@ -148,6 +148,8 @@ protected:
         addLoan(comp, "    4", "   101", "25/02/2024", 10);
         employee(comp, "    5", 300, QVariant());     // no previous period
         employee(comp, "    6", 90.5, 40);            // a rise of 50.50
+        exec("insert into qvmtd (m3comp, m3number, m3nstpaye) values (?, '    8', 500)", {comp});   // not on file
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstpaye) values (?, '    8', 2024, 2, 100)", {comp});
     }
     QString earnOf(const QString& number)
     {
@@ -197,7 +199,8 @@ TEST_F(SpreadPaye, TheRiseIsPaidAndLentAndTheOthersArePassedOverByName)
     EXPECT_EQ(q.value(8).toInt(), 3);
     EXPECT_EQ(q.value(9).toInt(), 2024);
     EXPECT_DOUBLE_EQ(scalar("select l6amt from qvloan where l6comp = 'ABC' and l6number = '    4' and l6loanno = '   101'").toDouble(), 10.0);
-    EXPECT_EQ(r.passedOver, QStringList({"3: already has Allowance Code 30", "4: already has Loan 101"}));
+    EXPECT_EQ(r.passedOver, QStringList({"8: not on the Master File", "3: already has Allowance Code 30", "4: already has Loan 101"}));
+    EXPECT_EQ(scalar("select count(*) from qvloan where l6comp = 'ABC' and l6number = '    8'").toInt(), 0);
     EXPECT_TRUE(dialogs->last().contains("3: already has Allowance Code 30")) << dialogs->last().toStdString();
     EXPECT_EQ(rowsOf("XYZ"), xyz);
 }
