@@ -2,7 +2,7 @@
 // 10,000 employees with five earnings and three deductions each (every amount local), and the
 // "Import YTD Allowances" of a 5,000-line transfer file (read whole, checked, the period's rows
 // replaced in one run), each against the same writes as plain prepared bound statements in one
-// transaction. Prints both pairs of times and, last, "ratio <x>": the larger of the two ratios
+// transaction (every value bound, as the import binds them). Prints both pairs of times and, last, "ratio <x>": the larger of the two ratios
 // (target: within 3x).
 //   bench_fixrepairs [employees] [lines]
 #include "benchfixture.h"
@@ -134,8 +134,9 @@ int main(int argc, char** argv)
         db.exec(QStringLiteral("delete from QVYTDALLOW where Y1COMP = 'ABC' and Y1YEAR = 2025 and Y1PERIOD = 3"));
         for (int l = 0; l < lines; ++l)
             exec(db, QStringLiteral("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT, Y1COST, Y1PPT, Y1NSTAMT, "
-                                    "Y1RTGSAMT, Y1MONEY, Y1SEM, Y1ACTYEAR) values ('ABC', ?, 2025, 3, ?, ?, 0, ?, '   CC1', '  1', 0, ?, 'N', '1', 2025)"),
-                 {number(l / 2 + 1), l % 2 + 1, (l % 2) * 10, amountOf(l, 1), amountOf(l, 1)});
+                                    "Y1RTGSAMT, Y1MONEY, Y1SEM, Y1ACTYEAR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {QStringLiteral("ABC"), number(l / 2 + 1), 2025, 3, l % 2 + 1, (l % 2) * 10, 0.0, amountOf(l, 1), QStringLiteral("   CC1"),
+                  QStringLiteral("  1"), 0.0, amountOf(l, 1), QStringLiteral("N"), QStringLiteral("1"), 2025});
         db.commit();
     });
 

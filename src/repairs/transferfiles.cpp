@@ -1,6 +1,7 @@
 #include "repairs/transferfiles.h"
 
 #include "common/context.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/importfile.h"
 #include "platform/dialogs.h"
@@ -107,6 +108,8 @@ CheckedSection checkSection(S id, int period, QStringList& problems)
         return out;
     }
     const std::vector<QStringList> lines = parseCsv(text.lines.join(QLatin1Char('\n')));
+    QStringList fields;   // the column names, made once
+    for (const TransferColumn& col : s.columns) fields << QString::fromLatin1(col.field);
     for (size_t i = 2; i < lines.size(); ++i) {
         const QStringList& f = lines[i];
         const int lineNo = int(i) + 1;
@@ -121,7 +124,7 @@ CheckedSection checkSection(S id, int period, QStringList& problems)
         bool bad = false;
         for (int c = 0; c < int(s.columns.size()) && !bad; ++c) {
             const TransferColumn& col = s.columns[size_t(c)];
-            const QString field = QString::fromLatin1(col.field);
+            const QString& field = fields[c];
             const QString value = f[c].trimmed();
             if (c == 0) {
                 const std::optional<QString> key = import::employeeKey(value);
@@ -175,19 +178,37 @@ CheckedSection checkSection(S id, int period, QStringList& problems)
     return out;
 }
 
-void insertRow(Database& db, const QString& table, const QHash<QString, QVariant>& values)
-{
-    QStringList cols = values.keys();
-    cols.sort();   // one statement text per column set, prepared once
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                        marks.join(QStringLiteral(", ")) + QStringLiteral(")");
-    QSqlQuery& q = db.prepared(sql);
-    for (int i = 0; i < cols.size(); ++i) q.bindValue(i, values.value(cols[i]));
-    if (!q.exec()) throw queryError(q, sql);
-    q.finish();
-}
+// The insert of one section's rows: every row of a section fills the same columns, so the
+// statement is made and prepared once, from the first row, and each row binds its values.
+class RowInserter {
+public:
+    RowInserter(Database& db, QString table) : db_(db), table_(std::move(table)) {}
+    void insert(const QHash<QString, QVariant>& values)
+    {
+        if (cols_.isEmpty() || values.size() != cols_.size()) {
+            cols_ = values.keys();
+            cols_.sort();
+            QStringList marks;
+            for (int i = 0; i < cols_.size(); ++i) marks << QStringLiteral("?");
+            sql_ = QStringLiteral("insert into ") + table_ + QStringLiteral(" (") + cols_.join(QStringLiteral(", ")) +
+                   QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        }
+        QSqlQuery& q = db_.prepared(sql_);
+        for (int i = 0; i < cols_.size(); ++i) {
+            const auto it = values.constFind(cols_[i]);
+            if (it == values.constEnd()) throw DbError(QStringLiteral("A transfer row without ") + cols_[i]);
+            q.bindValue(i, it.value());
+        }
+        if (!q.exec()) throw queryError(q, sql_);
+        q.finish();
+    }
+
+private:
+    Database& db_;
+    QString table_;
+    QStringList cols_;
+    QString sql_;
+};
 
 } // namespace
 
@@ -263,6 +284,7 @@ RepairOutcome importsections(int mode, int period, TransferImport* result)
                         {comp, c.viewyear, period});
             const QString shown = QFileInfo(s.file).fileName();
             QSet<QString> keys;
+            RowInserter inserter(db, table);
             for (const TransferRow& row : s.rows) {
                 run.progress().breathe(employeeCaption(row.number, QString()));
                 if (!onFile.contains(row.number)) {
@@ -283,7 +305,7 @@ RepairOutcome importsections(int mode, int period, TransferImport* result)
                     v.insert(P + QStringLiteral("SEM"), QStringLiteral("1"));
                     v.insert(P + QStringLiteral("ACTYEAR"), c.viewyear);
                     if (s.id == S::Allowances && v.value(QStringLiteral("Y1ALLOW")).toInt() == 0) v.insert(QStringLiteral("Y1MONEY"), QStringLiteral("N"));
-                    insertRow(db, table, v);
+                    inserter.insert(v);
                     ++r.rows;
                 } else if (s.id == S::MissingTransactions) {
                     if (keys.contains(row.number)) continue;
@@ -298,7 +320,7 @@ RepairOutcome importsections(int mode, int period, TransferImport* result)
                     v.insert(QStringLiteral("T1PAYDATE"), payDate);
                     v.insert(QStringLiteral("T1MONTHEND"), QStringLiteral("Y"));
                     v.insert(QStringLiteral("T1DIVIDEBY"), QStringLiteral("Y"));
-                    insertRow(db, table, v);
+                    inserter.insert(v);
                     ++r.rows;
                 } else {
                     QStringList sets;
