@@ -3,6 +3,7 @@
 // Records" (No keeps, Yes removes one employee's period and nothing of the other company).
 #include "app/qvmenuscr.h"
 #include "common/session.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "support/fixtures.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -205,6 +207,40 @@ TEST_F(FixLveBfScreen, TheImportsRefuseWithoutTheirFilesAndChangeNothing)
         EXPECT_TRUE(dialogs->last().contains("does not exist")) << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(everything(), before);
     }
+}
+
+TEST_F(FixLveBfScreen, AClickOnThePeriodOpensThePeriodRangeDialog)
+{
+    sql("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 2, '25/02/2025')");
+    const auto savedDialog = qv::rangeDialogs().showperiodrange;
+    qv::rangeDialogs().showperiodrange = [] {
+        ctx().fromperiod = 2;
+        ctx().toperiod = 3;
+        return true;
+    };
+    QString from, date, to;
+    open("S&undry Options|On Advisement from Brelcove|Create allow 100", [&](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>("edtfromperiod");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        from = box->text();
+        date = d->findChild<QLineEdit*>("edtfromdate")->text();
+        to = d->findChild<QLineEdit*>("edttoperiod")->text();
+    });
+    QString cillFrom, cillTo;
+    open("Lea&ve|Correct CILL", [&](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>("edttoperiod");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        cillFrom = d->findChild<QLineEdit*>("edtfromperiod")->text();
+        cillTo = box->text();
+    });
+    qv::rangeDialogs().showperiodrange = savedDialog;
+    EXPECT_EQ(cillFrom, "2");
+    EXPECT_EQ(cillTo, "3");
+    EXPECT_EQ(from, "2");
+    EXPECT_EQ(date, "25/02/2025");
+    EXPECT_EQ(to, "3");
 }
 
 TEST_F(FixLveBfScreen, CurrencyModeCRefusesEveryMode)

@@ -7,10 +7,12 @@
 #include "platform/progress.h"
 #include "repairs/cashinlieu.h"
 #include "repairs/fixmodes.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +110,7 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
         gaugePaygen->setMaximum(int(qMax<qint64>(p.total(), 1)));
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
     });
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edtfromdate, edttoperiod, edttodate}) e->installEventFilter(this);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { btnfixClick(); });
     keys_->on(ScreenKey::Leave, [this] { imgexitClick(); });
@@ -127,6 +130,28 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
             }
         });
     }
+}
+
+bool Tqvfixcashinlieu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !running_ &&
+        rangeDialogs().showperiodrange &&
+        (watched == edtscryear || watched == edtfromperiod || watched == edtfromdate || watched == edttoperiod || watched == edttodate)) {
+        edtfromperiodClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tqvfixcashinlieu::edtfromperiodClick()
+{
+    if (!rangeDialogs().showperiodrange()) return;
+    const Context& c = ctx();
+    edtscryear->setText(QString::number(c.viewyear));
+    edtfromperiod->setText(QString::number(c.fromperiod));
+    edttoperiod->setText(QString::number(c.toperiod));
+    edtfromperiodExit();
+    edttoperiodExit();
 }
 
 void Tqvfixcashinlieu::showEvent(QShowEvent* e)

@@ -31,8 +31,12 @@ public:
     void edtfromperiodExit();
     void edttoperiodExit();
 
+    // A click on the year or a period box: the period-range dialog, when the program has one.
+    void edtfromperiodClick();
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showRun(bool running);

@@ -15,11 +15,13 @@
 #include "repairs/loanrepairs.h"
 #include "repairs/transferfiles.h"
 #include "reports/transferlayout.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -176,6 +178,7 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
     });
 
+    for (QLineEdit* e : {edtfromperiod, edtfromdate, edttoperiod, edttodate, edtscryear, edtfromyear, edttoyear}) e->installEventFilter(this);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { btnfixClick(); });
     keys_->on(ScreenKey::Leave, [this] { imgexitClick(); });
@@ -197,6 +200,50 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
             }
         });
     }
+}
+
+bool Tqvfixlvebf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !running_ &&
+        rangeDialogs().showperiodrange) {
+        if (watched == edtfromperiod || watched == edtfromdate || watched == edttoperiod || watched == edttodate) {
+            edtfromperiodClick();
+            return true;
+        }
+        if (watched == edtscryear) {
+            edtscryearClick();
+            return true;
+        }
+        if (watched == edtfromyear || watched == edttoyear) {
+            edtyearClick(static_cast<QLineEdit*>(watched));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tqvfixlvebf::edtfromperiodClick()
+{
+    if (!rangeDialogs().showperiodrange()) return;
+    const Context& c = ctx();
+    edtfromperiod->setText(QString::number(c.fromperiod));
+    edttoperiod->setText(QString::number(c.toperiod));
+    edtfromperiodExit();
+    edttoperiodExit();
+}
+
+void Tqvfixlvebf::edtscryearClick()
+{
+    if (!rangeDialogs().showperiodrange()) return;
+    edtscryear->setText(QString::number(ctx().viewyear));
+    edtscryearExit();
+}
+
+void Tqvfixlvebf::edtyearClick(QLineEdit* box)
+{
+    if (!rangeDialogs().showperiodrange()) return;
+    box->setText(QString::number(ctx().viewyear));
+    yearBoxExit(box, box == edtfromyear ? fromYear_ : toYear_);
 }
 
 void Tqvfixlvebf::showEvent(QShowEvent* e)

@@ -39,8 +39,14 @@ public:
     void edttoperiodExit();
     void edtscryearExit();
 
+    // A click on a period or year box: the period-range dialog, when the program has one.
+    void edtfromperiodClick();
+    void edtscryearClick();
+    void edtyearClick(QLineEdit* box);
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupMode();
