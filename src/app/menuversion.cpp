@@ -289,8 +289,10 @@ void RestoreDatabase(QDialog* menu)
     QDialog* screen = screens().create(QStringLiteral("Tqvrestore"), nullptr);
     if (menu)
         menu->accept();
+    c.backupdone = kNo;
     if (screen) {
-        screens().runModal(screen);
+        // The backup screen closes accepted only when it has made a backup.
+        if (screens().runModal(screen) == QDialog::Accepted) c.backupdone = QStringLiteral("Y");
         delete screen;
     }
     c.restoreactive = kNo;
@@ -326,8 +328,10 @@ void BackupDatabase(QWidget* parent)
     const bool wasVisible = parent && parent->isVisible();
     if (wasVisible)
         parent->hide();
+    c.backupdone = kNo;
     if (screen) {
-        screens().runModal(screen);
+        // The backup screen closes accepted only when it has made a backup.
+        if (screens().runModal(screen) == QDialog::Accepted) c.backupdone = QStringLiteral("Y");
         delete screen;
     }
     // The connection first: showing the menu again activates it, and activation reads.

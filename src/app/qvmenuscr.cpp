@@ -1498,8 +1498,15 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
         } else if (name == QLatin1String("ConverttoZIG1")) {
             c.backupkind = QStringLiteral("T");
             c.backupmode = QStringLiteral("N");
-            if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database before the Conversion?")) && menuHooks().backupDatabase)
-                menuHooks().backupDatabase();
+            c.backupdone = QStringLiteral("N");
+            if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database before the Conversion?"))) {
+                if (menuHooks().backupDatabase) menuHooks().backupDatabase();
+                // A backup asked for and not made: nothing is converted.
+                if (c.backupdone != QLatin1String("Y")) {
+                    dialogs().message(QStringLiteral("The Database has not been backed up - nothing has been converted"));
+                    return;
+                }
+            }
             c.reportno = 17;
             if (showScreen(QStringLiteral("Tqvfixlvebf"), a, true, 0))
                 EndItem();

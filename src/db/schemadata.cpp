@@ -722,6 +722,7 @@ const Column kQVQUEST[] = {
     {"Q1REP40", "CHAR(1)", false, 0, ""},
     {"Q1LASTREPNO", "INTEGER", false, 0, ""},
     {"Q1LASTNUMBER", "INTEGER", false, 0, ""},
+    {"Q1USDCONVERTED", "VARCHAR(1)", false, 0, ""},
 };
 const Column kQVALLOW[] = {
     {"A1COMP", "CHAR(3)", true, 1, "Comp"},

@@ -27,6 +27,6 @@ extern const int kStepsFrom331Count;
 
 // 836 is the last step of the established chain; the steps after it are our own (837: room for
 // hashed passwords; 838: the bank-transfer table keyed by currency).
-constexpr int kCurrentVersion = 842;
+constexpr int kCurrentVersion = 843;
 
 } // namespace qv::upgrade

@@ -1820,7 +1820,11 @@ extern const Action kStepsFrom331[] = {
      "WHERE T1USENOSTRA IN ('E', 'C') AND T1PERIOD > 0 AND T1RTPAYE IS NOT NULL AND T1NSTPAYE IS NOT NULL "
      "AND T1NSTPAYE <> 0 AND T1PAYE IS NOT NULL AND ABS(T1PAYE - (T1RTPAYE + T1NSTPAYE)) < 0.005",
      0},
-    {842, Call, "FinishUpgrade", 0},
+    // 843: the company's settings row keeps that its local amounts were converted to US$ (the
+    // conversion repair refuses to divide them a second time).
+    {843, Store, "", 843},
+    {843, Sql, "ALTER TABLE QVQUEST ADD Q1USDCONVERTED VARCHAR(1)", 0},
+    {843, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

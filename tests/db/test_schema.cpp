@@ -50,6 +50,7 @@ bool ownColumn(const char* table, const char* column)
     const QLatin1String t(table), c(column);
     if (t == QLatin1String("QVTRAN")) return c == QLatin1String("T1SAVEBACK") || c == QLatin1String("T1TAKEON");
     if (t == QLatin1String("QVSERVICE")) return c == QLatin1String("S2PREVGRATUITY") || c == QLatin1String("S2PREVLONGSERVICE");
+    if (t == QLatin1String("QVQUEST")) return c == QLatin1String("Q1USDCONVERTED");
     return false;
 }
 
@@ -277,6 +278,10 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
         EXPECT_EQ(cols[QStringLiteral("QVSERVICE")][col].position, columnsPerTable[QStringLiteral("QVSERVICE")]);
         columnsPerTable[QStringLiteral("QVSERVICE")]++;
     }
+    ASSERT_TRUE(cols[QStringLiteral("QVQUEST")].contains(QStringLiteral("Q1USDCONVERTED")));
+    EXPECT_EQ(cols[QStringLiteral("QVQUEST")][QStringLiteral("Q1USDCONVERTED")].type, QStringLiteral("VARCHAR(1)"));
+    EXPECT_EQ(cols[QStringLiteral("QVQUEST")][QStringLiteral("Q1USDCONVERTED")].position, columnsPerTable[QStringLiteral("QVQUEST")]);
+    columnsPerTable[QStringLiteral("QVQUEST")]++;
     EXPECT_EQ(cols.size(), 115);
     EXPECT_EQ(columnsPerTable.size(), 115);
     for (auto it = cols.constBegin(); it != cols.constEnd(); ++it)

@@ -1,7 +1,9 @@
 #include "screens/repairs/recordrepairscreens.h"
 
 #include "screens/common/screenregistry.h"
+#include "screens/repairs/qvfixcashinlieuscr.h"
 #include "screens/repairs/qvfixdatescr.h"
+#include "screens/repairs/qvfixlvebfscr.h"
 #include "screens/repairs/qvfixmoneyscr.h"
 #include "screens/repairs/qvfixpmasterscr.h"
 #include "screens/repairs/qvrenumberscr.h"
@@ -16,6 +18,8 @@ void installRecordRepairScreens()
     screens().registerScreen(QStringLiteral("Tqvrenumber"), [](QWidget* parent) -> QDialog* { return new Tqvrenumber(parent); });
     screens().registerScreen(QStringLiteral("Tqvplongid"), [](QWidget* parent) -> QDialog* { return new Tqvplongid(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixmoney"), [](QWidget* parent) -> QDialog* { return new Tqvfixmoney(parent); });
+    screens().registerScreen(QStringLiteral("Tqvfixcashinlieu"), [](QWidget* parent) -> QDialog* { return new Tqvfixcashinlieu(parent); });
+    screens().registerScreen(QStringLiteral("Tqvfixlvebf"), [](QWidget* parent) -> QDialog* { return new Tqvfixlvebf(parent); });
     screens().registerScreen(QStringLiteral("Tqvsplitname"), [](QWidget* parent) -> QDialog* { return new Tqvsplitname(parent); });
 }
 
