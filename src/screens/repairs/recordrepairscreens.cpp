@@ -1,6 +1,7 @@
 #include "screens/repairs/recordrepairscreens.h"
 
 #include "screens/common/screenregistry.h"
+#include "screens/repairs/qvfixabsentscr.h"
 #include "screens/repairs/qvfixdatescr.h"
 #include "screens/repairs/qvfixmaxlvescr.h"
 #include "screens/repairs/qvfixmoneyscr.h"
@@ -17,6 +18,7 @@ void installRecordRepairScreens()
     screens().registerScreen(QStringLiteral("Tqvrenumber"), [](QWidget* parent) -> QDialog* { return new Tqvrenumber(parent); });
     screens().registerScreen(QStringLiteral("Tqvplongid"), [](QWidget* parent) -> QDialog* { return new Tqvplongid(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixmoney"), [](QWidget* parent) -> QDialog* { return new Tqvfixmoney(parent); });
+    screens().registerScreen(QStringLiteral("Tqvfixabsent"), [](QWidget* parent) -> QDialog* { return new Tqvfixabsent(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixmaxlve"), [](QWidget* parent) -> QDialog* { return new Tqvfixmaxlve(parent); });
     screens().registerScreen(QStringLiteral("Tqvsplitname"), [](QWidget* parent) -> QDialog* { return new Tqvsplitname(parent); });
 }
