@@ -256,22 +256,82 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
     int payeRows = 0;
     int cashN = 0, bankN = 0, ecoN = 0;
     long double cashAmt = 0, bankAmt = 0, ecoAmt = 0;
-    struct Own {
-        long double net = 0;
+    // The benefit codes as the allowance table gives them, bound into the statements.
+    QVariantList benefitCodes;
+    for (size_t k = 0; k < c.allowtypes.size(); ++k)
+        if (c.allowtypes[k].trimmed() == QLatin1String("B")) benefitCodes << int(k);
+    QString benefitTest = QStringLiteral("1 = 0");
+    if (!benefitCodes.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < benefitCodes.size(); ++i) marks << QStringLiteral("?");
+        benefitTest = QStringLiteral("y1allow in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    // Each employee's own net (his non-benefit allowances less his deductions), worked out per
+    // number (grouped by an expression: a sort is quicker here than walking the key) and then added
+    // up by payment method; numbers that are no employee of the walk (99999,
+    // or without a master row) are counted apart and their rows taken out of the code totals below.
+    const QString perNumber =
+        QStringLiteral("select n, sum(v) net from (select y1number || '' n, sum(case when ") + benefitTest
+        + QStringLiteral(" then 0 else y1amt end) v from qvytdallow where y1comp = ? and y1year = ? and y1period = ? group by 1 "
+                         "union all select y2number || '' n, -sum(y2amt) v from qvytddedn where y2comp = ? and y2year = ? and y2period = ? group by 1) u "
+                         "group by n");
+    const QVariantList perNumberBinds = benefitCodes + QVariantList{comp, year, period, comp, year, period};
+    QSqlQuery own = db.exec(QStringLiteral("select case when m.m1number is null or x.n = '99999' then 1 else 0 end, m.m1pmethod, count(*), "
+                                           "sum(case when x.net > 0 then 1 else 0 end), sum(case when x.net > 0 then x.net else 0 end) from (")
+                                + perNumber
+                                + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n "
+                                                 "group by 1, 2"),
+                            perNumberBinds + QVariantList{comp});
+    int counted = 0;
+    bool anyStranger = false;
+    while (own.next()) {
+        if (own.value(0).toInt() == 1) {
+            anyStranger = true;
+            continue;
+        }
+        const QString method = own.value(1).toString().trimmed();
+        counted += own.value(2).toInt();
+        const int paid = own.value(3).toInt();
+        const long double amt = own.value(4).toDouble();
+        if (method == QLatin1String("C")) {
+            cashN += paid;
+            cashAmt += amt;
+        } else if (method == QLatin1String("B")) {
+            bankN += paid;
+            bankAmt += amt;
+        } else {
+            ecoN += paid;
+            ecoAmt += amt;
+        }
+    }
+    QStringList strangers;
+    if (anyStranger) {
+        QSqlQuery x = db.exec(QStringLiteral("select x.n from (") + perNumber
+                                  + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n where m.m1number is null or x.n = '99999'"),
+                              perNumberBinds + QVariantList{comp});
+        while (x.next()) strangers << x.value(0).toString();
+    }
+    // The codes' rows grouped by code, less those of numbers that are no employee of the walk.
+    auto byCode = [&](const char* p, bool allowances, const std::function<void(int, int, long double, long double, bool)>& add) {
+        const QString t = QLatin1String(p);
+        const QString cols = QStringLiteral("select %1%2, count(*), sum(%1qty), sum(%1amt)").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
+        const QString benefit = allowances ? QStringLiteral(", max(case when ") + benefitTest + QStringLiteral(" then 1 else 0 end)") : QString();
+        const QString from = QStringLiteral(" from %1 where %2comp = ? and %2year = ? and %2period = ?")
+                                 .arg(allowances ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), t);
+        const QString group = QStringLiteral(" group by %1%2").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
+        const QVariantList lead = allowances ? benefitCodes : QVariantList{};
+        QSqlQuery q = db.exec(cols + benefit + from + group, lead + QVariantList{comp, year, period});
+        while (q.next())
+            add(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), allowances && q.value(4).toInt() == 1);
+        for (const QString& n : strangers) {
+            QSqlQuery x = db.exec(cols + benefit + from + QStringLiteral(" and %1number = ?").arg(t) + group, lead + QVariantList{comp, year, period, n});
+            while (x.next())
+                add(x.value(0).toInt(), -x.value(1).toInt(), -x.value(2).toDouble(), -x.value(3).toDouble(), allowances && x.value(4).toInt() == 1);
+        }
     };
-    std::map<QString, Own> own;
-    const QString staffOnly = QStringLiteral(" and exists (select 1 from qvmaster m where m.m1comp = ? and m.m1number = %1 and m.m1number <> '99999')");
-
-    QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, y1amt from qvytdallow where y1comp = ? and y1year = ? and y1period = ?")
-                              + staffOnly.arg(QStringLiteral("y1number")),
-                          {comp, year, period, comp});
-    while (a.next()) {
-        const QString number = a.value(0).toString();
-        const int allow = a.value(1).toInt();
-        const long double qty = a.value(2).toDouble(), amt = a.value(3).toDouble();
-        const bool benefit = allow >= 0 && allow < int(c.allowtypes.size()) && c.allowtypes[size_t(allow)].trimmed() == QLatin1String("B");
+    byCode("y1", true, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
         if (allow >= 0 && allow <= 100) {
-            code[size_t(allow)].anum += 1;
+            code[size_t(allow)].anum += rows;
             code[size_t(allow)].aqty += qty;
             code[size_t(allow)].aamt += amt;
         }
@@ -284,61 +344,26 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         if (!benefit) {
             gross += amt;
             net += amt;
-            own[number].net += amt;
-        } else {
-            own[number];
         }
-    }
-    QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2year = ? and y2period = ?")
-                              + staffOnly.arg(QStringLiteral("y2number")),
-                          {comp, year, period, comp});
-    while (d.next()) {
-        const QString number = d.value(0).toString();
-        const int dedn = d.value(1).toInt();
-        const long double qty = d.value(2).toDouble(), amt = d.value(3).toDouble();
+    });
+    byCode("y2", false, [&](int dedn, int rows, long double qty, long double amt, bool) {
         if (dedn >= 0 && dedn <= 100) {
             code[size_t(dedn)].dqty += qty;
             code[size_t(dedn)].damt += amt;
-            code[size_t(dedn)].dnum += 1;
+            code[size_t(dedn)].dnum += rows;
         }
         if (dedn == 100) {
             payeAmt += amt;
-            ++payeRows;
+            payeRows += rows;
         } else if ((dedn >= 81 && dedn <= 95) || dedn == 97) {
             statutory += amt;
         } else {
             other += amt;
         }
         net -= amt;
-        own[number].net -= amt;
-    }
-    // Payment methods of the employees with rows, by their own net.
-    std::map<QString, QString> methods;
-    QSqlQuery m = db.exec(QStringLiteral("select m1number, m1pmethod, m1name from qvmaster where m1comp = ? and m1number <> '99999'"), {comp});
-    std::map<QString, QString> names;
-    while (m.next()) {
-        methods[m.value(0).toString()] = m.value(1).toString().trimmed();
-        names[m.value(0).toString()] = m.value(2).toString().trimmed();
-    }
-    progress().setTotal(qint64(own.size()));
-    for (const auto& [number, o] : own) {
-        ++r.read;
-        if (o.net > 0) {
-            const QString method = methods[number];
-            if (method == QLatin1String("C")) {
-                ++cashN;
-                cashAmt += o.net;
-            } else if (method == QLatin1String("B")) {
-                ++bankN;
-                bankAmt += o.net;
-            } else {
-                ++ecoN;
-                ecoAmt += o.net;
-            }
-        }
-        if (show) show(number, names[number], r.read, r.changed);
-        breathe(number);
-    }
+    });
+    r.read = counted;
+    if (show) show(QString(), QString(), r.read, r.changed);
     long double bfGross = 0, bfNet = 0;
     if (period > 1) {
         QSqlQuery bf = db.exec(QStringLiteral("select c7cfgross, c7cfnet from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
@@ -442,7 +467,6 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
                  dSide ? x.dnum : QVariant()});
     }
     // The company-total row.
-    const int counted = int(own.size());
     const QVariantList key{comp, year, period};
     if (db.scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key).toInt() == 0)
         db.exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period) values (?, '999', ?, ?)"), key);
