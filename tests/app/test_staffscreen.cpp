@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using qv::Answer;
 using qv::ctx;
@@ -176,6 +177,25 @@ TEST_F(StaffScreen, ARunOfTask3CountsItsChangesAndLeavesTheScreenToBeClosed)
     EXPECT_TRUE(dialogs->saw("Correct End Date records now complete")) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC'"), "31/01/2025");
     EXPECT_EQ(text("select d3end from qvdates where d3comp = 'XYZ'"), "15/12/2024");
+}
+
+TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
+{
+    sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+        "('ABC', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
+    sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+        "('XYZ', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
+    dialogs->answer(Answer::Yes);
+    open(kItems[3].path, [](QDialog* d) {
+        qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+        auto* grid = d->findChild<QTableWidget*>("dbgtran");
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "2");
+        EXPECT_EQ(grid->item(0, 4)->text(), "2");
+    });
+    EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'ABC' and t1number = '    2'").toDouble(), 10);
+    EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'XYZ' and t1number = '    2'").toDouble(), 30);
 }
 
 TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -91,6 +93,17 @@ Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     outer->addWidget(gaugePaygen);
+    auto grid2 = [&](const char* name, const QStringList& heads) {
+        auto* g = new QTableWidget(0, int(heads.size()), this);
+        g->setObjectName(QLatin1String(name));
+        g->setHorizontalHeaderLabels(heads);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setVisible(false);
+        outer->addWidget(g);
+        return g;
+    };
+    dbgtran = grid2("dbgtran", {"T1NUMBER", "T1YEAR", "T1PERIOD", "T1PAYDATE", "T1LVEPERIODS"});
+    dbgytddedn = grid2("dbgytddedn", {"Y2NUMBER", "Y2YEAR", "Per", "Amount", "Y2DEDN"});
 
     imgexcel = new QPushButton(QStringLiteral("Excel"), this);
     imgexcel->setObjectName(QStringLiteral("imgexcel"));
@@ -204,6 +217,34 @@ void Tqvfixabsent::checkYear()
     from_ = to_;
 }
 
+// The rows tasks 4 and 5 (transactions paying leave periods in advance) and task 10 (the period's
+// sundry deductions) work through, shown as the run starts.
+void Tqvfixabsent::fillGrids()
+{
+    QTableWidget* g = nullptr;
+    QSqlQuery q;
+    const QString comp = ctx().c2comp;
+    if (task_ == 4 || task_ == 5) {
+        g = dbgtran;
+        q = dm().ibquorin.exec(QStringLiteral("select t1number, t1year, t1period, t1paydate, t1lveperiods from qvtran where t1comp = ? and t1actyear = ? "
+                                              "and t1period <= ? and t1period >= ? and t1lveperiods > 0 order by t1number, t1year, t1period"),
+                               {comp, year_, to_, from_});
+    } else if (task_ == 10) {
+        g = dbgytddedn;
+        q = dm().ibquorin.exec(QStringLiteral("select y2number, y2year, y2period, y2amt, y2dedn from qvytddedn where y2comp = ? and y2period = ? "
+                                              "and y2year = ? and (y2dedn < 81 or y2dedn in (85, 98, 99)) order by y2number, y2seq"),
+                               {comp, to_, year_});
+    }
+    if (!g) return;
+    g->setRowCount(0);
+    while (q.next()) {
+        const int row = g->rowCount();
+        g->insertRow(row);
+        for (int i = 0; i < 5; ++i) g->setItem(row, i, new QTableWidgetItem(q.value(i).toString().trimmed()));
+    }
+    g->setVisible(true);
+}
+
 void Tqvfixabsent::showRange()
 {
     edtfromperiod->setText(QString::number(from_));
@@ -286,6 +327,7 @@ void Tqvfixabsent::btnfixClick()
     gaugePaygen->setValue(0);
     edtread->setText(QStringLiteral("0"));
 
+    fillGrids();
     StaffTask t;
     t.task = task_;
     t.year = year_;

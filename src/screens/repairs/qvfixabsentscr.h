@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
 
 namespace qv {
 
@@ -41,6 +42,7 @@ private:
     void show(QWidget* w, bool on);
     void showRange();
     void checkYear();
+    void fillGrids();
     bool runs() const { return running_; }
 
     QLineEdit *edtcompany, *edtcompanyname, *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate, *edtscryear;
@@ -49,6 +51,7 @@ private:
     QLineEdit *edtfilename, *edtfolder, *edtempno, *Edit1;
     QLabel *lblwait, *lblwrite;
     QProgressBar* gaugePaygen;
+    QTableWidget *dbgtran, *dbgytddedn;
     QPushButton *btnfix, *btnexit, *btnexcel, *imgexcel, *imgexit;
     std::map<QWidget*, QLabel*> labels_;
 
