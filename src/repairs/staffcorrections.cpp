@@ -4,6 +4,7 @@
 #include "common/calendar.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
 #include "employees/lasttransactions.h"
@@ -508,18 +509,25 @@ void leaveTakenTransactions(StaffResult& r, const StaffShow& show)
         QSqlQuery have = db.exec(QStringLiteral("select l3qty from qvltran where l3comp = ? and l3number = ? and l3taxyear = ? and l3period = ? "
                                                 "and l3lvetype = 'LE' and l3ttype = 'T' and l3from = ?"),
                                  key);
-        if (!have.next()) {
-            db.exec(QStringLiteral("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3actyear, l3datefrom, l3to, "
-                                   "l3paydate, l3sem, l3qty, l3tdesc, l3ldesc) values (?, ?, ?, ?, 'LE', 'T', ?, ?, ?, ?, ?, ?, ?, 'Leave Taken', "
-                                   "'Normal Leave')"),
-                    {comp, row.number, row.year, row.period, from, row.year, row.paydate, row.paydate, row.paydate,
-                     row.sem.isEmpty() ? QVariant() : QVariant(row.sem), row.taken});
-            ++r.changed;
-        } else if (have.value(0).toDouble() != row.taken) {
-            db.exec(QStringLiteral("update qvltran set l3qty = ? where l3comp = ? and l3number = ? and l3taxyear = ? and l3period = ? and l3lvetype = 'LE' "
-                                   "and l3ttype = 'T' and l3from = ?"),
-                    {row.taken, comp, row.number, row.year, row.period, from});
-            ++r.changed;
+        const QString where = row.number.trimmed() + QStringLiteral(" chkperiod ") + QString::number(row.period) + QStringLiteral(" fromdate ") + from;
+        try {
+            if (!have.next()) {
+                db.exec(QStringLiteral("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3actyear, l3datefrom, l3to, "
+                                       "l3paydate, l3sem, l3qty, l3tdesc, l3ldesc) values (?, ?, ?, ?, 'LE', 'T', ?, ?, ?, ?, ?, ?, ?, 'Leave Taken', "
+                                       "'Normal Leave')"),
+                        {comp, row.number, row.year, row.period, from, row.year, row.paydate, row.paydate, row.paydate,
+                         row.sem.isEmpty() ? QVariant() : QVariant(row.sem), row.taken});
+                ++r.changed;
+            } else if (have.value(0).toDouble() != row.taken) {
+                db.exec(QStringLiteral("update qvltran set l3qty = ? where l3comp = ? and l3number = ? and l3taxyear = ? and l3period = ? and l3lvetype = 'LE' "
+                                       "and l3ttype = 'T' and l3from = ?"),
+                        {row.taken, comp, row.number, row.year, row.period, from});
+                ++r.changed;
+            }
+        } catch (const DbError& e) {
+            // Named as the pass names it; the whole pass is then rolled back.
+            throw DbError((have.isValid() ? QStringLiteral("Amending Error ") : QStringLiteral("Posting Error ")) + where + QStringLiteral(": ") + e.message(),
+                          e.isLockConflict());
         }
         if (show) show(row.number, masterName(row.number), r.read, r.changed);
         breathe(row.number);
@@ -665,7 +673,7 @@ void weeklyNssai(const StaffTask& t, StaffResult& r, const StaffShow& show)
 {
     Database& db = dm().ibquorin;
     const QString comp = ctx().c2comp;
-    const std::vector<Employee> staff = employees(QStringLiteral(" and (coalesce(m1endyr, 0) = 0 or m1endyr >= ?)"), {ctx().viewyear});
+    const std::vector<Employee> staff = employees(QStringLiteral(" and (coalesce(m1endyr, 0) = 0 or m1endyr >= ?)"), {t.year});
     progress().setTotal(qint64(staff.size()));
     for (const Employee& e : staff) {
         ++r.read;

@@ -183,6 +183,22 @@ TEST_F(StaffCorrections, EveryTransactionWithLeaveTakenGetsItsLeaveTakenRow)
     EXPECT_EQ(num("select l3qty from qvltran where l3comp = 'ABC' and l3number = '    2' and l3ttype = 'J'"), 9);
 }
 
+TEST_F(StaffCorrections, ARefusedLeaveTakenRowIsNamedAndNothingIsKept)
+{
+    both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')");
+    both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2024, 2, '25/02/2024', '1', 2)");
+    both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2024, 3, '25/03/2024', '1', 3)");
+    exec("create exception no_leave 'refused'");
+    qv::dm().ibquorin.commit();
+    exec("create trigger qvltran_no for qvltran before insert as begin if (new.l3period = 3) then exception no_leave; end");
+    qv::dm().ibquorin.commit();
+    const QStringList before = rowsOf("ABC");
+    EXPECT_EQ(run(8, 2024, 1, 1), RepairOutcome::Failed);
+    EXPECT_EQ(rowsOf("ABC"), before) << "period 2's row is not kept";
+    ASSERT_EQ(dialogs->entries().size(), 1u);
+    EXPECT_TRUE(dialogs->last().startsWith("Posting Error 1 chkperiod 3 fromdate 2024/03/25")) << dialogs->last().toStdString();
+}
+
 // ---- short time of 2017 (task 6) ----
 
 TEST_F(StaffCorrections, ShortTimeLeftInOtherDeductionsIsMovedOut)
