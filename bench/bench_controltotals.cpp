@@ -1,7 +1,7 @@
 // "Correct Control Totals" (task 7 of the staff correction screen) over 10,000 employees with 15
 // year-to-date rows each in the target period (8 allowance lines, 7 deduction lines, a loan among
-// them), against one grouped SQL sum per code of each table run as plain statements. Prints the
-// times and, last, "ratio <x>" (target: the task within 3x).
+// them), against one grouped SQL sum per code of each table run as plain statements, each the
+// better of two runs. Prints the times and, last, "ratio <x>" (target: the task within 3x).
 //   bench_controltotals [employees]
 #include "benchfixture.h"
 #include "common/context.h"
@@ -70,10 +70,11 @@ int main(int argc, char** argv)
     t.fromPeriod = t.toPeriod = period;
     qv::StaffResult result;
     qv::RepairOutcome outcome = qv::RepairOutcome::Failed;
-    const double taskMs = timeIt([&] { outcome = qv::runStaffTask(t, &result); });
+    // Each side the better of two runs (the task gives the same rows again: it may be repeated).
+    const double taskMs = std::min(timeIt([&] { outcome = qv::runStaffTask(t, &result); }), timeIt([&] { outcome = qv::runStaffTask(t, &result); }));
 
     double sink = 0;
-    const double direct = timeIt([&] {
+    const auto grouped = [&] {
         for (const QString& sql : {QStringLiteral("select y1allow, count(*), sum(y1amt), sum(y1qty) from qvytdallow where y1comp = 'ABC' and y1year = 2025 "
                                                   "and y1period = 6 group by y1allow"),
                                    QStringLiteral("select y2dedn, count(*), sum(y2amt), sum(y2qty) from qvytddedn where y2comp = 'ABC' and y2year = 2025 "
@@ -81,7 +82,8 @@ int main(int argc, char** argv)
             QSqlQuery q = db.exec(sql);
             while (q.next()) sink += q.value(2).toDouble();
         }
-    });
+    };
+    const double direct = std::min(timeIt(grouped), timeIt(grouped));
     const double lines = db.scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6period = 6")).toDouble();
     std::printf("employees %d, 15 rows each; outcome %d, employees counted %d, control lines %.0f (sink %.0f)\n", employees, int(outcome),
                 result.changed, lines, sink);
