@@ -282,7 +282,17 @@ RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result,
             ++r.read;
             Walk w{db, o, c.c2comp, c.c2taxyear, e.number, r};
             correctEmployee(w, paydate);
-            if (show) show(e.number, e.name, r.read, r.amended);
+            int tranYear = 0, tranPeriod = 0;
+            if (show && (o.clear || o.previous)) {
+                QSqlQuery last = db.exec(QStringLiteral("select first 1 t1actyear, t1period from qvtran where t1comp = ? and t1number = ? "
+                                                        "order by t1actyear desc, t1period desc"),
+                                         {c.c2comp, e.number});
+                if (last.next()) {
+                    tranYear = last.value(0).toInt();
+                    tranPeriod = last.value(1).toInt();
+                }
+            }
+            if (show) show(e.number, e.name, r.read, r.amended, tranYear, tranPeriod);
             rr.progress().breathe(e.number);
         }
         if (!r.notMoved.isEmpty())

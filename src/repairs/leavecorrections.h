@@ -85,8 +85,9 @@ struct LeaveRunResult {
     QStringList notMoved;     // transactions left where they were: the new period's key is taken
 };
 
-// Shown per employee: number, surname, employees read, amended count.
-using LeaveShow = std::function<void(const QString& number, const QString& name, int read, int amended)>;
+// Shown per employee: number, surname, employees read, amended count, and (while the history's
+// leave fields are cleared) the year and period of his last history row (0 when none).
+using LeaveShow = std::function<void(const QString& number, const QString& name, int read, int amended, int tranYear, int tranPeriod)>;
 
 // The corrections as one run; `question` is the confirmation already asked by the screen (empty:
 // none is asked here). A refused write rolls every change back with one message.

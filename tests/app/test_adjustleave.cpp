@@ -183,6 +183,24 @@ TEST_F(AdjustLeave, AConfirmedRunCorrectsThisCompanyAndClosesCancelChangesNothin
     EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'XYZ'"), 1);
 }
 
+TEST_F(AdjustLeave, ClearAllShowsTheHistoryItClearsAndZeroesThisCompanyOnly)
+{
+    dialogs->answer(Answer::Ok);
+    open([](QDialog* d) {
+        tick(d, "chbclear");
+        w<QPushButton>(d, "btnfix")->click();
+        EXPECT_EQ(w<QLineEdit>(d, "edtactyear")->text(), "2025");
+        EXPECT_EQ(w<QLineEdit>(d, "edtlveperiod")->text(), "2");
+        EXPECT_EQ(w<QLineEdit>(d, "edtnumber")->text(), "1");
+    });
+    EXPECT_FALSE(openAfter);
+    EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'ABC'"), 0);
+    EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'XYZ'"), 1);
+    EXPECT_EQ(value("select m2lvedue from qvmoney where m2comp = 'ABC'").toDouble(), 0);
+    EXPECT_EQ(value("select m2lvedue from qvmoney where m2comp = 'XYZ'").toDouble(), 12);
+    EXPECT_EQ(value("select t1lvejnls from qvtran where t1comp = 'XYZ'").toDouble(), 1);
+}
+
 TEST_F(AdjustLeave, ALetterInAValueFieldIsRefused)
 {
     open([](QDialog* d) {

@@ -404,11 +404,15 @@ void Tqvfixmaxlve::btnfixClick()
         gaugePaygen->setMaximum(p.total() > 0 ? 100 : 0);
         gaugePaygen->setValue(p.percent());
     });
-    runLeaveCorrections(o, nullptr, [this](const QString& number, const QString& name, int read, int amended) {
-        edtnumber->setText(number);
+    runLeaveCorrections(o, nullptr, [this](const QString& number, const QString& name, int read, int amended, int tranYear, int tranPeriod) {
+        edtnumber->setText(number.trimmed());
         edtname->setText(name);
         edtytdemp->setText(QString::number(read));
         edtcount->setText(QString::number(amended));
+        if (tranYear > 0) {
+            edtactyear->setText(QString::number(tranYear));
+            edtlveperiod->setText(QString::number(tranPeriod));
+        }
     });
     disconnect(conn);
     running_ = false;
