@@ -7,6 +7,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "menufixture.h"
+#include "support/tablerows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,6 +201,9 @@ TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
 
 TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)
 {
+    const QStringList tables{"QVTRAN", "QVMASTER", "QVPMASTER", "QVDATES", "QVTEMP", "QVCONTROL", "QVCOTOTS", "QVLTRAN"};
+    QStringList before;
+    for (const QString& t : tables) before << qvtest::tableRows(t, false);
     dialogs->answer(Answer::Yes);
     QString file;
     open(kItems[0].path, [&](QDialog* d) {
@@ -207,6 +211,9 @@ TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)
         key(d, Qt::Key_F8);
     });
     EXPECT_FALSE(openAfter) << "the list closes the screen";
+    QStringList after;
+    for (const QString& t : tables) after << qvtest::tableRows(t, false);
+    EXPECT_EQ(after, before) << "the list writes no table";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     const QString got = QString::fromUtf8(f.readAll());

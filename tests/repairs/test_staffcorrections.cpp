@@ -89,6 +89,27 @@ TEST_F(StaffCorrections, AnEndDateBeforeTheLastPaidPeriodMovesToItsPayDate)
     EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC' and d3number = '    2'"), "") << "a blank end date is left";
 }
 
+TEST_F(StaffCorrections, AbsentStaffWithoutAnEndYearAreTheOnesTask1Reads)
+{
+    for (const QString& c : comps) addPeriod(c, 2024, 1, "25/01/2024", "31/01/2024");
+    for (const QString& c : comps) addPeriod(c, 2024, 2, "25/02/2024", "29/02/2024");
+    for (const char* n : {"    1", "    2", "    3"})
+        both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, ?, 2024, 2, 2024, '25/02/2024')", {QString(n)});
+    // 1 absent with an end date before his last paid period, 2 absent with none, 3 not absent.
+    both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    1', 'Moyo', '  1', 0, 'Y')");
+    both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    2', 'Dube', '  1', 0, 'Y')");
+    both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    3', 'Ncube', '  1', 0, 'N')");
+    for (const char* n : {"    1", "    3"})
+        both("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, '01/01/2020', '10/01/2024')", {QString(n)});
+    both("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, '    2', '01/01/2020', '')");
+    StaffResult r;
+    EXPECT_EQ(run(1, 2024, 1, 2, &r), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.read, 2) << "the absent staff without an end year";
+    EXPECT_EQ(r.changed, 1);
+    EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC' and d3number = '    1'"), "25/02/2024");
+    EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC' and d3number = '    3'"), "10/01/2024") << "not absent: not read";
+}
+
 // ---- leave-period deductions (tasks 4 and 5) ----
 
 class LeavePeriods : public StaffCorrections {
