@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
 #include "employees/lasttransactions.h"
+#include "platform/dialogs.h"
 #include "platform/progress.h"
 
 #include <QSqlQuery>
@@ -58,6 +59,40 @@ QString yearFirst(const QString& date)
     if (!d.valid) return date.trimmed();
     return QStringLiteral("%1/%2/%3").arg(d.year, 4, 10, QLatin1Char('0')).arg(d.month, 2, 10, QLatin1Char('0')).arg(d.day, 2, 10, QLatin1Char('0'));
 }
+
+// While it lives, an error the shared routines show is held instead (to be reported once, as the
+// run's failure); every other dialog goes through as before.
+class HeldErrors : public Dialogs {
+public:
+    HeldErrors()
+    {
+        auto self = std::unique_ptr<Dialogs>(this);
+        inner_ = setDialogs(std::move(self));
+    }
+    ~HeldErrors() override = default;
+    // Puts the previous dialogs back (which ends this object) and hands the errors held.
+    static QString release(HeldErrors* h)
+    {
+        const QString text = h->errors_;
+        std::unique_ptr<Dialogs> mine = setDialogs(std::move(h->inner_));
+        return text;
+    }
+    void message(const QString& t) override { out().message(t); }
+    bool confirm(const QString& t) override { return out().confirm(t); }
+    bool okCancel(const QString& t) override { return out().okCancel(t); }
+    Answer yesNoCancel(const QString& t) override { return out().yesNoCancel(t); }
+    void error(const QString& t) override { errors_ += (errors_.isEmpty() ? QString() : QStringLiteral("\n")) + t; }
+    bool inputText(const QString& c, const QString& p, QString& v) override { return out().inputText(c, p, v); }
+    QString openFileName(const QString& c, const QString& f, const QString& x) override { return out().openFileName(c, f, x); }
+    QString saveFileName(const QString& c, const QString& f, const QString& x) override { return out().saveFileName(c, f, x); }
+    QString folderName(const QString& c, const QString& f) override { return out().folderName(c, f); }
+
+private:
+    Dialogs& out() { return inner_ ? *inner_ : console_; }
+    std::unique_ptr<Dialogs> inner_;
+    ConsoleDialogs console_;
+    QString errors_;
+};
 
 // ---- tasks 4 and 5 ----
 
@@ -129,10 +164,19 @@ void endDatesPass(const StaffTask& t, StaffResult& r, const StaffShow& show)
             throw std::runtime_error(QStringLiteral("Employee %1 could not be read: nothing has been changed").arg(e.number.trimmed()).toStdString());
         d03locatedates();
         if (!emptyDate(c.d3end)) {
-            if (!d292lastofalltran())
-                throw std::runtime_error(QStringLiteral("The dates of employee %1 could not be written: nothing has been changed")
-                                             .arg(e.number.trimmed())
-                                             .toStdString());
+            bool written = false;
+            QString errors;
+            {
+                // Owned by the dialogs register until released, also when the routine throws.
+                struct Hold {
+                    HeldErrors* held;
+                    QString* out;
+                    ~Hold() { *out = HeldErrors::release(held); }
+                } hold{new HeldErrors, &errors};
+                written = d292lastofalltran();
+            }
+            if (!written)
+                throw std::runtime_error((QStringLiteral("The dates of employee %1 could not be written: ").arg(e.number.trimmed()) + errors).toStdString());
             if (c.changed == QLatin1String("Y")) ++r.changed;
         }
         if (show) show(e.number, e.name, r.read, r.changed);

@@ -110,6 +110,27 @@ TEST_F(StaffCorrections, AbsentStaffWithoutAnEndYearAreTheOnesTask1Reads)
     EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC' and d3number = '    3'"), "10/01/2024") << "not absent: not read";
 }
 
+TEST_F(StaffCorrections, ARefusedEndDateIsReportedOnceAndNothingIsKept)
+{
+    for (const QString& c : comps) addPeriod(c, 2024, 1, "25/01/2024", "31/01/2024");
+    for (const QString& c : comps) addPeriod(c, 2024, 2, "25/02/2024", "29/02/2024");
+    for (const char* n : {"    1", "    2"}) {
+        both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, ?, 2024, 2, 2024, '25/02/2024')", {QString(n)});
+        both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr) values (?, ?, 'Moyo', '  1', 2024)", {QString(n)});
+        both("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, '01/01/2020', '10/01/2024')", {QString(n)});
+    }
+    exec("create exception no_dates 'the dates are refused'");
+    qv::dm().ibquorin.commit();
+    exec("create trigger qvdates_no for qvdates before update as begin if (new.d3number = '    2') then exception no_dates; end");
+    qv::dm().ibquorin.commit();
+    const QStringList before = rowsOf("ABC");
+    EXPECT_EQ(run(2, 2024, 1, 2), RepairOutcome::Failed);
+    EXPECT_EQ(rowsOf("ABC"), before) << "employee 1's new end date is not kept";
+    ASSERT_EQ(dialogs->entries().size(), 1u) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->last().contains("The dates of employee 2 could not be written")) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains("the dates are refused"));
+}
+
 // ---- leave-period deductions (tasks 4 and 5) ----
 
 class LeavePeriods : public StaffCorrections {
