@@ -96,22 +96,22 @@ private:
 
 // ---- tasks 4 and 5 ----
 
+// The fourteen fields, as read and written in this order.
+const QStringList kLeaveFields{"t1fune", "t1func", "t1pension2e", "t1pension2c", "t1pensione", "t1pensionc", "t1nssae",
+                               "t1nssac", "t1nece", "t1necc", "t1medaide", "t1medaiddep", "t1medaidc", "t1nssai"};
+constexpr size_t kMedaidDep = 11;
+
+// A deduction's employee and employer fields (positions in kLeaveFields), its code and the
+// sequence of its year-to-date row.
 struct DednField {
-    const char* employee;
-    const char* employer;
+    size_t employee;
+    size_t employer;
     int code;
     int seq;
 };
 // Funeral, second pension, pension, NSSA, NEC, medical aid (its dependants' part apart).
-const std::array<DednField, 6> kLeaveDedns{{{"t1fune", "t1func", 86, 24},
-                                            {"t1pension2e", "t1pension2c", 88, 23},
-                                            {"t1pensione", "t1pensionc", 90, 11},
-                                            {"t1nssae", "t1nssac", 91, 12},
-                                            {"t1nece", "t1necc", 92, 13},
-                                            {"t1medaide", "t1medaidc", 93, 14}}};
+const std::array<DednField, 6> kLeaveDedns{{{0, 1, 86, 24}, {2, 3, 88, 23}, {4, 5, 90, 11}, {6, 7, 91, 12}, {8, 9, 92, 13}, {10, 12, 93, 14}}};
 
-const QStringList kLeaveFields{"t1fune", "t1func", "t1pension2e", "t1pension2c", "t1pensione", "t1pensionc", "t1nssae",
-                               "t1nssac", "t1nece", "t1necc", "t1medaide", "t1medaiddep", "t1medaidc", "t1nssai"};
 
 // ---- task 7 ----
 
@@ -221,14 +221,13 @@ void leavePeriodDeductions(const StaffTask& t, StaffResult& r, const StaffShow& 
         db.exec(QStringLiteral("update qvtran set ") + sets + QStringLiteral(" where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"), binds);
         ++r.changed;
         if (divide) {
-            auto at = [&](const std::array<double, 14>& a, const char* f) { return (long double)a[size_t(kLeaveFields.indexOf(QLatin1String(f)))]; };
             for (const DednField& d : kLeaveDedns) {
                 const bool medical = d.code == 93;
-                const long double newE = at(now, d.employee), newC = at(now, d.employer), newDep = medical ? at(now, "t1medaiddep") : 0;
+                const long double newE = now[d.employee], newC = now[d.employer], newDep = medical ? now[kMedaidDep] : 0;
                 if (!(newE > 0 || newC > 0 || (medical && newDep > 0))) continue;
-                const long double oldE = at(row.v, d.employee) + (medical ? at(row.v, "t1medaiddep") : 0);
+                const long double oldE = (long double)row.v[d.employee] + (medical ? row.v[kMedaidDep] : 0);
                 const double amtDiff = cents(oldE - newE - newDep);
-                const double empDiff = cents(at(row.v, d.employer) - newC);
+                const double empDiff = cents((long double)row.v[d.employer] - newC);
                 if (amtDiff == 0 && empDiff == 0) continue;
                 // The employee's row of the period by his own key and the code's sequence, the code checked.
                 QSqlQuery y = db.exec(QStringLiteral("update qvytddedn set y2amt = coalesce(y2amt, 0) - ?, y2qty = coalesce(y2qty, 0) - ? "
