@@ -276,7 +276,8 @@ RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result,
         std::vector<Employee> staff;
         QSqlQuery q = db.exec(QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' order by m1number"), {c.c2comp});
         while (q.next()) staff.push_back({q.value(0).toString(), q.value(1).toString().trimmed()});
-        const QString paydate = o.journal ? leavePeriodPayDate(c.c2taxyear, o.fromPeriod) : QString();
+        // The date the screen shows for the from-period: of the year in its year box.
+        const QString paydate = o.journal ? leavePeriodPayDate(o.year > 0 ? o.year : c.c2taxyear, o.fromPeriod) : QString();
         rr.progress().start(qint64(staff.size()));
         for (const Employee& e : staff) {
             ++r.read;
