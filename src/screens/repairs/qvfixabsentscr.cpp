@@ -412,7 +412,7 @@ bool Tqvfixabsent::eventFilter(QObject* watched, QEvent* e)
             edtfromperiodClick();
             return true;
         }
-        if (watched == edtscryear && task_ == 10) {
+        if (watched == edtscryear && (task_ == 10 || task_ == 9)) {
             edtscryearClick();
             return true;
         }
