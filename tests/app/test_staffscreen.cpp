@@ -4,6 +4,7 @@
 // (compared with one written by hand) and closes; task 11's list button runs its duplicate pass.
 #include "app/qvmenuscr.h"
 #include "common/session.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "menufixture.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using qv::Answer;
 using qv::ctx;
@@ -197,6 +199,33 @@ TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
     });
     EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'ABC' and t1number = '    2'").toDouble(), 10);
     EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'XYZ' and t1number = '    2'").toDouble(), 30);
+}
+
+TEST_F(StaffScreen, Task9RebuildsTheTransactionOfTheEmployeeAndPeriodChosen)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        sql("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    2', 2025, 2, 1, 0, 800)", {QString(comp)});
+        sql("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    2', 2025, 2, 2, 100, 80)", {QString(comp)});
+    }
+    qv::rangeDialogs().showperiodrange = [] {
+        ctx().viewyear = 2025;
+        ctx().fromperiod = ctx().toperiod = 2;
+        return true;
+    };
+    dialogs->answer(Answer::Yes);
+    open(kItems[8].path, [](QDialog* d) {
+        QTest::mouseClick(w(d, "edtfromperiod"), Qt::LeftButton);
+        EXPECT_EQ(textOf(d, "edtfromperiod"), "2");
+        auto* empno = d->findChild<QLineEdit*>("edtempno");
+        empno->setText("2");
+        emit empno->editingFinished();
+        EXPECT_EQ(textOf(d, "Edit1"), "Dube");
+        qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+    });
+    qv::rangeDialogs().showperiodrange = nullptr;
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to Correct all Employees?")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select t1net from qvtran where t1comp = 'ABC' and t1number = '    2' and t1year = 2025 and t1period = 2").toDouble(), 720);
+    EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'XYZ' and t1number = '    2'"), 0);
 }
 
 TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)
