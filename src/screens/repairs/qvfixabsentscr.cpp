@@ -1,0 +1,427 @@
+#include "screens/repairs/qvfixabsentscr.h"
+
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "common/paystate.h"
+#include "common/sqlhelpers.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "repairs/leavecorrections.h"
+#include "repairs/staffcorrections.h"
+#include "reports/terminatedstaff.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/repairs/repairscreenparts.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kExcelQuestion = QStringLiteral("Are you sure you want to create this Excel File?");
+
+bool showsRange(int task) { return task == 4 || task == 5 || task == 9 || task == 10; }
+
+} // namespace
+
+Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvfixabsent"));
+    setWindowTitle(QStringLiteral("Change Absent Staff to Terminated"));
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [&](const char* name, const QString& caption) {
+        QLabel* label = nullptr;
+        QLineEdit* e = captionedBox(this, grid, row, name, caption, &label);
+        if (label) labels_[e] = label;
+        return e;
+    };
+    edtcompany = edit("edtcompany", QStringLiteral("Company"));
+    edtcompanyname = edit("edtcompanyname", QString());
+    auto* lblcurrent = new QLabel(QStringLiteral("Include Current Year"), this);
+    cmbcurrent = new QComboBox(this);
+    cmbcurrent->setObjectName(QStringLiteral("cmbcurrent"));
+    cmbcurrent->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    grid->addWidget(lblcurrent, row, 0);
+    grid->addWidget(cmbcurrent, row++, 1);
+    labels_[cmbcurrent] = lblcurrent;
+    edtfromperiod = edit("edtfromperiod", QStringLiteral("Pay Period From"));
+    edtfromdate = edit("edtfromdate", QString());
+    edttoperiod = edit("edttoperiod", QStringLiteral("Pay Period To"));
+    edttodate = edit("edttodate", QString());
+    edtscryear = edit("edtscryear", QStringLiteral("Year "));
+    edtempno = edit("edtempno", QStringLiteral("Employee Number"));
+    edtempno->setReadOnly(false);
+    Edit1 = edit("Edit1", QString());
+    outer->addLayout(grid);
+
+    auto* progressGrid = new QGridLayout;
+    grid = progressGrid;
+    row = 0;
+    edtstarttime = edit("edtstarttime", QStringLiteral("Start Time"));
+    edtcurrenttime = edit("edtcurrenttime", QStringLiteral("Current Time"));
+    edtnumber = edit("edtnumber", QStringLiteral("Employee Number"));
+    edtname = edit("edtname", QString());
+    edtread = edit("edtread", QStringLiteral("Employees Read"));
+    edtempcount = edit("edtempcount", QStringLiteral("Total Current Staff"));
+    edtwrite = edit("edtwrite", QStringLiteral("Employees Terminated"));
+    lblwrite = labels_[edtwrite];
+    edtchg = edit("edtchg", QStringLiteral("Last Employee Changed"));
+    edtchgname = edit("edtchgname", QString());
+    edtfilename = edit("edtfilename", QStringLiteral("Excel File Name"));
+    edtfolder = edit("edtfolder", QStringLiteral("Excel Folder"));
+    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    outer->addLayout(progressGrid);
+    lblwait = new QLabel(QStringLiteral("Please wait whilst we fix this"), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    outer->addWidget(lblwait);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    outer->addWidget(gaugePaygen);
+    auto grid2 = [&](const char* name, const QStringList& heads) {
+        auto* g = new QTableWidget(0, int(heads.size()), this);
+        g->setObjectName(QLatin1String(name));
+        g->setHorizontalHeaderLabels(heads);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setVisible(false);
+        outer->addWidget(g);
+        return g;
+    };
+    dbgtran = grid2("dbgtran", {"T1NUMBER", "T1YEAR", "T1PERIOD", "T1PAYDATE", "T1LVEPERIODS"});
+    dbgytddedn = grid2("dbgytddedn", {"Y2NUMBER", "Y2YEAR", "Per", "Amount", "Y2DEDN"});
+
+    imgexcel = new QPushButton(QStringLiteral("Excel"), this);
+    imgexcel->setObjectName(QStringLiteral("imgexcel"));
+    imgexcel->setToolTip(QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexcel->setAutoDefault(false);
+    outer->addWidget(imgexcel);
+    btnexcel = new QPushButton(QStringLiteral("Excel  (F8)"), this);
+    btnexcel->setObjectName(QStringLiteral("btnexcel"));
+    btnexcel->setAutoDefault(false);
+    btnexcel->setVisible(false);
+    const RunButtons buttons = addRunButtons(this, outer, "btnfix", QString());
+    btnfix = buttons.run;
+    btnexit = buttons.exit;
+    btnexit->setVisible(false);
+    imgexit = new QPushButton(QStringLiteral("Exit"), this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imgexit->setAutoDefault(false);
+    outer->addWidget(imgexit);
+
+    connect(btnfix, &QPushButton::clicked, this, &Tqvfixabsent::btnfixClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvfixabsent::btnexitClick);
+    connect(imgexit, &QPushButton::clicked, btnexit, &QPushButton::click);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvfixabsent::btnexcelClick);
+    connect(imgexcel, &QPushButton::clicked, btnexcel, &QPushButton::click);
+    connect(edtempno, &QLineEdit::editingFinished, this, &Tqvfixabsent::edtempnoExit);
+    connect(cmbcurrent, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (t != QLatin1String("No") && t != QLatin1String("Yes")) cmbcurrent->setCurrentText(QStringLiteral("Yes"));
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{edtfromperiod, edttoperiod, edtscryear, cmbcurrent}) w->installEventFilter(this);
+
+    // Hidden until a task or a run shows them.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbcurrent, edtfromperiod, edtfromdate, edttoperiod, edttodate, edtscryear, edtempno, Edit1,
+                                                      edtstarttime, edtcurrenttime, edtnumber, edtname, edtread, edtempcount, edtwrite, edtchg,
+                                                      edtchgname})
+        show(w, false);
+    lblwait->setVisible(false);
+    gaugePaygen->setVisible(false);
+}
+
+void Tqvfixabsent::show(QWidget* w, bool on)
+{
+    w->setVisible(on);
+    auto it = labels_.find(w);
+    if (it != labels_.end() && it->second) it->second->setVisible(on);
+}
+
+void Tqvfixabsent::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvfixabsent::FormActivate()
+{
+    Context& c = ctx();
+    task_ = c.reportno;
+    const QString caption = staffTaskCaption(task_);
+    setWindowTitle(caption);
+    btnfix->setText(caption);
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    cmbcurrent->setCurrentText(QStringLiteral("No"));
+    show(cmbcurrent, task_ == 1);
+    const bool list = !(task_ == 8 || task_ == 9 || task_ == 10 || task_ == 12);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgexcel, edtfilename, edtfolder}) show(w, list);
+    a003startup();
+    year_ = c.viewyear;
+    edtscryear->setText(QString::number(year_));
+    from_ = c.fromperiod;
+    to_ = c.toperiod;
+    if (showsRange(task_)) {
+        a139checkdate();
+        from_ = c.fromperiod;
+        to_ = c.toperiod;
+        const int dates = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcodates where c3comp = ? and c3year = ?"), {c.c2comp, year_}).toInt();
+        if (dates == 0) {
+            dialogs().message(QStringLiteral("No Pay Dates for the year ") + QString::number(year_));
+            from_ = to_ = 0;
+        }
+        if (task_ == 10) checkYear();
+        showRange();
+    }
+    show(edtscryear, task_ == 10 || task_ == 9);
+    show(edtempno, task_ == 9);
+    show(Edit1, task_ == 9);
+    file_ = terminatedStaffFile();
+    edtfilename->setText(QFileInfo(file_).fileName());
+    edtfolder->setText(c.csvfolder);
+}
+
+// Task 10 works on one period: a current year without pay updates gives way to the year before.
+void Tqvfixabsent::checkYear()
+{
+    Context& c = ctx();
+    year_ = edtscryear->text().trimmed().toInt();
+    c.viewyear = year_;
+    a236updatesscryear();
+    if (c.yearupdates == 0 && year_ == c.c2taxyear) {
+        year_ -= 1;
+        c.viewyear = year_;
+        a236updatesscryear();
+        a139checkdate();
+        edtscryear->setText(QString::number(year_));
+        to_ = c.yearupdates;
+    }
+    a312storenstusage();
+    from_ = to_;
+}
+
+// The rows tasks 4 and 5 (transactions paying leave periods in advance) and task 10 (the period's
+// sundry deductions) work through, shown as the run starts.
+void Tqvfixabsent::fillGrids()
+{
+    QTableWidget* g = nullptr;
+    QSqlQuery q;
+    const QString comp = ctx().c2comp;
+    if (task_ == 4 || task_ == 5) {
+        g = dbgtran;
+        q = dm().ibquorin.exec(QStringLiteral("select t1number, t1year, t1period, t1paydate, t1lveperiods from qvtran where t1comp = ? and t1actyear = ? "
+                                              "and t1period <= ? and t1period >= ? and t1lveperiods > 0 order by t1number, t1year, t1period"),
+                               {comp, year_, to_, from_});
+    } else if (task_ == 10) {
+        g = dbgytddedn;
+        q = dm().ibquorin.exec(QStringLiteral("select y2number, y2year, y2period, y2amt, y2dedn from qvytddedn where y2comp = ? and y2period = ? "
+                                              "and y2year = ? and (y2dedn < 81 or y2dedn in (85, 98, 99)) order by y2number, y2seq"),
+                               {comp, to_, year_});
+    }
+    if (!g) return;
+    g->setRowCount(0);
+    while (q.next()) {
+        const int row = g->rowCount();
+        g->insertRow(row);
+        for (int i = 0; i < 5; ++i) g->setItem(row, i, new QTableWidgetItem(q.value(i).toString().trimmed()));
+    }
+    g->setVisible(true);
+}
+
+void Tqvfixabsent::showRange()
+{
+    edtfromperiod->setText(QString::number(from_));
+    edtfromdate->setText(leavePeriodPayDate(year_, from_));
+    edttoperiod->setText(QString::number(to_));
+    edttodate->setText(leavePeriodPayDate(year_, to_));
+    show(edtfromperiod, true);
+    show(edtfromdate, true);
+    const bool to = task_ != 10 && task_ != 9;
+    show(edttoperiod, to);
+    show(edttodate, to);
+}
+
+void Tqvfixabsent::edtfromperiodClick()
+{
+    if (runs() || !rangeDialogs().showperiodrange) return;
+    if (!rangeDialogs().showperiodrange()) return;
+    Context& c = ctx();
+    year_ = c.viewyear;
+    edtscryear->setText(QString::number(year_));
+    from_ = c.fromperiod;
+    to_ = c.toperiod;
+    if (task_ == 10) from_ = to_;
+    showRange();
+}
+
+void Tqvfixabsent::edtscryearClick()
+{
+    if (runs() || !rangeDialogs().showperiodrange) return;
+    if (!rangeDialogs().showperiodrange()) return;
+    Context& c = ctx();
+    edtscryear->setText(QString::number(c.viewyear));
+    to_ = c.toperiod;
+    if (task_ == 10) checkYear();
+    showRange();
+}
+
+void Tqvfixabsent::edtempnoExit()
+{
+    const QString typed = edtempno->text().trimmed();
+    if (typed.isEmpty()) {
+        Edit1->clear();
+        return;
+    }
+    const QString number = typed.rightJustified(5, QLatin1Char(' '));
+    const QVariant name =
+        dm().ibquorin.scalar(QStringLiteral("select m1name from qvmaster where m1comp = ? and m1number = ?"), {ctx().c2comp, number});
+    if (name.isNull()) {
+        dialogs().message(QStringLiteral("Employee Number ") + typed + QStringLiteral(" does not exist"));
+        Edit1->clear();
+        return;
+    }
+    edtempno->setText(number);
+    Edit1->setText(name.toString().trimmed());
+}
+
+void Tqvfixabsent::cmbcurrentDblClick() { cmbcurrent->setCurrentText(cmbcurrent->currentText() == QLatin1String("No") ? QStringLiteral("Yes") : QStringLiteral("No")); }
+
+void Tqvfixabsent::btnfixClick()
+{
+    if (runs() || !btnfix->isVisible()) return;
+    if (task_ == 9 && edtempno->hasFocus()) edtempnoExit();
+    if (!dialogs().confirm(staffTaskQuestion(task_))) {
+        imgexit->setVisible(true);
+        return;
+    }
+    running_ = true;
+    Context& c = ctx();
+    lblwait->setVisible(true);
+    n412mastercount();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtstarttime, edtcurrenttime, edtnumber, edtname, edtread, edtempcount}) show(w, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnfix, btnexit, imgexit, imgexcel}) w->setVisible(false);
+    show(edtwrite, task_ == 3);
+    show(edtchg, task_ == 3);
+    show(edtchgname, task_ == 3);
+    if (task_ == 3) lblwrite->setText(QStringLiteral("Changes Made"));
+    const SqlVars& counts = sqlvars();
+    edtempcount->setText(QString::number(task_ == 11 ? counts.empcountall : task_ == 12 ? counts.empcountyear : counts.empcountpresent));
+    gaugePaygen->setVisible(true);
+    gaugePaygen->setValue(0);
+    edtread->setText(QStringLiteral("0"));
+
+    fillGrids();
+    StaffTask t;
+    t.task = task_;
+    t.year = year_;
+    t.fromPeriod = from_;
+    t.toPeriod = to_;
+    t.number = edtempno->text();
+    if (task_ == 7) {
+        // The last updated period of the current tax year.
+        c.viewyear = c.c2taxyear;
+        a236updatesscryear();
+        t.year = c.c2taxyear;
+        t.fromPeriod = t.toPeriod = c.yearupdates;
+    }
+    if (task_ == 12 || task_ == 1 || task_ == 2 || task_ == 3) c.viewyear = year_;
+    Progress& p = progress();
+    auto conn = connect(&p, &Progress::changed, this, [this, &p] {
+        edtstarttime->setText(p.startTimeText());
+        edtcurrenttime->setText(p.currentTimeText());
+        gaugePaygen->setMaximum(p.total() > 0 ? 100 : 0);
+        gaugePaygen->setValue(p.percent());
+    });
+    runStaffTask(t, nullptr, [this](const QString& stored, const QString& name, int read, int changed) {
+        QString number = stored;
+        while (number.endsWith(QLatin1Char(' '))) number.chop(1);
+        edtnumber->setText(number);
+        edtname->setText(name);
+        edtread->setText(QString::number(read));
+        edtwrite->setText(QString::number(changed));
+        if (changed > lastChanged_) {   // this employee was changed
+            edtchg->setText(number);
+            edtchgname->setText(name);
+            lastChanged_ = changed;
+        }
+    });
+    disconnect(conn);
+    lblwait->setVisible(false);
+    running_ = false;
+    imgexit->setVisible(true);
+}
+
+void Tqvfixabsent::btnexcelClick()
+{
+    if (runs()) return;
+    if (!dialogs().confirm(kExcelQuestion)) return;
+    if (task_ == 11) {
+        StaffTask t;
+        t.task = 11;
+        runStaffTask(t);
+    } else {
+        QString error;
+        if (!writeTerminatedStaff(file_, year_, &error))
+            dialogs().error(QStringLiteral("The list could not be written to ") + file_ + QStringLiteral(": ") + error);
+    }
+    accept();
+}
+
+void Tqvfixabsent::btnexitClick()
+{
+    if (runs()) return;
+    reject();
+}
+
+void Tqvfixabsent::keyPressEvent(QKeyEvent* e)
+{
+    if (runs()) return;
+    switch (e->key()) {
+    case Qt::Key_F9: btnfixClick(); return;
+    case Qt::Key_F8:
+        if (imgexcel->isVisible()) btnexcelClick();
+        return;
+    case Qt::Key_Escape: btnexitClick(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvfixabsent::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtfromperiod || watched == edttoperiod) {
+            edtfromperiodClick();
+            return true;
+        }
+        if (watched == edtscryear && (task_ == 10 || task_ == 9)) {
+            edtscryearClick();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched == cmbcurrent) {
+        cmbcurrentDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace qv

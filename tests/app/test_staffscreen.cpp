@@ -1,0 +1,278 @@
+// The staff correction screen from each of its twelve menu items, driven offscreen: the caption
+// and the controls of each task; "No" at the question keeps the screen open with its run button;
+// a run of task 3 counts its changes; the list button writes task 1's "Terminated Staff" list
+// (compared with one written by hand) and closes; task 11's list button runs its duplicate pass.
+#include "app/qvmenuscr.h"
+#include "common/session.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+#include "screens/repairs/recordrepairscreens.h"
+#include "menufixture.h"
+#include "support/tablerows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+struct Item {
+    const char* path;
+    int task;
+    const char* caption;
+};
+const Item kItems[] = {
+    {"S&undry Options|Check Dates|Set Absent Staff to Terminated", 1, "Change Absent Staff to Terminated"},
+    {"S&undry Options|Check Dates|Write away Last Paydate", 2, "Write away Last Paydate"},
+    {"S&undry Options|Check Dates|Check End Dates", 3, "Correct End Date records"},
+    {"S&undry Options|&Leave Options|Correct Leave Periods", 4, "Correct Leave Period Dedns"},
+    {"S&undry Options|&Leave Options|Correct Lve Tran Dedns", 5, "Correct Leave Period Dedns"},
+    {"S&undry Options|not used anymore|Correct Net Salary", 6, "Correct Net Salary for Short Time"},
+    {"S&undry Options|On Advisement from Brelcove|Recalculate Control Totals", 7, "Correct Control Totals"},
+    {"S&undry Options|&Leave Options|Correct Leave Taken", 8, "Correct Leave Taken"},
+    {"S&undry Options|not used anymore|Recreate a Transaction", 9, "Recreate Transaction"},
+    {"S&undry Options|Correct Sundry Dedns", 10, "Correct Sundry Dedns"},
+    {"Rep&orts|&Reports by Period|S&eldom Used|Check for Duplicate Pmasters", 11, "Create Duplicate Pmasters"},
+    {"S&undry Options|Correct NSSAI - weekly", 12, "Correct NSSAI"},
+};
+
+class StaffScreen : public MenuDbTest {
+protected:
+    qvtest::TempRoot root;
+
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString c = QString::fromLatin1(comp);
+            sql("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate, c2poweron) values (?, ?, 3, 2025, 'Zim', "
+                "'31/03/2025', 'N')",
+                {c, c + " Ltd"});
+            sql("insert into qvparam (p7comp) values (?)", {c});
+            const QStringList pay{"31/01/2025", "28/02/2025", "31/03/2025"};
+            for (int p = 1; p <= 3; ++p)
+                sql("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values (?, 2025, ?, ?, ?)", {c, p, pay[p - 1], pay[p - 1]});
+            for (int p = 1; p <= 2; ++p)
+                sql("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values (?, '001', 2025, ?, ?)", {c, p, pay[p - 1]});
+            sql("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '  1', 'Head Office')", {c});
+            sql("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '999', 'Company Totals')", {c});
+            // Employee 1 left in 2025, paid in 2024 twice and in 2025 once; 2 still employed.
+            sql("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    1', 'Moyo', '  1', 2025, 'N')", {c});
+            sql("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    2', 'Dube', '  1', 0, 'N')", {c});
+            sql("insert into qvpmaster (p5comp, p5ppt, p5number, p5name) values (?, '  1', '    1', 'Moyo')", {c});
+            sql("insert into qvpmaster (p5comp, p5ppt, p5number, p5name) values (?, '  1', '    2', 'Dube')", {c});
+            sql("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, '    1', '01/01/2020', '15/12/2024')", {c});
+            sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2024, 11, '30/11/2024', 1000)", {c});
+            sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2024, 12, '31/12/2024', 1234.5)", {c});
+            sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2025, 1, '31/01/2025', 99)", {c});
+        }
+        ctx().c2name = "ABC Ltd";
+        qv::installRecordRepairScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            openAfter = d->isVisible();
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    void open(const char* item, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+    }
+    static QWidget* w(QDialog* d, const char* name)
+    {
+        QWidget* found = d->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString textOf(QDialog* d, const char* name) { return d->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
+    static void key(QDialog* d, int k)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(d, &e);
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    bool openAfter = false;
+};
+
+TEST_F(StaffScreen, EachItemShowsItsTasksCaptionAndControls)
+{
+    for (const Item& it : kItems) {
+        SCOPED_TRACE(it.path);
+        dialogs->clear();
+        open(it.path, [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), it.caption);
+            EXPECT_EQ(qobject_cast<QPushButton*>(w(d, "btnfix"))->text(), it.caption);
+            const int t = it.task;
+            EXPECT_EQ(w(d, "cmbcurrent")->isVisible(), t == 1);
+            EXPECT_EQ(w(d, "imgexcel")->isVisible(), !(t == 8 || t == 9 || t == 10 || t == 12));
+            EXPECT_EQ(w(d, "edtfromperiod")->isVisible(), t == 4 || t == 5 || t == 9 || t == 10);
+            EXPECT_EQ(w(d, "edttoperiod")->isVisible(), t == 4 || t == 5);
+            EXPECT_EQ(w(d, "edtscryear")->isVisible(), t == 9 || t == 10);
+            EXPECT_EQ(w(d, "edtempno")->isVisible(), t == 9);
+            EXPECT_FALSE(w(d, "btnexit")->isVisible());
+            if (t == 1) EXPECT_EQ(qobject_cast<QComboBox*>(w(d, "cmbcurrent"))->currentText(), "No");
+            if (t == 10) {
+                EXPECT_EQ(textOf(d, "edtfromperiod"), "2") << "one period: the last updated";
+                EXPECT_EQ(textOf(d, "edtfromdate"), "28/02/2025");
+            }
+            if (t == 1) EXPECT_EQ(textOf(d, "edtfilename"), "ABC YTD Terminations.xls");
+        });
+        EXPECT_EQ(screenName, "qvfixabsent");
+    }
+}
+
+TEST_F(StaffScreen, NoAtTheQuestionKeepsTheScreenWithItsRunButton)
+{
+    dialogs->answer(Answer::No);
+    open(kItems[2].path, [](QDialog* d) {
+        key(d, Qt::Key_F9);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(w(d, "btnfix")->isVisible());
+        EXPECT_TRUE(w(d, "imgexit")->isVisible());
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Check End Dates?"}));
+}
+
+TEST_F(StaffScreen, ARunOfTask3CountsItsChangesAndLeavesTheScreenToBeClosed)
+{
+    dialogs->answer(Answer::Yes);
+    open(kItems[2].path, [](QDialog* d) {
+        qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+        EXPECT_TRUE(d->isVisible()) << "the exit image closes it";
+        EXPECT_FALSE(w(d, "btnfix")->isVisible());
+        EXPECT_TRUE(w(d, "imgexit")->isVisible());
+        EXPECT_EQ(textOf(d, "edtwrite"), "1") << "Changes Made";
+        EXPECT_EQ(textOf(d, "edtchg"), "    1");
+        EXPECT_EQ(textOf(d, "edtchgname"), "Moyo");
+    });
+    EXPECT_TRUE(dialogs->saw("Correct End Date records now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(text("select d3end from qvdates where d3comp = 'ABC'"), "31/01/2025");
+    EXPECT_EQ(text("select d3end from qvdates where d3comp = 'XYZ'"), "15/12/2024");
+}
+
+TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
+{
+    sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+        "('ABC', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
+    sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+        "('XYZ', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
+    dialogs->answer(Answer::Yes);
+    open(kItems[3].path, [](QDialog* d) {
+        qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+        auto* grid = d->findChild<QTableWidget*>("dbgtran");
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "2");
+        EXPECT_EQ(grid->item(0, 4)->text(), "2");
+    });
+    EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'ABC' and t1number = '    2'").toDouble(), 10);
+    EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'XYZ' and t1number = '    2'").toDouble(), 30);
+}
+
+TEST_F(StaffScreen, Task9RebuildsTheTransactionOfTheEmployeeAndPeriodChosen)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        sql("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    2', 2025, 2, 1, 0, 800)", {QString(comp)});
+        sql("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    2', 2025, 2, 2, 100, 80)", {QString(comp)});
+    }
+    qv::rangeDialogs().showperiodrange = [] {
+        ctx().viewyear = 2025;
+        ctx().fromperiod = ctx().toperiod = 2;
+        return true;
+    };
+    dialogs->answer(Answer::Yes);
+    open(kItems[8].path, [](QDialog* d) {
+        QTest::mouseClick(w(d, "edtfromperiod"), Qt::LeftButton);
+        EXPECT_EQ(textOf(d, "edtfromperiod"), "2");
+        auto* empno = d->findChild<QLineEdit*>("edtempno");
+        empno->setText("2");
+        emit empno->editingFinished();
+        EXPECT_EQ(textOf(d, "Edit1"), "Dube");
+        qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+    });
+    qv::rangeDialogs().showperiodrange = nullptr;
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to Correct all Employees?")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select t1net from qvtran where t1comp = 'ABC' and t1number = '    2' and t1year = 2025 and t1period = 2").toDouble(), 720);
+    EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'XYZ' and t1number = '    2'"), 0);
+}
+
+TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)
+{
+    const QStringList tables{"QVTRAN", "QVMASTER", "QVPMASTER", "QVDATES", "QVTEMP", "QVCONTROL", "QVCOTOTS", "QVLTRAN"};
+    QStringList before;
+    for (const QString& t : tables) before << qvtest::tableRows(t, false);
+    dialogs->answer(Answer::Yes);
+    QString file;
+    open(kItems[0].path, [&](QDialog* d) {
+        file = QDir(textOf(d, "edtfolder")).filePath(textOf(d, "edtfilename"));
+        key(d, Qt::Key_F8);
+    });
+    EXPECT_FALSE(openAfter) << "the list closes the screen";
+    QStringList after;
+    for (const QString& t : tables) after << qvtest::tableRows(t, false);
+    EXPECT_EQ(after, before) << "the list writes no table";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString got = QString::fromUtf8(f.readAll());
+    // Pay point 1 with employee 1 (ended), his two rows of 2024 (the working year's row left
+    // out), his totals, the pay point's and the company's; employee 2 has no end year.
+    const QStringList lines{
+        R"("Quorin","Version","Year","2025","","")",
+        R"("ABC Ltd","","Terminated Staff","","31/03/2025","")",
+        R"("Number","Name","Period","Pay Date","Gross","End Date")",
+        R"("Pay Point","1","Head Office","","","")",
+        R"("1","1","Moyo","","","")",
+        R"("1","Moyo","11","30/11/2024","1,000.00","15/12/2024")",
+        R"("1","Moyo","12","31/12/2024","1,234.50","15/12/2024")",
+        R"("Moyo","","1","","2,234.50","")",
+        R"("Pay Point Totals","","Employees Printed","","1","")",
+        R"("Employees Printed","","1","","","")",
+        R"("Company Totals","","","","2,234.50","")",
+        R"("************************************************************* End of Report ***************************************************************","","","","","")",
+    };
+    const QString want = lines.join("\r\n") + "\r\n";
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(StaffScreen, TheListButtonOfTask11RunsTheDuplicatePass)
+{
+    dialogs->answer(Answer::Yes);
+    open(kItems[10].path, [&](QDialog* d) { qobject_cast<QPushButton*>(w(d, "imgexcel"))->click(); });
+    EXPECT_FALSE(openAfter);
+    EXPECT_EQ(count("select count(*) from qvtemp where t4comp = 'ABC'"), 2);
+    EXPECT_EQ(count("select count(*) from qvtemp where t4comp = 'XYZ'"), 0);
+}
+
+} // namespace
