@@ -1,0 +1,364 @@
+#include "screens/exports/exportscreens.h"
+
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "exports/leavedueexport.h"
+#include "exports/reimportfiles.h"
+#include "exports/sheetcells.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/reportheads.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+void addRows(QDialog* screen, QGridLayout* g, std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    int r = 0;
+    for (const auto& [text, box] : rows) {
+        g->addWidget(new QLabel(QString::fromLatin1(text), screen), r / 2, (r % 2) * 2);
+        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+}
+
+QString runOnText()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("hh:mm"));
+}
+
+QString payDayOf(int period)
+{
+    const Context& c = ctx();
+    return period >= 0 && size_t(period) < c.periodpayday.size() ? c.periodpayday[size_t(period)] : QString();
+}
+
+QString number5(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(5, QLatin1Char(' ')); }
+QString ppt3(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(3, QLatin1Char(' ')); }
+
+} // namespace
+
+// ---- Current Earnings and Deductions ----
+
+Tqvecurrentpay::Tqvecurrentpay(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvecurrentpay"));
+    setWindowTitle(QStringLiteral("Current Earnings and Deductions"));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtscryear = makeEdit(this, "edtscryear", false);
+    edtfromperiod = makeEdit(this, "edtfromperiod", false);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtfound = makeEdit(this, "edtfound", true);
+    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    addRows(this, g,
+            {{"Company", edtcompany},         {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
+             {"Pay Period", edtperiod},       {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
+             {"Year to View", edtscryear},    {"Period", edtfromperiod},        {"Period Date", edtfromdate},
+             {"From Pay Point", edtfromppt},  {"To Pay Point", edttoppt},       {"From Employee", edtfrommanno},
+             {"To Employee", edttomanno},     {"File Name", edtfilename},       {"Excel Folder", edtfolder},
+             {"PDF Folder", edtpfolder},      {"Employee", edtnumber},          {"Records Read", edtcount},
+             {"Employees Found", edtfound}});
+    top->addLayout(g);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    top->addWidget(gaugePaygen);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtfound, gaugePaygen}) w->hide();
+    auto* bar = new QHBoxLayout;
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel File (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    bar->addWidget(btnexcel);
+    bar->addWidget(btnexit);
+    top->addLayout(bar);
+    connect(btnexcel, &QPushButton::clicked, this, [this] { create(); });
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(edtfolder, [this] {
+        if (pickExcelFolder(edtfolder)) rebuildName();
+    });
+    connect(edtscryear, &QLineEdit::editingFinished, this, [this] { yearChanged(); });
+    connect(edtfromperiod, &QLineEdit::editingFinished, this, [this] { periodChanged(); });
+    for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            showEmployeeRange();
+            rebuildName();
+        });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Pdf, [this] { create(); });
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+void Tqvecurrentpay::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvecurrentpay::FormActivate()
+{
+    Context& c = ctx();
+    ytd_ = c.callmode == QLatin1String("P") || c.reportno == 2;
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    setWindowTitle(ytd_ ? QStringLiteral("Export of details for a Specific Period") : QStringLiteral("Export of details for the Current Period"));
+    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    edtpaydate->setText(c.c2paydate);
+    edtfromppt->setText(c.fromppt);
+    edttoppt->setText(c.toppt);
+    edtscryear->setText(QString::number(c.c2taxyear));
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edtfromdate}) w->setVisible(ytd_);
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+    showEmployeeRange();
+    yearChanged();
+}
+
+void Tqvecurrentpay::yearChanged()
+{
+    Context& c = ctx();
+    bool ok = false;
+    const int year = edtscryear->text().trimmed().toInt(&ok);
+    c.viewyear = ok && year > 0 ? year : c.c2taxyear;
+    a139checkdate();
+    if (c.yearupdates == 0 && c.viewyear != c.c2taxyear) {
+        c.viewyear = c.c2taxyear;
+        a139checkdate();
+    }
+    edtscryear->setText(QString::number(c.viewyear));
+    const int period = ytd_ ? std::max(1, c.yearupdates) : c.yearupdates + 1;
+    edtfromperiod->setText(QString::number(period));
+    periodChanged();
+}
+
+void Tqvecurrentpay::periodChanged()
+{
+    Context& c = ctx();
+    const int period = edtfromperiod->text().trimmed().toInt();
+    c.fromperiod = c.toperiod = period;
+    edtfromdate->setText(payDayOf(period));
+    rebuildName();
+}
+
+void Tqvecurrentpay::showEmployeeRange()
+{
+    const bool one = !edtfromppt->text().trimmed().isEmpty() && ppt3(edtfromppt->text()) == ppt3(edttoppt->text());
+    edtfrommanno->setVisible(one);
+    edttomanno->setVisible(one);
+}
+
+void Tqvecurrentpay::rebuildName()
+{
+    const QString payDay = ytd_ ? edtfromdate->text() : ctx().c2paydate;
+    edtfilename->setText(reimportFileName(ytd_, true, payDay));
+}
+
+QString Tqvecurrentpay::earningsPath() const { return joinedPath(edtfolder->text(), edtfilename->text()); }
+
+bool Tqvecurrentpay::create()
+{
+    if (!btnexcel->isVisible()) return false;   // a run is under way
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to create this Excel File?"))) {
+        accept();
+        return false;
+    }
+    const Context& c = ctx();
+    ReimportOptions o;
+    o.yearToDate = ytd_;
+    o.year = edtscryear->text().trimmed().toInt();
+    o.period = edtfromperiod->text().trimmed().toInt();
+    o.fromPpt = ppt3(edtfromppt->text());
+    o.toPpt = ppt3(edttoppt->text());
+    if (edtfrommanno->isVisibleTo(this)) {
+        o.fromEmp = number5(edtfrommanno->text());
+        o.toEmp = number5(edttomanno->text());
+    }
+    o.folder = edtfolder->text();
+    o.program = repvars().progname;
+    o.version = c.versioncaption;
+    o.payDay = ytd_ ? edtfromdate->text() : c.c2paydate;
+    o.periodDate = longDateText(shortTextToDate(o.payDay));
+    o.runOn = runOnText();
+    btnexcel->hide();
+    btnexit->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtfound, gaugePaygen}) w->show();
+    Progress p;
+    connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
+        edtcount->setText(QString::number(p.count()));
+    });
+    ReimportRun run;
+    bool done = false;
+    try {
+        done = runReimportFiles(o, run, &p);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+    }
+    edtfound->setText(QString::number(run.employees));
+    btnexcel->show();
+    btnexit->show();
+    if (!done) return false;
+    if (!run.unplaced.isEmpty())
+        dialogs().message(QStringLiteral("These rows have no place among the ten slots and are not in the files:\n") + run.unplaced.join(QLatin1Char('\n')));
+    accept();
+    return true;
+}
+
+// ---- Export Leave Due Days ----
+
+Tqvlveinout::Tqvlveinout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvlveinout"));
+    setWindowTitle(QStringLiteral("Export Leave Due Days"));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtfolder = makeEdit(this, "directto", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtcurremp = makeEdit(this, "edtcurremp", true);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {kYes, kNo});
+    cmbcurrent->setEditable(true);
+    optionBox(cmbcurrent, {kYes, kNo}, kNo);
+    edtfolder->setToolTip(QStringLiteral("Click here to choose the folder of the file"));
+    addRows(this, g,
+            {{"Company", edtcompany},       {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
+             {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
+             {"Include Current Leave", cmbcurrent}, {"Folder", edtfolder},    {"File", edtfilename},
+             {"Employee", edtnumber},       {"Records Read", edtcount},       {"Current Employees", edtcurremp}});
+    top->addLayout(g);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    top->addWidget(gaugePaygen);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtcurremp, gaugePaygen}) w->hide();
+    auto* bar = new QHBoxLayout;
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel File for Leave Due"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    bar->addWidget(btnexcel);
+    bar->addWidget(btnexit);
+    top->addLayout(bar);
+    connect(btnexcel, &QPushButton::clicked, this, [this] { create(); });
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    onClick(edtfolder, [this] {
+        if (pickExcelFolder(edtfolder)) rebuildPath();
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+void Tqvlveinout::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvlveinout::FormActivate()
+{
+    Context& c = ctx();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    edtpaydate->setText(c.c2paydate);
+    cmbcurrent->setCurrentText(kYes);
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    rebuildPath();
+}
+
+void Tqvlveinout::rebuildPath() { edtfilename->setText(joinedPath(edtfolder->text(), leaveDueFileName())); }
+
+QString Tqvlveinout::path() const { return edtfilename->text(); }
+
+bool Tqvlveinout::create()
+{
+    if (!btnexcel->isVisible()) return false;
+    LeaveDueOptions o;
+    o.path = path();
+    o.includeCurrent = cmbcurrent->currentText() == kYes;
+    o.version = ctx().versioncaption;
+    btnexcel->hide();
+    btnexit->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtcurremp, gaugePaygen}) w->show();
+    Progress p;
+    connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
+        edtcount->setText(QString::number(p.count()));
+        edtcurremp->setText(QString::number(p.total()));
+        edtnumber->setText(p.caption());
+    });
+    LeaveDueRun run;
+    bool done = false;
+    try {
+        done = runLeaveDueExport(o, run, &p);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+    }
+    btnexcel->show();
+    btnexit->show();
+    if (done) accept();
+    return done;
+}
+
+void installExportScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvecurrentpay"), [](QWidget* parent) -> QDialog* { return new Tqvecurrentpay(parent); });
+    screens().registerScreen(QStringLiteral("Tqvlveinout"), [](QWidget* parent) -> QDialog* { return new Tqvlveinout(parent); });
+}
+
+} // namespace qv
