@@ -6,8 +6,11 @@
 #include "exports/sheetcells.h"
 #include "screens/exports/exportscreens.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QTableWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +126,53 @@ TEST_F(ExportsMenu, LeaveDueItemWritesTheFileIntoTheChosenFolderAndStoresNothing
     EXPECT_TRUE(bytes.contains("\"  1\",\"00010\",")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("\"  1\",\"00011\",")) << bytes.toStdString();
     EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ExportsMenu, StandardLayoutsShortListCancelAndAllowanceName)
+{
+    sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 15, 'Bonus')"));
+    sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3paye) values ('ABC', '00010', 123.4)"));
+    sql(QStringLiteral("update qvpmaster set p5absent = 'Q', p5nstpmethod = 'Z' where p5comp = 'ABC'"));
+    const QString pmaster = rows(QStringLiteral("select p5number, p5absent, p5nstpmethod from qvpmaster order by 1"));
+    QString file, allowanceName;
+    int fullCount = 0, shortCount = 0;
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvexstd*>(d);
+        fullCount = c(d, "cmbstdreport")->count();
+        e(d, "edtfolder")->setText(out.path());
+        // Cancel: nothing written.
+        qvtest::press(c(d, "cmbstdreport"), Qt::Key_F10);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+        // Layout 1 with allowance 15, absent staff left out.
+        c(d, "cmbxtra")->setCurrentText(QStringLiteral("Allowance"));
+        auto* grid = w<QTableWidget>(d, "dbgcodes");
+        ASSERT_GT(grid->rowCount(), 0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QLatin1String("15")) emit grid->cellClicked(r, 0);
+        EXPECT_EQ(c(d, "cmbabsent")->currentText(), QStringLiteral("No"));
+        allowanceName = e(d, "edtfilename")->text();
+        // F1: the short list; its second entry writes layout 18.
+        qvtest::press(c(d, "cmbstdreport"), Qt::Key_F1);
+        shortCount = c(d, "cmbstdreport")->count();
+        c(d, "cmbstdreport")->setCurrentIndex(1);
+        EXPECT_EQ(s->layout(), 18);
+        file = s->outfilepath();
+        dialogs->answer(qv::Answer::Ok);
+        w<QPushButton>(d, "btnexcel")->click();
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_EQ(fullCount, 24);
+    EXPECT_EQ(shortCount, 3);
+    EXPECT_EQ(allowanceName, QStringLiteral("ABC Current Allowance 15 no Absent 310325.csv"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral(" You are about to export Information to ") + file));
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC RTGS Curr PAYE 310325.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\"Pay Point\",\"Number\",\"\",\"Curr ZWG PAYE\",\"Name\",\"FirstName\"\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\"  1\",\"00010\",\"123.40\"")) << bytes.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select p5number, p5absent, p5nstpmethod from qvpmaster order by 1")), pmaster);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/startup.h"
 #include "exports/leavedueexport.h"
 #include "exports/reimportfiles.h"
+#include "exports/stdlayouts.h"
 #include "exports/sheetcells.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -355,8 +358,261 @@ bool Tqvlveinout::create()
     return done;
 }
 
+// ---- Standard Excel Files ----
+
+Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvexstd"));
+    setWindowTitle(QStringLiteral("Standard Excel Files"));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtrepno = makeEdit(this, "edtrepno", true);
+    edtscryear = makeEdit(this, "edtscryear", false);
+    edtfromperiod = makeEdit(this, "edtfromperiod", false);
+    edttoperiod = makeEdit(this, "edttoperiod", false);
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
+    edtcode = makeEdit(this, "edtcode", false);
+    edtcodedesc = makeEdit(this, "edtcodedesc", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    cmbstdreport = makeCombo(this, "cmbstdreport", {});
+    cmbstdreport->setMaxVisibleItems(24);
+    cmbxtra = makeCombo(this, "cmbxtra", {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
+    cmbabsent = makeCombo(this, "cmbabsent", {kYes, kNo});
+    cmbusd = makeCombo(this, "cmbusd", {kYes, kNo});
+    cmbppthd = makeCombo(this, "cmbppthd", {kYes, kNo});
+    cmbtotals = makeCombo(this, "cmbtotals", {kYes, kNo});
+    for (QComboBox* b : {cmbabsent, cmbusd, cmbppthd, cmbtotals}) {
+        b->setEditable(true);
+        optionBox(b, {kYes, kNo}, kNo);
+    }
+    dbgcodes = new QTableWidget(0, 2, this);
+    dbgcodes->setObjectName(QStringLiteral("dbgcodes"));
+    dbgcodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    addRows(this, g,
+            {{"Company", edtcompany},          {"Current Tax Year", edttaxyear},   {"Updates This Year", edtupdates},
+             {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},    {"Pay Date", edtpaydate},
+             {"Report", cmbstdreport},         {"Report Number", edtrepno},        {"Blank / Allowance / Deduction", cmbxtra},
+             {"Code", edtcode},                {"", edtcodedesc},                  {"Include Absent Staff", cmbabsent},
+             {"Convert Amts to US$", cmbusd},  {"Pay Point Header", cmbppthd},     {"Output Totals", cmbtotals},
+             {"Year to Accumulate", edtscryear}, {"From Period", edtfromperiod},   {"To Period", edttoperiod},
+             {"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},         {"From Employee", edtfrommanno},
+             {"To Employee", edttomanno},      {"File Name", edtfilename},         {"Folder", edtfolder},
+             {"Employees to Print", edtcount}});
+    top->addLayout(g);
+    top->addWidget(dbgcodes);
+    auto* bar = new QHBoxLayout;
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Basic Options (F1)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel File (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnoptions, btnexcel, btnexit}) bar->addWidget(b);
+    top->addLayout(bar);
+    connect(btnoptions, &QPushButton::clicked, this, [this] { toggleList(); });
+    connect(btnexcel, &QPushButton::clicked, this, [this] { create(); });
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmbstdreport, &QComboBox::currentIndexChanged, this, [this] { layoutChosen(); });
+    connect(cmbxtra, &QComboBox::currentIndexChanged, this, [this] { kindChanged(); });
+    connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] { rebuildName(); });
+    connect(dbgcodes, &QTableWidget::cellClicked, this, [this](int row, int) {
+        edtcode->setText(dbgcodes->item(row, 0)->text());
+        edtcodedesc->setText(dbgcodes->item(row, 1)->text());
+        rebuildName();
+    });
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtcode})
+        connect(e, &QLineEdit::editingFinished, this, [this] { rebuildName(); });
+    onClick(edtfolder, [this] {
+        if (pickExcelFolder(edtfolder)) {
+            ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+            rebuildName();
+        }
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Options, [this] { toggleList(); });
+    keys->on(ScreenKey::Pdf, [this] { create(); });
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+void Tqvexstd::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvexstd::FormActivate()
+{
+    Context& c = ctx();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    c.callmode = QStringLiteral("C");
+    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    edtpaydate->setText(c.c2paydate);
+    edtscryear->setText(QString::number(c.c2taxyear));
+    c.viewyear = c.c2taxyear;
+    a139checkdate();
+    edtfromperiod->setText(QStringLiteral("1"));
+    edttoperiod->setText(QString::number(std::max(1, c.yearupdates)));
+    edtfromppt->setText(c.fromppt);
+    edttoppt->setText(c.toppt);
+    cmbabsent->setCurrentText(kYes);
+    cmbppthd->setCurrentText(kNo);
+    cmbtotals->setCurrentText(kNo);
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    shortList_ = true;
+    toggleList();
+}
+
+void Tqvexstd::toggleList()
+{
+    shortList_ = !shortList_;
+    btnoptions->setText(shortList_ ? QStringLiteral("Show All Options (F1)") : QStringLiteral("Show Basic Options (F1)"));
+    const QSignalBlocker block(cmbstdreport);
+    cmbstdreport->clear();
+    for (const StdLayoutName& n : shortList_ ? stdLayoutFewNames() : stdLayoutNames()) cmbstdreport->addItem(n.name);
+    cmbstdreport->setCurrentIndex(0);
+    layoutChosen();
+}
+
+int Tqvexstd::layout() const
+{
+    const int entry = cmbstdreport->currentIndex() + 1;
+    return shortList_ ? stdLayoutOfShortEntry(entry) : std::max(1, entry);
+}
+
+void Tqvexstd::layoutChosen()
+{
+    const int l = layout();
+    const StdLayoutName& n = stdLayoutNames()[size_t(l - 1)];
+    edtrepno->setText(QString::number(cmbstdreport->currentIndex() + 1));
+    cmbppthd->setVisible(l == 10 || l == 11);
+    cmbtotals->setVisible(l == 10 || l == 11);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod}) w->setVisible(n.periods);
+    cmbxtra->setVisible(l == 1);
+    const Context& c = ctx();
+    const bool twoCurrencies = c.periodmode != QLatin1String("N") && c.periodmode != QLatin1String("A") && !c.periodmode.isEmpty();
+    const bool usd = twoCurrencies && l != 1 && l != 5 && l != 22 && l != 23 && l != 24;
+    cmbusd->setVisible(usd);
+    cmbusd->setCurrentText(usd ? kYes : kNo);
+    kindChanged();
+}
+
+void Tqvexstd::kindChanged()
+{
+    const QString kind = cmbxtra->currentText();
+    const bool code = layout() == 1 && kind != QLatin1String("Blank");
+    if (layout() == 1) cmbabsent->setCurrentText(kind == QLatin1String("Blank") ? kYes : kNo);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtcode, edtcodedesc, dbgcodes}) w->setVisible(code);
+    if (code) fillGrid();
+    rebuildName();
+}
+
+void Tqvexstd::fillGrid()
+{
+    const bool allow = cmbxtra->currentText() == QLatin1String("Allowance");
+    dbgcodes->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(allow ? QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? order by A1ALLOW")
+                                           : QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN between 1 and 80 order by D1DEDN"),
+                                     {ctx().c2comp});
+    while (q.next()) {
+        const int r = dbgcodes->rowCount();
+        dbgcodes->insertRow(r);
+        dbgcodes->setItem(r, 0, new QTableWidgetItem(q.value(0).toString()));
+        dbgcodes->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    if (dbgcodes->rowCount() > 0 && edtcode->text().isEmpty()) {
+        edtcode->setText(dbgcodes->item(0, 0)->text());
+        edtcodedesc->setText(dbgcodes->item(0, 1)->text());
+    }
+}
+
+void Tqvexstd::rebuildName()
+{
+    StdLayoutOptions o;
+    o.layout = layout();
+    const QString kind = cmbxtra->currentText();
+    o.inputKind = kind == QLatin1String("Allowance") ? QLatin1Char('A') : kind == QLatin1String("Deduction") ? QLatin1Char('D') : QLatin1Char('B');
+    o.code = edtcode->text().trimmed().toInt();
+    o.includeAbsent = cmbabsent->currentText() == kYes;
+    o.fromPeriod = edtfromperiod->text().trimmed().toInt();
+    o.toPeriod = edttoperiod->text().trimmed().toInt();
+    o.fromPpt = ppt3(edtfromppt->text());
+    o.toPpt = ppt3(edttoppt->text());
+    const bool narrow = !o.fromPpt.isEmpty() || !o.toPpt.isEmpty();
+    edtfilename->setText(stdLayoutFileName(o, ctx().c2paydate, narrow, ext_));
+    const bool one = !o.fromPpt.isEmpty() && o.fromPpt == o.toPpt;
+    edtfrommanno->setVisible(one);
+    edttomanno->setVisible(one);
+}
+
+QString Tqvexstd::outfilepath() const { return joinedPath(edtfolder->text(), edtfilename->text()); }
+
+bool Tqvexstd::create()
+{
+    if (!btnexcel->isVisible()) return false;
+    if (!dialogs().okCancel(QStringLiteral(" You are about to export Information to ") + outfilepath())) return false;
+    const Context& c = ctx();
+    StdLayoutOptions o;
+    o.layout = layout();
+    const QString kind = cmbxtra->currentText();
+    o.inputKind = kind == QLatin1String("Allowance") ? QLatin1Char('A') : kind == QLatin1String("Deduction") ? QLatin1Char('D') : QLatin1Char('B');
+    o.code = edtcode->text().trimmed().toInt();
+    o.includeAbsent = cmbabsent->currentText() == kYes;
+    o.convertUsd = cmbusd->isVisibleTo(this) && cmbusd->currentText() == kYes;
+    o.pptHeader = cmbppthd->currentText() == kYes;
+    o.totals = cmbtotals->currentText() == kYes;
+    o.year = edtscryear->text().trimmed().toInt();
+    if (stdLayoutNames()[size_t(o.layout - 1)].periods) {
+        o.fromPeriod = edtfromperiod->text().trimmed().toInt();
+        o.toPeriod = edttoperiod->text().trimmed().toInt();
+    }
+    o.fromPpt = ppt3(edtfromppt->text());
+    o.toPpt = ppt3(edttoppt->text());
+    if (edtfrommanno->isVisibleTo(this)) {
+        o.fromEmp = number5(edtfrommanno->text());
+        o.toEmp = number5(edttomanno->text());
+    }
+    o.path = outfilepath();
+    o.program = repvars().progname;
+    o.version = c.versioncaption;
+    o.periodCaption = QStringLiteral("Pay Date ") + payDayOf(c.c2period);
+    const QDateTime now = QDateTime::currentDateTime();
+    o.runDate = now.toString(QStringLiteral("dd/MM/yyyy"));
+    o.runTime = now.toString(QStringLiteral("hh:mm"));
+    btnexcel->hide();
+    btnexit->hide();
+    StdLayoutRun run;
+    bool done = false;
+    try {
+        done = runStdLayout(o, run);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+    }
+    edtcount->setText(QString::number(run.employees));
+    btnexcel->show();
+    btnexit->show();
+    if (done && !run.notes.isEmpty()) dialogs().message(run.notes.join(QLatin1Char('\n')));
+    return done;
+}
+
 void installExportScreens()
 {
+    screens().registerScreen(QStringLiteral("Tqvexstd"), [](QWidget* parent) -> QDialog* { return new Tqvexstd(parent); });
     screens().registerScreen(QStringLiteral("Tqvecurrentpay"), [](QWidget* parent) -> QDialog* { return new Tqvecurrentpay(parent); });
     screens().registerScreen(QStringLiteral("Tqvlveinout"), [](QWidget* parent) -> QDialog* { return new Tqvlveinout(parent); });
 }

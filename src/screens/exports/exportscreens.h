@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QTableWidget;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -64,7 +65,40 @@ private:
     bool activated_ = false;
 };
 
-// Registers "Tqvecurrentpay" and "Tqvlveinout".
+class Tqvexstd : public QDialog {
+public:
+    explicit Tqvexstd(QWidget* parent = nullptr);
+    // F10 and the button: " You are about to export Information to <path>" (OK/Cancel); OK writes
+    // the chosen layout and names anything left out. The screen stays open. True when written.
+    bool create();
+    // F1 and the options button: the full list of 24 layouts or the short list of three.
+    void toggleList();
+    // The layout the current entry runs as (the short list's entries 2 and 3 are 18 and 19).
+    int layout() const;
+    QString outfilepath() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormActivate();
+    void layoutChosen();
+    void kindChanged();
+    void rebuildName();
+    void fillGrid();
+
+    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtrepno;
+    QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtcode, *edtcodedesc;
+    QLineEdit *edtfilename, *edtfolder, *edtcount;
+    QComboBox *cmbstdreport, *cmbxtra, *cmbabsent, *cmbusd, *cmbppthd, *cmbtotals;
+    QTableWidget* dbgcodes;
+    QPushButton *btnoptions, *btnexcel, *btnexit;
+    bool shortList_ = false;
+    bool activated_ = false;
+    QString ext_ = QStringLiteral("csv");
+};
+
+// Registers "Tqvecurrentpay", "Tqvlveinout" and "Tqvexstd".
 void installExportScreens();
 
 } // namespace qv
