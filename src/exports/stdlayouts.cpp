@@ -9,7 +9,11 @@
 #include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
+#include "payroll/payrun.h"
+#include "payroll/sectorminimums.h"
+#include "payroll/serviceallowances.h"
 #include "exports/sheetcells.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -645,6 +649,88 @@ void loanTransactions(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out)
     out.employees = employees;
 }
 
+// ---- gratuity ----
+
+// The routines' writes, if any, are not kept.
+double gratuityOf(const QString& number)
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    double out = 0;
+    db.exec(QStringLiteral("savepoint stdgratuity"));
+    try {
+        c.m1number = number;
+        e51locatemaster();
+        d80minwage();
+        d69calcgratuity();
+        out = double(b10cents(payemp().gratuity));
+    } catch (...) {
+        db.exec(QStringLiteral("rollback to savepoint stdgratuity"));
+        throw;
+    }
+    db.exec(QStringLiteral("rollback to savepoint stdgratuity"));
+    return out;
+}
+
+void gratuities(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out, Progress* progress)
+{
+    Context& c = ctx();
+    const QString heldNumber = c.m1number;
+    std::vector<Emp> staff = selectEmployees(o, QLatin1Char('C'));
+    QHash<QString, std::pair<QString, QString>> dates;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select D3NUMBER, D3START, D3WORKED from QVDATES where D3COMP = ?"), {c.c2comp});
+    while (q.next()) dates.insert(q.value(0).toString().left(5), {cellOf(q.value(1)), cellOf(q.value(2))});
+    QHash<QString, double> salary;
+    QSqlQuery sq = dm().ibquorin.exec(QStringLiteral("select M1NUMBER, M1SALARY from QVMASTER where M1COMP = ?"), {c.c2comp});
+    while (sq.next()) salary.insert(sq.value(0).toString().left(5), sq.value(1).toDouble());
+    s.heading = standardHeading(o, QStringLiteral("Gratuity Report"));
+    s.titles = cellsAt({{1, QStringLiteral("Pay Point")}, {2, QStringLiteral("Number")}, {3, QStringLiteral("Name")}, {5, QStringLiteral("StartDate")},
+                        {6, QStringLiteral("Yrs Worked")}, {7, QStringLiteral("Salary")}, {8, QStringLiteral("Gratuity")}});
+    const QString totalMask = QStringLiteral("###,###,##0.00");
+    long double pSal = 0, pGrat = 0, cSal = 0, cGrat = 0;
+    int pCount = 0, cCount = 0;
+    QString ppt;
+    bool open = false;
+    auto closePpt = [&] {
+        if (!open) return;
+        s.lines.push_back(cellsAt({{1, QStringLiteral("Pay Point Totals")}, {2, fmt(pCount, QStringLiteral("##,##0"))}, {3, QStringLiteral("Employees Printed")},
+                                   {7, fmt(double(b10cents(pSal)), totalMask)}, {8, fmt(double(b10cents(pGrat)), totalMask)}}));
+        pSal = pGrat = 0;
+        pCount = 0;
+        open = false;
+    };
+    try {
+        for (const Emp& e : staff) {
+            if (progress) progress->breathe(e.number + QLatin1Char(' ') + e.name);
+            const double g = gratuityOf(e.number);
+            if (!(g > 0)) continue;
+            if (!open || e.ppt != ppt) {
+                closePpt();
+                ppt = e.ppt;
+                open = true;
+                s.lines.push_back({e.ppt, e.pdesc});
+            }
+            const double sal = salary.value(e.number);
+            const auto d = dates.value(e.number);
+            s.lines.push_back({e.ppt, e.pdesc, e.number, e.name, d.first, d.second, fmt(sal, k00), fmt(g, k00)});
+            pSal += sal;
+            pGrat += g;
+            cSal += sal;
+            cGrat += g;
+            ++pCount;
+            ++cCount;
+        }
+    } catch (...) {
+        c.m1number = heldNumber;
+        throw;
+    }
+    c.m1number = heldNumber;
+    closePpt();
+    s.lines.push_back(cellsAt({{1, QStringLiteral("Company Totals")}, {2, fmt(cCount, QStringLiteral("##,##0"))}, {3, QStringLiteral("Employees Printed")},
+                               {7, fmt(double(b10cents(cSal)), totalMask)}, {8, fmt(double(b10cents(cGrat)), totalMask)}}));
+    out.employees = cCount;
+}
+
 } // namespace
 
 const std::vector<StdLayoutName>& stdLayoutNames()
@@ -714,10 +800,6 @@ bool runStdLayout(const StdLayoutOptions& o, StdLayoutRun& out, Progress* progre
     int width = 0;
     const int l = o.layout;
     if (l < 1 || l > 24) return false;
-    if (l == 9) {
-        dialogs().message(QStringLiteral("The gratuity layout is not available yet: no file was written"));
-        return false;
-    }
     if (progress) progress->start(0, stdLayoutNames()[size_t(l - 1)].name);
     try {
         switch (l) {
@@ -735,15 +817,16 @@ bool runStdLayout(const StdLayoutOptions& o, StdLayoutRun& out, Progress* progre
                 return false;
             }
             break;
+        case 9: width = 8; gratuities(o, s, out, progress); break;
         case 10: width = 16; loans(o, s, out); break;
         case 11: case 15: width = 14; loanTransactions(o, s, out); break;
         case 17: width = 8; duplicatePayPoints(o, s, out); break;
         case 20: width = 7; leaveAllowance(o, s, out); break;
         default: return false;
         }
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         if (progress) progress->finish();
-        dialogs().error(QStringLiteral("The layout could not be prepared; no file was written: ") + e.message());
+        dialogs().error(QStringLiteral("The layout could not be prepared; no file was written: ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
     if (progress) progress->setCount(out.employees);

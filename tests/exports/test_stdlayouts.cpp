@@ -141,7 +141,6 @@ TEST_F(StdLayouts, NoLayoutWritesAnythingStored)
 {
     const auto before = snapshot();
     for (int l = 1; l <= 24; ++l) {
-        if (l == 9) continue;
         qv::StdLayoutOptions o = options(l);
         o.totals = o.pptHeader = true;
         run(o);
@@ -312,6 +311,38 @@ TEST_F(StdLayouts, TemplatesDuplicatesLeaveAllowanceAndBanks)
     EXPECT_EQ(lines[2].mid(2, 7), (QStringList{"    2", "'=HYPERLINK(\"x\")", "3", "Dollar Bank", "0.00", "", "USD1"}));
     lines = fieldsOf(run(options(5)));
     EXPECT_EQ(lines.size(), 7u);   // every current pay-master row is paid by bank
+}
+
+TEST_F(StdLayouts, GratuityTotalsAreTheSumsOfTheirColumns)
+{
+    // Two agricultural workers of ten and twelve years' service, one at each pay point.
+    exec("update QVMASTER set M1NEC = 'AGR' where M1COMP = 'ABC' and M1NUMBER in ('    1', '    3')");
+    exec("update QVDATES set D3START = '01/01/2014', D3WORKED = 10 where D3COMP = 'ABC' and D3NUMBER = '    1'");
+    exec("update QVDATES set D3START = '01/01/2012', D3WORKED = 12 where D3COMP = 'ABC' and D3NUMBER = '    3'");
+    exec("update QVPMASTER set P5PPT = '  2' where P5COMP = 'ABC' and P5NUMBER = '    3'");
+    commit();
+    const auto before = snapshot();
+    qv::StdLayoutRun r;
+    const auto lines = fieldsOf(run(options(9), &r));
+    EXPECT_EQ(before, snapshot());
+    ASSERT_EQ(r.employees, 2) << dialogs->texts().join('\n').toStdString();
+    // Heading, titles; per pay point its line, the employee and its totals; the company totals.
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0][7], QStringLiteral("Gratuity Report"));
+    EXPECT_EQ(lines[2], (QStringList{"  1", "Head Office", "", "", "", "", "", ""}));
+    EXPECT_EQ(lines[3][2], QStringLiteral("    1"));
+    EXPECT_EQ(lines[3][4], QStringLiteral("01/01/2014"));
+    EXPECT_EQ(lines[3][6], QStringLiteral("1500.00"));
+    EXPECT_GT(lines[3][7].toDouble(), 0);
+    EXPECT_EQ(lines[4][0], QStringLiteral("Pay Point Totals"));
+    EXPECT_EQ(lines[4][1], QStringLiteral("1"));
+    EXPECT_EQ(QString(lines[4][7]).remove(',').toDouble(), lines[3][7].toDouble());
+    EXPECT_EQ(lines[6][2], QStringLiteral("    3"));
+    const QStringList& co = lines[8];
+    EXPECT_EQ(co[0], QStringLiteral("Company Totals"));
+    EXPECT_EQ(co[1], QStringLiteral("2"));
+    EXPECT_EQ(co[6], QStringLiteral("3,000.00"));
+    EXPECT_DOUBLE_EQ(QString(co[7]).remove(',').toDouble(), lines[3][7].toDouble() + lines[6][7].toDouble());
 }
 
 } // namespace
