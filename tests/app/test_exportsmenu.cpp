@@ -144,6 +144,10 @@ TEST_F(ExportsMenu, StandardLayoutsShortListCancelAndAllowanceName)
         // Cancel: nothing written.
         qvtest::press(c(d, "cmbstdreport"), Qt::Key_F10);
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+        // A double click moves to the next layout; back to the first.
+        QTest::mouseDClick(c(d, "cmbstdreport"), Qt::LeftButton);
+        EXPECT_EQ(s->layout(), 2);
+        c(d, "cmbstdreport")->setCurrentIndex(0);
         // Layout 1 with allowance 15, absent staff left out.
         c(d, "cmbxtra")->setCurrentText(QStringLiteral("Allowance"));
         auto* grid = w<QTableWidget>(d, "dbgcodes");

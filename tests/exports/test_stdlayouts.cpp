@@ -286,6 +286,13 @@ TEST_F(StdLayouts, TemplatesDuplicatesLeaveAllowanceAndBanks)
     lines = fieldsOf(run(d));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], (QStringList{"  1", "    1", "80", "Moyo", "T", "", "", ""}));
+    // With the input file switch on, the heading line of the pass is the first line of the one file.
+    qv::ctx().p7flag121 = QStringLiteral("Y");
+    lines = fieldsOf(run(o));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], (QStringList{"Pay Point", "Number", "Blank", "Name", "ABC Abc Ltd", "", "", ""}));
+    EXPECT_EQ(lines[1][2], QStringLiteral("Blank"));
+    qv::ctx().p7flag121 = QStringLiteral("N");
     // Absent staff left out by the master's flag.
     o.includeAbsent = false;
     lines = fieldsOf(run(o));

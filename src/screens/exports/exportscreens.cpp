@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,23 @@ QString payDayOf(int period)
     const Context& c = ctx();
     return period >= 0 && size_t(period) < c.periodpayday.size() ? c.periodpayday[size_t(period)] : QString();
 }
+
+// A double click on a list box chooses its next entry, after the last one the first.
+class NextOnDoubleClick : public QObject {
+public:
+    explicit NextOnDoubleClick(QComboBox* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == box_ && e->type() == QEvent::MouseButtonDblClick && box_->count() > 0) {
+            box_->setCurrentIndex((box_->currentIndex() + 1) % box_->count());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+};
 
 QString number5(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(5, QLatin1Char(' ')); }
 QString ppt3(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(3, QLatin1Char(' ')); }
@@ -421,6 +439,10 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     connect(btnexcel, &QPushButton::clicked, this, [this] { create(); });
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmbstdreport, &QComboBox::currentIndexChanged, this, [this] { layoutChosen(); });
+    // A double click moves to the next layout (after the last one back to the first) and steps the
+    // input kind through Blank, Allowance and Deduction.
+    cmbstdreport->installEventFilter(new NextOnDoubleClick(cmbstdreport));
+    stepOnDoubleClick(cmbxtra, {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
     connect(cmbxtra, &QComboBox::currentIndexChanged, this, [this] { kindChanged(); });
     connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] { rebuildName(); });
     connect(dbgcodes, &QTableWidget::cellClicked, this, [this](int row, int) {
