@@ -7,6 +7,9 @@
 #include "screens/exports/exportscreens.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include "screens/common/rangehandlers.h"
 #include <QDir>
 #include <QTableWidget>
 #include <QFile>
@@ -31,6 +34,7 @@ protected:
         sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00010', 1, 12, 0, 500)"));
         sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00010', 14, 3, 0, 20)"));
         sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values ('ABC', '00011', 2025, 2, 700)"));
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values ('ABC', '00010', 2025, 1, 650)"));
         qv::installExportScreens();
         menu->FormActivate();
     }
@@ -89,8 +93,19 @@ TEST_F(ExportsMenu, YearToDateItemTakesThePeriodChosen)
         caption = d->windowTitle();
         EXPECT_TRUE(e(d, "edtfromperiod")->isVisible());
         EXPECT_EQ(e(d, "edtscryear")->text(), QStringLiteral("2025"));
-        e(d, "edtfromperiod")->setText(QStringLiteral("2"));
-        emit e(d, "edtfromperiod")->editingFinished();
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QStringLiteral("1"));   // no updates recorded: the first period
+        // The period dialog: period 2 of 2025.
+        qv::RangeDialogs& rd = qv::rangeDialogs();
+        const auto held = rd.showperiodrange;
+        rd.showperiodrange = [] {
+            qv::ctx().viewyear = 2025;
+            qv::ctx().fromperiod = qv::ctx().toperiod = 2;
+            return true;
+        };
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtfromperiod"), &release);
+        rd.showperiodrange = held;
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QStringLiteral("2"));
         e(d, "edtfolder")->setText(out.path());
         w<QPushButton>(d, "btnexcel")->click();
         EXPECT_FALSE(d->isVisible());

@@ -136,6 +136,31 @@ Tqvecurrentpay::Tqvecurrentpay(QWidget* parent) : QDialog(parent)
         if (pickExcelFolder(edtfolder)) rebuildName();
     });
     connect(edtscryear, &QLineEdit::editingFinished, this, [this] { yearChanged(); });
+    // The year box takes digits, "+", ",", "-" and "." only.
+    edtscryear->installEventFilter(new NumericKeys(this));
+    // A click in the year or the period opens the period dialog; in a pay point, the range dialog.
+    auto choosePeriod = [this] {
+        const RangeDialogs& d = rangeDialogs();
+        if (!d.showperiodrange || !d.showperiodrange()) return;
+        const Context& c = ctx();
+        edtscryear->setText(QString::number(c.viewyear));
+        edtfromperiod->setText(QString::number(c.fromperiod));
+        periodChanged();
+    };
+    onClick(edtscryear, choosePeriod);
+    onClick(edtfromperiod, choosePeriod);
+    auto chooseRange = [this] {
+        const RangeDialogs& d = rangeDialogs();
+        if (!d.showpprange || !d.showpprange()) return;
+        edtfromppt->setText(ctx().fromppt);
+        edttoppt->setText(ctx().toppt);
+        edtfrommanno->setText(vars().firstemp);
+        edttomanno->setText(vars().lastemp);
+        showEmployeeRange();
+        rebuildName();
+    };
+    onClick(edtfromppt, chooseRange);
+    onClick(edttoppt, chooseRange);
     connect(edtfromperiod, &QLineEdit::editingFinished, this, [this] { periodChanged(); });
     for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno})
         connect(e, &QLineEdit::editingFinished, this, [this] {
@@ -452,6 +477,29 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     });
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtcode})
         connect(e, &QLineEdit::editingFinished, this, [this] { rebuildName(); });
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod}) e->installEventFilter(new NumericKeys(this, true));
+    auto choosePeriods = [this] {
+        const RangeDialogs& d = rangeDialogs();
+        if (!d.showperiodrange || !d.showperiodrange()) return;
+        const Context& c = ctx();
+        edtscryear->setText(QString::number(c.viewyear));
+        edtfromperiod->setText(QString::number(c.fromperiod));
+        edttoperiod->setText(QString::number(c.toperiod));
+        rebuildName();
+    };
+    onClick(edtfromperiod, choosePeriods);
+    onClick(edttoperiod, choosePeriods);
+    auto chooseRange = [this] {
+        const RangeDialogs& d = rangeDialogs();
+        if (!d.showpprange || !d.showpprange()) return;
+        edtfromppt->setText(ctx().fromppt);
+        edttoppt->setText(ctx().toppt);
+        edtfrommanno->setText(vars().firstemp);
+        edttomanno->setText(vars().lastemp);
+        rebuildName();
+    };
+    onClick(edtfromppt, chooseRange);
+    onClick(edttoppt, chooseRange);
     onClick(edtfolder, [this] {
         if (pickExcelFolder(edtfolder)) {
             ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
