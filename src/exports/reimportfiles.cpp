@@ -123,8 +123,9 @@ std::vector<Line> readLines(const ReimportOptions& o, QHash<QString, size_t>& at
             if (i == 2) t = t.left(5);
             else if (i == 0) t = t.left(3);
             else t = t.trimmed();
-            // A comma in a surname is a blank in the file (the record keeps it).
-            if (i == 3) t.replace(QLatin1Char(','), QLatin1Char(' '));
+            // A comma in a text is a blank in the file (the record keeps it): the period import
+            // splits its lines at every comma and refuses a field that a comma cuts.
+            t.replace(QLatin1Char(','), QLatin1Char(' '));
             l.texts << guardedText(t);
         }
         for (int i = 0; i < 5; ++i) l.numbers[size_t(i)] = q.value(8 + i).toDouble();

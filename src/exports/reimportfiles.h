@@ -8,7 +8,8 @@
 //
 // The slots and the period totals are records of the run's own, in memory: nothing stored is
 // written (the current period's payslip lines and month-to-date figures stay as pay generation
-// left them, and a surname's commas are blanked in the file only). A source row goes into the
+// left them, and the commas of a surname or a description are blanked in the file only, which the
+// period import could not read otherwise). A source row goes into the
 // slot of its sequence number; code 99 is left out; a row with a sequence outside 1 to 10, or one
 // that a later row of the same slot replaces, finds no place in the file and is named in `unplaced`
 // (employee, code, amount), which the screen shows at the end of the run.

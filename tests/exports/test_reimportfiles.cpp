@@ -173,6 +173,9 @@ TEST_F(ReimportTest, YearToDateRunTakesThePeriodsRowsAndItsPayDay)
 
 TEST_F(ReimportTest, FilesReadBackGiveTheRowsThatFit)
 {
+    // A comma in a description would cut the line where the import splits it.
+    exec("update QVCOST set C1DESC = 'Stores, North' where C1COMP = 'ABC'");
+    commit();
     qv::ReimportRun run;
     ASSERT_TRUE(qv::runReimportFiles(options(), run));
     auto rowsOf = [this](const char* sql) {
