@@ -452,7 +452,9 @@ bool monthByMonth(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out)
         note = o.convertUsd ? QStringLiteral("All Amts Converted to US$") : QStringLiteral("All Amts Printed as Stored");
     s.heading = cellsAt({{1, o.program}, {2, o.version}, {3, companyHeading()}, {4, o.periodCaption}, {6, QStringLiteral("Run on")},
                          {7, o.runDate + QLatin1Char(' ') + o.runTime}, {8, title}, {9, note}});
-    s.titles = {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("YTD PAYE")};
+    // The year-total column is named after the figure the layout shows.
+    s.titles = {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name"),
+                o.layout == 6 ? QStringLiteral("YTD PAYE") : o.layout == 7 ? QStringLiteral("YTD NSSA") : QStringLiteral("YTD Gross")};
     for (int p = 1; p <= 20; ++p) s.titles << (size_t(p) < c.periodpayday.size() ? c.periodpayday[size_t(p)] : QString());
     std::array<long double, 21> sums{};
     long double total = 0;

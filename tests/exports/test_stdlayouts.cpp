@@ -188,6 +188,7 @@ TEST_F(StdLayouts, MonthByMonthPeriodTwelveInItsColumnTotalsAreTheSumsAndAWeekly
         ASSERT_EQ(lines.size(), l == 6 ? 5u : 4u) << l;
         EXPECT_EQ(lines[0][7], l == 6 ? QStringLiteral("Month by Month PAYE") : l == 7 ? QStringLiteral("Month by Month NSSA") : QStringLiteral("Month by Month Gross"));
         EXPECT_EQ(lines[0][2], QStringLiteral("ABC Abc Ltd"));
+        EXPECT_EQ(lines[1][3], l == 6 ? QStringLiteral("YTD PAYE") : l == 7 ? QStringLiteral("YTD NSSA") : QStringLiteral("YTD Gross"));
         EXPECT_EQ(lines[1][4], QStringLiteral("28/01/2024"));
         const double unit = l == 6 ? 10 : l == 7 ? 1 : 100;
         EXPECT_EQ(lines[2][1], QStringLiteral("    1"));
