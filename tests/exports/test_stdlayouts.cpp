@@ -353,4 +353,40 @@ TEST_F(StdLayouts, GratuityTotalsAreTheSumsOfTheirColumns)
     EXPECT_DOUBLE_EQ(QString(co[7]).remove(',').toDouble(), lines[3][7].toDouble() + lines[6][7].toDouble());
 }
 
+TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
+{
+    qv::StdLayoutOptions o = options(10);
+    o.totals = o.pptHeader = true;
+    o.fromEmp = o.toEmp = QStringLiteral("    1");
+    const QByteArray loans =
+        line({"", "Toskane", "Version", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025 10:00", "Loans"}, 16)
+        + line({"Pay Point", "", "Desc", "Man No", "Name", "Loan Number", "Loan Date", "Loan Code", "Refer", "Loan Amt", "Dedn", "Balance", "Period",
+                "Comment", "Tax Year", "Type"},
+               16)
+        + line({"  1", "", "Head Office"}, 16)
+        + line({"  1", "", "Head Office", "    1", "Moyo", "0000001", "01/01/2024", "", "", "1000.00", "100.00", "900.00", "1.00", "", "2024.00", "L"}, 16)
+        + line({"  1", "", "Head Office", "    1", "Moyo", "0000002", "01/02/2024", "", "", "500.50", "50.00", "450.50", "2.00", "", "2024.00", "L"}, 16)
+        + line({"2", "", "Loans Printed", "Pay Point Totals", "", "", "", "", "", "1500.50", "150.00", "1350.50"}, 16)
+        + line({"1", "", "Employees Printed", "Company Totals", "", "", "", "", "", "1500.50", "150.00", "1350.50"}, 16)
+        + line({"2", "", "Loans Printed"}, 16);
+    EXPECT_EQ(run(o), loans);
+
+    o = options(17);
+    o.fromEmp = QStringLiteral("    1");
+    o.toEmp = QStringLiteral("    3");
+    const QByteArray dup = line({"Toskane", "Version 9", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025 10:00", "Duplicate Pay Points"}, 8)
+                           + line({"Pay Point", "Desc", "Number", "Name", "First", "Master", "Diff"}, 8) + line({}, 8) + line({}, 8)
+                           + line({"  1", "Head Office", "    3", "Moyo", "T", "  2", "Yes"}, 8)
+                           + line({"Company Totals", "3", "Employees Printed"}, 8);
+    EXPECT_EQ(run(o), dup);
+
+    o = options(20);
+    o.fromPeriod = 2;
+    o.toPeriod = 12;
+    const QByteArray lve = line({"Quorin Rep 751", "Version 9", "ABC Abc Ltd", "Pay Date 31/01/2025", "Run on", "01/02/2025 10:00", "Leave Allowance"}, 7)
+                           + line({"Pay Point", "Number", "Lve Allow", "Name", "First Name"}, 7)
+                           + line({"  1", "    1", "2.50", "Moyo", "T"}, 7) + line({"  1", "    1", "2.50", "Moyo", "T"}, 7);
+    EXPECT_EQ(run(o), lve);
+}
+
 } // namespace
