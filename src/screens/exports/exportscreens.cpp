@@ -428,6 +428,9 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     edtfilename = makeEdit(this, "edtfilename", true);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtcount = makeEdit(this, "edtcount", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtstart = makeEdit(this, "edtstart", true);
+    edtnow = makeEdit(this, "edtnow", true);
     cmbstdreport = makeCombo(this, "cmbstdreport", {});
     cmbstdreport->setMaxVisibleItems(24);
     cmbxtra = makeCombo(this, "cmbxtra", {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
@@ -451,9 +454,14 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
              {"Year to Accumulate", edtscryear}, {"From Period", edtfromperiod},   {"To Period", edttoperiod},
              {"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},         {"From Employee", edtfrommanno},
              {"To Employee", edttomanno},      {"File Name", edtfilename},         {"Folder", edtfolder},
-             {"Employees to Print", edtcount}});
+             {"Employee", edtnumber},          {"Employees to Print", edtcount},   {"Start Time", edtstart},
+             {"Current Time", edtnow}});
     top->addLayout(g);
     top->addWidget(dbgcodes);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    top->addWidget(gaugePaygen);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtstart, edtnow, gaugePaygen}) w->hide();
     auto* bar = new QHBoxLayout;
     btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Basic Options (F1)"));
     btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel File (F10)"));
@@ -666,10 +674,18 @@ bool Tqvexstd::create()
     o.runTime = now.toString(QStringLiteral("hh:mm"));
     btnexcel->hide();
     btnexit->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtstart, edtnow, gaugePaygen}) w->show();
+    Progress p;
+    connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
+        edtnumber->setText(p.caption());
+        edtstart->setText(p.startTimeText());
+        edtnow->setText(p.currentTimeText());
+    });
     StdLayoutRun run;
     bool done = false;
     try {
-        done = runStdLayout(o, run);
+        done = runStdLayout(o, run, &p);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromLocal8Bit(e.what()));
     }

@@ -89,7 +89,8 @@ private:
 
     QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtrepno;
     QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtcode, *edtcodedesc;
-    QLineEdit *edtfilename, *edtfolder, *edtcount;
+    QLineEdit *edtfilename, *edtfolder, *edtcount, *edtnumber, *edtstart, *edtnow;
+    QProgressBar* gaugePaygen;
     QComboBox *cmbstdreport, *cmbxtra, *cmbabsent, *cmbusd, *cmbppthd, *cmbtotals;
     QTableWidget* dbgcodes;
     QPushButton *btnoptions, *btnexcel, *btnexit;
