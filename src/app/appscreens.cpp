@@ -39,6 +39,7 @@
 #include "screens/returns/qvzimrapayescr.h"
 #include "screens/returns/statsscreens.h"
 #include "screens/repairs/qvytdcfscr.h"
+#include "screens/exports/exportscreens.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "db/qvdtmscr.h"
 
@@ -73,6 +74,7 @@ void installAppScreens()
     installBankFileScreens(); // the bank details and account number files
     installStdDednScreens();  // the standard deductions export and re-import
     installCurrentSheetScreens(); // the excel codes and the current allowances and deductions sheets
+    installExportScreens();   // the earnings and deductions files for re-import and the leave-due file
     installClientScreen();    // a client's personal and year-to-date files
     installUserImportScreen(); // the user-defined CSV import
     installTimeClockScreens(); // the time clocks' exports

@@ -366,6 +366,8 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Excel Files + Disc I/O|Import Account Number", "excelfilesdiscio_importaccountnumber", 0, "", Opener::Screen, "Tqvinacnt", F::ChangesData},
     {"&Excel Files + Disc I/O|Other Import &Files|Loa&n Transactions by Period", "excelfilesdiscio_otherimportfiles_loantransactionsbyperiod", 756, "reportno=1", Opener::Screen, "Tqvinlntran", F::ChangesData},
     {"&Excel Files + Disc I/O|Other Import &Files|Import &Brought Forward Amounts", "excelfilesdiscio_otherimportfiles_importbroughtforwardamounts", 757, "", Opener::Screen, "Tqvinbfwd", F::ChangesData},
+    {"&Excel Files + Disc I/O|Export &CSV Files for Re-Import|Current &Earnings and Dedns", "currentearn", 0, "G;reportno=1;callmode=C", Opener::Screen, "Tqvecurrentpay", 0},
+    {"&Excel Files + Disc I/O|Export &CSV Files for Re-Import|YTD Earnings and &Dedns", "YTDEarningsforReimport1", 0, "reportno=2;callmode=P", Opener::Screen, "Tqvecurrentpay", 0},
     {"&Excel Files + Disc I/O|Export &CSV Files for Re-Import|Export &Current Std Dedns", "excelfilesdiscio_exportcsvfilesforreimport_exportcurrentstddedns", 761, "callmode=C", Opener::Screen, "Tqvecurrstddedn", 0},
     {"&Excel Files + Disc I/O|Export &CSV Files for Re-Import|Export &YTD Std Dedns", "excelfilesdiscio_exportcsvfilesforreimport_exportytdstddedns", 763, "callmode=P", Opener::Screen, "Tqvecurrstddedn", 0},
     {"&Excel Files + Disc I/O|Export Ne&w Stds for Re-importing|Current ZWG &Salary", "excelfilesdiscio_exportnewstdsforreimporting_currentzwgsalary", 781, "exportno=302;userreportmode=P", Opener::UserExport, "", 0},
