@@ -165,14 +165,17 @@ QByteArray csvBytes(const Document& doc)
         for (QString& c : cells) c.clear();
         size_t j = i;
         for (; j < texts.size() && texts[j].row == texts[i].row && texts[j].top == texts[i].top; ++j) {
+            // where two texts share a cell the first printed is kept
             const double left = texts[j].item->rect.left();
-            cells[size_t(std::lower_bound(lefts.begin(), lefts.end(), left) - lefts.begin())] += texts[j].item->text;
+            QString& cell = cells[size_t(std::lower_bound(lefts.begin(), lefts.end(), left) - lefts.begin())];
+            if (cell.isEmpty()) cell = texts[j].item->text;
         }
         line.clear();
         for (size_t k = 0; k < cells.size(); ++k) {
             if (k) line += QLatin1Char(',');
             line += QLatin1Char('"');
-            line += cells[k];
+            if (cells[k].contains(QLatin1Char('"'))) line += QString(cells[k]).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            else line += cells[k];
             line += QLatin1Char('"');
         }
         out += toCp1252(line);

@@ -2,9 +2,9 @@
 // Where a filled report goes: the preview (through a viewer that the program installs: the
 // preview dialog of the screens; tests install their own, so no window is needed), a printer or
 // PDF writer (painted with QPainter), or a comma-separated file in the established spreadsheet
-// form: code page 1252, every cell in double quotes (no escaping), one line per printed row (each height of a band's texts a line of
-// its own) and
-// one column per distinct horizontal position of the report, CR LF line ends.
+// form: code page 1252, every cell in double quotes (a quote inside doubled), one line per printed
+// row (each height of a band's texts a line of its own) and one column per distinct horizontal
+// position of the report (where two texts share a cell the first printed is kept), CR LF line ends.
 #include "reports/reportrender.h"
 
 #include <QByteArray>

@@ -182,7 +182,7 @@ TEST(ReportEngine, PdfPagesReadBackAsDrawn)
     EXPECT_FALSE(QFileInfo::exists(bad));
 }
 
-TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252)
+TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252FirstTextOfACellQuotesDoubled)
 {
     MemoryRows rows{{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("amt"), QStringLiteral("note")}};
     rows.append({QStringLiteral("1"), QStringLiteral("Zoë \"Z\""), 1234.5, QStringLiteral("")});
@@ -196,6 +196,7 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252)
     Band& d = l.addBand(QStringLiteral("det"), BandKind::Detail, 14);
     d.add(Element::text(QStringLiteral("c"), 0, 0, QStringLiteral("code")));
     d.add(Element::text(QStringLiteral("n"), 50, 0, QStringLiteral("name")));
+    d.add(Element::text(QStringLiteral("n2"), 50, 0, QStringLiteral("code")));   // shares the name's cell: not written
     d.add(Element::text(QStringLiteral("x"), 100, 0, QStringLiteral("note")));   // a position of its own
     d.add(Element::number(QStringLiteral("a"), 150, 0, QStringLiteral("amt"), QStringLiteral("0.00")));
     Band& s = l.addBand(QStringLiteral("sum"), BandKind::Summary, 14);
@@ -206,7 +207,7 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252)
     const Document doc = render(l, false);
     ASSERT_EQ(doc.pages.size(), 1u);
     QByteArray expected = "\"Code\",\"Name\",\"\",\"Amount\"\r\n"
-                          "\"1\",\"Zo\xEB \"Z\"\",\"\",\"1234.50\"\r\n"
+                          "\"1\",\"Zo\xEB \"\"Z\"\"\",\"\",\"1234.50\"\r\n"
                           "\"2\",\"Price \x80"
                           "5, ok\",\"x\",\"-2.00\"\r\n"
                           "\"Totals\",\"\",\"\",\"1232.50\"\r\n";
