@@ -369,3 +369,63 @@ TEST(PastelAmount, MaskOfTwoOptionalDecimals)
 }
 
 } // namespace
+
+#include "exports/costlayouts.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "../reports/pdftext.h"
+
+namespace {
+
+TEST_F(Fixture, SpreadsheetAndReportLayoutsShowThePostedRows)
+{
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r));
+    CostCaptions c;
+    c.company = "ABC Ltd";
+    c.version = "V1";
+    c.dateCaption = "Pay Date 05/03/2025";
+    c.yearCaption = "Pay Period  3";
+    c.updates = "Pay Updates 2";
+    c.costCentres = 4;
+    Tqvecostform sheet;
+    sheet.build(db, "ABC", c, "05/03/2025 10:00");
+    const QByteArray csv = rep::csvBytes(rep::render(*sheet.QuickRep2, false));
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "\"Toskane\",\"V1\",\"ABC Ltd\",\"Pay Date 05/03/2025\",\"Pay Period  3\",\"Run on\",\"05/03/2025 10:00\",\"Cost Centre Analysis\",\"Pay Updates 2\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[1], "\"Cost\",\"Centre\",\"Allow\",\"Code\",\"Allowance\",\"Dedn\",\"Code\",\"Dedns\",\"Company\",\"Code\",\"Company\",\"Allowance\"\r");
+    // Cost centre A01: salary (code 0), housing 5, union 20, pension 90 (deduction and company), PAYE; a
+    // part whose amount is zero is left empty.
+    const QByteArray a01 = "\"   A01\",\"Centre    A01\",";
+    EXPECT_EQ(lines[2], a01 + "\"0\",\"\",\"1000.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[3], a01 + "\"5\",\"Housing\",\"100.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[5], a01 + "\"\",\"\",\"\",\"90\",\"\",\"50.00\",\"90\",\"\",\"50.00\",\"\"\r");
+    EXPECT_EQ(lines[6], a01 + "\"\",\"\",\"\",\"100\",\"PAYE\",\"103.00\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_TRUE(csv.contains("\"zzzzzz\",\"Totals\",\"410\",\"Gross Pay\",\"3650.00\",\"410\",\"Net Pay\",\"3247.00\",\"\",\"\",\"\",\"\"\r\n"));
+    // The report, read back from its PDF.
+    Tqvaccumform form;
+    form.build(db, "ABC", false, c);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("costs.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+    const QString all = qvtest::pdfPageLines(pdf, 1).join('\n');
+    EXPECT_TRUE(all.contains("Cost Centre Analysis"));
+    EXPECT_TRUE(all.contains("Cost Centre A01 Centre A01")) << all.toStdString();
+    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains("100 PAYE 103.00")) << all.toStdString();
+    // The printed journal.
+    CostOptions o = current();
+    o.journal = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    Tqvjournalform journal;
+    journal.build(db, "ABC", c, "05/03/2025 10:00");
+    const QString jpdf = root.file("journal.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*journal.QuickRep1), jpdf));
+    const QString jt = qvtest::pdfPageLines(jpdf, 1).join('\n');
+    EXPECT_TRUE(jt.contains("Salaries Journal"));
+    EXPECT_TRUE(jt.contains("11110 Gross Pay 3,650.00")) << jt.toStdString();
+    EXPECT_TRUE(jt.contains("6 Journals Printed")) << jt.toStdString();
+}
+
+} // namespace
