@@ -40,6 +40,7 @@
 #include "screens/returns/statsscreens.h"
 #include "screens/repairs/qvytdcfscr.h"
 #include "screens/repairs/recordrepairscreens.h"
+#include "screens/exports/qvaccumscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -85,6 +86,7 @@ void installAppScreens()
     installStatsScreens();    // the mining labour return, the levies and the quarterly statistics
     installRepairScreens();   // Compare File Balances
     installRecordRepairScreens();
+    installCostAnalysisScreens(); // the cost centre analysis and its journals
 }
 
 } // namespace qv

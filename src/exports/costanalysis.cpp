@@ -6,6 +6,9 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "repairs/repairrun.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -985,6 +988,44 @@ bool writePastelFile(Database& db, const QString& comp, const QString& payDate, 
         return false;
     }
     return true;
+}
+
+void ensureAnalysisCodes(Database& db, const QString& comp, const QString& country)
+{
+    RunTransaction run(db);
+    auto allowance = [&](int code, const char* desc, const char* shortText, const char* tdesc, const char* type) {
+        if (db.scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {comp, code}).toInt() > 0) return;
+        db.exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1tdesc, a1type, a1reg, a1bigrate, a1clear, a1cdesc, "
+                               "a1rdesc) values (?, ?, ?, ?, ?, ?, 'N', 0, 'Y', 'Yes', 'No')"),
+                {comp, code, QString::fromLatin1(desc), QString::fromLatin1(shortText), QString::fromLatin1(tdesc), QString::fromLatin1(type)});
+    };
+    allowance(198, "Total Benefits", "Tot Ben", "Benefit", "B");
+    allowance(201, "Gross Pay + Benefits", "Gross + Ben", "Non Taxable", "N");
+    if (country.trimmed() == QLatin1String("Zim")) {
+        for (const auto& d : {std::make_tuple(101, "PAYE Excl Aids", " PAYE - Aids"), std::make_tuple(102, "Aids Levy", "   Aids Levy")})
+            db.exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1clear, d1type) values (?, ?, ?, ?, 'Y', 'A') "
+                                   "matching (d1comp, d1dedn)"),
+                    {comp, std::get<0>(d), QString::fromLatin1(std::get<1>(d)), QString::fromLatin1(std::get<2>(d))});
+    }
+    if (db.scalar(QStringLiteral("select count(*) from qvdcomp where d6comp = ? and d6code = 201"), {comp}).toInt() == 0)
+        db.exec(QStringLiteral("insert into qvdcomp (d6comp, d6code, d6desc, d6short) values (?, 201, 'Total Company Cost', 'Total Cost')"), {comp});
+    run.commit();
+}
+
+int resetYtdPayPoints(int year, int fromPeriod, int toPeriod)
+{
+    const QString comp = ctx().c2comp;
+    RepairRun run(kResetPayPointsQuestion, QString());
+    const RepairOutcome outcome = run.exec([&](RepairRun&) {
+        const QString partner = QStringLiteral("from qvtran t where t.t1comp = y.y1comp and t.t1number = y.y1number and t.t1year = y.y1year and "
+                                               "t.t1period = y.y1period");
+        dm().ibquorin.exec(QStringLiteral("update qvytdallow y set y.y1ppt = (select first 1 t.t1ppt ") + partner
+                               + QStringLiteral("), y.y1cost = (select first 1 t.t1cost ") + partner
+                               + QStringLiteral(") where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and exists (select 1 ")
+                               + partner + QLatin1Char(')'),
+                           {comp, year, fromPeriod, toPeriod});
+    });
+    return int(outcome);
 }
 
 } // namespace qv::costs

@@ -130,4 +130,16 @@ QString pastelAmount(double v);
 bool writePastelFile(Database& db, const QString& comp, const QString& payDate, bool withTotal, const QString& path,
                      QString* error);
 
+// The code rows the analysis describes, made when missing (screen set-up): allowances 198 "Total
+// Benefits" and 201 "Gross Pay + Benefits", company component 201 "Total Company Cost"; for a
+// Zimbabwean company deductions 101 "PAYE Excl Aids" and 102 "Aids Levy" are written every time.
+void ensureAnalysisCodes(Database& db, const QString& comp, const QString& country);
+
+// "Reset Pay Points": copies the pay point and cost centre of each period's history row (QVTRAN)
+// onto the employee's year-to-date allowance rows of that period, for the tax year and period range
+// of the open company. A repair run: its question, the major-run lock, one transaction.
+// Returns the repair's outcome as int (see repairs/repairrun.h: 0 done, 1 declined, 2 held, 4 failed).
+int resetYtdPayPoints(int year, int fromPeriod, int toPeriod);
+inline const QString kResetPayPointsQuestion = QStringLiteral("Are you sure you want to reset Pay Points in YTD Allow?");
+
 } // namespace qv::costs
