@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "reports/reportrequest.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
 #include "screens/returns/returnscreenparts.h"
@@ -56,47 +57,49 @@ void keepInList(QComboBox* c, const QString& fallback)
 Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvaccum"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtpaydate = box(this, "edtpaydate");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtperiod = box(this, "edtperiod");
-    edtytdemp = box(this, "edtytdemp");
-    edtscryear = box(this, "edtscryear");
+    // The fields stand on a page that scrolls; the buttons stay in view below it.
+    auto* page = new QWidget(this);
+    edtcompany = box(page, "edtcompany");
+    edtcompanyname = box(page, "edtcompanyname");
+    edtpaydate = box(page, "edtpaydate");
+    edttaxyear = box(page, "edttaxyear");
+    edtupdates = box(page, "edtupdates");
+    edtpdaysleft = box(page, "edtpdaysleft");
+    edtperiod = box(page, "edtperiod");
+    edtytdemp = box(page, "edtytdemp");
+    edtscryear = box(page, "edtscryear");
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfrommanno = box(this, "edtfrommanno");
-    edttomanno = box(this, "edttomanno");
-    edtfromcost = box(this, "edtfromcost", false);
-    edtfromcostname = box(this, "edtfromcostname");
-    edttocost = box(this, "edttocost", false);
-    edttocostname = box(this, "edttocostname");
-    edtfilename = box(this, "edtfilename");
-    edtfolder = box(this, "edtfolder");
-    edtpfolder = box(this, "edtpfolder");
-    cmbcurrent = retscr::combo(this, "cmbcurrent", kNoYes, QStringLiteral("Yes"));
-    cmbboth = retscr::combo(this, "cmbboth",
+    edtfromperiod = box(page, "edtfromperiod");
+    edttoperiod = box(page, "edttoperiod");
+    edtfromdate = box(page, "edtfromdate");
+    edttodate = box(page, "edttodate");
+    edtfromppt = box(page, "edtfromppt");
+    edtfrompptdesc = box(page, "edtfrompptdesc");
+    edttoppt = box(page, "edttoppt");
+    edttopptdesc = box(page, "edttopptdesc");
+    edtfrommanno = box(page, "edtfrommanno");
+    edttomanno = box(page, "edttomanno");
+    edtfromcost = box(page, "edtfromcost", false);
+    edtfromcostname = box(page, "edtfromcostname");
+    edttocost = box(page, "edttocost", false);
+    edttocostname = box(page, "edttocostname");
+    edtfilename = box(page, "edtfilename");
+    edtfolder = box(page, "edtfolder");
+    edtpfolder = box(page, "edtpfolder");
+    cmbcurrent = retscr::combo(page, "cmbcurrent", kNoYes, QStringLiteral("Yes"));
+    cmbboth = retscr::combo(page, "cmbboth",
                             {QStringLiteral("Month to Date Only"), QStringLiteral("Year to Date Only"), QStringLiteral("Both MTD & YTD")},
                             QStringLiteral("Month to Date Only"));
-    cmbactual = retscr::combo(this, "cmbactual", {QStringLiteral("Current"), QStringLiteral("Actual")}, QStringLiteral("Current"));
+    cmbactual = retscr::combo(page, "cmbactual", {QStringLiteral("Current"), QStringLiteral("Actual")}, QStringLiteral("Current"));
     cmbactual->setToolTip(QStringLiteral("Actual Cost Centre was the  Cost Centre allocated to each Employee in each Pay Period as opposed "
                                          "to the one allocated now"));
-    cmbusd = retscr::combo(this, "cmbusd", kYesNo, QStringLiteral("No"));
-    cmbstime = retscr::combo(this, "cmbstime", kNoYes, QStringLiteral("No"));
-    cmbaids = retscr::combo(this, "cmbaids", kNoYes, QStringLiteral("No"));
-    cmbmedaid = retscr::combo(this, "cmbmedaid", kYesNo, QStringLiteral("No"));
-    cmbnewpage = retscr::combo(this, "cmbnewpage", kYesNo, QStringLiteral("Yes"));
-    cmbshowbyppt = retscr::combo(this, "cmbshowbyppt", kYesNo, QStringLiteral("No"));
-    cmbrange = retscr::combo(this, "cmbrange", kYesNo, QStringLiteral("No"));
+    cmbusd = retscr::combo(page, "cmbusd", kYesNo, QStringLiteral("No"));
+    cmbstime = retscr::combo(page, "cmbstime", kNoYes, QStringLiteral("No"));
+    cmbaids = retscr::combo(page, "cmbaids", kNoYes, QStringLiteral("No"));
+    cmbmedaid = retscr::combo(page, "cmbmedaid", kYesNo, QStringLiteral("No"));
+    cmbnewpage = retscr::combo(page, "cmbnewpage", kYesNo, QStringLiteral("Yes"));
+    cmbshowbyppt = retscr::combo(page, "cmbshowbyppt", kYesNo, QStringLiteral("No"));
+    cmbrange = retscr::combo(page, "cmbrange", kYesNo, QStringLiteral("No"));
     keepInList(cmbaids, QStringLiteral("No"));
     keepInList(cmbstime, QStringLiteral("No"));
     keepInList(cmbmedaid, QStringLiteral("No"));
@@ -105,13 +108,13 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     keepInList(cmbshowbyppt, QStringLiteral("Yes"));
     keepInList(cmbactual, QStringLiteral("Current"));
     keepInList(cmbboth, QStringLiteral("Both MTD & YTD"));
-    lblstatus = new QLabel(this);
+    lblstatus = new QLabel(page);
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate, edtfromppt, edttoppt, edtfrommanno, edtfromcost,
                          edttocost, edtfolder, edtpfolder})
         e->installEventFilter(this);
 
-    retscr::FormRows rows(this);
+    retscr::FormRows rows(page);
     rows.line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     rows.line(QStringLiteral("Current Pay Date"), edtpaydate);
     rows.line(QStringLiteral("Current Tax Year"), edttaxyear);
@@ -162,13 +165,17 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     imgexcel = picture("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), btnexcel);
     imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnpastel, btnfixppt, btndisplay, btnexit, imgpreview, imgpdf,
-                                                      imgexcel, imgexit})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnpastel, btnfixppt, btndisplay, btnexit})
         buttons->addWidget(w);
+    auto* images = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, imgexit}) images->addWidget(w);
+    auto* fields = new QVBoxLayout(page);
+    fields->addLayout(rows.grid);
+    fields->addWidget(lblstatus);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(rows.grid);
-    outer->addWidget(lblstatus);
+    outer->addWidget(scrollingPage(page), 1);
     outer->addLayout(buttons);
+    outer->addLayout(images);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvaccum::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvaccum::btnpdfClick);
     connect(btnexcel, &QPushButton::clicked, this, &Tqvaccum::btnexcelClick);
