@@ -41,6 +41,7 @@
 #include "screens/repairs/qvytdcfscr.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "screens/exports/qvaccumscr.h"
+#include "screens/exports/qvcostacntscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -87,6 +88,7 @@ void installAppScreens()
     installRepairScreens();   // Compare File Balances
     installRecordRepairScreens();
     installCostAnalysisScreens(); // the cost centre analysis and its journals
+    installAccountNumberScreen(); // the ledger accounts of the journals
 }
 
 } // namespace qv
