@@ -82,8 +82,14 @@ private:
     template <typename F> void both(CostRow& row, F f)
     {
         f(row);
-        f(r_.total);
+        if (!collecting_) f(r_.total);
     }
+    CostRow* rowFor(const QString& cost, const QString& employee);
+public:
+    void spread();
+private:
+    bool collecting_ = false;              // split costs: amounts gathered per employee first
+    std::map<QString, CostRow> employees_;
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
     QString pptCondition(const QString& field, QVariantList& binds) const;
@@ -158,6 +164,11 @@ void Run::loadCodes()
 // when the key is a cost centre on file outside the chosen range.
 CostRow* Run::rowOf(const QVariant& key)
 {
+    if (collecting_) {
+        CostRow& e = employees_[key.toString()];
+        e.cost = key.toString();
+        return &e;
+    }
     const QString k = key.toString().trimmed();
     const auto it = index_.find(k);
     if (it != index_.end()) return &r_.rows[it->second];
@@ -328,9 +339,101 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     }
 }
 
+// The row of an employee's cost centre (split mode): a cost centre the list lacks books him on row 1
+// with a message naming him; one on file outside the range leaves that part out.
+CostRow* Run::rowFor(const QString& cost, const QString& employee)
+{
+    const auto it = index_.find(cost.trimmed());
+    if (it != index_.end()) return &r_.rows[it->second];
+    if (r_.rows.empty()) return nullptr;
+    const QVariant onFile = db_.scalar(QStringLiteral("select count(*) from qvcost where c1comp = ? and c1cost = ?"), {o_.comp, costKey(cost)});
+    if (onFile.toInt() > 0) return nullptr;
+    r_.messages << QStringLiteral("Invalid Cost Centre for Employee ") + employee.trimmed() + QStringLiteral(" Assuming Cost Centre ")
+                       + r_.rows.front().cost.trimmed();
+    return &r_.rows.front();
+}
+
+// Split costs: each employee's gathered amounts go to his split rows by their share of his hours
+// (four decimals), every amount in cents with the remainder on the last split so that the rows add
+// up to the employee's figures; an employee without split rows goes whole to his own cost centre.
+// Each split row counts him once and takes the split's hours as its net time. The net pay of a split
+// is its gross less its deductions, the last split taking the rest of his stored net.
+void Run::spread()
+{
+    collecting_ = false;
+    struct Split {
+        QString cost;
+        long double hours = 0;
+    };
+    std::map<QString, std::vector<Split>> splits;
+    QSqlQuery q = db_.exec(QStringLiteral("select c10number, c10cost, c10hours from qvmcost where c10comp = ? order by c10number, c10cost"), {o_.comp});
+    while (q.next()) splits[q.value(0).toString()].push_back({q.value(1).toString(), static_cast<long double>(q.value(2).toDouble())});
+    std::map<QString, QString> costOf;
+    QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1cost from qvmaster where m1comp = ?"), {o_.comp});
+    while (m.next()) costOf[m.value(0).toString()] = m.value(1).toString();
+    for (auto& [number, e] : employees_) {
+        if (!e.hasData()) continue;
+        struct Target {
+            CostRow* row;
+            long double share, hours;
+        };
+        std::vector<Target> targets;
+        long double total = 0;
+        for (const Split& sp : splits[number]) total += sp.hours;
+        if (total > 0) {
+            for (const Split& sp : splits[number])
+                if (sp.hours != 0) targets.push_back({rowFor(sp.cost, number), b09fourdec(sp.hours / total), sp.hours});
+        } else {
+            targets.push_back({rowFor(costOf[number], number), 1, -1});
+        }
+        const size_t n = targets.size();
+        // The parts of an amount: cents of amount x share, the last taking the remainder.
+        auto parts = [&](long double v) {
+            std::vector<long double> out(n, 0);
+            long double used = 0;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                out[i] = cents(v * targets[i].share);
+                used += out[i];
+            }
+            if (n > 0) out[n - 1] = v - used;
+            return out;
+        };
+        std::vector<long double> gross1(n, 0), dedns1(n, 0);
+        for (const auto& [code, c] : e.codes) {
+            const auto a1 = parts(c.a1), a2 = parts(c.a2), d1 = parts(c.d1), d2 = parts(c.d2), k1 = parts(c.c1), k2 = parts(c.c2);
+            for (size_t i = 0; i < n; ++i) {
+                if (!targets[i].row) continue;
+                CostRow& row = *targets[i].row;
+                addAllowance(row, code, a1[i], a2[i], 0, c.acount + c.bcount);
+                addDeduction(row, code, d1[i], d2[i], c.dcount);
+                addCompany(row, code, k1[i], k2[i], c.ccount);
+                gross1[i] += a1[i];
+                if (code != 102) dedns1[i] += d1[i];
+            }
+        }
+        const auto grossParts = parts(e.gross), stParts = parts(e.stimehrs), otParts = parts(e.otimehrs);
+        long double netUsed = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const long double net = i + 1 < n ? gross1[i] - dedns1[i] : e.net - netUsed;
+            netUsed += net;
+            if (!targets[i].row) continue;
+            both(*targets[i].row, [&](CostRow& x) {
+                x.gross += grossParts[i];
+                x.stimehrs += stParts[i];
+                x.otimehrs += otParts[i];
+                x.net += net;
+                x.nettime += targets[i].hours >= 0 ? cents(targets[i].hours) : e.nettime;
+                x.employees += 1;
+            });
+        }
+    }
+    employees_.clear();
+}
+
 void Run::sumCurrent()
 {
-    const QString key = o_.byPayPoint ? QStringLiteral("m.m1ppt") : QStringLiteral("m.m1cost");
+    collecting_ = o_.splitCosts && !o_.byPayPoint;
+    const QString key = collecting_ ? QStringLiteral("m.m1number") : o_.byPayPoint ? QStringLiteral("m.m1ppt") : QStringLiteral("m.m1cost");
     // The employees of the period: those with a month-to-date row (what the current marks would say).
     const QString currentEmp = QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
     const bool modeE = o_.currencyMode == QLatin1String("E");
@@ -915,9 +1018,10 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
         r.listRows();
         r.loadCodes();
         if (progress) progress->setCaption(QStringLiteral("Accumulating Costs"));
-        if (o.current)
+        if (o.current) {
             r.sumCurrent();
-        else
+            r.spread();
+        } else
             r.sumUpdated();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));

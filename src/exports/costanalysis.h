@@ -53,6 +53,8 @@ struct CostOptions {
     QString c2f6 = QStringLiteral("N");
     QString country = QStringLiteral("Zim");
     bool journal = false;            // the run writes the journal (QVJSAGE) too
+    bool splitCosts = false;         // p7flag43 "Y": the current period spread over each employee's
+                                     // split rows (QVMCOST) by their share of his hours
 };
 
 struct Cells {

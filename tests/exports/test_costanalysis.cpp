@@ -253,6 +253,38 @@ TEST_F(Fixture, ByPayPointUsesTheActualPayPointOfEachPeriod)
     expectTotalIsSum();
 }
 
+TEST_F(Fixture, SplitCostsSpreadEachEmployeeOverHisSplitRows)
+{
+    // 00001 split 60/40 between A01 and A04 by his hours; the others have no split rows.
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A01', 96)");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A04', 64)");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00002', '   A05', 10)");
+    const QStringList before = stored();
+    CostOptions o = current();
+    o.splitCosts = true;
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_EQ(stored(), before);
+    struct Case {
+        const char* cost;
+        int code;
+        const char* field;
+        double amount;
+    };
+    for (const Case& c : {Case{"   A01", 5, "y9amtd", 60}, Case{"   A04", 5, "y9amtd", 40}, Case{"   A01", 0, "y9amtd", 600},
+                          Case{"   A04", 0, "y9amtd", 400}, Case{"   A01", 100, "y9dmtd", 61.80}, Case{"   A04", 100, "y9dmtd", 41.20},
+                          Case{"   A01", 90, "y9cmtd", 30}, Case{"   A04", 90, "y9cmtd", 20}, Case{"   A02", 0, "y9amtd", 2000},
+                          Case{"   A05", 0, "y9amtd", 0}})
+        EXPECT_NEAR(cell(c.cost, c.code, c.field), c.amount, 0.001) << c.cost << " " << c.code;
+    // Counted once in each of his rows; the split's hours are the row's net time.
+    EXPECT_EQ(db.scalar("select c1acnt from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toString().trimmed(), "1");
+    EXPECT_DOUBLE_EQ(db.scalar("select c1nettime from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toDouble(), 64);
+    expectTotalIsSum();
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+}
+
 TEST_F(Fixture, ManyCostCentresHaveNoLimit)
 {
     for (int i = 0; i < 431; ++i) {

@@ -334,6 +334,7 @@ costs::CostOptions Tqvaccum::options() const
             if (p > 0 && c.periodcurrency[size_t(p)] == QLatin1String("A")) o.usdPeriods.insert(p);
     o.c2f6 = o.current ? (c.c2f6.isEmpty() ? QStringLiteral("N") : c.c2f6) : QStringLiteral("N");
     o.country = c.c2country;
+    o.splitCosts = o.current && c.p7flag43 == QLatin1String("Y");
     return o;
 }
 
