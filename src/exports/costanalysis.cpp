@@ -63,7 +63,7 @@ bool usdCompanyCode(int code)
 
 class Run {
 public:
-    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) {}
+    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) { monthYear_ = o.reportno == 1 && !o.current; }
 
     void listRows();
     void loadCodes();
@@ -89,6 +89,7 @@ public:
     void spread();
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
+    bool monthYear_ = false;               // report 1 over updated periods: month and year columns
     std::map<QString, CostRow> employees_;
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
@@ -294,6 +295,13 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
         cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(usdRow, salary)
              << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(usdRow, rounding);
     }
+    // Report 1: each amount of the last period of the range apart (the month-to-date column).
+    const bool monthYear = history && monthYear_;
+    const QString last = QStringLiteral("t.t1period = %1").arg(o_.toPeriod);
+    if (monthYear) {
+        for (const QString& f : {salary, rounding, gross}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
+        for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, QString::fromLatin1(f.field));
+    }
     Q_UNUSED(p);
     QSqlQuery q = db_.exec(QStringLiteral("select ") + key + QStringLiteral(", ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from
                                + QStringLiteral(" where ") + where + QStringLiteral(" group by ") + key,
@@ -306,6 +314,29 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
         auto n = [&](int i) { return q.value(1 + i).toInt(); };
         const long double usdSal = history ? static_cast<long double>(q.value(1 + 16 + int(fields.size()) * 2).toDouble()) : 0;
         const long double usdRound = history ? static_cast<long double>(q.value(2 + 16 + int(fields.size()) * 2).toDouble()) : 0;
+        const int extra = 18 + int(fields.size()) * 2;   // the month-to-date sums of report 1
+        if (monthYear) {
+            addAllowance(*row, 0, v(extra), v(0), 0, n(1));
+            addAllowance(*row, 99, v(extra + 1), v(6), 0, n(7));
+            both(*row, [&](CostRow& x) {
+                x.nettime += v(8);
+                x.stimehrs += v(10);
+                x.gross += v(extra + 2);
+                x.gross2 += v(12);
+                x.net += v(14);
+                x.employees += n(13);
+            });
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const long double whole = v(16 + int(i) * 2), month = v(extra + 3 + int(i));
+                const int count = n(17 + int(i) * 2);
+                if (whole == 0 && month == 0) continue;
+                if (fields[i].kind == 'D')
+                    addDeduction(*row, fields[i].code, month, whole, count);
+                else
+                    addCompany(*row, fields[i].code, month, whole, count);
+            }
+            continue;
+        }
         // Salary (allowance 0), rounding (99), the US$ salary (100) before short time.
         if (o_.c2f6 == QLatin1String("N")) {
             addAllowance(*row, 0, v(0) - usdSal, usdSal, 0, n(1));
@@ -449,7 +480,7 @@ void Run::sumCurrent()
         QSqlQuery q = db_.exec(sql, binds);
         while (q.next()) {
             const int code = q.value(1).toInt();
-            if (!listedAllowance(code) || code == 100) continue;
+            if (!listedAllowance(code) || code == 100 || code == 0) continue;
             CostRow* row = rowOf(q.value(0));
             if (!row) continue;
             step();
@@ -576,6 +607,7 @@ void Run::sumUpdated()
     QStringList periods;
     for (int period : o_.usdPeriods) periods << QString::number(period);
     auto usdRow = [&](const QString& p) {
+        if (monthYear_) return QStringLiteral("(y.%1period = %2)").arg(p).arg(o_.toPeriod);
         return QStringLiteral("(y.%1zimorusd = 'A'").arg(p)
                + (periods.isEmpty() ? QString() : QStringLiteral(" or y.%1period in (").arg(p) + periods.join(',') + ')') + ')';
     };
@@ -598,7 +630,8 @@ void Run::sumUpdated()
         QSqlQuery q = db_.exec(sql, binds);
         while (q.next()) {
             int code = q.value(1).toInt();
-            if (!listedAllowance(code) || code == 100) continue;
+            // The salary (0) comes from the history row, the US$ salary (100) from its own field.
+            if (!listedAllowance(code) || code == 100 || code == 0) continue;
             CostRow* row = rowOf(q.value(0));
             if (!row) continue;
             step();
@@ -606,6 +639,10 @@ void Run::sumUpdated()
             long double usd = q.value(3).toDouble();
             if (code == 228) code = 8;
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
+            if (monthYear_) {
+                addAllowance(*row, code, usd, main + usd, q.value(4).toDouble(), q.value(5).toInt());
+                continue;
+            }
             if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && flag == QLatin1String("Y") && o_.mixedCurrency)) {
                 usd += main;
                 main = 0;
@@ -633,6 +670,10 @@ void Run::sumUpdated()
             long double main = q.value(2).toDouble();
             long double usd = q.value(3).toDouble();
             const QString flag = dednFlag_.count(code) ? dednFlag_[code] : QString();
+            if (monthYear_) {
+                addDeduction(*row, code, usd, main + usd, q.value(4).toInt());
+                continue;
+            }
             if (flag == QLatin1String("Y") && o_.mixedCurrency) {
                 usd += main;
                 main = 0;
@@ -832,10 +873,10 @@ void Run::post()
             }
         }
         if (!o_.byPayPoint || last) {
-            db_.exec(QStringLiteral("update qvcost set c1curr = ?, c1mtd = ?, c1ytd = 0, c1acnt = ?, c1motimehrs = ?, c1yotimehrs = 0, "
+            db_.exec(QStringLiteral("update qvcost set c1curr = ?, c1mtd = ?, c1ytd = ?, c1acnt = ?, c1motimehrs = ?, c1yotimehrs = 0, "
                                                   "c1mstimehrs = ?, c1ystimehrs = 0, c1nettime = ?, c1print = 'Y', c1flag1 = ? "
                                                   "where c1comp = ? and c1cost = ?"),
-                                   {double(row.leavevalue), double(row.gross), QString::number(row.employees), double(row.otimehrs),
+                                   {double(row.leavevalue), double(row.gross), double(row.gross2), QString::number(row.employees), double(row.otimehrs),
                                     double(row.stimehrs), double(row.nettime), o_.current ? QStringLiteral("Y") : QStringLiteral("N"), o_.comp,
                                     row.cost})
                     ;

@@ -53,6 +53,8 @@ struct CostOptions {
     QString c2f6 = QStringLiteral("N");
     QString country = QStringLiteral("Zim");
     bool journal = false;            // the run writes the journal (QVJSAGE) too
+    // Report 1 over updated periods: the first column holds the last period of the range (month to
+    // date), the second the whole range (year to date), in place of the currency columns.
     bool splitCosts = false;         // p7flag43 "Y": the current period spread over each employee's
                                      // split rows (QVMCOST) by their share of his hours
 };
@@ -73,7 +75,7 @@ struct CostRow {
     long double ben1 = 0, ben2 = 0;
     long double dedn1 = 0, dedn2 = 0;       // deductions but 102 (second: but 102 and 212)
     long double comp1 = 0, comp2 = 0;
-    long double gross = 0, nettime = 0, stimehrs = 0, otimehrs = 0, leavevalue = 0;
+    long double gross = 0, gross2 = 0, nettime = 0, stimehrs = 0, otimehrs = 0, leavevalue = 0;
     long double net = 0;                    // the stored net pay of the row's employees (journal)
     int employees = 0;
     bool hasData() const;

@@ -80,8 +80,8 @@ void pageHeader(rep::Layout& l, const CostCaptions& c, const QString& suffix, bo
     ph.add(Element::label(QStringLiteral("qrldedn") + suffix, 250, 54, QStringLiteral("Deductions"), 100)).bold();
     ph.add(Element::label(QStringLiteral("qrlcompd") + suffix, 480, 54, QStringLiteral("Company Dedns"), 100)).bold();
     if (both) {
-        ph.add(Element::label(QStringLiteral("qrlzwg") + suffix, 150, 54, QStringLiteral("ZWG"), 40)).right();
-        ph.add(Element::label(QStringLiteral("qrlusd") + suffix, 195, 54, QStringLiteral("US$"), 40)).right();
+        ph.add(Element::label(QStringLiteral("qrlzwg") + suffix, 150, 54, c.first, 40)).right();
+        ph.add(Element::label(QStringLiteral("qrlusd") + suffix, 195, 54, c.second, 40)).right();
     } else {
         ph.add(Element::label(QStringLiteral("qrlytda") + suffix, 150, 54, c.currency, 40)).right();
         ph.add(Element::label(QStringLiteral("qrlmtdd") + suffix, 400, 54, col, 40)).right();

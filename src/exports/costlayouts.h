@@ -31,6 +31,7 @@ struct CostCaptions {
     QString crossRate;           // "US$ Rate ..." ("" hides it)
     QString currency = QStringLiteral("ZWG");   // qrlytda: "US$" for a company paid in US$ only
     bool current = true;         // column captions "MTD", else "YTD"
+    QString first = QStringLiteral("ZWG"), second = QStringLiteral("US$");   // the two-column layouts' captions
     QString overtimeUnit = QStringLiteral("Hours"), shortTimeUnit = QStringLiteral("Hours"), timeCaption = QStringLiteral("Hours Worked");
     bool newPage = true;         // "New Page for each Cost Centre"
     int costCentres = 0;         // "Cost Centres Printed"

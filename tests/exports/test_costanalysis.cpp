@@ -88,6 +88,9 @@ struct Fixture : ::testing::Test {
                   {comp, p});
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 1, 5, 100, '   A01', '001')",
                   {comp, p});
+                // The pay update keeps the net salary as allowance 0 as well: counted once, from the history row.
+                x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 0, 0, 1000, '   A01', '001')",
+                  {comp, p});
                 x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00001', 2025, ?, 1, 100, 128, '   A01', '001')",
                   {comp, p});
                 x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00002', 2025, ?, 1, 100, 200, '   A02', '002')",
@@ -237,6 +240,31 @@ TEST_F(Fixture, UpdatedRunByCurrentOrActualCostCentre)
         EXPECT_DOUBLE_EQ(cell("   A02", 512, "y9dmtd"), 50);
         expectTotalIsSum();
     }
+}
+
+TEST_F(Fixture, ReportOneHoldsTheLastPeriodAndTheWholeRange)
+{
+    CostOptions o = updated(false);
+    o.reportno = 1;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    struct Case {
+        int code;
+        const char* month;
+        const char* year;
+        double m, y;
+    };
+    for (const Case& c : {Case{5, "y9amtd", "y9aytd", 100, 200}, Case{0, "y9amtd", "y9aytd", 1000, 2000}, Case{100, "y9dmtd", "y9dytd", 128, 256},
+                          Case{90, "y9cmtd", "y9cytd", 50, 100}}) {
+        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.month), c.m) << c.code;
+        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.year), c.y) << c.code;
+    }
+    QSqlQuery q = db.exec("select c1mtd, c1ytd from qvcost where c1comp = 'ABC' and c1cost = '   A01'");
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1100);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2200);
+    expectTotalIsSum();
 }
 
 TEST_F(Fixture, ByPayPointUsesTheActualPayPointOfEachPeriod)

@@ -416,9 +416,19 @@ bool Tqvaccum::a09preview()
     Context& c = ctx();
     const costs::CostOptions o = options();
     costs::Tqvaccumform form;
-    bool built = retscr::guarded([&] { form.build(dm().ibquorin, c.c2comp, o.byPayPoint, captionsOf(*this, yes(cmbnewpage), postedRows(c.c2comp))); });
+    // Report 1 over updated periods: the month (last period) and year (the range) columns.
+    const bool monthYear = o.reportno == 1 && !o.current;
+    bool built = retscr::guarded([&] {
+        costs::CostCaptions cap = captionsOf(*this, yes(cmbnewpage), postedRows(c.c2comp));
+        if (monthYear) {
+            cap.first = QStringLiteral("MTD");
+            cap.second = QStringLiteral("YTD");
+        }
+        form.build(dm().ibquorin, c.c2comp, o.byPayPoint, cap);
+    });
     if (!built) return false;
-    const bool both = (o.current && (o.currencyMode == QLatin1String("E") || o.currencyMode == QLatin1String("C"))) || (!o.current && o.mixedCurrency);
+    const bool both = monthYear || (o.current && (o.currencyMode == QLatin1String("E") || o.currencyMode == QLatin1String("C")))
+                      || (!o.current && o.mixedCurrency);
     rep::Layout& layout = o.byPayPoint ? *form.QuickRep3 : (both ? *form.QuickRep2 : *form.QuickRep1);
     return retscr::sendLayout(c.printmode, layout, nullptr, filetitle_, &lastfile_);
 }
