@@ -10,11 +10,14 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QVariant>
 #include <cmath>
+#include <functional>
 
 namespace qv::costs {
 
@@ -90,6 +93,8 @@ public:
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
+    std::function<QString(const QString&)> keyMap_;   // a grouped key turned into the row's key
+    QHash<QString, QString> presentCost;   // employee -> his present cost centre (updated run)
     std::map<QString, CostRow> employees_;
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
@@ -170,7 +175,7 @@ CostRow* Run::rowOf(const QVariant& key)
         e.cost = key.toString();
         return &e;
     }
-    const QString k = key.toString().trimmed();
+    const QString k = (keyMap_ ? keyMap_(key.toString()) : key.toString()).trimmed();
     const auto it = index_.find(k);
     if (it != index_.end()) return &r_.rows[it->second];
     if (r_.rows.empty()) return nullptr;
@@ -279,11 +284,12 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     const QString gross = history ? QStringLiteral("t.t1gross") : QStringLiteral("w.m3gross");
     const QString net = history ? (twoCurrencies ? QStringLiteral("t.t1rtnet") : QStringLiteral("t.t1net"))
                                 : (twoCurrencies ? QStringLiteral("w.m3rtgsnet") : QStringLiteral("w.m3net"));
+    // sum() passes over nulls (a sum of nulls only reads as 0); count(nullif()) counts the non-zero rows.
     for (const QString& f : {salary, usdSalary, usdSt, rounding, nettime, stqty, gross, net})
-        cols << QStringLiteral("sum(coalesce(%1, 0))").arg(f) << QStringLiteral("sum(iif(coalesce(%1, 0) <> 0, 1, 0))").arg(f);
+        cols << QStringLiteral("sum(%1)").arg(f) << QStringLiteral("count(nullif(%1, 0))").arg(f);
     for (const FieldMap& f : fields) {
         const QString e = QString::fromLatin1(f.field);
-        cols << QStringLiteral("sum(coalesce(%1, 0))").arg(e) << QStringLiteral("sum(iif(coalesce(%1, 0) <> 0, 1, 0))").arg(e);
+        cols << QStringLiteral("sum(%1)").arg(e) << QStringLiteral("count(nullif(%1, 0))").arg(e);
     }
     // History rows of a period paid in US$ are the US$ side: their amounts are summed apart.
     QString usdRow = QStringLiteral("0 = 1");
@@ -593,16 +599,30 @@ void Run::sumCurrent()
 void Run::sumUpdated()
 {
     // The cost centre (or pay point) of a history row: the employee's present one ("Current"), or the
-    // one of the period's history row ("Actual"; the row's own when the period has none).
-    auto ytdKey = [&](const QString& p) {
-        if (o_.byPayPoint) return QStringLiteral("coalesce(t.t1ppt, y.%1ppt)").arg(p);
-        if (o_.actual) return QStringLiteral("coalesce(t.t1cost, y.%1cost)").arg(p);
-        return QStringLiteral("coalesce(m.m1cost, y.%1cost)").arg(p);
-    };
-    auto ytdFrom = [&](const QString& table, const QString& p) {
-        return table + QStringLiteral(" y left join qvtran t on t.t1comp = y.%1comp and t.t1number = y.%1number and t.t1year = y.%1year and "
-                                      "t.t1period = y.%1period left join qvmaster m on m.m1comp = y.%1comp and m.m1number = y.%1number")
-                           .arg(p);
+    // one of the period's history row ("Actual"; the row's own when the period has none). Both are
+    // read once into memory, so the year-to-date rows are summed without a join.
+    const bool byPeriod = o_.actual || o_.byPayPoint;
+    QHash<QString, QString>& present = presentCost;
+    QHash<QString, QPair<QString, QString>> actual;   // "number|period" -> (cost centre, pay point)
+    if (byPeriod) {
+        QSqlQuery t = db_.exec(QStringLiteral("select t1number, t1period, t1cost, t1ppt from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                              "and t1period <= ?"),
+                               {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+        while (t.next())
+            actual.insert(rtrim(t.value(0).toString()) + QLatin1Char('|') + QString::number(t.value(1).toInt()),
+                          {t.value(2).toString(), t.value(3).toString()});
+    }
+    {
+        QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1cost from qvmaster where m1comp = ?"), {o_.comp});
+        while (m.next()) present.insert(rtrim(m.value(0).toString()), m.value(1).toString());
+    }
+    // The row key of a group; "" when its pay point lies outside the chosen range.
+    auto resolve = [&](const QString& number, int period, const QString& cost, const QString& ppt) -> QString {
+        if (!byPeriod) return present.value(rtrim(number), cost);
+        const auto it = actual.constFind(rtrim(number) + QLatin1Char('|') + QString::number(period));
+        if (!o_.byPayPoint) return it != actual.constEnd() ? it->first : cost;
+        const QString p = it != actual.constEnd() ? it->second : ppt;
+        return between(p, o_.fromPpt, o_.toPpt) ? p : QString();
     };
     QStringList periods;
     for (int period : o_.usdPeriods) periods << QString::number(period);
@@ -614,71 +634,85 @@ void Run::sumUpdated()
     auto range = [&](const QString& p, QVariantList& binds) {
         QString s = QStringLiteral(" and y.%1year = ? and y.%1period >= ? and y.%1period <= ?").arg(p);
         binds << o_.year << o_.fromPeriod << o_.toPeriod;
-        s += pptCondition(o_.byPayPoint ? QStringLiteral("coalesce(t.t1ppt, y.%1ppt)").arg(p) : QStringLiteral("y.%1ppt").arg(p), binds);
+        if (!o_.byPayPoint) s += pptCondition(QStringLiteral("y.%1ppt").arg(p), binds);
         return s;
+    };
+    // The grouping of a year-to-date table: per employee (and period when it decides the row),
+    // stored cost centre, pay point and code.
+    auto groups = [&](const QString& p, const QString& code) {
+        return QStringLiteral("y.%1number, ").arg(p) + (byPeriod ? QStringLiteral("y.%1period, ").arg(p) : QStringLiteral("0, "))
+               + QStringLiteral("y.%1cost, y.%1ppt, y.%2").arg(p, code);
+    };
+    auto groupBy = [&](const QString& p, const QString& code) {
+        return QStringLiteral("y.%1number, ").arg(p) + (byPeriod ? QStringLiteral("y.%1period, ").arg(p) : QString())
+               + QStringLiteral("y.%1cost, y.%1ppt, y.%2").arg(p, code);
+    };
+    auto rowOfGroup = [&](const QSqlQuery& q) -> CostRow* {
+        const QString key = resolve(q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString());
+        return key.isNull() ? nullptr : rowOf(key);
     };
     const bool modeC = o_.currencyMode == QLatin1String("C");
     {
         QVariantList binds{o_.comp};
-        const QString k = ytdKey(QStringLiteral("y1"));
-        const QString sql = QStringLiteral("select ") + k
-                            + QStringLiteral(", y.y1allow, sum(iif(%1, 0, coalesce(y.y1amt, 0))), sum(iif(%1, coalesce(y.y1amt, 0), 0)), "
-                                             "sum(coalesce(y.y1qty, 0)), sum(iif(coalesce(y.y1amt, 0) <> 0, 1, 0)) from ")
+        const QString sql = QStringLiteral("select ") + groups(QStringLiteral("y1"), QStringLiteral("y1allow"))
+                            + QStringLiteral(", sum(iif(%1, 0, y.y1amt)), sum(iif(%1, y.y1amt, 0)), sum(y.y1qty), count(nullif(y.y1amt, 0)) "
+                                             "from qvytdallow y")
                                   .arg(usdRow(QStringLiteral("y1")))
-                            + ytdFrom(QStringLiteral("qvytdallow"), QStringLiteral("y1")) + QStringLiteral(" where y.y1comp = ? and y.y1period > 0")
-                            + range(QStringLiteral("y1"), binds) + QStringLiteral(" group by ") + k + QStringLiteral(", y.y1allow");
+                            + QStringLiteral(" where y.y1comp = ? and y.y1period > 0") + range(QStringLiteral("y1"), binds) + QStringLiteral(" group by ")
+                            + groupBy(QStringLiteral("y1"), QStringLiteral("y1allow"));
         QSqlQuery q = db_.exec(sql, binds);
         while (q.next()) {
-            int code = q.value(1).toInt();
+            int code = q.value(4).toInt();
             // The salary (0) comes from the history row, the US$ salary (100) from its own field.
             if (!listedAllowance(code) || code == 100 || code == 0) continue;
-            CostRow* row = rowOf(q.value(0));
+            CostRow* row = rowOfGroup(q);
             if (!row) continue;
             step();
-            long double main = q.value(2).toDouble();
-            long double usd = q.value(3).toDouble();
+            long double main = q.value(5).toDouble();
+            long double usd = q.value(6).toDouble();
+            const long double qty = q.value(7).toDouble();
+            const int count = q.value(8).toInt();
             if (code == 228) code = 8;
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
             if (monthYear_) {
-                addAllowance(*row, code, usd, main + usd, q.value(4).toDouble(), q.value(5).toInt());
+                addAllowance(*row, code, usd, main + usd, qty, count);
                 continue;
             }
             if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && flag == QLatin1String("Y") && o_.mixedCurrency)) {
                 usd += main;
                 main = 0;
             }
-            addAllowance(*row, code, main, usd, q.value(4).toDouble(), q.value(5).toInt());
+            addAllowance(*row, code, main, usd, qty, count);
         }
     }
     static const QSet<int> fieldCodes{86, 88, 90, 91, 92, 93, 94, 95, 96, 99, 102, 116, 131, 132};
     {
         QVariantList binds{o_.comp};
-        const QString k = ytdKey(QStringLiteral("y2"));
-        const QString sql = QStringLiteral("select ") + k
-                            + QStringLiteral(", y.y2dedn, sum(iif(%1, 0, coalesce(y.y2amt, 0))), sum(iif(%1, coalesce(y.y2amt, 0), 0)), "
-                                             "sum(iif(coalesce(y.y2amt, 0) <> 0, 1, 0)) from ")
+        const QString sql = QStringLiteral("select ") + groups(QStringLiteral("y2"), QStringLiteral("y2dedn"))
+                            + QStringLiteral(", sum(iif(%1, 0, y.y2amt)), sum(iif(%1, y.y2amt, 0)), count(nullif(y.y2amt, 0)) from qvytddedn y")
                                   .arg(usdRow(QStringLiteral("y2")))
-                            + ytdFrom(QStringLiteral("qvytddedn"), QStringLiteral("y2")) + QStringLiteral(" where y.y2comp = ? and y.y2period > 0")
-                            + range(QStringLiteral("y2"), binds) + QStringLiteral(" group by ") + k + QStringLiteral(", y.y2dedn");
+                            + QStringLiteral(" where y.y2comp = ? and y.y2period > 0") + range(QStringLiteral("y2"), binds) + QStringLiteral(" group by ")
+                            + groupBy(QStringLiteral("y2"), QStringLiteral("y2dedn"));
         QSqlQuery q = db_.exec(sql, binds);
         while (q.next()) {
-            const int code = q.value(1).toInt();
+            const int code = q.value(4).toInt();
             if (!listedDeduction(code) || fieldCodes.contains(code)) continue;
-            CostRow* row = rowOf(q.value(0));
+            CostRow* row = rowOfGroup(q);
             if (!row) continue;
             step();
-            long double main = q.value(2).toDouble();
-            long double usd = q.value(3).toDouble();
+            long double main = q.value(5).toDouble();
+            long double usd = q.value(6).toDouble();
+            const int count = q.value(7).toInt();
             const QString flag = dednFlag_.count(code) ? dednFlag_[code] : QString();
             if (monthYear_) {
-                addDeduction(*row, code, usd, main + usd, q.value(4).toInt());
+                addDeduction(*row, code, usd, main + usd, count);
                 continue;
             }
             if (flag == QLatin1String("Y") && o_.mixedCurrency) {
                 usd += main;
                 main = 0;
             }
-            addDeduction(*row, code, main, usd, q.value(4).toInt());
+            addDeduction(*row, code, main, usd, count);
         }
     }
     const bool full = o_.c2f6 == QLatin1String("N");
@@ -715,12 +749,21 @@ void Run::sumUpdated()
     add("t.t1lveallow", 96, 'C');
     add("t.t1wcif", 110, 'C');
     add("t.t1usdwcif", 121, 'C');
+    // By the present cost centre: grouped per employee and stored cost centre, the employee's present
+    // one looked up in memory (his own history's when he has left).
+    const bool byPresent = !o_.byPayPoint && !o_.actual;
     const QString key = o_.byPayPoint ? QStringLiteral("t.t1ppt")
-                                      : (o_.actual ? QStringLiteral("t.t1cost") : QStringLiteral("coalesce(m.m1cost, t.t1cost)"));
+                                      : (o_.actual ? QStringLiteral("t.t1cost") : QStringLiteral("t.t1number || '|' || t.t1cost"));
+    if (byPresent)
+        keyMap_ = [&](const QString& k) {
+            const int bar = int(k.indexOf(QLatin1Char('|')));
+            return presentCost.value(rtrim(k.left(bar)), k.mid(bar + 1));
+        };
     QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
     const QString where = QStringLiteral("t.t1comp = ? and t.t1year = ? and t.t1period >= ? and t.t1period <= ?")
                           + pptCondition(QStringLiteral("t.t1ppt"), binds);
-    sumFields(QStringLiteral("qvtran t left join qvmaster m on m.m1comp = t.t1comp and m.m1number = t.t1number"), where, binds, key, fields, true);
+    sumFields(QStringLiteral("qvtran t"), where, binds, key, fields, true);
+    keyMap_ = nullptr;
 }
 
 QString fixedCompanyDesc(int code)
