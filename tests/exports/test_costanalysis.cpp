@@ -88,6 +88,9 @@ struct Fixture : ::testing::Test {
                   {comp, p});
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 1, 5, 100, '   A01', '001')",
                   {comp, p});
+                // Back pay of overtime (228) counts as overtime (8).
+                x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00002', 2025, ?, 3, 228, 15, '   A02', '002')",
+                  {comp, p});
                 // The pay update keeps the net salary as allowance 0 as well: counted once, from the history row.
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 0, 0, 1000, '   A01', '001')",
                   {comp, p});
@@ -235,6 +238,8 @@ TEST_F(Fixture, UpdatedRunByCurrentOrActualCostCentre)
         EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), c.a01 * 10) << c.actual;
         EXPECT_DOUBLE_EQ(cell("zzzzzz", 5, "y9amtd"), 200);
         EXPECT_DOUBLE_EQ(cell("zzzzzz", 100, "y9dmtd"), 2 * 128 + 2 * 200);
+        EXPECT_DOUBLE_EQ(cell("   A02", 8, "y9amtd"), 30) << "228 under 8";
+        EXPECT_DOUBLE_EQ(cell("   A02", 228, "y9amtd"), 0);
         // The loan deduction 152 and its loan line 512.
         EXPECT_DOUBLE_EQ(cell("   A02", 152, "y9dmtd"), 50);
         EXPECT_DOUBLE_EQ(cell("   A02", 512, "y9dmtd"), 50);
@@ -417,6 +422,50 @@ TEST_F(Fixture, FailureMidPostingLeavesEveryTableAsBefore)
     EXPECT_EQ(rows("qvcost", false), costs);
     EXPECT_EQ(rows("qvcompany", false), company);
     EXPECT_EQ(rows("qvjsage", false), jsage);
+}
+
+TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
+{
+    // A company paying in both currencies: US$ PAYE (111) on the second column, the local net pay
+    // (M3RTGSNET) as the journal's net.
+    x("update qvmtd set m3nstpaye = 7, m3rtgsnet = m3net, m3net = m3net + 500 where m3comp = 'ABC'");
+    // 00003's overtime is paid in US$: his local net is his salary.
+    x("update qvmtd set m3rtgsnet = 500 where m3comp = 'ABC' and m3number = '00003'");
+    x("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 8");
+    CostOptions o = current();
+    o.currencyMode = "E";
+    o.mixedCurrency = true;
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 111, "y9dytd"), 21);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 111, "y9dmtd"), 0);
+    // Overtime flagged US$ goes to the second column; the local journal no longer holds it.
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9aytd"), 50);
+    for (const JournalRow& j : r.journal) {
+        for (const JournalLine& l : j.lines) EXPECT_NE(l.code, 111);
+        EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+    }
+}
+
+TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
+{
+    x("create exception qvtestjnl 'forced journal failure'");
+    x("create trigger qvtestjnltrg for qvjsage before insert as begin if (new.j3acnt starting with '     11115') then exception qvtestjnl; end");
+    db.commit();
+    const QStringList cost = rows("qvytdcost"), costs = rows("qvcost"), company = rows("qvcompany"), jsage = rows("qvjsage"), acno = rows("qvacno");
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_TRUE(error.contains("forced journal failure")) << error.toStdString();
+    EXPECT_EQ(rows("qvytdcost"), cost);
+    EXPECT_EQ(rows("qvcost"), costs);
+    EXPECT_EQ(rows("qvcompany"), company);
+    EXPECT_EQ(rows("qvjsage"), jsage);
+    EXPECT_EQ(rows("qvacno"), acno);
 }
 
 TEST(PastelAmount, MaskOfTwoOptionalDecimals)

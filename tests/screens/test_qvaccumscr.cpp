@@ -93,6 +93,22 @@ TEST_F(CostScreen, NavInterfaceWritesThePastelFileAndCloses)
     EXPECT_TRUE(bytes.contains("\"     11115          \",\"PAYE\",\"-100\",\"0\"\r\n")) << bytes.toStdString();
 }
 
+TEST_F(CostScreen, AFailedJournalIsReportedOnceAndLeavesNoFile)
+{
+    sql("create exception qvtestjnl 'forced journal failure'");
+    sql("create trigger qvtestjnltrg for qvjsage before insert as begin exception qvtestjnl; end");
+    open("A", 2);
+    qv::Tqvaccum screen;
+    dialogs->answer(qv::Answer::Yes);
+    screen.findChild<QPushButton*>("btnpastel")->click();
+    const QStringList errors = dialogs->texts(qv::ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().contains("forced journal failure")) << errors.front().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(ctx().csvfolder).filePath("ABC Pastel 31 03 2025 C.csv")));
+    EXPECT_EQ(value("select count(*) from qvytdcost where y9comp = 'ABC'").toInt(), 0);
+    EXPECT_EQ(value("select c2costaccum from qvcompany where c2comp = 'ABC'").toString().trimmed(), "");
+}
+
 TEST_F(CostScreen, F8PreviewsTheSalariesJournalOnlyOutsidePreviewMode)
 {
     open("P", 2);
