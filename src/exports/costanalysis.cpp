@@ -9,6 +9,7 @@
 #include "repairs/repairrun.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "db/filter.h"
 
 #include <QHash>
 #include <QPair>
@@ -46,7 +47,7 @@ bool listedAllowance(int c) { return c <= 91 || c == 93 || c == 94 || c == 95 ||
 bool listedDeduction(int c) { return c <= 86 || c == 89 || c == 98 || c == 100 || (c >= 111 && c <= 120) || (c >= 141 && c <= 180); }
 
 struct FieldMap {
-    const char* field;     // summed expression (fields of the source, alias w / t)
+    QString field;         // summed expression (fields of the source, alias w / t)
     int code;
     char kind;             // 'D' deduction, 'C' company contribution
 };
@@ -95,6 +96,7 @@ private:
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
     std::function<QString(const QString&)> keyMap_;   // a grouped key turned into the row's key
     QHash<QString, QString> presentCost;   // employee -> his present cost centre (updated run)
+    QStringList societies_, societyNames_;  // the company's medical-aid societies, in code order
     std::map<QString, CostRow> employees_;
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
@@ -164,6 +166,11 @@ void Run::loadCodes()
     }
     QSqlQuery k = db_.exec(QStringLiteral("select d6code, d6desc from qvdcomp where d6comp = ?"), {o_.comp});
     while (k.next()) compDesc_[k.value(0).toInt()] = k.value(1).toString().trimmed();
+    QSqlQuery s = db_.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"), {o_.comp});
+    while (s.next()) {
+        societies_ << rtrim(s.value(0).toString());
+        societyNames_ << s.value(1).toString().trimmed().left(20);
+    }
 }
 
 // The row of a stored key; a key the list lacks: row 1 with a message (once per key), or no row
@@ -288,7 +295,7 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     for (const QString& f : {salary, usdSalary, usdSt, rounding, nettime, stqty, gross, net})
         cols << QStringLiteral("sum(%1)").arg(f) << QStringLiteral("count(nullif(%1, 0))").arg(f);
     for (const FieldMap& f : fields) {
-        const QString e = QString::fromLatin1(f.field);
+        const QString e = f.field;
         cols << QStringLiteral("sum(%1)").arg(e) << QStringLiteral("count(nullif(%1, 0))").arg(e);
     }
     // History rows of a period paid in US$ are the US$ side: their amounts are summed apart.
@@ -306,7 +313,7 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     const QString last = QStringLiteral("t.t1period = %1").arg(o_.toPeriod);
     if (monthYear) {
         for (const QString& f : {salary, rounding, gross}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
-        for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, QString::fromLatin1(f.field));
+        for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f.field);
     }
     Q_UNUSED(p);
     QSqlQuery q = db_.exec(QStringLiteral("select ") + key + QStringLiteral(", ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from
@@ -521,6 +528,7 @@ void Run::sumCurrent()
         while (q.next()) {
             const int code = q.value(1).toInt();
             if (!listedDeduction(code) || fieldCodes.contains(code) || code == 96) continue;
+            if (o_.separateMedAid && (code == 113 || code == 119)) continue;   // the societies' medical aid
             CostRow* row = rowOf(q.value(0));
             if (!row) continue;
             step();
@@ -532,12 +540,38 @@ void Run::sumCurrent()
     }
     const bool full = o_.c2f6 == QLatin1String("N");
     std::vector<FieldMap> fields;
-    auto add = [&](const char* f, int code, char kind, bool always = false) {
+    auto add = [&](const QString& f, int code, char kind, bool always = false) {
         if (full || always) fields.push_back({f, code, kind});
+    };
+    // "Separate Medical Aids": the medical-aid amounts by the employee's society (QVMEDAID in code
+    // order): US$ 83 the first, 119 the second, 128 the third, 129 any other; local 113 the second
+    // society, 93 every other (no society's amount is left out).
+    const bool separate = o_.separateMedAid && !societies_.isEmpty();
+    auto society = [&](int i) { return i < societies_.size() ? quoted(societies_[i]) : QStringLiteral("''"); };
+    auto ofSociety = [&](const QString& expr, int i) { return QStringLiteral("iif(w.m3empmedaid = %1, %2, 0)").arg(society(i), expr); };
+    auto notSocieties = [&](const QString& expr, const QList<int>& which) {
+        QStringList in;
+        for (int i : which) in << society(i);
+        return QStringLiteral("iif(coalesce(w.m3empmedaid, '') not in (%1), %2, 0)").arg(in.join(QStringLiteral(", ")), expr);
+    };
+    auto medical = [&](const QString& expr, char kind, bool usd) {
+        if (!separate) {
+            add(expr, usd ? 83 : 93, kind);
+            return;
+        }
+        if (usd) {
+            add(ofSociety(expr, 0), 83, kind);
+            add(ofSociety(expr, 1), 119, kind);
+            add(ofSociety(expr, 2), 128, kind);
+            add(notSocieties(expr, {0, 1, 2}), 129, kind);
+        } else {
+            add(ofSociety(expr, 1), 113, kind);
+            add(notSocieties(expr, {1}), 93, kind);
+        }
     };
     add("w.m3usdnssae", 81, 'D');
     add("w.m3usdnece", 82, 'D');
-    add("coalesce(w.m3nstmedaide, 0) + coalesce(w.m3umedaiddep, 0)", 83, 'D');
+    medical(QStringLiteral("coalesce(w.m3nstmedaide, 0) + coalesce(w.m3umedaiddep, 0)"), 'D', true);
     add("w.m3penue", 84, 'D');
     add("w.m3fune", 86, 'D');
     add("w.m3pension2e", 88, 'D');
@@ -545,7 +579,7 @@ void Run::sumCurrent()
     add("w.m3pensione", 90, 'D');
     add("w.m3nssae", 91, 'D');
     add("w.m3nece", 92, 'D');
-    add("coalesce(w.m3medaide, 0) + coalesce(w.m3medaiddep, 0)", 93, 'D');
+    medical(QStringLiteral("coalesce(w.m3medaide, 0) + coalesce(w.m3medaiddep, 0)"), 'D', false);
     add("w.m3union", 94, 'D');
     add("w.m3savings", 95, 'D');
     if (o_.shortTime) {
@@ -563,14 +597,14 @@ void Run::sumCurrent()
     add("w.m3usdadjust", 132, 'D', true);
     add("w.m3usdnssac", 81, 'C');
     add("w.m3usdnecc", 82, 'C');
-    add("w.m3nstmedaidc", 83, 'C');
+    medical(QStringLiteral("w.m3nstmedaidc"), 'C', true);
     add("w.m3penuc", 84, 'C');
     add("w.m3func", 86, 'C');
     add("w.m3pension2c", 88, 'C');
     add("w.m3pensionc", 90, 'C');
     add("w.m3nssac", 91, 'C');
     add("w.m3necc", 92, 'C');
-    add("w.m3medaidc", 93, 'C');
+    medical(QStringLiteral("w.m3medaidc"), 'C', false);
     add("w.m3mandev", 108, 'C');
     add("w.m3stds", 109, 'C');
     add("w.m3wcif", 110, 'C');
@@ -788,6 +822,10 @@ void Run::postCode(QSqlQuery& ins, const CostRow& row, int code, const Cells& c,
     if (code == 101) ddesc = QStringLiteral("PAYE - AIDS");
     if (o_.aids && code == 112) ddesc = QStringLiteral("US$ Aids Levy");
     if (o_.aids && code == 111) ddesc = QStringLiteral("US$ PAYE - AIDS");
+    if (o_.separateMedAid && o_.current) {
+        const int named = code == 83 ? 0 : code == 119 || code == 113 ? 1 : code == 128 ? 2 : code == 129 ? 3 : -1;
+        if (named >= 0 && named < societyNames_.size()) ddesc = societyNames_[named];
+    }
     QString adesc = allowDesc_.count(code) ? allowDesc_[code] : QString();
     QString bdesc;
     if (o_.reportno == 3 && allowType_.count(code) && allowType_[code] == QLatin1String("B") && c.a1 != 0) {

@@ -449,6 +449,29 @@ TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
     }
 }
 
+TEST_F(Fixture, SeparateMedicalAidsSplitBySociety)
+{
+    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'AAA', 'First Society')");
+    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'BBB', 'Second Society')");
+    x("update qvmtd set m3empmedaid = 'AAA', m3medaide = 20, m3medaidc = 20, m3net = m3net - 20 where m3comp = 'ABC' and m3number = '00001'");
+    x("update qvmtd set m3empmedaid = 'BBB', m3medaide = 30, m3medaidc = 30, m3net = m3net - 30 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool separate : {false, true}) {
+        CostOptions o = current();
+        o.separateMedAid = separate;
+        o.journal = true;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 93, "y9dmtd"), separate ? 20 : 50);
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 113, "y9dmtd"), separate ? 30 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A02", 113, "y9cmtd"), separate ? 30 : 0);
+        if (separate)
+            EXPECT_EQ(db.scalar("select c9ddesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 113").toString().trimmed(),
+                      "Second Society");
+        expectTotalIsSum();
+    }
+}
+
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
 {
     x("create exception qvtestjnl 'forced journal failure'");
