@@ -91,6 +91,7 @@ private:
     CostRow* rowFor(const QString& cost, const QString& employee);
 public:
     void spread();
+    void wcif();
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
@@ -472,6 +473,60 @@ void Run::spread()
         }
     }
     employees_.clear();
+}
+
+// The WCIF breakdown: salary and staff per industry council in use (each employee counted once),
+// the council's WCIF percentage of the salary.
+void Run::wcif()
+{
+    std::map<QString, WcifLine> by;
+    const QString salaryField = o_.shortTime ? QStringLiteral("salary") : QStringLiteral("netsal");
+    if (o_.current) {
+        QVariantList binds{o_.comp};
+        QString sql = QStringLiteral("select w.m3nec, sum(w.m3%1), sum(w.m3nstsal), count(*) from qvmtd w where w.m3comp = ?").arg(salaryField);
+        sql += pptCondition(QStringLiteral("w.m3ppt"), binds) + QStringLiteral(" group by w.m3nec");
+        QSqlQuery q = db_.exec(sql, binds);
+        while (q.next()) {
+            WcifLine& l = by[rtrim(q.value(0).toString())];
+            l.salary += q.value(1).toDouble();
+            l.usdSalary += q.value(2).toDouble();
+            l.staff += q.value(3).toInt();
+        }
+    } else {
+        // History rows carry no council: the employee's present one.
+        QHash<QString, QString> necOf;
+        QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
+        while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+        QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
+        QString sql = QStringLiteral("select t.t1number, sum(t.t1%1), sum(t.t1nstsalary) from qvtran t where t.t1comp = ? and t.t1year = ? and "
+                                     "t.t1period >= ? and t.t1period <= ?")
+                          .arg(salaryField);
+        sql += pptCondition(QStringLiteral("t.t1ppt"), binds) + QStringLiteral(" group by t.t1number");
+        QSqlQuery q = db_.exec(sql, binds);
+        while (q.next()) {
+            WcifLine& l = by[necOf.value(rtrim(q.value(0).toString()))];
+            l.salary += q.value(1).toDouble();
+            l.usdSalary += q.value(2).toDouble();
+            l.staff += 1;
+        }
+    }
+    QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2name, n2wcif from qvnec"));
+    std::map<QString, std::pair<QString, double>> councils;
+    while (n.next()) councils[rtrim(n.value(0).toString())] = {n.value(1).toString().trimmed(), n.value(2).toDouble()};
+    auto addCouncil = [&](const QString& code, WcifLine l) {
+        l.code = code;
+        const auto it = councils.find(code);
+        if (it != councils.end()) {
+            l.name = it->second.first;
+            l.pcent = it->second.second;
+        }
+        l.amount = cents(l.salary * l.pcent / 100);
+        r_.wcif.push_back(l);
+    };
+    const QString own = rtrim(o_.companyNec);
+    if (by.count(own)) addCouncil(own, by[own]);
+    for (const auto& [code, l] : by)
+        if (code != own && (l.salary != 0 || l.staff > 0)) addCouncil(code, l);
 }
 
 void Run::sumCurrent()
@@ -1145,6 +1200,7 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
             r.spread();
         } else
             r.sumUpdated();
+        r.wcif();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));
         const QDate pd = QDate::fromString(o.payDate.trimmed(), QStringLiteral("dd/MM/yyyy"));

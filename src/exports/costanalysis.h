@@ -52,6 +52,7 @@ struct CostOptions {
     QSet<int> usdPeriods;            // updated run: periods paid in US$ (their rows are the US$ side)
     QString c2f6 = QStringLiteral("N");
     QString country = QStringLiteral("Zim");
+    QString companyNec;              // c2nec: first in the WCIF breakdown
     bool journal = false;            // the run writes the journal (QVJSAGE) too
     // Report 1 over updated periods: the first column holds the last period of the range (month to
     // date), the second the whole range (year to date), in place of the currency columns.
@@ -96,7 +97,17 @@ struct JournalRow {
     long double debits = 0, credits = 0;   // A + G + B, D + T + P + C
 };
 
+// One industry council of the WCIF breakdown: the salary of its employees (their council as the
+// period's record has it, the present one for history), counted once each.
+struct WcifLine {
+    QString code, name;
+    double pcent = 0;                // N2WCIF
+    long double salary = 0, usdSalary = 0, amount = 0;   // amount: salary x pcent / 100, in cents
+    int staff = 0;
+};
+
 struct CostResult {
+    std::vector<WcifLine> wcif;      // the councils in use, the company's own first
     std::vector<CostRow> rows;       // rows 1..n (pay points when by pay point)
     CostRow total;                   // "zzzzzz"
     std::vector<JournalRow> journal; // one per row (journal runs)

@@ -1,5 +1,6 @@
 #include "exports/costlayouts.h"
 
+#include "common/formatting.h"
 #include "db/database.h"
 
 #include <QDateTime>
@@ -147,12 +148,34 @@ rep::LayoutPtr analysisLayout(const QString& name, const QString& suffix, bool b
     d.add(cm).right().size(7);
     d.add(Element::number(QStringLiteral("qrdcytd") + suffix, 681, 0, QStringLiteral("cytd"), kAmount, 45)).when(nz("cytd")).right().size(7);
     d.add(Element::number(QStringLiteral("qrdcqty") + suffix, 728, 0, QStringLiteral("mcqty"), kCount, 20)).when(nz("mcqty")).right().size(7);
-    rep::Band& s = l->addBand(QStringLiteral("sb") + suffix, BandKind::Summary, 50);
+    rep::Band& s = l->addBand(QStringLiteral("sb") + suffix, BandKind::Summary, 50 + (c.wcif.empty() ? 0 : 28 + 12 * double(c.wcif.size())));
     s.add(Element::label(QStringLiteral("qrldash") + suffix, 0, 2, QString(120, QLatin1Char('-')), 600));
     s.add(Element::label(QStringLiteral("qrlcount") + suffix, 0, 14, QStringLiteral("Cost Centres Printed"), 100));
     s.add(Element::label(QStringLiteral("Count") + suffix, 102, 14, QString::number(c.costCentres), 40)).right();
     s.add(Element::count(QStringLiteral("qrcount") + suffix, 150, 14, 50)).right();
-    s.add(Element::label(QStringLiteral("qrlend") + suffix, 0, 30,
+    // The WCIF breakdown: each council in use with its staff, rate, salary base and WCIF.
+    double y = 30;
+    if (!c.wcif.empty()) {
+        s.add(Element::label(QStringLiteral("qrlwcif") + suffix, 0, y, QStringLiteral("WCIF Breakdown"), 100)).bold();
+        const char* heads[] = {"NEC", "Name", "No Staff", "WCIF %", "Salary", "WCIF Amt"};
+        const double at[] = {0, 40, 200, 250, 310, 400};
+        for (int i = 0; i < 6; ++i) s.add(Element::label(QStringLiteral("qrlwcifh%1").arg(i) + suffix, at[i], y + 12, QString::fromLatin1(heads[i]), 80));
+        y += 26;
+        int k = 0;
+        for (const WcifLine& w : c.wcif) {
+            ++k;
+            const QString n = QString::number(k) + suffix;
+            s.add(Element::label(QStringLiteral("qrlnec") + n, 0, y, w.code, 38));
+            s.add(Element::label(QStringLiteral("qrlnecname") + n, 40, y, w.name, 155));
+            s.add(Element::label(QStringLiteral("qrlnecstaff") + n, 200, y, QString::number(w.staff), 45)).right();
+            s.add(Element::label(QStringLiteral("qrlnecpcent") + n, 250, y, formatFloat(w.pcent, QStringLiteral("###,##0.##")), 55)).right();
+            s.add(Element::label(QStringLiteral("qrlnecsal") + n, 310, y, formatFloat(w.salary, QStringLiteral("##,###,###,##0.##")), 85)).right();
+            s.add(Element::label(QStringLiteral("qrlnecamt") + n, 400, y, formatFloat(w.amount, kAmount), 85)).right();
+            y += 12;
+        }
+        y += 4;
+    }
+    s.add(Element::label(QStringLiteral("qrlend") + suffix, 0, y,
                          QString(30, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(30, QLatin1Char('*')), 400));
     return l;
 }

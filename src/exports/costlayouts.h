@@ -9,6 +9,7 @@
 //   Tqvjournal QuickRep1  "Salaries Journal", the printed journal
 //
 // The layouts only read.
+#include "exports/costanalysis.h"
 #include "reports/engineframe.h"
 #include "reports/reportlayout.h"
 
@@ -35,6 +36,7 @@ struct CostCaptions {
     QString overtimeUnit = QStringLiteral("Hours"), shortTimeUnit = QStringLiteral("Hours"), timeCaption = QStringLiteral("Hours Worked");
     bool newPage = true;         // "New Page for each Cost Centre"
     int costCentres = 0;         // "Cost Centres Printed"
+    std::vector<WcifLine> wcif;  // the WCIF breakdown under the analysis (none: the block is left out)
 };
 
 // The analysis report: the rows of QVCOST marked printed (or the pay points of the pay-point run)

@@ -560,4 +560,47 @@ TEST_F(Fixture, SpreadsheetAndReportLayoutsShowThePostedRows)
     EXPECT_TRUE(jt.contains("6 Journals Printed")) << jt.toStdString();
 }
 
+TEST_F(Fixture, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
+    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
+    struct Case {
+        bool current;
+        double engSalary, comSalary;
+        int engStaff;
+    };
+    for (const Case& c : {Case{true, 1500, 2000, 2}, Case{false, 2000, 4000, 1}}) {
+        CostOptions o = c.current ? current() : updated(false);
+        o.companyNec = "COM";
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        ASSERT_EQ(r.wcif.size(), 2u);
+        EXPECT_EQ(r.wcif[0].code, "COM");
+        EXPECT_EQ(r.wcif[0].staff, 1);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].salary), c.comSalary);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.comSalary * 2 / 100);
+        EXPECT_EQ(r.wcif[1].name, "Engineering");
+        EXPECT_EQ(r.wcif[1].staff, c.engStaff) << c.current;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].salary), c.engSalary);
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.engSalary * 1.5 / 100);
+    }
+    CostResult r;
+    CostOptions o = current();
+    o.companyNec = "COM";
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    CostCaptions cap;
+    cap.wcif = r.wcif;
+    Tqvaccumform form;
+    form.build(db, "ABC", false, cap);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("wcif.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+    QString all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
+    EXPECT_TRUE(all.contains("WCIF Breakdown")) << all.toStdString();
+    EXPECT_TRUE(all.contains("ENG Engineering 2 1.5 1,500 22.50")) << all.toStdString();
+}
+
 } // namespace

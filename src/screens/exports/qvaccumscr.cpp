@@ -335,6 +335,7 @@ costs::CostOptions Tqvaccum::options() const
     o.c2f6 = o.current ? (c.c2f6.isEmpty() ? QStringLiteral("N") : c.c2f6) : QStringLiteral("N");
     o.country = c.c2country;
     o.splitCosts = o.current && c.p7flag43 == QLatin1String("Y");
+    o.companyNec = c.c2nec;
     return o;
 }
 
@@ -376,6 +377,7 @@ bool Tqvaccum::analyse(bool journal)
         return false;
     }
     for (const QString& m : r.messages) dialogs().message(m);
+    wcif_ = r.wcif;
     return true;
 }
 
@@ -420,6 +422,7 @@ bool Tqvaccum::a09preview()
     const bool monthYear = o.reportno == 1 && !o.current;
     bool built = retscr::guarded([&] {
         costs::CostCaptions cap = captionsOf(*this, yes(cmbnewpage), postedRows(c.c2comp));
+        cap.wcif = wcif_;
         if (monthYear) {
             cap.first = QStringLiteral("MTD");
             cap.second = QStringLiteral("YTD");

@@ -71,6 +71,7 @@ private:
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
     QLabel* lblstatus;
     QString filetitle_, lastfile_;
+    std::vector<costs::WcifLine> wcif_;   // the last run's WCIF breakdown
     bool busy_ = false;   // reportbusy: the keys act only while no run has taken place
 };
 
