@@ -105,6 +105,7 @@ private:
     void postCode(QSqlQuery& ins, const CostRow& row, int code, const Cells& c, bool aidsCode100);
     void postTotals(QSqlQuery& ins, const CostRow& row);
     void step();
+    int periodsPerYear() const;
 
     Database& db_;
     const CostOptions& o_;
@@ -113,6 +114,13 @@ private:
     QSet<QString> unknown_;
     std::map<int, QString> allowDesc_, dednDesc_, compDesc_, allowFlag_, allowType_, dednFlag_;
 };
+
+// The pay periods of a year by pay frequency: monthly 12, fortnightly 26, twice a month 24, weekly 52.
+int Run::periodsPerYear() const
+{
+    const QString f = o_.payFrequency.trimmed();
+    return f == QLatin1String("M") ? 12 : f == QLatin1String("F") ? 26 : f == QLatin1String("B") ? 24 : 52;
+}
 
 void Run::step()
 {
@@ -660,6 +668,12 @@ void Run::sumCurrent()
     add("w.m3nssac", 91, 'C');
     add("w.m3necc", 92, 'C');
     medical(QStringLiteral("w.m3medaidc"), 'C', false);
+    // The leave values the pay run kept (leave pay taken out as a cost of its own is negated) and
+    // the bonus provision, one period's share of the year's salary.
+    add("w.m3lallowval", 96, 'C');
+    add("w.m3lallowusdval", 127, 'C');
+    add("-w.m3lvepay", 107, 'C');
+    if (o_.bonusProvision) add(QStringLiteral("w.m3salary / %1").arg(periodsPerYear()), 105, 'C');
     add("w.m3mandev", 108, 'C');
     add("w.m3stds", 109, 'C');
     add("w.m3wcif", 110, 'C');
@@ -806,7 +820,7 @@ void Run::sumUpdated()
     }
     const bool full = o_.c2f6 == QLatin1String("N");
     std::vector<FieldMap> fields;
-    auto add = [&](const char* f, int code, char kind) {
+    auto add = [&](const QString& f, int code, char kind) {
         if (full) fields.push_back({f, code, kind});
     };
     add("t.t1fune", 86, 'D');
@@ -836,6 +850,7 @@ void Run::sumUpdated()
     add("t.t1necc", 92, 'C');
     add("t.t1medaidc", 93, 'C');
     add("t.t1lveallow", 96, 'C');
+    if (o_.bonusProvision) add(QStringLiteral("t.t1salary / %1").arg(periodsPerYear()), 105, 'C');
     add("t.t1wcif", 110, 'C');
     add("t.t1usdwcif", 121, 'C');
     // By the present cost centre: grouped per employee and stored cost centre, the employee's present

@@ -53,6 +53,8 @@ struct CostOptions {
     QString c2f6 = QStringLiteral("N");
     QString country = QStringLiteral("Zim");
     QString companyNec;              // c2nec: first in the WCIF breakdown
+    bool bonusProvision = false;     // p7flag53 "Y": a period's share of the salary as contribution 105
+    QString payFrequency = QStringLiteral("M");   // c2paid: the periods of a year for the provision
     bool journal = false;            // the run writes the journal (QVJSAGE) too
     // Report 1 over updated periods: the first column holds the last period of the range (month to
     // date), the second the whole range (year to date), in place of the currency columns.

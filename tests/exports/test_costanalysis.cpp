@@ -472,6 +472,26 @@ TEST_F(Fixture, SeparateMedicalAidsSplitBySociety)
     }
 }
 
+TEST_F(Fixture, LeaveValuesAndTheBonusProvisionAreCompanyCosts)
+{
+    x("update qvmtd set m3lallowval = 12.5, m3lvepay = 40 where m3comp = 'ABC' and m3number = '00001'");
+    struct Case {
+        const char* frequency;
+        double provision;   // of 00001's salary of 1,000
+    };
+    for (const Case& c : {Case{"M", 83.33}, Case{"W", 19.23}}) {
+        CostOptions o = current();
+        o.bonusProvision = true;
+        o.payFrequency = c.frequency;
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        EXPECT_DOUBLE_EQ(cell("   A01", 96, "y9cmtd"), 12.5);
+        EXPECT_DOUBLE_EQ(cell("   A01", 107, "y9cmtd"), -40);
+        EXPECT_DOUBLE_EQ(cell("   A01", 105, "y9cmtd"), c.provision) << c.frequency;
+        expectTotalIsSum();
+    }
+}
+
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
 {
     x("create exception qvtestjnl 'forced journal failure'");

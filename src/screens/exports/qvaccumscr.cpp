@@ -336,6 +336,8 @@ costs::CostOptions Tqvaccum::options() const
     o.country = c.c2country;
     o.splitCosts = o.current && c.p7flag43 == QLatin1String("Y");
     o.companyNec = c.c2nec;
+    o.bonusProvision = c.p7flag53 == QLatin1String("Y");
+    o.payFrequency = c.c2paid;
     return o;
 }
 
