@@ -10,7 +10,9 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -107,6 +109,33 @@ TEST_F(CostScreen, AFailedJournalIsReportedOnceAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(QDir(ctx().csvfolder).filePath("ABC Pastel 31 03 2025 C.csv")));
     EXPECT_EQ(value("select count(*) from qvytdcost where y9comp = 'ABC'").toInt(), 0);
     EXPECT_EQ(value("select c2costaccum from qvcompany where c2comp = 'ABC'").toString().trimmed(), "");
+}
+
+TEST_F(CostScreen, DoubleClicksToggleAndTheYearBoxTakesNumbersOnly)
+{
+    open("P", 2);
+    qv::Tqvaccum screen;
+    auto* stime = screen.findChild<QComboBox*>("cmbstime");
+    auto* both = screen.findChild<QComboBox*>("cmbboth");
+    QTest::mouseDClick(stime, Qt::LeftButton);
+    EXPECT_EQ(stime->currentText(), "Yes");
+    EXPECT_TRUE(screen.fileTitle().endsWith(" C Stime")) << screen.fileTitle().toStdString();
+    QStringList seenBoth;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseDClick(both, Qt::LeftButton);
+        seenBoth << both->currentText();
+    }
+    EXPECT_EQ(seenBoth, QStringList({"Both MTD & YTD", "Year to Date Only", "Month to Date Only"}));
+    QTest::keyClick(screen.findChild<QLineEdit*>("edtscryear"), Qt::Key_A);
+    EXPECT_TRUE(dialogs->saw("Non Numeric Field"));
+}
+
+TEST_F(CostScreen, ReportThreeIsTheZwgJournal)
+{
+    open("P", 3);
+    qv::Tqvaccum screen;
+    EXPECT_EQ(screen.windowTitle(), "Cost Journal in ZWG");
+    EXPECT_TRUE(screen.fileTitle().startsWith("ABC ZWG Journal ")) << screen.fileTitle().toStdString();
 }
 
 TEST_F(CostScreen, F8PreviewsTheSalariesJournalOnlyOutsidePreviewMode)

@@ -18,6 +18,7 @@
 #include "screens/reports/reportscreens.h"
 #include "screens/returns/returnscreenparts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -110,6 +111,8 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     keepInList(cmbboth, QStringLiteral("Both MTD & YTD"));
     lblstatus = new QLabel(page);
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
+    for (QComboBox* c : {cmbcurrent, cmbboth, cmbactual, cmbusd, cmbstime, cmbaids, cmbmedaid, cmbnewpage, cmbshowbyppt, cmbrange})
+        c->installEventFilter(this);
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate, edtfromppt, edttoppt, edtfrommanno, edtfromcost,
                          edttocost, edtfolder, edtpfolder})
         e->installEventFilter(this);
@@ -529,6 +532,31 @@ void Tqvaccum::btnexitClick()
 
 bool Tqvaccum::eventFilter(QObject* watched, QEvent* e)
 {
+    // A double-click toggles a Yes/No box; "Month to Date or Year to Date or Both" cycles.
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (auto* c = qobject_cast<QComboBox*>(watched)) {
+            if (c == cmbboth) {
+                const QString t = c->currentText();
+                c->setCurrentText(t == QLatin1String("Month to Date Only")   ? QStringLiteral("Both MTD & YTD")
+                                  : t == QLatin1String("Both MTD & YTD") ? QStringLiteral("Year to Date Only")
+                                                                         : QStringLiteral("Month to Date Only"));
+            } else if (c->count() == 2) {
+                c->setCurrentIndex(1 - c->currentIndex());
+            }
+            return true;
+        }
+    }
+    // The year box takes digits and the signs of a number only.
+    if (e->type() == QEvent::KeyPress && watched == edtscryear) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool numeric = t.isEmpty() || k->key() == Qt::Key_Backspace || t.at(0).isDigit() || QStringLiteral("+,-.").contains(t.at(0));
+        if (!numeric && k->key() < Qt::Key_Escape) {
+            QApplication::beep();
+            dialogs().message(QStringLiteral("Non Numeric Field"));
+            return true;
+        }
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         Context& c = ctx();
         if (watched == edtfromppt || watched == edttoppt || watched == edtfrommanno) {
