@@ -45,14 +45,6 @@ const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 
 bool yes(const QComboBox* c) { return c->currentText() == QLatin1String("Yes"); }
 
-// A typed value outside the list becomes the option's stated default.
-void keepInList(QComboBox* c, const QString& fallback)
-{
-    QObject::connect(c, &QComboBox::editTextChanged, c, [c, fallback](const QString& t) {
-        if (c->findText(t) < 0 && !c->hasFocus()) c->setCurrentText(fallback);
-    });
-}
-
 } // namespace
 
 Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
@@ -101,14 +93,6 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     cmbnewpage = retscr::combo(page, "cmbnewpage", kYesNo, QStringLiteral("Yes"));
     cmbshowbyppt = retscr::combo(page, "cmbshowbyppt", kYesNo, QStringLiteral("No"));
     cmbrange = retscr::combo(page, "cmbrange", kYesNo, QStringLiteral("No"));
-    keepInList(cmbaids, QStringLiteral("No"));
-    keepInList(cmbstime, QStringLiteral("No"));
-    keepInList(cmbmedaid, QStringLiteral("No"));
-    keepInList(cmbnewpage, QStringLiteral("No"));
-    keepInList(cmbusd, QStringLiteral("Yes"));
-    keepInList(cmbshowbyppt, QStringLiteral("Yes"));
-    keepInList(cmbactual, QStringLiteral("Current"));
-    keepInList(cmbboth, QStringLiteral("Both MTD & YTD"));
     lblstatus = new QLabel(page);
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
     for (QComboBox* c : {cmbcurrent, cmbboth, cmbactual, cmbusd, cmbstime, cmbaids, cmbmedaid, cmbnewpage, cmbshowbyppt, cmbrange})
