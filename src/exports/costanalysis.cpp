@@ -98,6 +98,7 @@ private:
     std::function<QString(const QString&)> keyMap_;   // a grouped key turned into the row's key
     QHash<QString, QString> presentCost;   // employee -> his present cost centre (updated run)
     QStringList societies_, societyNames_;  // the company's medical-aid societies, in code order
+    std::map<QString, std::pair<long double, long double>> historySalary_;   // employee -> salary, US$ salary
     std::map<QString, CostRow> employees_;
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
@@ -329,6 +330,13 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
                                + QStringLiteral(" where ") + where + QStringLiteral(" group by ") + key,
                            binds);
     while (q.next()) {
+        // Grouped per employee (history by present cost centre): his salaries for the WCIF breakdown.
+        if (keyMap_) {
+            const QString key = q.value(0).toString();
+            auto& sal = historySalary_[rtrim(key.left(int(key.indexOf(QLatin1Char('|')))))];
+            sal.first += q.value(1).toDouble();
+            sal.second += q.value(3).toDouble();
+        }
         CostRow* row = rowOf(q.value(0));
         if (!row) continue;
         step();
@@ -505,16 +513,24 @@ void Run::wcif()
         QHash<QString, QString> necOf;
         QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
         while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
-        QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
-        QString sql = QStringLiteral("select t.t1number, sum(t.t1%1), sum(t.t1nstsalary) from qvtran t where t.t1comp = ? and t.t1year = ? and "
-                                     "t.t1period >= ? and t.t1period <= ?")
-                          .arg(salaryField);
-        sql += pptCondition(QStringLiteral("t.t1ppt"), binds) + QStringLiteral(" group by t.t1number");
-        QSqlQuery q = db_.exec(sql, binds);
-        while (q.next()) {
-            WcifLine& l = by[necOf.value(rtrim(q.value(0).toString()))];
-            l.salary += q.value(1).toDouble();
-            l.usdSalary += q.value(2).toDouble();
+        // The run summed the history per employee already when it went by present cost centre.
+        if (historySalary_.empty()) {
+            QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
+            QString sql = QStringLiteral("select t.t1number, sum(t.t1%1), sum(t.t1nstsalary) from qvtran t where t.t1comp = ? and t.t1year = ? and "
+                                         "t.t1period >= ? and t.t1period <= ?")
+                              .arg(salaryField);
+            sql += pptCondition(QStringLiteral("t.t1ppt"), binds) + QStringLiteral(" group by t.t1number");
+            QSqlQuery q = db_.exec(sql, binds);
+            while (q.next()) {
+                auto& sal = historySalary_[rtrim(q.value(0).toString())];
+                sal.first += q.value(1).toDouble();
+                sal.second += q.value(2).toDouble();
+            }
+        }
+        for (const auto& [number, sal] : historySalary_) {
+            WcifLine& l = by[necOf.value(number)];
+            l.salary += sal.first;
+            l.usdSalary += sal.second;
             l.staff += 1;
         }
     }
