@@ -5,6 +5,7 @@
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "payroll/loans.h"
 #include "platform/progress.h"
 #include "repairs/repairrun.h"
 #include "common/context.h"
@@ -699,18 +700,50 @@ void Run::sumCurrent()
     QVariantList binds{o_.comp};
     const QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
     sumFields(QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number"), where, binds, key, fields, false);
-    // Loan repayments of the period's employees, as deduction 98.
+    // Loan repayments of the period's employees: each loan's standing repayment brought up to date
+    // from its history (never more than what is still owed), worked out without writing the loan;
+    // deduction 98, or 114 on the US$ side for a loan type paid in US$.
     if (full) {
+        QHash<QString, std::vector<LoanTranRecord>> trans;   // "number|loan" -> transactions in key order
+        QSqlQuery t = db_.exec(QStringLiteral("select l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt from qvlntran where l5comp = ? "
+                                              "order by l5number, l5loanno, l5date, l5type"),
+                               {o_.comp});
+        while (t.next()) {
+            LoanTranRecord r;
+            r.date = t.value(2).toString().trimmed();
+            r.type = t.value(3).toString().trimmed();
+            r.taxyear = t.value(4).toInt();
+            r.period = t.value(5).toInt();
+            r.amt = t.value(6).toDouble();
+            trans[rtrim(t.value(0).toString()) + QLatin1Char('|') + rtrim(t.value(1).toString())].push_back(r);
+        }
         QVariantList lb{o_.comp};
         const QString sql = QStringLiteral("select ") + key
-                            + QStringLiteral(", sum(coalesce(l.l6repay, 0)), count(*) from qvloan l join qvmaster m on m.m1comp = l.l6comp and "
-                                             "m.m1number = l.l6number where l.l6comp = ? and coalesce(l.l6repay, 0) <> 0 and ")
-                            + currentEmp + pptCondition(QStringLiteral("m.m1ppt"), lb) + QStringLiteral(" group by ") + key;
+                            + QStringLiteral(", l.l6number, l.l6loanno, l.l6amt, l.l6acnt, l.l6repay, l.l6pcent, l.l6taxyear, l.l6period from qvloan l "
+                                             "join qvmaster m on m.m1comp = l.l6comp and m.m1number = l.l6number where l.l6comp = ? and ")
+                            + currentEmp + pptCondition(QStringLiteral("m.m1ppt"), lb);
         QSqlQuery q = db_.exec(sql, lb);
         while (q.next()) {
+            LoanRecord loan;
+            loan.loanno = rtrim(q.value(2).toString());
+            loan.amt = q.value(3).toDouble();
+            loan.acnt = q.value(4).toString().trimmed();
+            loan.repay = q.value(5).toDouble();
+            loan.pcent = q.value(6).toDouble();
+            loan.taxyear = q.value(7).toInt();
+            loan.period = q.value(8).toInt();
+            const LoanFigures f = loanFigures(loan, trans.value(rtrim(q.value(1).toString()) + QLatin1Char('|') + loan.loanno), LoanBalanceMode{});
+            const long double repay = f.workedOut ? f.repay : loan.repay;
+            if (repay == 0) continue;
             CostRow* row = rowOf(q.value(0));
             if (!row) continue;
-            addDeduction(*row, 98, q.value(1).toDouble(), 0, q.value(2).toInt());
+            const QString flag = dednFlag_.count(loanCodeOf(loan.acnt)) ? dednFlag_[loanCodeOf(loan.acnt)] : QStringLiteral("N");
+            if (flag == QLatin1String("Y") && o_.mixedCurrency)
+                addDeduction(*row, 114, 0, repay, 1);
+            else if (flag == QLatin1String("N") || flag.isEmpty() || !o_.mixedCurrency)
+                addDeduction(*row, 98, repay, 0, 1);
+            else
+                addDeduction(*row, 98, 0, repay, 1);
         }
     }
 }

@@ -75,7 +75,7 @@ struct Fixture : ::testing::Test {
             x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2cost) values (?, '00002', 1, 225, 0, 30, '   A02')", {comp});
             x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2cost) values (?, '00003', 1, 8, 50, 2, '   A03')", {comp});
             x("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost) values (?, '00001', 1, 20, 10, '   A05')", {comp});
-            x("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6repay, l6bal, l6curr) values (?, '00002', '0000001', '512', 40, 400, 'N')",
+            x("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6amt, l6repay, l6bal, l6curr) values (?, '00002', '0000001', '512', 400, 40, 400, 'N')",
               {comp});
             // Two updated periods: 00001 moved from A01 to A04 in period 2 (his year-to-date rows still
             // say A01); 00002 in A02 both periods.
@@ -490,6 +490,22 @@ TEST_F(Fixture, LeaveValuesAndTheBonusProvisionAreCompanyCosts)
         EXPECT_DOUBLE_EQ(cell("   A01", 105, "y9cmtd"), c.provision) << c.frequency;
         expectTotalIsSum();
     }
+}
+
+TEST_F(Fixture, ALoanRepaymentIsNeverMoreThanWhatIsStillOwed)
+{
+    // 00002's loan of 400 has 375 repaid already: this period's repayment is the 25 still owed.
+    x("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt) "
+      "values ('ABC', '00002', '0000001', '2025/02/28', 'P', 2025, 2, 375)");
+    x("update qvmtd set m3net = m3net + 15 where m3comp = 'ABC' and m3number = '00002'");
+    const QStringList loans = rows("qvloan");
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A02", 98, "y9dmtd"), 25);
+    EXPECT_EQ(rows("qvloan"), loans);
 }
 
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
