@@ -124,9 +124,10 @@ int Run::periodsPerYear() const
     return f == QLatin1String("M") ? 12 : f == QLatin1String("F") ? 26 : f == QLatin1String("B") ? 24 : 52;
 }
 
+// One step of the run: the window is kept alive (at most every 50 ms), the run never pauses.
 void Run::step()
 {
-    if (progress) progress->step();
+    if (progress) progress->breathe();
 }
 
 void Run::listRows()
@@ -1033,7 +1034,7 @@ void Run::post()
         CostRow row = *rp;
         const bool last = rp == &r_.total;
         if (!last && !row.hasData()) continue;
-        if (progress) progress->setCaption(QStringLiteral("Updating Files ") + row.cost.trimmed());
+        if (progress) progress->breathe(QStringLiteral("Updating Files ") + row.cost.trimmed());
         // The AIDS levy split of the code-100 PAYE (and the US$ PAYE of code 111) into its parts.
         if (o_.aids) {
             if (row.codes.count(100) && row.codes[100].d1 != 0) {

@@ -11,6 +11,7 @@
 #include "payroll/costsplit.h"
 #include "payroll/paygen.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 #include "reports/reportrequest.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
@@ -357,7 +358,7 @@ bool Tqvaccum::analyse(bool journal)
     o.journal = journal;
     costs::CostResult r;
     QString error;
-    const bool ok = costs::runCostAnalysis(dm().ibquorin, o, r, &error);
+    const bool ok = costs::runCostAnalysis(dm().ibquorin, o, r, &error, &progress());
     lblstatus->clear();
     cmbaids->show();
     cmbnewpage->show();
