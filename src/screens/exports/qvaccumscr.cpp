@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -96,6 +97,19 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     cmbrange = retscr::combo(page, "cmbrange", kYesNo, QStringLiteral("No"));
     lblstatus = new QLabel(page);
     lblstatus->setObjectName(QStringLiteral("lblstatus"));
+    // The run boxes: what is being accumulated, the start and current times and the gauge.
+    auto* edtstarttime = box(page, "edtstarttime");
+    auto* edtcurrenttime = box(page, "edtcurrenttime");
+    auto* gauge = new QProgressBar(page);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge->setFixedHeight(30);
+    connect(&progress(), &Progress::changed, this, [this, edtstarttime, edtcurrenttime, gauge] {
+        const Progress& p = progress();
+        edtstarttime->setText(p.startTimeText());
+        edtcurrenttime->setText(p.currentTimeText());
+        gauge->setValue(p.percent());
+        if (busy_ && !p.caption().isEmpty()) lblstatus->setText(p.caption());
+    });
     for (QComboBox* c : {cmbcurrent, cmbboth, cmbactual, cmbusd, cmbstime, cmbaids, cmbmedaid, cmbnewpage, cmbshowbyppt, cmbrange})
         c->installEventFilter(this);
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate, edtfromppt, edttoppt, edtfrommanno, edtfromcost,
@@ -132,6 +146,8 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     rows.line(QStringLiteral("Excel File Name"), edtfilename);
     rows.line(QStringLiteral("Excel Folder"), edtfolder);
     rows.line(QStringLiteral("PDF Folder"), edtpfolder);
+    rows.line(QStringLiteral("Start Time"), edtstarttime);
+    rows.line(QStringLiteral("Current Time"), edtcurrenttime);
 
     btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view Costs (F5)"));
     btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
@@ -160,6 +176,7 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     auto* fields = new QVBoxLayout(page);
     fields->addLayout(rows.grid);
     fields->addWidget(lblstatus);
+    fields->addWidget(gauge);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scrollingPage(page), 1);
     outer->addLayout(buttons);
