@@ -508,6 +508,23 @@ TEST_F(Fixture, ALoanRepaymentIsNeverMoreThanWhatIsStillOwed)
     EXPECT_EQ(rows("qvloan"), loans);
 }
 
+TEST_F(Fixture, AnUnknownCostCentreIsBookedOnRowOneAfterItsMessage)
+{
+    x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt) values ('ABC', '00004', '   Z99', '001')");
+    x("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net) values ('ABC', '00004', 300, 300, 300)");
+    for (bool split : {false, true}) {
+        CostOptions o = current();
+        o.splitCosts = split;
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        ASSERT_EQ(r.messages.size(), 1) << split;
+        EXPECT_TRUE(r.messages.front().contains("Z99") || r.messages.front().contains("00004")) << r.messages.front().toStdString();
+        EXPECT_TRUE(r.messages.front().endsWith("Assuming Cost Centre A01")) << r.messages.front().toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), 1300) << split;
+        expectTotalIsSum();
+    }
+}
+
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
 {
     x("create exception qvtestjnl 'forced journal failure'");
