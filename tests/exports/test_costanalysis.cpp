@@ -525,6 +525,22 @@ TEST_F(Fixture, AnUnknownCostCentreIsBookedOnRowOneAfterItsMessage)
     }
 }
 
+TEST_F(Fixture, AnalysisCodesAreMadeOnceAndTheAidsCodesRewrittenForZimbabwe)
+{
+    x("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 198, 'My Benefits')");
+    x("insert into qvdedn (d1comp, d1dedn, d1desc) values ('XYZ', 101, 'Own 101')");
+    ensureAnalysisCodes(db, "ABC", "Zim");
+    ensureAnalysisCodes(db, "XYZ", "Bot");
+    auto text = [&](const char* sql) { return db.scalar(sql).toString().trimmed(); };
+    EXPECT_EQ(text("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 198"), "My Benefits");
+    EXPECT_EQ(text("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 201"), "Gross Pay + Benefits");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = 101"), "PAYE Excl Aids");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = 102"), "Aids Levy");
+    EXPECT_EQ(text("select d6desc from qvdcomp where d6comp = 'ABC' and d6code = 201"), "Total Company Cost");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'XYZ' and d1dedn = 101"), "Own 101");
+    EXPECT_EQ(db.scalar("select count(*) from qvdedn where d1comp = 'XYZ' and d1dedn = 102").toInt(), 0);
+}
+
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
 {
     x("create exception qvtestjnl 'forced journal failure'");
