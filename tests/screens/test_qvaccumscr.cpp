@@ -138,6 +138,32 @@ TEST_F(CostScreen, ReportThreeIsTheZwgJournal)
     EXPECT_TRUE(screen.fileTitle().startsWith("ABC ZWG Journal ")) << screen.fileTitle().toStdString();
 }
 
+TEST_F(CostScreen, F10WritesThePdfAndEscapeCloses)
+{
+    open("P", 2);
+    qv::Tqvaccum screen;
+    dialogs->answer(qv::Answer::Yes);
+    QTest::keyClick(&screen, Qt::Key_F10);
+    EXPECT_TRUE(dialogs->saw("Are you sure you want to create the Cost Centre Analysis PDF?"));
+    EXPECT_TRUE(screen.lastFile().endsWith("ABC CostcentreA 31 03 2025 C.pdf")) << screen.lastFile().toStdString();
+    EXPECT_TRUE(QFile::exists(screen.lastFile()));
+    screen.findChild<QPushButton*>("btnexit")->click();
+    EXPECT_EQ(screen.result(), QDialog::Rejected);
+}
+
+TEST_F(CostScreen, YearToDateCallTakesTheUpdatedPeriodsOfTheYear)
+{
+    sql("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'");
+    open("P", 2);
+    ctx().periodrange = "Y";
+    qv::Tqvaccum screen;
+    EXPECT_EQ(screen.findChild<QComboBox*>("cmbrange")->currentText(), "Yes");
+    EXPECT_FALSE(screen.findChild<QComboBox*>("cmbcurrent")->isVisibleTo(&screen));
+    EXPECT_EQ(ctx().fromperiod, 1);
+    EXPECT_EQ(ctx().toperiod, ctx().yearupdates);
+    EXPECT_FALSE(screen.options().current);
+}
+
 TEST_F(CostScreen, F8PreviewsTheSalariesJournalOnlyOutsidePreviewMode)
 {
     open("P", 2);
