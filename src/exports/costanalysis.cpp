@@ -113,7 +113,8 @@ private:
     const CostOptions& o_;
     CostResult& r_;
     std::map<QString, size_t> index_;      // stored key -> row
-    QSet<QString> unknown_;
+    QSet<QString> unknown_;                // cost centres not on file (booked on row 1)
+    QSet<QString> outside_;                // cost centres on file outside the chosen range
     std::map<int, QString> allowDesc_, dednDesc_, compDesc_, allowFlag_, allowType_, dednFlag_;
 };
 
@@ -199,9 +200,15 @@ CostRow* Run::rowOf(const QVariant& key)
     if (it != index_.end()) return &r_.rows[it->second];
     if (r_.rows.empty()) return nullptr;
     if (!o_.byPayPoint) {
-        // On file but outside the range: not part of this analysis.
-        const QVariant onFile = db_.scalar(QStringLiteral("select count(*) from qvcost where c1comp = ? and c1cost = ?"), {o_.comp, costKey(k)});
-        if (onFile.toInt() > 0) return nullptr;
+        // On file but outside the range: not part of this analysis (each code looked up once).
+        if (outside_.contains(k)) return nullptr;
+        if (!unknown_.contains(k)) {
+            const QVariant onFile = db_.scalar(QStringLiteral("select count(*) from qvcost where c1comp = ? and c1cost = ?"), {o_.comp, costKey(k)});
+            if (onFile.toInt() > 0) {
+                outside_.insert(k);
+                return nullptr;
+            }
+        }
     } else if (!o_.fromPpt.isEmpty() || !o_.toPpt.isEmpty()) {
         return nullptr;
     }
@@ -409,8 +416,12 @@ CostRow* Run::rowFor(const QString& cost, const QString& employee)
     const auto it = index_.find(cost.trimmed());
     if (it != index_.end()) return &r_.rows[it->second];
     if (r_.rows.empty()) return nullptr;
+    if (outside_.contains(cost.trimmed())) return nullptr;
     const QVariant onFile = db_.scalar(QStringLiteral("select count(*) from qvcost where c1comp = ? and c1cost = ?"), {o_.comp, costKey(cost)});
-    if (onFile.toInt() > 0) return nullptr;
+    if (onFile.toInt() > 0) {
+        outside_.insert(cost.trimmed());
+        return nullptr;
+    }
     r_.messages << QStringLiteral("Invalid Cost Centre for Employee ") + employee.trimmed() + QStringLiteral(" Assuming Cost Centre ")
                        + r_.rows.front().cost.trimmed();
     return &r_.rows.front();

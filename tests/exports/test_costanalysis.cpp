@@ -541,6 +541,31 @@ TEST_F(Fixture, AnalysisCodesAreMadeOnceAndTheAidsCodesRewrittenForZimbabwe)
     EXPECT_EQ(db.scalar("select count(*) from qvdedn where d1comp = 'XYZ' and d1dedn = 102").toInt(), 0);
 }
 
+TEST_F(Fixture, ACostCentreStoredWithoutItsLeadingBlanksIsReadRightJustified)
+{
+    x("update qvmaster set m1cost = 'A03' where m1comp = 'ABC' and m1number = '00003'");
+    const QStringList before = stored();
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r));
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 50);
+    EXPECT_EQ(stored(), before);   // the employee record is left as it is
+}
+
+TEST_F(Fixture, ACostCentreRangeLeavesTheOthersOut)
+{
+    CostOptions o = current();
+    o.fromCost = "   A01";
+    o.toCost = "   A02";
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    EXPECT_TRUE(r.messages.isEmpty());
+    EXPECT_EQ(r.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 0);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 0, "y9amtd"), 3000);
+    expectTotalIsSum();
+}
+
 TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
 {
     x("create exception qvtestjnl 'forced journal failure'");
