@@ -331,7 +331,7 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     const bool monthYear = history && monthYear_;
     const QString last = QStringLiteral("t.t1period = %1").arg(o_.toPeriod);
     if (monthYear) {
-        for (const QString& f : {salary, rounding, gross}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
+        for (const QString& f : {salary, rounding, gross, net}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
         for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f.field);
     }
     Q_UNUSED(p);
@@ -362,11 +362,11 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
                 x.stimehrs += v(10);
                 x.gross += v(extra + 2);
                 x.gross2 += v(12);
-                x.net += v(14);
+                x.net += v(extra + 3);   // the journal's net pay is the month's, as its lines are
                 x.employees += n(13);
             });
             for (size_t i = 0; i < fields.size(); ++i) {
-                const long double whole = v(16 + int(i) * 2), month = v(extra + 3 + int(i));
+                const long double whole = v(16 + int(i) * 2), month = v(extra + 4 + int(i));
                 const int count = n(17 + int(i) * 2);
                 if (whole == 0 && month == 0) continue;
                 if (fields[i].kind == 'D')

@@ -84,7 +84,7 @@ struct Fixture : ::testing::Test {
                   "values (?, '00001', 2025, ?, ?, ?, 1000, 1000, 1100, 922, 50, 50)",
                   {comp, p, p == 1 ? "   A01" : "   A04", p == 1 ? "001" : "002"});
                 x("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt, t1netsal, t1salary, t1gross, t1net) "
-                  "values (?, '00002', 2025, ?, '   A02', '002', 2000, 2000, 2000, 1775)",
+                  "values (?, '00002', 2025, ?, '   A02', '002', 2000, 2000, 2015, 1790)",
                   {comp, p});
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 1, 5, 100, '   A01', '001')",
                   {comp, p});
@@ -247,6 +247,25 @@ TEST_F(Fixture, UpdatedRunByCurrentOrActualCostCentre)
     }
 }
 
+TEST_F(Fixture, UpdatedPeriodsJournalBalancesPerActualCostCentre)
+{
+    CostOptions o = updated(true);
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    ASSERT_EQ(r.journal.size(), 3u);   // A01, A02 and A04 (00001 moved in period 2)
+    long double net = 0;
+    for (const JournalRow& j : r.journal) {
+        EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+        for (const JournalLine& l : j.lines)
+            if (l.letter == QLatin1Char('P')) net += l.credit;
+    }
+    EXPECT_NEAR(double(net), 2 * 922 + 2 * 1790, 0.001);   // the stored nets of the range
+    // The loan deduction 152 is journalled with its amount.
+    EXPECT_NEAR(db.scalar("select j3dramt from qvjsage where j3comp = 'ABC' and j3acnt starting with '     11112'").toDouble(), -(2 * 50 + 2 * 25), 0.001);   // pension and loan
+}
+
 TEST_F(Fixture, ReportOneHoldsTheLastPeriodAndTheWholeRange)
 {
     CostOptions o = updated(false);
@@ -270,6 +289,10 @@ TEST_F(Fixture, ReportOneHoldsTheLastPeriodAndTheWholeRange)
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1100);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2200);
     expectTotalIsSum();
+    // Its journal is the month's: each row balances against the month's stored net.
+    o.journal = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
 }
 
 TEST_F(Fixture, ByPayPointUsesTheActualPayPointOfEachPeriod)
