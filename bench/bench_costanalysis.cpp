@@ -1,7 +1,7 @@
 // The cost centre analysis over 10,000 employees in 100 cost centres: the updated-periods run over
 // 12 periods of history (QVTRAN, QVYTDALLOW, QVYTDDEDN) and the current-period run (QVEARN, QVLESS,
 // QVMTD, QVLOAN), each a whole run in one transaction with its posting, against one plain grouped
-// SELECT per source reading the same rows. The runs never pause per row. Prints the times, the rows
+// SELECT per source reading the same rows and summing the same fields per cost centre. The runs never pause per row. Prints the times, the rows
 // and the peak memory and, last, "ratio <x>" (the two runs / the plain grouped reads; target: within
 // 3x).
 //   bench_costanalysis [employees]
@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -23,6 +24,20 @@ using benchfixture::timeIt;
 constexpr int kPeriods = 12;
 constexpr int kYear = 2025;
 constexpr int kCentres = 100;
+
+// The fields the runs sum from the history and the month-to-date records.
+const char* const kTranFields[] = {"t1netsal", "t1nstsalary", "t1nststamt", "t1roundall", "t1nettime", "t1stime", "t1gross", "t1net",
+                                   "t1fune", "t1pension2e", "t1pensione", "t1nssae", "t1nece", "t1medaide", "t1medaiddep", "t1union",
+                                   "t1savings", "t1roundbf", "t1aids", "t1zwgadjust", "t1usdadjust", "t1usdnssac", "t1usdnecc",
+                                   "t1nstmedaidc", "t1penuc", "t1func", "t1pension2c", "t1pensionc", "t1nssac", "t1necc", "t1medaidc",
+                                   "t1lveallow", "t1wcif", "t1usdwcif"};
+const char* const kMtdFields[] = {"m3netsal", "m3nstsal", "m3nststamt", "m3roundall", "m3nettime", "m3stqty", "m3gross", "m3net",
+                                  "m3usdnssae", "m3usdnece", "m3nstmedaide", "m3umedaiddep", "m3penue", "m3fune", "m3pension2e",
+                                  "m3negbf", "m3pensione", "m3nssae", "m3nece", "m3medaide", "m3medaiddep", "m3union", "m3savings",
+                                  "m3negall", "m3roundbf", "m3usdunion", "m3nstnegall", "m3nstnegbf", "m3paye", "m3zwgadjust",
+                                  "m3usdadjust", "m3usdnssac", "m3usdnecc", "m3nstmedaidc", "m3penuc", "m3func", "m3pension2c",
+                                  "m3pensionc", "m3nssac", "m3necc", "m3medaidc", "m3lallowval", "m3lallowusdval", "m3lvepay",
+                                  "m3mandev", "m3stds", "m3wcif", "m3usdwcif", "m3usdmandev", "m3usdstds"};
 
 QString centre(int i) { return qv::costs::costKey(QStringLiteral("C%1").arg(i % kCentres, 2, 10, QLatin1Char('0'))); }
 
@@ -115,8 +130,10 @@ int main(int argc, char** argv)
         rows += readAll(db, QStringLiteral("select y1cost, y1allow, sum(y1amt), sum(y1qty), count(*) from qvytdallow where y1comp = ? group by y1cost, y1allow"),
                         comp);
         rows += readAll(db, QStringLiteral("select y2cost, y2dedn, sum(y2amt), count(*) from qvytddedn where y2comp = ? group by y2cost, y2dedn"), comp);
-        rows += readAll(db, QStringLiteral("select t1cost, sum(t1netsal), sum(t1gross), sum(t1net), sum(t1pensione), sum(t1pensionc), sum(t1nettime) "
-                                           "from qvtran where t1comp = ? group by t1cost"),
+        // The history and month-to-date fields the runs read, summed once per cost centre.
+        QStringList tran;
+        for (const char* f : kTranFields) tran << QStringLiteral("sum(%1)").arg(QLatin1String(f));
+        rows += readAll(db, QStringLiteral("select t1cost, ") + tran.join(QStringLiteral(", ")) + QStringLiteral(" from qvtran where t1comp = ? group by t1cost"),
                         comp);
         rows += readAll(db, QStringLiteral("select m.m1cost, e.e2allow, sum(e.e2amt), count(*) from qvearn e join qvmaster m on m.m1comp = e.e2comp "
                                            "and m.m1number = e.e2number where e.e2comp = ? group by m.m1cost, e.e2allow"),
@@ -124,9 +141,11 @@ int main(int argc, char** argv)
         rows += readAll(db, QStringLiteral("select m.m1cost, l.l1dedn, sum(l.l1amt), count(*) from qvless l join qvmaster m on m.m1comp = l.l1comp "
                                            "and m.m1number = l.l1number where l.l1comp = ? group by m.m1cost, l.l1dedn"),
                         comp);
-        rows += readAll(db, QStringLiteral("select m.m1cost, sum(w.m3netsal), sum(w.m3gross), sum(w.m3net), sum(w.m3paye), sum(w.m3pensione), "
-                                           "sum(w.m3pensionc) from qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number "
-                                           "where w.m3comp = ? group by m.m1cost"),
+        QStringList mtd;
+        for (const char* f : kMtdFields) mtd << QStringLiteral("sum(w.%1)").arg(QLatin1String(f));
+        rows += readAll(db, QStringLiteral("select m.m1cost, ") + mtd.join(QStringLiteral(", "))
+                                + QStringLiteral(" from qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number where w.m3comp = ? "
+                                                 "group by m.m1cost"),
                         comp);
     });
     rusage u{};
