@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "exports/costlayouts.h"
+#include "employees/paymaster.h"
 #include "payroll/costsplit.h"
 #include "payroll/paygen.h"
 #include "platform/dialogs.h"
@@ -257,9 +258,15 @@ void Tqvaccum::FormActivate()
     edttodate->setVisible(!current && yes(cmbrange));
     btnpastel->setVisible(c.printmode == QLatin1String("A"));
     setWindowTitle(c.reportno == 3 ? QStringLiteral("Cost Journal in ZWG") : QStringLiteral("Cost Centre Analysis"));
+    // One pay point: its first and last employee are shown.
     const bool onePpt = c.fromppt == c.toppt;
+    if (onePpt && retscr::guarded([] { a88firstandlast(); })) {
+        edtfrommanno->setText(vars().firstemp);
+        edttomanno->setText(vars().lastemp);
+    }
     edtfrommanno->setVisible(onePpt);
     edttomanno->setVisible(onePpt);
+    imgexcel->setVisible(c.p7flag72 != QLatin1String("Y"));
     showRange();
     setcostfilename();
 }
