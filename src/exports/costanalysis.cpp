@@ -295,7 +295,6 @@ QString Run::pptCondition(const QString& field, QVariantList& binds) const
 void Run::sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                     const std::vector<FieldMap>& fields, bool history)
 {
-    const QString p = history ? QStringLiteral("t.t1") : QStringLiteral("w.m3");
     const bool twoCurrencies = o_.currencyMode == QLatin1String("E") || o_.currencyMode == QLatin1String("C");
     // Fixed columns: salary, US$ salary, US$ short time, rounding, net time, short-time hours,
     // head count, gross, the stored net.
@@ -334,7 +333,6 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
         for (const QString& f : {salary, rounding, gross, net}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
         for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f.field);
     }
-    Q_UNUSED(p);
     QSqlQuery q = db_.exec(QStringLiteral("select ") + key + QStringLiteral(", ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from
                                + QStringLiteral(" where ") + where + QStringLiteral(" group by ") + key,
                            binds);
@@ -1140,9 +1138,8 @@ QString money(long double v) { return QString::number(double(v), 'f', 2); }
 
 } // namespace
 
-bool buildJournal(const CostResult& r, const AccountMap& accounts, const CostOptions& o, std::vector<JournalRow>& out, QString* error)
+bool buildJournal(const CostResult& r, const AccountMap& accounts, std::vector<JournalRow>& out, QString* error)
 {
-    Q_UNUSED(o);
     out.clear();
     long double allDr = 0, allCr = 0;
     for (const CostRow& row : r.rows) {
@@ -1224,7 +1221,7 @@ bool buildJournal(const CostResult& r, const AccountMap& accounts, const CostOpt
 void Run::journal(const AccountMap& accounts)
 {
     QString error;
-    if (!buildJournal(r_, accounts, o_, r_.journal, &error)) throw DbError(error);
+    if (!buildJournal(r_, accounts, r_.journal, &error)) throw DbError(error);
     // The standard accounts, their descriptions restored.
     int count = 0;
     const StdLedgerAccount* std = stdLedgerAccounts(count);

@@ -136,7 +136,7 @@ struct AccountMap {
     std::map<std::pair<QChar, int>, std::pair<QString, QString>> map;
 };
 AccountMap loadAccountMap(Database& db, const QString& comp);
-bool buildJournal(const CostResult& r, const AccountMap& accounts, const CostOptions& o, std::vector<JournalRow>& out, QString* error);
+bool buildJournal(const CostResult& r, const AccountMap& accounts, std::vector<JournalRow>& out, QString* error);
 
 // The Pastel CSV text of this company's QVJSAGE rows (key order): the CR LF lines, Windows-1252.
 // `withTotal`: the ninth (signed) field and the total line ("Convert Amts to ZWG$" "Yes").
