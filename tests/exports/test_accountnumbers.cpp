@@ -67,10 +67,11 @@ TEST_F(Accounts, SaveRulesByRecordType)
     for (const Case& c : cases) {
         const QStringList before = accounts("ABC");
         EXPECT_EQ(saveAccount(db, "ABC", c.e), c.error) << c.e.desc.toStdString();
-        if (c.row.isEmpty())
+        if (c.row.isEmpty()) {
             EXPECT_EQ(accounts("ABC"), before);
-        else
+        } else {
             EXPECT_TRUE(accounts("ABC").contains(c.row)) << accounts("ABC").join('\n').toStdString();
+        }
     }
     EXPECT_TRUE(accounts("XYZ").isEmpty());
 }

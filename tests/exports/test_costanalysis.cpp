@@ -488,9 +488,10 @@ TEST_F(Fixture, SeparateMedicalAidsSplitBySociety)
         EXPECT_DOUBLE_EQ(cell("zzzzzz", 93, "y9dmtd"), separate ? 20 : 50);
         EXPECT_DOUBLE_EQ(cell("zzzzzz", 113, "y9dmtd"), separate ? 30 : 0);
         EXPECT_DOUBLE_EQ(cell("   A02", 113, "y9cmtd"), separate ? 30 : 0);
-        if (separate)
+        if (separate) {
             EXPECT_EQ(db.scalar("select c9ddesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 113").toString().trimmed(),
                       "Second Society");
+        }
         expectTotalIsSum();
     }
 }
