@@ -721,4 +721,26 @@ TEST_F(Fixture, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
     EXPECT_TRUE(all.contains("ENG Engineering 2 1.5 1,500 22.50")) << all.toStdString();
 }
 
+
+TEST_F(Fixture, ThePayPointLayoutPrintsAGroupPerPayPoint)
+{
+    CostOptions o = updated(false);
+    o.byPayPoint = true;
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    CostCaptions cap;
+    cap.current = false;
+    cap.newPage = false;
+    Tqvaccumform form;
+    form.build(db, "ABC", true, cap);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("ppt.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep3), pdf));
+    QString all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
+    EXPECT_TRUE(all.contains("Pay Point 001 Point")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Pay Point 002 Point")) << all.toStdString();
+    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
+}
+
 } // namespace
