@@ -164,6 +164,22 @@ TEST_F(CostScreen, YearToDateCallTakesTheUpdatedPeriodsOfTheYear)
     EXPECT_FALSE(screen.options().current);
 }
 
+TEST_F(CostScreen, TheMonthEndSetRunsTheAnalysisWithoutTheWindow)
+{
+    struct Case {
+        const char* printmode;
+        const char* ending;
+    };
+    for (const Case& c : {Case{"F", ".pdf"}, Case{"E", ".csv"}}) {
+        open(c.printmode, 1);
+        QString file;
+        ASSERT_TRUE(qv::d83costcentre(&file)) << c.printmode;
+        EXPECT_TRUE(file.endsWith(QStringLiteral("ABC CostcentreA 31 03 2025 C") + c.ending)) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).isEmpty()) << "nothing asked";
+    }
+}
+
 TEST_F(CostScreen, F8PreviewsTheSalariesJournalOnlyOutsidePreviewMode)
 {
     open("P", 2);

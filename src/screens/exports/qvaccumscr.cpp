@@ -618,16 +618,21 @@ void Tqvaccum::keyPressEvent(QKeyEvent* e)
     }
 }
 
-bool d83costcentre()
+bool d83costcentre(QString* file)
 {
     Context& c = ctx();
     const QString printmode = c.printmode, from = c.fromppt, to = c.toppt;
     Tqvaccum form;
     c.reportno = 2;
     c.printmode = printmode;
-    c.fromppt = from;
-    c.toppt = to;
-    return printmode == QLatin1String("F") ? form.a09preview() : form.b60excelcosts();
+    if (!from.isEmpty() || !to.isEmpty()) {   // the set's pay-point range, when it gives one
+        c.fromppt = from;
+        c.toppt = to;
+    }
+    form.btndisplayClick();   // the file name of report 2
+    const bool ok = printmode == QLatin1String("F") ? form.a09preview() : form.b60excelcosts();
+    if (file) *file = form.lastFile();
+    return ok;
 }
 
 void installCostAnalysisScreens()

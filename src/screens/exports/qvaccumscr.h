@@ -76,8 +76,9 @@ private:
 };
 
 // The month-end set's analysis without the window: report 2 of the current period in the output
-// of ctx().printmode ("F" the PDF, otherwise the spreadsheet). False when it failed (said so).
-bool d83costcentre();
+// of ctx().printmode ("F" the PDF, otherwise the spreadsheet); `file` gets the file written. False
+// when it failed (said so).
+bool d83costcentre(QString* file = nullptr);
 
 void installCostAnalysisScreens();
 
