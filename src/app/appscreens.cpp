@@ -41,6 +41,8 @@
 #include "screens/repairs/qvytdcfscr.h"
 #include "screens/exports/exportscreens.h"
 #include "screens/repairs/recordrepairscreens.h"
+#include "screens/exports/qvaccumscr.h"
+#include "screens/exports/qvcostacntscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -87,6 +89,8 @@ void installAppScreens()
     installStatsScreens();    // the mining labour return, the levies and the quarterly statistics
     installRepairScreens();   // Compare File Balances
     installRecordRepairScreens();
+    installCostAnalysisScreens(); // the cost centre analysis and its journals
+    installAccountNumberScreen(); // the ledger accounts of the journals
 }
 
 } // namespace qv

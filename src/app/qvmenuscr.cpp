@@ -882,7 +882,8 @@ void Tqvmenu::AdaptMenu()
         yes(c.p7flag43));
     vis({"Reports|Reports by Period|Seldom Used|Hours Worked by Grade"}, yes(c.p7flag59));
     vis({"Reports|Current Earnings|Outstanding Salaries"}, yes(c.p7flag76));
-    vis({"Pay Run|Signature / Coinage Reports|Cash Analysis|Botswana Coinage by Company", "Set Up Files|Seldom Used|Account Numbers"}, false);
+    vis({"Pay Run|Signature / Coinage Reports|Cash Analysis|Botswana Coinage by Company"}, false);
+    vis({"Set Up Files|Seldom Used|Account Numbers"}, true);
     vis({"Pay Run|Signature / Coinage Reports|Cash By Employee"}, true);
     if (QAction* a = item(QStringLiteral("cashemp")))
         a->setText(QStringLiteral("Cash Breakdown &By Employee"));

@@ -1,0 +1,746 @@
+// The cost centre analysis on a real company: the current period and updated periods, by current or
+// actual cost centre and by pay point, the posting into QVYTDCOST / QVCOST, the journal with its
+// balance check, the Pastel file, and that nothing stored besides the work tables is touched (a
+// second company with the same codes and numbers included).
+#include "exports/costanalysis.h"
+
+#include "support/company.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace qv;
+using namespace qv::costs;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    qvtest::TempCompany company;
+    Database& db = company.db();
+
+    // Every row of a table as text, sorted.
+    QStringList rows(const QString& table, bool = false)
+    {
+        QStringList out;
+        QSqlQuery q = db.exec(QStringLiteral("select * from ") + table);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+            out << cells.join('|');
+        }
+        out.sort();
+        return out;
+    }
+    void x(const QString& sql, const QVariantList& b = {}) { db.exec(sql, b); }
+
+    void SetUp() override
+    {
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            x("insert into qvcompany (c2comp, c2name, c2paydate, c2taxyear, c2period, c2f6, c2costaccum) values (?, ?, '05/03/2025', 2025, 3, 'N', 'N')",
+              {comp, comp + " Ltd"});
+            for (const char* d : {"    12", "    13", "    14"}) x("insert into qvdepart (d7comp, d7dept, d7desc) values (?, ?, 'Dept')", {comp, d});
+            const char* costs[][2] = {{"   A01", "    12"}, {"   A02", "    13"}, {"   A03", "    14"}, {"   A04", "    12"}, {"   A05", "    13"}};
+            for (auto& c : costs)
+                x("insert into qvcost (c1comp, c1cost, c1desc, c1dept, c1acnt) values (?, ?, ?, ?, '')", {comp, c[0], QString("Centre ") + c[0], c[1]});
+            x("insert into qvcost (c1comp, c1cost, c1desc) values (?, 'zzzzzz', 'Totals')", {comp});
+            for (const char* p : {"001", "002"}) x("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, 'Point')", {comp, p});
+            x("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 5, 'Housing', 'T', 'N')", {comp});
+            x("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 8, 'Overtime', 'O', 'N')", {comp});
+            x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 20, 'Union \"A\" Sub', 'N')", {comp});
+            x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 100, 'PAYE', 'N')", {comp});
+            x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 152, 'Staff Loan', 'N')", {comp});
+            x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 512, 'Loan 12', 'N')", {comp});
+            x("insert into qvdcomp (d6comp, d6code, d6desc) values (?, 90, 'Pension Co')", {comp});
+            // Employees: 00001 in A01 (pay point 001), 00002 in A02 (002), 00003 in A03 (001).
+            const char* emps[][3] = {{"00001", "   A01", "001"}, {"00002", "   A02", "002"}, {"00003", "   A03", "001"}};
+            for (auto& e : emps)
+                x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt, m1current) values (?, ?, ?, ?, 'Y')", {comp, e[0], e[1], e[2]});
+            // The current period: salary, allowances, deductions and the stored net.
+            x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3paye, m3pensione, m3pensionc, m3net) "
+              "values (?, '00001', '   A01', '001', 1000, 1000, 1100, 103, 50, 50, 937)",
+              {comp});
+            x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3paye, m3net) "
+              "values (?, '00002', '   A02', '002', 2000, 2000, 2000, 200, 1760)",
+              {comp});
+            x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3net, m3nettime) "
+              "values (?, '00003', '   A03', '001', 500, 500, 550, 550, 160)",
+              {comp});
+            // Input rows carry a stale cost centre: the analysis books them under the present one.
+            x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2cost) values (?, '00001', 1, 5, 100, '   A05')", {comp});
+            x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2cost) values (?, '00002', 1, 225, 0, 30, '   A02')", {comp});
+            x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2cost) values (?, '00003', 1, 8, 50, 2, '   A03')", {comp});
+            x("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost) values (?, '00001', 1, 20, 10, '   A05')", {comp});
+            x("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6amt, l6repay, l6bal, l6curr) values (?, '00002', '0000001', '512', 400, 40, 400, 'N')",
+              {comp});
+            // Two updated periods: 00001 moved from A01 to A04 in period 2 (his year-to-date rows still
+            // say A01); 00002 in A02 both periods.
+            for (int p = 1; p <= 2; ++p) {
+                x("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt, t1netsal, t1salary, t1gross, t1net, t1pensione, t1pensionc) "
+                  "values (?, '00001', 2025, ?, ?, ?, 1000, 1000, 1100, 922, 50, 50)",
+                  {comp, p, p == 1 ? "   A01" : "   A04", p == 1 ? "001" : "002"});
+                x("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt, t1netsal, t1salary, t1gross, t1net) "
+                  "values (?, '00002', 2025, ?, '   A02', '002', 2000, 2000, 2015, 1790)",
+                  {comp, p});
+                x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 1, 5, 100, '   A01', '001')",
+                  {comp, p});
+                // Back pay of overtime (228) counts as overtime (8).
+                x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00002', 2025, ?, 3, 228, 15, '   A02', '002')",
+                  {comp, p});
+                // The pay update keeps the net salary as allowance 0 as well: counted once, from the history row.
+                x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 0, 0, 1000, '   A01', '001')",
+                  {comp, p});
+                x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00001', 2025, ?, 1, 100, 128, '   A01', '001')",
+                  {comp, p});
+                x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00002', 2025, ?, 1, 100, 200, '   A02', '002')",
+                  {comp, p});
+                x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00002', 2025, ?, 2, 152, 25, '   A02', '002')",
+                  {comp, p});
+            }
+        }
+        // The other company's earlier analysis and journal, which no run of ABC may touch.
+        x("insert into qvytdcost (y9comp, y9cost, y9code, y9amtd) values ('XYZ', '   A01', 5, 77)");
+        x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('XYZ', 'OLD', 'Old line', 5)");
+    }
+
+    CostOptions current() const
+    {
+        CostOptions o;
+        o.comp = QStringLiteral("ABC");
+        o.current = true;
+        o.year = 2025;
+        o.fromPeriod = o.toPeriod = o.currentPeriod = 3;
+        o.payDate = QStringLiteral("05/03/2025");
+        return o;
+    }
+    CostOptions updated(bool actual) const
+    {
+        CostOptions o = current();
+        o.current = false;
+        o.actual = actual;
+        o.fromPeriod = 1;
+        o.toPeriod = 2;
+        return o;
+    }
+    double cell(const QString& cost, int code, const char* field, const QString& comp = QStringLiteral("ABC"))
+    {
+        return db.scalar(QStringLiteral("select %1 from qvytdcost where y9comp = ? and y9cost = ? and y9code = ?").arg(field), {comp, cost, code})
+            .toDouble();
+    }
+    QStringList stored()
+    {
+        QStringList all;
+        for (const char* t : {"qvearn", "qvless", "qvmtd", "qvmaster", "qvloan", "qvtran", "qvytdallow", "qvytddedn", "qvpmaster"})
+            all << QString::fromLatin1(t) << rows(QString::fromLatin1(t), false);
+        return all;
+    }
+    QStringList otherCompany()
+    {
+        QStringList all;
+        for (const char* t : {"qvytdcost", "qvcost", "qvjsage", "qvcompany", "qvacno"}) {
+            QSqlQuery q = db.exec(QStringLiteral("select * from %1").arg(QString::fromLatin1(t)));
+            while (q.next())
+                if (q.value(0).toString().trimmed() == QLatin1String("XYZ")) {
+                    QStringList cells;
+                    for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+                    all << cells.join('|');
+                }
+        }
+        all.sort();
+        return all;
+    }
+    // Every amount of the total line is the sum of the rows.
+    void expectTotalIsSum()
+    {
+        for (const char* f : {"y9amtd", "y9aytd", "y9dmtd", "y9dytd", "y9cmtd", "y9cytd", "y9maqty", "y9mdqty", "y9mcqty"}) {
+            QSqlQuery q = db.exec(QStringLiteral("select y9code, sum(iif(y9cost <> 'zzzzzz', %1, 0)), sum(iif(y9cost = 'zzzzzz', %1, 0)) "
+                                                 "from qvytdcost where y9comp = 'ABC' group by y9code")
+                                      .arg(QString::fromLatin1(f)));
+            while (q.next())
+                EXPECT_NEAR(q.value(1).toDouble(), q.value(2).toDouble(), 0.001) << f << " code " << q.value(0).toInt();
+        }
+    }
+};
+
+TEST_F(Fixture, CurrentRunBooksInputsUnderThePresentCostCentreAndWritesNothingStored)
+{
+    const QStringList before = stored();
+    const QStringList other = otherCompany();
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r, &error)) << error.toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(otherCompany(), other);
+    // Housing of 00001 under A01 (his present cost centre), not A05 where the stale input row says.
+    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), 100);
+    EXPECT_DOUBLE_EQ(cell("   A05", 5, "y9amtd"), 0);
+    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dmtd"), 10);
+    EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), 1000);
+    EXPECT_DOUBLE_EQ(cell("   A01", 100, "y9dmtd"), 103);
+    EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9dmtd"), 50);
+    EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9cmtd"), 50);
+    // Back pay 225 under allowance 5, second column, from its US$ amount.
+    EXPECT_DOUBLE_EQ(cell("   A02", 5, "y9aytd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 5, "y9amtd"), 0);
+    // Overtime 8 with its hours; the loan repayment as deduction 98.
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 50);
+    EXPECT_DOUBLE_EQ(cell("   A02", 98, "y9dmtd"), 40);
+    // Totals lines.
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 410, "y9amtd"), 1100 + 2000 + 550);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 410, "y9dmtd"), 3650 - (10 + 103 + 50 + 200 + 40));
+    expectTotalIsSum();
+    // QVCOST work columns: the employees counted, the gross, the printed mark.
+    QSqlQuery q = db.exec("select c1acnt, c1mtd, c1print, c1nettime from qvcost where c1comp = 'ABC' and c1cost = '   A03'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), "1");
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 550);
+    EXPECT_EQ(q.value(2).toString().trimmed(), "Y");
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 160);
+    EXPECT_EQ(db.scalar("select c1print from qvcost where c1comp = 'ABC' and c1cost = '   A05'").toString().trimmed(), "N");
+    EXPECT_EQ(db.scalar("select c2costaccum from qvcompany where c2comp = 'ABC'").toString().trimmed(), "Y");
+    EXPECT_EQ(db.scalar("select c2costmonth from qvcompany where c2comp = 'ABC'").toInt(), 3);
+    // A second run gives the same rows.
+    const QStringList first = rows("qvytdcost", false);
+    ASSERT_TRUE(runCostAnalysis(db, current(), r, &error));
+    EXPECT_EQ(rows("qvytdcost", false), first);
+}
+
+TEST_F(Fixture, AidsLevySplitsPayeIntoItsParts)
+{
+    CostOptions o = current();
+    o.aids = true;
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    EXPECT_DOUBLE_EQ(cell("   A01", 102, "y9dmtd"), 3);
+    EXPECT_DOUBLE_EQ(cell("   A01", 101, "y9dmtd"), 100);
+    EXPECT_DOUBLE_EQ(cell("   A01", 100, "y9dmtd"), 0);
+    expectTotalIsSum();
+}
+
+TEST_F(Fixture, UpdatedRunByCurrentOrActualCostCentre)
+{
+    struct Case {
+        bool actual;
+        double a01, a04;
+    };
+    for (const Case& c : {Case{false, 200, 0}, Case{true, 100, 100}}) {
+        const QStringList before = stored();
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, updated(c.actual), r, &error)) << error.toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), c.a01) << c.actual;
+        EXPECT_DOUBLE_EQ(cell("   A04", 5, "y9amtd"), c.a04) << c.actual;
+        EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), c.a01 * 10) << c.actual;
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 5, "y9amtd"), 200);
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 100, "y9dmtd"), 2 * 128 + 2 * 200);
+        EXPECT_DOUBLE_EQ(cell("   A02", 8, "y9amtd"), 30) << "228 under 8";
+        EXPECT_DOUBLE_EQ(cell("   A02", 228, "y9amtd"), 0);
+        // The loan deduction 152 and its loan line 512.
+        EXPECT_DOUBLE_EQ(cell("   A02", 152, "y9dmtd"), 50);
+        EXPECT_DOUBLE_EQ(cell("   A02", 512, "y9dmtd"), 50);
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, UpdatedPeriodsJournalBalancesPerActualCostCentre)
+{
+    CostOptions o = updated(true);
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    ASSERT_EQ(r.journal.size(), 3u);   // A01, A02 and A04 (00001 moved in period 2)
+    long double net = 0;
+    for (const JournalRow& j : r.journal) {
+        EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+        for (const JournalLine& l : j.lines)
+            if (l.letter == QLatin1Char('P')) net += l.credit;
+    }
+    EXPECT_NEAR(double(net), 2 * 922 + 2 * 1790, 0.001);   // the stored nets of the range
+    // The loan deduction 152 is journalled with its amount.
+    EXPECT_NEAR(db.scalar("select j3dramt from qvjsage where j3comp = 'ABC' and j3acnt starting with '     11112'").toDouble(), -(2 * 50 + 2 * 25), 0.001);   // pension and loan
+}
+
+TEST_F(Fixture, ReportOneHoldsTheLastPeriodAndTheWholeRange)
+{
+    CostOptions o = updated(false);
+    o.reportno = 1;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    struct Case {
+        int code;
+        const char* month;
+        const char* year;
+        double m, y;
+    };
+    for (const Case& c : {Case{5, "y9amtd", "y9aytd", 100, 200}, Case{0, "y9amtd", "y9aytd", 1000, 2000}, Case{100, "y9dmtd", "y9dytd", 128, 256},
+                          Case{90, "y9cmtd", "y9cytd", 50, 100}}) {
+        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.month), c.m) << c.code;
+        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.year), c.y) << c.code;
+    }
+    QSqlQuery q = db.exec("select c1mtd, c1ytd from qvcost where c1comp = 'ABC' and c1cost = '   A01'");
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1100);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2200);
+    expectTotalIsSum();
+    // Its journal is the month's: each row balances against the month's stored net.
+    o.journal = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+}
+
+TEST_F(Fixture, ByPayPointUsesTheActualPayPointOfEachPeriod)
+{
+    CostOptions o = updated(false);
+    o.byPayPoint = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // 00001 was in pay point 001 in period 1 and 002 in period 2.
+    EXPECT_DOUBLE_EQ(cell("001", 5, "y9amtd"), 100);
+    EXPECT_DOUBLE_EQ(cell("002", 5, "y9amtd"), 100);
+    EXPECT_DOUBLE_EQ(cell("002", 0, "y9amtd"), 1000 + 4000);
+    expectTotalIsSum();
+}
+
+TEST_F(Fixture, SplitCostsSpreadEachEmployeeOverHisSplitRows)
+{
+    // 00001 split 60/40 between A01 and A04 by his hours; the others have no split rows.
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A01', 96)");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A04', 64)");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00002', '   A05', 10)");
+    const QStringList before = stored();
+    CostOptions o = current();
+    o.splitCosts = true;
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_EQ(stored(), before);
+    struct Case {
+        const char* cost;
+        int code;
+        const char* field;
+        double amount;
+    };
+    for (const Case& c : {Case{"   A01", 5, "y9amtd", 60}, Case{"   A04", 5, "y9amtd", 40}, Case{"   A01", 0, "y9amtd", 600},
+                          Case{"   A04", 0, "y9amtd", 400}, Case{"   A01", 100, "y9dmtd", 61.80}, Case{"   A04", 100, "y9dmtd", 41.20},
+                          Case{"   A01", 90, "y9cmtd", 30}, Case{"   A04", 90, "y9cmtd", 20}, Case{"   A02", 0, "y9amtd", 2000},
+                          Case{"   A05", 0, "y9amtd", 0}})
+        EXPECT_NEAR(cell(c.cost, c.code, c.field), c.amount, 0.001) << c.cost << " " << c.code;
+    // Counted once in each of his rows; the split's hours are the row's net time.
+    EXPECT_EQ(db.scalar("select c1acnt from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toString().trimmed(), "1");
+    EXPECT_DOUBLE_EQ(db.scalar("select c1nettime from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toDouble(), 64);
+    expectTotalIsSum();
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+}
+
+TEST_F(Fixture, ManyCostCentresHaveNoLimit)
+{
+    for (int i = 0; i < 431; ++i) {
+        const QString cost = costKey(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')));
+        const QString num = QStringLiteral("%1").arg(1000 + i, 5, 10, QLatin1Char('0'));
+        x("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Many')", {cost});
+        x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt) values ('ABC', ?, ?, '001')", {num, cost});
+        x("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net) values ('ABC', ?, 10, 10, 10)", {num});
+    }
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r));
+    EXPECT_EQ(db.scalar("select count(*) from qvytdcost where y9comp = 'ABC' and y9code = 0 and y9cost starting with '  M'").toInt(), 431);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 0, "y9amtd"), 3500 + 4310);
+    expectTotalIsSum();
+}
+
+TEST_F(Fixture, JournalBalancesPerRowMapsAccountsAndWritesThePastelFile)
+{
+    x("insert into qvacnt (a2comp, a2cost, a2ad, a2code, a2acnt, a2desc) values ('ABC', 'One Ac', 'A', 5, '      4000', 'Housing \"Staff\"')");
+    x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('ABC', 'STALE', 'Stale line', 9)");
+    const QStringList other = otherCompany();
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_EQ(otherCompany(), other);
+    // Per row debits = credits; P is the stored net.
+    ASSERT_EQ(r.journal.size(), 3u);
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+    std::map<QString, std::pair<double, double>> lines;
+    QSqlQuery q = db.exec("select j3acnt, j3dramt, j3cramt from qvjsage where j3comp = 'ABC'");
+    double sum = 0;
+    while (q.next()) {
+        lines[q.value(0).toString().leftJustified(20).left(20)] = {q.value(1).toDouble(), q.value(2).toDouble()};
+        sum += q.value(1).toDouble();
+    }
+    EXPECT_FALSE(lines.count(QStringLiteral("STALE").leftJustified(20)));
+    const QString mapped = QStringLiteral("    12-4000").leftJustified(20);
+    ASSERT_TRUE(lines.count(mapped));
+    EXPECT_DOUBLE_EQ(lines[mapped].first, 100);
+    // Gross without the mapped allowance; net pay the stored nets; PAYE.
+    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11110").leftJustified(20)].first, 1000 + 2000 + 550);
+    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11120").leftJustified(20)].first, -(937 + 1760 + 550));
+    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11115").leftJustified(20)].first, -303);
+    EXPECT_NEAR(sum, 0, 0.001);   // signed amounts: debits less credits
+    EXPECT_EQ(db.scalar("select count(*) from qvacno where a4comp = 'ABC'").toInt(), 7);
+    // The Pastel file, byte for byte (8 fields, m/d/yyyy, the quote doubled).
+    qvtest::TempRoot root;
+    const QString path = root.file("ABC Pastel.csv");
+    ASSERT_TRUE(writePastelFile(db, "ABC", "05/03/2025", false, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray expected = ""
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11110          \",\"Gross Pay\",\"3550\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11112          \",\"Sundry Deductions\",\"-100\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11113          \",\"Company Expense(Dr)\",\"50\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11114          \",\"Company Clearing(Cr)\",\"-50\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11115          \",\"PAYE\",\"-303\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"     11120          \",\"Net Pay\",\"-3247\",\"0\"\r\n"
+                                "\"3/5/2025\",\"5\",\"3\",\"2025\",\"    12-4000         \",\"Housing \"\"Staff\"\"\",\"100\",\"0\"\r\n";
+    EXPECT_EQ(bytes, expected);
+    // With the converted amounts: nine fields and the total line.
+    const QByteArray nine = pastelCsv(db, "ABC", "05/03/2025", true);
+    EXPECT_TRUE(nine.endsWith("\"05/03/2025\",\"5\",\"3\",\"2025\",\"Company\",\"Total\",\"0\",\"0\",\"0\"\r\n")) << nine.toStdString();
+}
+
+TEST_F(Fixture, JournalThatDoesNotBalanceIsRefusedAndNothingChanges)
+{
+    x("update qvmtd set m3net = 938 where m3comp = 'ABC' and m3number = '00001'");
+    x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('ABC', 'KEEP', 'Kept', 9)");
+    const QStringList jsage = rows("qvjsage", false), cost = rows("qvytdcost", false),
+                      costs = rows("qvcost", false), company = rows("qvcompany", false);
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_TRUE(error.contains("A01")) << error.toStdString();
+    EXPECT_TRUE(error.contains("1.00")) << error.toStdString();
+    EXPECT_EQ(rows("qvjsage", false), jsage);
+    EXPECT_EQ(rows("qvytdcost", false), cost);
+    EXPECT_EQ(rows("qvcost", false), costs);
+    EXPECT_EQ(rows("qvcompany", false), company);
+}
+
+TEST_F(Fixture, FailureMidPostingLeavesEveryTableAsBefore)
+{
+    x("create exception qvtestboom 'forced failure'");
+    x("create trigger qvtestboomtrg for qvytdcost before insert as begin if (new.y9code = 409) then exception qvtestboom; end");
+    db.commit();
+    const QStringList cost = rows("qvytdcost", false), costs = rows("qvcost", false),
+                      company = rows("qvcompany", false), jsage = rows("qvjsage", false);
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(rows("qvytdcost", false), cost);
+    EXPECT_EQ(rows("qvcost", false), costs);
+    EXPECT_EQ(rows("qvcompany", false), company);
+    EXPECT_EQ(rows("qvjsage", false), jsage);
+}
+
+TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
+{
+    // A company paying in both currencies: US$ PAYE (111) on the second column, the local net pay
+    // (M3RTGSNET) as the journal's net.
+    x("update qvmtd set m3nstpaye = 7, m3rtgsnet = m3net, m3net = m3net + 500 where m3comp = 'ABC'");
+    // 00003's overtime is paid in US$: his local net is his salary.
+    x("update qvmtd set m3rtgsnet = 500 where m3comp = 'ABC' and m3number = '00003'");
+    x("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 8");
+    CostOptions o = current();
+    o.currencyMode = "E";
+    o.mixedCurrency = true;
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 111, "y9dytd"), 21);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 111, "y9dmtd"), 0);
+    // Overtime flagged US$ goes to the second column; the local journal no longer holds it.
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9aytd"), 50);
+    for (const JournalRow& j : r.journal) {
+        for (const JournalLine& l : j.lines) EXPECT_NE(l.code, 111);
+        EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+    }
+}
+
+TEST_F(Fixture, SeparateMedicalAidsSplitBySociety)
+{
+    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'AAA', 'First Society')");
+    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'BBB', 'Second Society')");
+    x("update qvmtd set m3empmedaid = 'AAA', m3medaide = 20, m3medaidc = 20, m3net = m3net - 20 where m3comp = 'ABC' and m3number = '00001'");
+    x("update qvmtd set m3empmedaid = 'BBB', m3medaide = 30, m3medaidc = 30, m3net = m3net - 30 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool separate : {false, true}) {
+        CostOptions o = current();
+        o.separateMedAid = separate;
+        o.journal = true;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 93, "y9dmtd"), separate ? 20 : 50);
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 113, "y9dmtd"), separate ? 30 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A02", 113, "y9cmtd"), separate ? 30 : 0);
+        if (separate) {
+            EXPECT_EQ(db.scalar("select c9ddesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 113").toString().trimmed(),
+                      "Second Society");
+        }
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, LeaveValuesAndTheBonusProvisionAreCompanyCosts)
+{
+    x("update qvmtd set m3lallowval = 12.5, m3lvepay = 40 where m3comp = 'ABC' and m3number = '00001'");
+    struct Case {
+        const char* frequency;
+        double provision;   // of 00001's salary of 1,000
+    };
+    for (const Case& c : {Case{"M", 83.33}, Case{"W", 19.23}}) {
+        CostOptions o = current();
+        o.bonusProvision = true;
+        o.payFrequency = c.frequency;
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        EXPECT_DOUBLE_EQ(cell("   A01", 96, "y9cmtd"), 12.5);
+        EXPECT_DOUBLE_EQ(cell("   A01", 107, "y9cmtd"), -40);
+        EXPECT_DOUBLE_EQ(cell("   A01", 105, "y9cmtd"), c.provision) << c.frequency;
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, ALoanRepaymentIsNeverMoreThanWhatIsStillOwed)
+{
+    // 00002's loan of 400 has 375 repaid already: this period's repayment is the 25 still owed.
+    x("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt) "
+      "values ('ABC', '00002', '0000001', '2025/02/28', 'P', 2025, 2, 375)");
+    x("update qvmtd set m3net = m3net + 15 where m3comp = 'ABC' and m3number = '00002'");
+    const QStringList loans = rows("qvloan");
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A02", 98, "y9dmtd"), 25);
+    EXPECT_EQ(rows("qvloan"), loans);
+}
+
+TEST_F(Fixture, AnUnknownCostCentreIsBookedOnRowOneAfterItsMessage)
+{
+    x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt) values ('ABC', '00004', '   Z99', '001')");
+    x("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net) values ('ABC', '00004', 300, 300, 300)");
+    for (bool split : {false, true}) {
+        CostOptions o = current();
+        o.splitCosts = split;
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        ASSERT_EQ(r.messages.size(), 1) << split;
+        EXPECT_TRUE(r.messages.front().contains("Z99") || r.messages.front().contains("00004")) << r.messages.front().toStdString();
+        EXPECT_TRUE(r.messages.front().endsWith("Assuming Cost Centre A01")) << r.messages.front().toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), 1300) << split;
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, AnalysisCodesAreMadeOnceAndTheAidsCodesRewrittenForZimbabwe)
+{
+    x("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 198, 'My Benefits')");
+    x("insert into qvdedn (d1comp, d1dedn, d1desc) values ('XYZ', 101, 'Own 101')");
+    ensureAnalysisCodes(db, "ABC", "Zim");
+    ensureAnalysisCodes(db, "XYZ", "Bot");
+    auto text = [&](const char* sql) { return db.scalar(sql).toString().trimmed(); };
+    EXPECT_EQ(text("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 198"), "My Benefits");
+    EXPECT_EQ(text("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 201"), "Gross Pay + Benefits");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = 101"), "PAYE Excl Aids");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = 102"), "Aids Levy");
+    EXPECT_EQ(text("select d6desc from qvdcomp where d6comp = 'ABC' and d6code = 201"), "Total Company Cost");
+    EXPECT_EQ(text("select d1desc from qvdedn where d1comp = 'XYZ' and d1dedn = 101"), "Own 101");
+    EXPECT_EQ(db.scalar("select count(*) from qvdedn where d1comp = 'XYZ' and d1dedn = 102").toInt(), 0);
+}
+
+TEST_F(Fixture, ACostCentreStoredWithoutItsLeadingBlanksIsReadRightJustified)
+{
+    x("update qvmaster set m1cost = 'A03' where m1comp = 'ABC' and m1number = '00003'");
+    const QStringList before = stored();
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r));
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 50);
+    EXPECT_EQ(stored(), before);   // the employee record is left as it is
+}
+
+TEST_F(Fixture, ACostCentreRangeLeavesTheOthersOut)
+{
+    CostOptions o = current();
+    o.fromCost = "   A01";
+    o.toCost = "   A02";
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    EXPECT_TRUE(r.messages.isEmpty());
+    EXPECT_EQ(r.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 0);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 0, "y9amtd"), 3000);
+    expectTotalIsSum();
+}
+
+TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
+{
+    x("create exception qvtestjnl 'forced journal failure'");
+    x("create trigger qvtestjnltrg for qvjsage before insert as begin if (new.j3acnt starting with '     11115') then exception qvtestjnl; end");
+    db.commit();
+    const QStringList cost = rows("qvytdcost"), costs = rows("qvcost"), company = rows("qvcompany"), jsage = rows("qvjsage"), acno = rows("qvacno");
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_TRUE(error.contains("forced journal failure")) << error.toStdString();
+    EXPECT_EQ(rows("qvytdcost"), cost);
+    EXPECT_EQ(rows("qvcost"), costs);
+    EXPECT_EQ(rows("qvcompany"), company);
+    EXPECT_EQ(rows("qvjsage"), jsage);
+    EXPECT_EQ(rows("qvacno"), acno);
+}
+
+TEST(PastelAmount, MaskOfTwoOptionalDecimals)
+{
+    EXPECT_EQ(pastelAmount(1234.5), "1234.5");
+    EXPECT_EQ(pastelAmount(-50), "-50");
+    EXPECT_EQ(pastelAmount(0.07), "0.07");
+    EXPECT_EQ(pastelAmount(0), "0");
+    EXPECT_EQ(pastelAmount(12.345), "12.35");
+}
+
+} // namespace
+
+#include "exports/costlayouts.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "../reports/pdftext.h"
+
+namespace {
+
+TEST_F(Fixture, SpreadsheetAndReportLayoutsShowThePostedRows)
+{
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, current(), r));
+    CostCaptions c;
+    c.company = "ABC Ltd";
+    c.version = "V1";
+    c.dateCaption = "Pay Date 05/03/2025";
+    c.yearCaption = "Pay Period  3";
+    c.updates = "Pay Updates 2";
+    c.costCentres = 4;
+    Tqvecostform sheet;
+    sheet.build(db, "ABC", c, "05/03/2025 10:00");
+    const QByteArray csv = rep::csvBytes(rep::render(*sheet.QuickRep2, false));
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "\"Toskane\",\"V1\",\"ABC Ltd\",\"Pay Date 05/03/2025\",\"Pay Period  3\",\"Run on\",\"05/03/2025 10:00\",\"Cost Centre Analysis\",\"Pay Updates 2\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[1], "\"Cost\",\"Centre\",\"Allow\",\"Code\",\"Allowance\",\"Dedn\",\"Code\",\"Dedns\",\"Company\",\"Code\",\"Company\",\"Allowance\"\r");
+    // Cost centre A01: salary (code 0), housing 5, union 20, pension 90 (deduction and company), PAYE; a
+    // part whose amount is zero is left empty.
+    const QByteArray a01 = "\"   A01\",\"Centre    A01\",";
+    EXPECT_EQ(lines[2], a01 + "\"0\",\"\",\"1000.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[3], a01 + "\"5\",\"Housing\",\"100.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_EQ(lines[5], a01 + "\"\",\"\",\"\",\"90\",\"\",\"50.00\",\"90\",\"\",\"50.00\",\"\"\r");
+    EXPECT_EQ(lines[6], a01 + "\"\",\"\",\"\",\"100\",\"PAYE\",\"103.00\",\"\",\"\",\"\",\"\"\r");
+    EXPECT_TRUE(csv.contains("\"zzzzzz\",\"Totals\",\"410\",\"Gross Pay\",\"3650.00\",\"410\",\"Net Pay\",\"3247.00\",\"\",\"\",\"\",\"\"\r\n"));
+    // The report, read back from its PDF.
+    Tqvaccumform form;
+    form.build(db, "ABC", false, c);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("costs.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+    const QString all = qvtest::pdfPageLines(pdf, 1).join('\n');
+    EXPECT_TRUE(all.contains("Cost Centre Analysis"));
+    EXPECT_TRUE(all.contains("Cost Centre A01 Centre A01")) << all.toStdString();
+    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
+    EXPECT_TRUE(all.contains("100 PAYE 103.00")) << all.toStdString();
+    // The printed journal.
+    CostOptions o = current();
+    o.journal = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    Tqvjournalform journal;
+    journal.build(db, "ABC", c, "05/03/2025 10:00");
+    const QString jpdf = root.file("journal.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*journal.QuickRep1), jpdf));
+    const QString jt = qvtest::pdfPageLines(jpdf, 1).join('\n');
+    EXPECT_TRUE(jt.contains("Salaries Journal"));
+    EXPECT_TRUE(jt.contains("11110 Gross Pay 3,650.00")) << jt.toStdString();
+    EXPECT_TRUE(jt.contains("6 Journals Printed")) << jt.toStdString();
+}
+
+TEST_F(Fixture, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
+    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
+    struct Case {
+        bool current;
+        double engSalary, comSalary;
+        int engStaff;
+    };
+    for (const Case& c : {Case{true, 1500, 2000, 2}, Case{false, 2000, 4000, 1}}) {
+        CostOptions o = c.current ? current() : updated(false);
+        o.companyNec = "COM";
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, o, r));
+        ASSERT_EQ(r.wcif.size(), 2u);
+        EXPECT_EQ(r.wcif[0].code, "COM");
+        EXPECT_EQ(r.wcif[0].staff, 1);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].salary), c.comSalary);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.comSalary * 2 / 100);
+        EXPECT_EQ(r.wcif[1].name, "Engineering");
+        EXPECT_EQ(r.wcif[1].staff, c.engStaff) << c.current;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].salary), c.engSalary);
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.engSalary * 1.5 / 100);
+    }
+    CostResult r;
+    CostOptions o = current();
+    o.companyNec = "COM";
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    CostCaptions cap;
+    cap.wcif = r.wcif;
+    Tqvaccumform form;
+    form.build(db, "ABC", false, cap);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("wcif.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+    QString all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
+    EXPECT_TRUE(all.contains("WCIF Breakdown")) << all.toStdString();
+    EXPECT_TRUE(all.contains("ENG Engineering 2 1.5 1,500 22.50")) << all.toStdString();
+}
+
+
+TEST_F(Fixture, ThePayPointLayoutPrintsAGroupPerPayPoint)
+{
+    CostOptions o = updated(false);
+    o.byPayPoint = true;
+    CostResult r;
+    ASSERT_TRUE(runCostAnalysis(db, o, r));
+    CostCaptions cap;
+    cap.current = false;
+    cap.newPage = false;
+    Tqvaccumform form;
+    form.build(db, "ABC", true, cap);
+    qvtest::TempRoot root;
+    const QString pdf = root.file("ppt.pdf");
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep3), pdf));
+    QString all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
+    EXPECT_TRUE(all.contains("Pay Point 001 Point")) << all.toStdString();
+    EXPECT_TRUE(all.contains("Pay Point 002 Point")) << all.toStdString();
+    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
+}
+
+} // namespace
