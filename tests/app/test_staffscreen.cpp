@@ -142,12 +142,16 @@ TEST_F(StaffScreen, EachItemShowsItsTasksCaptionAndControls)
             EXPECT_EQ(w(d, "edtscryear")->isVisible(), t == 9 || t == 10);
             EXPECT_EQ(w(d, "edtempno")->isVisible(), t == 9);
             EXPECT_FALSE(w(d, "btnexit")->isVisible());
-            if (t == 1) EXPECT_EQ(qobject_cast<QComboBox*>(w(d, "cmbcurrent"))->currentText(), "No");
+            if (t == 1) {
+                EXPECT_EQ(qobject_cast<QComboBox*>(w(d, "cmbcurrent"))->currentText(), "No");
+            }
             if (t == 10) {
                 EXPECT_EQ(textOf(d, "edtfromperiod"), "2") << "one period: the last updated";
                 EXPECT_EQ(textOf(d, "edtfromdate"), "28/02/2025");
             }
-            if (t == 1) EXPECT_EQ(textOf(d, "edtfilename"), "ABC YTD Terminations.xls");
+            if (t == 1) {
+                EXPECT_EQ(textOf(d, "edtfilename"), "ABC YTD Terminations.xls");
+            }
         });
         EXPECT_EQ(screenName, "qvfixabsent");
     }
