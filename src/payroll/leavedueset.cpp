@@ -71,8 +71,11 @@ void CompanyLeaveDue::read(bool listing)
         e.days = m.value(2).toDouble();
         e.ppt = m.value(3).toString();
     }
-    // Every leave type: the walk's clean-up looks at all of them; the sums take this type's.
-    QSqlQuery l = db().exec(QStringLiteral("select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear, l3comment")
+    // Every leave type: the walk's clean-up looks at all of them; the sums take this type's. The
+    // comment tells the clean-up a maximum-leave journal; it runs only before the pay update.
+    const bool cleanup = normal && current && is(g.lveinclude, "N") && !is(g.p7flag88, "Y");
+    QSqlQuery l = db().exec(QStringLiteral("select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear, ")
+                                + (cleanup ? QStringLiteral("l3comment") : QStringLiteral("''"))
                                 + (listing ? QStringLiteral(", l3paydate, l3refer, l3ldesc, l3tdesc, l3datefrom, l3to") : QString())
                                 + QStringLiteral(" from qvltran where l3comp = ?"),
                             {g.comp});
