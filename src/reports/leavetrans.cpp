@@ -401,12 +401,12 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
         if (!inRange(o.ranges, e, current))
             return false;
         Due d;
-        LeaveDueFigures f;
+        LeaveDueFigures fig;
         if (!company.needsWalk(e.number)) {
-            if (company.figures(e.number, f)) {
-                d.due = f.lvedue;
-                d.bf = f.lvebf;
-                d.curr = f.lvecurrcill + f.lvethisallow;
+            if (company.figures(e.number, fig)) {
+                d.due = fig.lvedue;
+                d.bf = fig.lvebf;
+                d.curr = fig.lvecurrcill + fig.lvethisallow;
             }
         } else {
             // The leave routine may write (the period's generated rows, the leave earned): inside a
