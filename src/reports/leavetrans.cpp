@@ -120,6 +120,9 @@ void keepLines(LeaveDueKept& kept, CompanyLeaveDue& company, int year, const QSt
     kept.linesKept = true;
 }
 
+const std::vector<LeaveRow> kNoLeave;
+const std::vector<AllowRow> kNoAllow;
+
 QHash<QString, std::vector<LeaveRow>> leaveRowsOf(int year, const QString& lvetype)
 {
     QHash<QString, std::vector<LeaveRow>> out;
@@ -486,12 +489,14 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
         const Due d = kept.comp == ctx().c2comp ? kept.due.value(number) : Due{};
         form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(number) : 0.0, none, none, none,
                            none, none, none, none, none, 0.0, none, none, none, 0.0, 0.0, 1, none});
-        for (const LeaveRow& l : leave.value(number)) {
+        const auto held = leave.constFind(number);
+        for (const LeaveRow& l : held == leave.cend() ? kNoLeave : *held) {
             form.rows->append({QStringLiteral("L"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, l.taxyear, l.period, l.paydate, l.refer, l.lvetype,
                                l.ldesc, l.ttype, l.tdesc, l.qty, l.from, l.datefrom, l.to, 0.0, 0.0, 0, none});
             ++lines;
         }
-        for (const AllowRow& a : allows.value(number)) {
+        const auto periods = allows.constFind(number);
+        for (const AllowRow& a : periods == allows.cend() ? kNoAllow : *periods) {
             form.rows->append({QStringLiteral("A"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, none, a.period, a.paydate, none, none, none, none,
                                none, 0.0, none, none, none, a.cill, a.allow, 0, none});
             ++lines;
