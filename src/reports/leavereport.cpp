@@ -9,6 +9,7 @@
 #include "employees/currentemployee.h"
 #include "payroll/basicpay.h"
 #include "payroll/leavedue.h"
+#include "payroll/leavedueset.h"
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
 #include "payroll/payrun.h"
@@ -89,6 +90,22 @@ void undone(bool mayWrite, F work)
 }
 
 void leaveFigures(PayRun&) { b100lvedue(); }
+
+// The employee's figures worked out in memory, into the registers the leave routine fills.
+void takeFigures(PayRun& r, const CompanyLeaveDue& company, const QString& number)
+{
+    LeaveDueFigures f;
+    company.figures(number, f);
+    r.lvedue = f.lvedue;
+    r.lvebf = f.lvebf;
+    r.lvetaken = f.lvetaken;
+    r.lvejournals = f.lvejournals;
+    r.lveallowed = f.lveallowed;
+    r.lvecill = f.lvecill;
+    r.lvecurrcill = f.lvecurrcill;
+    r.lvethisallow = f.lvethisallow;
+    r.lvestart = f.lvestart;
+}
 
 // The employee's leave rates and salary, worked out as the pay run does.
 void ratesAndSalary(bool salary, double& rz, double& ru, double& sz, double& su)
@@ -489,6 +506,9 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
     const double x = c.c3crossrate;
     const bool normal = o.normal();
     const bool mayWrite = routinesMayWrite(o.historical);
+    // The leave figures of every employee from the company's rows read at once (the leave routine's
+    // rule): normal leave in the run's mode; another type year to date and for the period.
+    CompanyLeaveDue company, companyPeriod;
     FrameSteps steps;
     steps.start = [&] {
         c.viewyear = o.year;
@@ -502,6 +522,15 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
         r.lveinclude = o.historical ? QStringLiteral("Y") : QStringLiteral("N");
         if (o.historical)
             c.fromperiod = c.toperiod = c.viewperiod = o.period;
+        if (normal) {
+            r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
+            company.read();
+        } else {
+            r.lvemode = QStringLiteral("Y");
+            company.read();
+            r.lvemode = QStringLiteral("M");
+            companyPeriod.read();
+        }
     };
     steps.employee = [&](const FrameEmployee& e) {
         if (!inRange(o.ranges, e))
@@ -515,8 +544,14 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
             if (normal) {
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
                 double rz = 0, ru = 0, sz = 0, su = 0;
+                const bool walk = company.needsWalk(e.number);
+                if (!walk)
+                    takeFigures(r, company, e.number);
                 undone(mayWrite, [&] {
-                    leaveFigures(r);
+                    if (walk) {
+                        r.lvecurrcill = 0;
+                        leaveFigures(r);
+                    }
                     ratesAndSalary(o.printSalary, rz, ru, sz, su);
                 });
                 const double B = r.lvebf, T = r.lvetaken, A = r.lveallowed, J = r.lvejournals, X = r.lvethisallow;
@@ -554,15 +589,10 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.due = D;
                 printed = D != 0 || B != 0 || T != 0 || X != 0 || o.includeZero;
             } else {
-                undone(mayWrite, [&] {
-                    r.lvemode = QStringLiteral("Y");
-                    leaveFigures(r);
-                    g.ytd = dec3(r.lvetaken + r.lvejournals);
-                    r.lvemode = QStringLiteral("M");
-                    c.viewyear = o.year;
-                    leaveFigures(r);
-                    g.mtd = cents(r.lvetaken + r.lvejournals);
-                });
+                takeFigures(r, company, e.number);
+                g.ytd = dec3(r.lvetaken + r.lvejournals);
+                takeFigures(r, companyPeriod, e.number);
+                g.mtd = cents(r.lvetaken + r.lvejournals);
                 printed = g.ytd != 0 || g.mtd != 0;
             }
         }

@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
+#include "payroll/leavedueset.h"
 #include "payroll/payrun.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
@@ -16,6 +17,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace qv {
@@ -35,12 +38,6 @@ struct Due {
     double due = 0, bf = 0, curr = 0;
 };
 
-// The leave figures of the last run, by employee number.
-struct LeaveDueKept {
-    QString comp;
-    QHash<QString, Due> due;
-};
-
 struct LeaveRow {
     int taxyear = 0, period = 0;
     QString paydate, refer, lvetype, ldesc, ttype, tdesc, from, datefrom, to, comment;
@@ -52,6 +49,79 @@ struct AllowRow {
     QString paydate;
     double cill = 0, allow = 0;
 };
+
+// The leave figures of the last run, by employee number, and the lines of its year and leave type
+// as it read them (the rows its figures come from), for its print.
+struct LeaveDueKept {
+    QString comp;
+    QHash<QString, Due> due;
+    bool linesKept = false;
+    int year = 0;
+    QString lvetype;
+    QHash<QString, std::vector<LeaveRow>> leave;
+    QHash<QString, std::vector<AllowRow>> allows;
+};
+
+// The lines of the year and leave type among the rows the run read, in the order of the statements
+// below (leaveRowsOf, allowRowsOf).
+void keepLines(LeaveDueKept& kept, CompanyLeaveDue& company, int year, const QString& lvetype)
+{
+    kept.leave.clear();
+    kept.allows.clear();
+    const bool normal = lvetype == QLatin1String("LE");
+    QHash<QString, CompanyLeaveDue::Employee> emps = company.takeEmployees();
+    for (auto it = emps.begin(); it != emps.end(); ++it) {
+        if (!kept.due.contains(it.key()))
+            continue;
+        std::vector<LeaveRow> lines;
+        for (CompanyLeaveDue::LeaveRow& l : it->leave) {
+            if (l.qty == 0 || l.actyear != year || l.lvetype != lvetype)
+                continue;
+            LeaveRow r;
+            r.taxyear = l.taxyear;
+            r.period = l.period;
+            r.paydate = std::move(l.paydate);
+            r.refer = std::move(l.refer);
+            r.lvetype = std::move(l.lvetype);
+            r.ldesc = std::move(l.ldesc);
+            r.ttype = std::move(l.ttype);
+            r.tdesc = std::move(l.tdesc);
+            r.qty = l.qty;
+            r.from = std::move(l.from);
+            r.datefrom = std::move(l.datefrom);
+            r.to = std::move(l.to);
+            lines.push_back(std::move(r));
+        }
+        const auto before = [](const LeaveRow& a, const LeaveRow& b) {
+            return std::tie(a.taxyear, a.period, a.lvetype, a.ttype, a.from) < std::tie(b.taxyear, b.period, b.lvetype, b.ttype, b.from);
+        };
+        if (!std::is_sorted(lines.begin(), lines.end(), before))
+            std::sort(lines.begin(), lines.end(), before);
+        if (!lines.empty())
+            kept.leave.insert(it.key(), std::move(lines));
+        if (!normal)
+            continue;
+        std::vector<std::pair<std::pair<int, int>, AllowRow>> allows;
+        for (CompanyLeaveDue::TranRow& t : it->trans)
+            if (t.actyear == year && t.allow != 0)
+                allows.push_back({{t.year, t.period}, AllowRow{t.period, std::move(t.paydate), t.cill, t.allow}});
+        const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(allows.begin(), allows.end(), earlier))
+            std::stable_sort(allows.begin(), allows.end(), earlier);
+        std::vector<AllowRow> rows;
+        rows.reserve(allows.size());
+        for (auto& a : allows)
+            rows.push_back(std::move(a.second));
+        if (!rows.empty())
+            kept.allows.insert(it.key(), std::move(rows));
+    }
+    kept.year = year;
+    kept.lvetype = lvetype;
+    kept.linesKept = true;
+}
+
+const std::vector<LeaveRow> kNoLeave;
+const std::vector<AllowRow> kNoAllow;
 
 QHash<QString, std::vector<LeaveRow>> leaveRowsOf(int year, const QString& lvetype)
 {
@@ -310,12 +380,14 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
     c.viewyear = o.year;
     const bool current = o.currentOnly && o.year == c.c2taxyear;
     LeaveDueKept& kept = currentSession().kept<LeaveDueKept>();
+    kept = LeaveDueKept{};
     kept.comp = c.c2comp;
-    kept.due.clear();
     FrameOptions f;
     f.staffscope = current ? QStringLiteral("C") : QStringLiteral("Y");
     f.showabsent = QStringLiteral("Y");
     f.reportno = 69;
+    // Every employee's leave due from the company's rows read at once (the leave routine's rule).
+    CompanyLeaveDue company;
     FrameSteps steps;
     steps.start = [&] {
         c.lvetype = o.lvetype;
@@ -326,23 +398,35 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
         r.lveinclude = QStringLiteral("N");
         r.lveaddallow = QStringLiteral("Y");
         r.slotsactive = QStringLiteral("N");
+        company.read(true);
     };
     steps.employee = [&](const FrameEmployee& e) {
         if (!inRange(o.ranges, e, current))
             return false;
-        // The leave routine may write the period's generated rows: inside a savepoint rolled back.
-        db().exec(QStringLiteral("savepoint leavedue"));
-        c.m1number = e.number;
-        e51locatemaster();
         Due d;
-        if (c.foundflag == QLatin1String("Y")) {
-            c.viewyear = o.year;
-            b100lvedue();
-            d.due = r.lvedue;
-            d.bf = r.lvebf;
-            d.curr = r.lvecurrcill + r.lvethisallow;
+        LeaveDueFigures fig;
+        if (!company.needsWalk(e.number)) {
+            if (company.figures(e.number, fig)) {
+                d.due = fig.lvedue;
+                d.bf = fig.lvebf;
+                d.curr = fig.lvecurrcill + fig.lvethisallow;
+            }
+        } else {
+            // The leave routine may write (the period's generated rows, the leave earned): inside a
+            // savepoint rolled back.
+            db().exec(QStringLiteral("savepoint leavedue"));
+            c.m1number = e.number;
+            e51locatemaster();
+            if (c.foundflag == QLatin1String("Y")) {
+                c.viewyear = o.year;
+                r.lvecurrcill = 0;
+                b100lvedue();
+                d.due = r.lvedue;
+                d.bf = r.lvebf;
+                d.curr = r.lvecurrcill + r.lvethisallow;
+            }
+            db().exec(QStringLiteral("rollback to savepoint leavedue"));
         }
-        db().exec(QStringLiteral("rollback to savepoint leavedue"));
         c.m1number = e.number;
         c.m1name = e.name;
         c.m1first = e.first;
@@ -365,9 +449,10 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
         if (t->isActive())
             t->refresh();
     if (!ok) {
-        kept.due.clear();
+        kept = LeaveDueKept{};
         return false;
     }
+    keepLines(kept, company, o.year, o.lvetype);
     out.ran = true;
     out.read = n.read;
     out.marked = n.marked;
@@ -382,8 +467,11 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
     form.rows = std::make_unique<rep::MemoryRows>(kFields);
     const bool normal = o.lvetype == QLatin1String("LE");
     const LeaveDueKept& kept = currentSession().kept<LeaveDueKept>();
-    const QHash<QString, std::vector<LeaveRow>> leave = leaveRowsOf(o.year, o.lvetype);
-    const QHash<QString, std::vector<AllowRow>> allows = normal ? allowRowsOf(o.year) : QHash<QString, std::vector<AllowRow>>();
+    // The lines the run read when this is its print, else as stored.
+    const bool runLines = kept.linesKept && kept.comp == ctx().c2comp && kept.year == o.year && kept.lvetype == o.lvetype;
+    const QHash<QString, std::vector<LeaveRow>> leave = runLines ? kept.leave : leaveRowsOf(o.year, o.lvetype);
+    const QHash<QString, std::vector<AllowRow>> allows =
+        !normal ? QHash<QString, std::vector<AllowRow>>() : runLines ? kept.allows : allowRowsOf(o.year);
     QHash<QString, double> m2;
     QSqlQuery q = db().exec(QStringLiteral("select m2number, m2lveallow from qvmoney where m2comp = ?"), {ctx().c2comp});
     while (q.next())
@@ -401,12 +489,14 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
         const Due d = kept.comp == ctx().c2comp ? kept.due.value(number) : Due{};
         form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(number) : 0.0, none, none, none,
                            none, none, none, none, none, 0.0, none, none, none, 0.0, 0.0, 1, none});
-        for (const LeaveRow& l : leave.value(number)) {
+        const auto held = leave.constFind(number);
+        for (const LeaveRow& l : held == leave.cend() ? kNoLeave : *held) {
             form.rows->append({QStringLiteral("L"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, l.taxyear, l.period, l.paydate, l.refer, l.lvetype,
                                l.ldesc, l.ttype, l.tdesc, l.qty, l.from, l.datefrom, l.to, 0.0, 0.0, 0, none});
             ++lines;
         }
-        for (const AllowRow& a : allows.value(number)) {
+        const auto periods = allows.constFind(number);
+        for (const AllowRow& a : periods == allows.cend() ? kNoAllow : *periods) {
             form.rows->append({QStringLiteral("A"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, none, a.period, a.paydate, none, none, none, none,
                                none, 0.0, none, none, none, a.cill, a.allow, 0, none});
             ++lines;

@@ -2,10 +2,12 @@
 // "Leave Transaction Report" (Tqvqgltran, report 69): for each employee of the viewed tax year within
 // the ranges, the leave brought forward, this period's allowance and the leave due (another leave
 // type: the total taken), then his leave transactions of the year of that type and, for normal
-// leave, the pay periods' leave allowances. The leave due is worked out by the leave routine inside
-// a savepoint that is rolled back: the figures are kept, nothing the routine would write (generated
-// rows of the period, maximum-leave journals) is. The employees are marked in the work rows in one
-// transaction; the transactions are read by one statement each.
+// leave, the pay periods' leave allowances. The leave due is the leave routine's (b100lvedue), worked
+// out in memory from the company's leave, pay-history, money and earnings rows, each read by one
+// statement (payroll/leavedueset.h); nothing the routine would write (generated rows of the period,
+// maximum-leave journals) is written. An employee with pro-rata leave is walked by the routine itself
+// inside a savepoint that is rolled back. The employees are marked in the work rows in one
+// transaction; the run's print takes its lines from the rows the run read.
 //
 // "Leave Journal Transaction Listing" (Tqvqglptran): the company's leave journals, leave allowances,
 // both, or the journals that cut leave to the maximum, of a range of pay periods from a tax year

@@ -156,6 +156,95 @@ TEST_F(LeaveTrans, AnotherLeaveTypePrintsTotalTakenWithoutAllowances)
     EXPECT_TRUE(text.contains(QStringLiteral("Sick Leave")));
 }
 
+TEST_F(LeaveTrans, EachEmployeesFiguresAreTheRoutinesBeforeAndAfterThePayUpdate)
+{
+    // 00002 has this period's cash in lieu in his earnings lines and no money record: before the
+    // update the routine makes the period's CILL row again (undone), after it the row stands as
+    // posted. The report's employee lines are the routine's figures in both states.
+    Context& c = ctx();
+    PayRun& r = payrun();
+    c.allowtypes[8] = QStringLiteral("C");
+    insertRow(QStringLiteral("QVEARN"), {{"E2COMP", QStringLiteral("ABC")}, {"E2NUMBER", QStringLiteral("00002")}, {"E2SEQ", 1}, {"E2ALLOW", 8},
+                                         {"E2AMT", 20}, {"E2QTY", 2}});
+    insertRow(QStringLiteral("QVEARN"), {{"E2COMP", QStringLiteral("XYZ")}, {"E2NUMBER", QStringLiteral("00002")}, {"E2SEQ", 1}, {"E2ALLOW", 8},
+                                         {"E2AMT", 20}, {"E2QTY", 50}});
+    leave("ABC", 2024, 5, "LE", "C", "2024/05/25", -7, "CILL");   // a stale CILL row of the period
+    commit();
+    const QString before = stored();
+    for (const char* updated : {"N", "Y"}) {
+        c.p7flag88 = QString::fromLatin1(updated);
+        // The routine's figures, worked out and undone.
+        QStringList want;
+        for (const char* n : {"00001", "00002"}) {
+            c.lvetype = QStringLiteral("LE");
+            c.lvemax = 30;
+            c.viewyear = 2024;
+            r.lvemode = QStringLiteral("A");
+            r.lveinclude = QStringLiteral("N");
+            r.lveaddallow = QStringLiteral("Y");
+            r.slotsactive = QStringLiteral("N");
+            r.lvecurrcill = 0;
+            c.m1number = QString::fromLatin1(n);
+            e51locatemaster();
+            b100lvedue();
+            want << QStringLiteral("001 %1 Moyo%1 Br Fwd %2 Curr Allow %3 Leave Due %4")
+                        .arg(QString::fromLatin1(n), QString::number(r.lvebf, 'f', 2), QString::number(r.lvecurrcill + r.lvethisallow, 'f', 3),
+                             QString::number(r.lvedue, 'f', 3));
+            dm().ibquorin.rollback();
+        }
+        LeaveTransOptions o;
+        o.year = 2024;
+        LeaveTransResult res;
+        ASSERT_TRUE(runLeaveTransactions(o, res)) << updated;
+        EXPECT_EQ(res.marked, 2) << updated;
+        const QString text = printed(o).join('\n');
+        for (const QString& line : want)
+            EXPECT_TRUE(text.contains(line)) << updated << "\n" << line.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("CILL /")), c.p7flag88 == QLatin1String("N")) << updated;
+        EXPECT_EQ(stored(), before) << updated;
+    }
+}
+
+TEST_F(LeaveTrans, AFailurePartWayKeepsTheWorkRowsAndRunsUnderEnquiryAccess)
+{
+    ctx().accesslevel = QStringLiteral("E");
+    LeaveTransOptions o;
+    o.year = 2024;
+    LeaveTransResult res;
+    ASSERT_TRUE(runLeaveTransactions(o, res));
+    EXPECT_EQ(res.marked, 1);
+    const auto workRows = [&] {
+        commit();
+        return scalar(QStringLiteral("select list(p5comp || p5number || p5fmedaid || coalesce(p5ppt, '')) from (select p5comp, p5number, p5fmedaid, p5ppt "
+                                     "from qvpmaster order by p5comp, p5number)"))
+                   .toString()
+               + scalar(QStringLiteral("select list(p1comp || p1ppt || p1print || p1count1) from (select p1comp, p1ppt, p1print, p1count1 from qvppt "
+                                       "order by p1comp, p1ppt)"))
+                     .toString();
+    };
+    const QString rows = workRows();
+    const QString before = stored();
+    // The work row of the second employee cannot be written: the run stops, keeps nothing and
+    // prints nothing.
+    exec(QStringLiteral("create exception lt_refused 'refused'"));
+    commit();
+    exec(QStringLiteral("create trigger lt_refuse for qvpmaster before insert or update as begin "
+                        "if (new.p5number = '00002') then exception lt_refused; end"));
+    commit();
+    leave("ABC", 2024, 4, "LE", "T", "2024/04/09", -1, "Annual");
+    commit();
+    const QString changed = stored();
+    EXPECT_FALSE(leaveTransPreview(o, res));
+    EXPECT_FALSE(res.ran);
+    EXPECT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(workRows(), rows);
+    EXPECT_EQ(stored(), changed);
+    EXPECT_NE(changed, before);
+    exec(QStringLiteral("drop trigger lt_refuse"));
+    exec(QStringLiteral("drop exception lt_refused"));
+    commit();
+}
+
 TEST_F(LeaveTrans, JournalListingByKindAsATable)
 {
     leave("ABC", 2024, 4, "LE", "J", "2024/04/30", -3, "Journal");

@@ -107,6 +107,45 @@ TEST_F(MedExpReport, ColumnsByCurrencyAndPeriodAndTotals)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(MedExpReport, AFailurePartWayKeepsTheWorkRowsAndPrintsNothingUnderEnquiryAccess)
+{
+    // A first run under enquiry access leaves its marks; then the work row of one employee cannot
+    // be written: the run stops, keeps nothing, prints nothing and says so once.
+    ctx().accesslevel = QStringLiteral("E");
+    const auto workRows = [&] {
+        dm().ibquorin.commit();
+        return scalar(QStringLiteral("select list(p5comp || p5number || p5fmedaid || coalesce(p5ppt, '')) from (select p5comp, p5number, p5fmedaid, p5ppt "
+                                     "from qvpmaster order by p5comp, p5number)"))
+                   .toString()
+               + scalar(QStringLiteral("select list(p1comp || p1ppt || p1print || p1count1) from (select p1comp, p1ppt, p1print, p1count1 from qvppt "
+                                       "order by p1comp, p1ppt)"))
+                     .toString();
+    };
+    ctx().printmode = QStringLiteral("P");
+    MedExpResult r;
+    ASSERT_TRUE(runMedicalExpenses(ytd(), r));
+    EXPECT_EQ(r.marked, 2);
+    const QString rows = workRows();
+    const QString before = stored();
+    exec(QStringLiteral("create exception medexp_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger medexp_refuse for qvpmaster before insert or update as begin "
+                        "if (new.p5number = '1002') then exception medexp_refused; end"));
+    dm().ibquorin.commit();
+    auto& shown = dynamic_cast<ScriptedDialogs&>(dialogs());
+    shown.clear();
+    MedExpOptions o = ytd();
+    o.toperiod = 1;   // would mark 1001 only
+    EXPECT_FALSE(medExpPreview(o, r));
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(shown.texts().size(), 1) << shown.texts().join('\n').toStdString();
+    EXPECT_EQ(workRows(), rows);
+    EXPECT_EQ(stored(), before);
+    exec(QStringLiteral("drop trigger medexp_refuse"));
+    exec(QStringLiteral("drop exception medexp_refused"));
+    dm().ibquorin.commit();
+}
+
 TEST_F(MedExpReport, SpreadsheetPutsEveryAmountInAColumnAndTotalsThem)
 {
     MedExpResult r;

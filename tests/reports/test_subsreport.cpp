@@ -91,6 +91,47 @@ TEST_F(SubsReport, LinesAreTheRowsOfTheRangeAndTotalsTheirSums)
     EXPECT_EQ(scalar(QStringLiteral("select list(s1number || s1period || s1amt) from qvsubs")), before);
 }
 
+TEST_F(SubsReport, AFailurePartWayKeepsTheWorkRowsAndPrintsNothingUnderEnquiryAccess)
+{
+    // A first run under enquiry access leaves its marks; then the work row of one employee cannot
+    // be written: the run stops, keeps nothing, prints nothing and says so once.
+    ctx().accesslevel = QStringLiteral("E");
+    const auto workRows = [&] {
+        dm().ibquorin.commit();
+        return scalar(QStringLiteral("select list(p5comp || p5number || p5fmedaid || coalesce(p5ppt, '')) from (select p5comp, p5number, p5fmedaid, p5ppt "
+                                     "from qvpmaster order by p5comp, p5number)"))
+                   .toString()
+               + scalar(QStringLiteral("select list(p1comp || p1ppt || p1print || p1count1) from (select p1comp, p1ppt, p1print, p1count1 from qvppt "
+                                       "order by p1comp, p1ppt)"))
+                     .toString();
+    };
+    SubsOptions o;
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 6;
+    SubsResult r;
+    ASSERT_TRUE(runSubscriptions(o, r));
+    EXPECT_EQ(r.marked, 2);
+    const QString rows = workRows();
+    const QVariant subs = scalar(QStringLiteral("select list(s1number || s1period || s1amt) from qvsubs"));
+    exec(QStringLiteral("create exception subs_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger subs_refuse for qvpmaster before insert or update as begin "
+                        "if (new.p5number = '1003') then exception subs_refused; end"));
+    dm().ibquorin.commit();
+    auto& shown = dynamic_cast<ScriptedDialogs&>(dialogs());
+    shown.clear();
+    o.toperiod = 2;   // would mark 1001 and 1003 with other totals
+    EXPECT_FALSE(subscriptionsPreview(o, r));
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(shown.texts().size(), 1) << shown.texts().join('\n').toStdString();
+    EXPECT_EQ(workRows(), rows);
+    EXPECT_EQ(scalar(QStringLiteral("select list(s1number || s1period || s1amt) from qvsubs")), subs);
+    exec(QStringLiteral("drop trigger subs_refuse"));
+    exec(QStringLiteral("drop exception subs_refused"));
+    dm().ibquorin.commit();
+}
+
 TEST_F(SubsReport, NewPagePerPayPointWhenChosen)
 {
     SubsOptions o;
