@@ -243,6 +243,59 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
     return out;
 }
 
+// The totals of one pay point: the employees printed and, per column, the sum of their values
+// and the number of them with a value.
+struct PptTotals {
+    int printed = 0;
+    std::array<long double, 16> sum{};
+    std::array<int, 16> count{};
+    void add(const std::array<long double, 16>& v)
+    {
+        ++printed;
+        for (size_t n = 1; n < v.size(); ++n) {
+            sum[n] += v[n];
+            if (v[n] != 0)
+                ++count[n];
+        }
+    }
+};
+
+// Every pay point of the company (the totals row "999" aside) gets the run's totals: marked
+// printed with its count of employees printed, or unmarked with nothing. Definition 1, an input
+// layout, keeps six running totals of its first three columns per pay point instead: the number
+// of employees with a value in each (P1COUNT1..3) and their sums to cents (P1TOTAL1, P1TOTAL2,
+// P1BTOTAL1). The run sets no other report's work figures, so the other totals are 0.
+void writePptTotals(const QHash<QString, PptTotals>& totals, bool inputLayout)
+{
+    const QString comp = ctx().c2comp;
+    QStringList ppts;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? and p1ppt <> '999'"), {comp});
+        while (q.next())
+            ppts << q.value(0).toString();
+    }
+    QSqlQuery& update = db().prepared(QStringLiteral("update qvppt set p1print = ?, p1count1 = ?, p1count2 = ?, p1count3 = ?, p1total1 = ?, "
+                                                     "p1total2 = ?, p1btotal1 = ?, p1btotal2 = ? where p1comp = ? and p1ppt = ?"));
+    for (const QString& stored : std::as_const(ppts)) {
+        QString key = stored;
+        while (key.endsWith(QLatin1Char(' ')))
+            key.chop(1);
+        const auto at = totals.constFind(key);
+        const PptTotals t = at == totals.cend() ? PptTotals{} : at.value();
+        QVariantList v{t.printed > 0 ? QStringLiteral("Y") : QStringLiteral("N")};
+        if (inputLayout)
+            v << t.count[1] << t.count[2] << t.count[3] << double(cents(t.sum[1])) << double(cents(t.sum[2])) << double(cents(t.sum[3]));
+        else
+            v << t.printed << 0 << 0 << 0.0 << 0.0 << 0.0;
+        v << 0.0 << comp << stored;
+        for (int i = 0; i < v.size(); ++i)
+            update.bindValue(i, v[i]);
+        if (!update.exec())
+            throw DbError(QStringLiteral("update qvppt: ") + update.lastError().text());
+        update.finish();
+    }
+}
+
 } // namespace
 
 bool needsEmployeePass(const UserReportDef& def)
@@ -340,9 +393,8 @@ UserRunResult runUserReport(const UserRunOptions& o)
             while (q.next())
                 marked.insert(rowKey(q.value(0).toString(), q.value(1).toString()));
         }
-        // Only the pay points this run prints are marked.
-        db().exec(QStringLiteral("update qvppt set p1print = 'N' where p1comp = ? and p1ppt <> '999'"), {ctx().c2comp});
-        QStringList printedPpts;
+        // The pay-point totals of the run, by pay point (the employees' stored code).
+        QHash<QString, PptTotals> pptTotals;
         const std::vector<Employee> staff = employees(o, def);
         const QHash<QString, EmployeeFigures> figures = blank ? QHash<QString, EmployeeFigures>() : readFigures(o, def);
         p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
@@ -387,8 +439,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
             }
             if (printed) {
                 ++r.printed;
-                if (!printedPpts.contains(e.ppt))
-                    printedPpts << e.ppt;
+                pptTotals[e.ppt].add(values);
             }
             QVariantList amounts, texts;
             for (int n = 1; n <= kReportColumns; ++n)
@@ -437,8 +488,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
             db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
                       {ctx().c2comp, k.value(0), k.value(1)});
         }
-        for (const QString& ppt : printedPpts)
-            db().exec(QStringLiteral("update qvppt set p1print = 'Y' where p1comp = ? and p1ppt = ?"), {ctx().c2comp, ppt});
+        writePptTotals(pptTotals, def.exportno == 1);
         p.finish();
         run.commit();
     } catch (const DbError& err) {

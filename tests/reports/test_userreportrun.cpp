@@ -175,6 +175,73 @@ TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
     EXPECT_EQ(tranSum(), tranBefore);
 }
 
+// "ppt print count1 count2 count3 total1 total2 btotal1 btotal2" of a company's pay points.
+QStringList pptTotals(const QString& comp)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1print, p1count1, p1count2, p1count3, p1total1, p1total2, p1btotal1, p1btotal2 "
+                                                    "from qvppt where p1comp = ? order by p1ppt"),
+                                     {comp});
+    QStringList out;
+    while (q.next()) {
+        QString line = q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+        for (int i = 2; i <= 4; ++i)
+            line += QLatin1Char(' ') + QString::number(q.value(i).toInt());
+        for (int i = 5; i <= 8; ++i)
+            line += QLatin1Char(' ') + QString::number(q.value(i).toDouble(), 'f', 2);
+        out << line;
+    }
+    return out;
+}
+
+TEST_F(UserReportRun, PayPointTotalsAreTheSumsOfTheirPrintedRows)
+{
+    exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = 9, p1count2 = 9, p1count3 = 9, p1total1 = 9, p1total2 = 9, "
+                        "p1btotal1 = 9, p1btotal2 = 9"));
+    dm().ibquorin.commit();
+    const QStringList otherBefore = pptTotals(QStringLiteral("XYZ"));
+    column(1, 1, 12);   // allowance 12
+    column(2, 2, 5);    // deduction 5
+    column(3, 9, 10);   // net pay
+    // Definition 1 keeps, per pay point, the employees with a value in each of its first three
+    // columns and the columns' sums; any other definition its count of employees printed.
+    const struct {
+        int exportno;
+        QStringList totals;
+    } cases[] = {
+        {1, {QStringLiteral("1 Y 1 1 1 160.56 12.50 1200.00 0.00"), QStringLiteral("2 Y 0 1 1 0.00 -2.00 1200.00 0.00")}},
+        {21, {QStringLiteral("1 Y 1 0 0 0.00 0.00 0.00 0.00"), QStringLiteral("2 Y 1 0 0 0.00 0.00 0.00 0.00")}},
+    };
+    for (const auto& k : cases) {
+        userreportdef().exportno = k.exportno;
+        ASSERT_TRUE(runUserReport(options(3, 5)).ok) << dialogs->last().toStdString();
+        EXPECT_EQ(pptTotals(QStringLiteral("ABC")), k.totals) << k.exportno;
+        EXPECT_EQ(pptTotals(QStringLiteral("XYZ")), otherBefore) << k.exportno;
+    }
+    // Definition 1's sums are those of the printed work rows of each pay point.
+    userreportdef().exportno = 1;
+    ASSERT_TRUE(runUserReport(options(3, 5)).ok);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, sum(p5amt1), sum(p5amt2), sum(p5amt3), count(*) from qvpmaster "
+                                                    "where p5comp = 'ABC' and p5fmedaid = 'Y' group by p5ppt order by p5ppt"));
+    QStringList sums;
+    while (q.next())
+        sums << q.value(0).toString().trimmed() + QLatin1Char(' ') + QString::number(q.value(1).toDouble(), 'f', 2) + QLatin1Char(' ')
+                    + QString::number(q.value(2).toDouble(), 'f', 2) + QLatin1Char(' ') + QString::number(q.value(3).toDouble(), 'f', 2);
+    QStringList stored;
+    for (const QString& line : pptTotals(QStringLiteral("ABC"))) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        stored << f[0] + QLatin1Char(' ') + f[5] + QLatin1Char(' ') + f[6] + QLatin1Char(' ') + f[7];
+    }
+    EXPECT_EQ(stored, sums);
+
+    // A range of one pay point leaves the other unmarked, with nothing.
+    userreportdef().exportno = 21;
+    UserRunOptions one = options(3, 5);
+    one.fromppt = one.toppt = QStringLiteral("  2");
+    ASSERT_TRUE(runUserReport(one).ok);
+    EXPECT_EQ(pptTotals(QStringLiteral("ABC")), (QStringList{QStringLiteral("1 N 0 0 0 0.00 0.00 0.00 0.00"),
+                                                             QStringLiteral("2 Y 1 0 0 0.00 0.00 0.00 0.00")}));
+}
+
 TEST_F(UserReportRun, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
 {
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Overtime', 'C')"));
