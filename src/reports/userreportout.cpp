@@ -8,6 +8,7 @@
 #include "reports/reportdefs.h"
 #include "reports/reportheads.h"
 #include "reports/userfields.h"
+#include "reports/userreportrun.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -176,12 +177,16 @@ UserCsvDef userCsvDef(const UserReportDef& def, const UserColumnHeads& heads)
     u.reportno = def.exportno;
     u.name = def.repname;
     const bool monthly = def.reptype == QLatin1String("A");
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= kUserCsvColumns; ++n) {
         const ReportColumnDef& col = def.column[size_t(n)];
         // One heading line in a file: both words of the printed pair.
         u.heads[size_t(n - 1)] = (heads.upper[size_t(n)] + QLatin1Char(' ') + heads.lower[size_t(n)]).trimmed();
-        u.kinds[size_t(n - 1)] = monthly || !(textColumn(col.fieldtype) || blankColumn(col.fieldtype)) ? QStringLiteral("A") : QStringLiteral("T");
+        // A monthly report has twelve amount columns; its columns 13 to 15 stay empty.
+        const bool amount = monthly ? n <= 12 : !(textColumn(col.fieldtype) || blankColumn(col.fieldtype));
+        u.kinds[size_t(n - 1)] = amount ? QStringLiteral("A") : QStringLiteral("T");
         u.codes[size_t(n - 1)] = col.code;
+        if (!amount && n > 8)
+            u.sources[size_t(n - 1)] = userTextField(col);
     }
     return u;
 }

@@ -24,7 +24,7 @@ UserColumnHeads userColumnHeads(const UserReportDef& def);
 
 // The printed layout of the definition (QuickRep1 of the runner, landscape), over the work rows.
 rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads& heads, int colcount, bool newPage);
-// The CSV outputs' description of the definition: its first eight columns.
+// The CSV outputs' description of the definition: its columns 1 to 15.
 UserCsvDef userCsvDef(const UserReportDef& def, const UserColumnHeads& heads);
 
 struct UserOutputOptions {

@@ -50,9 +50,9 @@ struct Employee {
     std::array<QString, kTextColumns + 1> texts{};
 };
 
-// The text of a master-file or date column: its catalogue field, when a table of the employee
-// holds one (QVMASTER, QVDATES, QVPERSONAL).
-QString textField(const ReportColumnDef& col)
+} // namespace
+
+QString userTextField(const ReportColumnDef& col)
 {
     const UserFieldCatalogue& cat = userfields();
     if (col.fieldtype == kMaster && col.code >= 1 && col.code <= kMasterFields) {
@@ -67,6 +67,10 @@ QString textField(const ReportColumnDef& col)
     }
     return {};
 }
+
+namespace {
+
+QString textField(const ReportColumnDef& col) { return userTextField(col); }
 
 // The employees of the ranges and scope, in number order, with the texts of the first eight
 // columns. The filter routines build the condition; it is run here bound, on this company.

@@ -28,6 +28,7 @@ namespace qv {
 
 class Progress;
 struct UserReportDef;
+struct ReportColumnDef;
 
 struct UserRunOptions {
     QString printmode = QStringLiteral("P");   // "P", "F", "E" or "I" (the blank input file)
@@ -51,6 +52,9 @@ struct UserRunResult {
 // needtoread: an allowance, deduction, company or time-worked column, or a monthly report. Without
 // one the definition prints only pay totals and fields of its tables.
 bool needsEmployeePass(const UserReportDef& def);
+// The field of a master-file or date column in the employee's own tables (QVMASTER, QVDATES,
+// QVPERSONAL, joined on the employee), "" for any other column.
+QString userTextField(const ReportColumnDef& col);
 // The run's column count: 15 for "S" and "T" and in the spreadsheet, 12 for monthly, else 13.
 int userColumnCount(const UserReportDef& def, const QString& printmode);
 

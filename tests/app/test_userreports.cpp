@@ -128,10 +128,11 @@ TEST_F(UserReports, PrintReportAndExcelWritesTheDefinitionsSpreadsheet)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(qv::vars().outfilepath.endsWith(QStringLiteral("ABC Housing YTD Per 1 to 2.csv"))) << qv::vars().outfilepath.toStdString();
     const QStringList lines = file();
-    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12 Housing\"")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"  1\",\"00010\",\"Moyo00010\",\"Tendai\",\"200.5\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"1\",\"Company Employees\",\"--\",\"--\",\"200.5\","))) << lines[3].toStdString();
     checkNothingElseWritten();
 }
 

@@ -347,7 +347,11 @@ TEST_F(UserReportRun, SpreadsheetAndBlankFileAfterTheRun)
     ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
     const QStringList sheet = body();
     ASSERT_GE(sheet.size(), 3);
-    EXPECT_EQ(sheet[0], QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12\",\"Net Pay\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
+    QStringList heads{QStringLiteral("\"Pay Point\""), QStringLiteral("\"Number\""), QStringLiteral("\"Name\""),
+                      QStringLiteral("\"First Name\""), QStringLiteral("\"Allow 12\""), QStringLiteral("\"Net Pay\"")};
+    while (heads.size() < 21)
+        heads << QStringLiteral("\"\"");
+    EXPECT_EQ(sheet[0], heads.join(QLatin1Char(',')));
     EXPECT_TRUE(sheet[1].startsWith(QStringLiteral("\"  1\",\"00001\",\"Name 00001\",\"First\",\"160.56\",\"1200\","))) << sheet[1].toStdString();
     EXPECT_TRUE(sheet[2].startsWith(QStringLiteral("\"  2\",\"00003\",\"Name 00003\",\"First\",\"\",\"1200\","))) << sheet[2].toStdString();
     for (const QString& line : sheet)
