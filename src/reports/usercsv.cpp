@@ -168,13 +168,12 @@ UserCsvForm::UserCsvForm() : LayoutForm(QStringLiteral("Tqvexcsv"))
 
 void UserCsvForm::open(const UserCsvDef& def)
 {
-    QStringList names = rowFields();
+    const QStringList names = userCsvFields();
     QStringList cols = rowFields();
     for (int n = 9; n <= kUserCsvColumns; ++n) {
         // A catalogue field name (letters and digits only), or nothing.
         const QString source = def.sources[size_t(n - 1)];
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-        names << textField(n);
         cols << (plain.match(source).hasMatch() ? source : QStringLiteral("cast(null as varchar(1))"));
     }
     rows_ = std::make_unique<rep::MemoryRows>(names);
@@ -245,6 +244,30 @@ bool prepusercsv(UserCsvForm& form, const UserCsvDef& def)
         form.selectSpreadsheet(form.QuickRep1, QStringLiteral("1"));
     }
     return n114pdatehds();
+}
+
+QStringList userCsvFields()
+{
+    QStringList names = rowFields();
+    for (int n = 9; n <= kUserCsvColumns; ++n)
+        names << textField(n);
+    return names;
+}
+
+void UserCsvForm::openRows(std::unique_ptr<rep::MemoryRows> rows)
+{
+    rows_ = std::move(rows);
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3})
+        l->rows = rows_.get();
+}
+
+bool previewusercsv(const UserCsvDef& def, std::unique_ptr<rep::MemoryRows> rows)
+{
+    UserCsvForm form;
+    form.openRows(std::move(rows));
+    const bool ok = prepusercsv(form, def);
+    repvars().excelrep.reset();
+    return ok;
 }
 
 bool previewusercsv(const UserCsvDef& def)

@@ -32,6 +32,8 @@ class UserCsvForm : public LayoutForm {
 public:
     UserCsvForm();
     void open(const UserCsvDef& def = {});   // reads the marked work rows
+    // Rows of userCsvFields() made elsewhere instead (a direct run's employees).
+    void openRows(std::unique_ptr<rep::MemoryRows> rows);
 
 private:
     std::unique_ptr<rep::MemoryRows> rows_;
@@ -43,5 +45,10 @@ private:
 bool prepusercsv(UserCsvForm& form, const UserCsvDef& def);
 // The opener: creates the form, reads the rows and runs the preparer.
 bool previewusercsv(const UserCsvDef& def);
+// The same over rows of userCsvFields() made by the caller.
+bool previewusercsv(const UserCsvDef& def, std::unique_ptr<rep::MemoryRows> rows);
+// The fields of a row of the layouts: the work row's, the pay point's description, the extract's
+// master-file and date fields, and x9..x15 (the texts of columns 9 to 15).
+QStringList userCsvFields();
 
 } // namespace qv

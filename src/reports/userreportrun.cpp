@@ -47,7 +47,7 @@ bool current(const QString& reptype) { return reptype == QLatin1String("M") || r
 
 struct Employee {
     QString number, name, first, ppt;
-    std::array<QString, kTextColumns + 1> texts{};
+    std::array<QString, kReportColumns + 1> texts{};   // the master-file and date columns 1 to 15
 };
 
 } // namespace
@@ -72,7 +72,8 @@ namespace {
 
 QString textField(const ReportColumnDef& col) { return userTextField(col); }
 
-// The employees of the ranges and scope, in number order, with the texts of the first eight
+// The employees of the ranges and scope, in number order, with the texts of their master-file and
+// date columns
 // columns. The filter routines build the condition; it is run here bound, on this company.
 std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& def)
 {
@@ -112,8 +113,8 @@ std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& de
 
     const SqlCondition cond = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), filter);
     QStringList extra;
-    std::array<int, kTextColumns + 1> at{};
-    for (int n = 1; n <= kTextColumns; ++n) {
+    std::array<int, kReportColumns + 1> at{};
+    for (int n = 1; n <= kReportColumns; ++n) {
         const QString f = textField(def.column[size_t(n)]);
         at[size_t(n)] = f.isEmpty() ? -1 : int(extra.size());
         if (!f.isEmpty())
@@ -141,7 +142,7 @@ std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& de
         e.ppt = q.value(3).toString();
         while (e.ppt.endsWith(QLatin1Char(' ')))
             e.ppt.chop(1);
-        for (int n = 1; n <= kTextColumns; ++n) {
+        for (int n = 1; n <= kReportColumns; ++n) {
             if (at[size_t(n)] < 0)
                 continue;
             const QVariant value = q.value(4 + at[size_t(n)]);
@@ -300,6 +301,47 @@ void writePptTotals(const QHash<QString, PptTotals>& totals, bool inputLayout)
     }
 }
 
+// The pay totals of each transaction row period of the range, by employee (a direct run's lines
+// under each employee), the periods in order; a period whose reported totals are all 0 is left out.
+QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const UserRunOptions& o, const UserReportDef& def)
+{
+    QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> out;
+    std::vector<int> codes;
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        if (col.fieldtype == kPayTotal && col.code >= 1 && col.code <= kPayTotalFields && !userfields().totals[size_t(col.code)].field.isEmpty()
+            && std::find(codes.begin(), codes.end(), col.code) == codes.end())
+            codes.push_back(col.code);
+    }
+    if (codes.empty())
+        return out;
+    QString sql = QStringLiteral("select t1number, t1period");
+    for (int code : codes)
+        sql += QStringLiteral(", sum(") + userfields().totals[size_t(code)].field + QLatin1Char(')');
+    QSqlQuery q = db().exec(sql + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
+                                                 "group by t1number, t1period order by t1number, t1period"),
+                            {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
+    while (q.next()) {
+        EmployeeFigures f;
+        f.hasTran = true;
+        bool any = false;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            f.totals[size_t(codes[i])] = (long double)q.value(int(2 + i)).toDouble();
+            any = any || f.totals[size_t(codes[i])] != 0;
+        }
+        if (any)
+            out[q.value(0).toString().trimmed()].push_back({q.value(1).toInt(), f});
+    }
+    return out;
+}
+
+// A definition of texts alone (master-file, date, uniform columns) lists every employee of the
+// ranges; any other prints the employees with a value.
+bool printsEveryone(const UserReportDef& def)
+{
+    return def.reptype != QLatin1String("A") && !anyColumn(def, {kAllowance, kDeduction, kCompany, kTimeWorked, kPayTotal, kCalculated});
+}
+
 } // namespace
 
 bool needsEmployeePass(const UserReportDef& def)
@@ -370,6 +412,68 @@ std::array<long double, 16> userColumnValues(const UserReportDef& def, const Emp
     return v;
 }
 
+namespace {
+
+// The direct run: the same figures as the employee pass would store, from the same grouped reads,
+// kept in memory for the outputs; nothing is written.
+UserRunResult runDirect(const UserRunOptions& o, const UserReportDef& def)
+{
+    UserRunResult r;
+    ensureAllowTables();
+    const std::array<QString, 423> allowtypes = ctx().allowtypes;
+    const std::vector<Employee> staff = employees(o, def);
+    const QHash<QString, EmployeeFigures> figures = readFigures(o, def);
+    const bool cur = current(def.reptype);
+    const auto periods = cur ? QHash<QString, std::vector<std::pair<int, EmployeeFigures>>>() : periodFigures(o, def);
+    Progress& p = o.progress ? *o.progress : progress();
+    p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
+    auto rows = std::make_shared<UserDirectRows>();
+    const TableMeta& meta = db().meta(QStringLiteral("QVPMASTER"));
+    // Texts cut as a work row would keep them, so that both runs print the same.
+    auto fit = [&](const QString& text, const QString& name) {
+        const int i = meta.find(name);
+        const int w = i < 0 ? 0 : meta.columns[size_t(i)].length;
+        return w > 0 ? text.left(w) : text;
+    };
+    static const EmployeeFigures kNone;
+    for (const Employee& e : staff) {
+        p.breathe(e.number + QLatin1Char(' ') + e.name);
+        ++r.read;
+        const auto found = figures.constFind(e.number);
+        UserDirectEmployee d;
+        d.values = userColumnValues(def, found == figures.cend() ? kNone : found.value(), o.quantity, allowtypes);
+        bool printed = printsEveryone(def);
+        for (int n = 1; n <= kReportColumns; ++n)
+            printed = printed || d.values[size_t(n)] != 0;
+        if (!printed)
+            continue;
+        ++r.printed;
+        d.ppt = e.ppt;
+        d.number = e.number;
+        d.name = fit(e.name, QStringLiteral("P5NAME"));
+        d.first = fit(e.first, QStringLiteral("P5FIRSTNAME"));
+        for (int n = 1; n <= kReportColumns; ++n)
+            d.texts[size_t(n)] = n <= kTextColumns ? fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n)) : e.texts[size_t(n)];
+        if (cur) {
+            if (found != figures.cend())
+                d.lines.push_back({0, d.values});   // the month-to-date row
+        } else if (const auto at = periods.constFind(e.number); at != periods.cend() && (found != figures.cend() && found->hasTran)) {
+            for (const auto& [period, f] : at.value())
+                d.lines.push_back({period, userColumnValues(def, f, o.quantity, allowtypes)});
+        }
+        rows->employees.push_back(std::move(d));
+    }
+    // Pay point, then number, as the work rows are printed.
+    std::stable_sort(rows->employees.begin(), rows->employees.end(),
+                     [](const UserDirectEmployee& a, const UserDirectEmployee& b) { return a.ppt < b.ppt; });
+    p.finish();
+    r.direct = rows;
+    r.ok = true;
+    return r;
+}
+
+} // namespace
+
 UserRunResult runUserReport(const UserRunOptions& o)
 {
     UserRunResult r;
@@ -377,8 +481,13 @@ UserRunResult runUserReport(const UserRunOptions& o)
     const bool blank = o.printmode == QLatin1String("I");
     const bool monthly = def.reptype == QLatin1String("A");
     r.employeePass = needsEmployeePass(def);
+    // A direct run (no per-employee accumulation) writes nothing: its outputs print from memory.
+    // The blank input file and report 33's extract are always made from the work rows.
+    const bool direct = !r.employeePass && !blank && def.exportno != 33;
     try {
         h12userfields();
+        if (direct)
+            return runDirect(o, def);
         if (monthly && !blank
             && db().scalar(QStringLiteral("select count(*) from qvtran where t1comp = ? and t1year = ?"), {ctx().c2comp, o.year}).toInt() == 0) {
             dialogs().message(kNoTransactionsForYear + QString::number(o.year));
@@ -436,7 +545,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
             if (!blank) {
                 const auto found = figures.constFind(e.number);
                 values = userColumnValues(def, found == figures.cend() ? kNone : found.value(), o.quantity, allowtypes);
-                printed = false;
+                printed = printsEveryone(def);
                 for (int n = 1; n <= kReportColumns; ++n)
                     if (values[size_t(n)] != 0)
                         printed = true;

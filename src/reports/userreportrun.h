@@ -22,6 +22,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -42,11 +43,28 @@ struct UserRunOptions {
     Progress* progress = nullptr;               // the screen's; none: the program's
 };
 
+// A direct run's printed employees (a definition with pay totals and texts only: nothing is
+// accumulated or written), pay point then number: the column values and texts as a work row would
+// hold them, and the lines under the employee, one per transaction period of the range with a
+// reported total (period 0: the month-to-date row of a current report).
+struct UserDirectEmployee {
+    QString ppt, number, name, first;
+    std::array<QString, 16> texts;          // master-file and date columns 1 to 15
+    std::array<long double, 16> values{};   // columns 1 to 15
+    std::vector<std::pair<int, std::array<long double, 16>>> lines;
+};
+struct UserDirectRows {
+    std::vector<UserDirectEmployee> employees;
+};
+
 struct UserRunResult {
     bool ok = false;
     bool employeePass = false;   // needtoread
     int read = 0;                // employees read
     int printed = 0;             // employees with a value
+    // A direct run (no employee pass, not the blank input file nor report 33): its rows; no work
+    // row or pay-point row was written.
+    std::shared_ptr<const UserDirectRows> direct;
 };
 
 // needtoread: an allowance, deduction, company or time-worked column, or a monthly report. Without

@@ -8,6 +8,7 @@
 #include "reports/reportoutput.h"
 #include "common/sharedvars.h"
 #include "reports/reportdefs.h"
+#include "reports/userfields.h"
 #include "screens/reports/qvexreportscr.h"
 
 #include <QDir>
@@ -152,6 +153,45 @@ TEST_F(UserReports, PreviewPrintsTheColumnsWithTheirTotals)
     EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // nothing in the range
     EXPECT_GE(text.count(QStringLiteral("200.5")), 3) << text.toStdString();   // the line, the pay point's and the company's totals
     EXPECT_FALSE(text.contains(QStringLiteral("2,005"))) << text.toStdString();
+    checkNothingElseWritten();
+}
+
+TEST_F(UserReports, PayTotalDefinitionPreviewsDirectlyWithItsTotals)
+{
+    const QString net = [] {
+        qv::h12userfields();
+        return qv::userfields().totals[10].field;   // "Net Pay" of the transaction history
+    }();
+    ASSERT_FALSE(net.isEmpty());
+    for (const char* comp : {"ABC", "XYZ"}) {
+        const double k = comp[0] == 'A' ? 1 : 10;
+        sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my, r2ftype1, r2code1, r2width1) values (?, 22, 'Net YTD', 'Y', 9, 10, 70)"),
+            {QString::fromLatin1(comp)});
+        for (int period : {1, 2})
+            sql(QStringLiteral("update qvtran set ") + net + QStringLiteral(" = ? where t1comp = ? and t1period = ?"),
+                {(period == 1 ? 1000.5 : 2000) * k, QString::fromLatin1(comp), period});
+    }
+    tranBefore = tranSum();
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        auto* list = d->findChild<QTableWidget*>(QStringLiteral("dbgreport"));
+        ASSERT_EQ(list->rowCount(), 2);
+        emit list->cellClicked(1, 0);
+        EXPECT_EQ(ctx().exportno, 22);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 1u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = previewText(0);
+    const QString text = lines.join(QLatin1Char('\n'));
+    // The employee's periods, his sum, the pay point's and the company's totals, the counts.
+    for (const char* want : {"Net YTD", "Period 1 1,000.5", "Period 2 2,000", "Employee Total 3,000.5", "Pay Point Totals 3,000.50", "End of Report"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want << '\n' << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 3,000.50"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Employees Printed 1")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("30,005"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // no net pay in the range
+    // A direct run writes no work row.
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
     checkNothingElseWritten();
 }
 

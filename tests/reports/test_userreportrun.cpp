@@ -321,6 +321,7 @@ TEST_F(UserReportRun, DirectRuleFollowsTheColumnKinds)
 TEST_F(UserReportRun, AFailedRowLeavesEveryWorkRowAsItWas)
 {
     column(1, 9, 10);
+    column(2, 1, 12);   // an allowance: the employee pass
     const QStringList before = rows(QStringLiteral("ABC"), 2);
     UserRunOptions o = options(3, 5);
     o.afterRow = [](int row) {
@@ -329,6 +330,114 @@ TEST_F(UserReportRun, AFailedRowLeavesEveryWorkRowAsItWas)
     };
     EXPECT_FALSE(runUserReport(o).ok);
     EXPECT_EQ(rows(QStringLiteral("ABC"), 2), before);
+}
+
+// The values of a direct run's employees, as rows() prints work rows.
+QStringList directRows(const UserDirectRows& d, int amounts)
+{
+    QStringList out;
+    for (const UserDirectEmployee& e : d.employees) {
+        QString line = e.ppt.trimmed() + QLatin1Char('/') + e.number + QStringLiteral(" Y");
+        for (int n = 1; n <= amounts; ++n)
+            line += QLatin1Char(' ') + QString::number(double(e.values[size_t(n)]), 'f', 2);
+        out << line;
+    }
+    return out;
+}
+
+TEST_F(UserReportRun, DirectRunPrintsThePassFiguresAndWritesNothing)
+{
+    exec(QStringLiteral("update qvtran set t1nettime = 0 where t1comp = 'ABC' and t1number = '00003' and t1period = 4"));
+    exec(QStringLiteral("update qvtran set ") + net + QStringLiteral(" = 0 where t1comp = 'ABC' and t1number = '00003' and t1period = 4"));
+    dm().ibquorin.commit();
+    tranBefore = tranSum();
+    ASSERT_EQ(userfields().master[17].field, QStringLiteral("m1name"));
+    UserReportDef& d = userreportdef();
+    d.exportno = 22;
+    column(1, 9, 10);    // net pay
+    column(2, 10, 0);    // net pay + net pay
+    d.column[2].operanda = 1;
+    d.column[2].operandb = 1;
+    d.column[2].signa = QStringLiteral("+");
+    column(3, 4, 17);    // a master-file text: the surname
+    // The same definition with an allowance column of a code nobody has: the employee pass.
+    UserReportDef pass = d;
+    pass.column[15].fieldtype = 1;
+    pass.column[15].code = 199;
+    userreportdef() = pass;
+    ASSERT_TRUE(runUserReport(options(3, 5)).ok) << dialogs->last().toStdString();
+    QStringList passed;
+    for (const QString& line : rows(QStringLiteral("ABC"), 2))
+        if (line.contains(QStringLiteral(" Y ")))
+            passed << line;
+    ASSERT_EQ(passed.size(), 2) << rows(QStringLiteral("ABC"), 2).join(QLatin1Char('|')).toStdString();
+
+    exec(QStringLiteral("update qvpmaster set p5amt1 = 5, p5fmedaid = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvppt set p1print = 'X', p1count1 = 9 where p1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const QStringList workBefore = rows(QStringLiteral("ABC"), 3);
+    const QStringList pptBefore = pptTotals(QStringLiteral("ABC"));
+    userreportdef().column[15] = ReportColumnDef{};
+    const UserRunResult r = runUserReport(options(3, 5));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_FALSE(r.employeePass);
+    ASSERT_TRUE(r.direct);
+    EXPECT_EQ(r.read, 4);
+    EXPECT_EQ(r.printed, 2);
+    EXPECT_EQ(directRows(*r.direct, 2), passed);
+    // The lines under each employee: his periods with a reported total (00003's period 4 has none).
+    ASSERT_EQ(r.direct->employees.size(), 2u);
+    QStringList lines;
+    for (const UserDirectEmployee& e : r.direct->employees)
+        for (const auto& [period, v] : e.lines)
+            lines << e.number + QLatin1Char(' ') + QString::number(period) + QLatin1Char(' ') + QString::number(double(v[1]), 'f', 2);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("00001 3 300.00"), QStringLiteral("00001 4 400.00"), QStringLiteral("00001 5 500.00"),
+                                  QStringLiteral("00003 3 300.00"), QStringLiteral("00003 5 500.00")}));
+    EXPECT_EQ(r.direct->employees[0].texts[3], QStringLiteral("Name 00001"));
+    // Nothing written: the work rows and pay-point rows are as they were.
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 3), workBefore);
+    EXPECT_EQ(pptTotals(QStringLiteral("ABC")), pptBefore);
+    EXPECT_EQ(tranSum(), tranBefore);
+}
+
+TEST_F(UserReportRun, DirectSpreadsheetIsTheFileTheWorkRowsWouldGive)
+{
+    UserReportDef& d = userreportdef();
+    d.exportno = 22;
+    d.repname = QStringLiteral("Net");
+    column(1, 9, 10);   // net pay
+    column(2, 4, 17);   // master-file text: the surname
+    column(9, 9, 10);   // net pay again, beyond the eighth column
+    column(10, 4, 17);  // and the text
+    auto file = [&](const QString& name, bool pass) {
+        vars().outfilepath = QDir(dir.path()).filePath(name);
+        UserRunOptions o = options(3, 5, QStringLiteral("E"));
+        UserRunResult r = runUserReport(o);
+        EXPECT_TRUE(r.ok) << dialogs->last().toStdString();
+        EXPECT_EQ(bool(r.direct), !pass);
+        UserOutputOptions out;
+        out.printmode = QStringLiteral("E");
+        out.fromppt = o.fromppt;
+        out.toppt = o.toppt;
+        if (!pass)
+            out.direct = r.direct;
+        EXPECT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+        return body();
+    };
+    const QStringList direct = file(QStringLiteral("direct.csv"), false);
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 1).join(QLatin1Char('|')).count(QStringLiteral("77.00")), 3);   // not written
+    // The same columns through the employee pass (an allowance column of no one's code at 15).
+    d.column[15].fieldtype = 1;
+    d.column[15].code = 199;
+    QStringList passed = file(QStringLiteral("pass.csv"), true);
+    ASSERT_EQ(passed.size(), direct.size());
+    // Only the heading of column 15 differs.
+    passed[0].replace(QStringLiteral("\"Allow 199\""), QStringLiteral("\"\""));
+    passed.last().replace(QStringLiteral(",\"0\",\"\",\"\""), QStringLiteral(",\"\",\"\",\"\""));
+    EXPECT_EQ(direct, passed);
+    ASSERT_EQ(direct.size(), 4) << direct.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(direct[1].startsWith(QStringLiteral("\"  1\",\"00001\",\"Name 00001\",\"First\",\"1200\",\"Name 00001\","))) << direct[1].toStdString();
+    EXPECT_TRUE(direct[3].startsWith(QStringLiteral("\"2\",\"Company Employees\",\"--\",\"--\",\"2,400\",\"\","))) << direct[3].toStdString();
 }
 
 TEST_F(UserReportRun, SpreadsheetAndBlankFileAfterTheRun)

@@ -432,6 +432,7 @@ bool Tqvexreport::runReport()
             out.firstemp = f.firstemp;
             out.lastemp = f.lastemp;
             out.newPage = cmbnewpage->currentText() == QLatin1String("Yes");
+            out.direct = r.direct;
             ok = outputUserReport(out);
         }
     }
