@@ -335,6 +335,24 @@ QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const
     return out;
 }
 
+// The stored widths of a work row's texts (0: not limited).
+struct TextWidths {
+    int name = 0, first = 0;
+    std::array<int, kTextColumns + 1> field{};
+    TextWidths()
+    {
+        const TableMeta& meta = db().meta(QStringLiteral("QVPMASTER"));
+        auto width = [&](const QString& column) {
+            const int i = meta.find(column);
+            return i < 0 ? 0 : meta.columns[size_t(i)].length;
+        };
+        name = width(QStringLiteral("P5NAME"));
+        first = width(QStringLiteral("P5FIRSTNAME"));
+        for (int n = 1; n <= kTextColumns; ++n)
+            field[size_t(n)] = width(QStringLiteral("P5FIELD%1").arg(n));
+    }
+};
+
 // A definition of texts alone (master-file, date, uniform columns) lists every employee of the
 // ranges; any other prints the employees with a value.
 bool printsEveryone(const UserReportDef& def)
@@ -428,13 +446,9 @@ UserRunResult runDirect(const UserRunOptions& o, const UserReportDef& def)
     Progress& p = o.progress ? *o.progress : progress();
     p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
     auto rows = std::make_shared<UserDirectRows>();
-    const TableMeta& meta = db().meta(QStringLiteral("QVPMASTER"));
     // Texts cut as a work row would keep them, so that both runs print the same.
-    auto fit = [&](const QString& text, const QString& name) {
-        const int i = meta.find(name);
-        const int w = i < 0 ? 0 : meta.columns[size_t(i)].length;
-        return w > 0 ? text.left(w) : text;
-    };
+    const TextWidths widths;
+    auto fit = [](const QString& text, int w) { return w > 0 ? text.left(w) : text; };
     static const EmployeeFigures kNone;
     for (const Employee& e : staff) {
         p.breathe(e.number + QLatin1Char(' ') + e.name);
@@ -450,10 +464,10 @@ UserRunResult runDirect(const UserRunOptions& o, const UserReportDef& def)
         ++r.printed;
         d.ppt = e.ppt;
         d.number = e.number;
-        d.name = fit(e.name, QStringLiteral("P5NAME"));
-        d.first = fit(e.first, QStringLiteral("P5FIRSTNAME"));
+        d.name = fit(e.name, widths.name);
+        d.first = fit(e.first, widths.first);
         for (int n = 1; n <= kReportColumns; ++n)
-            d.texts[size_t(n)] = n <= kTextColumns ? fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n)) : e.texts[size_t(n)];
+            d.texts[size_t(n)] = n <= kTextColumns ? fit(e.texts[size_t(n)], widths.field[size_t(n)]) : e.texts[size_t(n)];
         if (cur) {
             if (found != figures.cend())
                 d.lines.push_back({0, d.values});   // the month-to-date row
@@ -527,15 +541,8 @@ UserRunResult runUserReport(const UserRunOptions& o)
         cols << QStringLiteral("p5fmedaid");
         QSqlQuery& insert = db().prepared(QStringLiteral("insert into qvpmaster (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (")
                                           + QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'));
-        const TableMeta& meta = db().meta(QStringLiteral("QVPMASTER"));
-        auto width = [&](const QString& name) {
-            const int i = meta.find(name);
-            return i < 0 ? 0 : meta.columns[size_t(i)].length;
-        };
-        auto fit = [&](const QString& text, const QString& name) {
-            const int w = width(name);
-            return w > 0 ? text.left(w) : text;
-        };
+        const TextWidths widths;
+        auto fit = [](const QString& text, int w) { return w > 0 ? text.left(w) : text; };
         static const EmployeeFigures kNone;
         for (const Employee& e : staff) {
             p.breathe(e.number + QLatin1Char(' ') + e.name);
@@ -558,12 +565,12 @@ UserRunResult runUserReport(const UserRunOptions& o)
             for (int n = 1; n <= kReportColumns; ++n)
                 amounts << double(values[size_t(n)]);
             for (int n = 1; n <= kTextColumns; ++n)
-                texts << fit(e.texts[size_t(n)], QStringLiteral("P5FIELD%1").arg(n));
+                texts << fit(e.texts[size_t(n)], widths.field[size_t(n)]);
             const QString mark = printed ? QStringLiteral("Y") : QStringLiteral("N");
             marked.remove(rowKey(e.ppt, e.number));
             int b = 0;
-            update.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
-            update.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
+            update.bindValue(b++, fit(e.name, widths.name));
+            update.bindValue(b++, fit(e.first, widths.first));
             for (const QVariant& a : amounts)
                 update.bindValue(b++, a);
             for (const QVariant& t : texts)
@@ -582,8 +589,8 @@ UserRunResult runUserReport(const UserRunOptions& o)
                 insert.bindValue(b++, ctx().c2comp);
                 insert.bindValue(b++, e.ppt);
                 insert.bindValue(b++, e.number);
-                insert.bindValue(b++, fit(e.name, QStringLiteral("P5NAME")));
-                insert.bindValue(b++, fit(e.first, QStringLiteral("P5FIRSTNAME")));
+                insert.bindValue(b++, fit(e.name, widths.name));
+                insert.bindValue(b++, fit(e.first, widths.first));
                 for (const QVariant& a : amounts)
                     insert.bindValue(b++, a);
                 for (const QVariant& t : texts)

@@ -18,7 +18,9 @@
 //
 // Every figure is read by grouped, bound statements of this company alone, once per run; the pass
 // itself reads nothing per employee. Enquiries and reports never write history: the run writes
-// work rows and nothing else.
+// work rows and its pay-point totals (QVPPT) and nothing else. A definition without allowance,
+// deduction, company or time-worked columns (not monthly) runs directly: the same figures are kept
+// in memory for the outputs and nothing is written.
 #include <QString>
 #include <array>
 #include <functional>
