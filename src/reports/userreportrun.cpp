@@ -163,8 +163,63 @@ bool anyColumn(const UserReportDef& def, std::initializer_list<int> types)
     return false;
 }
 
+// "Convert to US$": each period's amounts over the period's cross rate, to cents. A period paid
+// in US$ alone keeps its amounts.
+struct UsdRates {
+    bool on = false;
+    QHash<int, double> divisor;   // period -> cross rate; missing: kept
+    long double operator()(long double amount, int period) const
+    {
+        if (!on)
+            return amount;
+        const auto at = divisor.constFind(period);
+        return at == divisor.cend() ? amount : cents(amount / (long double)at.value());
+    }
+};
+
+// The cross rates of the periods the run reads (the current period for a current report): from
+// each period's company-total row. A period paid in the local currency without a rate, or paid in
+// both currencies (whose amounts mix the two), cannot be converted: the message names it.
+QString usdRates(const UserRunOptions& o, const UserReportDef& def, UsdRates* rates)
+{
+    rates->on = false;
+    if (!o.convertusd || def.reptype == QLatin1String("A"))
+        return {};
+    const QString comp = ctx().c2comp;
+    QList<int> periods;
+    if (current(def.reptype)) {
+        periods << o.toperiod;
+    } else {
+        QSqlQuery q = db().exec(QStringLiteral("select distinct t1period from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                               "and t1period <= ? order by t1period"),
+                                {comp, o.year, o.fromperiod, o.toperiod});
+        while (q.next())
+            periods << q.value(0).toInt();
+    }
+    QHash<int, std::pair<QString, double>> rows;
+    QSqlQuery q = db().exec(QStringLiteral("select c7period, c7usenostra, c7crossrate from qvcotots where c7comp = ? and c7ppt = '999' "
+                                           "and c7taxyear = ? and c7period >= ? and c7period <= ?"),
+                            {comp, o.year, o.fromperiod, o.toperiod});
+    while (q.next())
+        rows.insert(q.value(0).toInt(), {q.value(1).toString().trimmed(), q.value(2).toDouble()});
+    for (int period : std::as_const(periods)) {
+        const auto at = rows.constFind(period);
+        const QString mode = at == rows.cend() || at->first.isEmpty() ? QStringLiteral("N") : at->first;
+        const double rate = at == rows.cend() ? 0 : at->second;
+        if (mode == QLatin1String("A"))
+            continue;
+        if (mode != QLatin1String("N"))
+            return kBothCurrencies.arg(period).arg(o.year);
+        if (!(rate > 0))
+            return kNoUsdRate.arg(period).arg(o.year);
+        rates->divisor.insert(period, rate);
+    }
+    rates->on = true;
+    return {};
+}
+
 // Every employee's figures of the run, by number.
-QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserReportDef& def)
+QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserReportDef& def, const UsdRates& usd)
 {
     QHash<QString, EmployeeFigures> out;
     const QString comp = ctx().c2comp;
@@ -199,18 +254,22 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
             totalCodes.push_back(col.code);
     }
     {
-        QString sql = QStringLiteral("select t1number, count(*)");
+        // Converted amounts are summed period by period.
+        const bool byPeriod = usd.on && !cur;
+        QString sql = QStringLiteral("select t1number, count(*), ") + (byPeriod ? QStringLiteral("t1period") : QStringLiteral("0"));
         if (!cur)
             for (int code : totalCodes)
                 sql += QStringLiteral(", sum(") + userfields().totals[size_t(code)].field + QLatin1Char(')');
         sql += QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number");
+        if (byPeriod)
+            sql += QStringLiteral(", t1period");
         QSqlQuery q = db().exec(sql, {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next()) {
             EmployeeFigures& f = out[q.value(0).toString().trimmed()];
-            f.hasTran = q.value(1).toInt() > 0;
+            f.hasTran = f.hasTran || q.value(1).toInt() > 0;
             if (!cur)
                 for (size_t i = 0; i < totalCodes.size(); ++i)
-                    f.totals[size_t(totalCodes[i])] += (long double)q.value(int(2 + i)).toDouble();
+                    f.totals[size_t(totalCodes[i])] += usd((long double)q.value(int(3 + i)).toDouble(), q.value(2).toInt());
         }
     }
     if (cur && !totalCodes.empty()) {
@@ -221,29 +280,31 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
         while (q.next()) {
             EmployeeFigures& f = out[q.value(0).toString().trimmed()];
             for (size_t i = 0; i < totalCodes.size(); ++i)
-                f.totals[size_t(totalCodes[i])] += (long double)q.value(int(1 + i)).toDouble();
+                f.totals[size_t(totalCodes[i])] += usd((long double)q.value(int(1 + i)).toDouble(), o.toperiod);
         }
     }
     if (anyColumn(def, {kAllowance})) {
-        QSqlQuery q = cur ? db().exec(QStringLiteral("select e2number, e2allow, e2amt, e2qty from qvearn where e2comp = ? order by e2number, e2seq"),
+        QSqlQuery q = cur ? db().exec(QStringLiteral("select e2number, e2allow, e2amt, e2qty, 0 from qvearn where e2comp = ? order by e2number, e2seq"),
                                       {comp})
-                          : db().exec(QStringLiteral("select y1number, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1year = ? "
+                          : db().exec(QStringLiteral("select y1number, y1allow, y1amt, y1qty, y1period from qvytdallow where y1comp = ? and y1year = ? "
                                                      "and y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq"),
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
             out[q.value(0).toString().trimmed()].allow.push_back(
-                {q.value(1).toInt(), {cents((long double)q.value(2).toDouble()), (long double)q.value(3).toDouble()}});
+                {q.value(1).toInt(),
+                 {usd(cents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(4).toInt()), (long double)q.value(3).toDouble()}});
     }
     if (anyColumn(def, {kDeduction, kCompany})) {
-        QSqlQuery q = cur ? db().exec(QStringLiteral("select l1number, l1dedn, l1amt from qvless where l1comp = ? and l1dedn > 0 and l1amt <> 0 "
+        QSqlQuery q = cur ? db().exec(QStringLiteral("select l1number, l1dedn, l1amt, 0 from qvless where l1comp = ? and l1dedn > 0 and l1amt <> 0 "
                                                      "order by l1number, l1seq"),
                                       {comp})
-                          : db().exec(QStringLiteral("select y2number, y2dedn, y2amt from qvytddedn where y2comp = ? and y2year = ? "
+                          : db().exec(QStringLiteral("select y2number, y2dedn, y2amt, y2period from qvytddedn where y2comp = ? and y2year = ? "
                                                      "and y2period >= ? and y2period <= ? and y2dedn > 0 and y2amt <> 0 "
                                                      "order by y2number, y2period, y2seq"),
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
-            out[q.value(0).toString().trimmed()].dedn.push_back({q.value(1).toInt(), cents((long double)q.value(2).toDouble())});
+            out[q.value(0).toString().trimmed()].dedn.push_back(
+                {q.value(1).toInt(), usd(cents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(3).toInt())});
     }
     return out;
 }
@@ -303,7 +364,7 @@ void writePptTotals(const QHash<QString, PptTotals>& totals, bool inputLayout)
 
 // The pay totals of each transaction row period of the range, by employee (a direct run's lines
 // under each employee), the periods in order; a period whose reported totals are all 0 is left out.
-QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const UserRunOptions& o, const UserReportDef& def)
+QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const UserRunOptions& o, const UserReportDef& def, const UsdRates& usd)
 {
     QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> out;
     std::vector<int> codes;
@@ -326,7 +387,7 @@ QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const
         f.hasTran = true;
         bool any = false;
         for (size_t i = 0; i < codes.size(); ++i) {
-            f.totals[size_t(codes[i])] = (long double)q.value(int(2 + i)).toDouble();
+            f.totals[size_t(codes[i])] = usd((long double)q.value(int(2 + i)).toDouble(), q.value(1).toInt());
             any = any || f.totals[size_t(codes[i])] != 0;
         }
         if (any)
@@ -439,10 +500,15 @@ UserRunResult runDirect(const UserRunOptions& o, const UserReportDef& def)
     UserRunResult r;
     ensureAllowTables();
     const std::array<QString, 423> allowtypes = ctx().allowtypes;
+    UsdRates usd;
+    if (const QString refused = usdRates(o, def, &usd); !refused.isEmpty()) {
+        dialogs().message(refused);
+        return r;
+    }
     const std::vector<Employee> staff = employees(o, def);
-    const QHash<QString, EmployeeFigures> figures = readFigures(o, def);
+    const QHash<QString, EmployeeFigures> figures = readFigures(o, def, usd);
     const bool cur = current(def.reptype);
-    const auto periods = cur ? QHash<QString, std::vector<std::pair<int, EmployeeFigures>>>() : periodFigures(o, def);
+    const auto periods = cur ? QHash<QString, std::vector<std::pair<int, EmployeeFigures>>>() : periodFigures(o, def, usd);
     Progress& p = o.progress ? *o.progress : progress();
     p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
     auto rows = std::make_shared<UserDirectRows>();
@@ -509,6 +575,12 @@ UserRunResult runUserReport(const UserRunOptions& o)
         }
         ensureAllowTables();
         const std::array<QString, 423> allowtypes = ctx().allowtypes;
+        UsdRates usd;
+        if (!blank)
+            if (const QString refused = usdRates(o, def, &usd); !refused.isEmpty()) {
+                dialogs().message(refused);
+                return r;
+            }
         RunTransaction run;
         Progress& p = o.progress ? *o.progress : progress();
         // The marks of an earlier run: the rows this run writes get their own; the others are
@@ -523,7 +595,7 @@ UserRunResult runUserReport(const UserRunOptions& o)
         // The pay-point totals of the run, by pay point (the employees' stored code).
         QHash<QString, PptTotals> pptTotals;
         const std::vector<Employee> staff = employees(o, def);
-        const QHash<QString, EmployeeFigures> figures = blank ? QHash<QString, EmployeeFigures>() : readFigures(o, def);
+        const QHash<QString, EmployeeFigures> figures = blank ? QHash<QString, EmployeeFigures>() : readFigures(o, def, usd);
         p.start(qint64(staff.size()), QStringLiteral("User Defined Reports"));
         QStringList sets{QStringLiteral("p5name = ?"), QStringLiteral("p5firstname = ?")};
         for (int n = 1; n <= kReportColumns; ++n)

@@ -41,6 +41,11 @@ struct UserRunOptions {
     QString firstemp, lastemp;                  // the employee range, used when fromppt equals toppt
     QString staffscope = QStringLiteral("Y");   // "C" current staff, "Y" the year's
     bool quantity = false;                      // "Export Quantity": quantities of counted allowances
+    // "Convert to US$" (convertusd): every amount of a period over that period's cross rate (its
+    // company-total row), to cents; a period paid in US$ keeps its amounts. A period without a
+    // rate, or paid in both currencies, is named and nothing is run. Quantities and the days of a
+    // monthly report are not converted.
+    bool convertusd = false;
     std::function<void(int row)> afterRow;      // called after each employee's row (kill tests)
     Progress* progress = nullptr;               // the screen's; none: the program's
 };
@@ -96,5 +101,8 @@ std::array<long double, 16> userColumnValues(const UserReportDef& def, const Emp
 UserRunResult runUserReport(const UserRunOptions& o);
 
 inline const QString kNoTransactionsForYear = QStringLiteral("There are no Transactions for the Tax Year ");
+inline const QString kNoUsdRate = QStringLiteral("There is no US$ rate for Period %1 of %2: its amounts cannot be converted to US$");
+inline const QString kBothCurrencies =
+    QStringLiteral("Period %1 of %2 was paid in both currencies: its amounts cannot be converted to US$");
 
 } // namespace qv

@@ -11,6 +11,7 @@
 #include "reports/userfields.h"
 #include "screens/reports/qvexreportscr.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -192,6 +193,41 @@ TEST_F(UserReports, PayTotalDefinitionPreviewsDirectlyWithItsTotals)
     EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // no net pay in the range
     // A direct run writes no work row.
     EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
+    checkNothingElseWritten();
+}
+
+TEST_F(UserReports, ConvertToUsdTakesEachPeriodsRateOrNamesThePeriodWithout)
+{
+    for (const char* comp : {"ABC", "XYZ"})
+        for (int period : {1, 2})
+            sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values (?, '999', 2025, ?, 'N', ?)"),
+                {QString::fromLatin1(comp), period, comp[0] == 'A' ? 0.5 : 100.0});
+    auto run = [&] {
+        openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+            auto* usd = d->findChild<QComboBox*>(QStringLiteral("cmbusd"));
+            ASSERT_TRUE(usd);
+            EXPECT_FALSE(usd->isVisible());   // kept out of sight, as the screen is laid out
+            usd->setCurrentText(QStringLiteral("Yes"));
+            dialogs->answer(qv::Answer::Yes);
+            QTest::keyClick(d, Qt::Key_F8);
+        });
+    };
+    run();
+    QStringList lines = file();
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"  1\",\"00010\",\"Moyo00010\",\"Tendai\",\"401\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"1\",\"Company Employees\",\"--\",\"--\",\"401\","))) << lines[3].toStdString();
+
+    // Period 2 without a rate: named, and nothing written.
+    sql(QStringLiteral("update qvcotots set c7crossrate = 0 where c7comp = 'ABC' and c7period = 2"));
+    QFile::remove(qv::vars().outfilepath);
+    const QString before = qv::dm().ibquorin.scalar(QStringLiteral("select list(p5amt1) from qvpmaster where p5comp = 'ABC'")).toString();
+    dialogs->clear();
+    run();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("There is no US$ rate for Period 2 of 2025: its amounts cannot be converted to US$")))
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(qv::vars().outfilepath));
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select list(p5amt1) from qvpmaster where p5comp = 'ABC'")).toString(), before);
     checkNothingElseWritten();
 }
 

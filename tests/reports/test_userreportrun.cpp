@@ -242,6 +242,68 @@ TEST_F(UserReportRun, PayPointTotalsAreTheSumsOfTheirPrintedRows)
                                                              QStringLiteral("2 Y 1 0 0 0.00 0.00 0.00 0.00")}));
 }
 
+TEST_F(UserReportRun, ConvertToUsdDividesEachPeriodByItsOwnRate)
+{
+    // Period 3 paid in the local currency at 2, period 4 in US$, period 5 local at 4; the other
+    // company's rows say otherwise.
+    auto rate = [&](const char* comp, int period, const char* mode, double cross) {
+        exec(QStringLiteral("delete from qvcotots where c7comp = ? and c7period = ?"), {QString::fromLatin1(comp), period});
+        if (mode)
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values (?, '999', 2024, ?, ?, ?)"),
+                 {QString::fromLatin1(comp), period, QString::fromLatin1(mode), cross});
+        dm().ibquorin.commit();
+    };
+    for (int p : {2, 3, 4, 5, 6})
+        rate("XYZ", p, "N", 1000);
+    rate("ABC", 3, "N", 2);
+    rate("ABC", 4, "A", 0);
+    rate("ABC", 5, "N", 4);
+    column(1, 1, 12);   // allowance 12
+    column(2, 2, 5);    // deduction 5
+    column(3, 9, 10);   // net pay
+    UserRunOptions o = options(3, 5);
+    o.convertusd = true;
+    ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+    // 00001: 150.56 / 2 + 10; 12.50 / 4 to cents; 300 / 2 + 400 + 500 / 4
+    // 00003: -2 / 4 ... at period 3: -2 / 2; net as 00001's
+    EXPECT_EQ(rows(QStringLiteral("ABC"), 3),
+              (QStringList{QStringLiteral("1/00001 Y 85.28 3.13 675.00"), QStringLiteral("1/00002 N 0.00 0.00 0.00"),
+                           QStringLiteral("2/00003 Y 0.00 -1.00 675.00"), QStringLiteral("2/00004 N 0.00 0.00 0.00")}));
+    // A direct run converts the same way.
+    UserReportDef direct = userreportdef();
+    direct.column[1] = direct.column[2] = ReportColumnDef{};
+    userreportdef() = direct;
+    const UserRunResult d = runUserReport(o);
+    ASSERT_TRUE(d.ok && d.direct);
+    ASSERT_EQ(d.direct->employees.size(), 2u);
+    EXPECT_EQ(double(d.direct->employees[0].values[3]), 675.0);
+
+    // A period that cannot be converted is named and nothing is run.
+    const QStringList before = rows(QStringLiteral("ABC"), 3);
+    const struct {
+        int period;
+        const char* mode;
+        double cross;
+        QString message;
+    } refused[] = {
+        {5, "N", 0, QStringLiteral("There is no US$ rate for Period 5 of 2024: its amounts cannot be converted to US$")},
+        {5, nullptr, 0, QStringLiteral("There is no US$ rate for Period 5 of 2024: its amounts cannot be converted to US$")},
+        {4, "E", 3, QStringLiteral("Period 4 of 2024 was paid in both currencies: its amounts cannot be converted to US$")},
+    };
+    userreportdef().column[1].fieldtype = 1;   // the employee pass again
+    userreportdef().column[1].code = 12;
+    for (const auto& k : refused) {
+        rate("ABC", k.period, k.mode, k.cross);
+        dialogs->clear();
+        EXPECT_FALSE(runUserReport(o).ok) << k.message.toStdString();
+        EXPECT_EQ(dialogs->last(), k.message);
+        EXPECT_EQ(rows(QStringLiteral("ABC"), 3), before);
+        rate("ABC", 4, "A", 0);
+        rate("ABC", 5, "N", 4);
+    }
+    EXPECT_EQ(tranSum(), tranBefore);
+}
+
 TEST_F(UserReportRun, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
 {
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Overtime', 'C')"));
