@@ -31,6 +31,15 @@ const QString kAmountMask = QStringLiteral("###,###,###.##");
 const QString kCountMask = QStringLiteral("##,##0");
 
 bool textColumn(int type) { return type == kMaster || type == kDates || type == kUniform; }
+
+// A single-column definition (types "S" and "T", or a re-import export) starts its first column at
+// 75, the name narrowed to fit before it; its other columns follow as usual.
+bool singleColumn(const UserReportDef& def)
+{
+    return def.reptype == QLatin1String("S") || def.reptype == QLatin1String("T") || reportdefvars().singlecolumn == QLatin1String("Y");
+}
+double firstLeft(const UserReportDef& def) { return singleColumn(def) ? 75 : 125; }
+double nameWidth(const UserReportDef& def) { return singleColumn(def) ? 30 : 80; }
 bool blankColumn(int type) { return type < kAllowance || type > kCalculated || type == 5; }
 
 struct UserReportForm : LayoutForm {
@@ -184,13 +193,13 @@ rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads&
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
     ch.add(Element::label(QStringLiteral("qrlemployee"), 0, 0, QStringLiteral("Employee"), 60)).bold();
     ch.add(Element::label(QStringLiteral("qrlnumber"), 0, 12, QStringLiteral("Number"), 40)).bold();
-    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), 80)).bold();
+    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), nameWidth(def))).bold();
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
-    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), 80));
+    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), nameWidth(def)));
     QStringList sums;
     QList<double> lefts;
-    double left = 125;
+    double left = firstLeft(def);
     const double column1 = def.column[1].width > 0 ? def.column[1].width : 60;
     for (int n = 1; n <= std::min(colcount, 13); ++n) {
         const ReportColumnDef& col = def.column[size_t(n)];
@@ -275,7 +284,7 @@ rep::LayoutPtr userDirectLayout(const UserReportDef& def, const UserColumnHeads&
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
     ch.add(Element::label(QStringLiteral("qrlemployee"), 0, 0, QStringLiteral("Employee"), 60)).bold();
     ch.add(Element::label(QStringLiteral("qrlnumber"), 0, 12, QStringLiteral("Number"), 40)).bold();
-    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), 80)).bold();
+    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), nameWidth(def))).bold();
 
     rep::Band& gp = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
     gp.groupField = QStringLiteral("p5ppt");
@@ -286,7 +295,7 @@ rep::LayoutPtr userDirectLayout(const UserReportDef& def, const UserColumnHeads&
     rep::Band& ge = l->addBand(QStringLiteral("dtbemployee"), BandKind::GroupHeader, 12);
     ge.groupKey = [](const rep::RowSource& r) { return QVariant(r.value(QStringLiteral("p5ppt")).toString() + QLatin1Char('/') + r.value(QStringLiteral("p5number")).toString()); };
     ge.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
-    ge.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), 80));
+    ge.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), nameWidth(def)));
     rep::Band& d = l->addBand(QStringLiteral("dtbtran"), BandKind::Detail, 12);
     const rep::RowTest hasLine = [](const rep::RowSource& r) { return !r.value(QStringLiteral("line")).toString().isEmpty(); };
     d.add(Element::text(QStringLiteral("qrdperiod"), 42, 0, QStringLiteral("line"), 80)).when(hasLine);
@@ -313,7 +322,7 @@ rep::LayoutPtr userDirectLayout(const UserReportDef& def, const UserColumnHeads&
 
     const bool monthly = def.reptype == QLatin1String("A");
     const double column1 = def.column[1].width > 0 ? def.column[1].width : 60;
-    double left = 125;
+    double left = firstLeft(def);
     for (int n = 1; n <= std::min(colcount, 13); ++n) {
         const ReportColumnDef& col = def.column[size_t(n)];
         const double w = monthly ? column1 : col.width > 0 ? col.width : 60;

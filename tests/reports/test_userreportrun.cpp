@@ -304,6 +304,29 @@ TEST_F(UserReportRun, ConvertToUsdDividesEachPeriodByItsOwnRate)
     EXPECT_EQ(tranSum(), tranBefore);
 }
 
+TEST_F(UserReportRun, SingleColumnDefinitionsStartTheirFirstColumnAt75)
+{
+    column(1, 9, 10);
+    column(2, 9, 10);
+    userreportdef().column[1].width = 60;
+    const UserColumnHeads heads = userColumnHeads(userreportdef());
+    const struct {
+        const char* reptype;
+        const char* single;
+        double first, second;
+    } cases[] = {{"Y", "N", 125, 190}, {"Y", "Y", 75, 140}, {"T", "N", 75, 140}, {"S", "N", 75, 140}, {"M", "N", 125, 190}};
+    for (const auto& k : cases) {
+        userreportdef().reptype = QString::fromLatin1(k.reptype);
+        reportdefvars().singlecolumn = QString::fromLatin1(k.single);
+        for (const rep::LayoutPtr& l : {userReportLayout(userreportdef(), heads, 13, false), userDirectLayout(userreportdef(), heads, 13, false)}) {
+            EXPECT_EQ(l->element(QStringLiteral("qrlhead1")).left, k.first) << k.reptype << k.single;
+            EXPECT_EQ(l->element(QStringLiteral("qrlhead2")).left, k.second) << k.reptype << k.single;   // every column printed
+            EXPECT_LE(l->element(QStringLiteral("qrdname")).left + l->element(QStringLiteral("qrdname")).width, k.first);
+        }
+    }
+    reportdefvars().singlecolumn = QStringLiteral("N");
+}
+
 TEST_F(UserReportRun, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
 {
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Overtime', 'C')"));
