@@ -190,6 +190,7 @@ TEST_F(UserReports, PayTotalDefinitionPreviewsDirectlyWithItsTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 3,000.50"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Employees Printed 1")), 2) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("30,005"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quorin AD022"))) << text.toStdString();   // the program label of report 22
     EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // no net pay in the range
     // A direct run writes no work row.
     EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);

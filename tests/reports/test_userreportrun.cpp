@@ -485,6 +485,21 @@ TEST_F(UserReportRun, DirectRunPrintsThePassFiguresAndWritesNothing)
     EXPECT_EQ(tranSum(), tranBefore);
 }
 
+TEST_F(UserReportRun, TextOnlyDefinitionListsEveryEmployeeOfTheRange)
+{
+    // Master-file columns alone (as the bank account export): no amount decides who is listed.
+    userreportdef().reptype = QStringLiteral("M");
+    column(1, 4, 17);
+    const UserRunResult r = runUserReport(options(3, 5));
+    ASSERT_TRUE(r.ok && r.direct) << dialogs->last().toStdString();
+    EXPECT_EQ(r.printed, 4);
+    QStringList listed;
+    for (const UserDirectEmployee& e : r.direct->employees)
+        listed << e.number + QLatin1Char('=') + e.texts[1];
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("00001=Name 00001"), QStringLiteral("00002=Name 00002"), QStringLiteral("00003=Name 00003"),
+                                   QStringLiteral("00004=Name 00004")}));
+}
+
 TEST_F(UserReportRun, DirectSpreadsheetIsTheFileTheWorkRowsWouldGive)
 {
     UserReportDef& d = userreportdef();
