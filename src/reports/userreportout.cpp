@@ -11,10 +11,11 @@
 #include "reports/userreportrun.h"
 #include "reports/workrowframe.h"
 
+#include "db/qvdtmscr.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
-#include "db/qvdtmscr.h"
 #include <QLocale>
 #include <QTime>
 
@@ -51,22 +52,30 @@ struct UserReportForms {
     std::unique_ptr<UserReportForm> form;
 };
 
+QString chopped(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+// This company's pay-point descriptions by code, as a work row's join gives them (the padding the
+// server adds taken off the end).
+QHash<QString, QString> pptDescriptions()
+{
+    QHash<QString, QString> descs;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
+    while (q.next())
+        descs.insert(chopped(q.value(0).toString()), chopped(q.value(1).toString()));
+    return descs;
+}
+
 // A direct run's employees as the spreadsheet reads a work row.
 std::unique_ptr<rep::MemoryRows> directSheetRows(const UserDirectRows& direct)
 {
     const QStringList fields = userCsvFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
-    QHash<QString, QString> descs;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
-    while (q.next()) {
-        QString ppt = q.value(0).toString();
-        while (ppt.endsWith(QLatin1Char(' ')))
-            ppt.chop(1);
-        QString desc = q.value(1).toString();
-        while (desc.endsWith(QLatin1Char(' ')))
-            desc.chop(1);
-        descs.insert(ppt, desc);
-    }
+    const QHash<QString, QString> descs = pptDescriptions();
     for (const UserDirectEmployee& e : direct.employees) {
         QVariantList row;
         for (const QString& f : fields) {
@@ -243,16 +252,7 @@ std::unique_ptr<rep::MemoryRows> userDirectRows(const UserDirectRows& direct)
     for (int n = 1; n <= kReportColumns; ++n)
         fields << QStringLiteral("e%1").arg(n) << QStringLiteral("t%1").arg(n) << QStringLiteral("v%1").arg(n);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
-    QHash<QString, QString> descs;
-    {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
-        while (q.next()) {
-            QString ppt = q.value(0).toString();
-            while (ppt.endsWith(QLatin1Char(' ')))
-                ppt.chop(1);
-            descs.insert(ppt, q.value(1).toString().trimmed());
-        }
-    }
+    const QHash<QString, QString> descs = pptDescriptions();
     for (const UserDirectEmployee& e : direct.employees) {
         const QString full = (e.first.isEmpty() ? e.name : e.name + QStringLiteral(", ") + e.first);
         const size_t lines = std::max<size_t>(1, e.lines.size());
