@@ -8,6 +8,7 @@
 #include "reports/reportoutput.h"
 #include "common/sharedvars.h"
 #include "reports/reportdefs.h"
+#include "reports/reportheads.h"
 #include "reports/userfields.h"
 #include "screens/reports/qvexreportscr.h"
 
@@ -195,6 +196,18 @@ TEST_F(UserReports, PayTotalDefinitionPreviewsDirectlyWithItsTotals)
     // A direct run writes no work row.
     EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
     checkNothingElseWritten();
+
+    // F10: the same pages into the PDF file.
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        emit d->findChild<QTableWidget*>(QStringLiteral("dbgreport"))->cellClicked(1, 0);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    const QString pdf = qv::repvars().pdffile;
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral("ABC Net YTD Per 1 to 2.pdf")) && QFile::exists(pdf)) << pdf.toStdString();
+    const QString written = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(written.contains(QStringLiteral("Company Totals 3,000.50"))) << written.toStdString();
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
 }
 
 TEST_F(UserReports, ConvertToUsdTakesEachPeriodsRateOrNamesThePeriodWithout)
