@@ -6,6 +6,8 @@
 #include "reports/reportheads.h"
 #include "reports/sheetlayout.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace qv {
@@ -14,6 +16,10 @@ namespace {
 
 constexpr double kStep = 40;
 double x(int i) { return kStep * i; }
+const QString kSumMask = QStringLiteral("###,###,##0.##");
+
+// The row field that carries the text of column n beyond the eighth.
+QString textField(int n) { return QStringLiteral("x%1").arg(n); }
 
 const QStringList& rowFields()
 {
@@ -21,7 +27,7 @@ const QStringList& rowFields()
         QStringList l = {QStringLiteral("p5ppt"), QStringLiteral("p5number"), QStringLiteral("p5name"), QStringLiteral("p5firstname")};
         for (int n = 1; n <= 8; ++n)
             l << QStringLiteral("p5field%1").arg(n);
-        for (int n = 1; n <= 8; ++n)
+        for (int n = 1; n <= kUserCsvColumns; ++n)
             l << QStringLiteral("p5amt%1").arg(n);
         l << QStringLiteral("p1desc") << QStringLiteral("m1idno") << QStringLiteral("m1salary") << QStringLiteral("d3birth")
           << QStringLiteral("d3start") << QStringLiteral("d3promdate") << QStringLiteral("m3medaidc");
@@ -66,19 +72,29 @@ rep::LayoutPtr definitionSheet()
     t.add(cell(QStringLiteral("qrlnumber"), 1, 12, QStringLiteral("Number")));
     t.add(cell(QStringLiteral("qrlname"), 2, 12, QStringLiteral("Name")));
     t.add(cell(QStringLiteral("qrlfirst"), 3, 12, QStringLiteral("First Name")));
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= kUserCsvColumns; ++n)
         t.add(cell(QStringLiteral("qrlhead%1").arg(n), 3 + n, 12, QString()));
     rep::Band& d = l->addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12);
     d.add(field(QStringLiteral("qrdppt"), 0, QStringLiteral("p5ppt")));
     d.add(field(QStringLiteral("qrdnumber"), 1, QStringLiteral("p5number")));
     d.add(field(QStringLiteral("qrdname"), 2, QStringLiteral("p5name")));
     d.add(field(QStringLiteral("qrdfirst"), 3, QStringLiteral("p5firstname")));
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= kUserCsvColumns; ++n) {
         d.add(amount(QStringLiteral("qrdamt%1").arg(n), 3 + n, QStringLiteral("p5amt%1").arg(n))).enabled = false;
-        d.add(field(QStringLiteral("qrdfield%1").arg(n), 3 + n, QStringLiteral("p5field%1").arg(n))).enabled = false;
+        // Columns 9 to 15 have no work-row text: their field is read with the row (textField).
+        d.add(field(QStringLiteral("qrdfield%1").arg(n), 3 + n, n <= 8 ? QStringLiteral("p5field%1").arg(n) : textField(n))).enabled = false;
     }
-    d.add(field(QStringLiteral("qrdpptdesc"), 12, QStringLiteral("p1desc")));
-    d.add(cell(QStringLiteral("qrdend"), 13, 0, QStringLiteral("End")));
+    d.add(field(QStringLiteral("qrdpptdesc"), 4 + kUserCsvColumns, QStringLiteral("p1desc")));
+    d.add(cell(QStringLiteral("qrdend"), 5 + kUserCsvColumns, 0, QStringLiteral("End")));
+    // The company's employees and the sum of every amount column.
+    rep::Band& s = l->addBand(QStringLiteral("sb"), rep::BandKind::Summary, 12);
+    s.add(rep::Element::count(QStringLiteral("qrecount"), x(0), 0, kStep - 2));
+    s.add(cell(QStringLiteral("qrlcompemp"), 1, 0, QStringLiteral("Company Employees")));
+    s.add(cell(QStringLiteral("qrldash1"), 2, 0, QStringLiteral("--")));
+    s.add(cell(QStringLiteral("qrldash2"), 3, 0, QStringLiteral("--")));
+    for (int n = 1; n <= kUserCsvColumns; ++n)
+        s.add(rep::Element::sum(QStringLiteral("qrsamt%1").arg(n), x(3 + n), 0, QStringLiteral("p5amt%1").arg(n), kSumMask, kStep - 2))
+            .enabled = false;
     return l;
 }
 
@@ -150,23 +166,33 @@ UserCsvForm::UserCsvForm() : LayoutForm(QStringLiteral("Tqvexcsv"))
     QuickRep3 = extractSheet();
 }
 
-void UserCsvForm::open()
+void UserCsvForm::open(const UserCsvDef& def)
 {
-    rows_ = std::make_unique<rep::MemoryRows>(rowFields());
-    QStringList cols;
-    for (const QString& f : rowFields())
-        cols << f;
+    const QStringList names = userCsvFields();
+    QStringList cols = rowFields();
+    for (int n = 9; n <= kUserCsvColumns; ++n) {
+        // A catalogue field name (letters and digits only), or nothing.
+        const QString source = def.sources[size_t(n - 1)];
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+        cols << (plain.match(source).hasMatch() ? source : QStringLiteral("cast(null as varchar(1))"));
+    }
+    rows_ = std::make_unique<rep::MemoryRows>(names);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
                                          QStringLiteral(" from qvpmaster left join qvppt on p1comp = p5comp and p1ppt = p5ppt "
                                                         "left join qvmaster on m1comp = p5comp and m1number = p5number "
                                                         "left join qvdates on d3comp = p5comp and d3number = p5number "
                                                         "left join qvmtd on m3comp = p5comp and m3number = p5number "
+                                                        "left join qvpersonal on p6comp = p5comp and p6number = p5number "
                                                         "where p5comp = ? and p5fmedaid = 'Y' order by p5ppt, p5number"),
                                      {ctx().c2comp});
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < cols.size(); ++i) {
             const QVariant v = q.value(i);
+            if (i >= rowFields().size() && v.typeId() == QMetaType::QDate) {
+                row << v.toDate().toString(QStringLiteral("dd/MM/yyyy"));   // as the work rows keep a date
+                continue;
+            }
             if (v.typeId() != QMetaType::QString) {
                 row << v;
                 continue;
@@ -189,11 +215,12 @@ bool prepusercsv(UserCsvForm& form, const UserCsvDef& def)
     if (c.printmode == QLatin1String("E")) {
         rep::Layout& l = *form.QuickRep1;
         l.element(QStringLiteral("qrlrepname1")).caption = def.name;
-        for (int n = 1; n <= 8; ++n) {
+        for (int n = 1; n <= kUserCsvColumns; ++n) {
             l.element(QStringLiteral("qrlhead%1").arg(n)).caption = def.heads[size_t(n - 1)];
             const bool amt = def.kinds[size_t(n - 1)] == QLatin1String("A");
             l.show(QStringLiteral("qrdamt%1").arg(n), amt);
             l.show(QStringLiteral("qrdfield%1").arg(n), !amt);
+            l.show(QStringLiteral("qrsamt%1").arg(n), amt);
         }
     } else {
         rep::Layout& l = *form.QuickRep2;
@@ -219,10 +246,34 @@ bool prepusercsv(UserCsvForm& form, const UserCsvDef& def)
     return n114pdatehds();
 }
 
+QStringList userCsvFields()
+{
+    QStringList names = rowFields();
+    for (int n = 9; n <= kUserCsvColumns; ++n)
+        names << textField(n);
+    return names;
+}
+
+void UserCsvForm::openRows(std::unique_ptr<rep::MemoryRows> rows)
+{
+    rows_ = std::move(rows);
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3})
+        l->rows = rows_.get();
+}
+
+bool previewusercsv(const UserCsvDef& def, std::unique_ptr<rep::MemoryRows> rows)
+{
+    UserCsvForm form;
+    form.openRows(std::move(rows));
+    const bool ok = prepusercsv(form, def);
+    repvars().excelrep.reset();
+    return ok;
+}
+
 bool previewusercsv(const UserCsvDef& def)
 {
     UserCsvForm form;
-    form.open();
+    form.open(def);
     const bool ok = prepusercsv(form, def);
     repvars().excelrep.reset();
     return ok;

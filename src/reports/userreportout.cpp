@@ -8,9 +8,14 @@
 #include "reports/reportdefs.h"
 #include "reports/reportheads.h"
 #include "reports/userfields.h"
+#include "reports/userreportrun.h"
 #include "reports/workrowframe.h"
 
+#include "db/qvdtmscr.h"
+
 #include <QDate>
+#include <QHash>
+#include <QSqlQuery>
 #include <QLocale>
 #include <QTime>
 
@@ -27,16 +32,76 @@ const QString kAmountMask = QStringLiteral("###,###,###.##");
 const QString kCountMask = QStringLiteral("##,##0");
 
 bool textColumn(int type) { return type == kMaster || type == kDates || type == kUniform; }
+
+// A single-column definition (types "S" and "T", or a re-import export) starts its first column at
+// 75, the name narrowed to fit before it; its other columns follow as usual.
+bool singleColumn(const UserReportDef& def)
+{
+    return def.reptype == QLatin1String("S") || def.reptype == QLatin1String("T") || reportdefvars().singlecolumn == QLatin1String("Y");
+}
+double firstLeft(const UserReportDef& def) { return singleColumn(def) ? 75 : 125; }
+double nameWidth(const UserReportDef& def) { return singleColumn(def) ? 30 : 80; }
 bool blankColumn(int type) { return type < kAllowance || type > kCalculated || type == 5; }
 
 struct UserReportForm : LayoutForm {
-    UserReportForm() : LayoutForm(QStringLiteral("Tqvexreport")) {}
+    explicit UserReportForm(const QString& name = QStringLiteral("Tqvexreport")) : LayoutForm(name) {}
     std::unique_ptr<rep::MemoryRows> rows;
     rep::LayoutPtr layout;
 };
 struct UserReportForms {
     std::unique_ptr<UserReportForm> form;
 };
+
+QString chopped(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+// This company's pay-point descriptions by code, as a work row's join gives them (the padding the
+// server adds taken off the end).
+QHash<QString, QString> pptDescriptions()
+{
+    QHash<QString, QString> descs;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
+    while (q.next())
+        descs.insert(chopped(q.value(0).toString()), chopped(q.value(1).toString()));
+    return descs;
+}
+
+// A direct run's employees as the spreadsheet reads a work row.
+std::unique_ptr<rep::MemoryRows> directSheetRows(const UserDirectRows& direct)
+{
+    const QStringList fields = userCsvFields();
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    const QHash<QString, QString> descs = pptDescriptions();
+    for (const UserDirectEmployee& e : direct.employees) {
+        QVariantList row;
+        for (const QString& f : fields) {
+            if (f == QLatin1String("p5ppt"))
+                row << e.ppt;
+            else if (f == QLatin1String("p5number"))
+                row << e.number;
+            else if (f == QLatin1String("p5name"))
+                row << e.name;
+            else if (f == QLatin1String("p5firstname"))
+                row << e.first;
+            else if (f == QLatin1String("p1desc"))
+                row << descs.value(e.ppt);
+            else if (f.startsWith(QLatin1String("p5field")))
+                row << e.texts[size_t(f.mid(7).toInt())];
+            else if (f.startsWith(QLatin1String("p5amt")))
+                row << double(e.values[size_t(f.mid(5).toInt())]);
+            else if (f.startsWith(QLatin1Char('x')))
+                row << e.texts[size_t(f.mid(1).toInt())];
+            else
+                row << QVariant();
+        }
+        rows->append(row);
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -137,13 +202,13 @@ rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads&
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
     ch.add(Element::label(QStringLiteral("qrlemployee"), 0, 0, QStringLiteral("Employee"), 60)).bold();
     ch.add(Element::label(QStringLiteral("qrlnumber"), 0, 12, QStringLiteral("Number"), 40)).bold();
-    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), 80)).bold();
+    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), nameWidth(def))).bold();
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
-    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), 80));
+    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), nameWidth(def)));
     QStringList sums;
     QList<double> lefts;
-    double left = 125;
+    double left = firstLeft(def);
     const double column1 = def.column[1].width > 0 ? def.column[1].width : 60;
     for (int n = 1; n <= std::min(colcount, 13); ++n) {
         const ReportColumnDef& col = def.column[size_t(n)];
@@ -170,18 +235,142 @@ rep::LayoutPtr userReportLayout(const UserReportDef& def, const UserColumnHeads&
     return l;
 }
 
+namespace {
+
+QString periodCaption(int period) { return period > 0 ? QStringLiteral("Period ") + QString::number(period) : QStringLiteral("Current"); }
+
+// A column of the direct layout that prints amounts: pay totals and calculated columns (and any
+// other amount column, which a direct run leaves at 0).
+bool amountColumn(int type) { return !textColumn(type) && !blankColumn(type); }
+
+} // namespace
+
+std::unique_ptr<rep::MemoryRows> userDirectRows(const UserDirectRows& direct)
+{
+    QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5fullname"),
+                       QStringLiteral("first"), QStringLiteral("line")};
+    for (int n = 1; n <= kReportColumns; ++n)
+        fields << QStringLiteral("e%1").arg(n) << QStringLiteral("t%1").arg(n) << QStringLiteral("v%1").arg(n);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    const QHash<QString, QString> descs = pptDescriptions();
+    for (const UserDirectEmployee& e : direct.employees) {
+        const QString full = (e.first.isEmpty() ? e.name : e.name + QStringLiteral(", ") + e.first);
+        const size_t lines = std::max<size_t>(1, e.lines.size());
+        for (size_t i = 0; i < lines; ++i) {
+            QVariantList row{e.ppt, descs.value(e.ppt), e.number, full, i == 0 ? 1 : 0,
+                             e.lines.empty() ? QString() : periodCaption(e.lines[i].first)};
+            for (int n = 1; n <= kReportColumns; ++n)
+                row << double(e.values[size_t(n)]) << e.texts[size_t(n)]
+                    << (e.lines.empty() ? 0.0 : double(e.lines[i].second[size_t(n)]));
+            rows->append(row);
+        }
+    }
+    return rows;
+}
+
+rep::LayoutPtr userDirectLayout(const UserReportDef& def, const UserColumnHeads& heads, int colcount, bool newPage)
+{
+    // The page heading of the work-row layout, its bands replaced.
+    rep::LayoutPtr l = userReportLayout(def, heads, colcount, newPage);
+    std::vector<rep::Band> keep;
+    for (rep::Band& b : l->bands)
+        if (b.kind == BandKind::PageHeader)
+            keep.push_back(b);
+    l->bands = std::move(keep);
+    l->bands.reserve(10);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    const QString money = QStringLiteral("##,###,###,##0.00");
+    const QString count = QStringLiteral("##,##0");
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
+    ch.add(Element::label(QStringLiteral("qrlemployee"), 0, 0, QStringLiteral("Employee"), 60)).bold();
+    ch.add(Element::label(QStringLiteral("qrlnumber"), 0, 12, QStringLiteral("Number"), 40)).bold();
+    ch.add(Element::label(QStringLiteral("qrlempname"), 42, 12, QStringLiteral("Name"), nameWidth(def))).bold();
+
+    rep::Band& gp = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gp.groupField = QStringLiteral("p5ppt");
+    gp.forceNewPage = newPage;
+    gp.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 50)).bold();
+    gp.add(Element::text(QStringLiteral("qrdp1ppt"), 52, 2, QStringLiteral("p5ppt"), 30)).bold();
+    gp.add(Element::text(QStringLiteral("qrdp1desc"), 84, 2, QStringLiteral("p1desc"), 200)).bold();
+    rep::Band& ge = l->addBand(QStringLiteral("dtbemployee"), BandKind::GroupHeader, 12);
+    ge.groupKey = [](const rep::RowSource& r) { return QVariant(r.value(QStringLiteral("p5ppt")).toString() + QLatin1Char('/') + r.value(QStringLiteral("p5number")).toString()); };
+    ge.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
+    ge.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("p5fullname"), nameWidth(def)));
+    rep::Band& d = l->addBand(QStringLiteral("dtbtran"), BandKind::Detail, 12);
+    const rep::RowTest hasLine = [](const rep::RowSource& r) { return !r.value(QStringLiteral("line")).toString().isEmpty(); };
+    d.add(Element::text(QStringLiteral("qrdperiod"), 42, 0, QStringLiteral("line"), 80)).when(hasLine);
+    rep::Band& fe = l->addBand(QStringLiteral("qrbempfooter"), BandKind::GroupFooter, 14);
+    fe.footerOf = QStringLiteral("dtbemployee");
+    fe.add(Element::label(QStringLiteral("qrlemptotal"), 42, 1, QStringLiteral("Employee Total"), 80));
+    rep::Band& fp = l->addBand(QStringLiteral("dtbpptfooter"), BandKind::GroupFooter, 30);
+    fp.footerOf = QStringLiteral("dtbppt");
+    fp.add(Element::label(QStringLiteral("qrlppttotals"), 0, 2, QStringLiteral("Pay Point Totals"), 100)).bold();
+    fp.add(Element::label(QStringLiteral("qrlpptcount"), 0, 16, QStringLiteral("Employees Printed"), 80));
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 48);
+    s.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), 100)).bold();
+    s.add(Element::label(QStringLiteral("qrlempcount"), 0, 16, QStringLiteral("Employees Printed"), 80));
+    // An employee is counted, and his figures added, on his first row only.
+    auto firstOnly = [](const QString& field) {
+        return [field](const rep::RowSource& r) {
+            return QVariant(r.value(QStringLiteral("first")).toInt() == 1 ? r.value(field).toDouble() : 0.0);
+        };
+    };
+    Element pc = Element::sum(QStringLiteral("qrcpptcount"), 82, 16, QStringLiteral("first"), count, 40);
+    fp.add(pc);
+    Element cc = Element::sum(QStringLiteral("qrcempcount"), 82, 16, QStringLiteral("first"), count, 40);
+    s.add(cc);
+
+    const bool monthly = def.reptype == QLatin1String("A");
+    const double column1 = def.column[1].width > 0 ? def.column[1].width : 60;
+    double left = firstLeft(def);
+    for (int n = 1; n <= std::min(colcount, 13); ++n) {
+        const ReportColumnDef& col = def.column[size_t(n)];
+        const double w = monthly ? column1 : col.width > 0 ? col.width : 60;
+        if (!monthly && blankColumn(col.fieldtype))
+            continue;
+        if (left + w > width)
+            break;   // the page holds no more columns
+        ch.add(Element::label(QStringLiteral("qrlhd%1").arg(n), left, 0, heads.upper[size_t(n)], w)).right().bold();
+        ch.add(Element::label(QStringLiteral("qrlhead%1").arg(n), left, 12, heads.lower[size_t(n)], w)).right().bold();
+        if (!monthly && !amountColumn(col.fieldtype)) {
+            ge.add(Element::text(QStringLiteral("qrdamt%1").arg(n), left, 0, QStringLiteral("t%1").arg(n), w));
+        } else {
+            const QString v = QStringLiteral("v%1").arg(n), e = QStringLiteral("e%1").arg(n);
+            d.add(Element::number(QStringLiteral("qrdamt%1").arg(n), left, 0, v, kAmountMask, w)).right().when(hasLine);
+            Element emp = Element::sum(QStringLiteral("qremp%1").arg(n), left, 1, e, kAmountMask, w);
+            emp.computed(firstOnly(e));
+            fe.add(emp).right();
+            Element ppt = Element::sum(QStringLiteral("qrgamt%1").arg(n), left, 2, e, money, w);
+            ppt.computed(firstOnly(e));
+            fp.add(ppt).right();
+            Element co = Element::sum(QStringLiteral("qrsamt%1").arg(n), left, 2, e, money, w);
+            co.computed(firstOnly(e));
+            s.add(co).right();
+        }
+        left += w + 5;
+    }
+    s.add(Element::label(QStringLiteral("qrlend"), 0, 32, QString(75, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(92, QLatin1Char('*')),
+                         width))
+        .centre();
+    return l;
+}
+
 UserCsvDef userCsvDef(const UserReportDef& def, const UserColumnHeads& heads)
 {
     UserCsvDef u;
     u.reportno = def.exportno;
     u.name = def.repname;
     const bool monthly = def.reptype == QLatin1String("A");
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= kUserCsvColumns; ++n) {
         const ReportColumnDef& col = def.column[size_t(n)];
         // One heading line in a file: both words of the printed pair.
         u.heads[size_t(n - 1)] = (heads.upper[size_t(n)] + QLatin1Char(' ') + heads.lower[size_t(n)]).trimmed();
-        u.kinds[size_t(n - 1)] = monthly || !(textColumn(col.fieldtype) || blankColumn(col.fieldtype)) ? QStringLiteral("A") : QStringLiteral("T");
+        // A monthly report has twelve amount columns; its columns 13 to 15 stay empty.
+        const bool amount = monthly ? n <= 12 : !(textColumn(col.fieldtype) || blankColumn(col.fieldtype));
+        u.kinds[size_t(n - 1)] = amount ? QStringLiteral("A") : QStringLiteral("T");
         u.codes[size_t(n - 1)] = col.code;
+        if (!amount && n > 8)
+            u.sources[size_t(n - 1)] = userTextField(col);
     }
     return u;
 }
@@ -196,7 +385,26 @@ bool outputUserReport(const UserOutputOptions& o)
     const QString heldMode = c.printmode;
     c.printmode = o.printmode;
     bool out = false;
-    if (o.printmode == QLatin1String("E") || o.printmode == QLatin1String("I") || def.exportno == 33) {
+    if (o.direct && o.printmode == QLatin1String("E")) {
+        out = previewusercsv(userCsvDef(def, heads), directSheetRows(*o.direct));
+    } else if (o.direct) {
+        // The direct-layout form, kept like the runner's own until the next run.
+        UserReportForms& forms = currentSession().kept<UserReportForms>();
+        forms.form = std::make_unique<UserReportForm>(QStringLiteral("Tqvexrpreview"));
+        UserReportForm& form = *forms.form;
+        form.rows = userDirectRows(*o.direct);
+        form.layout = userDirectLayout(def, heads, 13, o.newPage);
+        form.layout->rows = form.rows.get();
+        startHeadingMode();
+        ReportVars& r = repvars();
+        r.headingmode = QStringLiteral("N");
+        PlainTextField page;
+        page.setText(o.newPage ? QStringLiteral("Yes") : QStringLiteral("No"));
+        r.newpagebox = &page;
+        form.selectPrinted(form.layout, QStringLiteral("dtbppt"));
+        out = n114pdatehds();
+        r.newpagebox = nullptr;
+    } else if (o.printmode == QLatin1String("E") || o.printmode == QLatin1String("I") || def.exportno == 33) {
         out = previewusercsv(userCsvDef(def, heads));
     } else {
         UserReportForms& forms = currentSession().kept<UserReportForms>();

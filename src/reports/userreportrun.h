@@ -18,16 +18,20 @@
 //
 // Every figure is read by grouped, bound statements of this company alone, once per run; the pass
 // itself reads nothing per employee. Enquiries and reports never write history: the run writes
-// work rows and nothing else.
+// work rows and its pay-point totals (QVPPT) and nothing else. A definition without allowance,
+// deduction, company or time-worked columns (not monthly) runs directly: the same figures are kept
+// in memory for the outputs and nothing is written.
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qv {
 
 class Progress;
 struct UserReportDef;
+struct ReportColumnDef;
 
 struct UserRunOptions {
     QString printmode = QStringLiteral("P");   // "P", "F", "E" or "I" (the blank input file)
@@ -37,8 +41,27 @@ struct UserRunOptions {
     QString firstemp, lastemp;                  // the employee range, used when fromppt equals toppt
     QString staffscope = QStringLiteral("Y");   // "C" current staff, "Y" the year's
     bool quantity = false;                      // "Export Quantity": quantities of counted allowances
+    // "Convert to US$" (convertusd): every amount of a period over that period's cross rate (its
+    // company-total row), to cents; a period paid in US$ keeps its amounts. A period without a
+    // rate, or paid in both currencies, is named and nothing is run. Quantities and the days of a
+    // monthly report are not converted.
+    bool convertusd = false;
     std::function<void(int row)> afterRow;      // called after each employee's row (kill tests)
     Progress* progress = nullptr;               // the screen's; none: the program's
+};
+
+// A direct run's printed employees (a definition with pay totals and texts only: nothing is
+// accumulated or written), pay point then number: the column values and texts as a work row would
+// hold them, and the lines under the employee, one per transaction period of the range with a
+// reported total (period 0: the month-to-date row of a current report).
+struct UserDirectEmployee {
+    QString ppt, number, name, first;
+    std::array<QString, 16> texts;          // master-file and date columns 1 to 15
+    std::array<long double, 16> values{};   // columns 1 to 15
+    std::vector<std::pair<int, std::array<long double, 16>>> lines;
+};
+struct UserDirectRows {
+    std::vector<UserDirectEmployee> employees;
 };
 
 struct UserRunResult {
@@ -46,11 +69,17 @@ struct UserRunResult {
     bool employeePass = false;   // needtoread
     int read = 0;                // employees read
     int printed = 0;             // employees with a value
+    // A direct run (no employee pass, not the blank input file nor report 33): its rows; no work
+    // row or pay-point row was written.
+    std::shared_ptr<const UserDirectRows> direct;
 };
 
 // needtoread: an allowance, deduction, company or time-worked column, or a monthly report. Without
 // one the definition prints only pay totals and fields of its tables.
 bool needsEmployeePass(const UserReportDef& def);
+// The field of a master-file or date column in the employee's own tables (QVMASTER, QVDATES,
+// QVPERSONAL, joined on the employee), "" for any other column.
+QString userTextField(const ReportColumnDef& col);
 // The run's column count: 15 for "S" and "T" and in the spreadsheet, 12 for monthly, else 13.
 int userColumnCount(const UserReportDef& def, const QString& printmode);
 
@@ -72,5 +101,8 @@ std::array<long double, 16> userColumnValues(const UserReportDef& def, const Emp
 UserRunResult runUserReport(const UserRunOptions& o);
 
 inline const QString kNoTransactionsForYear = QStringLiteral("There are no Transactions for the Tax Year ");
+inline const QString kNoUsdRate = QStringLiteral("There is no US$ rate for Period %1 of %2: its amounts cannot be converted to US$");
+inline const QString kBothCurrencies =
+    QStringLiteral("Period %1 of %2 was paid in both currencies: its amounts cannot be converted to US$");
 
 } // namespace qv

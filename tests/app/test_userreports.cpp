@@ -8,8 +8,11 @@
 #include "reports/reportoutput.h"
 #include "common/sharedvars.h"
 #include "reports/reportdefs.h"
+#include "reports/reportheads.h"
+#include "reports/userfields.h"
 #include "screens/reports/qvexreportscr.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -128,10 +131,11 @@ TEST_F(UserReports, PrintReportAndExcelWritesTheDefinitionsSpreadsheet)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(qv::vars().outfilepath.endsWith(QStringLiteral("ABC Housing YTD Per 1 to 2.csv"))) << qv::vars().outfilepath.toStdString();
     const QStringList lines = file();
-    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Allow 12 Housing\"")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"  1\",\"00010\",\"Moyo00010\",\"Tendai\",\"200.5\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"1\",\"Company Employees\",\"--\",\"--\",\"200.5\","))) << lines[3].toStdString();
     checkNothingElseWritten();
 }
 
@@ -151,6 +155,93 @@ TEST_F(UserReports, PreviewPrintsTheColumnsWithTheirTotals)
     EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // nothing in the range
     EXPECT_GE(text.count(QStringLiteral("200.5")), 3) << text.toStdString();   // the line, the pay point's and the company's totals
     EXPECT_FALSE(text.contains(QStringLiteral("2,005"))) << text.toStdString();
+    checkNothingElseWritten();
+}
+
+TEST_F(UserReports, PayTotalDefinitionPreviewsDirectlyWithItsTotals)
+{
+    const QString net = [] {
+        qv::h12userfields();
+        return qv::userfields().totals[10].field;   // "Net Pay" of the transaction history
+    }();
+    ASSERT_FALSE(net.isEmpty());
+    for (const char* comp : {"ABC", "XYZ"}) {
+        const double k = comp[0] == 'A' ? 1 : 10;
+        sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my, r2ftype1, r2code1, r2width1) values (?, 22, 'Net YTD', 'Y', 9, 10, 70)"),
+            {QString::fromLatin1(comp)});
+        for (int period : {1, 2})
+            sql(QStringLiteral("update qvtran set ") + net + QStringLiteral(" = ? where t1comp = ? and t1period = ?"),
+                {(period == 1 ? 1000.5 : 2000) * k, QString::fromLatin1(comp), period});
+    }
+    tranBefore = tranSum();
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        auto* list = d->findChild<QTableWidget*>(QStringLiteral("dbgreport"));
+        ASSERT_EQ(list->rowCount(), 2);
+        emit list->cellClicked(1, 0);
+        EXPECT_EQ(ctx().exportno, 22);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 1u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = previewText(0);
+    const QString text = lines.join(QLatin1Char('\n'));
+    // The employee's periods, his sum, the pay point's and the company's totals, the counts.
+    for (const char* want : {"Net YTD", "Period 1 1,000.5", "Period 2 2,000", "Employee Total 3,000.5", "Pay Point Totals 3,000.50", "End of Report"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(want))) << want << '\n' << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 3,000.50"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Employees Printed 1")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("30,005"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quorin AD022"))) << text.toStdString();   // the program label of report 22
+    EXPECT_FALSE(text.contains(QStringLiteral("00011"))) << text.toStdString();   // no net pay in the range
+    // A direct run writes no work row.
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
+    checkNothingElseWritten();
+
+    // F10: the same pages into the PDF file.
+    openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+        emit d->findChild<QTableWidget*>(QStringLiteral("dbgreport"))->cellClicked(1, 0);
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(d, Qt::Key_F10);
+    });
+    const QString pdf = qv::repvars().pdffile;
+    ASSERT_TRUE(pdf.endsWith(QStringLiteral("ABC Net YTD Per 1 to 2.pdf")) && QFile::exists(pdf)) << pdf.toStdString();
+    const QString written = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(written.contains(QStringLiteral("Company Totals 3,000.50"))) << written.toStdString();
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster")).toInt(), 0);
+}
+
+TEST_F(UserReports, ConvertToUsdTakesEachPeriodsRateOrNamesThePeriodWithout)
+{
+    for (const char* comp : {"ABC", "XYZ"})
+        for (int period : {1, 2})
+            sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values (?, '999', 2025, ?, 'N', ?)"),
+                {QString::fromLatin1(comp), period, comp[0] == 'A' ? 0.5 : 100.0});
+    auto run = [&] {
+        openFromMenu("reports_otheroptions_userdefinedreports_printreportandexcel", "qvexreport", [&](QDialog* d) {
+            auto* usd = d->findChild<QComboBox*>(QStringLiteral("cmbusd"));
+            ASSERT_TRUE(usd);
+            EXPECT_FALSE(usd->isVisible());   // kept out of sight, as the screen is laid out
+            usd->setCurrentText(QStringLiteral("Yes"));
+            dialogs->answer(qv::Answer::Yes);
+            QTest::keyClick(d, Qt::Key_F8);
+        });
+    };
+    run();
+    QStringList lines = file();
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"  1\",\"00010\",\"Moyo00010\",\"Tendai\",\"401\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"1\",\"Company Employees\",\"--\",\"--\",\"401\","))) << lines[3].toStdString();
+
+    // Period 2 without a rate: named, and nothing written.
+    sql(QStringLiteral("update qvcotots set c7crossrate = 0 where c7comp = 'ABC' and c7period = 2"));
+    QFile::remove(qv::vars().outfilepath);
+    const QString before = qv::dm().ibquorin.scalar(QStringLiteral("select list(p5amt1) from qvpmaster where p5comp = 'ABC'")).toString();
+    dialogs->clear();
+    run();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("There is no US$ rate for Period 2 of 2025: its amounts cannot be converted to US$")))
+        << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(qv::vars().outfilepath));
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select list(p5amt1) from qvpmaster where p5comp = 'ABC'")).toString(), before);
     checkNothingElseWritten();
 }
 

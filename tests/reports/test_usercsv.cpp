@@ -60,6 +60,17 @@ protected:
         return lines;
     }
 
+    // A line of quoted cells, padded with empty ones to n.
+    static QString cells(std::initializer_list<const char*> texts, int n)
+    {
+        QStringList c;
+        for (const char* t : texts)
+            c << QLatin1Char('"') + QString::fromLatin1(t) + QLatin1Char('"');
+        while (c.size() < n)
+            c << QStringLiteral("\"\"");
+        return c.join(QLatin1Char(','));
+    }
+
     QTemporaryDir dir;
     UserCsvDef def;
     QString first;
@@ -73,10 +84,53 @@ TEST_F(UserCsv, DefinitionSpreadsheetShowsAmountsOnlyWhereNotZero)
     EXPECT_EQ(ctx().printmode, QStringLiteral("E"));
     const QStringList lines = body();
     EXPECT_TRUE(first.contains(QStringLiteral("\"Client Reports\",\"My Report\""))) << first.toStdString();
+    // Fifteen columns (only the first two defined), the pay-point description and "End"; last the
+    // company's employees and the sum of the amount column.
     EXPECT_EQ(lines, (QStringList{
-                         "\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"Overtime\",\"Grade\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"",
-                         "\"  1\",\"00001\",\"Moyo\",\"Tendai\",\"150.5\",\"M\",\"\",\"Shona\",\"\",\"\",\"\",\"\",\"Head Office\",\"End\"",
-                         "\"  1\",\"00002\",\"Banda\",\"Tendai\",\"\",\"M\",\"\",\"Shona\",\"\",\"\",\"\",\"\",\"Head Office\",\"End\""}))
+                         cells({"Pay Point", "Number", "Name", "First Name", "Overtime", "Grade"}, 21),
+                         cells({"  1", "00001", "Moyo", "Tendai", "150.5", "M", "", "Shona", "", "", "", "", "", "", "", "", "", "", "",
+                                "Head Office", "End"},
+                               21),
+                         cells({"  1", "00002", "Banda", "Tendai", "", "M", "", "Shona", "", "", "", "", "", "", "", "", "", "", "",
+                                "Head Office", "End"},
+                               21),
+                         cells({"2", "Company Employees", "--", "--", "150.5"}, 21)}))
+        << lines.join('\n').toStdString();
+}
+
+TEST_F(UserCsv, DefinitionSpreadsheetHasColumnsNineToFifteenWithTheirTotals)
+{
+    exec(QStringLiteral("update qvpmaster set p5amt9 = 1000.25, p5amt15 = 7 where p5comp = 'ABC' and p5number = '00001'"));
+    exec(QStringLiteral("update qvpmaster set p5amt9 = 1000, p5amt15 = 8 where p5comp = 'XYZ'"));
+    exec(QStringLiteral("update qvpmaster set p5amt9 = 0.5, p5amt15 = -2 where p5comp = 'ABC' and p5number = '00002'"));
+    exec(QStringLiteral("update qvpmaster set p5amt9 = 5000 where p5comp = 'ABC' and p5number = '00003'"));   // not marked
+    exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start) values ('ABC', '00001', '01/03/2019')"));
+    dm().ibquorin.commit();
+    def.heads[8] = QStringLiteral("Ninth");
+    def.kinds[8] = QStringLiteral("A");
+    def.heads[9] = QStringLiteral("ID");
+    def.sources[9] = QStringLiteral("m1idno");      // a master-file column beyond the eighth
+    def.heads[10] = QStringLiteral("Started");
+    def.sources[10] = QStringLiteral("d3start");    // a date column
+    def.sources[11] = QStringLiteral("1; drop");    // never a field name: read as nothing
+    def.heads[14] = QStringLiteral("Last");
+    def.kinds[14] = QStringLiteral("A");
+    ctx().printmode = QStringLiteral("E");
+    ASSERT_TRUE(previewusercsv(def)) << dialogs->last().toStdString();
+    const QStringList lines = body();
+    EXPECT_EQ(lines, (QStringList{
+                         cells({"Pay Point", "Number", "Name", "First Name", "Overtime", "Grade", "", "", "", "", "", "", "Ninth", "ID",
+                                "Started", "", "", "", "Last"},
+                               21),
+                         cells({"  1", "00001", "Moyo", "Tendai", "150.5", "M", "", "Shona", "", "", "", "", "1000.25", "63-1",
+                                "01/03/2019", "", "", "", "7", "Head Office", "End"},
+                               21),
+                         cells({"  1", "00002", "Banda", "Tendai", "", "M", "", "Shona", "", "", "", "", "0.5", "", "", "", "", "",
+                                "-2", "Head Office", "End"},
+                               21),
+                         cells({"2", "Company Employees", "--", "--", "150.5", "", "", "", "", "", "", "", "1,000.75", "", "", "", "",
+                                "", "5"},
+                               21)}))
         << lines.join('\n').toStdString();
 }
 

@@ -418,6 +418,7 @@ bool Tqvexreport::runReport()
         o.lastemp = f.lastemp;
         o.staffscope = c.staffscope;
         o.quantity = cmbqty->currentText() == QLatin1String("Yes");
+        o.convertusd = cmbusd->currentText() == QLatin1String("Yes");
         o.progress = &runprogress;
         const UserRunResult r = runUserReport(o);
         FrameCounts n;
@@ -432,6 +433,7 @@ bool Tqvexreport::runReport()
             out.firstemp = f.firstemp;
             out.lastemp = f.lastemp;
             out.newPage = cmbnewpage->currentText() == QLatin1String("Yes");
+            out.direct = r.direct;
             ok = outputUserReport(out);
         }
     }
