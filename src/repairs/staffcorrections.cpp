@@ -120,6 +120,45 @@ struct CodeTotals {
     int anum = 0, dnum = 0;
 };
 
+// The statement that walks the company's employees but 99999 and reads each one's year-to-date
+// rows of one period through their key: his own net (non-benefit allowances less deductions) added
+// up by payment method ("C" cash, "B" bank, any other mobile money) for those above 0, the employees
+// with rows, and the allowance and deduction rows read. Bound: company, year, period, then the
+// `benefits` benefit codes. The block's variables are written ": name" (a colon, a blank): the
+// query layer would take ":name" for a named placeholder; the server reads both alike.
+QString ownNetsBlock(qsizetype benefits)
+{
+    QString params, benefitTest = QStringLiteral("1 = 0");
+    if (benefits > 0) {
+        QStringList names;
+        for (qsizetype i = 0; i < benefits; ++i) {
+            params += QStringLiteral(", b%1 integer = ?").arg(i);
+            names << QStringLiteral(": b%1").arg(i);
+        }
+        benefitTest = QStringLiteral("y1allow in (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("execute block (comp type of column qvmaster.m1comp = ?, yr integer = ?, per integer = ?") + params
+           + QStringLiteral(") returns (counted integer, arows bigint, drows bigint, cashn integer, cashamt double precision, bankn integer, "
+                            "bankamt double precision, econ integer, ecoamt double precision) as "
+                            "declare variable num type of column qvmaster.m1number; declare variable pm type of column qvmaster.m1pmethod; "
+                            "declare variable ac integer; declare variable an double precision; declare variable dc integer; "
+                            "declare variable dn double precision; declare variable mine double precision; "
+                            "begin counted = 0; arows = 0; drows = 0; cashn = 0; cashamt = 0; bankn = 0; bankamt = 0; econ = 0; ecoamt = 0; "
+                            "for select m1number, m1pmethod from qvmaster where m1comp = : comp and m1number <> '99999' into : num, : pm do begin "
+                            "select count(*), sum(case when ")
+           + benefitTest
+           + QStringLiteral(" then 0 else y1amt end) from qvytdallow where y1comp = : comp and y1number = : num and y1year = : yr "
+                            "and y1period = : per into : ac, : an; "
+                            "select count(*), sum(y2amt) from qvytddedn where y2comp = : comp and y2number = : num and y2year = : yr "
+                            "and y2period = : per into : dc, : dn; "
+                            "if (ac + dc > 0) then begin counted = counted + 1; arows = arows + ac; drows = drows + dc; "
+                            "mine = coalesce(an, 0) - coalesce(dn, 0); "
+                            "if (mine > 0) then begin "
+                            "if (pm = 'C') then begin cashn = cashn + 1; cashamt = cashamt + mine; end "
+                            "else if (pm = 'B') then begin bankn = bankn + 1; bankamt = bankamt + mine; end "
+                            "else begin econ = econ + 1; ecoamt = ecoamt + mine; end end end end suspend; end");
+}
+
 } // namespace
 
 QString staffTaskCaption(int task)
@@ -300,80 +339,62 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
     int payeRows = 0;
     int cashN = 0, bankN = 0, ecoN = 0;
     long double cashAmt = 0, bankAmt = 0, ecoAmt = 0;
-    // The benefit codes as the allowance table gives them, bound into the statements.
+    // The benefit codes as the allowance table gives them.
     QVariantList benefitCodes;
     for (size_t k = 0; k < c.allowtypes.size(); ++k)
         if (c.allowtypes[k].trimmed() == QLatin1String("B")) benefitCodes << int(k);
-    QString benefitTest = QStringLiteral("1 = 0");
-    if (!benefitCodes.isEmpty()) {
-        QStringList marks;
-        for (int i = 0; i < benefitCodes.size(); ++i) marks << QStringLiteral("?");
-        benefitTest = QStringLiteral("y1allow in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    // Each employee's own net (his non-benefit allowances less his deductions), worked out per
-    // number (grouped by an expression: a sort is quicker here than walking the key) and then added
-    // up by payment method; numbers that are no employee of the walk (99999,
-    // or without a master row) are counted apart and their rows taken out of the code totals below.
-    const QString perNumber =
-        QStringLiteral("select n, sum(v) net from (select y1number || '' n, sum(case when ") + benefitTest
-        + QStringLiteral(" then 0 else y1amt end) v from qvytdallow where y1comp = ? and y1year = ? and y1period = ? group by 1 "
-                         "union all select y2number || '' n, -sum(y2amt) v from qvytddedn where y2comp = ? and y2year = ? and y2period = ? group by 1) u "
-                         "group by n");
-    const QVariantList perNumberBinds = benefitCodes + QVariantList{comp, year, period, comp, year, period};
-    QSqlQuery own = db.exec(QStringLiteral("select case when m.m1number is null or x.n = '99999' then 1 else 0 end, m.m1pmethod, count(*), "
-                                           "sum(case when x.net > 0 then 1 else 0 end), sum(case when x.net > 0 then x.net else 0 end) from (")
-                                + perNumber
-                                + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n "
-                                                 "group by 1, 2"),
-                            perNumberBinds + QVariantList{comp});
+    // Each employee's own net (his non-benefit allowances less his deductions), read per master row
+    // of the walk (every employee of the company but 99999) through the key of the year-to-date
+    // tables and added up by payment method on the server; the rows so read are counted (compared
+    // below with the rows of the period, to find rows of numbers outside the walk).
+    QSqlQuery own = db.exec(ownNetsBlock(benefitCodes.size()), QVariantList{comp, year, period} + benefitCodes);
     int counted = 0;
-    bool anyStranger = false;
-    while (own.next()) {
-        if (own.value(0).toInt() == 1) {
-            anyStranger = true;
-            continue;
-        }
-        const QString method = own.value(1).toString().trimmed();
-        counted += own.value(2).toInt();
-        const int paid = own.value(3).toInt();
-        const long double amt = own.value(4).toDouble();
-        if (method == QLatin1String("C")) {
-            cashN += paid;
-            cashAmt += amt;
-        } else if (method == QLatin1String("B")) {
-            bankN += paid;
-            bankAmt += amt;
-        } else {
-            ecoN += paid;
-            ecoAmt += amt;
-        }
+    qint64 walkedAllow = 0, walkedDedn = 0;
+    if (own.next()) {
+        counted = own.value(0).toInt();
+        walkedAllow = own.value(1).toLongLong();
+        walkedDedn = own.value(2).toLongLong();
+        cashN = own.value(3).toInt();
+        cashAmt = own.value(4).toDouble();
+        bankN = own.value(5).toInt();
+        bankAmt = own.value(6).toDouble();
+        ecoN = own.value(7).toInt();
+        ecoAmt = own.value(8).toDouble();
     }
-    QStringList strangers;
-    if (anyStranger) {
-        QSqlQuery x = db.exec(QStringLiteral("select x.n from (") + perNumber
-                                  + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n where m.m1number is null or x.n = '99999'"),
-                              perNumberBinds + QVariantList{comp});
-        while (x.next()) strangers << x.value(0).toString();
-    }
-    // The codes' rows grouped by code, less those of numbers that are no employee of the walk.
-    auto byCode = [&](const char* p, bool allowances, const std::function<void(int, int, long double, long double, bool)>& add) {
+    // The codes' rows grouped by code. When the period holds more rows than the walk read, some belong
+    // to numbers outside the walk: the codes are then summed over the walk's own numbers only.
+    auto byCode = [&](const char* p, bool allowances, qint64 walked, const std::function<void(int, int, long double, long double, bool)>& add) {
         const QString t = QLatin1String(p);
         const QString cols = QStringLiteral("select %1%2, count(*), sum(%1qty), sum(%1amt)").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
-        const QString benefit = allowances ? QStringLiteral(", max(case when ") + benefitTest + QStringLiteral(" then 1 else 0 end)") : QString();
         const QString from = QStringLiteral(" from %1 where %2comp = ? and %2year = ? and %2period = ?")
                                  .arg(allowances ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), t);
         const QString group = QStringLiteral(" group by %1%2").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
-        const QVariantList lead = allowances ? benefitCodes : QVariantList{};
-        QSqlQuery q = db.exec(cols + benefit + from + group, lead + QVariantList{comp, year, period});
-        while (q.next())
-            add(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), allowances && q.value(4).toInt() == 1);
-        for (const QString& n : strangers) {
-            QSqlQuery x = db.exec(cols + benefit + from + QStringLiteral(" and %1number = ?").arg(t) + group, lead + QVariantList{comp, year, period, n});
-            while (x.next())
-                add(x.value(0).toInt(), -x.value(1).toInt(), -x.value(2).toDouble(), -x.value(3).toDouble(), allowances && x.value(4).toInt() == 1);
+        const QString walkOnly = QStringLiteral(" and %1number <> '99999' and exists (select 1 from qvmaster where m1comp = %1comp and m1number = %1number)").arg(t);
+        const QVariantList binds{comp, year, period};
+        struct Group {
+            int code, rows;
+            double qty, amt;
+            bool benefit;
+        };
+        std::vector<Group> groups;
+        qint64 rows = 0;
+        for (const QString& only : {QString(), walkOnly}) {
+            groups.clear();
+            rows = 0;
+            QSqlQuery q = db.exec(cols + from + only + group, binds);
+            while (q.next()) {
+                const int k = q.value(0).toInt();
+                // A code's rows are all of one type: a benefit's, or not.
+                groups.push_back({k, q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), allowances && benefitCodes.contains(k)});
+                rows += groups.back().rows;
+            }
+            if (rows == walked) break;
         }
+        if (rows != walked)
+            throw std::runtime_error(QStringLiteral("The year-to-date rows of period %1 changed while they were read: nothing has been changed").arg(period).toStdString());
+        for (const Group& g : groups) add(g.code, g.rows, g.qty, g.amt, g.benefit);
     };
-    byCode("y1", true, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
+    byCode("y1", true, walkedAllow, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
         if (allow >= 0 && allow <= 100) {
             code[size_t(allow)].anum += rows;
             code[size_t(allow)].aqty += qty;
@@ -390,7 +411,7 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
             net += amt;
         }
     });
-    byCode("y2", false, [&](int dedn, int rows, long double qty, long double amt, bool) {
+    byCode("y2", false, walkedDedn, [&](int dedn, int rows, long double qty, long double amt, bool) {
         if (dedn >= 0 && dedn <= 100) {
             code[size_t(dedn)].dqty += qty;
             code[size_t(dedn)].damt += amt;
