@@ -112,6 +112,20 @@ struct DednField {
 // Funeral, second pension, pension, NSSA, NEC, medical aid (its dependants' part apart).
 const std::array<DednField, 6> kLeaveDedns{{{0, 1, 86, 24}, {2, 3, 88, 23}, {4, 5, 90, 11}, {6, 7, 91, 12}, {8, 9, 92, 13}, {10, 12, 93, 14}}};
 
+// The transactions tasks 4 and 5 walk (paying leave periods in advance) and the columns the screen
+// lists of them. Bound: company, working year, to-period, from-period.
+const QString kLeaveRowColumns = QStringLiteral("t1number, t1year, t1period, t1paydate, t1lveperiods");
+const QString kLeaveRowsFrom = QStringLiteral(" from qvtran where t1comp = ? and t1actyear = ? and t1period <= ? and t1period >= ? "
+                                              "and t1lveperiods > 0 and t1number <> '99999' order by t1number, t1year, t1period");
+
+// ---- task 10 ----
+
+// The period's rows of the sundry codes that task 10 walks and the columns the screen lists of
+// them. Bound: company, period, working year.
+const QString kSundryRowColumns = QStringLiteral("y2number, y2year, y2period, y2amt, y2dedn");
+const QString kSundryRowsFrom = QStringLiteral(" from qvytddedn where y2comp = ? and y2period = ? and y2year = ? "
+                                               "and (y2dedn < 81 or y2dedn in (85, 98, 99)) order by y2number, y2seq");
+
 
 // ---- task 7 ----
 
@@ -218,7 +232,7 @@ void endDatesPass(const StaffTask& t, StaffResult& r, const StaffShow& show)
                 throw std::runtime_error((QStringLiteral("The dates of employee %1 could not be written: ").arg(e.number.trimmed()) + errors).toStdString());
             if (c.changed == QLatin1String("Y")) ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }
@@ -236,19 +250,19 @@ void leavePeriodDeductions(const StaffTask& t, StaffResult& r, const StaffShow& 
         std::array<double, 14> v;
     };
     std::vector<Row> rows;
-    QSqlQuery q = db.exec(QStringLiteral("select t1number, t1year, t1period, t1lveperiods, ") + kLeaveFields.join(QStringLiteral(", "))
-                              + QStringLiteral(" from qvtran where t1comp = ? and t1actyear = ? and t1period <= ? and t1period >= ? and t1lveperiods > 0 "
-                                               "and t1number <> '99999' order by t1number, t1year, t1period"),
+    // The rows the screen lists (its five columns first), in the same order.
+    QSqlQuery q = db.exec(QStringLiteral("select ") + kLeaveRowColumns + QStringLiteral(", ") + kLeaveFields.join(QStringLiteral(", ")) + kLeaveRowsFrom,
                           {comp, t.year, t.toPeriod, t.fromPeriod});
     while (q.next()) {
-        Row row{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), {}};
-        for (int i = 0; i < 14; ++i) row.v[size_t(i)] = q.value(4 + i).toDouble();
+        Row row{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(4).toInt(), {}};
+        for (int i = 0; i < 14; ++i) row.v[size_t(i)] = q.value(5 + i).toDouble();
         rows.push_back(row);
     }
     progress().setTotal(qint64(rows.size()));
     QString sets;
     for (const QString& f : kLeaveFields) sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + f + QStringLiteral(" = ?");
-    for (const Row& row : rows) {
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const Row& row = rows[at];
         ++r.read;
         const int periods = row.extra + 1;
         std::array<double, 14> now = row.v;
@@ -282,7 +296,7 @@ void leavePeriodDeductions(const StaffTask& t, StaffResult& r, const StaffShow& 
                         {amtDiff, empDiff, comp, t.year, d.code});
             }
         }
-        if (show) show(row.number, masterName(row.number), r.read, r.changed);
+        if (show) show(row.number, masterName(row.number), r.read, r.changed, int(at));
         breathe(row.number);
     }
 }
@@ -319,7 +333,7 @@ void shortTimeNetSalary(const StaffTask& t, StaffResult& r, const StaffShow& sho
                     {sum, comp, row.year, row.period});
             ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }
@@ -428,7 +442,7 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         net -= amt;
     });
     r.read = counted;
-    if (show) show(QString(), QString(), r.read, r.changed);
+    if (show) show(QString(), QString(), r.read, r.changed, -1);
     long double bfGross = 0, bfNet = 0;
     if (period > 1) {
         QSqlQuery bf = db.exec(QStringLiteral("select c7cfgross, c7cfnet from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
@@ -593,7 +607,7 @@ void leaveTakenTransactions(StaffResult& r, const StaffShow& show)
             throw DbError((have.isValid() ? QStringLiteral("Amending Error ") : QStringLiteral("Posting Error ")) + where + QStringLiteral(": ") + e.message(),
                           e.isLockConflict());
         }
-        if (show) show(row.number, masterName(row.number), r.read, r.changed);
+        if (show) show(row.number, masterName(row.number), r.read, r.changed, -1);
         breathe(row.number);
     }
 }
@@ -680,21 +694,46 @@ void sundryDeductions(const StaffTask& t, StaffResult& r, const StaffShow& show)
     Database& db = dm().ibquorin;
     const QString comp = ctx().c2comp;
     const int period = t.toPeriod;
-    // One set of codes for the selection and the total: below 81, and 85, 98 and 99.
-    QSqlQuery q = db.exec(QStringLiteral("select y2number, sum(y2amt) from qvytddedn where y2comp = ? and y2period = ? and y2year = ? "
-                                         "and (y2dedn < 81 or y2dedn in (85, 98, 99)) group by y2number order by y2number"),
-                          {comp, period, t.year});
-    std::vector<std::pair<QString, double>> totals;
-    while (q.next()) totals.push_back({q.value(0).toString(), q.value(1).toDouble()});
-    progress().setTotal(qint64(totals.size()));
-    for (const auto& [number, total] : totals) {
-        ++r.read;
-        QSqlQuery u = db.exec(QStringLiteral("update qvtran set t1odedns = ? where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
-                              {cents(total), comp, number, t.year, period});
-        if (u.numRowsAffected() > 0) ++r.changed;
-        if (show) show(number, masterName(number), r.read, r.changed);
+    // The period's rows of the sundry codes (one set for the selection and the total: below 81, and
+    // 85, 98 and 99), walked as the screen lists them, each employee's total written after his rows.
+    struct Row {
+        QString number;
+        double amt;
+    };
+    std::vector<Row> rows;
+    QSqlQuery q = db.exec(QStringLiteral("select ") + kSundryRowColumns + kSundryRowsFrom, {comp, period, t.year});
+    while (q.next()) rows.push_back({q.value(0).toString(), q.value(3).toDouble()});
+    progress().setTotal(qint64(rows.size()));
+    long double total = 0;
+    QString name;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const QString& number = rows[at].number;
+        const bool first = at == 0 || rows[at - 1].number != number;
+        if (first) {
+            ++r.read;
+            total = 0;
+            name = masterName(number);
+        }
+        total += rows[at].amt;
+        if (at + 1 == rows.size() || rows[at + 1].number != number) {
+            QSqlQuery u = db.exec(QStringLiteral("update qvtran set t1odedns = ? where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
+                                  {cents(total), comp, number, t.year, period});
+            if (u.numRowsAffected() > 0) ++r.changed;
+        }
+        if (show) show(number, name, r.read, r.changed, int(at));
         breathe(number);
     }
+}
+
+// ---- the rows the screen lists ----
+
+QSqlQuery staffTaskRows(const StaffTask& t)
+{
+    const QString comp = ctx().c2comp;
+    if (t.task == 4 || t.task == 5)
+        return dm().ibquorin.exec(QStringLiteral("select ") + kLeaveRowColumns + kLeaveRowsFrom, {comp, t.year, t.toPeriod, t.fromPeriod});
+    if (t.task == 10) return dm().ibquorin.exec(QStringLiteral("select ") + kSundryRowColumns + kSundryRowsFrom, {comp, t.toPeriod, t.year});
+    return QSqlQuery();
 }
 
 // ---- task 11 ----
@@ -726,7 +765,7 @@ void duplicatePmasters(StaffResult& r, const StaffShow& show)
         db.exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq, t4ppt, t4name, t4field1, t4lno) values (?, ?, ?, ?, ?, ?, ?)"),
                 {comp, row.number, seq, ppt, row.name, row.first, row.ppt});
         ++r.changed;
-        if (show) show(row.number, row.name, r.read, r.changed);
+        if (show) show(row.number, row.name, r.read, r.changed, -1);
         breathe(row.number);
     }
 }
@@ -769,7 +808,7 @@ void weeklyNssai(const StaffTask& t, StaffResult& r, const StaffShow& show)
                     {now, comp, e.number, row.year, row.period});
             ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }
