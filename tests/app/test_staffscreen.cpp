@@ -215,19 +215,20 @@ TEST_F(StaffScreen, TheListOfRowsFollowsTheRun)
     for (const Case& c : {Case{3, "dbgtran", 1}, Case{9, "dbgytddedn", 2}}) {
         SCOPED_TRACE(c.grid);
         const int employees = 300 / c.perEmployee;
+        auto put = [](const char* text, const QVariantList& binds) { qv::dm().ibquorin.exec(QString::fromLatin1(text), binds); };
         for (int i = 0; i < employees; ++i) {
             const QString n = QString::number(100 + i).rightJustified(5, ' ');
-            if (c.perEmployee == 1)
-                sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+            if (c.perEmployee == 1) {
+                put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
                     "('ABC', ?, 2025, 2, 2025, '28/02/2025', 1, 20)",
                     {n});
-            else {
-                for (int k = 1; k <= c.perEmployee; ++k)
-                    sql("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2025, 2, ?, 50, ?)",
-                        {n, k, 1.25 * k});
-                sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear) values ('ABC', ?, 2025, 2, 2025)", {n});
+                continue;
             }
+            for (int k = 1; k <= c.perEmployee; ++k)
+                put("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2025, 2, ?, 50, ?)", {n, k, 1.25 * k});
+            put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear) values ('ABC', ?, 2025, 2, 2025)", {n});
         }
+        qv::dm().ibquorin.commit();
         dialogs->clear();
         dialogs->answer(Answer::Yes);
         open(kItems[c.item].path, [&](QDialog* d) {
