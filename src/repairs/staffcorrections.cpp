@@ -376,14 +376,18 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         ecoAmt = own.value(8).toDouble();
     }
     // The codes' rows grouped by code. When the period holds more rows than the walk read, some belong
-    // to numbers outside the walk: the codes are then summed over the walk's own numbers only.
+    // to numbers outside the walk: the codes are then summed over the walk's own numbers only. (The
+    // walk's rows are among those summed, so equal counts mean the same rows.)
     auto byCode = [&](const char* p, bool allowances, qint64 walked, const std::function<void(int, int, long double, long double, bool)>& add) {
         const QString t = QLatin1String(p);
         const QString cols = QStringLiteral("select %1%2, count(*), sum(%1qty), sum(%1amt)").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
         const QString from = QStringLiteral(" from %1 where %2comp = ? and %2year = ? and %2period = ?")
                                  .arg(allowances ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), t);
         const QString group = QStringLiteral(" group by %1%2").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
-        const QString walkOnly = QStringLiteral(" and %1number <> '99999' and exists (select 1 from qvmaster where m1comp = %1comp and m1number = %1number)").arg(t);
+        // First every row; when they are more than the walk read, every number's but 99999's (the
+        // company's own); then only rows of numbers with a master row.
+        const QString but99999 = QStringLiteral(" and %1number <> '99999'").arg(t);
+        const QString walkOnly = but99999 + QStringLiteral(" and exists (select 1 from qvmaster where m1comp = %1comp and m1number = %1number)").arg(t);
         const QVariantList binds{comp, year, period};
         struct Group {
             int code, rows;
@@ -392,7 +396,7 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         };
         std::vector<Group> groups;
         qint64 rows = 0;
-        for (const QString& only : {QString(), walkOnly}) {
+        for (const QString& only : {QString(), but99999, walkOnly}) {
             groups.clear();
             rows = 0;
             QSqlQuery q = db.exec(cols + from + only + group, binds);
