@@ -22,6 +22,7 @@ struct Walk {
     int taxyear = 0;
     QString number;
     LeaveRunResult& r;
+    const LeaveRowShow& rowShow;
 };
 
 // The money record of the employee as the ticked boxes set it (nothing to set: left as it is).
@@ -154,6 +155,30 @@ void createJournal(Walk& w, const QString& paydate)
     }
 }
 
+// Step 9 with "Clear All" or "Clear Previous Years": the employee's history rows walked in key
+// order, each one's leave fields cleared ("Clear Previous Years": of rows of an earlier year only)
+// and the row (its year and period) shown; the screens hear of it as the run's progress is shown.
+void clearHistory(Walk& w)
+{
+    struct Row {
+        int year, period, actyear;
+        bool earlier;
+    };
+    std::vector<Row> rows;
+    QSqlQuery q = w.db.exec(QStringLiteral("select t1year, t1period, t1actyear, case when t1actyear < ? then 1 else 0 end from qvtran "
+                                           "where t1comp = ? and t1number = ? order by t1year, t1period"),
+                            {w.taxyear, w.comp, w.number});
+    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt() == 1});
+    for (const Row& row : rows) {
+        if (w.o.clear || row.earlier)
+            w.db.exec(QStringLiteral("update qvtran set t1lveallow = 0, t1lvejnls = 0, t1lvetaken = 0, t1cill = 0 where t1comp = ? and t1number = ? "
+                                     "and t1year = ? and t1period = ?"),
+                      {w.comp, w.number, row.year, row.period});
+        if (w.rowShow) w.rowShow(row.actyear, row.period);
+        progress().refresh();
+    }
+}
+
 void correctEmployee(Walk& w, const QString& paydate)
 {
     const LeaveOptions& o = w.o;
@@ -181,12 +206,7 @@ void correctEmployee(Walk& w, const QString& paydate)
         w.r.amended += deleted(w.db.exec(QStringLiteral("delete from qvltran where l3comp = ? and l3number = ? and l3ttype = 'C' and l3period = ? "
                                                         "and l3actyear = ?"),
                                          {c, n, o.fromPeriod, o.year}));
-    if (o.clear)
-        w.db.exec(QStringLiteral("update qvtran set t1lveallow = 0, t1lvejnls = 0, t1lvetaken = 0, t1cill = 0 where t1comp = ? and t1number = ?"), {c, n});
-    else if (o.previous)
-        w.db.exec(QStringLiteral("update qvtran set t1lveallow = 0, t1lvejnls = 0, t1lvetaken = 0, t1cill = 0 where t1comp = ? and t1number = ? "
-                                 "and t1actyear < ?"),
-                  {c, n, w.taxyear});
+    if (o.clear || o.previous) clearHistory(w);
     if (o.y2008)
         w.db.exec(QStringLiteral("update qvtran set t1cill = 0 where t1comp = ? and t1number = ? and t1actyear = ?"), {c, n, o.year});
     if (o.pastleave || o.range) {
@@ -254,7 +274,8 @@ QString leavePeriodPayDate(int year, int period)
     return v.toString().trimmed();
 }
 
-RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result, const LeaveShow& show, const QString& question)
+RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result, const LeaveShow& show, const QString& question,
+                                  const LeaveRowShow& rowShow)
 {
     LeaveRunResult r;
     const QString caption = leaveRunCaption(o);
@@ -281,19 +302,9 @@ RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result,
         rr.progress().start(qint64(staff.size()));
         for (const Employee& e : staff) {
             ++r.read;
-            Walk w{db, o, c.c2comp, c.c2taxyear, e.number, r};
+            Walk w{db, o, c.c2comp, c.c2taxyear, e.number, r, rowShow};
             correctEmployee(w, paydate);
-            int tranYear = 0, tranPeriod = 0;
-            if (show && (o.clear || o.previous)) {
-                QSqlQuery last = db.exec(QStringLiteral("select first 1 t1actyear, t1period from qvtran where t1comp = ? and t1number = ? "
-                                                        "order by t1actyear desc, t1period desc"),
-                                         {c.c2comp, e.number});
-                if (last.next()) {
-                    tranYear = last.value(0).toInt();
-                    tranPeriod = last.value(1).toInt();
-                }
-            }
-            if (show) show(e.number, e.name, r.read, r.amended, tranYear, tranPeriod);
+            if (show) show(e.number, e.name, r.read, r.amended);
             rr.progress().breathe(e.number);
         }
         if (!r.notMoved.isEmpty())

@@ -85,13 +85,16 @@ struct LeaveRunResult {
     QStringList notMoved;     // transactions left where they were: the new period's key is taken
 };
 
-// Shown per employee: number, surname, employees read, amended count, and (while the history's
-// leave fields are cleared) the year and period of his last history row (0 when none).
-using LeaveShow = std::function<void(const QString& number, const QString& name, int read, int amended, int tranYear, int tranPeriod)>;
+// Shown per employee: number, surname, employees read, amended count.
+using LeaveShow = std::function<void(const QString& number, const QString& name, int read, int amended)>;
+// Told of each history row as "Clear All" or "Clear Previous Years" walks it (its leave fields
+// cleared where the option clears them): the row's transaction year (t1actyear) and period. A
+// screen keeps them and shows them as the run's progress is shown (qv::Progress).
+using LeaveRowShow = std::function<void(int tranYear, int tranPeriod)>;
 
 // The corrections as one run; `question` is the confirmation already asked by the screen (empty:
 // none is asked here). A refused write rolls every change back with one message.
 RepairOutcome runLeaveCorrections(const LeaveOptions& o, LeaveRunResult* result = nullptr, const LeaveShow& show = {},
-                                  const QString& question = QString());
+                                  const QString& question = QString(), const LeaveRowShow& rowShow = {});
 
 } // namespace qv

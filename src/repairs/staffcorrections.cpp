@@ -112,6 +112,20 @@ struct DednField {
 // Funeral, second pension, pension, NSSA, NEC, medical aid (its dependants' part apart).
 const std::array<DednField, 6> kLeaveDedns{{{0, 1, 86, 24}, {2, 3, 88, 23}, {4, 5, 90, 11}, {6, 7, 91, 12}, {8, 9, 92, 13}, {10, 12, 93, 14}}};
 
+// The transactions tasks 4 and 5 walk (paying leave periods in advance) and the columns the screen
+// lists of them. Bound: company, working year, to-period, from-period.
+const QString kLeaveRowColumns = QStringLiteral("t1number, t1year, t1period, t1paydate, t1lveperiods");
+const QString kLeaveRowsFrom = QStringLiteral(" from qvtran where t1comp = ? and t1actyear = ? and t1period <= ? and t1period >= ? "
+                                              "and t1lveperiods > 0 and t1number <> '99999' order by t1number, t1year, t1period");
+
+// ---- task 10 ----
+
+// The period's rows of the sundry codes that task 10 walks and the columns the screen lists of
+// them. Bound: company, period, working year.
+const QString kSundryRowColumns = QStringLiteral("y2number, y2year, y2period, y2amt, y2dedn");
+const QString kSundryRowsFrom = QStringLiteral(" from qvytddedn where y2comp = ? and y2period = ? and y2year = ? "
+                                               "and (y2dedn < 81 or y2dedn in (85, 98, 99)) order by y2number, y2seq");
+
 
 // ---- task 7 ----
 
@@ -119,6 +133,45 @@ struct CodeTotals {
     long double aamt = 0, aqty = 0, damt = 0, dqty = 0;
     int anum = 0, dnum = 0;
 };
+
+// The statement that walks the company's employees but 99999 and reads each one's year-to-date
+// rows of one period through their key: his own net (non-benefit allowances less deductions) added
+// up by payment method ("C" cash, "B" bank, any other mobile money) for those above 0, the employees
+// with rows, and the allowance and deduction rows read. Bound: company, year, period, then the
+// `benefits` benefit codes. The block's variables are written ": name" (a colon, a blank): the
+// query layer would take ":name" for a named placeholder; the server reads both alike.
+QString ownNetsBlock(qsizetype benefits)
+{
+    QString params, benefitTest = QStringLiteral("1 = 0");
+    if (benefits > 0) {
+        QStringList names;
+        for (qsizetype i = 0; i < benefits; ++i) {
+            params += QStringLiteral(", b%1 integer = ?").arg(i);
+            names << QStringLiteral(": b%1").arg(i);
+        }
+        benefitTest = QStringLiteral("y1allow in (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("execute block (comp type of column qvmaster.m1comp = ?, yr integer = ?, per integer = ?") + params
+           + QStringLiteral(") returns (counted integer, arows bigint, drows bigint, cashn integer, cashamt double precision, bankn integer, "
+                            "bankamt double precision, econ integer, ecoamt double precision) as "
+                            "declare variable num type of column qvmaster.m1number; declare variable pm type of column qvmaster.m1pmethod; "
+                            "declare variable ac integer; declare variable an double precision; declare variable dc integer; "
+                            "declare variable dn double precision; declare variable mine double precision; "
+                            "begin counted = 0; arows = 0; drows = 0; cashn = 0; cashamt = 0; bankn = 0; bankamt = 0; econ = 0; ecoamt = 0; "
+                            "for select m1number, m1pmethod from qvmaster where m1comp = : comp and m1number <> '99999' into : num, : pm do begin "
+                            "select count(*), sum(case when ")
+           + benefitTest
+           + QStringLiteral(" then 0 else y1amt end) from qvytdallow where y1comp = : comp and y1number = : num and y1year = : yr "
+                            "and y1period = : per into : ac, : an; "
+                            "select count(*), sum(y2amt) from qvytddedn where y2comp = : comp and y2number = : num and y2year = : yr "
+                            "and y2period = : per into : dc, : dn; "
+                            "if (ac + dc > 0) then begin counted = counted + 1; arows = arows + ac; drows = drows + dc; "
+                            "mine = coalesce(an, 0) - coalesce(dn, 0); "
+                            "if (mine > 0) then begin "
+                            "if (pm = 'C') then begin cashn = cashn + 1; cashamt = cashamt + mine; end "
+                            "else if (pm = 'B') then begin bankn = bankn + 1; bankamt = bankamt + mine; end "
+                            "else begin econ = econ + 1; ecoamt = ecoamt + mine; end end end end suspend; end");
+}
 
 } // namespace
 
@@ -179,7 +232,7 @@ void endDatesPass(const StaffTask& t, StaffResult& r, const StaffShow& show)
                 throw std::runtime_error((QStringLiteral("The dates of employee %1 could not be written: ").arg(e.number.trimmed()) + errors).toStdString());
             if (c.changed == QLatin1String("Y")) ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }
@@ -197,19 +250,19 @@ void leavePeriodDeductions(const StaffTask& t, StaffResult& r, const StaffShow& 
         std::array<double, 14> v;
     };
     std::vector<Row> rows;
-    QSqlQuery q = db.exec(QStringLiteral("select t1number, t1year, t1period, t1lveperiods, ") + kLeaveFields.join(QStringLiteral(", "))
-                              + QStringLiteral(" from qvtran where t1comp = ? and t1actyear = ? and t1period <= ? and t1period >= ? and t1lveperiods > 0 "
-                                               "and t1number <> '99999' order by t1number, t1year, t1period"),
+    // The rows the screen lists (its five columns first), in the same order.
+    QSqlQuery q = db.exec(QStringLiteral("select ") + kLeaveRowColumns + QStringLiteral(", ") + kLeaveFields.join(QStringLiteral(", ")) + kLeaveRowsFrom,
                           {comp, t.year, t.toPeriod, t.fromPeriod});
     while (q.next()) {
-        Row row{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), {}};
-        for (int i = 0; i < 14; ++i) row.v[size_t(i)] = q.value(4 + i).toDouble();
+        Row row{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(4).toInt(), {}};
+        for (int i = 0; i < 14; ++i) row.v[size_t(i)] = q.value(5 + i).toDouble();
         rows.push_back(row);
     }
     progress().setTotal(qint64(rows.size()));
     QString sets;
     for (const QString& f : kLeaveFields) sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + f + QStringLiteral(" = ?");
-    for (const Row& row : rows) {
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const Row& row = rows[at];
         ++r.read;
         const int periods = row.extra + 1;
         std::array<double, 14> now = row.v;
@@ -243,7 +296,7 @@ void leavePeriodDeductions(const StaffTask& t, StaffResult& r, const StaffShow& 
                         {amtDiff, empDiff, comp, t.year, d.code});
             }
         }
-        if (show) show(row.number, masterName(row.number), r.read, r.changed);
+        if (show) show(row.number, masterName(row.number), r.read, r.changed, int(at));
         breathe(row.number);
     }
 }
@@ -280,7 +333,7 @@ void shortTimeNetSalary(const StaffTask& t, StaffResult& r, const StaffShow& sho
                     {sum, comp, row.year, row.period});
             ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }
@@ -300,80 +353,66 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
     int payeRows = 0;
     int cashN = 0, bankN = 0, ecoN = 0;
     long double cashAmt = 0, bankAmt = 0, ecoAmt = 0;
-    // The benefit codes as the allowance table gives them, bound into the statements.
+    // The benefit codes as the allowance table gives them.
     QVariantList benefitCodes;
     for (size_t k = 0; k < c.allowtypes.size(); ++k)
         if (c.allowtypes[k].trimmed() == QLatin1String("B")) benefitCodes << int(k);
-    QString benefitTest = QStringLiteral("1 = 0");
-    if (!benefitCodes.isEmpty()) {
-        QStringList marks;
-        for (int i = 0; i < benefitCodes.size(); ++i) marks << QStringLiteral("?");
-        benefitTest = QStringLiteral("y1allow in (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    // Each employee's own net (his non-benefit allowances less his deductions), worked out per
-    // number (grouped by an expression: a sort is quicker here than walking the key) and then added
-    // up by payment method; numbers that are no employee of the walk (99999,
-    // or without a master row) are counted apart and their rows taken out of the code totals below.
-    const QString perNumber =
-        QStringLiteral("select n, sum(v) net from (select y1number || '' n, sum(case when ") + benefitTest
-        + QStringLiteral(" then 0 else y1amt end) v from qvytdallow where y1comp = ? and y1year = ? and y1period = ? group by 1 "
-                         "union all select y2number || '' n, -sum(y2amt) v from qvytddedn where y2comp = ? and y2year = ? and y2period = ? group by 1) u "
-                         "group by n");
-    const QVariantList perNumberBinds = benefitCodes + QVariantList{comp, year, period, comp, year, period};
-    QSqlQuery own = db.exec(QStringLiteral("select case when m.m1number is null or x.n = '99999' then 1 else 0 end, m.m1pmethod, count(*), "
-                                           "sum(case when x.net > 0 then 1 else 0 end), sum(case when x.net > 0 then x.net else 0 end) from (")
-                                + perNumber
-                                + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n "
-                                                 "group by 1, 2"),
-                            perNumberBinds + QVariantList{comp});
+    // Each employee's own net (his non-benefit allowances less his deductions), read per master row
+    // of the walk (every employee of the company but 99999) through the key of the year-to-date
+    // tables and added up by payment method on the server; the rows so read are counted (compared
+    // below with the rows of the period, to find rows of numbers outside the walk).
+    QSqlQuery own = db.exec(ownNetsBlock(benefitCodes.size()), QVariantList{comp, year, period} + benefitCodes);
     int counted = 0;
-    bool anyStranger = false;
-    while (own.next()) {
-        if (own.value(0).toInt() == 1) {
-            anyStranger = true;
-            continue;
-        }
-        const QString method = own.value(1).toString().trimmed();
-        counted += own.value(2).toInt();
-        const int paid = own.value(3).toInt();
-        const long double amt = own.value(4).toDouble();
-        if (method == QLatin1String("C")) {
-            cashN += paid;
-            cashAmt += amt;
-        } else if (method == QLatin1String("B")) {
-            bankN += paid;
-            bankAmt += amt;
-        } else {
-            ecoN += paid;
-            ecoAmt += amt;
-        }
+    qint64 walkedAllow = 0, walkedDedn = 0;
+    if (own.next()) {
+        counted = own.value(0).toInt();
+        walkedAllow = own.value(1).toLongLong();
+        walkedDedn = own.value(2).toLongLong();
+        cashN = own.value(3).toInt();
+        cashAmt = own.value(4).toDouble();
+        bankN = own.value(5).toInt();
+        bankAmt = own.value(6).toDouble();
+        ecoN = own.value(7).toInt();
+        ecoAmt = own.value(8).toDouble();
     }
-    QStringList strangers;
-    if (anyStranger) {
-        QSqlQuery x = db.exec(QStringLiteral("select x.n from (") + perNumber
-                                  + QStringLiteral(") x left join qvmaster m on m.m1comp = ? and m.m1number = x.n where m.m1number is null or x.n = '99999'"),
-                              perNumberBinds + QVariantList{comp});
-        while (x.next()) strangers << x.value(0).toString();
-    }
-    // The codes' rows grouped by code, less those of numbers that are no employee of the walk.
-    auto byCode = [&](const char* p, bool allowances, const std::function<void(int, int, long double, long double, bool)>& add) {
+    // The codes' rows grouped by code. When the period holds more rows than the walk read, some belong
+    // to numbers outside the walk: the codes are then summed over the walk's own numbers only. (The
+    // walk's rows are among those summed, so equal counts mean the same rows.)
+    auto byCode = [&](const char* p, bool allowances, qint64 walked, const std::function<void(int, int, long double, long double, bool)>& add) {
         const QString t = QLatin1String(p);
         const QString cols = QStringLiteral("select %1%2, count(*), sum(%1qty), sum(%1amt)").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
-        const QString benefit = allowances ? QStringLiteral(", max(case when ") + benefitTest + QStringLiteral(" then 1 else 0 end)") : QString();
         const QString from = QStringLiteral(" from %1 where %2comp = ? and %2year = ? and %2period = ?")
                                  .arg(allowances ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), t);
         const QString group = QStringLiteral(" group by %1%2").arg(t, allowances ? QStringLiteral("allow") : QStringLiteral("dedn"));
-        const QVariantList lead = allowances ? benefitCodes : QVariantList{};
-        QSqlQuery q = db.exec(cols + benefit + from + group, lead + QVariantList{comp, year, period});
-        while (q.next())
-            add(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), allowances && q.value(4).toInt() == 1);
-        for (const QString& n : strangers) {
-            QSqlQuery x = db.exec(cols + benefit + from + QStringLiteral(" and %1number = ?").arg(t) + group, lead + QVariantList{comp, year, period, n});
-            while (x.next())
-                add(x.value(0).toInt(), -x.value(1).toInt(), -x.value(2).toDouble(), -x.value(3).toDouble(), allowances && x.value(4).toInt() == 1);
+        // First every row; when they are more than the walk read, every number's but 99999's (the
+        // company's own); then only rows of numbers with a master row.
+        const QString but99999 = QStringLiteral(" and %1number <> '99999'").arg(t);
+        const QString walkOnly = but99999 + QStringLiteral(" and exists (select 1 from qvmaster where m1comp = %1comp and m1number = %1number)").arg(t);
+        const QVariantList binds{comp, year, period};
+        struct Group {
+            int code, rows;
+            double qty, amt;
+            bool benefit;
+        };
+        std::vector<Group> groups;
+        qint64 rows = 0;
+        for (const QString& only : {QString(), but99999, walkOnly}) {
+            groups.clear();
+            rows = 0;
+            QSqlQuery q = db.exec(cols + from + only + group, binds);
+            while (q.next()) {
+                const int k = q.value(0).toInt();
+                // A code's rows are all of one type: a benefit's, or not.
+                groups.push_back({k, q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), allowances && benefitCodes.contains(k)});
+                rows += groups.back().rows;
+            }
+            if (rows == walked) break;
         }
+        if (rows != walked)
+            throw std::runtime_error(QStringLiteral("The year-to-date rows of period %1 changed while they were read: nothing has been changed").arg(period).toStdString());
+        for (const Group& g : groups) add(g.code, g.rows, g.qty, g.amt, g.benefit);
     };
-    byCode("y1", true, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
+    byCode("y1", true, walkedAllow, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
         if (allow >= 0 && allow <= 100) {
             code[size_t(allow)].anum += rows;
             code[size_t(allow)].aqty += qty;
@@ -390,7 +429,7 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
             net += amt;
         }
     });
-    byCode("y2", false, [&](int dedn, int rows, long double qty, long double amt, bool) {
+    byCode("y2", false, walkedDedn, [&](int dedn, int rows, long double qty, long double amt, bool) {
         if (dedn >= 0 && dedn <= 100) {
             code[size_t(dedn)].dqty += qty;
             code[size_t(dedn)].damt += amt;
@@ -407,7 +446,7 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         net -= amt;
     });
     r.read = counted;
-    if (show) show(QString(), QString(), r.read, r.changed);
+    if (show) show(QString(), QString(), r.read, r.changed, -1);
     long double bfGross = 0, bfNet = 0;
     if (period > 1) {
         QSqlQuery bf = db.exec(QStringLiteral("select c7cfgross, c7cfnet from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
@@ -572,7 +611,7 @@ void leaveTakenTransactions(StaffResult& r, const StaffShow& show)
             throw DbError((have.isValid() ? QStringLiteral("Amending Error ") : QStringLiteral("Posting Error ")) + where + QStringLiteral(": ") + e.message(),
                           e.isLockConflict());
         }
-        if (show) show(row.number, masterName(row.number), r.read, r.changed);
+        if (show) show(row.number, masterName(row.number), r.read, r.changed, -1);
         breathe(row.number);
     }
 }
@@ -659,21 +698,46 @@ void sundryDeductions(const StaffTask& t, StaffResult& r, const StaffShow& show)
     Database& db = dm().ibquorin;
     const QString comp = ctx().c2comp;
     const int period = t.toPeriod;
-    // One set of codes for the selection and the total: below 81, and 85, 98 and 99.
-    QSqlQuery q = db.exec(QStringLiteral("select y2number, sum(y2amt) from qvytddedn where y2comp = ? and y2period = ? and y2year = ? "
-                                         "and (y2dedn < 81 or y2dedn in (85, 98, 99)) group by y2number order by y2number"),
-                          {comp, period, t.year});
-    std::vector<std::pair<QString, double>> totals;
-    while (q.next()) totals.push_back({q.value(0).toString(), q.value(1).toDouble()});
-    progress().setTotal(qint64(totals.size()));
-    for (const auto& [number, total] : totals) {
-        ++r.read;
-        QSqlQuery u = db.exec(QStringLiteral("update qvtran set t1odedns = ? where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
-                              {cents(total), comp, number, t.year, period});
-        if (u.numRowsAffected() > 0) ++r.changed;
-        if (show) show(number, masterName(number), r.read, r.changed);
+    // The period's rows of the sundry codes (one set for the selection and the total: below 81, and
+    // 85, 98 and 99), walked as the screen lists them, each employee's total written after his rows.
+    struct Row {
+        QString number;
+        double amt;
+    };
+    std::vector<Row> rows;
+    QSqlQuery q = db.exec(QStringLiteral("select ") + kSundryRowColumns + kSundryRowsFrom, {comp, period, t.year});
+    while (q.next()) rows.push_back({q.value(0).toString(), q.value(3).toDouble()});
+    progress().setTotal(qint64(rows.size()));
+    long double total = 0;
+    QString name;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const QString& number = rows[at].number;
+        const bool first = at == 0 || rows[at - 1].number != number;
+        if (first) {
+            ++r.read;
+            total = 0;
+            name = masterName(number);
+        }
+        total += rows[at].amt;
+        if (at + 1 == rows.size() || rows[at + 1].number != number) {
+            QSqlQuery u = db.exec(QStringLiteral("update qvtran set t1odedns = ? where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
+                                  {cents(total), comp, number, t.year, period});
+            if (u.numRowsAffected() > 0) ++r.changed;
+        }
+        if (show) show(number, name, r.read, r.changed, int(at));
         breathe(number);
     }
+}
+
+// ---- the rows the screen lists ----
+
+QSqlQuery staffTaskRows(const StaffTask& t)
+{
+    const QString comp = ctx().c2comp;
+    if (t.task == 4 || t.task == 5)
+        return dm().ibquorin.exec(QStringLiteral("select ") + kLeaveRowColumns + kLeaveRowsFrom, {comp, t.year, t.toPeriod, t.fromPeriod});
+    if (t.task == 10) return dm().ibquorin.exec(QStringLiteral("select ") + kSundryRowColumns + kSundryRowsFrom, {comp, t.toPeriod, t.year});
+    return QSqlQuery();
 }
 
 // ---- task 11 ----
@@ -705,7 +769,7 @@ void duplicatePmasters(StaffResult& r, const StaffShow& show)
         db.exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq, t4ppt, t4name, t4field1, t4lno) values (?, ?, ?, ?, ?, ?, ?)"),
                 {comp, row.number, seq, ppt, row.name, row.first, row.ppt});
         ++r.changed;
-        if (show) show(row.number, row.name, r.read, r.changed);
+        if (show) show(row.number, row.name, r.read, r.changed, -1);
         breathe(row.number);
     }
 }
@@ -748,7 +812,7 @@ void weeklyNssai(const StaffTask& t, StaffResult& r, const StaffShow& show)
                     {now, comp, e.number, row.year, row.period});
             ++r.changed;
         }
-        if (show) show(e.number, e.name, r.read, r.changed);
+        if (show) show(e.number, e.name, r.read, r.changed, -1);
         breathe(e.number);
     }
 }

@@ -16,6 +16,7 @@
 //  12   the weekly NSSA insurable earnings of the first seven periods of 2023
 #include "repairs/repairrun.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,12 +37,19 @@ struct StaffResult {
     QStringList named;     // rows left alone and named (task 12: no cross rate; task 4: no year-to-date row)
 };
 
-// Shown per employee: number, surname, read count, changed count.
-using StaffShow = std::function<void(const QString& number, const QString& name, int read, int changed)>;
+// Shown per employee (tasks 4, 5 and 10: per row): number, surname, read count, changed count, and
+// the row of staffTaskRows the run has reached (from 0; -1 for the other tasks).
+using StaffShow = std::function<void(const QString& number, const QString& name, int read, int changed, int row)>;
 
 // The captions and confirmations of the tasks (1 to 12).
 QString staffTaskCaption(int task);
 QString staffTaskQuestion(int task);
+
+// The rows a task works through, as its screen lists them and in the order the run takes them:
+// tasks 4 and 5 the transactions paying leave periods in advance (number, year, period, pay date,
+// extra periods), task 10 the period's sundry deduction rows (number, year, period, amount, code).
+// An inactive query for the other tasks.
+QSqlQuery staffTaskRows(const StaffTask& t);
 
 // The task as one run: `question` asked first when not empty (the screen has usually asked it).
 RepairOutcome runStaffTask(const StaffTask& t, StaffResult* result = nullptr, const StaffShow& show = {}, const QString& question = QString());

@@ -8,6 +8,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "menufixture.h"
+#include "platform/progress.h"
 #include "support/tablerows.h"
 
 #include <QApplication>
@@ -203,6 +204,72 @@ TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
     });
     EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'ABC' and t1number = '    2'").toDouble(), 10);
     EXPECT_EQ(value("select t1pensione from qvtran where t1comp = 'XYZ' and t1number = '    2'").toDouble(), 30);
+}
+
+// The list of the rows a task works through follows the run: whenever the run's progress is shown
+// its current row is the row of the employee being read, it never goes back, and it ends on the
+// last row; it moves as the progress is shown, not for each row.
+TEST_F(StaffScreen, TheListOfRowsFollowsTheRun)
+{
+    struct Case {
+        int item;
+        const char* grid;
+        int perEmployee;   // rows of each employee
+    };
+    for (const Case& c : {Case{3, "dbgtran", 1}, Case{9, "dbgytddedn", 2}}) {
+        SCOPED_TRACE(c.grid);
+        const int employees = 300 / c.perEmployee;
+        auto put = [](const char* text, const QVariantList& binds) { qv::dm().ibquorin.exec(QString::fromLatin1(text), binds); };
+        for (int i = 0; i < employees; ++i) {
+            const QString n = QString::number(100 + i).rightJustified(5, ' ');
+            if (c.perEmployee == 1) {
+                put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
+                    "('ABC', ?, 2025, 2, 2025, '28/02/2025', 1, 20)",
+                    {n});
+                continue;
+            }
+            for (int k = 1; k <= c.perEmployee; ++k)
+                put("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2025, 2, ?, 50, ?)", {n, k, 1.25 * k});
+            put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear) values ('ABC', ?, 2025, 2, 2025)", {n});
+        }
+        qv::dm().ibquorin.commit();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        open(kItems[c.item].path, [&](QDialog* d) {
+            auto* grid = d->findChild<QTableWidget*>(c.grid);
+            QLineEdit* number = d->findChild<QLineEdit*>("edtnumber");
+            int notices = 0, moves = 0, last = -1;
+            bool followed = true, forward = true;
+            QObject watcher;
+            // Queued: looked at right after the screen has shown the progress (the run lets the
+            // window's events run then).
+            QObject::connect(&qv::progress(), &qv::Progress::changed, &watcher, [&] {
+                ++notices;
+                const int row = grid->currentRow();
+                if (row < 0) return;
+                followed = followed && grid->item(row, 0)->text() == number->text().trimmed();
+                forward = forward && row >= last;
+                last = row;
+            }, Qt::QueuedConnection);
+            QObject::connect(grid, &QTableWidget::currentCellChanged, &watcher, [&] { ++moves; });
+            qobject_cast<QPushButton*>(w(d, "btnfix"))->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(grid->isVisible());
+            ASSERT_EQ(grid->rowCount(), 300);
+            EXPECT_GE(last, 0) << "the list moved during the run";
+            EXPECT_TRUE(followed) << "on the employee being read";
+            EXPECT_TRUE(forward);
+            EXPECT_EQ(grid->currentRow(), 299) << "ends on the last row";
+            EXPECT_LE(moves, notices + 1) << "moved as the progress is shown";
+            EXPECT_LT(moves, 300) << "not for each row";
+        });
+        if (c.perEmployee == 1)
+            EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'ABC' and t1lveperiods = 1 and t1pensione = 10"), 300);
+        else
+            EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'ABC' and t1period = 2 and t1odedns = 3.75"), employees) << "each one's total";
+        sql("delete from qvtran where t1comp = 'ABC' and t1number >= '  100'");
+        sql("delete from qvytddedn where y2comp = 'ABC'");
+    }
 }
 
 TEST_F(StaffScreen, Task9RebuildsTheTransactionOfTheEmployeeAndPeriodChosen)

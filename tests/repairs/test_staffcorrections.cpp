@@ -9,6 +9,7 @@
 #include "support/tablerows.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 using qv::RepairOutcome;
 using qv::StaffResult;
@@ -433,6 +434,75 @@ TEST_F(ControlTotals, EachCodeOnItsOwnLineAndTheTotalsOn408To411)
     // Twice gives the same rows.
     EXPECT_EQ(run(7, 2024, 2, 2), RepairOutcome::Done);
     EXPECT_EQ(lines(), want);
+}
+
+// Rows the period holds beside the walk's employees change no figure: those of 99999 (with a master
+// row of its own), of a number without a master row (on codes of their own too), and this number's
+// or an employee's rows kept only under the other company.
+TEST_F(ControlTotals, RowsOutsideTheWalkChangeNoFigure)
+{
+    const QStringList want{"1 0 1500 2 50 20 1", "2 5 100 1 90 30 1", "3 7 0 0 100 200 2", "4 - 0 0 111 10 1", "5 40 70 1 - - -",
+                           "408 408 70 - - - -", "409 409 100 - 409 260 -", "410 410 1600 2 410 1340 2", "411 411 1670 2 411 1410 2"};
+    const QString totals = "6600 5340 1500 1600 1340 100 30 30 70 200 2 3 3 450 890 1 1 0";
+    auto cotots = [&] {
+        QSqlQuery q = qv::dm().ibquorin.exec("select c7cfgross, c7cfnet, c7salary, c7gross, c7net, c7allows, c7dedns, c7odedns, c7ben, c7payeamt, "
+                                             "c7paye, c7count, c7fds, c7cashamt, c7bankamt, c7cash, c7bank, c7ecoqty from qvcotots "
+                                             "where c7comp = 'ABC' and c7period = 2");
+        QStringList got;
+        if (q.next())
+            for (int i = 0; i < 18; ++i) got << QString::number(q.value(i).toDouble());
+        return got.join(' ');
+    };
+    auto allow = [&](const QString& comp, const QString& n, int seq, int code, double amt) {
+        exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, ?, 2024, 2, ?, ?, ?, 0)",
+             {comp, n, seq, code, amt});
+    };
+    auto dedn = [&](const QString& comp, const QString& n, int seq, int code, double amt) {
+        exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, ?, 2024, 2, ?, ?, ?, 0)",
+             {comp, n, seq, code, amt});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const std::vector<Case> cases{
+        {"99999 with a master row",
+         [&] {
+             exec("insert into qvmaster (m1comp, m1number, m1name, m1pmethod) values ('ABC', '99999', 'Control', 'B')");
+             allow("ABC", "99999", 1, 0, 800.25);
+             allow("ABC", "99999", 2, 60, 12);
+             dedn("ABC", "99999", 3, 100, 40.10);
+             dedn("ABC", "99999", 4, 70, 3);
+         }},
+        {"a number without a master row",
+         [&] {
+             allow("ABC", "   77", 1, 0, 333.33);
+             allow("ABC", "   77", 2, 40, 5);
+             dedn("ABC", "   77", 3, 90, 1.11);
+             dedn("ABC", "   77", 4, 111, 2);
+         }},
+        {"rows kept only under the other company",
+         [&] {
+             exec("insert into qvmaster (m1comp, m1number, m1name, m1pmethod) values ('ABC', '    4', 'Sibanda', 'C')");
+             allow("XYZ", "    4", 1, 0, 900);
+             allow("XYZ", "    2", 90, 60, 40);
+             dedn("XYZ", "    1", 91, 100, 7);
+         }},
+    };
+    for (size_t i = 0; i <= cases.size(); ++i) {
+        // Each case alone, then all together.
+        for (size_t k = 0; k < cases.size(); ++k)
+            if (i == k || i == cases.size()) cases[k].add();
+        const std::string name = i < cases.size() ? cases[i].name : "all together";
+        EXPECT_EQ(run(7, 2024, 2, 2), RepairOutcome::Done) << name << ": " << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(lines(), want) << name;
+        EXPECT_EQ(cotots(), totals) << name;
+        exec("delete from qvmaster where m1comp = 'ABC' and m1number in ('99999', '    4')");
+        for (const char* t : {"delete from qvytdallow where y1period = 2 and (y1number in ('99999', '   77', '    4') or y1seq >= 90 or "
+                              "(y1comp = 'XYZ' and y1allow = 60))",
+                              "delete from qvytddedn where y2period = 2 and (y2number in ('99999', '   77', '    4') or y2seq >= 90)"})
+            exec(t);
+    }
 }
 
 TEST_F(ControlTotals, TheFirstPeriodBringsNothingForward)

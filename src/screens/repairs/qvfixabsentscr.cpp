@@ -218,24 +218,15 @@ void Tqvfixabsent::checkYear()
 }
 
 // The rows tasks 4 and 5 (transactions paying leave periods in advance) and task 10 (the period's
-// sundry deductions) work through, shown as the run starts.
-void Tqvfixabsent::fillGrids()
+// sundry deductions) work through, listed as the run starts; the run then moves the list's current
+// row along (followRun).
+void Tqvfixabsent::fillGrids(const StaffTask& t)
 {
-    QTableWidget* g = nullptr;
-    QSqlQuery q;
-    const QString comp = ctx().c2comp;
-    if (task_ == 4 || task_ == 5) {
-        g = dbgtran;
-        q = dm().ibquorin.exec(QStringLiteral("select t1number, t1year, t1period, t1paydate, t1lveperiods from qvtran where t1comp = ? and t1actyear = ? "
-                                              "and t1period <= ? and t1period >= ? and t1lveperiods > 0 order by t1number, t1year, t1period"),
-                               {comp, year_, to_, from_});
-    } else if (task_ == 10) {
-        g = dbgytddedn;
-        q = dm().ibquorin.exec(QStringLiteral("select y2number, y2year, y2period, y2amt, y2dedn from qvytddedn where y2comp = ? and y2period = ? "
-                                              "and y2year = ? and (y2dedn < 81 or y2dedn in (85, 98, 99)) order by y2number, y2seq"),
-                               {comp, to_, year_});
-    }
+    QTableWidget* g = task_ == 4 || task_ == 5 ? dbgtran : task_ == 10 ? dbgytddedn : nullptr;
+    runGrid_ = g;
+    runRow_ = shownRow_ = -1;
     if (!g) return;
+    QSqlQuery q = staffTaskRows(t);
     g->setRowCount(0);
     while (q.next()) {
         const int row = g->rowCount();
@@ -243,6 +234,16 @@ void Tqvfixabsent::fillGrids()
         for (int i = 0; i < 5; ++i) g->setItem(row, i, new QTableWidgetItem(q.value(i).toString().trimmed()));
     }
     g->setVisible(true);
+}
+
+// The list's current row moved to the row the run has reached: called as the run's progress is
+// shown (at most every 50 ms), never for each row.
+void Tqvfixabsent::followRun()
+{
+    if (!runGrid_ || runRow_ < 0 || runRow_ == shownRow_ || runRow_ >= runGrid_->rowCount()) return;
+    shownRow_ = runRow_;
+    runGrid_->setCurrentCell(shownRow_, 0);
+    runGrid_->scrollToItem(runGrid_->item(shownRow_, 0));
 }
 
 void Tqvfixabsent::showRange()
@@ -327,13 +328,13 @@ void Tqvfixabsent::btnfixClick()
     gaugePaygen->setValue(0);
     edtread->setText(QStringLiteral("0"));
 
-    fillGrids();
     StaffTask t;
     t.task = task_;
     t.year = year_;
     t.fromPeriod = from_;
     t.toPeriod = to_;
     t.number = edtempno->text();
+    fillGrids(t);
     if (task_ == 7) {
         // The last updated period of the current tax year.
         c.viewyear = c.c2taxyear;
@@ -348,8 +349,10 @@ void Tqvfixabsent::btnfixClick()
         edtcurrenttime->setText(p.currentTimeText());
         gaugePaygen->setMaximum(p.total() > 0 ? 100 : 0);
         gaugePaygen->setValue(p.percent());
+        followRun();
     });
-    runStaffTask(t, nullptr, [this](const QString& stored, const QString& name, int read, int changed) {
+    runStaffTask(t, nullptr, [this](const QString& stored, const QString& name, int read, int changed, int row) {
+        runRow_ = row;
         QString number = stored;
         while (number.endsWith(QLatin1Char(' '))) number.chop(1);
         edtnumber->setText(number);
@@ -363,6 +366,7 @@ void Tqvfixabsent::btnfixClick()
         }
     });
     disconnect(conn);
+    followRun();   // where the run ended
     lblwait->setVisible(false);
     running_ = false;
     imgexit->setVisible(true);

@@ -17,6 +17,8 @@ class QTableWidget;
 
 namespace qv {
 
+struct StaffTask;
+
 class Tqvfixabsent : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +44,8 @@ private:
     void show(QWidget* w, bool on);
     void showRange();
     void checkYear();
-    void fillGrids();
+    void fillGrids(const StaffTask& t);
+    void followRun();
     bool runs() const { return running_; }
 
     QLineEdit *edtcompany, *edtcompanyname, *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate, *edtscryear;
@@ -63,6 +66,9 @@ private:
     QString file_;
     bool activated_ = false;
     bool running_ = false;
+    QTableWidget* runGrid_ = nullptr;   // the list the run works through (tasks 4, 5 and 10)
+    int runRow_ = -1;                   // the row the run has reached
+    int shownRow_ = -1;                 // the row the list shows as current
 };
 
 } // namespace qv

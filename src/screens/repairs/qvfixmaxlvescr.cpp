@@ -403,20 +403,32 @@ void Tqvfixmaxlve::btnfixClick()
         edtcurrenttime->setText(p.currentTimeText());
         gaugePaygen->setMaximum(p.total() > 0 ? 100 : 0);
         gaugePaygen->setValue(p.percent());
+        showTranRow();
     });
-    runLeaveCorrections(o, nullptr, [this](const QString& number, const QString& name, int read, int amended, int tranYear, int tranPeriod) {
-        edtnumber->setText(number.trimmed());
-        edtname->setText(name);
-        edtytdemp->setText(QString::number(read));
-        edtcount->setText(QString::number(amended));
-        if (tranYear > 0) {
-            edtactyear->setText(QString::number(tranYear));
-            edtlveperiod->setText(QString::number(tranPeriod));
-        }
-    });
+    tranRow_ = shownTranRow_ = {-1, -1};
+    runLeaveCorrections(
+        o, nullptr,
+        [this](const QString& number, const QString& name, int read, int amended) {
+            edtnumber->setText(number.trimmed());
+            edtname->setText(name);
+            edtytdemp->setText(QString::number(read));
+            edtcount->setText(QString::number(amended));
+        },
+        QString(), [this](int tranYear, int tranPeriod) { tranRow_ = {tranYear, tranPeriod}; });
     disconnect(conn);
+    showTranRow();   // the last row walked
     running_ = false;
     accept();
+}
+
+// "Leave Transaction Year" and "Leave Transaction Period": the history row the run has reached,
+// shown as the run's progress is shown (at most every 50 ms), never for each row.
+void Tqvfixmaxlve::showTranRow()
+{
+    if (tranRow_.first < 0 || tranRow_ == shownTranRow_) return;
+    shownTranRow_ = tranRow_;
+    edtactyear->setText(QString::number(tranRow_.first));
+    edtlveperiod->setText(QString::number(tranRow_.second));
 }
 
 void Tqvfixmaxlve::btnexitClick()

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <map>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void showTranRow();
     void boxClicked(QCheckBox* box);
     void showValueFields();
     void fillPeriods();
@@ -66,6 +68,8 @@ private:
     int toPeriod_ = 1;
     bool activated_ = false;
     bool running_ = false;
+    std::pair<int, int> tranRow_{-1, -1};        // the history row (year, period) the run has reached
+    std::pair<int, int> shownTranRow_{-1, -1};   // the one shown
 };
 
 } // namespace qv
