@@ -1,0 +1,679 @@
+#include "reports/ytdstddedns.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+#include <map>
+
+namespace qv {
+
+namespace {
+double cents(long double x) { return double(b10cents(x)); }
+} // namespace
+
+// ---- names ------------------------------------------------------------------------------------
+
+StdReportName h36stdnames(int reportno)
+{
+    struct Entry {
+        int no;
+        const char* name;
+        const char* title;
+    };
+    static const Entry kNames[] = {
+        {2, "Payroll Summary", "Summary"},
+        {5, "YTD Specific Allowance", "Spec Allow"},
+        {9, "Construction Union", "Union Con"},
+        {10, "Alternative Pay Summary", "Alt Summary"},
+        {68, "Zimra Return", "Zimra Return"},
+        {83, "US$ Medical Aid", "US$ Medaid"},
+        {86, "Funeral", "Funeral"},
+        {88, "2nd Pension", "Pension2"},
+        {90, "Pension", "Pension"},
+        {91, "NSSA P4", "NSSA p4"},
+        {92, "NEC", "NEC"},
+        {93, "Medical Aid", "Medaid"},
+        {94, "Union", "Union"},
+        {96, "Short Time", "Shorttime"},
+        {101, "Export PAYE Calculations", "PAYE Calc"},
+        {151, "NSSA Shortfalls", "NSSA Short"},
+        {152, "Pension Fund Contributions", "Pension Fund"},
+    };
+    for (const Entry& e : kNames)
+        if (e.no == reportno)
+            return {QString::fromLatin1(e.name), QString::fromLatin1(e.title)};
+    return {QString(), QStringLiteral("Quorin")};
+}
+
+// ---- routes -----------------------------------------------------------------------------------
+
+namespace {
+
+
+// The report numbers and openers this version prints or writes. A number, or a number with the
+// NEC return letter, missing here says kYtdStdNotAvailable before anything runs.
+struct OpenerRow {
+    int reportno;
+    const char* neckind;   // "" any
+    const char* rangecurrency;   // "" any, "Y" one currency, "N" both
+    const char* opener;
+    bool built;
+};
+const OpenerRow kOpeners[] = {
+    {2, "", "Y", "printtransummary", true},
+    {2, "", "N", "printtransummary", false},   // the both-currencies summary layout
+    {5, "", "", "printytdallow", true},
+    {9, "", "", "printytdunion", true},
+    {10, "", "", "", true},
+    {67, "", "", "", true},
+    {68, "", "", "printytdzimrasummary", false},
+    {83, "", "", "printytdmedaid", false},
+    {86, "", "", "", true},
+    {88, "", "", "printytdstd", true},
+    {90, "", "", "printytdstd", true},
+    {91, "", "", "", true},
+    {92, "S", "", "printytdnecstd", true},
+    {92, "B", "", "printytdneccon", true},
+    {92, "C", "", "printnecclothing", true},
+    {92, "E", "", "printnecengtransport", true},
+    {92, "T", "", "printnecengtransport", true},
+    {93, "", "", "printytdmedaid", true},
+    {94, "", "Y", "printunion", true},
+    {94, "", "N", "printunion", true},
+    {96, "", "", "printytdstd", true},
+    {101, "", "", "preppayeexcel", true},
+    {151, "", "", "", true},
+    {152, "", "", "", true},
+    {191, "", "", "printytdnssa", false},
+};
+
+const OpenerRow* openerRow(int reportno, const QString& rangecurrency, const QString& neckind)
+{
+    for (const OpenerRow& r : kOpeners) {
+        if (r.reportno != reportno)
+            continue;
+        if (*r.neckind && neckind != QLatin1String(r.neckind))
+            continue;
+        if (*r.rangecurrency && rangecurrency != QLatin1String(r.rangecurrency)
+            && !(QLatin1String(r.rangecurrency) == QLatin1String("Y") && rangecurrency != QLatin1String("N")))
+            continue;
+        return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+YtdStdRoute ytdStdRoute(int reportno, const QString& rangecurrency)
+{
+    switch (reportno) {
+    case 101: return YtdStdRoute::PayeExport;
+    case 151: return YtdStdRoute::NssaFile;
+    case 152: return YtdStdRoute::PensionFile;
+    case 68: return YtdStdRoute::AllowWalk;
+    case 90:
+    case 92:
+    case 94: return rangecurrency == QLatin1String("N") ? YtdStdRoute::WorkTable : YtdStdRoute::TransFilter;
+    case 9: return YtdStdRoute::TransFilter;
+    default: return YtdStdRoute::WorkTable;
+    }
+}
+
+QString ytdStdOpener(int reportno, const QString& rangecurrency, const QString& neckind)
+{
+    const OpenerRow* r = openerRow(reportno, rangecurrency, neckind);
+    return r ? QString::fromLatin1(r->opener) : QString();
+}
+
+bool ytdStdAvailable(int reportno, const QString& rangecurrency, const QString& neckind)
+{
+    const OpenerRow* r = openerRow(reportno, rangecurrency, neckind);
+    return r && r->built;
+}
+
+// ---- the row rules ----------------------------------------------------------------------------
+
+namespace {
+
+enum F {
+    fNettime, fBackpaysal, fSalary, fNstsalary, fStamt, fNststamt, fStime, fPensione, fPensionc, fPension2e, fPension2c, fPenue,
+    fPenuc, fNssae, fNssac, fUsdnssae, fUsdnssac, fNssai, fMedaide, fMedaidc, fMedaiddep, fNstmedaide, fNstmedaidc, fUmedaiddep,
+    fUnion, fUsdunion, fUsdnece, fUsdnecc, fNece, fNecc, fFune, fFunc, fNetsal, fAllows, fPaye, fGross, fNet, fBen, fDedns,
+    fOdedns, fRtsalary, fRtearn, fRtpaye, fRtgross, fRtnet, fRtben, fRtdedns, fRtodedns, fNstearn, fNstpaye, fNstgross, fNstnet,
+    fNstben, fNstdedns, fNstodedns, fCount
+};
+
+bool both(const QString& mode) { return mode == QLatin1String("E") || mode == QLatin1String("C"); }
+
+QString modeOf(const YtdStdOptions& o, int period)
+{
+    return period >= 0 && period < int(o.periodcurrency.size()) ? o.periodcurrency[size_t(period)] : QString();
+}
+
+} // namespace
+
+const QStringList& ytdStdTranFields()
+{
+    static const QStringList f = {
+        QStringLiteral("t1nettime"),   QStringLiteral("t1backpaysal"), QStringLiteral("t1salary"),     QStringLiteral("t1nstsalary"),
+        QStringLiteral("t1stamt"),     QStringLiteral("t1nststamt"),   QStringLiteral("t1stime"),      QStringLiteral("t1pensione"),
+        QStringLiteral("t1pensionc"),  QStringLiteral("t1pension2e"),  QStringLiteral("t1pension2c"),  QStringLiteral("t1penue"),
+        QStringLiteral("t1penuc"),     QStringLiteral("t1nssae"),      QStringLiteral("t1nssac"),      QStringLiteral("t1usdnssae"),
+        QStringLiteral("t1usdnssac"),  QStringLiteral("t1nssai"),      QStringLiteral("t1medaide"),    QStringLiteral("t1medaidc"),
+        QStringLiteral("t1medaiddep"), QStringLiteral("t1nstmedaide"), QStringLiteral("t1nstmedaidc"), QStringLiteral("t1umedaiddep"),
+        QStringLiteral("t1union"),     QStringLiteral("t1usdunion"),   QStringLiteral("t1usdnece"),    QStringLiteral("t1usdnecc"),
+        QStringLiteral("t1nece"),      QStringLiteral("t1necc"),       QStringLiteral("t1fune"),       QStringLiteral("t1func"),
+        QStringLiteral("t1netsal"),    QStringLiteral("t1allows"),     QStringLiteral("t1paye"),       QStringLiteral("t1gross"),
+        QStringLiteral("t1net"),       QStringLiteral("t1ben"),        QStringLiteral("t1dedns"),      QStringLiteral("t1odedns"),
+        QStringLiteral("t1rtsalary"),  QStringLiteral("t1rtearn"),     QStringLiteral("t1rtpaye"),     QStringLiteral("t1rtgross"),
+        QStringLiteral("t1rtnet"),     QStringLiteral("t1rtben"),      QStringLiteral("t1rtdedns"),    QStringLiteral("t1rtodedns"),
+        QStringLiteral("t1nstearn"),   QStringLiteral("t1nstpaye"),    QStringLiteral("t1nstgross"),   QStringLiteral("t1nstnet"),
+        QStringLiteral("t1nstben"),    QStringLiteral("t1nstdedns"),   QStringLiteral("t1nstodedns"),
+    };
+    return f;
+}
+
+void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QString& zimorusd, int period, YtdStdEmployee& e,
+                      YtdStdCompanyTotals& company)
+{
+    YtdStdTotals& t = e.t;
+    const QString rowmode = modeOf(o, period);
+    const bool rowUsd = rowmode == QLatin1String("A");
+    const double X = o.crossrate;
+    const int r = o.reportno;
+
+    if (o.salaries && r != 2 && r != 92 && r != 93)
+        t.btotal1 += v[fSalary];
+
+    switch (r) {
+    case 2: {
+        t.nettimetotal += v[fNettime];
+        const bool rowBoth = both(rowmode);
+        if (rowBoth) {
+            const int usd[] = {fNstsalary, fNstearn, fNstben, fNstgross, fNstdedns, fNstodedns, fNstpaye, fNstnet};
+            for (int i = 0; i < 8; ++i)
+                t.amt[size_t(i + 1)] += v[usd[i]];
+        }
+        // The local amounts: in a two-currency period those of the local side, else the totals.
+        const int local2[] = {fRtsalary, fRtearn, fRtben, fRtgross, fRtdedns, fRtodedns, fRtpaye, fRtnet};
+        const int local1[] = {fNetsal, fAllows, fBen, fGross, fDedns, fOdedns, fPaye, fNet};
+        const int* local = rowBoth ? local2 : local1;
+        const bool viewBoth = o.viewmode != QLatin1String("A") && o.viewmode != QLatin1String("N");
+        if (viewBoth && rowUsd) {
+            for (int i = 0; i < 8; ++i)
+                t.amt[size_t(i + 1)] += v[local[i]];
+        } else {
+            t.btotal1 += v[local[0]];
+            t.total2 += v[local[1]];
+            t.bentotal += v[local[2]];
+            t.btotal2 += v[local[3]];
+            t.dednstotal += v[local[4]];
+            t.odednstotal += v[local[5]];
+            t.payetotal += v[local[6]];
+            t.nettotal += v[local[7]];
+        }
+        bool any = t.btotal1 != 0 || t.total2 != 0 || t.btotal2 != 0 || t.bentotal != 0 || t.payetotal != 0 || t.dednstotal != 0
+                   || t.odednstotal != 0 || t.nettotal != 0;
+        for (int i = 1; i <= 8; ++i)
+            any = any || t.amt[size_t(i)] != 0;
+        if (any)
+            t.hasamounts = true;
+        return;
+    }
+    case 83:
+        if ((v[fMedaide] != 0 || v[fMedaidc] != 0 || v[fMedaiddep] != 0) && zimorusd == QLatin1String("A")) {
+            t.btotal1 += v[fMedaide];
+            t.total2 += v[fMedaidc];
+            t.total1 += v[fMedaiddep];
+        } else {
+            t.btotal1 += v[fNstmedaide];
+            t.total2 += v[fNstmedaidc];
+            t.total1 += v[fUmedaiddep];
+        }
+        break;
+    case 86:
+        t.total1 += v[fFune];
+        t.total2 += v[fFunc];
+        break;
+    case 88:
+        t.total1 += v[fPension2e];
+        t.total2 += v[fPension2c];
+        break;
+    case 90:
+        if (rowUsd) {
+            t.amt[1] += v[fPensione];
+            t.amt[2] += v[fPensionc];
+            t.amt[4] += v[fSalary];
+        } else {
+            t.total1 += v[fPensione];
+            t.total2 += v[fPensionc];
+            t.amt[1] += v[fPenue];
+            t.amt[2] += v[fPenuc];
+            t.amt[3] += v[fSalary];
+            t.amt[4] += v[fNstsalary];
+        }
+        if (o.compef && o.mining) {
+            // Summed over the employee's rows like his other totals, as the company total is.
+            const double compef = cents(v[fSalary] * 0.022);
+            t.xamt[1] += compef;
+            company.compef += compef;
+        }
+        break;
+    case 91:
+    case 191: {
+        // Earnings: the row's net salary with its own back pay, US$ amounts at the cross rate.
+        const double local = v[fNetsal] + v[fBackpaysal];
+        double earnings;
+        if (rowUsd) {
+            earnings = cents(local * X);
+        } else {
+            t.xamt[1] = cents(v[fNstsalary] * X);
+            earnings = local + t.xamt[1];
+        }
+        const double second = earnings;
+        t.xamt[1] = t.xamt[2] = 0;
+        const double insurable = v[fNssai];
+        if (v[fNssae] != 0 || v[fNssac] != 0 || v[fUsdnssae] != 0 || v[fUsdnssac] != 0) {
+            if (rowUsd) {
+                t.xamt[1] = cents(v[fNssae] * X);
+                t.xamt[2] = cents(v[fNssac] * X);
+            } else {
+                t.total2 += v[fNssae] + v[fNssac];
+                t.xamt[1] = cents(v[fUsdnssae] * X);
+                t.xamt[2] = cents(v[fUsdnssac] * X);
+            }
+            t.total2 += t.xamt[1] + t.xamt[2];
+            t.amt[1] += t.xamt[1] + t.xamt[2];
+            t.nssapresent = true;
+            t.total1 += insurable;
+        }
+        t.btotal1 += earnings;
+        company.earnings += earnings;
+        const double wcif = cents(earnings * e.wcifrate / 100);
+        t.btotal2 += wcif;
+        company.wcif += wcif;
+        company.secondearnings += second;
+        t.amt[2] += v[fNstsalary];
+        company.usdsalary += v[fNstsalary];
+        const double usdwcif = cents(v[fNstsalary] * e.wcifrate / 100);
+        t.amt[3] += usdwcif;
+        company.usdwcif += usdwcif;
+        if (wcif > 0 || v[fNstsalary] > 0 || t.nssapresent)
+            t.hasamounts = true;
+        return;
+    }
+    case 92:
+        if (rowUsd) {
+            t.amt[1] += v[fNece];
+            t.amt[2] += v[fNecc];
+            t.amt[4] += v[fSalary];
+        } else {
+            t.total1 += v[fNece];
+            t.total2 += v[fNecc];
+            t.amt[1] += v[fUsdnece];
+            t.amt[2] += v[fUsdnecc];
+            t.amt[3] += v[fSalary];
+            t.amt[4] += v[fNstsalary];
+        }
+        break;
+    case 93:
+        if (o.usd) {
+            t.btotal1 += v[fNstmedaide];
+            t.total2 += v[fNstmedaidc];
+            t.total1 += v[fUmedaiddep];
+        } else {
+            t.btotal1 += v[fMedaide];
+            t.total2 += v[fMedaidc];
+            t.total1 += v[fMedaiddep];
+        }
+        break;
+    case 94:
+    case 9:
+        t.xamt[1] += 1;
+        if (rowUsd) {
+            t.total2 += v[fUnion];
+        } else {
+            t.total1 += v[fUnion];
+            t.total2 += v[fUsdunion];
+        }
+        break;
+    case 96:
+        if (v[fStamt] != 0 || v[fNststamt] != 0) {
+            t.total1 += v[fStamt];
+            t.total2 += v[fStime];
+            t.btotal2 += v[fNststamt];
+            if (v[fNststamt] > 0)
+                t.usdshorttime = true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (r == 93) {
+        if (t.total1 != 0 || t.total2 != 0 || t.btotal1 != 0)
+            t.hasamounts = true;
+    } else if (t.total1 != 0 || t.total2 != 0 || t.btotal1 != 0 || t.btotal2 != 0 || t.amt[1] != 0 || t.amt[2] != 0) {
+        t.hasamounts = true;
+    }
+}
+
+std::array<double, 17> ytdStdRowAmounts(const YtdStdOptions& o, const YtdStdEmployee& e)
+{
+    const YtdStdTotals& t = e.t;
+    std::array<double, 17> a{};
+    a[0] = t.btotal1;
+    a[1] = t.total1;
+    a[2] = t.total2;
+    a[3] = t.btotal2;
+    for (int i = 1; i <= 4; ++i)
+        a[size_t(3 + i)] = t.xamt[size_t(i)];
+    a[8] = (o.printmode == QLatin1String("E") || o.viewmode == QLatin1String("N")) ? t.xamt[5] : 0;
+    const bool noUsd = o.viewmode == QLatin1String("N") || o.sem2of2019;
+    for (int i = 1; i <= 8; ++i)
+        a[size_t(8 + i)] = noUsd ? 0 : t.amt[size_t(i)];
+    return a;
+}
+
+// ---- the work-table route ---------------------------------------------------------------------
+
+namespace {
+
+QString trimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+
+QDate parseDate(const QString& s)
+{
+    const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d : QDate::fromString(s.trimmed(), QStringLiteral("d/M/yyyy"));
+}
+
+bool inPptRange(const YtdStdOptions& o, const QString& ppt, const QString& number)
+{
+    const QString p = ppt.trimmed();
+    if (!o.fromppt.isEmpty() && p < o.fromppt.trimmed())
+        return false;
+    if (!o.toppt.isEmpty() && p > o.toppt.trimmed())
+        return false;
+    if (!o.fromppt.isEmpty() && o.fromppt.trimmed() == o.toppt.trimmed()) {
+        const int n = number.trimmed().toInt();
+        if (!o.firstemp.isEmpty() && n < o.firstemp.trimmed().toInt())
+            return false;
+        if (!o.lastemp.isEmpty() && n > o.lastemp.trimmed().toInt())
+            return false;
+    }
+    return true;
+}
+
+// The history's condition of the report (the rows the route reads at all).
+QString reportCondition(int reportno)
+{
+    switch (reportno) {
+    case 90: return QStringLiteral(" and (coalesce(t1pensione, 0) <> 0 or coalesce(t1penue, 0) <> 0 or coalesce(t1penuc, 0) <> 0 "
+                                   "or coalesce(t1pensionc, 0) <> 0)");
+    case 92: return QStringLiteral(" and (coalesce(t1nece, 0) <> 0 or coalesce(t1usdnece, 0) <> 0)");
+    case 94: return QStringLiteral(" and (coalesce(t1union, 0) <> 0 or coalesce(t1usdunion, 0) <> 0)");
+    default: return {};
+    }
+}
+
+struct Period {
+    QDate start, end;
+};
+
+void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,
+                   std::map<QString, std::array<double, 5>>& grades)
+{
+    const int r = o.reportno;
+    const bool twoCurrencyPost = (r == 90 || r == 92 || r == 94) && o.rangecurrency == QLatin1String("N");
+    if (twoCurrencyPost || r == 2) {
+        const YtdStdTotals& t = e.t;
+        if (twoCurrencyPost) {
+            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y', p6total1 = ?, p6total2 = ?, p6btotal1 = ?, p6btotal2 = ?, "
+                                   "p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ?, p5amt6 = ?, p5amt7 = ? "
+                                   "where p5comp = ? and p5ppt = ? and p5number = ?"),
+                    {t.total1, t.total2, t.btotal1, t.btotal2, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6], t.xamt[1], comp, e.ppt,
+                     e.number});
+        } else {
+            // The payroll summary's row: local totals, the US$ amounts, the bank account split.
+            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y', p6btotal1 = ?, p6total2 = ?, p6btotal2 = ?, p6total1 = ?, "
+                                   "p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ?, p5amt6 = ?, p5amt7 = ?, p5amt8 = ?, "
+                                   "p5amt9 = ?, p5amt10 = ?, p5amt11 = ?, p5amt12 = ?, p5amt13 = ?, p5field1 = ?, p5field2 = ? "
+                                   "where p5comp = ? and p5ppt = ? and p5number = ?"),
+                    {t.btotal1, t.total2, t.btotal2, t.nettimetotal, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6],
+                     t.amt[7], t.amt[8], t.bentotal, t.payetotal, t.dednstotal, t.odednstotal, t.nettotal, e.acnt.left(8),
+                     e.acnt.mid(8), comp, e.ppt, e.number});
+        }
+        return;
+    }
+    if (r == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
+        const YtdStdTotals& t = e.t;
+        if ((t.total1 > 0 || t.total2 > 0 || t.btotal2 > 0) && !e.grade.isEmpty()) {
+            std::array<double, 5>& g = grades[e.grade];
+            g[0] += 1;
+            g[1] += t.btotal1;
+            g[2] += t.total1;
+            g[3] += t.total2;
+            g[4] += t.btotal2;
+        }
+        return;
+    }
+    if (r == 91)
+        return;   // the NSSA details of the P4 are not stored
+    const std::array<double, 17> a = ytdStdRowAmounts(o, e);
+    QVariantList binds{comp, e.ppt, e.number, e.name.left(30), e.first.left(20), e.idno.left(20), e.job.left(20)};
+    for (double x : a)
+        binds << x;
+    try {
+        db.exec(QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, "
+                               "a7field3, a7amt1, a7amt2, a7amt3, a7amt4, a7amt5, a7amt6, a7amt7, a7amt8, a7amt9, a7amt10, a7amt11, "
+                               "a7amt12, a7amt13, a7amt14, a7amt15, a7amt16, a7amt17) values (?, ?, ?, ?, ?, ?, ?, '', '', '', "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                binds);
+    } catch (const DbError&) {
+        runWriteFailed(e.number, kYtdStdDuplicate + e.ppt);
+    }
+}
+
+} // namespace
+
+bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* progress)
+{
+    out = YtdStdResult{};
+    Context& c = ctx();
+    const QString comp = c.c2comp;
+    Database& db = dm().ibquorin;
+    try {
+        RunTransaction run;
+        // The employees of the company, and those in the archive only.
+        struct Master {
+            QString ppt, name, fullname, first, idno, nec, grade, medaid, job, acnt, end;
+        };
+        QHash<QString, Master> masters;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1fullname, m.m1first, m.m1idno, m.m1nec, "
+                                                 "m.m1grade, m.m1medaid, m.m1job, m.m1acnt, d.d3end from qvmaster m "
+                                                 "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                                 "where m.m1comp = ? and m.m1number <> '99999'"),
+                                  {comp});
+            while (q.next())
+                masters.insert(trimmed(q, 0), Master{q.value(1).toString(), trimmed(q, 2), trimmed(q, 3), trimmed(q, 4), trimmed(q, 5),
+                                                     trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), trimmed(q, 10),
+                                                     trimmed(q, 11)});
+        }
+        QHash<QString, Master> archived;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select x2number, x2ppt, x2name, x2first, x2idno, x2nec, x2grade, x2medaid, x2job "
+                                                 "from qvxmaster where x2comp = ?"),
+                                  {comp});
+            while (q.next())
+                archived.insert(trimmed(q, 0), Master{q.value(1).toString(), trimmed(q, 2), QString(), trimmed(q, 3), trimmed(q, 4),
+                                                      trimmed(q, 5), trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), QString(), QString()});
+        }
+        QHash<QString, double> wcifRates;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select n2nec, n2wcif from qvnec"));
+            while (q.next())
+                wcifRates.insert(trimmed(q, 0), q.value(1).toDouble());
+        }
+        std::array<Period, 54> periods{};
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select c3period, c3endday from qvcodates where c3comp = ? and c3year = ? order by c3period"),
+                                  {comp, o.year});
+            QDate prevEnd;
+            while (q.next()) {
+                const int p = q.value(0).toInt();
+                const QDate end = parseDate(q.value(1).toString());
+                if (p >= 0 && p < int(periods.size())) {
+                    periods[size_t(p)].end = end;
+                    periods[size_t(p)].start = prevEnd.isValid() ? prevEnd.addDays(1) : (end.isValid() ? QDate(end.year(), end.month(), 1) : QDate());
+                }
+                prevEnd = end;
+            }
+        }
+
+        const QStringList& fields = ytdStdTranFields();
+        QString columns;
+        for (const QString& f : fields)
+            columns += QStringLiteral(", coalesce(") + f + QStringLiteral(", 0)");
+        QSqlQuery t = db.exec(QStringLiteral("select t1number, t1period, t1zimorusd") + columns
+                                  + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?")
+                                  + reportCondition(o.reportno) + QStringLiteral(" order by t1number, t1period"),
+                              {comp, o.year, o.fromperiod, o.toperiod});
+
+        db.exec(QStringLiteral("delete from qvastd where a7comp = ?"), {comp});
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {comp});
+        db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"), {comp});
+        std::map<QString, int> pptCounts;
+        std::map<QString, std::array<double, 5>> grades;
+
+        if (progress)
+            progress->start(0, QStringLiteral("Reading YTD Transactions"));
+        YtdStdEmployee e;
+        bool inHand = false;
+        bool taken = false;
+        auto finish = [&]() {
+            if (!inHand)
+                return;
+            if (taken) {
+                if (e.t.hasamounts) {
+                    writeEmployee(db, o, e, comp, grades);
+                    if (!(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
+                        && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
+                        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                                {comp, e.ppt, e.number});
+                    pptCounts[e.ppt] += 1;
+                    ++out.printcount;
+                }
+                out.employees << e;
+            }
+        };
+        QList<double> v;
+        v.reserve(fields.size());
+        while (t.next()) {
+            const QString number = trimmed(t, 0);
+            const int period = t.value(1).toInt();
+            if (!inHand || number != e.number.trimmed()) {
+                finish();
+                // A new employee: his own record, or the archive's name, or his number alone.
+                e = YtdStdEmployee{};
+                inHand = true;
+                const auto m = masters.constFind(number);
+                const Master* src = m != masters.constEnd() ? &*m : nullptr;
+                if (!src) {
+                    const auto x = archived.constFind(number);
+                    if (x != archived.constEnd())
+                        src = &*x;
+                    e.archived = true;
+                }
+                e.number = t.value(0).toString();
+                if (src) {
+                    e.ppt = src->ppt;
+                    e.first = src->first;
+                    e.idno = src->idno;
+                    e.nec = src->nec;
+                    e.grade = src->grade;
+                    e.medaid = src->medaid;
+                    e.job = src->job;
+                    e.acnt = src->acnt;
+                    e.end = src->end;
+                    e.fullname = src->fullname.isEmpty() ? (src->first.isEmpty() ? src->name : src->first + QLatin1Char(' ') + src->name).left(30)
+                                                         : src->fullname;
+                    QString pslip = src->first.isEmpty() ? src->name : src->first + QLatin1Char(' ') + src->name;
+                    pslip.replace(QLatin1Char(','), QLatin1Char(' '));
+                    e.name = pslip.left(30);
+                } else {
+                    e.name = number;
+                }
+                e.wcifrate = wcifRates.value(e.nec.trimmed(), 0);
+                taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number);
+                if (taken) {
+                    ++out.read;
+                    if (progress) {
+                        progress->setCaption(number + QLatin1Char(' ') + e.name);
+                        progress->step();
+                    }
+                }
+            }
+            if (!taken)
+                continue;
+            // The choice of council or society.
+            bool selected = true;
+            if (o.specific) {
+                if (o.reportno == 83 || o.reportno == 93)
+                    selected = e.medaid.trimmed().rightJustified(3, QLatin1Char(' ')) == o.society.trimmed().rightJustified(3, QLatin1Char(' '));
+                else
+                    selected = e.nec.trimmed() == o.council.trimmed();
+            }
+            if (!selected)
+                continue;
+            v.clear();
+            for (int i = 0; i < fields.size(); ++i)
+                v << t.value(3 + i).toDouble();
+            ytdStdAccumulate(o, v, t.value(2).toString().trimmed(), period, e, out.company);
+            // End date before a paid period: the period's end day, for this run only.
+            if (period >= 0 && period < int(periods.size())) {
+                const Period& pd = periods[size_t(period)];
+                const QDate end = parseDate(e.end);
+                if (pd.end.isValid() && end.isValid() && pd.start.isValid() && end <= pd.start) {
+                    e.end = pd.end.toString(QStringLiteral("dd/MM/yyyy"));
+                    e.endmoved = true;
+                }
+            }
+        }
+        finish();
+        t.finish();
+
+        for (const auto& [ppt, n] : pptCounts)
+            db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {n, comp, ppt});
+        if (o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
+            db.exec(QStringLiteral("delete from qvneceng where n2comp = ?"), {comp});
+            for (const auto& [grade, g] : grades)
+                if (g[2] != 0 || g[3] != 0 || g[4] != 0)
+                    db.exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2salary, n2nece, n2necc, n2union) "
+                                           "values (?, ?, ?, ?, ?, ?, ?)"),
+                            {comp, grade, int(g[0]), g[1], g[2], g[3], g[4]});
+        }
+        run.commit();
+        if (progress)
+            progress->finish();
+        out.ok = true;
+        return true;
+    } catch (const DbError& err) {
+        if (progress)
+            progress->finish();
+        out.error = err.message();
+        dialogs().error(kYtdStdRunFailed + err.message());
+        return false;
+    }
+}
+
+} // namespace qv
