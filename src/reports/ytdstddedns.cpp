@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -72,7 +74,7 @@ struct OpenerRow {
 const OpenerRow kOpeners[] = {
     {2, "", "Y", "printtransummary", true},
     {2, "", "N", "printtransummary", false},   // the both-currencies summary layout
-    {5, "", "", "printytdallow", true},
+    {5, "", "", "printytdallow", false},       // the allowance choice is not built
     {9, "", "", "printytdunion", true},
     {10, "", "", "", true},
     {67, "", "", "", true},
@@ -91,9 +93,9 @@ const OpenerRow kOpeners[] = {
     {94, "", "Y", "printunion", true},
     {94, "", "N", "printunion", true},
     {96, "", "", "printytdstd", true},
-    {101, "", "", "preppayeexcel", true},
-    {151, "", "", "", true},
-    {152, "", "", "", true},
+    {101, "", "", "preppayeexcel", false},
+    {151, "", "", "", false},
+    {152, "", "", "", false},
     {191, "", "", "printytdnssa", false},
 };
 
@@ -139,6 +141,30 @@ bool ytdStdAvailable(int reportno, const QString& rangecurrency, const QString& 
 {
     const OpenerRow* r = openerRow(reportno, rangecurrency, neckind);
     return r && r->built;
+}
+
+std::array<QString, 54> ytdStdPeriodCurrency(int year, const QString& companymode)
+{
+    std::array<QString, 54> modes;
+    modes.fill(companymode.isEmpty() ? QStringLiteral("N") : companymode);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7period, c7usenostra from qvcotots where c7comp = ? and c7taxyear = ? "
+                                                    "and c7ppt = '999'"),
+                                     {ctx().c2comp, year});
+    while (q.next()) {
+        const int p = q.value(0).toInt();
+        const QString letter = q.value(1).toString().trimmed();
+        if (p >= 0 && p < int(modes.size()) && !letter.isEmpty())
+            modes[size_t(p)] = letter;
+    }
+    return modes;
+}
+
+QString ytdStdRangeCurrency(const std::array<QString, 54>& modes, int fromperiod, int toperiod)
+{
+    QString usage = QStringLiteral("Y");
+    for (int p = std::max(0, fromperiod); p <= toperiod && p < int(modes.size()); ++p)
+        usage = nextRangeUsage(usage, modes[size_t(p)]);
+    return usage;
 }
 
 // ---- the row rules ----------------------------------------------------------------------------
@@ -433,6 +459,10 @@ void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e
                    std::map<QString, std::array<double, 5>>& grades)
 {
     const int r = o.reportno;
+    if (o.marksonly) {
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"), {comp, e.ppt, e.number});
+        return;
+    }
     const bool twoCurrencyPost = (r == 90 || r == 92 || r == 94) && o.rangecurrency == QLatin1String("N");
     if (twoCurrencyPost || r == 2) {
         const YtdStdTotals& t = e.t;
@@ -566,7 +596,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             if (taken) {
                 if (e.t.hasamounts) {
                     writeEmployee(db, o, e, comp, grades);
-                    if (!(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
+                    if (!o.marksonly && !(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
                         && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
                         db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"),
                                 {comp, e.ppt, e.number});
@@ -654,7 +684,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
 
         for (const auto& [ppt, n] : pptCounts)
             db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {n, comp, ppt});
-        if (o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
+        if (!o.marksonly && o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
             db.exec(QStringLiteral("delete from qvneceng where n2comp = ?"), {comp});
             for (const auto& [grade, g] : grades)
                 if (g[2] != 0 || g[3] != 0 || g[4] != 0)

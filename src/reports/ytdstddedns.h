@@ -76,7 +76,16 @@ struct YtdStdOptions {
     double crossrate = 1;          // the viewed period's cross rate
     bool mining = false;           // the company's sector is "Min"
     bool sem2of2019 = false;       // the viewed period is semester 2 of tax year 2019
+    // The transaction-filter route: only the pay-master print marks of the employees with rows of
+    // the report in the range (the layout sums the history itself); no QVASTD row, no post.
+    bool marksonly = false;
 };
+
+// The currency mode of every period of `year` as the company-total rows hold it (the company's
+// mode where a period has none), read only; and the range's state (rangecurrency): "N" when a
+// period of the range paid both currencies, "Z" when one paid ZWG only, else "Y" (US$ only).
+std::array<QString, 54> ytdStdPeriodCurrency(int year, const QString& companymode);
+QString ytdStdRangeCurrency(const std::array<QString, 54>& modes, int fromperiod, int toperiod);
 
 // The working totals of one employee.
 struct YtdStdTotals {
