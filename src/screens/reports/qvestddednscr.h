@@ -27,6 +27,9 @@ public:
     YtdStdOptions stdOptions() const;
     // The report name shown ("Report Name") and the window caption.
     QString reportName() const;
+    int reportNo() const { return reportno_; }
+    // The menu asked for the composite report ("Composite Reports").
+    bool compositeAsked() const { return composite_; }
 
     void btnoptionsClick();
     void edtscryearClick();
