@@ -94,8 +94,8 @@ const OpenerRow kOpeners[] = {
     {94, "", "N", "printunion", true},
     {96, "", "", "printytdstd", true},
     {101, "", "", "preppayeexcel", false},
-    {151, "", "", "", false},
-    {152, "", "", "", false},
+    {151, "", "", "", true},
+    {152, "", "", "", true},
     {191, "", "", "printytdnssa", false},
 };
 

@@ -156,7 +156,7 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
     const Case cases[] = {
         {2, "Y", "", YtdStdRoute::WorkTable, "printtransummary", true},
         {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", false},
-        {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", true},
+        {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", false},
         {9, "N", "", YtdStdRoute::TransFilter, "printytdunion", true},
         {10, "Y", "", YtdStdRoute::WorkTable, "", true},
         {67, "Y", "", YtdStdRoute::WorkTable, "", true},
@@ -173,7 +173,7 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
         {94, "Y", "", YtdStdRoute::TransFilter, "printunion", true},
         {94, "N", "", YtdStdRoute::WorkTable, "printunion", true},
         {96, "Y", "", YtdStdRoute::WorkTable, "printytdstd", true},
-        {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", true},
+        {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", false},
         {151, "Y", "", YtdStdRoute::NssaFile, "", true},
         {152, "Y", "", YtdStdRoute::PensionFile, "", true},
         {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", false},

@@ -10,6 +10,7 @@
 #include "support/widgetevents.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,22 @@ TEST_F(YtdStdScreen, AReportWithoutItsLayoutIsRefusedBeforeAnythingRuns)
         EXPECT_TRUE(dialogs->texts().contains(kYtdStdNotAvailable)) << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(value(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC' and a7name = 'Kept'")).toInt(), 1);
     }
+}
+
+TEST_F(YtdStdScreen, ThePensionFundItemWritesItsFileUnderTheShownName)
+{
+    sql(QStringLiteral("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT, Y2QTY) values ('ABC', '    1', 2025, 2, 1, 91, 40, 0)"));
+    auto s = open(152, QStringLiteral("Y"));
+    EXPECT_FALSE(visible(s.get(), "edtfromperiod"));
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edtfilename")->text(), QStringLiteral("ABC YTD Pension Fund Current No Sal- 310325.csv"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F8);
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("1,Moyo,Tendai,M,,,,,40.00,1,2,2025")) << lines[1].toStdString();
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
 }
 
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)

@@ -10,6 +10,7 @@
 #include "common/paramrec.h"
 #include "reports/composite.h"
 #include "reports/earncostlayouts.h"
+#include "reports/stddednfiles.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
@@ -18,6 +19,8 @@
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -554,8 +557,32 @@ bool Tqvestddedn::runReport()
     c.p7flag84 = QStringLiteral("N");
     c.periodmode = o.viewmode;
 
-    YtdStdOptions run = o;
     const YtdStdRoute route = ytdStdRoute(reportno_, o.rangecurrency);
+    if (route == YtdStdRoute::NssaFile || route == YtdStdRoute::PensionFile) {
+        // The files the screen writes itself, whatever output was asked for, in the company's folder.
+        QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
+        StdFileResult written;
+        if (route == YtdStdRoute::NssaFile) {
+            NssaFileOptions f;
+            f.year = o.year;
+            f.fromperiod = o.fromperiod;
+            f.fromppt = o.fromppt;
+            f.toppt = o.toppt;
+            f.firstemp = o.firstemp;
+            f.lastemp = o.lastemp;
+            f.periodcurrency = o.periodcurrency;
+            f.viewmode = o.viewmode;
+            written = writeNssaAdjustments(f, vars().outfilepath, &runprogress);
+        } else {
+            written = writePensionContributions(cmbsal->currentText() == kYes, vars().outfilepath, &runprogress);
+        }
+        FrameCounts n;
+        n.ran = true;
+        n.marked = written.lines;
+        showCounts(n);
+        return written.ok;
+    }
+    YtdStdOptions run = o;
     if (route == YtdStdRoute::TransFilter)
         run.marksonly = true;
     YtdStdResult result;
