@@ -93,7 +93,7 @@ const OpenerRow kOpeners[] = {
     {94, "", "Y", "printunion", true},
     {94, "", "N", "printunion", true},
     {96, "", "", "printytdstd", true},
-    {101, "", "", "preppayeexcel", false},
+    {101, "", "", "preppayeexcel", true},
     {151, "", "", "", true},
     {152, "", "", "", true},
     {191, "", "", "printytdnssa", false},
@@ -701,6 +701,25 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         if (progress)
             progress->finish();
         out.error = err.message();
+        dialogs().error(kYtdStdRunFailed + err.message());
+        return false;
+    }
+}
+
+bool runYtdStdPayeMarks(int year, int period)
+{
+    const QString comp = ctx().c2comp;
+    Database& db = dm().ibquorin;
+    try {
+        RunTransaction run;
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ?"), {comp});
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and exists (select p2number from qvpaye "
+                               "where qvpaye.p2comp = qvpmaster.p5comp and qvpaye.p2number = qvpmaster.p5number and p2taxyear = ? "
+                               "and p2period = ?)"),
+                {comp, year, period});
+        run.commit();
+        return true;
+    } catch (const DbError& err) {
         dialogs().error(kYtdStdRunFailed + err.message());
         return false;
     }

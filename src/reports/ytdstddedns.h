@@ -131,6 +131,12 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
 // The QVASTD amounts A7AMT1 .. A7AMT17 of an employee (index 0 is A7AMT1).
 std::array<double, 17> ytdStdRowAmounts(const YtdStdOptions& o, const YtdStdEmployee& e);
 
+// The PAYE calculations export's marks (report 101): in one transaction, this company's pay-master
+// rows marked "Y" where the employee has a PAYE working of the year and period, "N" otherwise. No
+// other field is written (the export reads the tax numbers from the employees' records). False
+// when a statement failed: reported, nothing kept, nothing to export.
+bool runYtdStdPayeMarks(int year, int period);
+
 // The work-table route in one transaction. False when it failed: reported once, nothing kept.
 bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* progress = nullptr);
 

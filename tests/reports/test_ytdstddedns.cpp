@@ -173,7 +173,7 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
         {94, "Y", "", YtdStdRoute::TransFilter, "printunion", true},
         {94, "N", "", YtdStdRoute::WorkTable, "printunion", true},
         {96, "Y", "", YtdStdRoute::WorkTable, "printytdstd", true},
-        {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", false},
+        {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", true},
         {151, "Y", "", YtdStdRoute::NssaFile, "", true},
         {152, "Y", "", YtdStdRoute::PensionFile, "", true},
         {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", false},
@@ -326,6 +326,30 @@ TEST_F(YtdStdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvastd"), false), astd);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false), pmaster);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvppt"), false), ppt);
+}
+
+TEST_F(YtdStdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2paye) values (?, '    2', 2025, 3, 10)"), {comp});
+    exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2paye) values ('XYZ', '    3', 2025, 3, 10)"));
+    exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2paye) values ('ABC', '    1', 2025, 2, 10)"));
+    dm().ibquorin.commit();
+    const QStringList before = storedTables();
+    ASSERT_TRUE(runYtdStdPayeMarks(2025, 3));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ' and p5fmedaid = 'Y'")).toInt(), 3);
+    EXPECT_EQ(storedTables(), before);   // the tax numbers of the pay run stay
+    // A statement that fails keeps the marks as they were.
+    exec(QStringLiteral("create exception qvtestfail 'forced failure'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtestpm for qvpmaster before update as begin if (new.p5fmedaid = 'Y') then exception qvtestfail; end"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2paye) values ('ABC', '    3', 2025, 3, 10)"));
+    dm().ibquorin.commit();
+    EXPECT_FALSE(runYtdStdPayeMarks(2025, 3));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed));
 }
 
 TEST(YtdStdNssaRule, EarningsCountTheNetSalaryOnceWithItsOwnBackPay)

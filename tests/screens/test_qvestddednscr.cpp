@@ -10,7 +10,9 @@
 #include "support/widgetevents.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +161,28 @@ TEST_F(YtdStdScreen, ThePensionFundItemWritesItsFileUnderTheShownName)
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[1].startsWith("1,Moyo,Tendai,M,,,,,40.00,1,2,2025")) << lines[1].toStdString();
     EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, PayeCalculationsExportMarksAndWritesOrStopsOnAFailedStatement)
+{
+    sql(QStringLiteral("insert into QVPAYE (P2COMP, P2NUMBER, P2TAXYEAR, P2PERIOD, P2ZIMORUSD, P2PAYE) values ('ABC', '    2', 2025, 3, 'Z', 10)"));
+    auto s = open(101, QStringLiteral("N"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F8);
+    EXPECT_EQ(value(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")).toString().trimmed(), QStringLiteral("2"));
+    const QFileInfo written(vars().outfilepath);
+    EXPECT_TRUE(written.exists()) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(written.fileName().startsWith(QLatin1String("ABC Tin PAYE Calc Per 3- 310325"))) << written.fileName().toStdString();
+    QFile::remove(vars().outfilepath);
+    // The mark statement fails: nothing is exported.
+    sql(QStringLiteral("create exception qvtestfail 'forced failure'"));
+    sql(QStringLiteral("create trigger qvtestpm for qvpmaster before update as begin if (new.p5fmedaid = 'Y') then exception qvtestfail; end"));
+    auto again = open(101, QStringLiteral("N"));
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(again.get(), "edtcompanyname"), Qt::Key_F8);
+    EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(QFileInfo(vars().outfilepath).absolutePath()).entryList({QStringLiteral("*PAYE Calc*")}).isEmpty());
 }
 
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)

@@ -10,6 +10,7 @@
 #include "common/paramrec.h"
 #include "reports/composite.h"
 #include "reports/earncostlayouts.h"
+#include "reports/payecalcfile.h"
 #include "reports/stddednfiles.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
@@ -581,6 +582,15 @@ bool Tqvestddedn::runReport()
         n.marked = written.lines;
         showCounts(n);
         return written.ok;
+    }
+    for (size_t p = 0; p < modes_.size() && p < c.periodcurrency.size(); ++p)
+        c.periodcurrency[p] = modes_[p];
+    if (route == YtdStdRoute::PayeExport) {
+        // The marks first; a failed statement exports nothing.
+        QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
+        if (!runYtdStdPayeMarks(o.year, o.fromperiod))
+            return false;
+        return preppayeexcel(cmbtinno->currentText() == kYes);
     }
     YtdStdOptions run = o;
     if (route == YtdStdRoute::TransFilter)
