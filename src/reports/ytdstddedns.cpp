@@ -725,4 +725,181 @@ bool runYtdStdPayeMarks(int year, int period)
     }
 }
 
+bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progress)
+{
+    out = YtdStdResult{};
+    const Context& c = ctx();
+    const QString comp = c.c2comp;
+    Database& db = dm().ibquorin;
+    try {
+        RunTransaction run;
+        struct Code {
+            QString type, reg, usd;
+        };
+        QHash<int, Code> codes;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {comp});
+            while (q.next())
+                codes.insert(q.value(0).toInt(), Code{q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
+        }
+        struct Person {
+            QString ppt, name, first, idno, job, nec, blind, disabled, birth;
+            bool found = false;
+        };
+        QHash<QString, Person> people;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select x2number, x2ppt, x2name, x2first, x2idno, x2job, x2nec, x2blind, x2disabled, x2birth "
+                                                 "from qvxmaster where x2comp = ?"),
+                                  {comp});
+            while (q.next())
+                people.insert(trimmed(q, 0), Person{q.value(1).toString(), trimmed(q, 2), trimmed(q, 3), trimmed(q, 4), trimmed(q, 5),
+                                                    trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), true});
+            QSqlQuery m = db.exec(QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1idno, m.m1job, m.m1nec, m.m1blind, "
+                                                 "m.m1disabled, d.d3birth from qvmaster m left join qvdates d on d.d3comp = m.m1comp "
+                                                 "and d.d3number = m.m1number where m.m1comp = ?"),
+                                  {comp});
+            while (m.next())
+                people.insert(trimmed(m, 0), Person{m.value(1).toString(), trimmed(m, 2), trimmed(m, 3), trimmed(m, 4), trimmed(m, 5),
+                                                    trimmed(m, 6), trimmed(m, 7), trimmed(m, 8), trimmed(m, 9), true});
+        }
+        // Per employee: medical aid and the count of history rows of the range; medical expenses.
+        struct Medical {
+            double aid = 0, usdaid = 0, exp = 0, otherexp = 0;
+            int rows = 0;
+        };
+        QHash<QString, Medical> medical;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select t1number, count(*), sum(coalesce(t1medaide, 0)), sum(coalesce(t1nstmedaide, 0)) from qvtran "
+                                                 "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+                                  {comp, o.year, o.fromperiod, o.toperiod});
+            while (q.next()) {
+                Medical& md = medical[trimmed(q, 0)];
+                md.rows = q.value(1).toInt();
+                md.aid = q.value(2).toDouble();
+                md.usdaid = q.value(3).toDouble();
+            }
+            QSqlQuery e = db.exec(QStringLiteral("select m5number, m5curr, sum(coalesce(m5amt, 0)) from qvmedexp where m5comp = ? and m5year = ? "
+                                                 "and m5period >= ? and m5period <= ? group by m5number, m5curr"),
+                                  {comp, o.year, o.fromperiod, o.toperiod});
+            while (e.next()) {
+                Medical& md = medical[trimmed(e, 0)];
+                const QString cur = trimmed(e, 1);
+                if (cur.isEmpty() || cur == QLatin1String("R"))
+                    md.exp += e.value(2).toDouble();
+                else
+                    md.otherexp += e.value(2).toDouble();
+            }
+        }
+        QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, coalesce(y1amt, 0) from qvytdallow where y1comp = ? and y1year = ? "
+                                             "and y1period >= ? and y1period <= ? order by y1number, y1period, y1seq"),
+                              {comp, o.year, o.fromperiod, o.toperiod});
+        db.exec(QStringLiteral("delete from qvastd where a7comp = ?"), {comp});
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {comp});
+        const bool twoCurrencies = o.viewmode != QLatin1String("N") && o.viewmode != QLatin1String("A");
+        const QDate yearEnd(o.year, 12, 31);
+        QString number;
+        bool inHand = false, taken = false;
+        std::array<double, 23> amt{};   // A7AMT1 .. A7AMT22
+        Person person;
+        auto finish = [&] {
+            if (!inHand || !taken)
+                return;
+            QVariantList binds{comp, person.ppt, number, person.name.isEmpty() ? number.trimmed() : (person.first.isEmpty() ? person.name : person.first + QLatin1Char(' ') + person.name).left(30),
+                               person.first.left(20), person.idno.left(20), person.job.left(20)};
+            for (int i = 1; i <= 22; ++i)
+                binds << amt[size_t(i)];
+            db.exec(QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, a7field3, "
+                                   "a7amt1, a7amt2, a7amt3, a7amt4, a7amt5, a7amt6, a7amt7, a7amt8, a7amt9, a7amt10, a7amt11, a7amt12, a7amt13, "
+                                   "a7amt14, a7amt15, a7amt16, a7amt17, a7amt18, a7amt19, a7amt20, a7amt21, a7amt22) values (?, ?, ?, ?, ?, ?, ?, "
+                                   "'', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    binds);
+            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"), {comp, person.ppt, number});
+            ++out.printcount;
+        };
+        if (progress)
+            progress->start(0, QStringLiteral("Reading YTD Allowances"));
+        while (a.next()) {
+            const QString n = trimmed(a, 0);
+            if (!inHand || n != number.trimmed()) {
+                finish();
+                inHand = true;
+                number = a.value(0).toString();
+                amt.fill(0);
+                const auto p = people.constFind(n);
+                person = p != people.constEnd() ? *p : Person{};
+                taken = n != QLatin1String("99999") && inPptRange(o, person.ppt, n);
+                if (!taken)
+                    continue;
+                ++out.read;
+                if (progress) {
+                    progress->setCaption(n + QLatin1Char(' ') + person.name);
+                    progress->step();
+                }
+                // Credits per history row of the range, medical aid and expenses.
+                const Medical md = medical.value(n);
+                const QDate birth = parseDate(person.birth);
+                int age = 0;
+                if (birth.isValid()) {
+                    age = yearEnd.year() - birth.year();
+                    if (yearEnd.month() < birth.month() || (yearEnd.month() == birth.month() && yearEnd.day() < birth.day()))
+                        --age;
+                }
+                double perRow = 0;
+                if (person.blind == QLatin1String("Y"))
+                    perRow += o.blindcredit;
+                if (person.disabled == QLatin1String("Y"))
+                    perRow += o.disabledcredit;
+                if (age > 55)
+                    perRow += o.viewmode == QLatin1String("N") ? 6000 : 75;
+                amt[18] = perRow * md.rows;
+                amt[19] = md.aid / 2;
+                amt[20] = md.exp / 2;
+                amt[21] = md.otherexp / 2;
+                amt[22] = md.usdaid / 2;
+            }
+            if (!taken)
+                continue;
+            if (o.specific && person.nec.trimmed() != o.council.trimmed())
+                continue;
+            const int code = a.value(1).toInt();
+            const double y = a.value(2).toDouble();
+            const Code k = codes.value(code);
+            const bool reg = k.reg != QLatin1String("N");
+            if (twoCurrencies && k.usd != QLatin1String("N") && !k.usd.isEmpty() && code != 0) {
+                if (k.type == QLatin1String("X")) amt[11] += y;
+                else if (k.type == QLatin1String("G")) amt[14] += y;
+                else if (code == 15) amt[15] += y;
+                else if (code == 10) amt[16] += y;
+                else if (code == 83) amt[17] += y;
+                else if (k.type == QLatin1String("B")) amt[12] += y;
+                else if (reg) amt[10] += y;
+                else amt[13] += y;
+            } else {
+                if (k.type == QLatin1String("X")) amt[2] += y;
+                else if (k.type == QLatin1String("S")) amt[3] += y;
+                else if (k.type == QLatin1String("G")) amt[5] += y;
+                else if (code == 15) amt[6] += y;
+                else if (code == 10) amt[7] += y;
+                else if (code == 83) amt[8] += y;
+                else if (k.type == QLatin1String("B")) amt[9] += y;
+                else if (reg) amt[1] += y;
+                else amt[4] += y;
+            }
+        }
+        finish();
+        a.finish();
+        run.commit();
+        if (progress)
+            progress->finish();
+        out.ok = true;
+        return true;
+    } catch (const DbError& err) {
+        if (progress)
+            progress->finish();
+        out.error = err.message();
+        dialogs().error(kYtdStdRunFailed + err.message());
+        return false;
+    }
+}
+
 } // namespace qv

@@ -79,6 +79,8 @@ struct YtdStdOptions {
     // The transaction-filter route: only the pay-master print marks of the employees with rows of
     // the report in the range (the layout sums the history itself); no QVASTD row, no post.
     bool marksonly = false;
+    // The ZIMRA return (68): the per-period blind and disabled credits of the tax-credit routine.
+    double blindcredit = 0, disabledcredit = 0;
 };
 
 // The currency mode of every period of `year` as the company-total rows hold it (the company's
@@ -130,6 +132,13 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
 
 // The QVASTD amounts A7AMT1 .. A7AMT17 of an employee (index 0 is A7AMT1).
 std::array<double, 17> ytdStdRowAmounts(const YtdStdOptions& o, const YtdStdEmployee& e);
+
+// The ZIMRA return (report 68) in one transaction: this company's QVASTD emptied, then one row per
+// employee with allowance rows (QVYTDALLOW) in the year and period range, his allowances by type and
+// code, the credits per history row of the range, half his medical aid and half his medical
+// expenses of the viewed year and range; every employee written is counted (printcount) and marked
+// in his pay-master row for the summary.
+bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progress = nullptr);
 
 // The PAYE calculations export's marks (report 101): in one transaction, this company's pay-master
 // rows marked "Y" where the employee has a PAYE working of the year and period, "N" otherwise. No

@@ -352,6 +352,57 @@ TEST_F(YtdStdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed));
 }
 
+TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)
+{
+    const std::tuple<int, const char*, const char*, const char*> codes[] = {
+        {1, "T", "Y", "N"}, {2, "T", "N", "N"}, {3, "X", "Y", "N"}, {15, "T", "Y", "N"}, {4, "B", "Y", "N"}, {5, "T", "Y", "Y"}, {10, "T", "Y", "N"}};
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        for (const auto& [code, type, reg, usd] : codes)
+            exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1reg, a1nstflag) values (?, ?, 'A', ?, ?, ?)"),
+                 {comp, code, QString::fromLatin1(type), QString::fromLatin1(reg), QString::fromLatin1(usd)});
+        int seq = 0;
+        for (int p = 1; p <= 3; ++p)
+            for (const auto& [code, type, reg, usd] : codes)
+                exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, ?, ?, ?, ?)"),
+                     {comp, p, ++seq, code, code * 10.0});
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    2', 2025, 2, 1, 1, 5)"), {comp});
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, 4, 1, 1, 500)"), {comp});
+        const std::tuple<int, int, double, const char*> exp[] = {{2025, 2, 40, ""}, {2025, 3, 10, "U"}, {2025, 7, 99, ""}, {2024, 2, 77, ""}};
+        int m = 0;
+        for (const auto& [year, period, amount, cur] : exp)
+            exec(QStringLiteral("insert into qvmedexp (m5comp, m5number, m5year, m5period, m5date, m5refer, m5amt, m5curr) values (?, '    1', ?, ?, "
+                                "'01/01/2025', ?, ?, ?)"),
+                 {comp, year, period, QString::number(++m), amount, QString::fromLatin1(cur)});
+    }
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1969' where d3number = '    2'"));
+    exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1number = '    2'"));
+    dm().ibquorin.commit();
+    YtdStdOptions o = options(68);
+    o.blindcredit = 100;
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdZimra(o, r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(r.printcount, 2);   // every employee written is counted, so the summary prints
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    auto amounts = [&](const char* number) {
+        QStringList a;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a7amt1, a7amt2, a7amt3, a7amt4, a7amt5, a7amt6, a7amt7, a7amt8, a7amt9, a7amt10, "
+                                                        "a7amt11, a7amt12, a7amt13, a7amt14, a7amt15, a7amt16, a7amt17, a7amt18, a7amt19, a7amt20, "
+                                                        "a7amt21, a7amt22 from qvastd where a7comp = 'ABC' and a7number = ?"),
+                                         {QString::fromLatin1(number)});
+        EXPECT_TRUE(q.next()) << number;
+        for (int i = 0; i < 22; ++i)
+            a << QString::number(q.value(i).toDouble());
+        return a.join(QLatin1Char(' '));
+    };
+    // 1: regular 3 x 10, non-regular 3 x 20, "X" 3 x 30, code 15 and 10 in their own columns before
+    // the regular split, "B" 3 x 40, US$ regular code 5 3 x 50; no credits (45 at the year's end);
+    // half of medical aid 90 / US$ 2, half the range's expenses 40 local and 10 other.
+    EXPECT_EQ(amounts("    1"), QStringLiteral("30 90 0 60 0 450 300 0 120 150 0 0 0 0 0 0 0 0 45 20 5 1"));
+    // 2: one row of code 1; 56 at the year's end and blind: (75 + 100) for each of 3 history rows.
+    EXPECT_EQ(amounts("    2"), QStringLiteral("5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 525 30 0 0 0"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvastd where a7comp = 'XYZ'")).toInt(), 1);
+}
+
 TEST(YtdStdNssaRule, EarningsCountTheNetSalaryOnceWithItsOwnBackPay)
 {
     YtdStdOptions o;

@@ -595,8 +595,10 @@ bool Tqvestddedn::runReport()
     YtdStdOptions run = o;
     if (route == YtdStdRoute::TransFilter)
         run.marksonly = true;
+    run.blindcredit = c.blindcredit;
+    run.disabledcredit = c.disabledcredit;
     YtdStdResult result;
-    if (!runYtdStdWorkTable(run, result, &runprogress))
+    if (route == YtdStdRoute::AllowWalk ? !runYtdStdZimra(run, result, &runprogress) : !runYtdStdWorkTable(run, result, &runprogress))
         return false;
     FrameCounts n;
     n.ran = true;
