@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -416,6 +417,48 @@ namespace {
 
 QString trimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
 
+// A statement run often in the walk: prepared once, bound by position; a failure throws.
+void runPrepared(Database& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery& q = db.prepared(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QLatin1Char('\n') + sql);
+}
+
+// The history columns a report reads (the others stay 0).
+QList<int> neededFields(const YtdStdOptions& o)
+{
+    QList<int> f;
+    auto add = [&f](std::initializer_list<int> list) {
+        for (int x : list)
+            if (!f.contains(x))
+                f << x;
+    };
+    if (o.salaries)
+        add({fSalary});
+    switch (o.reportno) {
+    case 2:
+        add({fNettime, fNetsal, fAllows, fBen, fGross, fDedns, fOdedns, fPaye, fNet, fRtsalary, fRtearn, fRtben, fRtgross, fRtdedns,
+             fRtodedns, fRtpaye, fRtnet, fNstsalary, fNstearn, fNstben, fNstgross, fNstdedns, fNstodedns, fNstpaye, fNstnet});
+        break;
+    case 83:
+    case 93: add({fMedaide, fMedaidc, fMedaiddep, fNstmedaide, fNstmedaidc, fUmedaiddep}); break;
+    case 86: add({fFune, fFunc}); break;
+    case 88: add({fPension2e, fPension2c}); break;
+    case 90: add({fPensione, fPensionc, fPenue, fPenuc, fSalary, fNstsalary}); break;
+    case 91:
+    case 191: add({fNetsal, fBackpaysal, fNstsalary, fNssae, fNssac, fUsdnssae, fUsdnssac, fNssai}); break;
+    case 92: add({fNece, fNecc, fUsdnece, fUsdnecc, fSalary, fNstsalary}); break;
+    case 9:
+    case 94: add({fUnion, fUsdunion}); break;
+    case 96: add({fStamt, fNststamt, fStime}); break;
+    default: break;
+    }
+    return f;
+}
+
 QDate parseDate(const QString& s)
 {
     const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -455,32 +498,122 @@ struct Period {
     QDate start, end;
 };
 
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+// This company's pay-master rows as stored, read once: a row is written only when its print mark
+// or one of the report's columns changes, and the marks the run does not reach are cleared after
+// the walk, so a run repeated over the same figures writes nothing again.
+class PmasterRows {
+public:
+    PmasterRows(Database& db, const QString& comp) : db_(db), comp_(comp)
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number, p5fmedaid, ") + kColumns.join(QStringLiteral(", "))
+                                  + QStringLiteral(" from qvpmaster where p5comp = ?"),
+                              {comp});
+        while (q.next()) {
+            Row r;
+            r.ppt = q.value(0).toString();
+            r.number = q.value(1).toString();
+            r.mark = q.value(2).toString().trimmed();
+            for (int i = 0; i < kColumns.size(); ++i)
+                r.values.insert(kColumns[i], q.value(3 + i));
+            rows_.insert(key(r.ppt, q.value(1).toString()), r);
+        }
+    }
+    // Marks the employee's row "Y" with `values` in `columns`; a missing row is skipped.
+    void post(const QString& ppt, const QString& number, const QStringList& columns, const QVariantList& values)
+    {
+        auto it = rows_.find(key(ppt, number));
+        if (it == rows_.end())
+            return;
+        Row& r = *it;
+        r.posted = true;
+        bool same = r.mark == QLatin1String("Y");
+        for (int i = 0; same && i < columns.size(); ++i) {
+            const QVariant& held = r.values.value(columns[i]);
+            const QVariant& v = values[i];
+            if (v.typeId() == QMetaType::Double)
+                same = std::fabs(held.toDouble() - v.toDouble()) < 0.000001 && !held.isNull();
+            else
+                same = held.toString().trimmed() == v.toString().trimmed() && !held.isNull();
+        }
+        if (same)
+            return;
+        QString sql = QStringLiteral("update qvpmaster set p5fmedaid = 'Y'");
+        for (const QString& c : columns)
+            sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
+        sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
+        QVariantList binds = values;
+        binds << comp_ << r.ppt << r.number;
+        runPrepared(db_, sql, binds);
+        r.mark = QStringLiteral("Y");
+        for (int i = 0; i < columns.size(); ++i)
+            r.values.insert(columns[i], values[i]);
+    }
+    // The rows marked before and not posted by this run lose their mark.
+    void clearOthers()
+    {
+        for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+            if (it->posted || it->mark == QLatin1String("N"))
+                continue;
+            runPrepared(db_, QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                        {comp_, it->ppt, it->number});
+            it->mark = QStringLiteral("N");
+        }
+    }
+
+private:
+    struct Row {
+        QString ppt, number, mark;
+        QHash<QString, QVariant> values;
+        bool posted = false;
+    };
+    static QString key(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + number.trimmed(); }
+    inline static const QStringList kColumns = {
+        QStringLiteral("p6total1"), QStringLiteral("p6total2"), QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"),
+        QStringLiteral("p5amt1"),   QStringLiteral("p5amt2"),   QStringLiteral("p5amt3"),    QStringLiteral("p5amt4"),
+        QStringLiteral("p5amt5"),   QStringLiteral("p5amt6"),   QStringLiteral("p5amt7"),    QStringLiteral("p5amt8"),
+        QStringLiteral("p5amt9"),   QStringLiteral("p5amt10"),  QStringLiteral("p5amt11"),   QStringLiteral("p5amt12"),
+        QStringLiteral("p5amt13"),  QStringLiteral("p5field1"), QStringLiteral("p5field2")};
+    Database& db_;
+    QString comp_;
+    QHash<QString, Row> rows_;
+};
+
 void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,
-                   std::map<QString, std::array<double, 5>>& grades)
+                   std::map<QString, std::array<double, 5>>& grades, PmasterRows& pmaster)
 {
     const int r = o.reportno;
     if (o.marksonly) {
-        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"), {comp, e.ppt, e.number});
+        pmaster.post(e.ppt, e.number, {}, {});
         return;
     }
     const bool twoCurrencyPost = (r == 90 || r == 92 || r == 94) && o.rangecurrency == QLatin1String("N");
     if (twoCurrencyPost || r == 2) {
         const YtdStdTotals& t = e.t;
         if (twoCurrencyPost) {
-            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y', p6total1 = ?, p6total2 = ?, p6btotal1 = ?, p6btotal2 = ?, "
-                                   "p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ?, p5amt6 = ?, p5amt7 = ? "
-                                   "where p5comp = ? and p5ppt = ? and p5number = ?"),
-                    {t.total1, t.total2, t.btotal1, t.btotal2, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6], t.xamt[1], comp, e.ppt,
-                     e.number});
+            pmaster.post(e.ppt, e.number,
+                         {QStringLiteral("p6total1"), QStringLiteral("p6total2"), QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"),
+                          QStringLiteral("p5amt1"), QStringLiteral("p5amt2"), QStringLiteral("p5amt3"), QStringLiteral("p5amt4"),
+                          QStringLiteral("p5amt5"), QStringLiteral("p5amt6"), QStringLiteral("p5amt7")},
+                         {t.total1, t.total2, t.btotal1, t.btotal2, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6], t.xamt[1]});
         } else {
             // The payroll summary's row: local totals, the US$ amounts, the bank account split.
-            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y', p6btotal1 = ?, p6total2 = ?, p6btotal2 = ?, p6total1 = ?, "
-                                   "p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ?, p5amt6 = ?, p5amt7 = ?, p5amt8 = ?, "
-                                   "p5amt9 = ?, p5amt10 = ?, p5amt11 = ?, p5amt12 = ?, p5amt13 = ?, p5field1 = ?, p5field2 = ? "
-                                   "where p5comp = ? and p5ppt = ? and p5number = ?"),
-                    {t.btotal1, t.total2, t.btotal2, t.nettimetotal, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6],
-                     t.amt[7], t.amt[8], t.bentotal, t.payetotal, t.dednstotal, t.odednstotal, t.nettotal, e.acnt.left(8),
-                     e.acnt.mid(8), comp, e.ppt, e.number});
+            pmaster.post(e.ppt, e.number,
+                         {QStringLiteral("p6btotal1"), QStringLiteral("p6total2"), QStringLiteral("p6btotal2"), QStringLiteral("p6total1"),
+                          QStringLiteral("p5amt1"), QStringLiteral("p5amt2"), QStringLiteral("p5amt3"), QStringLiteral("p5amt4"),
+                          QStringLiteral("p5amt5"), QStringLiteral("p5amt6"), QStringLiteral("p5amt7"), QStringLiteral("p5amt8"),
+                          QStringLiteral("p5amt9"), QStringLiteral("p5amt10"), QStringLiteral("p5amt11"), QStringLiteral("p5amt12"),
+                          QStringLiteral("p5amt13"), QStringLiteral("p5field1"), QStringLiteral("p5field2")},
+                         {t.btotal1, t.total2, t.btotal2, t.nettimetotal, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6],
+                          t.amt[7], t.amt[8], t.bentotal, t.payetotal, t.dednstotal, t.odednstotal, t.nettotal, e.acnt.left(8),
+                          e.acnt.mid(8)});
         }
         return;
     }
@@ -503,7 +636,7 @@ void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e
     for (double x : a)
         binds << x;
     try {
-        db.exec(QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, "
+        runPrepared(db, QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, "
                                "a7field3, a7amt1, a7amt2, a7amt3, a7amt4, a7amt5, a7amt6, a7amt7, a7amt8, a7amt9, a7amt10, a7amt11, "
                                "a7amt12, a7amt13, a7amt14, a7amt15, a7amt16, a7amt17) values (?, ?, ?, ?, ?, ?, ?, '', '', '', "
                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -571,16 +704,17 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         }
 
         const QStringList& fields = ytdStdTranFields();
+        const QList<int> needed = neededFields(o);
         QString columns;
-        for (const QString& f : fields)
-            columns += QStringLiteral(", coalesce(") + f + QStringLiteral(", 0)");
+        for (int f : needed)
+            columns += QStringLiteral(", ") + fields[f];
         QSqlQuery t = db.exec(QStringLiteral("select t1number, t1period, t1zimorusd") + columns
                                   + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?")
                                   + reportCondition(o.reportno) + QStringLiteral(" order by t1number, t1period"),
                               {comp, o.year, o.fromperiod, o.toperiod});
 
         db.exec(QStringLiteral("delete from qvastd where a7comp = ?"), {comp});
-        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {comp});
+        PmasterRows pmaster(db, comp);
         db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"), {comp});
         std::map<QString, int> pptCounts;
         std::map<QString, std::array<double, 5>> grades;
@@ -595,19 +729,17 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                 return;
             if (taken) {
                 if (e.t.hasamounts) {
-                    writeEmployee(db, o, e, comp, grades);
+                    writeEmployee(db, o, e, comp, grades, pmaster);
                     if (!o.marksonly && !(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
                         && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
-                        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"),
-                                {comp, e.ppt, e.number});
+                        pmaster.post(e.ppt, e.number, {}, {});
                     pptCounts[e.ppt] += 1;
                     ++out.printcount;
                 }
                 out.employees << e;
             }
         };
-        QList<double> v;
-        v.reserve(fields.size());
+        QList<double> v(fields.size(), 0.0);
         while (t.next()) {
             const QString number = trimmed(t, 0);
             const int period = t.value(1).toInt();
@@ -665,9 +797,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             }
             if (!selected)
                 continue;
-            v.clear();
-            for (int i = 0; i < fields.size(); ++i)
-                v << t.value(3 + i).toDouble();
+            v.fill(0.0, fields.size());
+            for (int i = 0; i < needed.size(); ++i)
+                v[needed[i]] = t.value(3 + i).toDouble();
             ytdStdAccumulate(o, v, t.value(2).toString().trimmed(), period, e, out.company);
             // End date before a paid period: the period's end day, for this run only.
             if (period >= 0 && period < int(periods.size())) {
@@ -681,6 +813,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         }
         finish();
         t.finish();
+        pmaster.clearOthers();
 
         for (const auto& [ppt, n] : pptCounts)
             db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {n, comp, ppt});
@@ -808,12 +941,12 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                person.first.left(20), person.idno.left(20), person.job.left(20)};
             for (int i = 1; i <= 22; ++i)
                 binds << amt[size_t(i)];
-            db.exec(QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, a7field3, "
+            runPrepared(db, QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7first, a7desc, a7job, a7field1, a7field2, a7field3, "
                                    "a7amt1, a7amt2, a7amt3, a7amt4, a7amt5, a7amt6, a7amt7, a7amt8, a7amt9, a7amt10, a7amt11, a7amt12, a7amt13, "
                                    "a7amt14, a7amt15, a7amt16, a7amt17, a7amt18, a7amt19, a7amt20, a7amt21, a7amt22) values (?, ?, ?, ?, ?, ?, ?, "
                                    "'', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     binds);
-            db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"), {comp, person.ppt, number});
+            runPrepared(db, QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and p5number = ?"), {comp, person.ppt, number});
             ++out.printcount;
         };
         if (progress)
