@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -183,6 +184,38 @@ TEST_F(YtdStdScreen, PayeCalculationsExportMarksAndWritesOrStopsOnAFailedStateme
     qvtest::press(find<QWidget>(again.get(), "edtcompanyname"), Qt::Key_F8);
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed)) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(QDir(QFileInfo(vars().outfilepath).absolutePath()).entryList({QStringLiteral("*PAYE Calc*")}).isEmpty());
+}
+
+TEST_F(YtdStdScreen, ACouncilChosenNamesTheFileAndTheRunLeavesTheCompanySwitches)
+{
+    sql(QStringLiteral("insert into QVNEC (N2NEC, N2NAME, N2WCIF) values ('N1', 'Council One', 1.5)"));
+    sql(QStringLiteral("update QVMASTER set M1NEC = 'N1' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    auto s = open(86, QStringLiteral("Y"));
+    Context& c = ctx();
+    c.p7flag15 = QStringLiteral("Y");
+    c.p7flag84 = QStringLiteral("Y");
+    c.p7flag1 = QStringLiteral("Y");
+    s->cmbneconly->setCurrentText(QStringLiteral("Yes"));
+    s->cmbneconlyChange();
+    EXPECT_TRUE(visible(s.get(), "dbgnec"));
+    ASSERT_EQ(s->dbgnec->rowCount(), 1);
+    s->dbgnecCellClick(0);
+    EXPECT_EQ(s->edtwcif->text(), QStringLiteral("1.5"));
+    EXPECT_TRUE(find<QLineEdit>(s.get(), "edtfilename")->text().endsWith(QLatin1String(" NEC N1.csv")))
+        << find<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F5);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC'")).toInt(), 1);
+    EXPECT_EQ(c.p7flag15, QStringLiteral("Y"));
+    EXPECT_EQ(c.p7flag84, QStringLiteral("Y"));
+    EXPECT_EQ(c.p7flag1, QStringLiteral("Y"));
+    // Another council: nobody is chosen.
+    sql(QStringLiteral("update QVMASTER set M1NEC = 'N2' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F5);
+    EXPECT_TRUE(dialogs->texts().contains(kYtdStdNoRecords)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC'")).toInt(), 0);
 }
 
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)
