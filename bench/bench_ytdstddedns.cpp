@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <vector>
 #include <cstdio>
 
 using benchfixture::number;
@@ -36,7 +38,12 @@ int main(int argc, char** argv)
     {
         QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1ABSENT, M1ENDYR, M1ENDDM, M1IDNO) "
                                                   "values ('ABC', ?, ?, 'A', ?, 'N', 0, 0, '63-1')"));
-        QSqlQuery& pm = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID) values ('ABC', ?, ?, ?, 'N')"));
+        // The pay-master rows as a company's are after its reports have run: the report columns hold
+        // figures (here 0), not nulls, so a run rewrites them in place.
+        QSqlQuery& pm = db.prepared(QStringLiteral(
+            "insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID, P6TOTAL1, P6TOTAL2, P6BTOTAL1, P6BTOTAL2, P5AMT1, P5AMT2, "
+            "P5AMT3, P5AMT4, P5AMT5, P5AMT6, P5AMT7, P5AMT8, P5AMT9, P5AMT10, P5AMT11, P5AMT12, P5AMT13, P5FIELD1, P5FIELD2) "
+            "values ('ABC', ?, ?, ?, 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '')"));
         QSqlQuery& t = db.prepared(QStringLiteral(
             "insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY, T1NETSAL, T1ALLOWS, T1GROSS, T1DEDNS, T1ODEDNS, T1PAYE, T1NET, "
             "T1BEN, T1RTSALARY, T1RTNET, T1NSTSALARY, T1NSTNET, T1PENSIONE, T1PENSIONC, T1PENUE, T1PENUC) "
@@ -89,17 +96,22 @@ int main(int argc, char** argv)
         (reportno == 2 ? printed2 : printed90) = r.printcount;
     };
     int summed = 0;
+    // The same rows read with the columns each report's rule adds up, summed per employee.
     auto plain = [&] {
-        QHash<QString, std::array<double, 8>> sums;
-        for (const char* cols : {"t1rtsalary, t1allows, t1gross, t1ben, t1paye, t1rtnet, t1nstsalary, t1nstnet",
-                                 "t1pensione, t1pensionc, t1penue, t1penuc, t1salary, t1nstsalary, 0, 0"}) {
-            QSqlQuery q = db.exec(QStringLiteral("select t1number, ") + QString::fromLatin1(cols)
+        QHash<QString, std::vector<double>> sums;
+        for (const char* cols : {"t1nettime, t1netsal, t1allows, t1ben, t1gross, t1dedns, t1odedns, t1paye, t1net, t1rtsalary, t1rtearn, "
+                                 "t1rtben, t1rtgross, t1rtdedns, t1rtodedns, t1rtpaye, t1rtnet, t1nstsalary, t1nstearn, t1nstben, "
+                                 "t1nstgross, t1nstdedns, t1nstodedns, t1nstpaye, t1nstnet",
+                                 "t1pensione, t1pensionc, t1penue, t1penuc, t1salary, t1nstsalary"}) {
+            QSqlQuery q = db.exec(QStringLiteral("select t1number, t1period, t1zimorusd, ") + QString::fromLatin1(cols)
                                   + QStringLiteral(" from qvtran where t1comp = 'ABC' and t1year = 2025 and t1period >= 1 and t1period <= 12 "
                                                    "order by t1number, t1period"));
+            const int n = q.record().count() - 3;
             while (q.next()) {
-                std::array<double, 8>& s = sums[q.value(0).toString()];
-                for (int i = 0; i < 8; ++i)
-                    s[size_t(i)] += q.value(i + 1).toDouble();
+                std::vector<double>& s = sums[q.value(0).toString()];
+                s.resize(size_t(n));
+                for (int i = 0; i < n; ++i)
+                    s[size_t(i)] += q.value(i + 3).toDouble();
             }
         }
         summed = int(sums.size());
