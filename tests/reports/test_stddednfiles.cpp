@@ -115,6 +115,26 @@ TEST_F(StdFiles, UsDollarOnlyMonthHasItsPrefixAndLocalValuesAtTheRate)
                                              "1,Moyo,Tendai,16.00,16.00,18.00,18.00,2.00,2.00,10000.00\r\n"));
 }
 
+TEST_F(StdFiles, BothCurrenciesSplitTheInsurableEarningsByTheUsDollarShare)
+{
+    // Employee 1: 9,000 local and US$ 40 (1,000 at 25): a US$ share of 0.1 of 10,000.
+    exec(QStringLiteral("update qvytdallow set y1amt = 9000 where y1comp = 'ABC' and y1number = '    1'"));
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('ABC', '    1', 2025, 3, 9, 100, 40)"));
+    exec(QStringLiteral("update qvtran set t1usdnssae = 1.5, t1usdnssac = 1.5 where t1comp = 'ABC' and t1number = '    1'"));
+    dm().ibquorin.commit();
+    NssaFileOptions o = nssa(QStringLiteral("E"));
+    o.fromppt = o.toppt = QStringLiteral("001");
+    o.firstemp = QStringLiteral("1");
+    o.lastemp = QStringLiteral("2");
+    const QString path = out.filePath(QStringLiteral("both.csv"));
+    ASSERT_TRUE(writeNssaAdjustments(o, path).ok) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(readFile(path),
+              QStringLiteral("Number,SurName,First Name,ZWG NSSAE,ZWG NSSAC,US$ NSSAE,USD NSSAC,New ZWG Emp,New ZWG Comp,New USD Emp,New USD Comp,"
+                             "Diff ZWG Emp,Diff ZWG Comp,Diff USD Emp,Diff USD Comp,Insurable\r\n"
+                             "1,Moyo,Tendai,400.00,400.00,1.50,1.50,405.00,405.00,1.80,1.80,5.00,5.00,0.30,0.30,10000.00\r\n"
+                             "2,\"Banda, Jr\",Jo,787.50,787.50,0.00,0.00,787.50,787.50,0.00,0.00,0.00,0.00,0.00,0.00,17500.00\r\n"));
+}
+
 TEST_F(StdFiles, WeeklyPayrollTakesTheWeeksOfThePayDatesMonth)
 {
     exec(QStringLiteral("delete from qvcodates"));

@@ -299,8 +299,10 @@ TEST_F(YtdStdRun, PayrollSummaryInATwoCurrencyPeriod)
 TEST_F(YtdStdRun, EndDateBeforeAPaidPeriodMovesInMemoryOnly)
 {
     const QStringList before = storedTables();
+    ctx().c2paydate = QStringLiteral("25/03/2025");
     YtdStdResult r;
     ASSERT_TRUE(runYtdStdWorkTable(options(86), r));
+    EXPECT_EQ(ctx().c2paydate, QStringLiteral("25/03/2025"));   // the pay date stays as loaded
     const YtdStdEmployee& rudo = r.employees[1];
     ASSERT_EQ(rudo.number.trimmed(), QStringLiteral("2"));
     EXPECT_TRUE(rudo.endmoved);
