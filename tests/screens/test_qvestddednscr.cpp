@@ -8,6 +8,8 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "support/widgetevents.h"
+#include "reports/reportheads.h"
+#include "../reports/pdftext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -216,6 +218,21 @@ TEST_F(YtdStdScreen, ACouncilChosenNamesTheFileAndTheRunLeavesTheCompanySwitches
     qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F5);
     EXPECT_TRUE(dialogs->texts().contains(kYtdStdNoRecords)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC'")).toInt(), 0);
+}
+
+TEST_F(YtdStdScreen, SecondPensionPrintsTheMarkedEmployeesWithTheirHistory)
+{
+    sql(QStringLiteral("update QVTRAN set T1PENSION2E = 5, T1PENSION2C = 7 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    auto s = open(88, QStringLiteral("Y"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_EQ(value(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")).toString().trimmed(), QStringLiteral("1"));
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Moyo"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("15.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("21.00"))) << text.toStdString();
 }
 
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)

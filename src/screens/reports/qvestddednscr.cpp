@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "common/paramrec.h"
+#include "employees/employeefilters.h"
 #include "reports/composite.h"
 #include "reports/earncostlayouts.h"
 #include "reports/payecalcfile.h"
@@ -506,8 +507,11 @@ YtdStdOptions Tqvestddedn::stdOptions() const
 
 bool Tqvestddedn::callOpener(const QString& opener)
 {
-    if (opener == QLatin1String("printtransummary"))
+    if (opener == QLatin1String("printtransummary")) {
+        // The marked pay-master rows of the ranges.
+        e41filterallpmasterp();
         return printtransummary();
+    }
     if (opener == QLatin1String("printnecclothing"))
         return printnecclothing();
     if (opener == QLatin1String("printnecengtransport"))
