@@ -75,7 +75,7 @@ struct OpenerRow {
 const OpenerRow kOpeners[] = {
     {2, "", "Y", "printtransummary", true},
     {2, "", "N", "printtransummary", false},   // the both-currencies summary layout
-    {5, "", "", "printytdallow", false},       // the allowance choice is not built
+    {5, "", "", "printytdallow", true},
     {9, "", "", "printytdunion", true},
     {10, "", "", "", true},
     {67, "", "", "", true},
@@ -703,6 +703,15 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             }
         }
 
+        // Report 5: the chosen allowance of the range per employee.
+        QHash<QString, std::pair<double, double>> allowance;
+        if (o.reportno == 5) {
+            QSqlQuery q = db.exec(QStringLiteral("select y1number, sum(coalesce(y1amt, 0)), sum(coalesce(y1qty, 0)) from qvytdallow where y1comp = ? "
+                                                 "and y1year = ? and y1period >= ? and y1period <= ? and y1allow = ? group by y1number"),
+                                  {comp, o.year, o.fromperiod, o.toperiod, o.allowcode});
+            while (q.next())
+                allowance.insert(trimmed(q, 0), {q.value(1).toDouble(), q.value(2).toDouble()});
+        }
         const QStringList& fields = ytdStdTranFields();
         const QList<int> needed = neededFields(o);
         QString columns;
@@ -727,6 +736,17 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         auto finish = [&]() {
             if (!inHand)
                 return;
+            if (taken && o.reportno == 5 && !o.marksonly) {
+                // The chosen allowance's amount and quantity in the employee's pay-master row.
+                const auto a = allowance.constFind(e.number.trimmed());
+                if (a != allowance.constEnd() && (a->first != 0 || a->second != 0)) {
+                    pmaster.post(e.ppt, e.number, {QStringLiteral("p5amt1"), QStringLiteral("p5amt2")}, {a->first, a->second});
+                    pptCounts[e.ppt] += 1;
+                    ++out.printcount;
+                }
+                out.employees << e;
+                return;
+            }
             if (taken) {
                 if (e.t.hasamounts) {
                     writeEmployee(db, o, e, comp, grades, pmaster);

@@ -11,7 +11,8 @@
 // The work-table route (runYtdStdWorkTable) reads the company's history of the range with one
 // bound, ordered statement and the employees with one more; per employee it adds the rows the
 // report needs into the working totals and, at his end, writes one QVASTD row, or the totals into
-// his pay-master row (two-currency 90, 92, 94), or the NEC grade totals (92 "E"/"T": QVNECENG).
+// his pay-master row (two-currency 90, 92, 94; 2; 5 the chosen allowance's amount and quantity of
+// the range in P5AMT1 / P5AMT2), or the NEC grade totals (92 "E"/"T": QVNECENG).
 // One qv::RunTransaction covers its own tables only: QVASTD and QVNECENG of this company emptied
 // and refilled, the pay-master print marks (P5FMEDAID) and report totals, the QVPPT print marks
 // and counts. Employees' dates, names and personal rows are never written: an end date moved to a
@@ -79,6 +80,8 @@ struct YtdStdOptions {
     // The transaction-filter route: only the pay-master print marks of the employees with rows of
     // the report in the range (the layout sums the history itself); no QVASTD row, no post.
     bool marksonly = false;
+    // The specific allowance (5): the chosen allowance code.
+    int allowcode = 0;
     // The ZIMRA return (68): the per-period blind and disabled credits of the tax-credit routine.
     double blindcredit = 0, disabledcredit = 0;
 };

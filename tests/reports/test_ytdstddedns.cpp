@@ -156,7 +156,7 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
     const Case cases[] = {
         {2, "Y", "", YtdStdRoute::WorkTable, "printtransummary", true},
         {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", false},
-        {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", false},
+        {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", true},
         {9, "N", "", YtdStdRoute::TransFilter, "printytdunion", true},
         {10, "Y", "", YtdStdRoute::WorkTable, "", true},
         {67, "Y", "", YtdStdRoute::WorkTable, "", true},

@@ -235,6 +235,30 @@ TEST_F(YtdStdScreen, SecondPensionPrintsTheMarkedEmployeesWithTheirHistory)
     EXPECT_TRUE(text.contains(QLatin1String("21.00"))) << text.toStdString();
 }
 
+TEST_F(YtdStdScreen, SpecificAllowanceChosenFromTheControlRowsListsItsRange)
+{
+    sql(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE) values ('ABC', 12, 'Housing', 'T')"));
+    for (int p = 1; p <= 3; ++p) {
+        sql(QStringLiteral("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', '999', 2025, ?, 1, 12, 1, 100)"),
+            {p});
+        sql(QStringLiteral("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1AMT, Y1QTY) values ('ABC', '    1', 2025, ?, 1, 12, 100, 0)"),
+            {p});
+    }
+    auto s = open(5, QStringLiteral("Y"));
+    ASSERT_TRUE(visible(s.get(), "dbgacontrol"));
+    ASSERT_GE(s->dbgacontrol->rowCount(), 1);
+    s->dbgacontrolCellClick(0);
+    EXPECT_EQ(s->edtdesc->text(), QStringLiteral("Housing"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select p5amt1 from qvpmaster where p5comp = 'ABC' and p5number = '    1' and p5fmedaid = 'Y'")).toDouble(), 300);
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Housing"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("300.00"))) << text.toStdString();
+}
+
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)
 {
     auto s = open(9, QStringLiteral("C"));

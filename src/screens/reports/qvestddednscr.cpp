@@ -11,6 +11,7 @@
 #include "employees/employeefilters.h"
 #include "reports/composite.h"
 #include "reports/earncostlayouts.h"
+#include "reports/onecodelayouts.h"
 #include "reports/payecalcfile.h"
 #include "reports/stddednfiles.h"
 #include "reports/ytdstdopeners.h"
@@ -167,6 +168,18 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     dbgmedaid = grid(this, QStringLiteral("dbgmedaid"), {QStringLiteral("M4MEDAID"), QStringLiteral("M4NAME")});
     options->addWidget(dbgnec, optionRows++, 0, 1, 2);
     options->addWidget(dbgmedaid, optionRows++, 0, 1, 2);
+    // Report 5: the allowance of the company-total control rows of the year and range.
+    edtcode = shown(this, QStringLiteral("edtcode"));
+    edtdesc = shown(this, QStringLiteral("edtdesc"));
+    auto* coderow = new QGridLayout;
+    coderow->addWidget(label(this, QStringLiteral("lblcode"), QStringLiteral("Allowance Code")), 0, 0);
+    coderow->addWidget(edtcode, 0, 1);
+    coderow->addWidget(edtdesc, 0, 2);
+    options->addLayout(coderow, optionRows++, 0, 1, 2);
+    dbgacontrol = grid(this, QStringLiteral("dbgacontrol"),
+                       {QStringLiteral("C6PERIOD"), QStringLiteral("C6ACODE"), QStringLiteral("c6adesc"), QStringLiteral("C6ANUM"), QStringLiteral("C6AAMT")});
+    options->addWidget(dbgacontrol, optionRows++, 0, 1, 2);
+    connect(dbgacontrol, &QTableWidget::cellClicked, this, [this](int row, int) { dbgacontrolCellClick(row); });
     cmbsal = yesNoBox(QStringLiteral("cmbsal"), QStringLiteral("lblsal"), QStringLiteral("Print Salaries"), kNo);
     cmbcompef = yesNoBox(QStringLiteral("cmbcompef"), QStringLiteral("lblcompef"), QStringLiteral("Print COMPEF total"), kNo);
     cmbcents = yesNoBox(QStringLiteral("cmbcents"), QStringLiteral("lblcents"), QStringLiteral("Print Cents"), kNo);
@@ -275,6 +288,11 @@ void Tqvestddedn::setoptions()
     cmbnostra->setCurrentText(QStringLiteral("ZWG"));
     showBox(cmbrtgszig, QStringLiteral("lblrtgszig"), (r == 92 || r == 93) && y2024 && mode != QLatin1String("A"));
     showBox(cmbtinno, QStringLiteral("lbltinno"), r == 101);
+    dbgacontrol->setVisible(r == 5);
+    for (QWidget* w : {static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc)})
+        w->setVisible(r == 5);
+    if (QWidget* l = findChild<QWidget*>(QStringLiteral("lblcode")))
+        l->setVisible(r == 5);
     optionsshown_ = false;
     showoptions();
 }
@@ -356,6 +374,7 @@ void Tqvestddedn::showPeriods()
     d.showedit3.text = &fromdate;
     d.showedit4.text = &todate;
     n160newrange(d);
+    fillAllowances();
     buildFileName();
 }
 
@@ -388,6 +407,27 @@ void Tqvestddedn::dbgmedaidCellClick(int row)
     chosenmedaid_ = cell(dbgmedaid, row, 0);
     edtnec->setText(chosenmedaid_);
     edtnecdesc->setText(cell(dbgmedaid, row, 1));
+    buildFileName();
+}
+
+void Tqvestddedn::fillAllowances()
+{
+    if (reportno_ != 5)
+        return;
+    const Context& c = ctx();
+    fillGrid(dbgacontrol,
+             QStringLiteral("select k.c6period, k.c6acode, a.a1desc, k.c6anum, k.c6aamt from qvcontrol k left join qvallow a on a.a1comp = k.c6comp "
+                            "and a.a1allow = k.c6acode where k.c6comp = ? and k.c6ppt = '999' and k.c6taxyear = ? and k.c6period >= ? "
+                            "and k.c6period <= ? and k.c6acode > 0 and k.c6acode < 92 and k.c6aamt <> 0 order by k.c6period, k.c6acode"),
+             {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+}
+
+void Tqvestddedn::dbgacontrolCellClick(int row)
+{
+    Context& c = ctx();
+    c.allowcode = cell(dbgacontrol, row, 1).toInt();
+    edtcode->setText(cell(dbgacontrol, row, 1));
+    edtdesc->setText(cell(dbgacontrol, row, 2));
     buildFileName();
 }
 
@@ -501,6 +541,7 @@ YtdStdOptions Tqvestddedn::stdOptions() const
         rate = q.value(0).toDouble();
     o.crossrate = rate;
     o.mining = c.p7sector.trimmed() == QLatin1String("Min");
+    o.allowcode = c.allowcode;
     o.sem2of2019 = c.viewyear == 2019 && c.semester == 2;
     return o;
 }
@@ -511,6 +552,14 @@ bool Tqvestddedn::callOpener(const QString& opener)
         // The marked pay-master rows of the ranges.
         e41filterallpmasterp();
         return printtransummary();
+    }
+    if (opener == QLatin1String("printytdallow")) {
+        Context& c = ctx();
+        const int held = c.reportno;
+        c.reportno = 5;
+        const bool ok = printytdallow();
+        c.reportno = held;
+        return ok;
     }
     if (opener == QLatin1String("printnecclothing"))
         return printnecclothing();

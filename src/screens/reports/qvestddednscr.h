@@ -38,12 +38,14 @@ public:
     void cmbneconlyChange();
     void dbgnecCellClick(int row);
     void dbgmedaidCellClick(int row);
+    void dbgacontrolCellClick(int row);
 
     QLineEdit *edtrepname = nullptr, *edtscryear = nullptr, *edtfromperiod = nullptr, *edtfromdate = nullptr, *edttoperiod = nullptr,
               *edttodate = nullptr, *edtnec = nullptr, *edtnecdesc = nullptr, *edtwcif = nullptr;
     QComboBox *cmbsem = nullptr, *cmbrange = nullptr, *cmbneconly = nullptr, *cmbsal = nullptr, *cmbcompef = nullptr,
               *cmbcents = nullptr, *cmbnostra = nullptr, *cmbrtgszig = nullptr, *cmbtinno = nullptr;
-    QTableWidget *dbgnec = nullptr, *dbgmedaid = nullptr;
+    QTableWidget *dbgnec = nullptr, *dbgmedaid = nullptr, *dbgacontrol = nullptr;
+    QLineEdit *edtcode = nullptr, *edtdesc = nullptr;
     QPushButton* btnoptions = nullptr;
 
 protected:
@@ -62,6 +64,7 @@ private:
     void yearSetUp();
     void showPeriods();
     void showBox(QWidget* box, const QString& labelName, bool on);
+    void fillAllowances();
     bool callOpener(const QString& opener);
 
     int reportno_ = 0;
