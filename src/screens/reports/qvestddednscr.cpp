@@ -199,7 +199,22 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     connect(cmbneconly, &QComboBox::activated, this, [this] { cmbneconlyChange(); });
     for (QComboBox* b : {cmbsal, cmbcents, cmbnostra, cmbrtgszig, cmbtinno})
         connect(b, &QComboBox::activated, this, [this] { buildFileName(); });
-    connect(cmbsem, &QComboBox::activated, this, [this] { showPeriods(); });
+    connect(cmbsem, &QComboBox::activated, this, [this] {
+        // A single semester narrows the range to its periods.
+        ComboBoxField box(cmbsem);
+        LineEditField from(edtfromperiod), to(edttoperiod), fromdate(edtfromdate), todate(edttodate);
+        RangeDisplay d;
+        d.showcombo.box = &box;
+        d.showedit1.text = &from;
+        d.showedit2.text = &to;
+        d.showedit3.text = &fromdate;
+        d.showedit4.text = &todate;
+        {
+            const QSignalBlocker b(cmbsem);
+            n164chgsem(d);
+        }
+        showPeriods();
+    });
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int row, int) { dbgnecCellClick(row); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { dbgmedaidCellClick(row); });
     for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
