@@ -253,6 +253,22 @@ TEST_F(YtdStdRun, NecOfOneCouncilAndUnionPeriodCounts)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select p5amt7 from qvpmaster where p5comp = 'ABC' and p5number = '    3'")).toDouble(), 1);
 }
 
+TEST_F(YtdStdRun, EngineeringNecRebuildsTheGradeTableOfThisCompany)
+{
+    exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('ABC', 'OLD', 9, 99)"));
+    exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('XYZ', 'G4', 9, 99)"));
+    dm().ibquorin.commit();
+    YtdStdOptions o = options(92);
+    o.neckind = QStringLiteral("E");
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r));
+    // Employees 1 to 3 of grade G4: NEC 3 x 8 + 3 x 5 + 7 and 3 x 9 + 3 x 6 + 7.
+    EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvneceng"), false).filter(QStringLiteral("ABC|")),
+              QStringList{QStringLiteral("ABC|G4|3|0|4600|5200|0|0|0|0|0")})
+        << qvtest::tableRows(QStringLiteral("qvneceng"), false).join('\n').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select n2nece from qvneceng where n2comp = 'XYZ'")).toDouble(), 99);
+}
+
 TEST_F(YtdStdRun, MedicalAidOfOneSocietyInEitherCurrency)
 {
     YtdStdOptions o = options(93);

@@ -661,7 +661,9 @@ bool Tqvestddedn::runReport()
         return preppayeexcel(cmbtinno->currentText() == kYes);
     }
     YtdStdOptions run = o;
-    if (route == YtdStdRoute::TransFilter)
+    // The filter route only marks; the engineering and transport returns print the grade table,
+    // which is rebuilt for the range in either route, never left from an earlier run.
+    if (route == YtdStdRoute::TransFilter && !(reportno_ == 92 && (neckind_ == QLatin1String("E") || neckind_ == QLatin1String("T"))))
         run.marksonly = true;
     run.blindcredit = c.blindcredit;
     run.disabledcredit = c.disabledcredit;
