@@ -259,6 +259,22 @@ TEST_F(YtdStdScreen, SpecificAllowanceChosenFromTheControlRowsListsItsRange)
     EXPECT_TRUE(text.contains(QLatin1String("300.00"))) << text.toStdString();
 }
 
+TEST_F(YtdStdScreen, CompositeReportsRunsTheCompositeWhateverNumberWasLeft)
+{
+    sql(QStringLiteral("insert into QVASTD (A7COMP, A7PPT, A7NUMBER, A7NAME) values ('ABC', '001', '    9', 'Kept')"));
+    ctx().compositeflag = QStringLiteral("Y");
+    auto s = open(191, QStringLiteral("N"));   // a number another screen left, not built here
+    EXPECT_EQ(ctx().compositeflag, QStringLiteral("N"));
+    EXPECT_TRUE(s->compositeAsked());
+    dialogs->answer(Answer::Yes);
+    repvars().pdffile.clear();
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_FALSE(dialogs->texts().contains(kYtdStdNotAvailable)) << dialogs->texts().join('|').toStdString();
+    // The composite is the control sheet and the summary as one PDF; no work row of this screen is touched.
+    EXPECT_TRUE(QFileInfo::exists(repvars().pdffile)) << repvars().pdffile.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC' and a7name = 'Kept'")).toInt(), 1);
+}
+
 TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)
 {
     auto s = open(9, QStringLiteral("C"));
