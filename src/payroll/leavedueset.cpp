@@ -121,7 +121,11 @@ void CompanyLeaveDue::read(bool listing)
         while (t.next()) {
             if (employeeOf(t.value(0)) == emps_.end())
                 continue;
-            TranRow row{t.value(1).toInt(), t.value(2).toInt(), t.value(3).toDouble(), t.value(4).toDouble()};
+            TranRow row;
+            row.actyear = t.value(1).toInt();
+            row.period = t.value(2).toInt();
+            row.allow = t.value(3).toDouble();
+            row.cill = t.value(4).toDouble();
             if (listing) {
                 row.year = t.value(5).toInt();
                 row.paydate = t.value(6).toString().trimmed();

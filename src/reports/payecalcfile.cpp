@@ -129,7 +129,7 @@ const QStringList& payeCalcHeadings()
     return headings;
 }
 
-bool preppayeexcel()
+bool preppayeexcel(bool tinorder)
 {
     const Context& c = ctx();
     SharedVars& v = vars();
@@ -145,7 +145,8 @@ bool preppayeexcel()
                                          + QStringLiteral("w.p2zimorusd, w.p2number, m.m1ppt, p.p1desc, m.m1name, m.m1first, m.m1tinno "
                                                           "from qvpaye w left join qvmaster m on m.m1comp = w.p2comp and m.m1number = w.p2number "
                                                           "left join qvppt p on p.p1comp = m.m1comp and p.p1ppt = m.m1ppt "
-                                                          "where w.p2comp = ? and w.p2taxyear = ? and w.p2period = ? order by m.m1ppt, w.p2number"),
+                                                          "where w.p2comp = ? and w.p2taxyear = ? and w.p2period = ? order by m.m1ppt, ")
+                                         + (tinorder ? QStringLiteral("m.m1tinno, w.p2number") : QStringLiteral("w.p2number")),
                                      {c.c2comp, c.viewyear, c.fromperiod});
     struct Line {
         QString mark;

@@ -16,7 +16,8 @@ const QStringList& payeCalcHeadings();
 
 // preppayeexcel: writes the file to vars().outfilepath with the suffix put before its extension
 // (the output file name is set by the caller). True when the file was written; false after the
-// message of a refusal or of a failed write.
-bool preppayeexcel();
+// message of a refusal or of a failed write. The lines go by pay point, then by employee number, or
+// with `tinorder` by the tax number held in the employee's record (QVMASTER), then number.
+bool preppayeexcel(bool tinorder = false);
 
 } // namespace qv

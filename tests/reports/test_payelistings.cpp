@@ -871,6 +871,23 @@ TEST_F(PayeCalcFile, EachLineByItsOwnMark)
     EXPECT_EQ(l[3].count(QLatin1Char(',')), 55);
 }
 
+TEST_F(PayeCalcFile, TaxNumberOrderFromTheEmployeesRecords)
+{
+    working(QStringLiteral("ABC"), "    1", "Z");
+    working(QStringLiteral("ABC"), "    2", "Z");
+    exec(QStringLiteral("update qvmaster set m1tinno = 'Z9' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(preppayeexcel(true)) << dialogs->texts().join('|').toStdString();
+    QStringList l = lines(vars().outfilepath);
+    ASSERT_EQ(l.size(), 4);
+    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"2\","))) << l[2].toStdString();
+    EXPECT_TRUE(l[3].contains(QLatin1String("\"Z9\""))) << l[3].toStdString();
+    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
+    ASSERT_TRUE(preppayeexcel(false));
+    l = lines(vars().outfilepath);
+    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\","))) << l[2].toStdString();
+}
+
 TEST_F(PayeCalcFile, UsdPeriodZwgOnlyAndRefusals)
 {
     working(QStringLiteral("ABC"), "    1", "A");

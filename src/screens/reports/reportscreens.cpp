@@ -6,6 +6,7 @@
 #include "screens/reports/qvaperrangerscr.h"
 #include "screens/reports/qvaprangescr.h"
 #include "screens/reports/qvehelpscr.h"
+#include "screens/reports/qvestddednscr.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/qvexfolderscr.h"
 #include "screens/reports/qvqgpayslipscr.h"
@@ -48,6 +49,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvqgpayslip"), [](QWidget* parent) -> QDialog* { return new Tqvqgpayslip(parent); });
     r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });
     installYtdAllowScreen();
+    installYtdStdScreen();
     // The e-mail settings walkthrough: opened by its name, it runs its steps once shown.
     r.registerScreen(QStringLiteral("Tqvehelp"), [](QWidget* parent) -> QDialog* {
         auto* help = new Tqvehelp(parent);
