@@ -37,6 +37,7 @@
 #include "employees/rangechecks.h"
 #include "payroll/basicpay.h"
 #include "payroll/controlaccum.h"
+#include "payroll/cotaccum.h"
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
@@ -453,6 +454,9 @@ void clearppttotals()
     r.pptbf.assign(places, OldPayRun::BroughtForward{});
     for (int i = 1; i < int(places); ++i)
         readpptbf(i);
+    // The company-total accumulators of the pay points (and the NEC councils in use): a run never
+    // adds to what an earlier run of the session left.
+    clearcompanyaccum();
 }
 
 void readpptbf(int position)
@@ -515,6 +519,9 @@ void adddedntotal(int position, int code, long double amount, long double usd, i
     if (indedns) {
         r.pptdedns[size_t(position)] += amount;
         r.pptusddedns[size_t(position)] += usd;
+        // Row 409 is the pay point's total deductions (its net line, 410, is worked from it).
+        t.amount[409] += amount;
+        t.usd[409] += usd;
     }
 }
 
