@@ -1,6 +1,7 @@
 // The old pay generation: its set-up, start checks, the walk through the employees and the steps
 // after the last one, in the pay generation's run frame (one transaction).
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "codes/allowcodes.h"
 #include "codes/councils.h"
@@ -1169,6 +1170,9 @@ void afterrun()
     step("cashrecord");
     progress().setCaption(QStringLiteral("Updating Control Totals"));
     step("cototsrecords");
+    // Codes with figures that the control totals' walk leaves out are named, never dropped unseen.
+    if (const QStringList left = unwalkedcodes(); !left.isEmpty())
+        dialogs().message(kCodesLeftOut + left.join(QStringLiteral(", ")));
     progress().setCaption(QStringLiteral("Updating Parameters"));
     writeparameters();
     r.runcompleted = kY;

@@ -95,6 +95,7 @@ QStringList unwalkedcodes();
 
 inline const QString kCompanyPostingError = QStringLiteral("Company File Posting Error ");
 inline const QString kControlPostingError = QStringLiteral("Qvcontrol Posting Error This Ppt");
+inline const QString kCodesLeftOut = QStringLiteral("Not in the Control Totals (codes 181 to 220 and 401 to 407): ");
 inline const QString kCashPostingError = QStringLiteral("Qvcash Posting Error ");
 
 // ---- basic pay from a required net pay ---------------------------------------------------------------
