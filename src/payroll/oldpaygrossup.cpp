@@ -123,6 +123,11 @@ void netgrossup()
     };
     // The run's own steps on a trial basic.
     const auto work = [&c]() {
+        // His gross and the year's expected gross on the trial salary, then NSSA, pension, PAYE.
+        payemp().netsalary = c.m1salary;
+        c.netsal = c.m1salary;
+        periodgross();
+        expectedgross();
         nssaandpension();
         paye();
         OldWork& w = oldwork();
@@ -151,7 +156,6 @@ void netgrossup()
             [&](long double basic) {
                 c.m1nstsal = 0;
                 c.m1salary = double(basic);
-                oldwork().p2gross = basic;
                 work();
                 const PayEmployee& e = payemp();
                 const OldWork& w = oldwork();

@@ -276,6 +276,83 @@ INSTANTIATE_TEST_SUITE_P(ModesAndFrequencies, OldPayWholeModes,
                              return std::string(std::get<0>(info.param)) + std::get<1>(info.param);
                          });
 
+// A run that reads nobody: the company record counts 100 employees of the year, the cash record is a
+// row of zeros and the company row of the totals stands with no one counted.
+TEST_F(OldPayWhole, NobodyReadAndNoCash)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(num(QStringLiteral("select c2ytdemp from qvcompany where c2comp = 'ABC'")), 100.0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcash where c5comp = 'ABC'")), 1.0);
+    QStringList sums;
+    for (int k = 1; k <= 7; ++k)
+        sums << QStringLiteral("abs(c5zamt%1)").arg(k);
+    EXPECT_EQ(num(QStringLiteral("select %1 + abs(c5zother) + abs(c5z50k) from qvcash where c5comp = 'ABC'").arg(sums.join('+'))), 0.0);
+    EXPECT_EQ(num(QStringLiteral("select c7count from qvcotots where c7comp = 'ABC' and c7ppt = '999'")), 0.0);
+}
+
+// Arrears kept (p7flag114 "Y") without the manpower-development switch (p7flag37 "N"): the arrears
+// are written under their own switch, each employee's his own; the levy fields are not written. The
+// company's US$ rate is written as a copy rounded to cents and the context's rate stays as loaded.
+TEST_F(OldPayWhole, ArrearsUnderTheirOwnSwitchEachEmployeesOwn)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag114 = 'Y', p7flag37 = 'N' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1arrears = 500, m1pdnow = 100 where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1arrears = 300, m1pdnow = 0 where m1comp = 'ABC' and m1number = '00004'"));
+    exec(QStringLiteral("update qvcompany set c2usdrate = 1.23456 where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto company = [](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999'").arg(QLatin1String(f)));
+    };
+    EXPECT_EQ(cents(company("c7arrears").toDouble()), cents(800));
+    EXPECT_EQ(cents(company("c7pdnow").toDouble()), cents(100));
+    EXPECT_FALSE(company("c7cfwd").isNull());
+    EXPECT_TRUE(company("c7mandev").isNull()) << "the levy is not written without its switch";
+    // Each employee's balance is his own.
+    const double first = num(QStringLiteral("select m1outstbal from qvmaster where m1comp = 'ABC' and m1number = '00001'"));
+    const double fourth = num(QStringLiteral("select m1outstbal from qvmaster where m1comp = 'ABC' and m1number = '00004'"));
+    const double other = num(QStringLiteral("select m1outstbal from qvmaster where m1comp = 'ABC' and m1number = '00007'"));
+    EXPECT_NE(cents(first), cents(fourth));
+    EXPECT_EQ(cents(other), 0) << "an employee without arrears carries none of another's";
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(m1outstbal) from qvmaster where m1comp = 'ABC'"))), cents(company("c7bfwd").toDouble()));
+    EXPECT_EQ(num(QStringLiteral("select c7usdrate from qvcotots where c7comp = 'ABC' and c7ppt = ?"), {ppt1}), 1.23);
+    EXPECT_DOUBLE_EQ(ctx().c2usdrate, 1.23456);
+}
+
+// The basic pay of a required net: worked out on an employee in the run, written to his master row
+// with the number of corrections; his pay on that basic then nets what was required.
+TEST_F(OldPayWhole, BasicPayFromARequiredNet)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    installPaySteps();
+    installOldPayStep(QStringLiteral("taxandnet"), [] {
+        taxandnet();
+        if (ctx().m1number.trimmed() != QLatin1String("00001"))
+            return;
+        paygen().m1netreqd = 20000;
+        netgrossup();
+    });
+    resetPayGen();
+    resetOldRun();
+    ASSERT_EQ(startOldPayGeneration(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const double basic = num(QStringLiteral("select m1basicreqd from qvmaster where m1comp = 'ABC' and m1number = '00001'"));
+    EXPECT_GT(basic, 20000.0);
+    EXPECT_GE(num(QStringLiteral("select m1numtries from qvmaster where m1comp = 'ABC' and m1number = '00001'")), 1.0);
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(num(QStringLiteral("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '00001'")), basic);
+    const double net = num(QStringLiteral("select m3net - m3roundall from qvmtd where m3comp = 'ABC' and m3number = '00001'"));
+    EXPECT_NEAR(net, 20000.0, std::max(1.0, ctx().q1zwlmargin)) << "basic " << basic;
+}
+
 // A post of the totals forced to fail: the run fails and every table stands as before.
 TEST_F(OldPayWhole, AFailedPostInTheTotalsKeepsNothing)
 {
