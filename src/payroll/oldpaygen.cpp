@@ -623,6 +623,10 @@ void driver()
 
     a06emptytables();
     clearbankamounts();
+    // The walk's cursor reads the rows as the resets above left them (once; each employee's own
+    // row is then written through it).
+    if (dm().qvmastertbl.isActive())
+        dm().qvmastertbl.refresh();
     clearruncounts();
     c.p7period = 0;
     c.q1flag33 = kN;
