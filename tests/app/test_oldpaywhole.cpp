@@ -353,6 +353,62 @@ TEST_F(OldPayWhole, BasicPayFromARequiredNet)
     EXPECT_NEAR(net, 20000.0, std::max(1.0, ctx().q1zwlmargin)) << "basic " << basic;
 }
 
+// Plain monthly employees (a local salary, an allowance, NSSA, a pension) through pay generation and
+// through the old run: the same NSSA and pension, employee by employee. Their PAYE differs where the
+// old run's own rule does: it caps the year's deductible pension and NSSA at 5,400 (2025), which pay
+// generation does not. 00001, salary 30,000.00, NSSA 787.50 a month:
+//   pay generation: taxable (30,000.00 - 787.50) x 12 = 350,550.00; tax 76,605.00 + 3 % = 78,903.15;
+//                   PAYE 78,903.15 / 12 = 6,575.26
+//   old run:        taxable 30,000.00 x 12 - 5,400 = 354,600.00; tax 13,440 + 58,800 + 18,600 x 30 %
+//                   = 77,820.00 + 3 % = 80,154.60; PAYE 80,154.60 / 12 = 6,679.55
+TEST_F(OldPayWhole, BothRunsTheSameContributionsEachItsOwnPaye)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    mode = QStringLiteral("N");
+    ppt1 = ppt;
+    employee(QStringLiteral("00001"), ppt, 30000, 0);
+    employee(QStringLiteral("00002"), ppt, 18000, 0);
+    addEarning(QStringLiteral("00002"), 1, 14, 2500, 0, QStringLiteral("N"));
+    employee(QStringLiteral("00003"), ppt, 52000, 0);
+    addDeduction(QStringLiteral("00003"), 1, 90, 1500, QStringLiteral("N"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const char* const fields[] = {"m3gross", "m3nssae", "m3pensione", "m3paye", "m3aids", "m3net"};
+    const auto figures = [&fields]() {
+        std::map<QString, std::vector<long long>> out;
+        for (const char* n : {"00001", "00002", "00003"}) {
+            std::vector<long long> v;
+            for (const char* f : fields)
+                v.push_back(cents(num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = ?").arg(QLatin1String(f)),
+                                      {QString::fromLatin1(n)})));
+            out[QString::fromLatin1(n)] = v;
+        }
+        return out;
+    };
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const auto paygen = figures();
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto old = figures();
+    for (const auto& [number, values] : paygen) {
+        EXPECT_GT(values[0], 0) << number.toStdString();
+        for (size_t k : {size_t(1), size_t(2)})
+            EXPECT_EQ(values[k], old.at(number)[k]) << number.toStdString() << " " << fields[k] << ": pay generation " << values[k]
+                                                    << ", old run " << old.at(number)[k];
+        // Each run's net is its gross less what it deducted (the rounding of the net in the gross).
+        for (const auto* run : {&values, &old.at(number)}) {
+            const std::vector<long long>& v = *run;
+            EXPECT_LE(std::llabs(v[5] - (v[0] - v[1] - v[2] - v[3])), 100) << number.toStdString();
+        }
+        // The AIDS levy is the 3/103 part of each run's PAYE.
+        EXPECT_EQ(values[4], cents(std::round(values[3] * 3.0 / 103.0) / 100.0)) << number.toStdString() << " pay generation's levy";
+        EXPECT_EQ(old.at(number)[4], cents(std::round(old.at(number)[3] * 3.0 / 103.0) / 100.0)) << number.toStdString() << " the old run's levy";
+    }
+    EXPECT_EQ(paygen.at(QStringLiteral("00001"))[3], 657526) << "pay generation's PAYE of 00001";
+    EXPECT_EQ(old.at(QStringLiteral("00001"))[3], 667955) << "the old run's PAYE of 00001 (pension and NSSA capped at 5,400)";
+}
+
 // A post of the totals forced to fail: the run fails and every table stands as before.
 TEST_F(OldPayWhole, AFailedPostInTheTotalsKeepsNothing)
 {
