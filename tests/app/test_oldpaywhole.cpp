@@ -409,6 +409,27 @@ TEST_F(OldPayWhole, BothRunsTheSameContributionsEachItsOwnPaye)
     EXPECT_EQ(old.at(QStringLiteral("00001"))[3], 667955) << "the old run's PAYE of 00001 (pension and NSSA capped at 5,400)";
 }
 
+// A final FDS run: the company row carries no gross, salary or levy of the period, the pay points'
+// rows are written, and the final-FDS-ready mark is cleared.
+TEST_F(OldPayWhole, AFinalFdsRun)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvcodates set c3finalfds = 'Y' where c3comp = 'ABC'"));
+    exec(QStringLiteral("update qvquest set q1flag52 = 'Y' where q1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto company = [](const char* f) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'").arg(QLatin1String(f)));
+    };
+    EXPECT_EQ(company("c7gross"), 0.0);
+    EXPECT_EQ(company("c7salary"), 0.0);
+    EXPECT_EQ(company("c7mandev"), 0.0);
+    EXPECT_EQ(scalar(QStringLiteral("select c7finalfds from qvcotots where c7comp = 'ABC' and c7ppt = '999'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select q1flag52 from qvquest where q1comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
 // A post of the totals forced to fail: the run fails and every table stands as before.
 TEST_F(OldPayWhole, AFailedPostInTheTotalsKeepsNothing)
 {
