@@ -34,6 +34,15 @@ bool oneOf(const QString& s, std::initializer_list<const char*> list)
 
 } // namespace
 
+// The period of the year's last update, or period 0 of the year before when the year has none.
+long double lastSalaryOf(const QString& comp, const QString& number, int taxyear, int updates)
+{
+    const int year = updates > 0 ? taxyear : taxyear - 1, period = updates > 0 ? updates : 0;
+    return dm().ibquorin.scalar(QStringLiteral("select t1salary from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
+                                {comp, number, year, period})
+        .toDouble();
+}
+
 OldCategories& oldcategories() { return currentSession().kept<OldCategories>(); }
 
 // ---- per employee -------------------------------------------------------------------------------
@@ -232,8 +241,8 @@ void addppttotals()
             p[c7loanamt] += e.loanrepaytotal;
             p[c7usloanamt] += e.usdloanrepaytotal;
         }
-        // His own salary of his last updated period.
-        const long double before = b10cents(e.lastsalary), now = b10cents(c.m1salary);
+        // His own salary of his last updated period, read for him.
+        const long double before = b10cents(lastSalaryOf(c.c2comp, c.m1number, c.c2taxyear, c.yearupdates)), now = b10cents(c.m1salary);
         if (before != now && before > 0)
             ++p[c7basicchg];
         if ((monthly || is(c.c2f3, "N")) && m.nece != 0) {

@@ -33,6 +33,9 @@ void countcategories();
 // month-to-date figures, levies, NEC councils met and, when arrears are kept, his own arrears.
 void addppttotals();
 
+// The employee's salary of his last updated period (QVTRAN t1salary; 0 without a row).
+long double lastSalaryOf(const QString& comp, const QString& number, int taxyear, int updates);
+
 struct OldCategories {
     long double taxcredits = 0;     // the blind, aged and disabled persons' credits of the period
 };

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -180,6 +181,15 @@ protected:
             EXPECT_EQ(cents(cot("= '999'", tot)), cents(sum(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(mtd)))))
                 << mode.toStdString() << " " << tot << " against the sum of " << mtd;
         EXPECT_EQ(cents(cot("= '999'", "c7payenoaids")), cents(cot("= '999'", "c7payeamt") - cot("= '999'", "c7aidsamt")));
+        // Each employee's levy is the one his PAYE in the totals holds: its 3/103 part (a cent either
+        // way for the rounding of his PAYE parts).
+        {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3aids from qvmtd where m3comp = 'ABC'"));
+            while (q.next())
+                EXPECT_LE(std::llabs(cents(q.value(2).toDouble()) - cents(std::round(q.value(1).toDouble() * 3 / 103 * 100) / 100)), 1)
+                    << mode.toStdString() << " " << q.value(0).toString().toStdString() << " PAYE " << q.value(1).toDouble() << " levy "
+                    << q.value(2).toDouble();
+        }
         // The salary is the salaries of the employees paid (QVPMASTER of those with a month-to-date row).
         EXPECT_EQ(cents(cot("= '999'", "c7salary")),
                   cents(sum(QStringLiteral("select coalesce(sum(m.m1salary), 0) from qvmaster m join qvmtd t on t.m3comp = m.m1comp and "
@@ -430,25 +440,37 @@ TEST_F(OldPayWhole, AFinalFdsRun)
     EXPECT_EQ(scalar(QStringLiteral("select q1flag52 from qvquest where q1comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
 }
 
-// A post of the totals forced to fail: the run fails and every table stands as before.
+// A post of the totals that the database refuses (a trigger raising an error on the table): the run
+// fails and every table stands as before, for each record of the end of the run.
 TEST_F(OldPayWhole, AFailedPostInTheTotalsKeepsNothing)
 {
     makeCompany(QStringLiteral("E"));
     ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("create exception qv_forced 'the post is refused'"));
+    dm().ibquorin.commit();
     const Rows before = snapshot();
-    installPaySteps();
-    for (const char* step : {"companyandcontrols", "cashrecord", "cototsrecords"}) {
-        SCOPED_TRACE(step);
-        installPaySteps();
-        installOldPayStep(QString::fromLatin1(step), [] {
-            dm().ibquorin.exec(QStringLiteral("insert into qvcash (c5comp) values ('ABC')"));
-            dm().ibquorin.exec(QStringLiteral("insert into qvcash (c5comp) values ('ABC')"));   // the key taken twice
-        });
-        resetPayGen();
-        resetOldRun();
-        EXPECT_EQ(startOldPayGeneration(), Outcome::Failed);
+    // The company row is also written by the run lock: only the run's counts are refused there.
+    const std::vector<std::tuple<const char*, const char*, const char*>> refusals{
+        {"QVCOMPANY", "if (new.c2ytdemp is distinct from old.c2ytdemp) then exception qv_forced;", "Company File Posting Error"},
+        {"QVCONTROL", "exception qv_forced;", "Qvcontrol Posting Error This Ppt"},
+        {"QVCASH", "exception qv_forced;", "Qvcash Posting Error"},
+        {"QVCOTOTS", "exception qv_forced;", "Pay Point Cotots"},
+        {"QVPPT", "exception qv_forced;", "QV_FORCED"},
+    };
+    for (const auto& [table, body, message] : refusals) {
+        SCOPED_TRACE(table);
+        dm().closeAll();
+        exec(QStringLiteral("create trigger qv_refuse for %1 before insert or update as begin %2 end").arg(QLatin1String(table), QLatin1String(body)));
         dm().ibquorin.commit();
-        expectSame(before, snapshot(), step);
+        ASSERT_TRUE(a003startup());
+        resetPayGen();
+        dialogs->clear();
+        EXPECT_EQ(runOld(), Outcome::Failed) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(dialogs->texts().join('\n').contains(QLatin1String(message))) << dialogs->texts().join('\n').toStdString();
+        dm().closeAll();
+        exec(QStringLiteral("drop trigger qv_refuse"));
+        dm().ibquorin.commit();
+        expectSame(before, snapshot(), table);
     }
 }
 
