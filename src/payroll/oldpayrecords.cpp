@@ -226,16 +226,27 @@ void postpmaster()
     set("p5pslip", w.payslipkind);
     set("p5longid", c.m1idno);
     try {
-        QVariantList where = vals;
-        where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
-        const int n = dm().ibquorin
-                          .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                                    + QStringLiteral(" where p5comp = ? and upper(trim(p5ppt)) = ? and p5number = ?"),
-                                where)
-                          .numRowsAffected();
+        // By the row's key as the master holds the pay point (the key's index finds it), else by
+        // the pay point whatever its case and blanks.
+        QVariantList exact = vals;
+        exact << c.c2comp << c.m1ppt << c.m1number;
+        int n = dm().ibquorin
+                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
+                          exact)
+                    .numRowsAffected();
+        if (n <= 0) {
+            QVariantList where = vals;
+            where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
+            n = dm().ibquorin
+                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" where p5comp = ? and upper(trim(p5ppt)) = ? and p5number = ?"),
+                          where)
+                    .numRowsAffected();
+        }
         if (n <= 0) {
             QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
             QVariantList binds{c.c2comp, c.m1ppt, c.m1number};
@@ -248,9 +259,10 @@ void postpmaster()
     } catch (const std::exception& err) {
         failed(QStringLiteral("Qvpmaster Posting Error Employee Number "), err);
     }
+    // The cursor reads the rows afresh when it is next used (never the whole table per employee).
     Table& t = dm().qvpmastertbl;
     if (t.isActive())
-        t.refresh();
+        t.close();
 }
 
 } // namespace qv::oldpay
