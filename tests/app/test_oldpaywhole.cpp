@@ -271,8 +271,8 @@ TEST_P(OldPayWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSa
     EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
     EXPECT_EQ(oldrun().runcompleted, QStringLiteral("Y"));
     expectTotalsAreTheSums();
-    // The deduction code table is left out: the second run marks the built-in code 85 as a US$ code
-    // (a set-up matter outside the totals, reported).
+    // The deduction code table is left out: the deduction-code loader's one-time tidying (code 85
+    // marked US$, its short name without its leading blank) happens in the second run's set-up.
     Rows first = snapshot();
     first.erase(QStringLiteral("QVDEDN"));
     ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
