@@ -6,14 +6,22 @@
 // rows, a run killed in a child process (in the employees, in the totals) or failing a post in the
 // totals must leave every table as before, and a second company with the same employee numbers is
 // never touched.
+#include "app/qvmenuscr.h"
 #include "common/runlock.h"
 #include "payroll/cotaccum.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/oldpaytotals.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payroll/payrollscreens.h"
+#include "screens/payroll/qvoldpaygenscr.h"
 #include "support/childrun.h"
 #include "support/payruncompany.h"
 
+#include <QApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -438,6 +446,44 @@ TEST_F(OldPayWhole, AFinalFdsRun)
     EXPECT_EQ(company("c7mandev"), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("select c7finalfds from qvcotots where c7comp = 'ABC' and c7ppt = '999'")).toString().trimmed(), QStringLiteral("Y"));
     EXPECT_EQ(scalar(QStringLiteral("select q1flag52 from qvquest where q1comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+// From the menu item: F9 on the screen runs the period with the program's steps, commits it, and the
+// control totals report of the period is written after the commit.
+TEST_F(OldPayWhole, TheScreenRunsThePeriodAndWritesTheControlTotals)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag88 = 'N' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installPaySteps();
+    resetPayGen();
+    installPayrollScreens();
+    screens().setModalRunner([](QDialog* d) {
+        auto* screen = qobject_cast<Tqvoldpaygen*>(d);
+        if (!screen)
+            return 0;
+        screen->show();
+        QApplication::processEvents();
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(screen->edtcompany, &f9);
+        return screen->result();
+    });
+    Tqvmenu menu;
+    dialogs->setDefaultAnswer(Answer::No);   // no backups
+    menu.click(QStringLiteral("Pay Run|Useful Extras|Old Pay Generation"));
+    screens().setModalRunner({});
+    dm().ibquorin.rollback();   // what the run committed stands
+    EXPECT_EQ(oldrun().runcompleted, QStringLiteral("Y")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvcotots where c7comp = 'ABC' and c7ppt = '999'")), 1.0);
+    expectTotalsAreTheSums();
+    QString pdf;
+    QDirIterator it(filesFolder(), {QStringLiteral("*Control Per*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pdf = it.next();
+    EXPECT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
 }
 
 // A post of the totals that the database refuses (a trigger raising an error on the table): the run
