@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -11,12 +12,40 @@
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <stdexcept>
 
 namespace qv::oldpay {
 
 namespace {
+
+// The pay-master keys of the company as stored, by pay point (case and blanks aside) and number:
+// read once while the run's statements stand, so that each employee's row is edited by its own
+// stored key (one statement) or inserted.
+struct PmasterKeys {
+    QString comp;
+    quint64 epoch = 0;
+    bool loaded = false;
+    QHash<QString, QString> ppt;   // "PPT|number" -> the stored pay point
+};
+QString pmasterKey(const QString& ppt, const QString& number) { return ppt.trimmed().toUpper() + QLatin1Char('|') + number.trimmed(); }
+PmasterKeys& pmasterkeys()
+{
+    Database& db = dm().ibquorin;
+    PmasterKeys& k = currentSession().kept<PmasterKeys>();
+    const Context& c = ctx();
+    if (!k.loaded || k.epoch != db.statementEpoch() || k.comp != c.c2comp) {
+        k.ppt.clear();
+        QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ?"), {c.c2comp});
+        while (q.next())
+            k.ppt.insert(pmasterKey(q.value(0).toString(), q.value(1).toString()), q.value(0).toString());
+        k.loaded = true;
+        k.epoch = db.statementEpoch();
+        k.comp = c.c2comp;
+    }
+    return k;
+}
 
 bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
 
@@ -229,16 +258,21 @@ void postpmaster()
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
-        // By the row's key as the master holds the pay point (the key's index finds it), else by
-        // the pay point whatever its case and blanks.
-        QVariantList exact = vals;
-        exact << c.c2comp << c.m1ppt << c.m1number;
-        int n = dm().ibquorin
+        // By the row's stored key (its pay point whatever its case and blanks).
+        PmasterKeys& keys = pmasterkeys();
+        const QString key = pmasterKey(c.m1ppt, c.m1number);
+        int n = 0;
+        if (const auto it = keys.ppt.constFind(key); it != keys.ppt.constEnd()) {
+            QVariantList exact = vals;
+            exact << c.c2comp << *it << c.m1number;
+            n = dm().ibquorin
                     .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
                               + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
                           exact)
                     .numRowsAffected();
+        }
         if (n <= 0) {
+            // A row the keys read does not know of: found by the pay point whatever its case.
             QVariantList where = vals;
             where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
             n = dm().ibquorin
@@ -255,6 +289,7 @@ void postpmaster()
             for (int i = 0; i < names.size(); ++i)
                 marks2 << QStringLiteral("?");
             dm().ibquorin.exec(QStringLiteral("insert into qvpmaster (%1) values (%2)").arg(names.join(','), marks2.join(',')), binds);
+            keys.ppt.insert(key, c.m1ppt);
         }
     } catch (const std::exception& err) {
         failed(QStringLiteral("Qvpmaster Posting Error Employee Number "), err);
