@@ -427,6 +427,41 @@ TEST_F(OldPayWhole, BothRunsTheSameContributionsEachItsOwnPaye)
     EXPECT_EQ(old.at(QStringLiteral("00001"))[3], 667955) << "the old run's PAYE of 00001 (pension and NSSA capped at 5,400)";
 }
 
+// A separate allowance run: no basic, salary or contribution is counted; the allowances, the PAYE
+// and the levy it holds are, and they are the sums of the employees' month-to-date rows.
+TEST_F(OldPayWhole, ASeparateAllowanceRun)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    mode = QStringLiteral("N");
+    ppt1 = ppt;
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    employee(QStringLiteral("00001"), ppt, 30000, 0);
+    employee(QStringLiteral("00002"), ppt, 20000, 0);
+    addEarning(QStringLiteral("00001"), 1, 71, 10000, 0, QStringLiteral("N"));
+    addEarning(QStringLiteral("00002"), 1, 71, 4000, 0, QStringLiteral("N"));
+    // The run's allowance is taxed in the run as irregular income (the separate-bonus switch "Y").
+    exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'Y' where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto company = [](const char* f) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'").arg(QLatin1String(f)));
+    };
+    const auto mtd = [](const char* f) { return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(f))); };
+    EXPECT_EQ(company("c7basic"), 0.0);
+    EXPECT_EQ(company("c7salary"), 0.0);
+    EXPECT_EQ(company("c7nssa"), 0.0);
+    EXPECT_EQ(company("c7nssaamt"), 0.0);
+    EXPECT_EQ(cents(company("c7allows")), cents(14000));
+    EXPECT_EQ(cents(mtd("m3gross")), cents(14000));
+    EXPECT_EQ(cents(company("c7payeamt")), cents(mtd("m3paye")));
+    EXPECT_EQ(cents(company("c7aidsamt")), cents(mtd("m3aids")));
+    EXPECT_EQ(cents(company("c7net")), cents(mtd("m3net")));
+    EXPECT_EQ(scalar(QStringLiteral("select c7bonusrun from qvcotots where c7comp = 'ABC' and c7ppt = '999'")).toString().trimmed(), QStringLiteral("1"));
+}
+
 // A final FDS run: the company row carries no gross, salary or levy of the period, the pay points'
 // rows are written, and the final-FDS-ready mark is cleared.
 TEST_F(OldPayWhole, AFinalFdsRun)
