@@ -205,6 +205,9 @@ protected:
         // The counts: each employee paid once, men and women, payslips.
         const double paid = sum(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'"));
         EXPECT_EQ(cot("= '999'", "c7count"), paid);
+        // The company record: the run's period (its count of current employees belongs to newer
+        // databases only).
+        EXPECT_EQ(num(QStringLiteral("select c2period from qvcompany where c2comp = 'ABC'")), double(ctx().startperiod));
         EXPECT_EQ(cot("= '999'", "c7male") + cot("= '999'", "c7female"), paid);
         EXPECT_EQ(cot("= '999'", "c7nprint") + cot("= '999'", "c7bprint") + cot("= '999'", "c7uprint"), paid);
         EXPECT_EQ(cot("= '999'", "c7fds") + cot("= '999'", "c7normal"), paid);
