@@ -609,6 +609,8 @@ void driver()
     if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
         f121storecosts();
     r.companypdaysleft = c.c2pdaysleft;
+    // The pay-master keys are read afresh by this run.
+    forgetpmasterkeys();
 
     if (!r.fullrun) {
         if (!locateEmployee(r.runempno))

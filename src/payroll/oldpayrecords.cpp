@@ -1,5 +1,6 @@
 // The old pay generation's money record (QVMONEY) and pay-master record (QVPMASTER) of an employee.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -30,6 +31,14 @@ struct PmasterKeys {
     QHash<QString, QString> ppt;   // "PPT|number" -> the stored pay point
 };
 QString pmasterKey(const QString& ppt, const QString& number) { return ppt.trimmed().toUpper() + QLatin1Char('|') + number.trimmed(); }
+PmasterKeys& pmasterkeys();
+
+} // namespace
+
+void forgetpmasterkeys() { pmasterkeys() = PmasterKeys{}; }
+
+namespace {
+
 PmasterKeys& pmasterkeys()
 {
     Database& db = dm().ibquorin;
@@ -258,29 +267,19 @@ void postpmaster()
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
-        // By the row's stored key (its pay point whatever its case and blanks).
+        // By the row's stored key (its pay point whatever its case and blanks, from the company's
+        // keys read at the first employee and kept with every row inserted since), else by the pay
+        // point as the master holds it; a row under neither is inserted.
         PmasterKeys& keys = pmasterkeys();
         const QString key = pmasterKey(c.m1ppt, c.m1number);
-        int n = 0;
-        if (const auto it = keys.ppt.constFind(key); it != keys.ppt.constEnd()) {
-            QVariantList exact = vals;
-            exact << c.c2comp << *it << c.m1number;
-            n = dm().ibquorin
-                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                              + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
-                          exact)
-                    .numRowsAffected();
-        }
-        if (n <= 0) {
-            // A row the keys read does not know of: found by the pay point whatever its case.
-            QVariantList where = vals;
-            where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
-            n = dm().ibquorin
-                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                              + QStringLiteral(" where p5comp = ? and upper(trim(p5ppt)) = ? and p5number = ?"),
-                          where)
-                    .numRowsAffected();
-        }
+        const auto it = keys.ppt.constFind(key);
+        QVariantList exact = vals;
+        exact << c.c2comp << (it != keys.ppt.constEnd() ? *it : c.m1ppt) << c.m1number;
+        const int n = dm().ibquorin
+                          .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                                    + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
+                                exact)
+                          .numRowsAffected();
         if (n <= 0) {
             QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
             QVariantList binds{c.c2comp, c.m1ppt, c.m1number};

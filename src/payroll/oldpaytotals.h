@@ -55,6 +55,9 @@ QString oldPayslipKindOf(const OldSlipKindInput& in);
 bool placeNecCouncil(std::array<QString, 4>& places, const QString& company, const QString& council);
 inline const QString kTooManyNecCodes = QStringLiteral("More Than 5 NEC Codes - Please contact Brelcove");
 
+// The pay-master keys the run reads once (at its first employee) forgotten: called as a run starts.
+void forgetpmasterkeys();
+
 // ---- control-total code lines ------------------------------------------------------------------
 struct OldControlLine {
     int acode = 0, anum = 0;
