@@ -729,9 +729,11 @@ void readmaster()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    c.m1current = kN;
     ++r.reccount;
     e52masterfields();
+    // Current only as the status step finds him (present and not exempt): the stored mark is the
+    // last run's, and an absent employee is never paid on it.
+    c.m1current = kN;
     const Names names = cleanNames(c.m1name, c.m1first);
     if (names.surname != c.m1name.trimmed() || names.first != c.m1first.trimmed()) {
         c.m1name = names.surname;

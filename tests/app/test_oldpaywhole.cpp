@@ -279,6 +279,8 @@ TEST_P(OldPayWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSa
     ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
     // The employees paid have their month-to-date rows (the absentee none); the period is generated.
     EXPECT_GE(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")), 10.0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00011'")), 0.0) << "the absentee is not paid";
+    EXPECT_EQ(scalar(QStringLiteral("select m1current from qvmaster where m1comp = 'ABC' and m1number = '00011'")).toString().trimmed(), QStringLiteral("N"));
     EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
     EXPECT_EQ(oldrun().runcompleted, QStringLiteral("Y"));
     expectTotalsAreTheSums();
