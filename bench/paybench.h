@@ -269,6 +269,8 @@ struct Figures {
     quint64 prepared = 0;
     int total = 0;
     std::vector<std::pair<QString, size_t>> tables;
+    double otherMs = -1;                  // another run's time on the same company (-1: none)
+    const char* other = nullptr;          // its name
 };
 Figures& lastFigures()
 {
@@ -512,6 +514,12 @@ void printFigures(const char* what, const Options& o, const std::vector<Figures>
     std::printf("peak memory     %10.1f MB  (first repetition: %.1f MB after the set-up and its copy of the rows, %.1f MB after the run)\n",
                 peakMb(), first.setupPeak, first.runPeak);
     std::printf("                growth in the run: %.2f KB per employee\n", (first.runPeak - first.setupPeak) * 1024 / o.employees);
+    if (first.otherMs >= 0 && first.other) {
+        std::vector<double> other;
+        for (const Figures& f : all)
+            other.push_back(f.otherMs);
+        std::printf("%-15s %10.1f ms  (the same company, after the run above)\n", first.other, median(other));
+    }
     std::printf("processor ratio %.2f\n", bc > 0 ? rc / bc : 0.0);
     std::printf("ratio %.2f\n", b > 0 ? r / b : 0.0);
 }
@@ -581,7 +589,10 @@ int benchMain(int argc, char** argv, const char* name, int (*run)(const Options&
         }
     }
     if (rc == 0)
-        printFigures(std::strcmp(name, "bench_payupdate") == 0 ? "pay update" : "pay generation", o, all);
+        printFigures(std::strcmp(name, "bench_payupdate") == 0    ? "pay update"
+                     : std::strcmp(name, "bench_oldpaygen") == 0 ? "old pay run"
+                                                                 : "pay generation",
+                     o, all);
     return rc;
 }
 

@@ -12,6 +12,7 @@
 #include "payroll/runendposting.h"
 #include "payroll/netpayment.h"
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 #include "payroll/paymasterrecord.h"
 #include "payroll/payerecord.h"
 #include "payroll/payslipdedn.h"
@@ -139,6 +140,16 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });
     oldpay::installOldPayStep(QStringLiteral("bonusworking"), [] { oldpay::bonusworking(); });
     oldpay::installOldPayStep(QStringLiteral("mixedbonus"), [] { oldpay::mixedbonus(); });
+    // The old run's working values, its totals per pay point and the records after the last employee.
+    oldpay::installOldPayStep(QStringLiteral("clearworkvalues"), [] { oldpay::clearworkvalues(); });
+    oldpay::installOldPayStep(QStringLiteral("readmtd"), [] { oldpay::readmtd(); });
+    oldpay::installOldPayStep(QStringLiteral("loaninterest"), [] { oldpay::loanlines(); });
+    oldpay::installOldPayStep(QStringLiteral("paysliptype"), [] { oldpay::paysliptype(); });
+    oldpay::installOldPayStep(QStringLiteral("countcategories"), [] { oldpay::countcategories(); });
+    oldpay::installOldPayStep(QStringLiteral("addppttotals"), [] { oldpay::addppttotals(); });
+    oldpay::installOldPayStep(QStringLiteral("companyandcontrols"), [] { oldpay::companyandcontrols(); });
+    oldpay::installOldPayStep(QStringLiteral("cashrecord"), [] { oldpay::cashrecord(); });
+    oldpay::installOldPayStep(QStringLiteral("cototsrecords"), [] { oldpay::cototsrecords(); });
 }
 
 } // namespace qv

@@ -36,6 +36,13 @@ void kindTotal(int code, long double employee, long double employer, bool usd)
         t.employer[size_t(code)] += employer;
         r.pptdedns[size_t(place)] += employee;
         r.pptemployer[size_t(place)] += employer;
+        // Row 409: the pay point's total deductions and employer contributions.
+        t.amount[409] += employee;
+        t.employer[409] += employer;
+        if (usd) {
+            t.usd[409] += employee;
+            t.usdemployer[409] += employer;
+        }
         if (usd) {
             t.usd[size_t(code)] += employee;
             t.usdemployer[size_t(code)] += employer;

@@ -1,6 +1,7 @@
 // The old pay generation: its set-up, start checks, the walk through the employees and the steps
 // after the last one, in the pay generation's run frame (one transaction).
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "codes/allowcodes.h"
 #include "codes/councils.h"
@@ -37,6 +38,7 @@
 #include "employees/rangechecks.h"
 #include "payroll/basicpay.h"
 #include "payroll/controlaccum.h"
+#include "payroll/cotaccum.h"
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
@@ -453,6 +455,9 @@ void clearppttotals()
     r.pptbf.assign(places, OldPayRun::BroughtForward{});
     for (int i = 1; i < int(places); ++i)
         readpptbf(i);
+    // The company-total accumulators of the pay points (and the NEC councils in use): a run never
+    // adds to what an earlier run of the session left.
+    clearcompanyaccum();
 }
 
 void readpptbf(int position)
@@ -515,6 +520,9 @@ void adddedntotal(int position, int code, long double amount, long double usd, i
     if (indedns) {
         r.pptdedns[size_t(position)] += amount;
         r.pptusddedns[size_t(position)] += usd;
+        // Row 409 is the pay point's total deductions (its net line, 410, is worked from it).
+        t.amount[409] += amount;
+        t.usd[409] += usd;
     }
 }
 
@@ -601,6 +609,8 @@ void driver()
     if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
         f121storecosts();
     r.companypdaysleft = c.c2pdaysleft;
+    // The pay-master keys are read afresh by this run.
+    forgetpmasterkeys();
 
     if (!r.fullrun) {
         if (!locateEmployee(r.runempno))
@@ -615,6 +625,10 @@ void driver()
 
     a06emptytables();
     clearbankamounts();
+    // The walk's cursor reads the rows as the resets above left them (once; each employee's own
+    // row is then written through it).
+    if (dm().qvmastertbl.isActive())
+        dm().qvmastertbl.refresh();
     clearruncounts();
     c.p7period = 0;
     c.q1flag33 = kN;
@@ -715,9 +729,11 @@ void readmaster()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    c.m1current = kN;
     ++r.reccount;
     e52masterfields();
+    // Current only as the status step finds him (present and not exempt): the stored mark is the
+    // last run's, and an absent employee is never paid on it.
+    c.m1current = kN;
     const Names names = cleanNames(c.m1name, c.m1first);
     if (names.surname != c.m1name.trimmed() || names.first != c.m1first.trimmed()) {
         c.m1name = names.surname;
@@ -1162,6 +1178,9 @@ void afterrun()
     step("cashrecord");
     progress().setCaption(QStringLiteral("Updating Control Totals"));
     step("cototsrecords");
+    // Codes with figures that the control totals' walk leaves out are named, never dropped unseen.
+    if (const QStringList left = unwalkedcodes(); !left.isEmpty())
+        dialogs().message(kCodesLeftOut + left.join(QStringLiteral(", ")));
     progress().setCaption(QStringLiteral("Updating Parameters"));
     writeparameters();
     r.runcompleted = kY;

@@ -34,21 +34,28 @@ bool paysSomeoneElse(const QString& masterman)
 void updateMasterRow(const QStringList& columns, QVariantList values)
 {
     const Context& c = ctx();
-    QStringList sets;
-    for (const QString& col : columns)
-        sets << col + QStringLiteral(" = ?");
-    values << c.c2comp << c.m1number;
+    // Through the walk's own cursor, on his row: the cursor stays in step with what is written and
+    // no other employee's row is read again.
+    Table& t = dm().qvmastertbl.ensureOpen();
     try {
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set ") + sets.join(QStringLiteral(", "))
-                               + QStringLiteral(" where m1comp = ? and m1number = ?"),
-                           values);
+        if (t.eof() || t.field("m1number").asString() != c.m1number || t.field("m1comp").asString() != c.c2comp)
+            if (!t.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}))
+                throw std::runtime_error("the employee's master row is not there");
+        t.edit();
+        for (int i = 0; i < columns.size(); ++i)
+            t.field(columns.at(i)).set(values.at(i));
+        t.post();
+        // The bank amount is also set by statement for the receiver of another's net (the cursor's
+        // copy of his row may be older): it is written whatever the cursor holds.
+        if (const int at = int(columns.indexOf(QStringLiteral("m1bankamt"))); at >= 0)
+            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
+                               {values.at(at), c.c2comp, c.m1number});
     } catch (const std::exception& err) {
+        if (t.state() == TableState::Edit)
+            t.cancel();
         // A run commits whole or not at all.
         throw std::runtime_error((kMasterPostError + c.m1number + QStringLiteral(": ") + QString::fromUtf8(err.what())).toStdString());
     }
-    Table& t = dm().qvmastertbl;
-    if (t.isActive())
-        t.refresh();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The old pay generation's money record (QVMONEY) and pay-master record (QVPMASTER) of an employee.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -11,12 +13,48 @@
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <stdexcept>
 
 namespace qv::oldpay {
 
 namespace {
+
+// The pay-master keys of the company as stored, by pay point (case and blanks aside) and number:
+// read once while the run's statements stand, so that each employee's row is edited by its own
+// stored key (one statement) or inserted.
+struct PmasterKeys {
+    QString comp;
+    quint64 epoch = 0;
+    bool loaded = false;
+    QHash<QString, QString> ppt;   // "PPT|number" -> the stored pay point
+};
+QString pmasterKey(const QString& ppt, const QString& number) { return ppt.trimmed().toUpper() + QLatin1Char('|') + number.trimmed(); }
+PmasterKeys& pmasterkeys();
+
+} // namespace
+
+void forgetpmasterkeys() { pmasterkeys() = PmasterKeys{}; }
+
+namespace {
+
+PmasterKeys& pmasterkeys()
+{
+    Database& db = dm().ibquorin;
+    PmasterKeys& k = currentSession().kept<PmasterKeys>();
+    const Context& c = ctx();
+    if (!k.loaded || k.epoch != db.statementEpoch() || k.comp != c.c2comp) {
+        k.ppt.clear();
+        QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ?"), {c.c2comp});
+        while (q.next())
+            k.ppt.insert(pmasterKey(q.value(0).toString(), q.value(1).toString()), q.value(0).toString());
+        k.loaded = true;
+        k.epoch = db.statementEpoch();
+        k.comp = c.c2comp;
+    }
+    return k;
+}
 
 bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
 
@@ -233,15 +271,21 @@ void postpmaster()
     set("p5pslip", w.payslipkind);
     set("p5longid", c.m1idno);
     try {
-        QVariantList where = vals;
-        where << c.c2comp << c.m1ppt.trimmed().toUpper() << c.m1number;
         QStringList sets;
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
+        // By the row's stored key (its pay point whatever its case and blanks, from the company's
+        // keys read at the first employee and kept with every row inserted since), else by the pay
+        // point as the master holds it; a row under neither is inserted.
+        PmasterKeys& keys = pmasterkeys();
+        const QString key = pmasterKey(c.m1ppt, c.m1number);
+        const auto it = keys.ppt.constFind(key);
+        QVariantList exact = vals;
+        exact << c.c2comp << (it != keys.ppt.constEnd() ? *it : c.m1ppt) << c.m1number;
         const int n = dm().ibquorin
                           .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                                    + QStringLiteral(" where p5comp = ? and upper(trim(p5ppt)) = ? and p5number = ?"),
-                                where)
+                                    + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
+                                exact)
                           .numRowsAffected();
         if (n <= 0) {
             QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
@@ -251,13 +295,15 @@ void postpmaster()
             for (int i = 0; i < names.size(); ++i)
                 marks2 << QStringLiteral("?");
             dm().ibquorin.exec(QStringLiteral("insert into qvpmaster (%1) values (%2)").arg(names.join(','), marks2.join(',')), binds);
+            keys.ppt.insert(key, c.m1ppt);
         }
     } catch (const std::exception& err) {
         failed(QStringLiteral("Qvpmaster Posting Error Employee Number "), err);
     }
+    // The cursor reads the rows afresh when it is next used (never the whole table per employee).
     Table& t = dm().qvpmastertbl;
     if (t.isActive())
-        t.refresh();
+        t.close();
 }
 
 } // namespace qv::oldpay

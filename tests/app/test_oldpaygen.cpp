@@ -387,9 +387,12 @@ TEST_F(OldPayRun, WithoutItsCalculationARunStopsAndKeepsNothing)
     installPaySteps();
     resetPayGen();
     resetOldRun();
+    // Every routine of the run is the program's but the company totals: the run gets through every
+    // employee and the control totals, then stops, and nothing of it is kept.
+    installOldPayStep(QStringLiteral("cototsrecords"), {});
     EXPECT_EQ(startOldPayGeneration(), Outcome::Failed);
     dm().ibquorin.commit();
-    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("old clearworkvalues"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("old cototsrecords"))) << dialogs->last().toStdString();
     expectSame(before, snapshot(), "stopped run");
     EXPECT_NE(ctx().paygendone, QStringLiteral("Y"));
 }
