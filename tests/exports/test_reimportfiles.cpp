@@ -17,7 +17,7 @@ QByteArray line(QStringList cells, int width)
 {
     while (cells.size() < width) cells << QString();
     QString s;
-    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + cells[i] + QStringLiteral("\"");
+    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     return s.toLatin1() + "\r\n";
 }
 

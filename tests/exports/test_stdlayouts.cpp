@@ -15,7 +15,7 @@ QByteArray line(QStringList cells, int width)
 {
     while (cells.size() < width) cells << QString();
     QString s;
-    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + cells[i] + QStringLiteral("\"");
+    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     return s.toLatin1() + "\r\n";
 }
 
@@ -26,7 +26,9 @@ std::vector<QStringList> fieldsOf(const QByteArray& bytes)
     for (QByteArray l : bytes.split('\n')) {
         if (l.isEmpty()) continue;
         if (l.endsWith('\r')) l.chop(1);
-        out.push_back(QString::fromLatin1(l.mid(1, l.size() - 2)).split(QStringLiteral("\",\"")));
+        QStringList fields = QString::fromLatin1(l.mid(1, l.size() - 2)).split(QStringLiteral("\",\""));
+        for (QString& f : fields) f.replace(QStringLiteral("\"\""), QStringLiteral("\""));   // a quote inside a cell is doubled
+        out.push_back(fields);
     }
     return out;
 }

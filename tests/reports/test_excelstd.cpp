@@ -111,7 +111,7 @@ TEST_F(Excel, StandardInputWritesTheHeadingAndOneLinePerRow)
     EXPECT_EQ(readAll(file("medaid.csv")),
               QStringLiteral("\"Number\",\"Name\",\"Employee\",\"Dependents\",\"Company\",\"Name\",\"FirstName\",\"Medical Aid Number\"\r\n"
                              "\"    1\",\"Moyo\",\"0.00\",\"0.00\",\"0.00\",\"Moyo\",\"Tendai\",\"MA-77\"\r\n"
-                             "\"    2\",\"O\"Brien, Jr\",\"0.00\",\"0.00\",\"0.00\",\"O\"Brien, Jr\",\"Sean\",\"\"\r\n"));
+                             "\"    2\",\"O\"\"Brien, Jr\",\"0.00\",\"0.00\",\"0.00\",\"O\"\"Brien, Jr\",\"Sean\",\"\"\r\n"));
 
     makeForm();
     qv::ctx().reportno = 1;
