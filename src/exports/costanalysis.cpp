@@ -108,6 +108,8 @@ private:
     void postTotals(QSqlQuery& ins, const CostRow& row);
     void step();
     int periodsPerYear() const;
+    std::pair<long double, long double> usdShare(long double s) const;
+    std::map<int, QString> fundNames_;     // the company's own names of codes 86, 88, 90 and 94 (QVPARAM)
 
     Database& db_;
     const CostOptions& o_;
@@ -123,6 +125,17 @@ int Run::periodsPerYear() const
 {
     const QString f = o_.payFrequency.trimmed();
     return f == QLatin1String("M") ? 12 : f == QLatin1String("F") ? 26 : f == QLatin1String("B") ? 24 : 52;
+}
+
+// Currency mode "C": the US$ share of an amount (to the cent) and the rest in local currency at the
+// period's cross rate (to the cent).
+std::pair<long double, long double> Run::usdShare(long double s) const
+{
+    if (!(o_.crossRate > 0))
+        throw DbError(QStringLiteral("The cross rate of the period is not set: amounts paid partly in US$ cannot be converted."));
+    const long double second = cents(s * static_cast<long double>(o_.usdPercent) / 100);
+    const long double first = cents((s - second) * static_cast<long double>(o_.crossRate));
+    return {first, second};
 }
 
 // One step of the run: the window is kept alive (at most every 50 ms), the run never pauses.
@@ -179,6 +192,14 @@ void Run::loadCodes()
     }
     QSqlQuery k = db_.exec(QStringLiteral("select d6code, d6desc from qvdcomp where d6comp = ?"), {o_.comp});
     while (k.next()) compDesc_[k.value(0).toInt()] = k.value(1).toString().trimmed();
+    QSqlQuery pn = db_.exec(QStringLiteral("select p7unionname, p7penname, p7pen2name, p7funname from qvparam where p7comp = ?"), {o_.comp});
+    if (pn.next()) {
+        const int codes[] = {94, 90, 88, 86};
+        for (int i = 0; i < 4; ++i) {
+            const QString name = pn.value(i).toString().trimmed();
+            if (!name.isEmpty()) fundNames_[codes[i]] = name;
+        }
+    }
     QSqlQuery s = db_.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"), {o_.comp});
     while (s.next()) {
         societies_ << rtrim(s.value(0).toString());
@@ -248,6 +269,17 @@ void Run::addAllowance(CostRow& row, int code, long double a, long double b, lon
 void Run::addDeduction(CostRow& row, int code, long double a, long double b, int count)
 {
     if (a == 0 && b == 0) return;
+    if (o_.usdOnlyCodes) {
+        // Paid in US$ only: the local fund, NSSA, NEC, medical-aid and union codes hold the US$ ones.
+        switch (code) {
+        case 90: code = 84; break;
+        case 91: code = 81; break;
+        case 92: code = 82; break;
+        case 93: code = 83; break;
+        case 94: code = 115; break;
+        default: break;
+        }
+    }
     if ((code == 96 || code == 116) && !o_.shortTime) return;
     both(row, [&](CostRow& x) {
         Cells& c = x.codes[code];
@@ -599,8 +631,10 @@ void Run::sumCurrent()
                 addAllowance(*row, code, 0, amt, qty, count);
             else if (modeE && flag == QLatin1String("B"))
                 addAllowance(*row, code, rtgs, 0, qty, count);
-            else if (modeC && flag == QLatin1String("B"))
-                addAllowance(*row, code, rtgs, nts, qty, count);
+            else if (modeC && flag == QLatin1String("B")) {
+                const auto [local, usd] = usdShare(amt);
+                addAllowance(*row, code, local, usd, qty, count);
+            }
             else
                 addAllowance(*row, code, amt, 0, qty, count);
         }
@@ -624,6 +658,11 @@ void Run::sumCurrent()
             step();
             const long double amt = q.value(2).toDouble();
             const QString flag = dednFlag_.count(code) ? dednFlag_[code] : QString();
+            if (modeC && flag == QLatin1String("B")) {
+                const auto [local, usd] = usdShare(amt);
+                addDeduction(*row, code, local, usd, q.value(3).toInt());
+                continue;
+            }
             const bool second = flag == QLatin1String("Y") && modeE;
             addDeduction(*row, code, second ? 0 : amt, second ? amt : 0, q.value(3).toInt());
         }
@@ -951,6 +990,7 @@ void Run::postCode(QSqlQuery& ins, const CostRow& row, int code, const Cells& c,
     if (code == 101) ddesc = QStringLiteral("PAYE - AIDS");
     if (o_.aids && code == 112) ddesc = QStringLiteral("US$ Aids Levy");
     if (o_.aids && code == 111) ddesc = QStringLiteral("US$ PAYE - AIDS");
+    else if (fundNames_.count(code)) ddesc = fundNames_[code];
     if (o_.separateMedAid && o_.current) {
         const int named = code == 83 ? 0 : code == 119 || code == 113 ? 1 : code == 128 ? 2 : code == 129 ? 3 : -1;
         if (named >= 0 && named < societyNames_.size()) ddesc = societyNames_[named];

@@ -744,3 +744,71 @@ TEST_F(Fixture, ThePayPointLayoutPrintsAGroupPerPayPoint)
 }
 
 } // namespace
+
+TEST_F(Fixture, TheCompanysFundAndUnionNamesDescribeTheirCodes)
+{
+    x("update qvmtd set m3union = 5, m3net = m3net - 5 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool named : {false, true}) {
+        if (named)
+            x("update or insert into qvparam (p7comp, p7unionname, p7penname) values ('ABC', 'Workers Union', 'Staff Pension') matching (p7comp)");
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, current(), r));
+        auto desc = [&](const char* cost, int code, const char* field) {
+            return db.scalar(QStringLiteral("select %1 from qvytdcost where y9comp = 'ABC' and y9cost = ? and y9code = ?").arg(field), {cost, code})
+                .toString()
+                .trimmed();
+        };
+        EXPECT_EQ(desc("   A01", 90, "c9ddesc"), named ? "Staff Pension" : "") << named;
+        EXPECT_EQ(desc("   A01", 90, "c9cdesc"), named ? "Staff Pension" : "") << named;
+        EXPECT_EQ(desc("   A02", 94, "c9ddesc"), named ? "Workers Union" : "") << named;
+        EXPECT_EQ(desc("zzzzzz", 94, "c9ddesc"), named ? "Workers Union" : "") << named;
+    }
+}
+
+TEST_F(Fixture, PaidInUsOnlyTheLocalFundCodesAreTheirUsOnes)
+{
+    x("update qvmtd set m3union = 5, m3nssae = 7, m3net = m3net - 12 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool usdOnly : {false, true}) {
+        CostOptions o = current();
+        o.currencyMode = "A";
+        o.usdOnlyCodes = usdOnly;
+        o.journal = true;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        // Deductions 90 -> 84, 91 -> 81, 94 -> 115; the company's pension contribution keeps its code.
+        EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9dmtd"), usdOnly ? 0 : 50);
+        EXPECT_DOUBLE_EQ(cell("   A01", 84, "y9dmtd"), usdOnly ? 50 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9cmtd"), 50);
+        EXPECT_DOUBLE_EQ(cell("   A02", 81, "y9dmtd"), usdOnly ? 7 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A02", 115, "y9dmtd"), usdOnly ? 5 : 0);
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 94, "y9dmtd"), usdOnly ? 0 : 5);
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
+{
+    x("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 5");
+    x("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 20");
+    CostOptions o = current();
+    o.currencyMode = "C";
+    o.mixedCurrency = true;
+    o.usdPercent = 40;
+    o.crossRate = 25;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // Housing 100: US$ 40.00, the other 60.00 at 25 = 1,500.00; the union deduction 10: 4.00 and 150.00.
+    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9aytd"), 40);
+    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), 1500);
+    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dytd"), 4);
+    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dmtd"), 150);
+    expectTotalIsSum();
+    // Without a cross rate nothing is converted: the run is refused and nothing is changed.
+    const QStringList before = rows("qvytdcost");
+    o.crossRate = 0;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_TRUE(error.contains("cross rate")) << error.toStdString();
+    EXPECT_EQ(rows("qvytdcost"), before);
+}

@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -315,6 +316,25 @@ void Tqvaccum::setcostfilename()
     edtpfolder->setText(c.pdffolder);
 }
 
+// Whether the chosen periods of a company paid in US$ only used no US$ at all (their usage "N").
+bool Tqvaccum::periodsUsedNoUsd(const costs::CostOptions& o)
+{
+    Context& c = ctx();
+    const int year = c.viewyear, from = c.fromperiod, to = c.toperiod;
+    c.viewyear = o.year;
+    c.fromperiod = o.fromPeriod;
+    c.toperiod = o.toPeriod;
+    bool none = false;
+    retscr::guarded([&] {
+        a303currentusd();
+        none = c.rangeusage == QLatin1String("N");
+    });
+    c.viewyear = year;
+    c.fromperiod = from;
+    c.toperiod = to;
+    return none;
+}
+
 costs::CostOptions Tqvaccum::options() const
 {
     const Context& c = ctx();
@@ -350,6 +370,13 @@ costs::CostOptions Tqvaccum::options() const
     o.companyNec = c.c2nec;
     o.bonusProvision = c.p7flag53 == QLatin1String("Y");
     o.payFrequency = c.c2paid;
+    o.usdPercent = c.p7nstamt;
+    {
+        const int p = o.current ? c.c2period : o.fromPeriod;
+        const double rate = p > 0 && p < int(c.periodrate.size()) ? c.periodrate[size_t(p)] : 0;
+        o.crossRate = rate > 0 ? rate : c.c3crossrate;
+    }
+    if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsedNoUsd(o);
     return o;
 }
 
