@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "payroll/loans.h"
+#include "payroll/wcif.h"
 #include "platform/progress.h"
 #include "repairs/repairrun.h"
 #include "common/context.h"
@@ -93,6 +94,8 @@ private:
 public:
     void spread();
     void wcif();
+    void wcif2024();
+    void postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row);
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
@@ -109,7 +112,8 @@ private:
     void step();
     int periodsPerYear() const;
     std::pair<long double, long double> usdShare(long double s) const;
-    std::map<int, QString> fundNames_;     // the company's own names of codes 86, 88, 90 and 94 (QVPARAM)
+    std::map<int, QString> fundNames_;
+    std::map<const CostRow*, std::pair<Cells, Cells>> wcifOrig_;   // 2024: each row's WCIF (110, 121) as the history holds it     // the company's own names of codes 86, 88, 90 and 94 (QVPARAM)
 
     Database& db_;
     const CostOptions& o_;
@@ -594,6 +598,165 @@ void Run::wcif()
     if (by.count(own)) addCouncil(own, by[own]);
     for (const auto& [code, l] : by)
         if (code != own && (l.salary != 0 || l.staff > 0)) addCouncil(code, l);
+}
+
+// Tax year 2024: the history's WCIF (110 and US$ 121) is what each row's "original" lines 422 and
+// 423 show. When the chosen periods carry no WCIF at all, it is worked out here per employee and
+// period from his history and year-to-date rows by the WCIF rule of the returns (never written
+// back), at his council's rate, and added to 110 and 121; the difference lines show what was added.
+void Run::wcif2024()
+{
+    if (o_.current || o_.year != 2024) return;
+    for (CostRow& row : r_.rows) wcifOrig_[&row] = {row.codes.count(110) ? row.codes[110] : Cells{}, row.codes.count(121) ? row.codes[121] : Cells{}};
+    wcifOrig_[&r_.total] = {r_.total.codes.count(110) ? r_.total.codes[110] : Cells{}, r_.total.codes.count(121) ? r_.total.codes[121] : Cells{}};
+    QSqlQuery z = db_.exec(QStringLiteral("select sum(t1wcifamt), sum(t1usdwcifamt) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                          "t1period <= ? and (t1wcifamt <> 0 or t1usdwcifamt <> 0)"),
+                           {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    if (z.next() && (z.value(0).toDouble() != 0 || z.value(1).toDouble() != 0)) return;
+    if (progress) progress->breathe(QStringLiteral("Calculating WCIF Amounts"));
+    struct Code {
+        QString type, reg, flag;
+    };
+    std::map<int, Code> allow, dedn;
+    QSqlQuery a = db_.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {o_.comp});
+    while (a.next()) allow[a.value(0).toInt()] = {a.value(1).toString().trimmed(), a.value(2).toString().trimmed(), a.value(3).toString().trimmed()};
+    QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
+    while (d.next()) dedn[d.value(0).toInt()] = {d.value(1).toString().trimmed(), QString(), d.value(2).toString().trimmed()};
+    auto modeOf = [&](int p) {
+        const auto it = o_.periodModes.find(p);
+        return it != o_.periodModes.end() && !it->second.trimmed().isEmpty() ? it->second.trimmed() : o_.currencyMode;
+    };
+    auto single = [](const QString& m) { return m == QLatin1String("A") || m == QLatin1String("N"); };
+    auto zwl = [&](int p) -> long double {   // the ZiG rate of a period kept in ZWL, 0 for any other
+        const auto it = o_.zwlPeriods.find(p);
+        if (it == o_.zwlPeriods.end() || modeOf(p) == QLatin1String("A")) return 0;
+        return it->second > 0 ? static_cast<long double>(it->second) : 2498.7242L;
+    };
+    struct Parts {
+        long double allow = 0, usdAllow = 0, zwgSt = 0, usdSt = 0;
+    };
+    QHash<QString, Parts> parts;   // "number|period"
+    auto keyOf = [](const QVariant& number, int period) { return rtrim(number.toString()) + QLatin1Char('|') + QString::number(period); };
+    QSqlQuery ya = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow where y1comp = ? and y1year = ? "
+                                           "and y1period >= ? and y1period <= ?"),
+                            {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    while (ya.next()) {
+        const int p = ya.value(1).toInt(), code = ya.value(2).toInt();
+        if (code <= 0 || code == 95 || code == 99 || code == 100) continue;
+        const auto it = allow.find(code);
+        if (it == allow.end() || !wcifInsurableType(it->second.type) || it->second.reg != QLatin1String("Y")) continue;
+        long double amount = ya.value(3).toDouble();
+        const long double rtgs = ya.value(4).toDouble();
+        const long double zig = zwl(p);
+        if (zig > 0 && ya.value(5).toString().trimmed() != QLatin1String("A")) amount = cents(amount / zig);
+        Parts& x = parts[keyOf(ya.value(0), p)];
+        if (single(modeOf(p)) || it->second.flag == QLatin1String("N"))
+            x.allow += amount;
+        else if (it->second.flag == QLatin1String("B"))
+            x.allow += rtgs;
+        else
+            x.usdAllow += amount;
+    }
+    QSqlQuery yd = db_.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2year = ? and y2period >= ? "
+                                           "and y2period <= ?"),
+                            {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    while (yd.next()) {
+        const int code = yd.value(2).toInt();
+        const auto it = dedn.find(code);
+        if (code == 96 || code == 116 || it == dedn.end() || it->second.type != QLatin1String("S")) continue;
+        Parts& x = parts[keyOf(yd.value(0), yd.value(1).toInt())];
+        if (it->second.flag == QLatin1String("N"))
+            x.zwgSt += yd.value(3).toDouble();
+        else
+            x.usdSt += yd.value(3).toDouble();
+    }
+    std::map<QString, double> councilRate;
+    QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2wcif from qvnec"));
+    while (n.next()) councilRate[rtrim(n.value(0).toString())] = n.value(1).toDouble();
+    QHash<QString, QString> necOf;
+    QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
+    while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+    const bool mode1 = o_.currencyMode == QLatin1String("A") || o_.currencyMode == QLatin1String("N");
+    QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
+    QString sql = QStringLiteral("select t1number, t1period, t1cost, t1ppt, t1netsal, t1nstsalary, t1backpaysal, t1zwllvepay, t1usdlvepay, t1usbackpay "
+                                 "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+    sql += pptCondition(QStringLiteral("t1ppt"), binds);
+    QSqlQuery t = db_.exec(sql, binds);
+    while (t.next()) {
+        step();
+        const QString number = rtrim(t.value(0).toString());
+        const int p = t.value(1).toInt();
+        auto v = [&](int i) { return static_cast<long double>(t.value(i).toDouble()); };
+        WcifHistoryPeriod h;
+        h.in.mode = modeOf(p);
+        const auto r = o_.periodRates.find(p);
+        h.in.rate = r != o_.periodRates.end() && r->second > 0 ? r->second : (o_.crossRate > 0 ? o_.crossRate : 1);
+        h.in.netsal = v(4);
+        h.in.usdsal = v(5);
+        h.backpaysal = v(6);
+        h.zwllvepay = v(7);
+        h.usdlvepay = v(8);
+        h.usbackpay = v(9);
+        if (const long double zig = zwl(p); zig > 0) {
+            h.in.netsal = cents(h.in.netsal / zig);
+            h.backpaysal = cents(h.backpaysal / zig);
+            h.zwllvepay = cents(h.zwllvepay / zig);
+        }
+        const Parts x = parts.value(number + QLatin1Char('|') + QString::number(p));
+        h.in.allow = x.allow;
+        h.in.usdAllow = x.usdAllow;
+        h.in.zwgstdedns = x.zwgSt;
+        h.in.usdstdedns = x.usdSt;
+        const WcifBases bases = wcifHistoryBases(h);
+        const auto rate = councilRate.find(necOf.value(number));
+        if (rate == councilRate.end()) continue;   // no council: no WCIF
+        const long double local = cents(bases.local * rate->second / 100), usd = cents(bases.usd * rate->second / 100);
+        if (local == 0 && usd == 0) continue;
+        const QString key = o_.byPayPoint ? t.value(3).toString() : o_.actual ? t.value(2).toString() : presentCost.value(number, t.value(2).toString());
+        CostRow* row = rowOf(key);
+        if (!row) continue;
+        auto add = [&](int code, long double amt, bool second) {
+            if (monthYear_)
+                addCompany(*row, code, p == o_.toPeriod ? amt : 0, amt, 1);
+            else
+                addCompany(*row, code, second ? 0 : amt, second ? amt : 0, 1);
+        };
+        add(110, local, false);
+        add(121, usd, !mode1);
+    }
+}
+
+// Tax year 2024: per row, the history's WCIF (422, 423) and what this run added to it (424, 425),
+// each pair only when the row's WCIF differs from the history's.
+void Run::postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row)
+{
+    const auto it = wcifOrig_.find(rp);
+    if (it == wcifOrig_.end()) return;
+    const Cells now110 = row.codes.count(110) ? row.codes.at(110) : Cells{}, now121 = row.codes.count(121) ? row.codes.at(121) : Cells{};
+    const Cells& was110 = it->second.first;
+    const Cells& was121 = it->second.second;
+    if (cents(now110.c1) != cents(was110.c1) || cents(now110.c2) != cents(was110.c2)) {
+        Cells orig, diff;
+        orig.c1 = was110.c1;
+        orig.c2 = was110.c2;
+        orig.ccount = was110.ccount;
+        diff.c1 = now110.c1 - was110.c1;
+        diff.c2 = now110.c2 - was110.c2;
+        diff.ccount = now110.ccount - was110.ccount;
+        postCode(ins, row, 422, orig, false);
+        postCode(ins, row, 424, diff, false);
+    }
+    if (cents(now121.c2) != cents(was121.c2) || cents(now121.c1) != cents(was121.c1)) {
+        Cells orig, diff;
+        orig.c1 = was121.c1;
+        orig.c2 = was121.c2;
+        orig.ccount = was121.ccount;
+        diff.c1 = now121.c1 - was121.c1;
+        diff.c2 = now121.c2 - was121.c2;
+        diff.ccount = now121.ccount - was121.ccount;
+        postCode(ins, row, 423, orig, false);
+        postCode(ins, row, 425, diff, false);
+    }
 }
 
 void Run::sumCurrent()
@@ -1106,6 +1269,7 @@ void Run::post()
             if (code >= 181 && c.a1 == 0 && c.a2 == 0 && c.c1 == 0 && c.c2 == 0) continue;
             postCode(ins, row, code, c, o_.aids && code == 100);
         }
+        postWcif2024(ins, rp, row);
         if (row.allow1 != 0 || row.allow2 != 0 || row.dedn1 != 0 || row.dedn2 != 0 || row.comp1 != 0 || row.comp2 != 0 || row.ben1 != 0
             || row.ben2 != 0)
             postTotals(ins, row);
@@ -1311,8 +1475,10 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
         if (o.current) {
             r.sumCurrent();
             r.spread();
-        } else
+        } else {
             r.sumUpdated();
+            r.wcif2024();
+        }
         r.wcif();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));

@@ -67,6 +67,11 @@ struct CostOptions {
     // column, to the cent) and the rest turned into local currency at the period's cross rate.
     double usdPercent = 0;           // p7nstamt
     double crossRate = 0;            // the period's cross rate (local per US$)
+    // Updated periods of tax year 2024 whose history carries no WCIF: per period its currency mode,
+    // its cross rate and, for a period still kept in ZWL, the ZiG rate its local amounts are rescaled by.
+    std::map<int, QString> periodModes;
+    std::map<int, double> periodRates;
+    std::map<int, double> zwlPeriods;
 };
 
 struct Cells {

@@ -812,3 +812,40 @@ TEST_F(Fixture, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
     EXPECT_TRUE(error.contains("cross rate")) << error.toStdString();
     EXPECT_EQ(rows("qvytdcost"), before);
 }
+
+TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines)
+{
+    for (const char* t : {"update qvtran set t1year = 2024", "update qvytdallow set y1year = 2024", "update qvytddedn set y2year = 2024"}) x(t);
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("update qvmaster set m1nec = 'ENG'");
+    // Housing is a regular allowance (smaller than the salary: not counted); deduction 30 is short time.
+    x("update qvallow set a1reg = 'Y' where a1allow = 5");
+    x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag, d1type) values ('ABC', 30, 'Short Time', 'N', 'S')");
+    x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values ('ABC', '00002', 2024, 1, 9, 30, 100, '   A02', '002')");
+    CostOptions o = updated(false);
+    o.year = 2024;
+    const QStringList before = stored();
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_EQ(stored(), before);
+    // 00001: 1,000 a period at 1.5% = 15.00 twice; 00002: 1,900 then 2,000 = 28.50 + 30.00.
+    EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 58.5);
+    EXPECT_DOUBLE_EQ(cell("   A01", 422, "y9cmtd"), 0);
+    EXPECT_DOUBLE_EQ(cell("   A01", 424, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 424, "y9cmtd"), 88.5);
+    EXPECT_EQ(db.scalar("select c9cdesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 424").toString().trimmed(), "Extra WCIF");
+    expectTotalIsSum();
+    // The history holds a WCIF: nothing is worked out, no difference lines.
+    x("update qvtran set t1wcifamt = 1000, t1wcif = 15 where t1comp = 'ABC' and t1number = '00001'");
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from qvytdcost where y9comp = 'ABC' and y9code between 422 and 425").toInt(), 0);
+    // Another tax year: nothing is worked out either.
+    x("update qvtran set t1wcifamt = 0, t1wcif = 0");
+    for (const char* t : {"update qvtran set t1year = 2025", "update qvytdallow set y1year = 2025", "update qvytddedn set y2year = 2025"}) x(t);
+    ASSERT_TRUE(runCostAnalysis(db, updated(false), r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 110, "y9cmtd"), 0);
+}

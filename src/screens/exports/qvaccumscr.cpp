@@ -377,6 +377,14 @@ costs::CostOptions Tqvaccum::options() const
         o.crossRate = rate > 0 ? rate : c.c3crossrate;
     }
     if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsedNoUsd(o);
+    if (!o.current && o.year == 2024)
+        for (int p = o.fromPeriod; p <= o.toPeriod; ++p) {
+            if (p <= 0 || p >= int(c.periodcurrency.size())) continue;
+            o.periodModes[p] = c.periodcurrency[size_t(p)];
+            if (p < int(c.periodrate.size())) o.periodRates[p] = c.periodrate[size_t(p)];
+            if (p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == QLatin1String("Y"))
+                o.zwlPeriods[p] = p < int(c.periodconvrate.size()) ? c.periodconvrate[size_t(p)] : 0;
+        }
     return o;
 }
 
