@@ -581,6 +581,38 @@ void Run::wcif()
             l.staff += 1;
         }
     }
+    // Allowances of type "P" count towards their employee's council (first column amounts).
+    QStringList pCodes;
+    for (const auto& [code, type] : allowType_)
+        if (type == QLatin1String("P")) pCodes << QString::number(code);
+    std::map<QString, long double> councilAllow;
+    if (!pCodes.isEmpty()) {
+        QVariantList binds{o_.comp};
+        QString sql;
+        if (o_.current) {
+            QStringList usd;   // codes of mode "E" paid in US$ are on the second column
+            if (o_.currencyMode == QLatin1String("E"))
+                for (const auto& [code, flag] : allowFlag_)
+                    if (flag == QLatin1String("Y")) usd << QString::number(code);
+            sql = QStringLiteral("select w.m3nec, sum(e.e2amt) from qvearn e join qvmtd w on w.m3comp = e.e2comp and w.m3number = e.e2number "
+                                 "where e.e2comp = ? and e.e2allow in (%1)")
+                      .arg(pCodes.join(','));
+            if (!usd.isEmpty()) sql += QStringLiteral(" and e.e2allow not in (%1)").arg(usd.join(','));
+            sql += pptCondition(QStringLiteral("w.m3ppt"), binds) + QStringLiteral(" group by w.m3nec");
+        } else {
+            QStringList periods;
+            for (int period : o_.usdPeriods) periods << QString::number(period);
+            sql = QStringLiteral("select m.m1nec, sum(y.y1amt) from qvytdallow y join qvmaster m on m.m1comp = y.y1comp and m.m1number = y.y1number "
+                                 "where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and y.y1allow in (%1) and "
+                                 "coalesce(y.y1zimorusd, '') <> 'A'")
+                      .arg(pCodes.join(','));
+            if (!periods.isEmpty()) sql += QStringLiteral(" and y.y1period not in (%1)").arg(periods.join(','));
+            binds << o_.year << o_.fromPeriod << o_.toPeriod;
+            sql += pptCondition(QStringLiteral("y.y1ppt"), binds) + QStringLiteral(" group by m.m1nec");
+        }
+        QSqlQuery q = db_.exec(sql, binds);
+        while (q.next()) councilAllow[rtrim(q.value(0).toString())] += q.value(1).toDouble();
+    }
     QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2name, n2wcif from qvnec"));
     std::map<QString, std::pair<QString, double>> councils;
     while (n.next()) councils[rtrim(n.value(0).toString())] = {n.value(1).toString().trimmed(), n.value(2).toDouble()};
@@ -591,13 +623,23 @@ void Run::wcif()
             l.name = it->second.first;
             l.pcent = it->second.second;
         }
-        l.amount = cents(l.salary * l.pcent / 100);
+        l.amount = cents(l.base() * l.pcent / 100);
         r_.wcif.push_back(l);
     };
     const QString own = rtrim(o_.companyNec);
+    // Report 2 puts every such allowance under the first council (the company's own).
+    if (o_.reportno == 2 && !councilAllow.empty()) {
+        long double all = 0;
+        for (const auto& kv : councilAllow) all += kv.second;
+        councilAllow.clear();
+        const QString first = by.count(own) || !own.isEmpty() || by.empty() ? own : by.begin()->first;
+        councilAllow[first] = all;
+    }
+    for (const auto& [code, amount] : councilAllow)
+        if (amount != 0) by[code].allowances += amount;
     if (by.count(own)) addCouncil(own, by[own]);
     for (const auto& [code, l] : by)
-        if (code != own && (l.salary != 0 || l.staff > 0)) addCouncil(code, l);
+        if (code != own && (l.salary != 0 || l.allowances != 0 || l.staff > 0)) addCouncil(code, l);
 }
 
 // Tax year 2024: the history's WCIF (110 and US$ 121) is what each row's "original" lines 422 and

@@ -116,7 +116,9 @@ struct JournalRow {
 struct WcifLine {
     QString code, name;
     double pcent = 0;                // N2WCIF
-    long double salary = 0, usdSalary = 0, amount = 0;   // amount: salary x pcent / 100, in cents
+    long double salary = 0, usdSalary = 0, amount = 0;   // amount: base() x pcent / 100, in cents
+    long double allowances = 0;      // allowances of type "P" of its employees (all under the first council for report 2)
+    long double base() const { return salary + allowances; }
     int staff = 0;
 };
 

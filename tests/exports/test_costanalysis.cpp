@@ -849,3 +849,31 @@ TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines
     ASSERT_TRUE(runCostAnalysis(db, updated(false), r, &error)) << error.toStdString();
     EXPECT_DOUBLE_EQ(cell("zzzzzz", 110, "y9cmtd"), 0);
 }
+
+TEST_F(Fixture, CouncilAllowancesAddToTheWcifBase)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
+    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
+    // 00001 (ENG) has housing 100 in the current period and in each updated period.
+    x("update qvallow set a1type = 'P' where a1comp = 'ABC' and a1allow = 5");
+    struct Case {
+        bool current;
+        int reportno;
+        double com, eng;   // the bases
+    };
+    for (const Case& c : {Case{true, 3, 2000, 1600}, Case{true, 2, 2100, 1500}, Case{false, 3, 4000, 2200}}) {
+        CostOptions o = c.current ? current() : updated(false);
+        o.companyNec = "COM";
+        o.reportno = c.reportno;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        ASSERT_EQ(r.wcif.size(), 2u);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].base()), c.com) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.com * 2 / 100) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].base()), c.eng) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.eng * 1.5 / 100) << c.current << c.reportno;
+    }
+}
