@@ -95,6 +95,9 @@ public:
     void spread();
     void wcif();
     void wcif2024();
+    void countCouncils();
+    void levies();
+    int councils = 0;                      // industry councils with employees in this run
     void postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row);
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
@@ -801,6 +804,72 @@ void Run::postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row)
     }
 }
 
+// The industry councils in use: those with month-to-date rows (current run) or current employees.
+void Run::countCouncils()
+{
+    const QString sql = o_.current ? QStringLiteral("select count(distinct m3nec) from qvmtd where m3comp = ? and m3nec in (select n2nec from qvnec)")
+                                   : QStringLiteral("select count(distinct m1nec) from qvmaster where m1comp = ? and m1current = 'Y' and "
+                                                    "m1nec in (select n2nec from qvnec)");
+    councils = db_.scalar(sql, {o_.comp}).toInt();
+}
+
+// With one industry council in use the levies are worked out per row from its pay: the wage base is
+// the row's allowances less its short time and its short-time deductions (those of type "S"), with
+// the benefits and the pension, medical-aid and NSSA contributions for Manpower Development
+// (1%: 108, US$ 122) and the benefits for the Standards levy (0.5%: 109; its US$ side converted at
+// the cross rate, or apart as 123 when the company keeps it apart in a two-currency mode).
+void Run::levies()
+{
+    if (councils != 1 || (!o_.mandev && !o_.stds)) return;
+    std::vector<int> shortTime;
+    std::map<int, bool> localCode;
+    QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1nstflag from qvdedn where d1comp = ? and d1type = 'S'"), {o_.comp});
+    while (d.next()) {
+        shortTime.push_back(d.value(0).toInt());
+        localCode[d.value(0).toInt()] = d.value(1).toString().trimmed() == QLatin1String("N");
+    }
+    const bool full = o_.c2f6 == QLatin1String("N");
+    const bool twoCurrencies = o_.currencyMode == QLatin1String("E") || o_.currencyMode == QLatin1String("C");
+    for (CostRow& row : r_.rows) {
+        if (row.employees <= 0 || (o_.splitCosts && row.nettime <= 0)) continue;
+        auto cell = [&](int code) { return row.codes.count(code) ? row.codes.at(code) : Cells{}; };
+        long double local = row.allow1 - cell(96).d1, usd = row.allow2 - cell(116).d2;
+        for (int code : shortTime) {
+            if (localCode[code])
+                local -= cell(code).d1;
+            else
+                usd -= cell(code).d2;
+        }
+        long double part1 = 0, part2 = 0;   // the contributions counted by Manpower Development
+        for (int code : {81, 83, 84, 85, 87, 88, 90, 91, 93, 94, 119, 128, 129}) part1 += cell(code).c1;
+        if (o_.currencyMode != QLatin1String("A"))
+            for (int code : {81, 83, 84, 119, 128, 129, 423}) part2 += cell(code).c2;
+        if (monthYear_) {   // report 1's columns are the month and the year, both local
+            if (o_.mandev) addCompany(row, 108, (local + (full ? row.ben1 + part1 : 0)) / 100, (usd + (full ? row.ben2 : 0)) / 100, 1);
+            if (o_.stds) addCompany(row, 109, (local + (full ? row.ben1 : 0)) / 200, (usd + (full ? row.ben2 : 0)) / 200, 1);
+            continue;
+        }
+        if (o_.mandev) {
+            addCompany(row, 108, (local + (full ? row.ben1 + part1 : 0)) / 100, 0, 1);
+            const long double usdLevy = (usd + (full ? row.ben2 + part2 : 0)) / 100;
+            if (cents(usdLevy) != 0) addCompany(row, 122, 0, usdLevy, 1);
+        }
+        if (o_.stds) {
+            const long double usdBase = usd + (full ? row.ben2 : 0);
+            long double base = local + (full ? row.ben1 : 0);
+            if (!o_.stdsUsdApart && usdBase != 0) {
+                if (!(o_.crossRate > 0))
+                    throw DbError(QStringLiteral("The cross rate of the period is not set: the US$ pay of cost centre %1 cannot be added to its "
+                                                 "Standards levy.")
+                                      .arg(row.cost.trimmed()));
+                base += cents(usdBase * static_cast<long double>(o_.crossRate));
+            }
+            addCompany(row, 109, base / 200, 0, 1);
+            if (o_.stdsUsdApart && twoCurrencies && cents(usdBase / 200) != 0) addCompany(row, 123, 0, usdBase / 200, 1);
+        }
+    }
+}
+
 void Run::sumCurrent()
 {
     collecting_ = o_.splitCosts && !o_.byPayPoint;
@@ -945,12 +1014,19 @@ void Run::sumCurrent()
     add("w.m3lallowusdval", 127, 'C');
     add("-w.m3lvepay", 107, 'C');
     if (o_.bonusProvision) add(QStringLiteral("w.m3salary / %1").arg(periodsPerYear()), 105, 'C');
-    add("w.m3mandev", 108, 'C');
-    add("w.m3stds", 109, 'C');
+    // The levies: as the pay run kept them, but with one council in use Manpower Development and the
+    // Standards levy are worked out per row when posting (and the US$ WCIF only in two currencies).
+    const bool oneCouncil = councils == 1;
+    if (!oneCouncil) {
+        add("w.m3mandev", 108, 'C');
+        add("w.m3stds", 109, 'C');
+    }
     add("w.m3wcif", 110, 'C');
-    add("w.m3usdwcif", 121, 'C');
-    add("w.m3usdmandev", 122, 'C');
-    add("w.m3usdstds", 123, 'C');
+    if (!oneCouncil || !(o_.currencyMode == QLatin1String("N") || o_.currencyMode == QLatin1String("A"))) add("w.m3usdwcif", 121, 'C');
+    if (!oneCouncil) {
+        add("w.m3usdmandev", 122, 'C');
+        add("w.m3usdstds", 123, 'C');
+    }
     QVariantList binds{o_.comp};
     const QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
     sumFields(QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number"), where, binds, key, fields, false);
@@ -1513,6 +1589,7 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
         r.progress = progress;
         r.listRows();
         r.loadCodes();
+        r.countCouncils();
         if (progress) progress->setCaption(QStringLiteral("Accumulating Costs"));
         if (o.current) {
             r.sumCurrent();
@@ -1522,6 +1599,7 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
             r.wcif2024();
         }
         r.wcif();
+        r.levies();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));
         const QDate pd = QDate::fromString(o.payDate.trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -69,6 +69,10 @@ struct CostOptions {
     double crossRate = 0;            // the period's cross rate (local per US$)
     // Updated periods of tax year 2024 whose history carries no WCIF: per period its currency mode,
     // its cross rate and, for a period still kept in ZWL, the ZiG rate its local amounts are rescaled by.
+    // The levies of a company with one industry council in use, worked out per row from its pay:
+    bool mandev = false;             // p7flag37 "Y": Manpower Development, 1% (108; US$ 122)
+    bool stds = false;               // p7flag57 "Y": Standards levy, 0.5% (109; US$ 123)
+    bool stdsUsdApart = false;       // q1flag63 "Y": the US$ Standards levy apart (modes "E" and "C")
     std::map<int, QString> periodModes;
     std::map<int, double> periodRates;
     std::map<int, double> zwlPeriods;

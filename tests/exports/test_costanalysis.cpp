@@ -877,3 +877,40 @@ TEST_F(Fixture, CouncilAllowancesAddToTheWcifBase)
         EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.eng * 1.5 / 100) << c.current << c.reportno;
     }
 }
+
+TEST_F(Fixture, WithOneCouncilTheLeviesAreWorkedOutPerRow)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    // The levies the pay run kept, which a run with one council works out afresh.
+    x("update qvmtd set m3nec = 'ENG', m3mandev = 999, m3stds = 99 where m3comp = 'ABC'");
+    CostOptions o = current();
+    o.mandev = o.stds = true;
+    o.crossRate = 2;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // A01: salary 1,000 + housing 100 + the pension contribution 50 -> 11.50; Standards (1,100) 5.50.
+    EXPECT_DOUBLE_EQ(cell("   A01", 108, "y9cmtd"), 11.5);
+    EXPECT_DOUBLE_EQ(cell("   A01", 109, "y9cmtd"), 5.5);
+    // A02: 2,000 and US$ back pay 30: US$ Mandev 0.30; Standards (2,000 + 30 at 2) / 200 = 10.30.
+    EXPECT_DOUBLE_EQ(cell("   A02", 108, "y9cmtd"), 20);
+    EXPECT_DOUBLE_EQ(cell("   A02", 122, "y9cytd"), 0.3);
+    EXPECT_DOUBLE_EQ(cell("   A02", 109, "y9cmtd"), 10.3);
+    // A03: 500 + overtime 50.
+    EXPECT_DOUBLE_EQ(cell("   A03", 108, "y9cmtd"), 5.5);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 108, "y9cmtd"), 37);
+    expectTotalIsSum();
+    // The US$ side of the Standards levy kept apart (two currencies): 123 of 30 / 200.
+    o.stdsUsdApart = true;
+    o.currencyMode = "E";
+    o.mixedCurrency = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A02", 109, "y9cmtd"), 10);
+    EXPECT_DOUBLE_EQ(cell("   A02", 123, "y9cytd"), 0.15);
+    // Two councils in use: the levies as the pay run kept them.
+    x("update qvmtd set m3nec = 'COM' where m3comp = 'ABC' and m3number = '00002'");
+    ASSERT_TRUE(runCostAnalysis(db, current(), r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A01", 108, "y9cmtd"), 999);
+    EXPECT_DOUBLE_EQ(cell("   A01", 109, "y9cmtd"), 99);
+}

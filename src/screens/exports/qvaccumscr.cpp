@@ -371,6 +371,9 @@ costs::CostOptions Tqvaccum::options() const
     o.bonusProvision = c.p7flag53 == QLatin1String("Y");
     o.payFrequency = c.c2paid;
     o.usdPercent = c.p7nstamt;
+    o.mandev = c.p7flag37 == QLatin1String("Y");
+    o.stds = c.p7flag57 == QLatin1String("Y");
+    o.stdsUsdApart = c.q1flag63 == QLatin1String("Y");
     {
         const int p = o.current ? c.c2period : o.fromPeriod;
         const double rate = p > 0 && p < int(c.periodrate.size()) ? c.periodrate[size_t(p)] : 0;
