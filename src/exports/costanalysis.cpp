@@ -69,7 +69,10 @@ bool usdCompanyCode(int code)
 
 class Run {
 public:
-    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) { monthYear_ = o.reportno == 1 && !o.current; }
+    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) {
+        monthYear_ = o.reportno == 1 && !o.current;
+        ownSources_ = o.reportno == 1 && o.current;
+    }
 
     void listRows();
     void loadCodes();
@@ -102,6 +105,10 @@ public:
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
+    bool ownSources_ = false;              // report 1 of the current month: the employee's own records
+public:
+    void leaveValues();
+private:
     std::function<QString(const QString&)> keyMap_;   // a grouped key turned into the row's key
     QHash<QString, QString> presentCost;   // employee -> his present cost centre (updated run)
     QStringList societies_, societyNames_;  // the company's medical-aid societies, in code order
@@ -338,13 +345,17 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     // Fixed columns: salary, US$ salary, US$ short time, rounding, net time, short-time hours,
     // head count, gross, the stored net.
     QStringList cols;
+    // Report 1 of the current month takes the salary from the employee's record, the rounding from his
+    // money record and the short-time hours from his record.
+    const bool own = !history && ownSources_;
     const QString salary = history ? (o_.shortTime ? QStringLiteral("t.t1salary") : QStringLiteral("t.t1netsal"))
+                           : own   ? QStringLiteral("m.m1salary")
                                    : (o_.shortTime ? QStringLiteral("w.m3salary") : QStringLiteral("w.m3netsal"));
     const QString usdSalary = history ? QStringLiteral("t.t1nstsalary") : QStringLiteral("w.m3nstsal");
     const QString usdSt = history ? QStringLiteral("t.t1nststamt") : QStringLiteral("w.m3nststamt");
-    const QString rounding = history ? QStringLiteral("t.t1roundall") : QStringLiteral("w.m3roundall");
+    const QString rounding = history ? QStringLiteral("t.t1roundall") : own ? QStringLiteral("y.m2roundall") : QStringLiteral("w.m3roundall");
     const QString nettime = history ? QStringLiteral("t.t1nettime") : QStringLiteral("w.m3nettime");
-    const QString stqty = history ? QStringLiteral("t.t1stime") : QStringLiteral("w.m3stqty");
+    const QString stqty = history ? QStringLiteral("t.t1stime") : own ? QStringLiteral("m.m1stime") : QStringLiteral("w.m3stqty");
     const QString gross = history ? QStringLiteral("t.t1gross") : QStringLiteral("w.m3gross");
     const QString net = history ? (twoCurrencies ? QStringLiteral("t.t1rtnet") : QStringLiteral("t.t1net"))
                                 : (twoCurrencies ? QStringLiteral("w.m3rtgsnet") : QStringLiteral("w.m3net"));
@@ -870,12 +881,44 @@ void Run::levies()
     }
 }
 
+// The value of leave due (report 1 and split costs): each employee the run takes adds the value of
+// his leave due as his money record holds it (his leave due at his leave rate when it holds none) to
+// the row of his own cost centre (pay point); an employee outside the chosen range adds nothing.
+void Run::leaveValues()
+{
+    if (o_.reportno != 1 && !o_.splitCosts) return;
+    QString sql = QStringLiteral("select m.m1number, m.m1cost, m.m1ppt, y.m2lveval, y.m2lvedue, m.m1lrate from qvmaster m join qvmoney y on "
+                                 "y.m2comp = m.m1comp and y.m2number = m.m1number where m.m1comp = ? and ");
+    QVariantList binds{o_.comp};
+    if (o_.current) {
+        sql += QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+        if (o_.reportno == 1) sql += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
+    } else {
+        sql += QStringLiteral("exists (select 1 from qvtran t where t.t1comp = m.m1comp and t.t1number = m.m1number and t.t1year = ? and "
+                              "t.t1period >= ? and t.t1period <= ?)");
+        binds << o_.year << o_.fromPeriod << o_.toPeriod;
+    }
+    sql += pptCondition(QStringLiteral("m.m1ppt"), binds);
+    QSqlQuery q = db_.exec(sql, binds);
+    while (q.next()) {
+        long double value = q.value(3).toDouble();
+        if (value == 0) value = cents(static_cast<long double>(q.value(4).toDouble()) * q.value(5).toDouble());
+        if (value == 0) continue;
+        CostRow* row = o_.byPayPoint ? rowOf(q.value(2)) : rowFor(q.value(1).toString(), q.value(0).toString());
+        if (!row) continue;
+        row->leavevalue += value;
+        r_.total.leavevalue += value;
+    }
+}
+
 void Run::sumCurrent()
 {
     collecting_ = o_.splitCosts && !o_.byPayPoint;
     const QString key = collecting_ ? QStringLiteral("m.m1number") : o_.byPayPoint ? QStringLiteral("m.m1ppt") : QStringLiteral("m.m1cost");
     // The employees of the period: those with a month-to-date row (what the current marks would say).
-    const QString currentEmp = QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+    QString currentEmp = QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+    // Report 1 takes the employees who are current and not absent.
+    if (ownSources_) currentEmp += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
     const bool modeE = o_.currencyMode == QLatin1String("E");
     const bool modeC = o_.currencyMode == QLatin1String("C");
     {
@@ -978,7 +1021,7 @@ void Run::sumCurrent()
     add("w.m3penue", 84, 'D');
     add("w.m3fune", 86, 'D');
     add("w.m3pension2e", 88, 'D');
-    add("w.m3negbf", 89, 'D');
+    add(ownSources_ ? "y.m2negbf" : "w.m3negbf", 89, 'D');
     add("w.m3pensione", 90, 'D');
     add("w.m3nssae", 91, 'D');
     add("w.m3nece", 92, 'D');
@@ -986,11 +1029,11 @@ void Run::sumCurrent()
     add("w.m3union", 94, 'D');
     add("w.m3savings", 95, 'D');
     if (o_.shortTime) {
-        add("w.m3stime", 96, 'D');
+        add(ownSources_ ? "m.m1stamt" : "w.m3stime", 96, 'D');
         add("w.m3nststamt", 116, 'D');
     }
-    add("w.m3negall", 97, 'D');
-    add("w.m3roundbf", 99, 'D');
+    add(ownSources_ ? "y.m2negall" : "w.m3negall", 97, 'D');
+    add(ownSources_ ? "y.m2roundbf" : "w.m3roundbf", 99, 'D');
     add("w.m3usdunion", 115, 'D');
     add("w.m3nstnegall", 117, 'D');
     add("w.m3nstnegbf", 118, 'D');
@@ -1028,8 +1071,13 @@ void Run::sumCurrent()
         add("w.m3usdstds", 123, 'C');
     }
     QVariantList binds{o_.comp};
-    const QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
-    sumFields(QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number"), where, binds, key, fields, false);
+    QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
+    QString from = QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number");
+    if (ownSources_) {
+        from += QStringLiteral(" left join qvmoney y on y.m2comp = w.m3comp and y.m2number = w.m3number");
+        where += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
+    }
+    sumFields(from, where, binds, key, fields, false);
     // Loan repayments of the period's employees: each loan's standing repayment brought up to date
     // from its history (never more than what is still owed), worked out without writing the loan;
     // deduction 98, or 114 on the US$ side for a loan type paid in US$.
@@ -1599,6 +1647,7 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
             r.wcif2024();
         }
         r.wcif();
+        r.leaveValues();
         r.levies();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));

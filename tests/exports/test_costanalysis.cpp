@@ -914,3 +914,39 @@ TEST_F(Fixture, WithOneCouncilTheLeviesAreWorkedOutPerRow)
     EXPECT_DOUBLE_EQ(cell("   A01", 108, "y9cmtd"), 999);
     EXPECT_DOUBLE_EQ(cell("   A01", 109, "y9cmtd"), 99);
 }
+
+TEST_F(Fixture, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
+{
+    x("update qvmaster set m1salary = 1200, m1lrate = 50 where m1comp = 'ABC' and m1number = '00001'");
+    x("update qvmaster set m1salary = 2000, m1lrate = 50 where m1comp = 'ABC' and m1number = '00002'");
+    // 00003 is absent this month: report 1 leaves him out.
+    x("update qvmaster set m1salary = 500, m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'");
+    x("insert into qvmoney (m2comp, m2number, m2roundall, m2roundbf, m2lveval, m2lvedue) values ('ABC', '00001', 0.4, 0.25, 350, 7)");
+    // No stored value: his leave due at his leave rate.
+    x("insert into qvmoney (m2comp, m2number, m2roundall, m2lveval, m2lvedue) values ('ABC', '00002', 0, 0, 3)");
+    x("insert into qvmoney (m2comp, m2number, m2lveval) values ('ABC', '00003', 90)");
+    x("insert into qvmoney (m2comp, m2number, m2lveval) values ('XYZ', '00001', 1000)");
+    auto curr = [&](const char* cost) {
+        return db.scalar("select c1curr from qvcost where c1comp = 'ABC' and c1cost = ?", {cost}).toDouble();
+    };
+    struct Case {
+        int reportno;
+        double salary, roundall, roundbf, a01Leave, a02Leave, a03Salary;
+    };
+    for (const Case& c : {Case{1, 1200, 0.4, 0.25, 350, 150, 0}, Case{2, 1000, 0, 0, 0, 0, 500}}) {
+        CostOptions o = current();
+        o.reportno = c.reportno;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), c.salary) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A01", 99, "y9amtd"), c.roundall) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A01", 99, "y9dmtd"), c.roundbf) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A03", 0, "y9amtd"), c.a03Salary) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A01"), c.a01Leave) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A02"), c.a02Leave) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A03"), 0) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("zzzzzz"), c.a01Leave + c.a02Leave) << c.reportno;
+        expectTotalIsSum();
+    }
+}
