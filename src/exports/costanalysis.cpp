@@ -1056,7 +1056,7 @@ void Run::sumCurrent()
     add("w.m3lallowval", 96, 'C');
     add("w.m3lallowusdval", 127, 'C');
     add("-w.m3lvepay", 107, 'C');
-    if (o_.bonusProvision) add(QStringLiteral("w.m3salary / %1").arg(periodsPerYear()), 105, 'C');
+    if (o_.bonusProvision) add(QStringLiteral("%1 / %2").arg(ownSources_ ? QStringLiteral("m.m1salary") : QStringLiteral("w.m3salary")).arg(periodsPerYear()), 105, 'C');
     // The levies: as the pay run kept them, but with one council in use Manpower Development and the
     // Standards levy are worked out per row when posting (and the US$ WCIF only in two currencies).
     const bool oneCouncil = councils == 1;

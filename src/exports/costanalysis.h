@@ -60,8 +60,9 @@ struct CostOptions {
     // date), the second the whole range (year to date), in place of the currency columns.
     bool splitCosts = false;         // p7flag43 "Y": the current period spread over each employee's
                                      // split rows (QVMCOST) by their share of his hours
-    // A company paid in US$ only whose chosen periods used no US$ (the periods' usage "N"): the local
-    // pension, NSSA, NEC, medical-aid and union deductions (90..94) are its US$ ones (84, 81, 82, 83, 115).
+    // A company paid in US$ only whose chosen periods' currency usage reads "N" (a303currentusd: a
+    // period of the range kept in two currencies): the local pension, NSSA, NEC, medical-aid and union
+    // deductions (90..94) count as the US$ ones (84, 81, 82, 83, 115).
     bool usdOnlyCodes = false;
     // Currency mode "C": an input of a code flagged "B" is split, p7nstamt per cent of it in US$ (second
     // column, to the cent) and the rest turned into local currency at the period's cross rate.

@@ -316,7 +316,7 @@ void Tqvaccum::setcostfilename()
     edtpfolder->setText(c.pdffolder);
 }
 
-// Whether the chosen periods of a company paid in US$ only used no US$ at all (their usage "N").
+// The currency usage of the chosen periods (a303currentusd) reads "N".
 bool Tqvaccum::periodsUsedNoUsd(const costs::CostOptions& o)
 {
     Context& c = ctx();
