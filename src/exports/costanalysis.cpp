@@ -946,7 +946,9 @@ void Run::sumCurrent()
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
             if (flag == QLatin1String("Y") && modeE)
                 addAllowance(*row, code, 0, amt, qty, count);
-            else if (modeE && flag == QLatin1String("B"))
+            else if (modeE && (flag == QLatin1String("B")
+                               || (o_.localForTypesCL && allowType_.count(code)
+                                   && (allowType_.at(code) == QLatin1String("C") || allowType_.at(code) == QLatin1String("L")))))
                 addAllowance(*row, code, rtgs, 0, qty, count);
             else if (modeC && flag == QLatin1String("B")) {
                 const auto [local, usd] = usdShare(amt);

@@ -66,6 +66,9 @@ struct CostOptions {
     bool usdOnlyCodes = false;
     // Currency mode "C": an input of a code flagged "B" is split, p7nstamt per cent of it in US$ (second
     // column, to the cent) and the rest turned into local currency at the period's cross rate.
+    // Currency mode "E": inputs of allowance types "C" and "L" take their local amount (E2RTGSAMT)
+    // when the company splits them (q1flag34 not "N"), as those flagged "B" do.
+    bool localForTypesCL = false;
     double usdPercent = 0;           // p7nstamt
     double crossRate = 0;            // the period's cross rate (local per US$)
     // Updated periods of tax year 2024 whose history carries no WCIF: per period its currency mode,

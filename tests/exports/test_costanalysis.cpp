@@ -950,3 +950,20 @@ TEST_F(Fixture, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
         expectTotalIsSum();
     }
 }
+
+TEST_F(Fixture, ModeETakesTheLocalAmountOfLeaveAndCommissionTypesWhenSplit)
+{
+    x("update qvallow set a1type = 'L' where a1comp = 'ABC' and a1allow = 5");
+    x("update qvearn set e2rtgsamt = 80 where e2comp = 'ABC' and e2allow = 5");
+    for (bool split : {false, true}) {
+        CostOptions o = current();
+        o.currencyMode = "E";
+        o.mixedCurrency = true;
+        o.localForTypesCL = split;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), split ? 80 : 100) << split;
+        EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9aytd"), 0) << split;
+    }
+}

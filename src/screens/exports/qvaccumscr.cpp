@@ -371,6 +371,7 @@ costs::CostOptions Tqvaccum::options() const
     o.bonusProvision = c.p7flag53 == QLatin1String("Y");
     o.payFrequency = c.c2paid;
     o.usdPercent = c.p7nstamt;
+    o.localForTypesCL = !c.q1flag34.isEmpty() && c.q1flag34 != QLatin1String("N");
     o.mandev = c.p7flag37 == QLatin1String("Y");
     o.stds = c.p7flag57 == QLatin1String("Y");
     o.stdsUsdApart = c.q1flag63 == QLatin1String("Y");
