@@ -317,7 +317,7 @@ void Tqvaccum::setcostfilename()
 }
 
 // The currency usage of the chosen periods (a303currentusd) reads "N".
-bool Tqvaccum::periodsUsedNoUsd(const costs::CostOptions& o)
+bool Tqvaccum::periodsUsageReadsN(const costs::CostOptions& o)
 {
     Context& c = ctx();
     const int year = c.viewyear, from = c.fromperiod, to = c.toperiod;
@@ -380,7 +380,7 @@ costs::CostOptions Tqvaccum::options() const
         const double rate = p > 0 && p < int(c.periodrate.size()) ? c.periodrate[size_t(p)] : 0;
         o.crossRate = rate > 0 ? rate : c.c3crossrate;
     }
-    if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsedNoUsd(o);
+    if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsageReadsN(o);
     if (!o.current && o.year == 2024)
         for (int p = o.fromPeriod; p <= o.toPeriod; ++p) {
             if (p <= 0 || p >= int(c.periodcurrency.size())) continue;
