@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "payroll/loans.h"
+#include "payroll/wcif.h"
 #include "platform/progress.h"
 #include "repairs/repairrun.h"
 #include "common/context.h"
@@ -68,7 +69,10 @@ bool usdCompanyCode(int code)
 
 class Run {
 public:
-    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) { monthYear_ = o.reportno == 1 && !o.current; }
+    Run(Database& db, const CostOptions& o, CostResult& r) : db_(db), o_(o), r_(r) {
+        monthYear_ = o.reportno == 1 && !o.current;
+        ownSources_ = o.reportno == 1 && o.current;
+    }
 
     void listRows();
     void loadCodes();
@@ -93,9 +97,18 @@ private:
 public:
     void spread();
     void wcif();
+    void wcif2024();
+    void countCouncils();
+    void levies();
+    int councils = 0;                      // industry councils with employees in this run
+    void postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row);
 private:
     bool collecting_ = false;              // split costs: amounts gathered per employee first
     bool monthYear_ = false;               // report 1 over updated periods: month and year columns
+    bool ownSources_ = false;              // report 1 of the current month: the employee's own records
+public:
+    void leaveValues();
+private:
     std::function<QString(const QString&)> keyMap_;   // a grouped key turned into the row's key
     QHash<QString, QString> presentCost;   // employee -> his present cost centre (updated run)
     QStringList societies_, societyNames_;  // the company's medical-aid societies, in code order
@@ -108,6 +121,9 @@ private:
     void postTotals(QSqlQuery& ins, const CostRow& row);
     void step();
     int periodsPerYear() const;
+    std::pair<long double, long double> usdShare(long double s) const;
+    std::map<int, QString> fundNames_;
+    std::map<const CostRow*, std::pair<Cells, Cells>> wcifOrig_;   // 2024: each row's WCIF (110, 121) as the history holds it     // the company's own names of codes 86, 88, 90 and 94 (QVPARAM)
 
     Database& db_;
     const CostOptions& o_;
@@ -123,6 +139,17 @@ int Run::periodsPerYear() const
 {
     const QString f = o_.payFrequency.trimmed();
     return f == QLatin1String("M") ? 12 : f == QLatin1String("F") ? 26 : f == QLatin1String("B") ? 24 : 52;
+}
+
+// Currency mode "C": the US$ share of an amount (to the cent) and the rest in local currency at the
+// period's cross rate (to the cent).
+std::pair<long double, long double> Run::usdShare(long double s) const
+{
+    if (!(o_.crossRate > 0))
+        throw DbError(QStringLiteral("The cross rate of the period is not set: amounts paid partly in US$ cannot be converted."));
+    const long double second = cents(s * static_cast<long double>(o_.usdPercent) / 100);
+    const long double first = cents((s - second) * static_cast<long double>(o_.crossRate));
+    return {first, second};
 }
 
 // One step of the run: the window is kept alive (at most every 50 ms), the run never pauses.
@@ -179,6 +206,14 @@ void Run::loadCodes()
     }
     QSqlQuery k = db_.exec(QStringLiteral("select d6code, d6desc from qvdcomp where d6comp = ?"), {o_.comp});
     while (k.next()) compDesc_[k.value(0).toInt()] = k.value(1).toString().trimmed();
+    QSqlQuery pn = db_.exec(QStringLiteral("select p7unionname, p7penname, p7pen2name, p7funname from qvparam where p7comp = ?"), {o_.comp});
+    if (pn.next()) {
+        const int codes[] = {94, 90, 88, 86};
+        for (int i = 0; i < 4; ++i) {
+            const QString name = pn.value(i).toString().trimmed();
+            if (!name.isEmpty()) fundNames_[codes[i]] = name;
+        }
+    }
     QSqlQuery s = db_.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"), {o_.comp});
     while (s.next()) {
         societies_ << rtrim(s.value(0).toString());
@@ -248,6 +283,17 @@ void Run::addAllowance(CostRow& row, int code, long double a, long double b, lon
 void Run::addDeduction(CostRow& row, int code, long double a, long double b, int count)
 {
     if (a == 0 && b == 0) return;
+    if (o_.usdOnlyCodes) {
+        // Paid in US$ only: the local fund, NSSA, NEC, medical-aid and union codes hold the US$ ones.
+        switch (code) {
+        case 90: code = 84; break;
+        case 91: code = 81; break;
+        case 92: code = 82; break;
+        case 93: code = 83; break;
+        case 94: code = 115; break;
+        default: break;
+        }
+    }
     if ((code == 96 || code == 116) && !o_.shortTime) return;
     both(row, [&](CostRow& x) {
         Cells& c = x.codes[code];
@@ -299,13 +345,17 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     // Fixed columns: salary, US$ salary, US$ short time, rounding, net time, short-time hours,
     // head count, gross, the stored net.
     QStringList cols;
+    // Report 1 of the current month takes the salary from the employee's record, the rounding from his
+    // money record and the short-time hours from his record.
+    const bool own = !history && ownSources_;
     const QString salary = history ? (o_.shortTime ? QStringLiteral("t.t1salary") : QStringLiteral("t.t1netsal"))
+                           : own   ? QStringLiteral("m.m1salary")
                                    : (o_.shortTime ? QStringLiteral("w.m3salary") : QStringLiteral("w.m3netsal"));
     const QString usdSalary = history ? QStringLiteral("t.t1nstsalary") : QStringLiteral("w.m3nstsal");
     const QString usdSt = history ? QStringLiteral("t.t1nststamt") : QStringLiteral("w.m3nststamt");
-    const QString rounding = history ? QStringLiteral("t.t1roundall") : QStringLiteral("w.m3roundall");
+    const QString rounding = history ? QStringLiteral("t.t1roundall") : own ? QStringLiteral("y.m2roundall") : QStringLiteral("w.m3roundall");
     const QString nettime = history ? QStringLiteral("t.t1nettime") : QStringLiteral("w.m3nettime");
-    const QString stqty = history ? QStringLiteral("t.t1stime") : QStringLiteral("w.m3stqty");
+    const QString stqty = history ? QStringLiteral("t.t1stime") : own ? QStringLiteral("m.m1stime") : QStringLiteral("w.m3stqty");
     const QString gross = history ? QStringLiteral("t.t1gross") : QStringLiteral("w.m3gross");
     const QString net = history ? (twoCurrencies ? QStringLiteral("t.t1rtnet") : QStringLiteral("t.t1net"))
                                 : (twoCurrencies ? QStringLiteral("w.m3rtgsnet") : QStringLiteral("w.m3net"));
@@ -545,6 +595,38 @@ void Run::wcif()
             l.staff += 1;
         }
     }
+    // Allowances of type "P" count towards their employee's council (first column amounts).
+    QStringList pCodes;
+    for (const auto& [code, type] : allowType_)
+        if (type == QLatin1String("P")) pCodes << QString::number(code);
+    std::map<QString, long double> councilAllow;
+    if (!pCodes.isEmpty()) {
+        QVariantList binds{o_.comp};
+        QString sql;
+        if (o_.current) {
+            QStringList usd;   // codes of mode "E" paid in US$ are on the second column
+            if (o_.currencyMode == QLatin1String("E"))
+                for (const auto& [code, flag] : allowFlag_)
+                    if (flag == QLatin1String("Y")) usd << QString::number(code);
+            sql = QStringLiteral("select w.m3nec, sum(e.e2amt) from qvearn e join qvmtd w on w.m3comp = e.e2comp and w.m3number = e.e2number "
+                                 "where e.e2comp = ? and e.e2allow in (%1)")
+                      .arg(pCodes.join(','));
+            if (!usd.isEmpty()) sql += QStringLiteral(" and e.e2allow not in (%1)").arg(usd.join(','));
+            sql += pptCondition(QStringLiteral("w.m3ppt"), binds) + QStringLiteral(" group by w.m3nec");
+        } else {
+            QStringList periods;
+            for (int period : o_.usdPeriods) periods << QString::number(period);
+            sql = QStringLiteral("select m.m1nec, sum(y.y1amt) from qvytdallow y join qvmaster m on m.m1comp = y.y1comp and m.m1number = y.y1number "
+                                 "where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and y.y1allow in (%1) and "
+                                 "coalesce(y.y1zimorusd, '') <> 'A'")
+                      .arg(pCodes.join(','));
+            if (!periods.isEmpty()) sql += QStringLiteral(" and y.y1period not in (%1)").arg(periods.join(','));
+            binds << o_.year << o_.fromPeriod << o_.toPeriod;
+            sql += pptCondition(QStringLiteral("y.y1ppt"), binds) + QStringLiteral(" group by m.m1nec");
+        }
+        QSqlQuery q = db_.exec(sql, binds);
+        while (q.next()) councilAllow[rtrim(q.value(0).toString())] += q.value(1).toDouble();
+    }
     QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2name, n2wcif from qvnec"));
     std::map<QString, std::pair<QString, double>> councils;
     while (n.next()) councils[rtrim(n.value(0).toString())] = {n.value(1).toString().trimmed(), n.value(2).toDouble()};
@@ -555,13 +637,278 @@ void Run::wcif()
             l.name = it->second.first;
             l.pcent = it->second.second;
         }
-        l.amount = cents(l.salary * l.pcent / 100);
+        l.amount = cents(l.base() * l.pcent / 100);
         r_.wcif.push_back(l);
     };
     const QString own = rtrim(o_.companyNec);
+    // Report 2 puts every such allowance under the first council (the company's own).
+    if (o_.reportno == 2 && !councilAllow.empty()) {
+        long double all = 0;
+        for (const auto& kv : councilAllow) all += kv.second;
+        councilAllow.clear();
+        const QString first = by.count(own) || !own.isEmpty() || by.empty() ? own : by.begin()->first;
+        councilAllow[first] = all;
+    }
+    for (const auto& [code, amount] : councilAllow)
+        if (amount != 0) by[code].allowances += amount;
     if (by.count(own)) addCouncil(own, by[own]);
     for (const auto& [code, l] : by)
-        if (code != own && (l.salary != 0 || l.staff > 0)) addCouncil(code, l);
+        if (code != own && (l.salary != 0 || l.allowances != 0 || l.staff > 0)) addCouncil(code, l);
+}
+
+// Tax year 2024: the history's WCIF (110 and US$ 121) is what each row's "original" lines 422 and
+// 423 show. When the chosen periods carry no WCIF at all, it is worked out here per employee and
+// period from his history and year-to-date rows by the WCIF rule of the returns (never written
+// back), at his council's rate, and added to 110 and 121; the difference lines show what was added.
+void Run::wcif2024()
+{
+    if (o_.current || o_.year != 2024) return;
+    for (CostRow& row : r_.rows) wcifOrig_[&row] = {row.codes.count(110) ? row.codes[110] : Cells{}, row.codes.count(121) ? row.codes[121] : Cells{}};
+    wcifOrig_[&r_.total] = {r_.total.codes.count(110) ? r_.total.codes[110] : Cells{}, r_.total.codes.count(121) ? r_.total.codes[121] : Cells{}};
+    QSqlQuery z = db_.exec(QStringLiteral("select sum(t1wcifamt), sum(t1usdwcifamt) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                          "t1period <= ? and (t1wcifamt <> 0 or t1usdwcifamt <> 0)"),
+                           {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    if (z.next() && (z.value(0).toDouble() != 0 || z.value(1).toDouble() != 0)) return;
+    if (progress) progress->breathe(QStringLiteral("Calculating WCIF Amounts"));
+    struct Code {
+        QString type, reg, flag;
+    };
+    std::map<int, Code> allow, dedn;
+    QSqlQuery a = db_.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {o_.comp});
+    while (a.next()) allow[a.value(0).toInt()] = {a.value(1).toString().trimmed(), a.value(2).toString().trimmed(), a.value(3).toString().trimmed()};
+    QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
+    while (d.next()) dedn[d.value(0).toInt()] = {d.value(1).toString().trimmed(), QString(), d.value(2).toString().trimmed()};
+    auto modeOf = [&](int p) {
+        const auto it = o_.periodModes.find(p);
+        return it != o_.periodModes.end() && !it->second.trimmed().isEmpty() ? it->second.trimmed() : o_.currencyMode;
+    };
+    auto single = [](const QString& m) { return m == QLatin1String("A") || m == QLatin1String("N"); };
+    auto zwl = [&](int p) -> long double {   // the ZiG rate of a period kept in ZWL, 0 for any other
+        const auto it = o_.zwlPeriods.find(p);
+        if (it == o_.zwlPeriods.end() || modeOf(p) == QLatin1String("A")) return 0;
+        return it->second > 0 ? static_cast<long double>(it->second) : 2498.7242L;
+    };
+    struct Parts {
+        long double allow = 0, usdAllow = 0, zwgSt = 0, usdSt = 0;
+    };
+    QHash<QString, Parts> parts;   // "number|period"
+    auto keyOf = [](const QVariant& number, int period) { return rtrim(number.toString()) + QLatin1Char('|') + QString::number(period); };
+    QSqlQuery ya = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow where y1comp = ? and y1year = ? "
+                                           "and y1period >= ? and y1period <= ?"),
+                            {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    while (ya.next()) {
+        const int p = ya.value(1).toInt(), code = ya.value(2).toInt();
+        if (code <= 0 || code == 95 || code == 99 || code == 100) continue;
+        const auto it = allow.find(code);
+        if (it == allow.end() || !wcifInsurableType(it->second.type) || it->second.reg != QLatin1String("Y")) continue;
+        long double amount = ya.value(3).toDouble();
+        const long double rtgs = ya.value(4).toDouble();
+        const long double zig = zwl(p);
+        if (zig > 0 && ya.value(5).toString().trimmed() != QLatin1String("A")) amount = cents(amount / zig);
+        Parts& x = parts[keyOf(ya.value(0), p)];
+        if (single(modeOf(p)) || it->second.flag == QLatin1String("N"))
+            x.allow += amount;
+        else if (it->second.flag == QLatin1String("B"))
+            x.allow += rtgs;
+        else
+            x.usdAllow += amount;
+    }
+    QSqlQuery yd = db_.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2year = ? and y2period >= ? "
+                                           "and y2period <= ?"),
+                            {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    while (yd.next()) {
+        const int code = yd.value(2).toInt();
+        const auto it = dedn.find(code);
+        if (code == 96 || code == 116 || it == dedn.end() || it->second.type != QLatin1String("S")) continue;
+        Parts& x = parts[keyOf(yd.value(0), yd.value(1).toInt())];
+        if (it->second.flag == QLatin1String("N"))
+            x.zwgSt += yd.value(3).toDouble();
+        else
+            x.usdSt += yd.value(3).toDouble();
+    }
+    std::map<QString, double> councilRate;
+    QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2wcif from qvnec"));
+    while (n.next()) councilRate[rtrim(n.value(0).toString())] = n.value(1).toDouble();
+    QHash<QString, QString> necOf;
+    QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
+    while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+    const bool mode1 = o_.currencyMode == QLatin1String("A") || o_.currencyMode == QLatin1String("N");
+    QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
+    QString sql = QStringLiteral("select t1number, t1period, t1cost, t1ppt, t1netsal, t1nstsalary, t1backpaysal, t1zwllvepay, t1usdlvepay, t1usbackpay "
+                                 "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+    sql += pptCondition(QStringLiteral("t1ppt"), binds);
+    QSqlQuery t = db_.exec(sql, binds);
+    while (t.next()) {
+        step();
+        const QString number = rtrim(t.value(0).toString());
+        const int p = t.value(1).toInt();
+        auto v = [&](int i) { return static_cast<long double>(t.value(i).toDouble()); };
+        WcifHistoryPeriod h;
+        h.in.mode = modeOf(p);
+        const auto r = o_.periodRates.find(p);
+        h.in.rate = r != o_.periodRates.end() && r->second > 0 ? r->second : (o_.crossRate > 0 ? o_.crossRate : 1);
+        h.in.netsal = v(4);
+        h.in.usdsal = v(5);
+        h.backpaysal = v(6);
+        h.zwllvepay = v(7);
+        h.usdlvepay = v(8);
+        h.usbackpay = v(9);
+        if (const long double zig = zwl(p); zig > 0) {
+            h.in.netsal = cents(h.in.netsal / zig);
+            h.backpaysal = cents(h.backpaysal / zig);
+            h.zwllvepay = cents(h.zwllvepay / zig);
+        }
+        const Parts x = parts.value(number + QLatin1Char('|') + QString::number(p));
+        h.in.allow = x.allow;
+        h.in.usdAllow = x.usdAllow;
+        h.in.zwgstdedns = x.zwgSt;
+        h.in.usdstdedns = x.usdSt;
+        const WcifBases bases = wcifHistoryBases(h);
+        const auto rate = councilRate.find(necOf.value(number));
+        if (rate == councilRate.end()) continue;   // no council: no WCIF
+        const long double local = cents(bases.local * rate->second / 100), usd = cents(bases.usd * rate->second / 100);
+        if (local == 0 && usd == 0) continue;
+        const QString key = o_.byPayPoint ? t.value(3).toString() : o_.actual ? t.value(2).toString() : presentCost.value(number, t.value(2).toString());
+        CostRow* row = rowOf(key);
+        if (!row) continue;
+        auto add = [&](int code, long double amt, bool second) {
+            if (monthYear_)
+                addCompany(*row, code, p == o_.toPeriod ? amt : 0, amt, 1);
+            else
+                addCompany(*row, code, second ? 0 : amt, second ? amt : 0, 1);
+        };
+        add(110, local, false);
+        add(121, usd, !mode1);
+    }
+}
+
+// Tax year 2024: per row, the history's WCIF (422, 423) and what this run added to it (424, 425),
+// each pair only when the row's WCIF differs from the history's.
+void Run::postWcif2024(QSqlQuery& ins, const CostRow* rp, const CostRow& row)
+{
+    const auto it = wcifOrig_.find(rp);
+    if (it == wcifOrig_.end()) return;
+    const Cells now110 = row.codes.count(110) ? row.codes.at(110) : Cells{}, now121 = row.codes.count(121) ? row.codes.at(121) : Cells{};
+    const Cells& was110 = it->second.first;
+    const Cells& was121 = it->second.second;
+    if (cents(now110.c1) != cents(was110.c1) || cents(now110.c2) != cents(was110.c2)) {
+        Cells orig, diff;
+        orig.c1 = was110.c1;
+        orig.c2 = was110.c2;
+        orig.ccount = was110.ccount;
+        diff.c1 = now110.c1 - was110.c1;
+        diff.c2 = now110.c2 - was110.c2;
+        diff.ccount = now110.ccount - was110.ccount;
+        postCode(ins, row, 422, orig, false);
+        postCode(ins, row, 424, diff, false);
+    }
+    if (cents(now121.c2) != cents(was121.c2) || cents(now121.c1) != cents(was121.c1)) {
+        Cells orig, diff;
+        orig.c1 = was121.c1;
+        orig.c2 = was121.c2;
+        orig.ccount = was121.ccount;
+        diff.c1 = now121.c1 - was121.c1;
+        diff.c2 = now121.c2 - was121.c2;
+        diff.ccount = now121.ccount - was121.ccount;
+        postCode(ins, row, 423, orig, false);
+        postCode(ins, row, 425, diff, false);
+    }
+}
+
+// The industry councils in use: those with month-to-date rows (current run) or current employees.
+void Run::countCouncils()
+{
+    const QString sql = o_.current ? QStringLiteral("select count(distinct m3nec) from qvmtd where m3comp = ? and m3nec in (select n2nec from qvnec)")
+                                   : QStringLiteral("select count(distinct m1nec) from qvmaster where m1comp = ? and m1current = 'Y' and "
+                                                    "m1nec in (select n2nec from qvnec)");
+    councils = db_.scalar(sql, {o_.comp}).toInt();
+}
+
+// With one industry council in use the levies are worked out per row from its pay: the wage base is
+// the row's allowances less its short time and its short-time deductions (those of type "S"), with
+// the benefits and the pension, medical-aid and NSSA contributions for Manpower Development
+// (1%: 108, US$ 122) and the benefits for the Standards levy (0.5%: 109; its US$ side converted at
+// the cross rate, or apart as 123 when the company keeps it apart in a two-currency mode).
+void Run::levies()
+{
+    if (councils != 1 || (!o_.mandev && !o_.stds)) return;
+    std::vector<int> shortTime;
+    std::map<int, bool> localCode;
+    QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1nstflag from qvdedn where d1comp = ? and d1type = 'S'"), {o_.comp});
+    while (d.next()) {
+        shortTime.push_back(d.value(0).toInt());
+        localCode[d.value(0).toInt()] = d.value(1).toString().trimmed() == QLatin1String("N");
+    }
+    const bool full = o_.c2f6 == QLatin1String("N");
+    const bool twoCurrencies = o_.currencyMode == QLatin1String("E") || o_.currencyMode == QLatin1String("C");
+    for (CostRow& row : r_.rows) {
+        if (row.employees <= 0 || (o_.splitCosts && row.nettime <= 0)) continue;
+        auto cell = [&](int code) { return row.codes.count(code) ? row.codes.at(code) : Cells{}; };
+        long double local = row.allow1 - cell(96).d1, usd = row.allow2 - cell(116).d2;
+        for (int code : shortTime) {
+            if (localCode[code])
+                local -= cell(code).d1;
+            else
+                usd -= cell(code).d2;
+        }
+        long double part1 = 0, part2 = 0;   // the contributions counted by Manpower Development
+        for (int code : {81, 83, 84, 85, 87, 88, 90, 91, 93, 94, 119, 128, 129}) part1 += cell(code).c1;
+        if (o_.currencyMode != QLatin1String("A"))
+            for (int code : {81, 83, 84, 119, 128, 129, 423}) part2 += cell(code).c2;
+        if (monthYear_) {   // report 1's columns are the month and the year, both local
+            if (o_.mandev) addCompany(row, 108, (local + (full ? row.ben1 + part1 : 0)) / 100, (usd + (full ? row.ben2 : 0)) / 100, 1);
+            if (o_.stds) addCompany(row, 109, (local + (full ? row.ben1 : 0)) / 200, (usd + (full ? row.ben2 : 0)) / 200, 1);
+            continue;
+        }
+        if (o_.mandev) {
+            addCompany(row, 108, (local + (full ? row.ben1 + part1 : 0)) / 100, 0, 1);
+            const long double usdLevy = (usd + (full ? row.ben2 + part2 : 0)) / 100;
+            if (cents(usdLevy) != 0) addCompany(row, 122, 0, usdLevy, 1);
+        }
+        if (o_.stds) {
+            const long double usdBase = usd + (full ? row.ben2 : 0);
+            long double base = local + (full ? row.ben1 : 0);
+            if (!o_.stdsUsdApart && usdBase != 0) {
+                if (!(o_.crossRate > 0))
+                    throw DbError(QStringLiteral("The cross rate of the period is not set: the US$ pay of cost centre %1 cannot be added to its "
+                                                 "Standards levy.")
+                                      .arg(row.cost.trimmed()));
+                base += cents(usdBase * static_cast<long double>(o_.crossRate));
+            }
+            addCompany(row, 109, base / 200, 0, 1);
+            if (o_.stdsUsdApart && twoCurrencies && cents(usdBase / 200) != 0) addCompany(row, 123, 0, usdBase / 200, 1);
+        }
+    }
+}
+
+// The value of leave due (report 1 and split costs): each employee the run takes adds the value of
+// his leave due as his money record holds it (his leave due at his leave rate when it holds none) to
+// the row of his own cost centre (pay point); an employee outside the chosen range adds nothing.
+void Run::leaveValues()
+{
+    if (o_.reportno != 1 && !o_.splitCosts) return;
+    QString sql = QStringLiteral("select m.m1number, m.m1cost, m.m1ppt, y.m2lveval, y.m2lvedue, m.m1lrate from qvmaster m join qvmoney y on "
+                                 "y.m2comp = m.m1comp and y.m2number = m.m1number where m.m1comp = ? and ");
+    QVariantList binds{o_.comp};
+    if (o_.current) {
+        sql += QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+        if (o_.reportno == 1) sql += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
+    } else {
+        sql += QStringLiteral("exists (select 1 from qvtran t where t.t1comp = m.m1comp and t.t1number = m.m1number and t.t1year = ? and "
+                              "t.t1period >= ? and t.t1period <= ?)");
+        binds << o_.year << o_.fromPeriod << o_.toPeriod;
+    }
+    sql += pptCondition(QStringLiteral("m.m1ppt"), binds);
+    QSqlQuery q = db_.exec(sql, binds);
+    while (q.next()) {
+        long double value = q.value(3).toDouble();
+        if (value == 0) value = cents(static_cast<long double>(q.value(4).toDouble()) * q.value(5).toDouble());
+        if (value == 0) continue;
+        CostRow* row = o_.byPayPoint ? rowOf(q.value(2)) : rowFor(q.value(1).toString(), q.value(0).toString());
+        if (!row) continue;
+        row->leavevalue += value;
+        r_.total.leavevalue += value;
+    }
 }
 
 void Run::sumCurrent()
@@ -569,7 +916,9 @@ void Run::sumCurrent()
     collecting_ = o_.splitCosts && !o_.byPayPoint;
     const QString key = collecting_ ? QStringLiteral("m.m1number") : o_.byPayPoint ? QStringLiteral("m.m1ppt") : QStringLiteral("m.m1cost");
     // The employees of the period: those with a month-to-date row (what the current marks would say).
-    const QString currentEmp = QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+    QString currentEmp = QStringLiteral("exists (select 1 from qvmtd c where c.m3comp = m.m1comp and c.m3number = m.m1number)");
+    // Report 1 takes the employees who are current and not absent.
+    if (ownSources_) currentEmp += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
     const bool modeE = o_.currencyMode == QLatin1String("E");
     const bool modeC = o_.currencyMode == QLatin1String("C");
     {
@@ -597,10 +946,14 @@ void Run::sumCurrent()
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
             if (flag == QLatin1String("Y") && modeE)
                 addAllowance(*row, code, 0, amt, qty, count);
-            else if (modeE && flag == QLatin1String("B"))
+            else if (modeE && (flag == QLatin1String("B")
+                               || (o_.localForTypesCL && allowType_.count(code)
+                                   && (allowType_.at(code) == QLatin1String("C") || allowType_.at(code) == QLatin1String("L")))))
                 addAllowance(*row, code, rtgs, 0, qty, count);
-            else if (modeC && flag == QLatin1String("B"))
-                addAllowance(*row, code, rtgs, nts, qty, count);
+            else if (modeC && flag == QLatin1String("B")) {
+                const auto [local, usd] = usdShare(amt);
+                addAllowance(*row, code, local, usd, qty, count);
+            }
             else
                 addAllowance(*row, code, amt, 0, qty, count);
         }
@@ -624,6 +977,11 @@ void Run::sumCurrent()
             step();
             const long double amt = q.value(2).toDouble();
             const QString flag = dednFlag_.count(code) ? dednFlag_[code] : QString();
+            if (modeC && flag == QLatin1String("B")) {
+                const auto [local, usd] = usdShare(amt);
+                addDeduction(*row, code, local, usd, q.value(3).toInt());
+                continue;
+            }
             const bool second = flag == QLatin1String("Y") && modeE;
             addDeduction(*row, code, second ? 0 : amt, second ? amt : 0, q.value(3).toInt());
         }
@@ -665,7 +1023,7 @@ void Run::sumCurrent()
     add("w.m3penue", 84, 'D');
     add("w.m3fune", 86, 'D');
     add("w.m3pension2e", 88, 'D');
-    add("w.m3negbf", 89, 'D');
+    add(ownSources_ ? "y.m2negbf" : "w.m3negbf", 89, 'D');
     add("w.m3pensione", 90, 'D');
     add("w.m3nssae", 91, 'D');
     add("w.m3nece", 92, 'D');
@@ -673,11 +1031,11 @@ void Run::sumCurrent()
     add("w.m3union", 94, 'D');
     add("w.m3savings", 95, 'D');
     if (o_.shortTime) {
-        add("w.m3stime", 96, 'D');
+        add(ownSources_ ? "m.m1stamt" : "w.m3stime", 96, 'D');
         add("w.m3nststamt", 116, 'D');
     }
-    add("w.m3negall", 97, 'D');
-    add("w.m3roundbf", 99, 'D');
+    add(ownSources_ ? "y.m2negall" : "w.m3negall", 97, 'D');
+    add(ownSources_ ? "y.m2roundbf" : "w.m3roundbf", 99, 'D');
     add("w.m3usdunion", 115, 'D');
     add("w.m3nstnegall", 117, 'D');
     add("w.m3nstnegbf", 118, 'D');
@@ -700,16 +1058,28 @@ void Run::sumCurrent()
     add("w.m3lallowval", 96, 'C');
     add("w.m3lallowusdval", 127, 'C');
     add("-w.m3lvepay", 107, 'C');
-    if (o_.bonusProvision) add(QStringLiteral("w.m3salary / %1").arg(periodsPerYear()), 105, 'C');
-    add("w.m3mandev", 108, 'C');
-    add("w.m3stds", 109, 'C');
+    if (o_.bonusProvision) add(QStringLiteral("%1 / %2").arg(ownSources_ ? QStringLiteral("m.m1salary") : QStringLiteral("w.m3salary")).arg(periodsPerYear()), 105, 'C');
+    // The levies: as the pay run kept them, but with one council in use Manpower Development and the
+    // Standards levy are worked out per row when posting (and the US$ WCIF only in two currencies).
+    const bool oneCouncil = councils == 1;
+    if (!oneCouncil) {
+        add("w.m3mandev", 108, 'C');
+        add("w.m3stds", 109, 'C');
+    }
     add("w.m3wcif", 110, 'C');
-    add("w.m3usdwcif", 121, 'C');
-    add("w.m3usdmandev", 122, 'C');
-    add("w.m3usdstds", 123, 'C');
+    if (!oneCouncil || !(o_.currencyMode == QLatin1String("N") || o_.currencyMode == QLatin1String("A"))) add("w.m3usdwcif", 121, 'C');
+    if (!oneCouncil) {
+        add("w.m3usdmandev", 122, 'C');
+        add("w.m3usdstds", 123, 'C');
+    }
     QVariantList binds{o_.comp};
-    const QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
-    sumFields(QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number"), where, binds, key, fields, false);
+    QString where = QStringLiteral("w.m3comp = ?") + pptCondition(QStringLiteral("m.m1ppt"), binds);
+    QString from = QStringLiteral("qvmtd w join qvmaster m on m.m1comp = w.m3comp and m.m1number = w.m3number");
+    if (ownSources_) {
+        from += QStringLiteral(" left join qvmoney y on y.m2comp = w.m3comp and y.m2number = w.m3number");
+        where += QStringLiteral(" and m.m1current = 'Y' and coalesce(m.m1absent, 'N') <> 'Y'");
+    }
+    sumFields(from, where, binds, key, fields, false);
     // Loan repayments of the period's employees: each loan's standing repayment brought up to date
     // from its history (never more than what is still owed), worked out without writing the loan;
     // deduction 98, or 114 on the US$ side for a loan type paid in US$.
@@ -951,6 +1321,7 @@ void Run::postCode(QSqlQuery& ins, const CostRow& row, int code, const Cells& c,
     if (code == 101) ddesc = QStringLiteral("PAYE - AIDS");
     if (o_.aids && code == 112) ddesc = QStringLiteral("US$ Aids Levy");
     if (o_.aids && code == 111) ddesc = QStringLiteral("US$ PAYE - AIDS");
+    else if (fundNames_.count(code)) ddesc = fundNames_[code];
     if (o_.separateMedAid && o_.current) {
         const int named = code == 83 ? 0 : code == 119 || code == 113 ? 1 : code == 128 ? 2 : code == 129 ? 3 : -1;
         if (named >= 0 && named < societyNames_.size()) ddesc = societyNames_[named];
@@ -1066,6 +1437,7 @@ void Run::post()
             if (code >= 181 && c.a1 == 0 && c.a2 == 0 && c.c1 == 0 && c.c2 == 0) continue;
             postCode(ins, row, code, c, o_.aids && code == 100);
         }
+        postWcif2024(ins, rp, row);
         if (row.allow1 != 0 || row.allow2 != 0 || row.dedn1 != 0 || row.dedn2 != 0 || row.comp1 != 0 || row.comp2 != 0 || row.ben1 != 0
             || row.ben2 != 0)
             postTotals(ins, row);
@@ -1267,13 +1639,18 @@ bool runCostAnalysis(Database& db, const CostOptions& o, CostResult& out, QStrin
         r.progress = progress;
         r.listRows();
         r.loadCodes();
+        r.countCouncils();
         if (progress) progress->setCaption(QStringLiteral("Accumulating Costs"));
         if (o.current) {
             r.sumCurrent();
             r.spread();
-        } else
+        } else {
             r.sumUpdated();
+            r.wcif2024();
+        }
         r.wcif();
+        r.leaveValues();
+        r.levies();
         r.post();
         if (o.journal) r.journal(loadAccountMap(db, o.comp));
         const QDate pd = QDate::fromString(o.payDate.trimmed(), QStringLiteral("dd/MM/yyyy"));

@@ -60,6 +60,26 @@ struct CostOptions {
     // date), the second the whole range (year to date), in place of the currency columns.
     bool splitCosts = false;         // p7flag43 "Y": the current period spread over each employee's
                                      // split rows (QVMCOST) by their share of his hours
+    // A company paid in US$ only whose chosen periods' currency usage reads "N" (a303currentusd: a
+    // period of the range kept in two currencies): the local pension, NSSA, NEC, medical-aid and union
+    // deductions (90..94) count as the US$ ones (84, 81, 82, 83, 115).
+    bool usdOnlyCodes = false;
+    // Currency mode "C": an input of a code flagged "B" is split, p7nstamt per cent of it in US$ (second
+    // column, to the cent) and the rest turned into local currency at the period's cross rate.
+    // Currency mode "E": inputs of allowance types "C" and "L" take their local amount (E2RTGSAMT)
+    // when the company splits them (q1flag34 not "N"), as those flagged "B" do.
+    bool localForTypesCL = false;
+    double usdPercent = 0;           // p7nstamt
+    double crossRate = 0;            // the period's cross rate (local per US$)
+    // Updated periods of tax year 2024 whose history carries no WCIF: per period its currency mode,
+    // its cross rate and, for a period still kept in ZWL, the ZiG rate its local amounts are rescaled by.
+    // The levies of a company with one industry council in use, worked out per row from its pay:
+    bool mandev = false;             // p7flag37 "Y": Manpower Development, 1% (108; US$ 122)
+    bool stds = false;               // p7flag57 "Y": Standards levy, 0.5% (109; US$ 123)
+    bool stdsUsdApart = false;       // q1flag63 "Y": the US$ Standards levy apart (modes "E" and "C")
+    std::map<int, QString> periodModes;
+    std::map<int, double> periodRates;
+    std::map<int, double> zwlPeriods;
 };
 
 struct Cells {
@@ -104,7 +124,9 @@ struct JournalRow {
 struct WcifLine {
     QString code, name;
     double pcent = 0;                // N2WCIF
-    long double salary = 0, usdSalary = 0, amount = 0;   // amount: salary x pcent / 100, in cents
+    long double salary = 0, usdSalary = 0, amount = 0;   // amount: base() x pcent / 100, in cents
+    long double allowances = 0;      // allowances of type "P" of its employees (all under the first council for report 2)
+    long double base() const { return salary + allowances; }
     int staff = 0;
 };
 

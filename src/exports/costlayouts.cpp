@@ -169,7 +169,7 @@ rep::LayoutPtr analysisLayout(const QString& name, const QString& suffix, bool b
             s.add(Element::label(QStringLiteral("qrlnecname") + n, 40, y, w.name, 155));
             s.add(Element::label(QStringLiteral("qrlnecstaff") + n, 200, y, QString::number(w.staff), 45)).right();
             s.add(Element::label(QStringLiteral("qrlnecpcent") + n, 250, y, formatFloat(w.pcent, QStringLiteral("###,##0.##")), 55)).right();
-            s.add(Element::label(QStringLiteral("qrlnecsal") + n, 310, y, formatFloat(w.salary, QStringLiteral("##,###,###,##0.##")), 85)).right();
+            s.add(Element::label(QStringLiteral("qrlnecsal") + n, 310, y, formatFloat(w.base(), QStringLiteral("##,###,###,##0.##")), 85)).right();
             s.add(Element::label(QStringLiteral("qrlnecamt") + n, 400, y, formatFloat(w.amount, kAmount), 85)).right();
             y += 12;
         }

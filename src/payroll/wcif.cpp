@@ -165,6 +165,21 @@ WcifBase wcifBaseOf(const WcifPeriod& p)
     return out;
 }
 
+bool wcifInsurableType(const QString& type) { return insurableType(type); }
+
+WcifBases wcifHistoryBases(const WcifHistoryPeriod& h)
+{
+    const WcifBase base = wcifBaseOf(h.in);
+    WcifBases out{base.local, base.usd};
+    const QString& mode = h.in.mode;
+    if (!(h.usdChoiceB && is(mode, "A"))) out.local += h.backpaysal + h.zwllvepay;
+    if (is(mode, "A"))
+        out.usd += h.backpaysal + h.zwllvepay;
+    else if (!is(mode, "N"))
+        out.usd += h.usdlvepay + h.usbackpay;
+    return out;
+}
+
 void d367calcwcifamt()
 {
     z81wcifversion();

@@ -36,6 +36,21 @@ struct WcifBase {
     bool regular = false;
 };
 WcifBase wcifBaseOf(const WcifPeriod& period);
+// Whether an allowance of this type counts towards the WCIF-able earnings (with its "regular" mark).
+bool wcifInsurableType(const QString& type);
+// The WCIF bases of one updated period of an employee: wcifBaseOf, plus the period's back-pay salary
+// and leave pay (local ones on the local base, and on the US$ base in a period paid in US$ only; the
+// US$ ones on the US$ base in a period of two currencies). `usdChoiceB`: the report's currency choice
+// "B", which leaves a US$-only period's local back pay and leave pay off the local base.
+struct WcifHistoryPeriod {
+    WcifPeriod in;
+    long double backpaysal = 0, zwllvepay = 0, usdlvepay = 0, usbackpay = 0;
+    bool usdChoiceB = false;
+};
+struct WcifBases {
+    long double local = 0, usd = 0;
+};
+WcifBases wcifHistoryBases(const WcifHistoryPeriod& period);
 // wcifbase, wcifusdbase and wcifallowflag from netsal, m1nstsal, the short-time deductions and
 // the allowances (wcifBaseOf on the employee in hand).
 void d367calcwcifamt();

@@ -160,7 +160,8 @@ void b18wcif()
         d363accumallows();
     if (keys.dedn.contains(key))
         d369accumstime();
-    WcifPeriod in;
+    WcifHistoryPeriod h;
+    WcifPeriod& in = h.in;
     in.mode = mode;
     in.rate = crossRate(p);
     in.netsal = A(Amt::netsal);
@@ -169,15 +170,14 @@ void b18wcif()
     in.usdstdedns = e.usdstdedns;
     in.allow = e.wcifallow;
     in.usdAllow = e.wcifusdallow;
-    const WcifBase base = wcifBaseOf(in);
-    run.wcifbase = base.local;
-    run.usdwcifbase = base.usd;
-    if (!(request().currencychoice == QLatin1String("B") && mode == QLatin1String("A")))
-        run.wcifbase += A(Amt::backpaysal) + A(Amt::zwllvepay);
-    if (mode == QLatin1String("A"))
-        run.usdwcifbase += A(Amt::backpaysal) + A(Amt::zwllvepay);
-    else if (mode != N)
-        run.usdwcifbase += A(Amt::usdlvepay) + A(Amt::usbackpay);
+    h.backpaysal = A(Amt::backpaysal);
+    h.zwllvepay = A(Amt::zwllvepay);
+    h.usdlvepay = A(Amt::usdlvepay);
+    h.usbackpay = A(Amt::usbackpay);
+    h.usdChoiceB = request().currencychoice == QLatin1String("B");
+    const WcifBases bases = wcifHistoryBases(h);
+    run.wcifbase = bases.local;
+    run.usdwcifbase = bases.usd;
     if (usdReport) {
         run.wcifamt = run.usdwcifbase;
     } else {

@@ -744,3 +744,226 @@ TEST_F(Fixture, ThePayPointLayoutPrintsAGroupPerPayPoint)
 }
 
 } // namespace
+
+TEST_F(Fixture, TheCompanysFundAndUnionNamesDescribeTheirCodes)
+{
+    x("update qvmtd set m3union = 5, m3net = m3net - 5 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool named : {false, true}) {
+        if (named)
+            x("update or insert into qvparam (p7comp, p7unionname, p7penname) values ('ABC', 'Workers Union', 'Staff Pension') matching (p7comp)");
+        CostResult r;
+        ASSERT_TRUE(runCostAnalysis(db, current(), r));
+        auto desc = [&](const char* cost, int code, const char* field) {
+            return db.scalar(QStringLiteral("select %1 from qvytdcost where y9comp = 'ABC' and y9cost = ? and y9code = ?").arg(field), {cost, code})
+                .toString()
+                .trimmed();
+        };
+        EXPECT_EQ(desc("   A01", 90, "c9ddesc"), named ? "Staff Pension" : "") << named;
+        EXPECT_EQ(desc("   A01", 90, "c9cdesc"), named ? "Staff Pension" : "") << named;
+        EXPECT_EQ(desc("   A02", 94, "c9ddesc"), named ? "Workers Union" : "") << named;
+        EXPECT_EQ(desc("zzzzzz", 94, "c9ddesc"), named ? "Workers Union" : "") << named;
+    }
+}
+
+TEST_F(Fixture, PaidInUsOnlyTheLocalFundCodesAreTheirUsOnes)
+{
+    x("update qvmtd set m3union = 5, m3nssae = 7, m3net = m3net - 12 where m3comp = 'ABC' and m3number = '00002'");
+    for (bool usdOnly : {false, true}) {
+        CostOptions o = current();
+        o.currencyMode = "A";
+        o.usdOnlyCodes = usdOnly;
+        o.journal = true;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        // Deductions 90 -> 84, 91 -> 81, 94 -> 115; the company's pension contribution keeps its code.
+        EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9dmtd"), usdOnly ? 0 : 50);
+        EXPECT_DOUBLE_EQ(cell("   A01", 84, "y9dmtd"), usdOnly ? 50 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A01", 90, "y9cmtd"), 50);
+        EXPECT_DOUBLE_EQ(cell("   A02", 81, "y9dmtd"), usdOnly ? 7 : 0);
+        EXPECT_DOUBLE_EQ(cell("   A02", 115, "y9dmtd"), usdOnly ? 5 : 0);
+        EXPECT_DOUBLE_EQ(cell("zzzzzz", 94, "y9dmtd"), usdOnly ? 0 : 5);
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
+{
+    x("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 5");
+    x("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 20");
+    CostOptions o = current();
+    o.currencyMode = "C";
+    o.mixedCurrency = true;
+    o.usdPercent = 40;
+    o.crossRate = 25;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // Housing 100: US$ 40.00, the other 60.00 at 25 = 1,500.00; the union deduction 10: 4.00 and 150.00.
+    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9aytd"), 40);
+    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), 1500);
+    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dytd"), 4);
+    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dmtd"), 150);
+    expectTotalIsSum();
+    // Without a cross rate nothing is converted: the run is refused and nothing is changed.
+    const QStringList before = rows("qvytdcost");
+    o.crossRate = 0;
+    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
+    EXPECT_TRUE(error.contains("cross rate")) << error.toStdString();
+    EXPECT_EQ(rows("qvytdcost"), before);
+}
+
+TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines)
+{
+    for (const char* t : {"update qvtran set t1year = 2024", "update qvytdallow set y1year = 2024", "update qvytddedn set y2year = 2024"}) x(t);
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("update qvmaster set m1nec = 'ENG'");
+    // Housing is a regular allowance (smaller than the salary: not counted); deduction 30 is short time.
+    x("update qvallow set a1reg = 'Y' where a1allow = 5");
+    x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag, d1type) values ('ABC', 30, 'Short Time', 'N', 'S')");
+    x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values ('ABC', '00002', 2024, 1, 9, 30, 100, '   A02', '002')");
+    CostOptions o = updated(false);
+    o.year = 2024;
+    const QStringList before = stored();
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_EQ(stored(), before);
+    // 00001: 1,000 a period at 1.5% = 15.00 twice; 00002: 1,900 then 2,000 = 28.50 + 30.00.
+    EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 58.5);
+    EXPECT_DOUBLE_EQ(cell("   A01", 422, "y9cmtd"), 0);
+    EXPECT_DOUBLE_EQ(cell("   A01", 424, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 424, "y9cmtd"), 88.5);
+    EXPECT_EQ(db.scalar("select c9cdesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 424").toString().trimmed(), "Extra WCIF");
+    expectTotalIsSum();
+    // The history holds a WCIF: nothing is worked out, no difference lines.
+    x("update qvtran set t1wcifamt = 1000, t1wcif = 15 where t1comp = 'ABC' and t1number = '00001'");
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 0);
+    EXPECT_EQ(db.scalar("select count(*) from qvytdcost where y9comp = 'ABC' and y9code between 422 and 425").toInt(), 0);
+    // Another tax year: nothing is worked out either.
+    x("update qvtran set t1wcifamt = 0, t1wcif = 0");
+    for (const char* t : {"update qvtran set t1year = 2025", "update qvytdallow set y1year = 2025", "update qvytddedn set y2year = 2025"}) x(t);
+    ASSERT_TRUE(runCostAnalysis(db, updated(false), r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 110, "y9cmtd"), 0);
+}
+
+TEST_F(Fixture, CouncilAllowancesAddToTheWcifBase)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
+    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
+    // 00001 (ENG) has housing 100 in the current period and in each updated period.
+    x("update qvallow set a1type = 'P' where a1comp = 'ABC' and a1allow = 5");
+    struct Case {
+        bool current;
+        int reportno;
+        double com, eng;   // the bases
+    };
+    for (const Case& c : {Case{true, 3, 2000, 1600}, Case{true, 2, 2100, 1500}, Case{false, 3, 4000, 2200}}) {
+        CostOptions o = c.current ? current() : updated(false);
+        o.companyNec = "COM";
+        o.reportno = c.reportno;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        ASSERT_EQ(r.wcif.size(), 2u);
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].base()), c.com) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.com * 2 / 100) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].base()), c.eng) << c.current << c.reportno;
+        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.eng * 1.5 / 100) << c.current << c.reportno;
+    }
+}
+
+TEST_F(Fixture, WithOneCouncilTheLeviesAreWorkedOutPerRow)
+{
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
+    // The levies the pay run kept, which a run with one council works out afresh.
+    x("update qvmtd set m3nec = 'ENG', m3mandev = 999, m3stds = 99 where m3comp = 'ABC'");
+    CostOptions o = current();
+    o.mandev = o.stds = true;
+    o.crossRate = 2;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // A01: salary 1,000 + housing 100 + the pension contribution 50 -> 11.50; Standards (1,100) 5.50.
+    EXPECT_DOUBLE_EQ(cell("   A01", 108, "y9cmtd"), 11.5);
+    EXPECT_DOUBLE_EQ(cell("   A01", 109, "y9cmtd"), 5.5);
+    // A02: 2,000 and US$ back pay 30: US$ Mandev 0.30; Standards (2,000 + 30 at 2) / 200 = 10.30.
+    EXPECT_DOUBLE_EQ(cell("   A02", 108, "y9cmtd"), 20);
+    EXPECT_DOUBLE_EQ(cell("   A02", 122, "y9cytd"), 0.3);
+    EXPECT_DOUBLE_EQ(cell("   A02", 109, "y9cmtd"), 10.3);
+    // A03: 500 + overtime 50.
+    EXPECT_DOUBLE_EQ(cell("   A03", 108, "y9cmtd"), 5.5);
+    EXPECT_DOUBLE_EQ(cell("zzzzzz", 108, "y9cmtd"), 37);
+    expectTotalIsSum();
+    // The US$ side of the Standards levy kept apart (two currencies): 123 of 30 / 200.
+    o.stdsUsdApart = true;
+    o.currencyMode = "E";
+    o.mixedCurrency = true;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A02", 109, "y9cmtd"), 10);
+    EXPECT_DOUBLE_EQ(cell("   A02", 123, "y9cytd"), 0.15);
+    // Two councils in use: the levies as the pay run kept them.
+    x("update qvmtd set m3nec = 'COM' where m3comp = 'ABC' and m3number = '00002'");
+    ASSERT_TRUE(runCostAnalysis(db, current(), r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A01", 108, "y9cmtd"), 999);
+    EXPECT_DOUBLE_EQ(cell("   A01", 109, "y9cmtd"), 99);
+}
+
+TEST_F(Fixture, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
+{
+    x("update qvmaster set m1salary = 1200, m1lrate = 50 where m1comp = 'ABC' and m1number = '00001'");
+    x("update qvmaster set m1salary = 2000, m1lrate = 50 where m1comp = 'ABC' and m1number = '00002'");
+    // 00003 is absent this month: report 1 leaves him out.
+    x("update qvmaster set m1salary = 500, m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'");
+    x("insert into qvmoney (m2comp, m2number, m2roundall, m2roundbf, m2lveval, m2lvedue) values ('ABC', '00001', 0.4, 0.25, 350, 7)");
+    // No stored value: his leave due at his leave rate.
+    x("insert into qvmoney (m2comp, m2number, m2roundall, m2lveval, m2lvedue) values ('ABC', '00002', 0, 0, 3)");
+    x("insert into qvmoney (m2comp, m2number, m2lveval) values ('ABC', '00003', 90)");
+    x("insert into qvmoney (m2comp, m2number, m2lveval) values ('XYZ', '00001', 1000)");
+    auto curr = [&](const char* cost) {
+        return db.scalar("select c1curr from qvcost where c1comp = 'ABC' and c1cost = ?", {cost}).toDouble();
+    };
+    struct Case {
+        int reportno;
+        double salary, roundall, roundbf, a01Leave, a02Leave, a03Salary;
+    };
+    for (const Case& c : {Case{1, 1200, 0.4, 0.25, 350, 150, 0}, Case{2, 1000, 0, 0, 0, 0, 500}}) {
+        CostOptions o = current();
+        o.reportno = c.reportno;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 0, "y9amtd"), c.salary) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A01", 99, "y9amtd"), c.roundall) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A01", 99, "y9dmtd"), c.roundbf) << c.reportno;
+        EXPECT_DOUBLE_EQ(cell("   A03", 0, "y9amtd"), c.a03Salary) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A01"), c.a01Leave) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A02"), c.a02Leave) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("   A03"), 0) << c.reportno;
+        EXPECT_DOUBLE_EQ(curr("zzzzzz"), c.a01Leave + c.a02Leave) << c.reportno;
+        expectTotalIsSum();
+    }
+}
+
+TEST_F(Fixture, ModeETakesTheLocalAmountOfLeaveAndCommissionTypesWhenSplit)
+{
+    x("update qvallow set a1type = 'L' where a1comp = 'ABC' and a1allow = 5");
+    x("update qvearn set e2rtgsamt = 80 where e2comp = 'ABC' and e2allow = 5");
+    for (bool split : {false, true}) {
+        CostOptions o = current();
+        o.currencyMode = "E";
+        o.mixedCurrency = true;
+        o.localForTypesCL = split;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), split ? 80 : 100) << split;
+        EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9aytd"), 0) << split;
+    }
+}

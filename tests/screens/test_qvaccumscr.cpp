@@ -246,3 +246,32 @@ TEST_F(CostScreen, ResetPayPointsIsRefusedUnderTheLockAndCopiesThePeriodsOtherwi
 }
 
 } // namespace
+
+TEST_F(CostScreen, TheRunTakesTheCompanysLevyAndCurrencySettings)
+{
+    open("P", 2);
+    qv::Tqvaccum screen;
+    ctx().p7flag37 = "Y";
+    ctx().p7flag57 = "Y";
+    ctx().q1flag63 = "Y";
+    ctx().p7nstamt = 40;
+    ctx().periodrate[size_t(ctx().c2period)] = 0;
+    ctx().c3crossrate = 25;
+    ctx().p7flag122 = "C";
+    qv::costs::CostOptions o = screen.options();
+    EXPECT_TRUE(o.mandev);
+    EXPECT_TRUE(o.stds);
+    EXPECT_TRUE(o.stdsUsdApart);
+    EXPECT_DOUBLE_EQ(o.usdPercent, 40);
+    EXPECT_DOUBLE_EQ(o.crossRate, 25);
+    EXPECT_FALSE(o.usdOnlyCodes);
+    ctx().p7flag37 = "N";
+    ctx().p7flag122 = "A";
+    o = screen.options();
+    EXPECT_FALSE(o.mandev);
+    // Paid in US$ only: the period's company totals decide whether the local fund codes are the US$ ones.
+    EXPECT_FALSE(o.usdOnlyCodes);
+    sql("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', ?, ?, 'E')", {ctx().c2taxyear, ctx().c2period});
+    o = screen.options();
+    EXPECT_TRUE(o.usdOnlyCodes);
+}

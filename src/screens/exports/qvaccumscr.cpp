@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -315,6 +316,25 @@ void Tqvaccum::setcostfilename()
     edtpfolder->setText(c.pdffolder);
 }
 
+// The currency usage of the chosen periods (a303currentusd) reads "N".
+bool Tqvaccum::periodsUsageReadsN(const costs::CostOptions& o)
+{
+    Context& c = ctx();
+    const int year = c.viewyear, from = c.fromperiod, to = c.toperiod;
+    c.viewyear = o.year;
+    c.fromperiod = o.fromPeriod;
+    c.toperiod = o.toPeriod;
+    bool none = false;
+    retscr::guarded([&] {
+        a303currentusd();
+        none = c.rangeusage == QLatin1String("N");
+    });
+    c.viewyear = year;
+    c.fromperiod = from;
+    c.toperiod = to;
+    return none;
+}
+
 costs::CostOptions Tqvaccum::options() const
 {
     const Context& c = ctx();
@@ -350,6 +370,25 @@ costs::CostOptions Tqvaccum::options() const
     o.companyNec = c.c2nec;
     o.bonusProvision = c.p7flag53 == QLatin1String("Y");
     o.payFrequency = c.c2paid;
+    o.usdPercent = c.p7nstamt;
+    o.localForTypesCL = !c.q1flag34.isEmpty() && c.q1flag34 != QLatin1String("N");
+    o.mandev = c.p7flag37 == QLatin1String("Y");
+    o.stds = c.p7flag57 == QLatin1String("Y");
+    o.stdsUsdApart = c.q1flag63 == QLatin1String("Y");
+    {
+        const int p = o.current ? c.c2period : o.fromPeriod;
+        const double rate = p > 0 && p < int(c.periodrate.size()) ? c.periodrate[size_t(p)] : 0;
+        o.crossRate = rate > 0 ? rate : c.c3crossrate;
+    }
+    if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsageReadsN(o);
+    if (!o.current && o.year == 2024)
+        for (int p = o.fromPeriod; p <= o.toPeriod; ++p) {
+            if (p <= 0 || p >= int(c.periodcurrency.size())) continue;
+            o.periodModes[p] = c.periodcurrency[size_t(p)];
+            if (p < int(c.periodrate.size())) o.periodRates[p] = c.periodrate[size_t(p)];
+            if (p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == QLatin1String("Y"))
+                o.zwlPeriods[p] = p < int(c.periodconvrate.size()) ? c.periodconvrate[size_t(p)] : 0;
+        }
     return o;
 }
 

@@ -44,6 +44,7 @@ public:
 
     // The options of the analysis as the screen holds them.
     costs::CostOptions options() const;
+    static bool periodsUsageReadsN(const costs::CostOptions& o);
     QString fileTitle() const { return filetitle_; }
     QString lastFile() const { return lastfile_; }
     bool busy() const { return busy_; }
