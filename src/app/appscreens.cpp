@@ -7,6 +7,7 @@
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvexreportscr.h"
+#include "screens/reports/qvereportscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
@@ -54,6 +55,7 @@ void installAppScreens()
     installYtdEnquiryScreens(); // the year-to-date totals enquiries
     installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
     installUserReportScreen();  // the user report runner
+    installDefineReportScreen(); // the user report definitions
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
