@@ -206,7 +206,7 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252)
     const Document doc = render(l, false);
     ASSERT_EQ(doc.pages.size(), 1u);
     QByteArray expected = "\"Code\",\"Name\",\"\",\"Amount\"\r\n"
-                          "\"1\",\"Zo\xEB \"Z\"\",\"\",\"1234.50\"\r\n"
+                          "\"1\",\"Zo\xEB \"\"Z\"\"\",\"\",\"1234.50\"\r\n"
                           "\"2\",\"Price \x80"
                           "5, ok\",\"x\",\"-2.00\"\r\n"
                           "\"Totals\",\"\",\"\",\"1232.50\"\r\n";
