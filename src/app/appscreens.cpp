@@ -8,6 +8,7 @@
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvereportscr.h"
+#include "screens/reports/qvqrsetupscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
@@ -56,6 +57,7 @@ void installAppScreens()
     installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
     installUserReportScreen();  // the user report runner
     installDefineReportScreen(); // the user report definitions
+    installSetupListsScreen();   // the set-up file lists
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
