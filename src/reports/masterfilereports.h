@@ -1,0 +1,80 @@
+#pragma once
+// The master file reports' selection and run (options of "Master File Reports"), so far the
+// selection test of every selection and option 6, "Master File" (also 30 in the preview and PDF
+// modes). The screen that offers the options is not built yet.
+//
+// A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
+// Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs
+// one pass over every employee of the pay-point range in one run transaction over the run's own
+// work rows: the marks and figures of this company's QVPMASTER work rows are emptied, each
+// employee read is marked printed or not, with his age and years worked as this run worked them
+// out (nothing is stored in QVDATES), and the transaction commits before any output. "All Staff",
+// "Absent" and "Terminated Employees" run no pass: they print the pay-master rows of the ranges
+// and the scope's end-year rule. Figures are read by grouped, bound statements of this company;
+// the pass reads nothing per employee.
+#include "reports/engineframe.h"
+#include "reports/workrowframe.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qv {
+
+class Progress;
+
+struct MasterFileRequest {
+    int option = 6;
+    QString selection = QStringLiteral("All Staff");   // the text of the selection box
+    QString scope = QStringLiteral("C");               // "C", "Y", "A"; "T"/"U" for terminated ones
+    int fromnumber = 1, tonumber = 99;                 // Age, Age at Year End, Years Worked
+    QString flagchoice = QStringLiteral("N");          // the Yes/No choice of a flag selection
+    QString etypecode = QStringLiteral("A");           // Employee Type: "A" all, else the type code
+    int month = 13;                                    // Terminated Employees of a year: 1-12, 13 all
+    QString salary = QStringLiteral("None");           // "Salary", "Rate" or "None"
+    bool twoCurrencies = false;                        // the viewed period is kept in two currencies
+    bool oldNumbers = false;                           // the company shows old numbers (p7flag54)
+    int viewyear = 0;
+    QDate paydate;                                     // the ages and years worked are at this date
+    QDate firstdate, lastdate;                         // New Employees: the pay days of the range
+    QString fromppt, toppt, firstemp, lastemp;         // the ranges (employees within one pay point)
+    bool newPage = false;
+    QString optioncaption;                             // "Printed " and the scope, for the heading
+};
+
+// What the selection test gives for one employee.
+struct MasterFilePerson {
+    QString number, absent, otherjob, nssaflag, taxind, exemp, etype;
+    QDate birth, start;
+};
+struct SelectionResult {
+    bool printed = false;
+    int age = 0;          // Age, Age at Year End, Non-FDS
+    int worked = 0;       // Years Worked
+    int periods = 0;      // Non-FDS: the months from the start month to December
+    double credits = 0;   // Non-FDS: the periods at 75 each
+};
+
+// Completed years from `from` to `at` (0 when either is not a date or `at` is before `from`).
+int completedYears(const QDate& from, const QDate& at);
+// The selection test of one employee.
+SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson& p);
+// True when the selection tests every employee in a pass.
+bool selectionRunsPass(const QString& selection);
+
+struct MasterFileRunResult {
+    bool ok = false;
+    bool pass = false;
+    int read = 0, marked = 0;
+};
+// The selection of a request: the pass (when its selection has one), then the rows to print:
+// pay point, its description, number, names and the option's fields, in pay point and number order.
+MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress* progress = nullptr);
+std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool pass);
+
+// The layout form of option 6 over `rows`: QuickRep1 printed, QuickRep2 the spreadsheet.
+std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows);
+
+// A run of the request to ctx().printmode ("P", "F", "E"): selection, layout, headings, output.
+bool runMasterFileReport(const MasterFileRequest& r, Progress* progress = nullptr);
+
+} // namespace qv

@@ -1,0 +1,252 @@
+// The master file reports' selection and the Master File option: the selection test of each
+// selection as a table (ages and years worked at the pay date, the new employees of the range,
+// the non-FDS credits), terminated employees by the months of a leap year, and a run of option 6
+// beside a second company with the same numbers: the employees printed are those the selection
+// takes, the count and the salary total are those of the rows, and no stored figure changes.
+#include "reports/masterfilereports.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+QDate d(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+
+TEST(MasterFileSelection, EachSelectionAsATable)
+{
+    struct Case {
+        const char* selection;
+        int from, to;
+        const char* flag;
+        const char* etype;
+        const char* birth;
+        const char* start;
+        const char* person;   // absent, otherjob, nssa, taxind, exemp, etype in order, "-" empty
+        bool printed;
+        int age, worked, periods;
+        double credits;
+    } cases[] = {
+        // ages at the pay date 31/03/2024 and at the year end
+        {"Age", 56, 56, "N", "A", "31/03/1968", "01/01/2000", "------", true, 56, 0, 0, 0},
+        {"Age", 56, 56, "N", "A", "01/04/1968", "01/01/2000", "------", false, 55, 0, 0, 0},
+        {"Age at Year End", 56, 99, "N", "A", "31/12/1968", "01/01/2000", "------", true, 56, 0, 0, 0},
+        {"Age at Year End", 56, 99, "N", "A", "01/01/1969", "01/01/2000", "------", false, 55, 0, 0, 0},
+        {"Years Worked", 11, 99, "N", "A", "01/01/1980", "31/03/2013", "------", true, 0, 11, 0, 0},
+        {"Years Worked", 11, 99, "N", "A", "01/01/1980", "01/04/2013", "------", false, 0, 10, 0, 0},
+        // new employees of the range 31/01/2024 to 31/03/2024
+        {"New Employees", 1, 99, "N", "A", "01/01/1980", "31/01/2024", "------", true, 0, 0, 0, 0},
+        {"New Employees", 1, 99, "N", "A", "01/01/1980", "30/01/2024", "------", false, 0, 0, 0, 0},
+        {"New Employees", 1, 99, "N", "A", "01/01/1980", "01/04/2024", "------", false, 0, 0, 0, 0},
+        // non-FDS: started in the viewed year after January
+        {"Non-FDS", 1, 99, "N", "A", "01/01/1980", "15/05/2024", "------", true, 44, 0, 8, 600},
+        {"Non-FDS", 1, 99, "N", "A", "01/01/1980", "15/01/2024", "------", false, 44, 0, 0, 0},
+        {"Non-FDS", 1, 99, "N", "A", "01/01/1980", "15/05/2023", "------", false, 44, 0, 0, 0},
+        // employee types: empty and "F" are permanent
+        {"Employee Type", 1, 99, "N", "P", "01/01/1980", "01/01/2000", "------", true, 0, 0, 0, 0},
+        {"Employee Type", 1, 99, "N", "P", "01/01/1980", "01/01/2000", "-----F", true, 0, 0, 0, 0},
+        {"Employee Type", 1, 99, "N", "C", "01/01/1980", "01/01/2000", "-----T", false, 0, 0, 0, 0},
+        {"Employee Type", 1, 99, "N", "A", "01/01/1980", "01/01/2000", "-----T", true, 0, 0, 0, 0},
+        // flags
+        {"NSSA Flag", 1, 99, "Y", "A", "01/01/1980", "01/01/2000", "--Y---", true, 0, 0, 0, 0},
+        {"Other Employment", 1, 99, "Y", "A", "01/01/1980", "01/01/2000", "-N----", false, 0, 0, 0, 0},
+        {"Absent", 1, 99, "Y", "A", "01/01/1980", "01/01/2000", "Y-----", true, 0, 0, 0, 0},
+        {"Tax Directive", 1, 99, "Y", "A", "01/01/1980", "01/01/2000", "---B--", true, 0, 0, 0, 0},
+        {"Tax Directive", 1, 99, "N", "A", "01/01/1980", "01/01/2000", "---B--", false, 0, 0, 0, 0},
+        {"Terminated Employees", 1, 99, "N", "A", "01/01/1980", "01/01/2000", "----E-", false, 0, 0, 0, 0},
+        {"Terminated Employees", 1, 99, "N", "A", "01/01/1980", "01/01/2000", "----R-", true, 0, 0, 0, 0},
+        {"All Staff", 1, 99, "N", "A", "01/01/1980", "01/01/2000", "------", true, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        MasterFileRequest r;
+        r.selection = QString::fromLatin1(k.selection);
+        r.fromnumber = k.from;
+        r.tonumber = k.to;
+        r.flagchoice = QString::fromLatin1(k.flag);
+        r.etypecode = QString::fromLatin1(k.etype);
+        r.viewyear = 2024;
+        r.paydate = d("31/03/2024");
+        r.firstdate = d("31/01/2024");
+        r.lastdate = d("31/03/2024");
+        MasterFilePerson p;
+        const QString flags = QString::fromLatin1(k.person);
+        QString* fields[] = {&p.absent, &p.otherjob, &p.nssaflag, &p.taxind, &p.exemp, &p.etype};
+        for (int i = 0; i < 6; ++i) *fields[i] = flags[i] == QLatin1Char('-') ? QString() : QString(flags[i]);
+        p.birth = d(k.birth);
+        p.start = d(k.start);
+        const SelectionResult s = selectionTest(r, p);
+        const std::string what = std::string(k.selection) + " " + k.birth + " " + k.start + " " + k.person;
+        EXPECT_EQ(s.printed, k.printed) << what;
+        if (k.age) EXPECT_EQ(s.age, k.age) << what;
+        if (k.worked) EXPECT_EQ(s.worked, k.worked) << what;
+        EXPECT_EQ(s.periods, k.periods) << what;
+        EXPECT_DOUBLE_EQ(s.credits, k.credits) << what;
+    }
+    EXPECT_EQ(completedYears(d("29/02/2000"), d("28/02/2001")), 0);
+    EXPECT_EQ(completedYears(d("29/02/2000"), d("01/03/2001")), 1);
+    EXPECT_EQ(completedYears(QDate(), d("01/03/2001")), 0);
+    EXPECT_FALSE(selectionRunsPass(QStringLiteral("All Staff")));
+    EXPECT_FALSE(selectionRunsPass(QStringLiteral("Terminated Employees")));
+    EXPECT_TRUE(selectionRunsPass(QStringLiteral("Age")));
+}
+
+class MasterFileRun : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ctx().versioncaption = QStringLiteral("Version 9");
+        ctx().compheading = QStringLiteral("ABC Traders");
+        struct Emp {
+            const char* number;
+            const char* birth;
+            const char* start;
+            double salary;
+            int endyr, enddm;
+        } staff[] = {
+            {"00001", "31/03/1968", "01/02/2010", 1000.50, 0, 0},   // 56 at the pay date
+            {"00002", "01/04/1968", "01/02/2015", 2000.25, 0, 0},   // 55
+            {"00003", "15/01/1968", "01/06/2020", 3000.00, 0, 0},   // 56
+            {"00004", "01/01/1960", "01/01/2001", 4000.00, 2024, 60},  // ended 29/02/2024
+            {"00005", "01/01/1960", "01/01/2001", 5000.00, 2024, 91},  // ended 31/03/2024
+        };
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString c = QString::fromLatin1(comp);
+            exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values (?, '001', 'Head Office')"), {c});
+            for (const Emp& e : staff) {
+                const QString n = QString::fromLatin1(e.number);
+                exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1SALARY, M1ABSENT, M1ENDYR, M1ENDDM, M1GRADE) "
+                                    "values (?, ?, '001', ?, 'Tendai', ?, 'N', ?, ?, 'G1')"),
+                     {c, n, QStringLiteral("Moyo") + n.right(1), e.salary, e.endyr, e.enddm});
+                exec(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3AGE, D3WORKED) values (?, ?, ?, ?, 7, 3)"),
+                     {c, n, QString::fromLatin1(e.birth), QString::fromLatin1(e.start)});
+                exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID, P5ENDYR, P5ENDDM, P5ABSENT) "
+                                    "values (?, '001', ?, ?, 'Y', ?, ?, 'N')"),
+                     {c, n, QStringLiteral("Moyo") + n.right(1), e.endyr, e.enddm});
+            }
+        }
+    }
+    void TearDown() override
+    {
+        rep::setReportViewer(nullptr);
+        CompanyTest::TearDown();
+    }
+    QStringList table(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(sql);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    QStringList stored()
+    {
+        return table(QStringLiteral("select * from qvdates order by d3comp, d3number")) +
+               table(QStringLiteral("select count(*) from qvpersonal")) +
+               table(QStringLiteral("select * from qvpmaster where p5comp = 'XYZ' order by p5number")) +
+               table(QStringLiteral("select * from qvmaster order by m1comp, m1number"));
+    }
+    MasterFileRequest request(const char* selection)
+    {
+        MasterFileRequest r;
+        r.selection = QString::fromLatin1(selection);
+        r.viewyear = 2024;
+        r.paydate = d("31/03/2024");
+        r.salary = QStringLiteral("Salary");
+        return r;
+    }
+    // The spreadsheet lines after the title line.
+    QStringList sheetLines(const MasterFileRequest& r)
+    {
+        ctx().printmode = QStringLiteral("E");
+        vars().outfilepath = dir.filePath(QStringLiteral("master.csv"));
+        EXPECT_TRUE(runMasterFileReport(r));
+        QFile f(vars().outfilepath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (!lines.isEmpty()) lines.removeFirst();
+        return lines;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(MasterFileRun, AgeFiftySixPrintsThoseOfThatAgeWithTheirYearsAndChangesNoStoredFigure)
+{
+    const QStringList before = stored();
+    MasterFileRequest r = request("Age");
+    r.fromnumber = r.tonumber = 56;
+    const MasterFileRunResult sel = runMasterFileSelection(r);
+    EXPECT_TRUE(sel.ok);
+    EXPECT_TRUE(sel.pass);
+    EXPECT_EQ(sel.read, 5);
+    EXPECT_EQ(sel.marked, 2);
+    const QStringList lines = sheetLines(r);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Days\",\"Salary\",\"ID No\",\"Grade\",\"Job\",\"Started\","
+                        "\"Yrs Worked\",\"End Date\",\"\",\"\"");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"0.00\",\"1000.50\","))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00003\",\"Moyo3\",\"Tendai\",\"0.00\",\"3000.00\","))) << lines[2].toStdString();
+    // The company total of the rows printed, and their count.
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\"4,000.50\""))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\"2\",\"Employees Printed\""))) << lines[3].toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(MasterFileRun, YearsWorkedPrintTheRunsFiguresAndAllStaffPrintsEveryCurrentEmployee)
+{
+    MasterFileRequest r = request("Years Worked");
+    r.fromnumber = 11;
+    r.tonumber = 99;
+    QStringList lines = sheetLines(r);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    // Employee 1 started 01/02/2010: 14 years at the pay date (QVDATES holds 3).
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"01/02/2010\",\"14\""))) << lines[1].toStdString();
+
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    ASSERT_TRUE(runMasterFileReport(request("All Staff")));
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    for (const char* n : {"00001", "00002", "00003"}) EXPECT_TRUE(text.contains(QString::fromLatin1(n))) << n;
+    for (const char* n : {"00004", "00005"}) EXPECT_FALSE(text.contains(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(text.contains(QStringLiteral("6,000.75"))) << text.toStdString();
+}
+
+TEST_F(MasterFileRun, TerminatedEmployeesByMonthOfALeapYear)
+{
+    struct Case {
+        int month;
+        QStringList numbers;
+    } cases[] = {{2, {"00004"}}, {3, {"00005"}}, {1, {}}, {13, {"00004", "00005"}}};
+    for (const Case& k : cases) {
+        MasterFileRequest r = request("Terminated Employees");
+        r.scope = QStringLiteral("T");
+        r.month = k.month;
+        const auto rows = masterFileRows(r, false);
+        QStringList numbers;
+        for (int i = 0; i < rows->count(); ++i) numbers << rows->at(i, QStringLiteral("m1number")).toString();
+        EXPECT_EQ(numbers, k.numbers) << k.month;
+    }
+}
+
+} // namespace
