@@ -9,6 +9,9 @@
 #include "platform/progress.h"
 #include "reports/reportheads.h"
 
+#include <QHash>
+#include <array>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace qv {
@@ -133,9 +136,6 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
     Database& db = dm().ibquorin;
     try {
         RunTransaction run;
-        // The run's own work rows: every mark and figure of an earlier run goes.
-        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N', p5amt1 = 0, p5amt3 = 0, p5amt4 = 0, p5amt5 = 0 where p5comp = ?"),
-                {c.c2comp});
         // Every employee of the pay-point range, with his dates and personal record, in one read.
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
@@ -173,22 +173,51 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             w.enddm = q.value(13).toInt();
             staff.push_back(std::move(w));
         }
+        // The run's own work rows: each employee read gets his mark and figures (a row when he has
+        // none); every other row of the company loses what an earlier run left. Only the rows whose
+        // values change are written.
+        using Values = std::array<double, 5>;   // mark (1 printed), amt1, amt3, amt4, amt5
+        QHash<QString, Values> held;
+        {
+            QSqlQuery k = db.exec(QStringLiteral("select p5ppt, p5number, p5fmedaid, p5amt1, p5amt3, p5amt4, p5amt5 from qvpmaster where p5comp = ?"),
+                                  {c.c2comp});
+            while (k.next())
+                held.insert(trimmed(k.value(0)) + QLatin1Char('|') + trimmed(k.value(1)),
+                            Values{trimmed(k.value(2)) == kY ? 1.0 : 0.0, k.value(3).toDouble(), k.value(4).toDouble(), k.value(5).toDouble(),
+                                   k.value(6).toDouble()});
+        }
+        QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set p5fmedaid = ?, p5amt1 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ? "
+                                                       "where p5comp = ? and p5ppt = ? and p5number = ?"));
+        QSqlQuery& insert = db.prepared(QStringLiteral("insert into qvpmaster (p5fmedaid, p5amt1, p5amt3, p5amt4, p5amt5, p5comp, p5ppt, "
+                                                       "p5number, p5name, p5firstname, p5absent, p5endyr, p5enddm) "
+                                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const auto run1 = [](QSqlQuery& q, const QVariantList& values) {
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            if (!q.exec()) throw DbError(q.lastError().text());
+        };
+        const auto bound = [](const Values& v) {
+            return QVariantList{v[0] > 0 ? kY : kN, v[1], v[2], v[3], v[4]};
+        };
         if (progress) progress->start(qint64(staff.size()));
         for (const Row& w : staff) {
             ++res.read;
             if (progress) progress->breathe(w.p.number + QLatin1Char(' ') + w.name);
             const SelectionResult s = selectionTest(r, w.p);
             if (s.printed) ++res.marked;
-            const QVariantList values{s.printed ? kY : kN, s.credits, double(s.periods), double(s.age), double(s.worked)};
+            const Values want{s.printed ? 1.0 : 0.0, s.credits, double(s.periods), double(s.age), double(s.worked)};
             const QVariantList key{c.c2comp, w.ppt, w.p.number};
-            const int changed = db.exec(QStringLiteral("update qvpmaster set p5fmedaid = ?, p5amt1 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ? "
-                                                       "where p5comp = ? and p5ppt = ? and p5number = ?"),
-                                        values + key)
-                                    .numRowsAffected();
-            if (changed == 0)
-                db.exec(QStringLiteral("insert into qvpmaster (p5fmedaid, p5amt1, p5amt3, p5amt4, p5amt5, p5comp, p5ppt, p5number, p5name, "
-                                       "p5firstname, p5absent, p5endyr, p5enddm) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        values + key + QVariantList{w.name.left(30), w.first.left(20), w.p.absent, w.endyr, w.enddm});
+            const auto found = held.find(w.ppt + QLatin1Char('|') + w.p.number);
+            if (found == held.end()) {
+                run1(insert, bound(want) + key + QVariantList{w.name.left(25), w.first.left(20), w.p.absent, w.endyr, w.enddm});
+                continue;
+            }
+            if (found.value() != want) run1(update, bound(want) + key);
+            held.erase(found);
+        }
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (it.value() == Values{}) continue;
+            const QStringList k = it.key().split(QLatin1Char('|'));
+            run1(update, bound(Values{}) + QVariantList{c.c2comp, k.value(0), k.value(1)});
         }
         run.commit();
         res.ok = true;

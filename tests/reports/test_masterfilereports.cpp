@@ -203,6 +203,13 @@ TEST_F(MasterFileRun, AgeFiftySixPrintsThoseOfThatAgeWithTheirYearsAndChangesNoS
     EXPECT_TRUE(lines[3].contains(QStringLiteral("\"4,000.50\""))) << lines[3].toStdString();
     EXPECT_TRUE(lines[3].contains(QStringLiteral("\"2\",\"Employees Printed\""))) << lines[3].toStdString();
     EXPECT_EQ(stored(), before);
+    // A later run that reads nobody leaves no mark of this one behind.
+    MasterFileRequest none = request("Age");
+    none.fromppt = none.toppt = QStringLiteral("002");
+    EXPECT_TRUE(runMasterFileSelection(none).ok);
+    EXPECT_EQ(table(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and (p5fmedaid <> 'N' or p5amt4 <> 0)")),
+              QStringList{"0"});
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(MasterFileRun, YearsWorkedPrintTheRunsFiguresAndAllStaffPrintsEveryCurrentEmployee)
