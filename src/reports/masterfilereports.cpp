@@ -10,6 +10,7 @@
 #include "reports/reportheads.h"
 
 #include <QHash>
+#include <functional>
 #include <array>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,6 +82,29 @@ bool selectionRunsPass(const QString& s)
     return s != QLatin1String("All Staff") && s != QLatin1String("Absent") && s != QLatin1String("Terminated Employees");
 }
 
+bool requestRunsPass(const MasterFileRequest& r)
+{
+    return (r.option == 22 && r.sex != QLatin1String("All")) || selectionRunsPass(r.selection);
+}
+
+SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePerson& p, const QString& sex)
+{
+    if (r.option == 22 && r.sex != QLatin1String("All")) {
+        SelectionResult out;
+        out.printed = (r.sex == QLatin1String("Male") && sex == QLatin1String("M")) || (r.sex == QLatin1String("Female") && sex == QLatin1String("F"));
+        return out;
+    }
+    return selectionTest(r, p);
+}
+
+bool masterFileOptionBuilt(int option)
+{
+    switch (option) {
+    case 1: case 2: case 6: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
+    default: return false;
+    }
+}
+
 SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson& p)
 {
     SelectionResult out;
@@ -127,7 +151,7 @@ SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson
 MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress* progress)
 {
     MasterFileRunResult res;
-    res.pass = selectionRunsPass(r.selection);
+    res.pass = requestRunsPass(r);
     if (!res.pass) {
         res.ok = true;
         return res;
@@ -139,7 +163,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         // Every employee of the pay-point range, with his dates and personal record, in one read.
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
-            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm "
+            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex "
             "from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
             "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
             "where m.m1comp = ? and m.m1number <> '99999'");
@@ -153,6 +177,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             MasterFilePerson p;
             QString ppt, name, first;
             int endyr = 0, enddm = 0;
+            QString sex;
         };
         std::vector<Row> staff;
         while (q.next()) {
@@ -171,6 +196,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             w.p.etype = trimmed(q.value(11));
             w.endyr = q.value(12).toInt();
             w.enddm = q.value(13).toInt();
+            w.sex = trimmed(q.value(14));
             staff.push_back(std::move(w));
         }
         // The run's own work rows: each employee read gets his mark and figures (a row when he has
@@ -202,7 +228,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         for (const Row& w : staff) {
             ++res.read;
             if (progress) progress->breathe(w.p.number + QLatin1Char(' ') + w.name);
-            const SelectionResult s = selectionTest(r, w.p);
+            const SelectionResult s = employeeDecision(r, w.p, w.sex);
             if (s.printed) ++res.marked;
             const Values want{s.printed ? 1.0 : 0.0, s.credits, double(s.periods), double(s.age), double(s.worked)};
             const QVariantList key{c.c2comp, w.ppt, w.p.number};
@@ -230,37 +256,75 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
     return res;
 }
 
+// The columns the master file layouts read: the table alias and field, and whether it is a number.
+namespace {
+struct RowField {
+    const char* alias;
+    const char* field;
+    bool number;
+};
+const RowField kRowFields[] = {
+    {"w", "p5ppt", false},        {"pp", "p1desc", false},      {"w", "p5number", false},     {"w", "p5name", false},
+    {"w", "p5firstname", false},  {"w", "p5fullname", false},   {"m", "m1number", false},     {"m", "m1name", false},
+    {"m", "m1first", false},      {"m", "m1days", true},        {"m", "m1oldnumber", false},  {"m", "m1salary", true},
+    {"m", "m1rate", true},        {"m", "m1nstsal", true},      {"m", "m1nstrate", true},     {"m", "m1idno", false},
+    {"m", "m1tinno", false},      {"m", "m1nssano", false},     {"m", "m1necno", false},      {"m", "m1medaidno", false},
+    {"m", "m1pensionno", false},  {"m", "m1acnt", false},       {"m", "m1grade", false},      {"m", "m1job", false},
+    {"m", "m1sex", false},        {"m", "m1absent", false},     {"m", "m1medaid", false},     {"m", "m1mscheme", false},
+    {"m", "m1spousecell", false}, {"d", "d3start", false},      {"d", "d3worked", false},     {"d", "d3birth", false},
+    {"d", "d3age", false},        {"d", "d3contract", false},   {"d", "d3end", false},        {"d", "d3startpension", false},
+    {"d", "d3servicedate", false}, {"p", "p6phone", false},     {"p", "p6cell", false},       {"p", "p6addr1", false},
+    {"p", "p6addr2", false},      {"p", "p6addr3", false},      {"p", "p6addr4", false},      {"p", "p6visatype", false},
+    {"p", "p6flag1", false},      {"p", "p6licence", false},    {"p", "p6passport", false},   {"p", "p6mstat", false},
+    {"p", "p6kids", false},       {"p", "p6longemail", false},  {"p", "p6bemail", false},     {"p", "p6whatsapp", false},
+    {"p", "p6spouse", false},     {"ma", "m4name", false},      {"ms", "m6desc", false},      {"w", "p5amt4", true},
+    {"w", "p5amt5", true},        {"w", "p5absent", false},
+};
+} // namespace
+
 std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool pass)
 {
-    const QStringList fields{"p5ppt",    "p1desc",   "m1number",    "m1name", "m1first", "m1days",  "m1oldnumber", "m1salary", "m1rate",
-                             "m1nstsal", "m1nstrate", "m1idno",     "m1grade", "m1job",   "d3worked", "d3start",    "d3end",    "p5amt4",
-                             "p5amt5",   "p5absent"};
+    QStringList fields, columns;
+    for (const RowField& f : kRowFields) {
+        fields << QString::fromLatin1(f.field);
+        columns << QString::fromLatin1(f.alias) + QLatin1Char('.') + QString::fromLatin1(f.field);
+    }
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     QVariantList binds{ctx().c2comp};
-    QString sql = QStringLiteral(
-        "select w.p5ppt, pp.p1desc, m.m1number, m.m1name, m.m1first, m.m1days, m.m1oldnumber, m.m1salary, m.m1rate, m.m1nstsal, "
-        "m.m1nstrate, m.m1idno, m.m1grade, m.m1job, d.d3worked, d.d3start, d.d3end, w.p5amt4, w.p5amt5, w.p5absent "
-        "from qvpmaster w join qvmaster m on m.m1comp = w.p5comp and m.m1number = w.p5number "
-        "left join qvdates d on d.d3comp = w.p5comp and d.d3number = w.p5number "
-        "left join qvppt pp on pp.p1comp = w.p5comp and pp.p1ppt = w.p5ppt "
-        "where w.p5comp = ? and w.p5number <> '99999'");
+    // A missing personal record reads empty; none is made.
+    QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from qvpmaster w join qvmaster m on m.m1comp = w.p5comp and m.m1number = w.p5number "
+                                 "left join qvdates d on d.d3comp = w.p5comp and d.d3number = w.p5number "
+                                 "left join qvpersonal p on p.p6comp = w.p5comp and p.p6number = w.p5number "
+                                 "left join qvppt pp on pp.p1comp = w.p5comp and pp.p1ppt = w.p5ppt "
+                                 "left join qvmedaid ma on ma.m4comp = m.m1comp and ma.m4medaid = m.m1medaid "
+                                 "left join qvmscheme ms on ms.m6comp = m.m1comp and ms.m6medaid = m.m1medaid and ms.m6scheme = m.m1mscheme "
+                                 "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
     sql += scopeCondition(r, binds);
     // Absentees: left out of the current staff, with every other scope all of them.
     if (r.scope == QLatin1String("C")) sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
+    // The ages and years worked this run worked out stand in for the stored ones.
+    const bool ages = pass && (r.selection == QLatin1String("Age") || r.selection == QLatin1String("Age at Year End") ||
+                               r.selection == QLatin1String("Non-FDS"));
     const bool worked = pass && r.selection == QLatin1String("Years Worked");
+    const int ageAt = int(fields.indexOf(QStringLiteral("d3age"))), workedAt = int(fields.indexOf(QStringLiteral("d3worked")));
+    const int runAge = int(fields.indexOf(QStringLiteral("p5amt4"))), runWorked = int(fields.indexOf(QStringLiteral("p5amt5")));
+    const int n = int(fields.size());
     while (q.next()) {
         QVariantList row;
-        row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i) {
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (v.typeId() == QMetaType::QString) v = trimmed(v);
-            if (i >= 5 && i <= 10 && i != 6) v = v.isNull() ? 0.0 : v.toDouble();
+            if (kRowFields[i].number)
+                v = v.isNull() ? 0.0 : v.toDouble();
+            else if (v.typeId() == QMetaType::QString)
+                v = trimmed(v);
             row << v;
         }
-        // The years worked this run worked out stand in for the stored ones.
-        if (worked) row[14] = q.value(18).toInt();
+        if (ages) row[ageAt] = q.value(runAge).toInt();
+        if (worked) row[workedAt] = q.value(runWorked).toInt();
         rows->append(row);
     }
     return rows;
@@ -284,7 +348,10 @@ struct MasterCol {
 
 } // namespace
 
-std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
+namespace {
+
+// Option 6's layouts (and 30's printed one).
+std::unique_ptr<LayoutForm> masterForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
 {
     auto form = std::make_unique<MasterForm>();
     form->rows = std::move(rows);
@@ -423,9 +490,281 @@ std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::uniq
     return form;
 }
 
+
+// ---- the column-list options ----
+
+// A column: its caption, the field it shows or a text worked out from the row, a display mask, a
+// width (printed) and a second field printed under the first (the address lines).
+struct ListCol {
+    QString caption;
+    QString field;
+    std::function<QVariant(const rep::RowSource&)> text;
+    QString mask;
+    double width = 60;
+    QString under;
+};
+
+struct ListLayout {
+    QString className, printTitle, sheetTitle;
+    std::vector<ListCol> printed, sheet;
+    QStringList sums;          // fields summed in the pay-point footer and the summary
+    bool sheetPptColumns = true;
+};
+
+QString field(const rep::RowSource& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
+
+QVariant sexWord(const rep::RowSource& r) { return field(r, "m1sex") == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"); }
+
+QVariant maritalWord(const rep::RowSource& r)
+{
+    const QString m = field(r, "p6mstat");
+    if (m == QLatin1String("M")) return QStringLiteral("Married");
+    if (m == QLatin1String("D")) return QStringLiteral("Divorced");
+    if (m == QLatin1String("W")) return QStringLiteral("Widowed");
+    if (m == QLatin1String("P")) return QStringLiteral("Separated");
+    return QStringLiteral("Single");
+}
+
+QVariant citizenship(const rep::RowSource& r)
+{
+    const QString f = field(r, "p6flag1");
+    if (f == QLatin1String("Z")) return QStringLiteral("Zambia");
+    if (f == QLatin1String("S")) return QStringLiteral("South Africa");
+    if (f == QLatin1String("M")) return QStringLiteral("Mozambique");
+    if (f == QLatin1String("L")) return QStringLiteral("Malawi");
+    if (f == QLatin1String("U")) return QStringLiteral("UK");
+    if (f == QLatin1String("B")) return QStringLiteral("Botswana");
+    return QStringLiteral("Zimbabwe");
+}
+
+ListCol col(const char* caption, const char* f, double width = 60, const char* mask = "")
+{
+    ListCol c;
+    c.caption = QString::fromLatin1(caption);
+    c.field = QString::fromLatin1(f);
+    c.width = width;
+    c.mask = QString::fromLatin1(mask);
+    return c;
+}
+
+ListCol calc(const char* caption, std::function<QVariant(const rep::RowSource&)> text, double width = 60)
+{
+    ListCol c;
+    c.caption = QString::fromLatin1(caption);
+    c.text = std::move(text);
+    c.width = width;
+    return c;
+}
+
+ListLayout listLayout(int option, const MasterFileRequest& r)
+{
+    const Context& c = ctx();
+    ListLayout l;
+    const ListCol ppt = col("Pay Point", "p5ppt"), desc = col("Desc", "p1desc");
+    switch (option) {
+    case 1: {
+        l = {QStringLiteral("Tqvqpname"), QStringLiteral("Name and Address List"), QStringLiteral("Name and Address List"), {}, {}, {}, true};
+        ListCol a1 = col("Address 1", "p6addr1", 120), a3 = col("Address 3", "p6addr3", 120);
+        a1.under = QStringLiteral("p6addr2");
+        a3.under = QStringLiteral("p6addr4");
+        l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 110), col("Telephone", "p6phone", 70),
+                     col("Cell Phone", "p6cell", 70), a1, a3};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Telephone", "p6phone"), col("Cell", "p6cell"),
+                   col("Address 1", "p6addr1"), col("Address 2", "p6addr2"), col("Address 3", "p6addr3"), col("Address 4", "p6addr4")};
+        break;
+    }
+    case 2: {
+        l = {QStringLiteral("Tqvqpnumber"), QStringLiteral("Employee Numbers Report"), QStringLiteral("Employee Numbers Report"), {}, {}, {}, true};
+        const QString nec = c.c2country == QLatin1String("Ken") || c.c2country == QLatin1String("Zam") ? QStringLiteral("PIN") : QStringLiteral("NEC");
+        const QString nssa = c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption;
+        const bool pension = c.c2autopension != QLatin1String("Z"), medaid = c.c2automedaid != QLatin1String("Z");
+        ListCol nssaCol = col("", "m1nssano", 65), necCol = col("", "m1necno", 60);
+        nssaCol.caption = nssa + QStringLiteral(" Number");
+        necCol.caption = nec + QStringLiteral(" Number");
+        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
+                     col("ID Number", "m1idno", 65), col("TIN Number", "m1tinno", 55), nssaCol, necCol};
+        if (medaid) l.printed.push_back(col("Medical Aid Number", "m1medaidno", 60));
+        if (pension) l.printed.push_back(col("Pension Number", "m1pensionno", 60));
+        l.printed.push_back(col("Cell Phone Number", "p6cell", 60));
+        ListCol sheetNssa = col("", "m1nssano"), sheetNec = col("", "m1necno");
+        sheetNssa.caption = nssa;
+        sheetNec.caption = nec;
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First Name", "p5firstname"), sheetNssa,
+                   col("ID Number", "m1idno"), sheetNec, col("Cell Phone", "p6cell")};
+        if (pension) l.sheet.push_back(col("Pension", "m1pensionno"));
+        if (medaid) l.sheet.push_back(col("Medical Aid", "m1medaidno"));
+        l.sheet.push_back(col("Account Number", "m1acnt"));
+        l.sheet.push_back(col("TIN Number", "m1tinno"));
+        break;
+    }
+    case 18:
+        l = {QStringLiteral("Tqvqppersonalnos"), QStringLiteral("Personal Numbers Report"), QStringLiteral("Personal Numbers Report"), {}, {}, {}, true};
+        l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 80), col("First Name", "p5firstname", 60),
+                     col("ID Number", "m1idno", 65),
+                     calc("Resident", [](const rep::RowSource& x) { return QVariant(field(x, "p6visatype") == QLatin1String("N") ? "No" : "Yes"); }, 40),
+                     calc("Citizenship", citizenship, 60), col("Cell Number", "p6cell", 60), col("Drivers Licence", "p6licence", 55),
+                     col("Phone Number", "p6phone", 60), col("Passport Number", "p6passport", 60)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First Name", "p5firstname"), col("ID Number", "m1idno"),
+                   calc("Resident", [](const rep::RowSource& x) { return QVariant(field(x, "p6visatype") == QLatin1String("Y") ? "Yes" : "No"); }),
+                   calc("Citizenship", citizenship), col("Passport", "p6passport"), col("Drivers", "p6licence"), col("Phone", "p6phone"),
+                   col("Cell", "p6cell")};
+        break;
+    case 19: {
+        l = {QStringLiteral("Tqvqpjustdate"), QStringLiteral("Personal Dates"), QStringLiteral("Personal Dates"), {}, {}, {}, true};
+        const auto absent = [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); };
+        l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 70),     col("First Name", "m1first", 55),
+                     col("Start Date", "d3start", 48),       col("Years Worked", "d3worked", 30), col("Date of Birth", "d3birth", 48),
+                     col("Age", "d3age", 25),                col("Start of Contract", "d3contract", 48), col("Termination Date", "d3end", 48),
+                     calc("Absent", absent, 30),             col("Pension Start", "d3startpension", 48), col("Pension Service", "d3servicedate", 48)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("FirstName", "m1first"), col("Start", "d3start"),
+                   col("Worked", "d3worked"), col("DOBirth", "d3birth"), col("Age", "d3age"), col("Contract", "d3contract"),
+                   col("End Date", "d3end"), col("Pension", "d3startpension"), col("Pen Service", "d3servicedate"), calc("Absent", absent),
+                   col("ID No", "m1idno")};
+        break;
+    }
+    case 20:
+        l = {QStringLiteral("Tqvqpmscheme"), QStringLiteral("Employee Medical Schemes Report"), QStringLiteral("Employee Medical Schemes"), {}, {}, {}, true};
+        l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 80), col("First name", "m1first", 60),
+                     col("Medical Aid Number", "m1medaidno", 65), col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35),
+                     col("Medical Aid", "m1medaid", 30), col("", "m4name", 90), col("Medical Scheme", "m1mscheme", 30), col("", "m6desc", 90)};
+        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("First Name", "m1first"), col("M/Aid No", "m1medaidno"),
+                   col("ID No", "m1idno"), col("Grade", "m1grade"), col("M/Aid", "m1medaid"), col("Name", "m4name"), col("Scheme", "m1mscheme"),
+                   col("Name", "m6desc")};
+        break;
+    case 21:
+        l = {QStringLiteral("Tqvqpcontract"), QStringLiteral("Employee Contract Dates Report"), QStringLiteral("Contract Dates "), {}, {}, {}, true};
+        l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 90), col("First Name", "m1first", 70),
+                     col("ID Number", "m1idno", 70), col("Grade", "m1grade", 40), col("Start Contract", "d3contract", 55), col("End Date", "d3end", 55)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("FirstName", "m1first"), col("Start Contract", "d3contract"),
+                   col("End Date", "d3end"), col("Worked", "d3worked"), col("DOBirth", "d3birth"), col("Age", "d3age"), col("Grade", "m1grade"),
+                   col("ID No", "m1idno")};
+        break;
+    case 22:
+        l = {QStringLiteral("Tqvqpgender"), QStringLiteral("Gender (Sex) Report"), QStringLiteral("Gender Report"), {}, {}, {QStringLiteral("m1salary")}, true};
+        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 90), col("First Name", "p5firstname", 70),
+                     calc("Sex", sexWord, 40), col("Salary", "m1salary", 60, "###,###,##0"), calc("Marital Status", maritalWord, 60),
+                     col("Number of Children", "p6kids", 40)};
+        // Each caption over its values: "Desc" heads the pay point's description.
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"), calc("Sex", sexWord),
+                   col("Salary", "m1salary", 60, "0.00"), calc("Marital", maritalWord)};
+        break;
+    case 28:
+        l = {QStringLiteral("Tqvqpemail"), QStringLiteral("Email Addresses"), QStringLiteral("Email Addresses"), {}, {}, {}, true};
+        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
+                     col("Email", "p6longemail", 150), col("Business Email", "p6bemail", 120), col("Cell Number", "p6cell", 60),
+                     col("WhatsApp Number", "p6whatsapp", 60)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"), col("Email", "p6longemail"),
+                   col("Business Email", "p6bemail"), col("Cell Phone", "p6cell"), col("Whatsapp", "p6whatsapp"), col("Spouse", "p6spouse"),
+                   col("Spouse Cell", "m1spousecell")};
+        break;
+    default:
+        break;
+    }
+    return l;
+}
+
+Element listElement(const QString& name, double left, double top, const ListCol& c, double width)
+{
+    if (c.text) return Element::text(name, left, top, QString(), width).computed(c.text);
+    if (!c.mask.isEmpty()) return Element::number(name, left, top, c.field, c.mask, width).right();
+    return Element::text(name, left, top, c.field, width);
+}
+
+std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
+{
+    const ListLayout d = listLayout(option, r);
+    auto form = std::make_unique<MasterForm>();
+    form->rows = std::move(rows);
+    {
+        auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+        l->title = d.printTitle;
+        // US Letter, portrait, or landscape when the columns need it.
+        double needed = 0;
+        for (const ListCol& c : d.printed) needed += c.width + 4;
+        l->page.width = 612;
+        l->page.height = 792;
+        l->page.leftMargin = l->page.rightMargin = l->page.topMargin = l->page.bottomMargin = 28;
+        if (needed > l->page.width - 56) std::swap(l->page.width, l->page.height);
+        l->rows = form->rows.get();
+        l->bands.reserve(10);
+        const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+        rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 52);
+        h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120));
+        h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QString(), 260)).bold();
+        Element page = Element::label(QStringLiteral("qrlpage"), width - 100, 0, QStringLiteral("Page "), 100);
+        page.kind = rep::ElementKind::PageNumber;
+        h.add(page).right();
+        h.add(Element::label(QStringLiteral("qrldate"), 0, 12, QString(), 120));
+        h.add(Element::label(QStringLiteral("qrltitle"), 130, 12, d.printTitle, 260)).bold();
+        h.add(Element::label(QStringLiteral("qrlversion"), width - 150, 12, QString(), 150)).right();
+        h.add(Element::label(QStringLiteral("qrlfrom"), 0, 24, QString(), 120));
+        h.add(Element::label(QStringLiteral("qrloption"), 130, 24, r.optioncaption, 260));
+        h.add(Element::label(QStringLiteral("qrlupdates"), width - 150, 24, QString(), 150)).right();
+        rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
+        bool twoLines = false;
+        for (const ListCol& c : d.printed) twoLines = twoLines || !c.under.isEmpty();
+        rep::Band& det = l->addBand(QStringLiteral("qrdetail"), BandKind::Detail, twoLines ? 22 : 12);
+        double left = 0;
+        QList<double> sumLefts;
+        for (size_t i = 0; i < d.printed.size(); ++i) {
+            const ListCol& c = d.printed[i];
+            Element head = Element::label(QStringLiteral("qrlcol%1").arg(i + 1), left, 0, c.caption, c.width);
+            if (!c.mask.isEmpty()) head.right();
+            ch.add(head).bold();
+            det.add(listElement(QStringLiteral("qrdcol%1").arg(i + 1), left, 0, c, c.width));
+            if (!c.under.isEmpty()) det.add(Element::text(QStringLiteral("qrdund%1").arg(i + 1), left, 10, c.under, c.width));
+            if (d.sums.contains(c.field)) sumLefts << left;
+            left += c.width + 4;
+        }
+        addPptBands(*l, QStringLiteral("qrgroup"), d.sums, sumLefts, 60, r.newPage, false);
+        form->QuickRep1 = l;
+    }
+    {
+        auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
+        l->title = d.sheetTitle;
+        l->rows = form->rows.get();
+        l->bands.reserve(6);
+        constexpr double step = 60;
+        rep::Band& t = l->addBand(QStringLiteral("qrtitle"), BandKind::Title, 26);
+        const std::pair<const char*, QString> title[] = {{"qrlprog1", QStringLiteral("Quorin")}, {"qreversion", QString()},
+                                                         {"qrlcomp1", QString()}, {"qredate", QString()}, {"qretitle", d.sheetTitle}};
+        double left = 0;
+        for (const auto& [name, caption] : title) {
+            t.add(Element::label(QString::fromLatin1(name), left, 0, caption, step - 2));
+            left += step;
+        }
+        rep::Band& det = l->addBand(QStringLiteral("qredetail"), BandKind::Detail, 13);
+        left = 0;
+        QList<double> sumLefts;
+        for (size_t i = 0; i < d.sheet.size(); ++i) {
+            const ListCol& c = d.sheet[i];
+            t.add(Element::label(QStringLiteral("qrecap%1").arg(i + 1), left, 13, c.caption, step - 2));
+            det.add(listElement(QStringLiteral("qrecol%1").arg(i + 1), left, 0, c, step - 2));
+            if (d.sums.contains(c.field)) sumLefts << left;
+            left += step;
+        }
+        addPptBands(*l, QStringLiteral("qregroup"), d.sums, sumLefts, step - 2, false, true);
+        rep::Band& s = l->band(QStringLiteral("sb"));
+        s.add(Element::count(QStringLiteral("qrecount"), left, 2, step - 2)).mask = QStringLiteral("##,##0");
+        s.add(Element::label(QStringLiteral("qrlcount"), left + step, 2, QStringLiteral("Employees Printed"), step - 2));
+        form->QuickRep2 = l;
+    }
+    return form;
+}
+
+} // namespace
+
+std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
+{
+    if (r.option == 6 || r.option == 30) return masterForm(r, std::move(rows));
+    if (!masterFileOptionBuilt(r.option)) return nullptr;
+    return listForm(r.option, r, std::move(rows));
+}
+
 bool runMasterFileReport(const MasterFileRequest& r, Progress* progress)
 {
     Context& c = ctx();
+    if (!masterFileOptionBuilt(r.option)) return false;
     const MasterFileRunResult sel = runMasterFileSelection(r, progress);
     if (!sel.ok) return false;
     std::unique_ptr<LayoutForm> form = masterFileForm(r, masterFileRows(r, sel.pass));

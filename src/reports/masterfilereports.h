@@ -1,7 +1,9 @@
 #pragma once
 // The master file reports' selection and run (options of "Master File Reports"), so far the
-// selection test of every selection and option 6, "Master File" (also 30 in the preview and PDF
-// modes). The screen that offers the options is not built yet.
+// selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
+// 2 "Employee Numbers", 6 "Master File" (also 30 in the preview and PDF modes), 18 "Personal
+// Numbers", 19 "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender
+// Report" and 28 "Email + Cell Numbers". The screen that offers the options is not built yet.
 //
 // A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
 // Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs
@@ -31,6 +33,7 @@ struct MasterFileRequest {
     QString etypecode = QStringLiteral("A");           // Employee Type: "A" all, else the type code
     int month = 13;                                    // Terminated Employees of a year: 1-12, 13 all
     QString salary = QStringLiteral("None");           // "Salary", "Rate" or "None"
+    QString sex = QStringLiteral("All");               // option 22: "Male", "Female" or "All"
     bool twoCurrencies = false;                        // the viewed period is kept in two currencies
     bool oldNumbers = false;                           // the company shows old numbers (p7flag54)
     int viewyear = 0;
@@ -60,6 +63,13 @@ int completedYears(const QDate& from, const QDate& at);
 SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson& p);
 // True when the selection tests every employee in a pass.
 bool selectionRunsPass(const QString& selection);
+// True when a request runs the pass: its selection's, or option 22 with one sex.
+bool requestRunsPass(const MasterFileRequest& r);
+// The decision of one employee: option 22 with one sex takes that sex; every other request (option
+// 22 with "All" too) the selection test.
+SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePerson& p, const QString& sex);
+// The options whose layouts are built here.
+bool masterFileOptionBuilt(int option);
 
 struct MasterFileRunResult {
     bool ok = false;
@@ -71,7 +81,7 @@ struct MasterFileRunResult {
 MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress* progress = nullptr);
 std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool pass);
 
-// The layout form of option 6 over `rows`: QuickRep1 printed, QuickRep2 the spreadsheet.
+// The layout form of a built option over `rows`: QuickRep1 printed, QuickRep2 the spreadsheet.
 std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows);
 
 // A run of the request to ctx().printmode ("P", "F", "E"): selection, layout, headings, output.

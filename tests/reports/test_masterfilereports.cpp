@@ -125,15 +125,20 @@ protected:
             exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values (?, '001', 'Head Office')"), {c});
             for (const Emp& e : staff) {
                 const QString n = QString::fromLatin1(e.number);
-                exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1SALARY, M1ABSENT, M1ENDYR, M1ENDDM, M1GRADE) "
-                                    "values (?, ?, '001', ?, 'Tendai', ?, 'N', ?, ?, 'G1')"),
-                     {c, n, QStringLiteral("Moyo") + n.right(1), e.salary, e.endyr, e.enddm});
+                exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1SALARY, M1ABSENT, M1ENDYR, M1ENDDM, M1GRADE, "
+                                    "M1SEX, M1IDNO) values (?, ?, '001', ?, 'Tendai', ?, 'N', ?, ?, 'G1', ?, ?)"),
+                     {c, n, QStringLiteral("Moyo") + n.right(1), e.salary, e.endyr, e.enddm, n == QLatin1String("00001") ? "M" : "F",
+                      QStringLiteral("63-%1").arg(n)});
                 exec(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3AGE, D3WORKED) values (?, ?, ?, ?, 7, 3)"),
                      {c, n, QString::fromLatin1(e.birth), QString::fromLatin1(e.start)});
-                exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID, P5ENDYR, P5ENDDM, P5ABSENT) "
-                                    "values (?, '001', ?, ?, 'Y', ?, ?, 'N')"),
+                exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P5ENDYR, P5ENDDM, P5ABSENT) "
+                                    "values (?, '001', ?, ?, 'Tendai', 'Y', ?, ?, 'N')"),
                      {c, n, QStringLiteral("Moyo") + n.right(1), e.endyr, e.enddm});
             }
+            // One personal record: the others read empty.
+            exec(QStringLiteral("insert into QVPERSONAL (P6COMP, P6NUMBER, P6LONGEMAIL, P6BEMAIL, P6CELL, P6WHATSAPP, P6SPOUSE, P6MSTAT, P6KIDS) "
+                                "values (?, '00001', 'tendai@mail.example', 'moyo@work.example', '0771', '0772', 'Rudo', 'M', 2)"),
+                 {c});
         }
     }
     void TearDown() override
@@ -167,6 +172,17 @@ protected:
         r.paydate = d("31/03/2024");
         r.salary = QStringLiteral("Salary");
         return r;
+    }
+    // The spreadsheet file after its title line.
+    QByteArray sheetBytes(const MasterFileRequest& r)
+    {
+        ctx().printmode = QStringLiteral("E");
+        vars().outfilepath = dir.filePath(QStringLiteral("master.csv"));
+        EXPECT_TRUE(runMasterFileReport(r));
+        QFile f(vars().outfilepath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        return all.mid(all.indexOf("\r\n") + 2);
     }
     // The spreadsheet lines after the title line.
     QStringList sheetLines(const MasterFileRequest& r)
@@ -254,6 +270,98 @@ TEST_F(MasterFileRun, TerminatedEmployeesByMonthOfALeapYear)
         for (int i = 0; i < rows->count(); ++i) numbers << rows->at(i, QStringLiteral("m1number")).toString();
         EXPECT_EQ(numbers, k.numbers) << k.month;
     }
+}
+
+TEST_F(MasterFileRun, GenderAndEmailFilesByteForByte)
+{
+    const QStringList before = stored();
+    MasterFileRequest gender = request("All Staff");
+    gender.option = 22;
+    EXPECT_EQ(sheetBytes(gender).toStdString(),
+              std::string("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Sex\",\"Salary\",\"Marital\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"Male\",\"1000.50\",\"Married\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00002\",\"Moyo2\",\"Tendai\",\"Female\",\"2000.25\",\"Single\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00003\",\"Moyo3\",\"Tendai\",\"Female\",\"3000.00\",\"Single\",\"\",\"\"\r\n"
+                          "\"Company Totals\",\"\",\"\",\"\",\"\",\"\",\"6,000.75\",\"\",\"3\",\"Employees Printed\"\r\n"));
+    MasterFileRequest email = request("All Staff");
+    email.option = 28;
+    EXPECT_EQ(sheetBytes(email).toStdString(),
+              std::string("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Email\",\"Business Email\",\"Cell Phone\",\"Whatsapp\","
+                          "\"Spouse\",\"Spouse Cell\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"tendai@mail.example\",\"moyo@work.example\",\"0771\",\"0772\","
+                          "\"Rudo\",\"\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00002\",\"Moyo2\",\"Tendai\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00003\",\"Moyo3\",\"Tendai\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                          "\"Company Totals\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"3\",\"Employees Printed\"\r\n"));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(MasterFileRun, GenderReportWithAllSexesAppliesTheSelectionAndOneSexTakesThatSex)
+{
+    struct Case {
+        const char* sex;
+        const char* selection;
+        QStringList numbers;
+    } cases[] = {{"All", "Age", {"00001", "00003"}}, {"Male", "All Staff", {"00001"}}, {"Female", "All Staff", {"00002", "00003", "00004", "00005"}}};
+    for (const Case& k : cases) {
+        MasterFileRequest r = request(k.selection);
+        r.option = 22;
+        r.sex = QString::fromLatin1(k.sex);
+        r.fromnumber = r.tonumber = 56;
+        r.scope = QStringLiteral("A");
+        const MasterFileRunResult sel = runMasterFileSelection(r);
+        ASSERT_TRUE(sel.ok);
+        EXPECT_TRUE(sel.pass) << k.sex;
+        const auto rows = masterFileRows(r, sel.pass);
+        QStringList numbers;
+        for (int i = 0; i < rows->count(); ++i) numbers << rows->at(i, QStringLiteral("p5number")).toString();
+        EXPECT_EQ(numbers, k.numbers) << k.sex << " " << k.selection;
+    }
+}
+
+TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
+{
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    ctx().c2autopension = QStringLiteral("Z");
+    struct Case {
+        int option;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {1, {"Name and Address List", "Employee Name", "Address 1", "Moyo3"}, {"Moyo4"}},
+        {2, {"Employee Numbers Report", "NSSA Number", "NEC Number", "63-00002", "Medical Aid Number"}, {"Pension Number"}},
+        {18, {"Personal Numbers Report", "Resident", "Zimbabwe", "0771"}, {}},
+        {19, {"Personal Dates", "Termination Date", "01/02/2010", "31/03/1968"}, {}},
+        {20, {"Employee Medical Schemes Report", "Medical Scheme"}, {}},
+        {21, {"Employee Contract Dates Report", "Start Contract"}, {}},
+        {22, {"Gender (Sex) Report", "Male", "Married", "6,000.75"}, {}},
+        {28, {"Email Addresses", "moyo@work.example", "WhatsApp Number"}, {}},
+        {6, {"Employee Masterfile Report", "6,000.75", "Employees Printed"}, {"Moyo5"}},
+    };
+    for (const Case& k : cases) {
+        docs.clear();
+        MasterFileRequest r = request("All Staff");
+        r.option = k.option;
+        ASSERT_TRUE(runMasterFileReport(r)) << k.option;
+        ASSERT_EQ(docs.size(), 1u) << k.option;
+        const QString text = rep::pageLines(docs[0], 0).join('\n');
+        for (const QString& s : k.present) EXPECT_TRUE(text.contains(s)) << k.option << " " << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : k.absent) EXPECT_FALSE(text.contains(s)) << k.option << " " << s.toStdString();
+    }
+    // An option not built here runs nothing.
+    MasterFileRequest r = request("All Staff");
+    r.option = 23;
+    docs.clear();
+    EXPECT_FALSE(runMasterFileReport(r));
+    EXPECT_TRUE(docs.empty());
 }
 
 } // namespace
