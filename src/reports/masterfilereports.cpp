@@ -100,7 +100,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 6: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
+    case 1: case 2: case 6: case 7: case 9: case 14: case 17: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
     default: return false;
     }
 }
@@ -278,7 +278,10 @@ const RowField kRowFields[] = {
     {"p", "p6flag1", false},      {"p", "p6licence", false},    {"p", "p6passport", false},   {"p", "p6mstat", false},
     {"p", "p6kids", false},       {"p", "p6longemail", false},  {"p", "p6bemail", false},     {"p", "p6whatsapp", false},
     {"p", "p6spouse", false},     {"ma", "m4name", false},      {"ms", "m6desc", false},      {"w", "p5amt4", true},
-    {"w", "p5amt5", true},        {"w", "p5absent", false},
+    {"w", "p5amt5", true},        {"w", "p5absent", false},     {"m", "m1nec", false},        {"m", "m1cost", false},
+    {"m", "m1minwage", false},    {"m", "m1housing", false},    {"m", "m1transport", false},  {"u", "u1shoes", false},
+    {"u", "u1overalls", false},   {"u", "u1hat", false},        {"u", "u1shirt", false},      {"u", "u1boots", false},
+    {"u", "u1gloves", false},
 };
 } // namespace
 
@@ -299,6 +302,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
                                  "left join qvppt pp on pp.p1comp = w.p5comp and pp.p1ppt = w.p5ppt "
                                  "left join qvmedaid ma on ma.m4comp = m.m1comp and ma.m4medaid = m.m1medaid "
                                  "left join qvmscheme ms on ms.m6comp = m.m1comp and ms.m6medaid = m.m1medaid and ms.m6scheme = m.m1mscheme "
+                                 "left join qvuniform u on u.u1comp = w.p5comp and u.u1number = w.p5number "
                                  "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
     sql += scopeCondition(r, binds);
@@ -509,6 +513,7 @@ struct ListLayout {
     std::vector<ListCol> printed, sheet;
     QStringList sums;          // fields summed in the pay-point footer and the summary
     bool sheetPptColumns = true;
+    QString heading;           // a heading line of both layouts (the NEC register's company council)
 };
 
 QString field(const rep::RowSource& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
@@ -597,6 +602,63 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.sheet.push_back(col("TIN Number", "m1tinno"));
         break;
     }
+    case 7: {
+        l = {QStringLiteral("Tqvqsnecreg"), QStringLiteral("NEC Register"), QStringLiteral("NEC Register"), {}, {}, {}, true};
+        // The employee's council when it is not the company's.
+        const QString companyNec = c.c2nec.trimmed();
+        const auto necIfDiff = [companyNec](const rep::RowSource& x) {
+            const QString nec = field(x, "m1nec");
+            return QVariant(nec == companyNec ? QString() : nec);
+        };
+        l.printed = {calc("NEC", necIfDiff, 30), col("Number", "p5number", 45), col("Name", "p5fullname", 110), col("Cost Centre", "m1cost", 45),
+                     col("ID Number", "m1idno", 70), col("N.E.C. Number", "m1necno", 65), col("Start Date", "d3start", 50),
+                     col("Date of Birth", "d3birth", 50)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Firstname", "m1first"), col("NEC No", "m1necno"),
+                   col("ID Number", "m1idno"), col("DO Birth", "d3birth"), col("Start Date", "d3start"), calc("NEC if Diff", necIfDiff)};
+        l.heading = QStringLiteral("Company NEC Code ") + c.c2nec;
+        break;
+    }
+    case 9: {
+        l = {QStringLiteral("Tqvqpminwage"), QStringLiteral("Standard Wages by Employee"), QStringLiteral("Standard Wages by Employee"), {}, {}, {}, true};
+        // Salaried companies show the salary, wage companies the rate.
+        const char* pay = c.c2sw.trimmed() == QLatin1String("W") ? "m1rate" : "m1salary";
+        const auto yesNo = [](const char* f) {
+            return [f](const rep::RowSource& x) { return QVariant(field(x, f) == QLatin1String("Y") ? "Yes" : "No"); };
+        };
+        const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
+        ListCol printedId = col("", "m1idno", 65), sheetId = col("", "m1idno");
+        printedId.caption = sheetId.caption = id;
+        l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 75), col("Sex", "m1sex", 20), col("Grade", "m1grade", 35),
+                     calc("Min Flag", yesNo("m1minwage"), 30), printedId, col("Min Wage", pay, 50, "##,###,##0.00"),
+                     calc("House Allow", yesNo("m1housing"), 30), calc("Transport", yesNo("m1transport"), 30), col("Date of Birth", "d3birth", 48),
+                     col("Age", "d3age", 22), col("Start Date", "d3start", 48), col("Years Worked", "d3worked", 28), col("End Date", "d3end", 48)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Sex", "m1sex"), col("Grade", "m1grade"), sheetId,
+                   col("Min Wage", pay, 60, "0.00"), calc("Min Flag", yesNo("m1minwage")), calc("Housing", yesNo("m1housing")),
+                   calc("Transport", yesNo("m1transport")), col("BirthDate", "d3birth"), col("Age", "d3age"), col("Start Date", "d3start"),
+                   col("Yrs Worked", "d3worked"), col("End Date", "d3end")};
+        break;
+    }
+    case 14: {
+        l = {QStringLiteral("Tqvqsnssareg"), QStringLiteral("NSSA Register"), QStringLiteral("NSSA Register"), {}, {}, {}, true};
+        l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 70), col("First Name", "m1first", 55), col("NSSA Number", "m1nssano", 60),
+                     col("ID Number", "m1idno", 65), col("Date of Birth", "d3birth", 48), calc("Gender", sexWord, 35),
+                     col("Spouse's Name", "p6spouse", 70), col("Start Date", "d3start", 48), col("End Date", "d3end", 48),
+                     col("Status", "p6mstat", 30)};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Firstname", "m1first"), col("NSSA No", "m1nssano"),
+                   col("ID Number", "m1idno"), col("DO Birth", "d3birth"), calc("Gender", sexWord), col("Spouse's Name", "p6spouse"),
+                   col("Start Date", "d3start"), col("Marital Status", "p6mstat"), col("End Date", "d3end")};
+        break;
+    }
+    case 17:
+        l = {QStringLiteral("Tqvqpuniform"), QStringLiteral("Employee Uniform List"), QStringLiteral("Employee Uniform List"), {}, {}, {}, true};
+        l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 90), col("Id Number", "m1idno", 70), col("Grade", "m1grade", 40),
+                     col("Shoes", "u1shoes", 35), col("Overalls", "u1overalls", 35), col("Hats", "u1hat", 35), col("Shirt", "u1shirt", 35),
+                     col("Boots", "u1boots", 35), col("Gloves", "u1gloves", 35)};
+        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("First Name", "m1first"), calc("Salary", [](const rep::RowSource&) { return QVariant(); }),
+                   col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Started", "d3start"), col("Yrs Worked", "d3worked"),
+                   col("Shoes", "u1shoes"), col("Overalls", "u1overalls"), col("Hat", "u1hat"), col("Shirt", "u1shirt"), col("Boots", "u1boots"),
+                   col("Gloves", "u1gloves")};
+        break;
     case 18:
         l = {QStringLiteral("Tqvqppersonalnos"), QStringLiteral("Personal Numbers Report"), QStringLiteral("Personal Numbers Report"), {}, {}, {}, true};
         l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 80), col("First Name", "p5firstname", 60),
@@ -700,6 +762,7 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
         h.add(Element::label(QStringLiteral("qrlfrom"), 0, 24, QString(), 120));
         h.add(Element::label(QStringLiteral("qrloption"), 130, 24, r.optioncaption, 260));
         h.add(Element::label(QStringLiteral("qrlupdates"), width - 150, 24, QString(), 150)).right();
+        if (!d.heading.isEmpty()) h.add(Element::label(QStringLiteral("qrlnec"), 130, 36, d.heading, 260));
         rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
         bool twoLines = false;
         for (const ListCol& c : d.printed) twoLines = twoLines || !c.under.isEmpty();
@@ -729,6 +792,7 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
         const std::pair<const char*, QString> title[] = {{"qrlprog1", QStringLiteral("Quorin")}, {"qreversion", QString()},
                                                          {"qrlcomp1", QString()}, {"qredate", QString()}, {"qretitle", d.sheetTitle}};
         double left = 0;
+        if (!d.heading.isEmpty()) t.add(Element::label(QStringLiteral("qrenec"), 5 * step, 0, d.heading, step - 2));
         for (const auto& [name, caption] : title) {
             t.add(Element::label(QString::fromLatin1(name), left, 0, caption, step - 2));
             left += step;

@@ -331,6 +331,10 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
     rep::setReportViewer(std::move(cap));
     ctx().printmode = QStringLiteral("P");
     ctx().c2autopension = QStringLiteral("Z");
+    ctx().c2nec = QStringLiteral("CON");
+    exec(QStringLiteral("update QVMASTER set M1NEC = 'AGR' where M1COMP = 'ABC' and M1NUMBER = '00002'"));
+    exec(QStringLiteral("update QVMASTER set M1NEC = 'CON' where M1COMP = 'ABC' and M1NUMBER <> '00002'"));
+    exec(QStringLiteral("insert into QVUNIFORM (U1COMP, U1NUMBER, U1SHOES, U1OVERALLS) values ('ABC', '00001', '9', 'XL')"));
     struct Case {
         int option;
         QStringList present;
@@ -345,6 +349,10 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
         {22, {"Gender (Sex) Report", "Male", "Married", "6,000.75"}, {}},
         {28, {"Email Addresses", "moyo@work.example", "WhatsApp Number"}, {}},
         {6, {"Employee Masterfile Report", "6,000.75", "Employees Printed"}, {"Moyo5"}},
+        {7, {"NEC Register", "Company NEC Code CON", "N.E.C. Number", "AGR"}, {}},
+        {9, {"Standard Wages by Employee", "Min Wage", "1,000.50", "House Allow"}, {}},
+        {14, {"NSSA Register", "Spouse's Name", "Rudo", "Male"}, {}},
+        {17, {"Employee Uniform List", "Overalls", "XL"}, {}},
     };
     for (const Case& k : cases) {
         docs.clear();
