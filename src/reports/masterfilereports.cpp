@@ -82,6 +82,29 @@ bool selectionRunsPass(const QString& s)
     return s != QLatin1String("All Staff") && s != QLatin1String("Absent") && s != QLatin1String("Terminated Employees");
 }
 
+QString selectionCaptionOf(const MasterFileRequest& r, const QString& scopeText)
+{
+    const QString& s = r.selection;
+    QString out = s;
+    if (s == QLatin1String("Employee Type")) out += QLatin1Char(' ') + r.etypeText + QLatin1Char(' ');
+    const QString choice = r.flagchoice == kY ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (s == QLatin1String("Terminated Employees"))
+        out += r.scope == QLatin1String("T") ? QStringLiteral(" for ") + QString::number(r.viewyear) : QStringLiteral(" for All Years");
+    else if (s == QLatin1String("Absent"))
+        out = QStringLiteral("Absent Staff ");
+    else if (s == QLatin1String("Age") || s == QLatin1String("Age at Year End") || s == QLatin1String("Years Worked"))
+        out += QStringLiteral(" From ") + QString::number(r.fromnumber) + QStringLiteral(" To ") + QString::number(r.tonumber);
+    else if (s == QLatin1String("New Employees"))
+        out += QStringLiteral(" From ") + r.firstdate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" To ") +
+               r.lastdate.toString(QStringLiteral("dd/MM/yyyy"));
+    else if (s == QLatin1String("NSSA Flag"))
+        out += QStringLiteral(" Flag is ") + choice;
+    else if (s == QLatin1String("Tax Directive") || s == QLatin1String("Non-FDS") || s == QLatin1String("Other Employment"))
+        out += QStringLiteral(" is ") + choice;
+    if (s != QLatin1String("Terminated Employees") && s != QLatin1String("New Employees")) out += QStringLiteral(" - ") + scopeText;
+    return out;
+}
+
 bool requestRunsPass(const MasterFileRequest& r)
 {
     return (r.option == 22 && r.sex != QLatin1String("All")) || selectionRunsPass(r.selection);
@@ -100,7 +123,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 6: case 7: case 9: case 14: case 17: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
+    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 17: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
     default: return false;
     }
 }
@@ -202,27 +225,27 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         // The run's own work rows: each employee read gets his mark and figures (a row when he has
         // none); every other row of the company loses what an earlier run left. Only the rows whose
         // values change are written.
-        using Values = std::array<double, 5>;   // mark (1 printed), amt1, amt3, amt4, amt5
+        using Values = std::array<double, 6>;   // mark (1 printed), amt1, amt2, amt3, amt4, amt5
         QHash<QString, Values> held;
         {
-            QSqlQuery k = db.exec(QStringLiteral("select p5ppt, p5number, p5fmedaid, p5amt1, p5amt3, p5amt4, p5amt5 from qvpmaster where p5comp = ?"),
-                                  {c.c2comp});
+            QSqlQuery k = db.exec(
+                QStringLiteral("select p5ppt, p5number, p5fmedaid, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5 from qvpmaster where p5comp = ?"), {c.c2comp});
             while (k.next())
                 held.insert(trimmed(k.value(0)) + QLatin1Char('|') + trimmed(k.value(1)),
                             Values{trimmed(k.value(2)) == kY ? 1.0 : 0.0, k.value(3).toDouble(), k.value(4).toDouble(), k.value(5).toDouble(),
-                                   k.value(6).toDouble()});
+                                   k.value(6).toDouble(), k.value(7).toDouble()});
         }
-        QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set p5fmedaid = ?, p5amt1 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ? "
+        QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set p5fmedaid = ?, p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ? "
                                                        "where p5comp = ? and p5ppt = ? and p5number = ?"));
-        QSqlQuery& insert = db.prepared(QStringLiteral("insert into qvpmaster (p5fmedaid, p5amt1, p5amt3, p5amt4, p5amt5, p5comp, p5ppt, "
+        QSqlQuery& insert = db.prepared(QStringLiteral("insert into qvpmaster (p5fmedaid, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5, p5comp, p5ppt, "
                                                        "p5number, p5name, p5firstname, p5absent, p5endyr, p5enddm) "
-                                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const auto run1 = [](QSqlQuery& q, const QVariantList& values) {
             for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
             if (!q.exec()) throw DbError(q.lastError().text());
         };
         const auto bound = [](const Values& v) {
-            return QVariantList{v[0] > 0 ? kY : kN, v[1], v[2], v[3], v[4]};
+            return QVariantList{v[0] > 0 ? kY : kN, v[1], v[2], v[3], v[4], v[5]};
         };
         if (progress) progress->start(qint64(staff.size()));
         for (const Row& w : staff) {
@@ -230,7 +253,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             if (progress) progress->breathe(w.p.number + QLatin1Char(' ') + w.name);
             const SelectionResult s = employeeDecision(r, w.p, w.sex);
             if (s.printed) ++res.marked;
-            const Values want{s.printed ? 1.0 : 0.0, s.credits, double(s.periods), double(s.age), double(s.worked)};
+            const Values want{s.printed ? 1.0 : 0.0, s.credits, 0.0, double(s.periods), double(s.age), double(s.worked)};
             const QVariantList key{c.c2comp, w.ppt, w.p.number};
             const auto found = held.find(w.ppt + QLatin1Char('|') + w.p.number);
             if (found == held.end()) {
@@ -281,7 +304,8 @@ const RowField kRowFields[] = {
     {"w", "p5amt5", true},        {"w", "p5absent", false},     {"m", "m1nec", false},        {"m", "m1cost", false},
     {"m", "m1minwage", false},    {"m", "m1housing", false},    {"m", "m1transport", false},  {"u", "u1shoes", false},
     {"u", "u1overalls", false},   {"u", "u1hat", false},        {"u", "u1shirt", false},      {"u", "u1boots", false},
-    {"u", "u1gloves", false},
+    {"u", "u1gloves", false},     {"m", "m1otherjob", false},   {"m", "m1lastpd", false},     {"d", "d3lastworked", false},
+    {"w", "p5amt1", true},        {"w", "p5amt2", true},        {"w", "p5amt3", true},
 };
 } // namespace
 
@@ -306,8 +330,12 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
                                  "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
     sql += scopeCondition(r, binds);
-    // Absentees: left out of the current staff, with every other scope all of them.
-    if (r.scope == QLatin1String("C")) sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
+    // Absentees: the dates report of the absent ones lists only them; the current staff leaves them
+    // out; every other scope takes all of them.
+    if (r.option == 4 && r.selection == QLatin1String("Absent"))
+        sql += QStringLiteral(" and w.p5absent = 'Y'");
+    else if (r.scope == QLatin1String("C"))
+        sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
     // The ages and years worked this run worked out stand in for the stored ones.
     const bool ages = pass && (r.selection == QLatin1String("Age") || r.selection == QLatin1String("Age at Year End") ||
@@ -600,6 +628,48 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         if (medaid) l.sheet.push_back(col("Medical Aid", "m1medaidno"));
         l.sheet.push_back(col("Account Number", "m1acnt"));
         l.sheet.push_back(col("TIN Number", "m1tinno"));
+        break;
+    }
+    case 4: {
+        const bool nonFds = r.selection == QLatin1String("Non-FDS");
+        const bool etype = r.selection == QLatin1String("Employee Type");
+        l = {QStringLiteral("Tqvqpdate"), QStringLiteral("Employee Dates Report"), QStringLiteral("Employee Dates Report"), {}, {}, {}, true};
+        l.heading = r.selectioncaption;
+        const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
+        ListCol printedId = col("", "m1idno", 60), sheetId = col("", "m1idno");
+        printedId.caption = id;
+        sheetId.caption = QStringLiteral("ID No");
+        const QString typeText = r.etypeText;
+        const auto typeOrGrade = [etype, typeText](const rep::RowSource& x) { return QVariant(etype ? typeText : field(x, "m1grade")); };
+        // The last date worked when it differs from the last pay date.
+        const auto lastWorked = [](const rep::RowSource& x) {
+            const QString worked = field(x, "d3lastworked"), end = field(x, "d3end");
+            return QVariant(!worked.isEmpty() && worked != end ? worked : field(x, "m1lastpd"));
+        };
+        const auto lastColumn = [&](bool printed) {
+            if (r.lastPaid) return col("Paid", "m1lastpd", printed ? 48 : 60);
+            return calc(printed ? "Date Worked" : "Last Paid Date", lastWorked, printed ? 48 : 60);
+        };
+        if (nonFds) {
+            l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 70), col("First Name", "m1first", 55),
+                         col("Start Date", "d3start", 48), col("Termination Date", "d3end", 48), col("Date of Birth", "d3birth", 48),
+                         col("Age", "d3age", 22), col("Periods", "p5amt3", 30, "#,##0"), col("Credits", "p5amt1", 40, "#,##0"),
+                         col("Medical Credits", "p5amt2", 50, "##,###,##0.##"), col("Tin Number", "m1tinno", 55), printedId};
+            l.sums = {QStringLiteral("p5amt3"), QStringLiteral("p5amt1"), QStringLiteral("p5amt2")};
+        } else {
+            l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 65), col("First Name", "m1first", 50),
+                         calc("Other Job", [](const rep::RowSource& x) { return QVariant(field(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }, 28),
+                         calc("Absent", [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }, 28),
+                         col("Start Date", "d3start", 48), col("Years Worked", "d3worked", 28), col("Date of Birth", "d3birth", 48),
+                         col("Age", "d3age", 22), calc(etype ? "Type" : "Grade", typeOrGrade, 40), printedId, col("Last Pay Date", "d3end", 48),
+                         lastColumn(true)};
+        }
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "m1name"), col("FirstName", "m1first"),
+                   calc("Otherjob", [](const rep::RowSource& x) { return QVariant(field(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }),
+                   col("Start", "d3start"), col("Worked", "d3worked"),
+                   calc("Absent", [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }),
+                   col("DOBirth", "d3birth"), col("Age", "d3age"), calc(etype ? "Employee Type" : "Grade", typeOrGrade), sheetId,
+                   col("End Date", "d3end"), col("Start Contract", "d3contract"), lastColumn(false)};
         break;
     }
     case 7: {

@@ -1,7 +1,7 @@
 #pragma once
 // The master file reports' selection and run (options of "Master File Reports"), so far the
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
-// 2 "Employee Numbers", 6 "Master File" (also 30 in the preview and PDF modes), 7 "NEC Register",
+// 2 "Employee Numbers", 4 "Dates Report" (with its non-FDS form), 6 "Master File" (also 30 in the preview and PDF modes), 7 "NEC Register",
 // 9 "Standard Wage Details", 14 "NSSA Register", 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
 // "Email + Cell Numbers". The screen that offers the options is not built yet.
@@ -43,6 +43,9 @@ struct MasterFileRequest {
     QString fromppt, toppt, firstemp, lastemp;         // the ranges (employees within one pay point)
     bool newPage = false;
     QString optioncaption;                             // "Printed " and the scope, for the heading
+    QString selectioncaption;                          // the selection, for the dates headings
+    QString etypeText;                                 // Employee Type: the chosen type's text
+    bool lastPaid = false;                             // option 4: "Print Last Pay Date" reads "Yes"
 };
 
 // What the selection test gives for one employee.
@@ -64,6 +67,8 @@ int completedYears(const QDate& from, const QDate& at);
 SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson& p);
 // True when the selection tests every employee in a pass.
 bool selectionRunsPass(const QString& selection);
+// The selection caption of the dates headings; `scopeText` the scope box's text.
+QString selectionCaptionOf(const MasterFileRequest& r, const QString& scopeText);
 // True when a request runs the pass: its selection's, or option 22 with one sex.
 bool requestRunsPass(const MasterFileRequest& r);
 // The decision of one employee: option 22 with one sex takes that sex; every other request (option

@@ -372,4 +372,85 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
     EXPECT_TRUE(docs.empty());
 }
 
+TEST_F(MasterFileRun, DatesReportPrintsWorkedAgesNonFdsCreditsAndOnlyTheAbsent)
+{
+    const QStringList before = stored();
+    // Ages 56 to 56: the ages this run worked out (QVDATES holds 7).
+    MasterFileRequest aged = request("Age");
+    aged.option = 4;
+    aged.fromnumber = aged.tonumber = 56;
+    const QStringList lines = sheetLines(aged);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"FirstName\",\"Otherjob\",\"Start\",\"Worked\",\"Absent\",\"DOBirth\","
+                        "\"Age\",\"Grade\",\"ID No\",\"End Date\",\"Start Contract\",\"Last Paid Date\",\"\",\"\"");
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\" No\",\"01/02/2010\",\"3\",\"No\","
+                                                   "\"31/03/1968\",\"56\",\"G1\",\"63-00001\"")))
+        << lines[1].toStdString();
+    EXPECT_EQ(stored(), before);
+
+    // Non-FDS: started in May of the viewed year.
+    exec(QStringLiteral("update QVDATES set D3START = '15/05/2024' where D3COMP = 'ABC' and D3NUMBER = '00002'"));
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    MasterFileRequest nonFds = request("Non-FDS");
+    nonFds.option = 4;
+    ASSERT_TRUE(runMasterFileReport(nonFds));
+    ASSERT_EQ(docs.size(), 1u);
+    QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Medical Credits"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("00002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" 8 600 "))) << text.toStdString();
+    for (const char* n : {"00001", "00003"}) EXPECT_FALSE(text.contains(QString::fromLatin1(n))) << n;
+
+    // Absent: only the absent ones.
+    exec(QStringLiteral("update QVPMASTER set P5ABSENT = 'Y' where P5COMP = 'ABC' and P5NUMBER = '00003'"));
+    docs.clear();
+    MasterFileRequest absent = request("Absent");
+    absent.option = 4;
+    ASSERT_TRUE(runMasterFileReport(absent));
+    text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("00003")));
+    for (const char* n : {"00001", "00002"}) EXPECT_FALSE(text.contains(QString::fromLatin1(n))) << n;
+}
+
+TEST(MasterFileSelection, SelectionCaptions)
+{
+    struct Case {
+        const char* selection;
+        const char* scope;
+        const char* flag;
+        const char* caption;
+    } cases[] = {
+        {"Age", "C", "N", "Age From 56 To 60 - Current Employees Only"},
+        {"Absent", "C", "Y", "Absent Staff  - Current Employees Only"},
+        {"NSSA Flag", "C", "Y", "NSSA Flag Flag is Yes - Current Employees Only"},
+        {"Tax Directive", "Y", "N", "Tax Directive is No - Current Employees Only"},
+        {"Terminated Employees", "T", "Y", "Terminated Employees for 2024"},
+        {"Terminated Employees", "U", "N", "Terminated Employees for All Years"},
+        {"New Employees", "C", "N", "New Employees From 31/01/2024 To 31/03/2024"},
+        {"Employee Type", "C", "N", "Employee Type Casual  - Current Employees Only"},
+        {"All Staff", "C", "N", "All Staff - Current Employees Only"},
+    };
+    for (const Case& k : cases) {
+        MasterFileRequest r;
+        r.selection = QString::fromLatin1(k.selection);
+        r.scope = QString::fromLatin1(k.scope);
+        r.flagchoice = QString::fromLatin1(k.flag);
+        r.fromnumber = 56;
+        r.tonumber = 60;
+        r.viewyear = 2024;
+        r.firstdate = d("31/01/2024");
+        r.lastdate = d("31/03/2024");
+        r.etypeText = QStringLiteral("Casual");
+        EXPECT_EQ(selectionCaptionOf(r, QStringLiteral("Current Employees Only")), QString::fromLatin1(k.caption)) << k.selection;
+    }
+}
+
 } // namespace
