@@ -5,6 +5,7 @@
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/idindexes.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
@@ -123,7 +124,8 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 17: case 18: case 19: case 20: case 21: case 22: case 28: case 30: return true;
+    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 28:
+    case 29: case 30: return true;
     default: return false;
     }
 }
@@ -540,7 +542,8 @@ struct ListLayout {
     QString className, printTitle, sheetTitle;
     std::vector<ListCol> printed, sheet;
     QStringList sums;          // fields summed in the pay-point footer and the summary
-    bool sheetPptColumns = true;
+    bool sheetPptColumns = true;   // (unused: every sheet names its own columns)
+    bool grouped = true;           // by pay point; the ID list is one list in ID order
     QString heading;           // a heading line of both layouts (the NEC register's company council)
 };
 
@@ -719,6 +722,34 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("Start Date", "d3start"), col("Marital Status", "p6mstat"), col("End Date", "d3end")};
         break;
     }
+    case 16: {
+        l = {QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by ID Number "), QStringLiteral("Employee by ID Number "), {}, {}, {}, true};
+        l.grouped = false;
+        const auto duplicate = [](const rep::RowSource& x) {
+            const int seq = x.value(QStringLiteral("i2seq")).toInt();
+            return QVariant(seq > 1 ? QString::number(seq) : QString());
+        };
+        l.printed = {calc("Duplicate", duplicate, 35), col("ID Number", "i2idno", 70), col("Number", "m1number", 40), col("Surname", "m1name", 70),
+                     col("First Name", "m1first", 55), col("Pay Point", "m1ppt", 25), col("", "p1desc", 70),
+                     calc("Current", [](const rep::RowSource& x) { return QVariant(field(x, "i2current") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
+                     col("Cost Centre", "m1cost", 40), col("", "c1desc", 70), col("Grade", "m1grade", 35), col("End Date", "d3end", 48)};
+        // The ID written after a "." so that a spreadsheet keeps it as text.
+        l.sheet = {col("Pay Point", "m1ppt"), col("Desc", "p1desc"), col("Number", "m1number"), col("First", "m1first"), col("Name", "m1name"),
+                   calc("ID No", [](const rep::RowSource& x) { return QVariant(QStringLiteral(".") + field(x, "i2idno")); }), calc("Duplicate", duplicate),
+                   col("Grade", "m1grade"), col("End Date", "d3end")};
+        break;
+    }
+    case 29: {
+        l = {QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by TIN Number"), QStringLiteral("Employee by Tin Number "), {}, {}, {}, true};
+        l.heading = r.optioncaption;
+        l.printed = {col("Tin Number", "m1tinno", 60), col("Employee Number", "m1number", 40), col("Surname", "m1name", 70),
+                     col("First Name", "m1first", 55), col("Pay Point", "m1ppt", 25), col("", "p1desc", 70),
+                     calc("Current", [](const rep::RowSource& x) { return QVariant(field(x, "m1herenow") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
+                     col("Cost Centre", "m1cost", 40), col("", "c1desc", 70), col("Grade", "m1grade", 35), col("End Date", "d3end", 48)};
+        l.sheet = {col("Pay Point", "m1ppt"), col("Desc", "p1desc"), col("Number", "m1number"), col("First", "m1first"), col("Name", "m1name"),
+                   col("Tin No", "m1tinno"), col("Grade", "m1grade"), col("End Date", "d3end")};
+        break;
+    }
     case 17:
         l = {QStringLiteral("Tqvqpuniform"), QStringLiteral("Employee Uniform List"), QStringLiteral("Employee Uniform List"), {}, {}, {}, true};
         l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 90), col("Id Number", "m1idno", 70), col("Grade", "m1grade", 40),
@@ -849,7 +880,16 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             if (d.sums.contains(c.field)) sumLefts << left;
             left += c.width + 4;
         }
-        addPptBands(*l, QStringLiteral("qrgroup"), d.sums, sumLefts, 60, r.newPage, false);
+        if (d.grouped) {
+            addPptBands(*l, QStringLiteral("qrgroup"), d.sums, sumLefts, 60, r.newPage, false);
+        } else {
+            rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 32);
+            sb.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), 100)).bold();
+            sb.add(Element::count(QStringLiteral("qrcempcount"), 102, 2, 40)).mask = QStringLiteral("##,##0");
+            sb.add(Element::label(QStringLiteral("qrlempcount"), 146, 2, QStringLiteral("Employees Printed"), 100));
+            sb.add(Element::label(QStringLiteral("qrlend"), 0, 16, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
+                .centre();
+        }
         form->QuickRep1 = l;
     }
     {
@@ -877,7 +917,10 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             if (d.sums.contains(c.field)) sumLefts << left;
             left += step;
         }
-        addPptBands(*l, QStringLiteral("qregroup"), d.sums, sumLefts, step - 2, false, true);
+        if (d.grouped)
+            addPptBands(*l, QStringLiteral("qregroup"), d.sums, sumLefts, step - 2, false, true);
+        else
+            l->addBand(QStringLiteral("sb"), BandKind::Summary, 16).add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), step - 2));
         rep::Band& s = l->band(QStringLiteral("sb"));
         s.add(Element::count(QStringLiteral("qrecount"), left, 2, step - 2)).mask = QStringLiteral("##,##0");
         s.add(Element::label(QStringLiteral("qrlcount"), left + step, 2, QStringLiteral("Employees Printed"), step - 2));
@@ -895,13 +938,67 @@ std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::uniq
     return listForm(r.option, r, std::move(rows));
 }
 
+
+// The rows of the ID list (option 16) and the TIN list (option 29), read from the master file of
+// the scope: the ID list numbered per ID as the ID index numbers it, built for this run alone.
+std::unique_ptr<rep::MemoryRows> numberListRows(const MasterFileRequest& r)
+{
+    const QStringList fields{"m1ppt", "p1desc", "m1number", "m1name", "m1first", "m1idno", "m1tinno", "m1herenow", "m1cost", "c1desc",
+                             "m1grade", "d3end", "m1endyr", "i2idno", "i2seq", "i2current", "p5ppt"};
+    QString sql = QStringLiteral(
+        "select m.m1ppt, pp.p1desc, m.m1number, m.m1name, m.m1first, m.m1idno, m.m1tinno, m.m1herenow, m.m1cost, cc.c1desc, m.m1grade, "
+        "d.d3end, m.m1endyr from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+        "left join qvppt pp on pp.p1comp = m.m1comp and pp.p1ppt = m.m1ppt "
+        "left join qvcost cc on cc.c1comp = m.m1comp and cc.c1cost = m.m1cost "
+        "where m.m1comp = ? and m.m1number <> '99999'");
+    QVariantList binds{ctx().c2comp};
+    if (r.scope == QLatin1String("C")) {
+        sql += QStringLiteral(" and (m.m1endyr = 0 or m.m1endyr is null)");
+    } else if (r.scope == QLatin1String("Y")) {
+        sql += QStringLiteral(" and (m.m1endyr = 0 or m.m1endyr is null or m.m1endyr >= ?)");
+        binds << r.viewyear;
+    }
+    const bool ids = r.option == 16;
+    sql += ids ? QStringLiteral(" order by m.m1number") : QStringLiteral(" order by m.m1ppt, m.m1tinno, m.m1number");
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    std::vector<QVariantList> rows;
+    QHash<QString, int> seqs;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 13; ++i) row << (q.value(i).typeId() == QMetaType::QString ? QVariant(trimmed(q.value(i))) : q.value(i));
+        QString idno = trimmed(q.value(5));
+        if (idno.left(3).compare(QLatin1String("tba"), Qt::CaseInsensitive) == 0) idno.clear();
+        const QString key = idno.isEmpty() ? QString() : idIndexForm(idno).trimmed();
+        if (ids && key.isEmpty()) continue;
+        const int seq = ids ? ++seqs[key] : 0;
+        // The pay-point groups read p5ppt.
+        row << key << seq << (q.value(12).toInt() == 0 ? QStringLiteral("Y") : QStringLiteral("N")) << row[0];
+        rows.push_back(row);
+    }
+    if (ids)
+        std::stable_sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) {
+            const QString ka = a[13].toString(), kb = b[13].toString();
+            return ka != kb ? ka < kb : a[14].toInt() < b[14].toInt();
+        });
+    auto out = std::make_unique<rep::MemoryRows>(fields);
+    for (QVariantList& row : rows) out->append(std::move(row));
+    return out;
+}
+
 bool runMasterFileReport(const MasterFileRequest& r, Progress* progress)
 {
     Context& c = ctx();
     if (!masterFileOptionBuilt(r.option)) return false;
-    const MasterFileRunResult sel = runMasterFileSelection(r, progress);
-    if (!sel.ok) return false;
-    std::unique_ptr<LayoutForm> form = masterFileForm(r, masterFileRows(r, sel.pass));
+    // The ID and TIN lists read the master file of the scope; the others the work rows.
+    const bool numberList = r.option == 16 || r.option == 29;
+    MasterFileRunResult sel;
+    if (!numberList) {
+        sel = runMasterFileSelection(r, progress);
+        if (!sel.ok) return false;
+    }
+    std::unique_ptr<LayoutForm> form = masterFileForm(r, numberList ? numberListRows(r) : masterFileRows(r, sel.pass));
+    // Their headings print without the pay point.
+    if (numberList && c.printmode != QLatin1String("E")) repvars().headingmode = QStringLiteral("X");
     c.reportno = r.option;
     if (c.printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);

@@ -2,9 +2,11 @@
 // The master file reports' selection and run (options of "Master File Reports"), so far the
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
 // 2 "Employee Numbers", 4 "Dates Report" (with its non-FDS form), 6 "Master File" (also 30 in the preview and PDF modes), 7 "NEC Register",
-// 9 "Standard Wage Details", 14 "NSSA Register", 17 "Uniform List", 18 "Personal Numbers", 19
+// 9 "Standard Wage Details", 14 "NSSA Register", 16 "Employees by ID No" (an ID list of the run's
+// own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
-// "Email + Cell Numbers". The screen that offers the options is not built yet.
+// "Email + Cell Numbers" and 29 "Employees by TIN No". The screen that offers the options is not
+// built yet.
 //
 // A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
 // Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs

@@ -453,4 +453,39 @@ TEST(MasterFileSelection, SelectionCaptions)
     }
 }
 
+TEST_F(MasterFileRun, IdListOfItsOwnRunAndTinListInTinOrder)
+{
+    // Two employees share an ID (written two ways), one is terminated, one has a placeholder.
+    exec(QStringLiteral("update QVMASTER set M1IDNO = '63-111111 A 07' where M1COMP = 'ABC' and M1NUMBER in ('00002', '00004')"));
+    exec(QStringLiteral("update QVMASTER set M1IDNO = '63111111A07' where M1COMP = 'ABC' and M1NUMBER = '00003'"));
+    exec(QStringLiteral("update QVMASTER set M1IDNO = 'tba' where M1COMP = 'ABC' and M1NUMBER = '00005'"));
+    exec(QStringLiteral("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER) values ('ABC', 'KEPT', 1, '00009')"));
+    const QStringList ids = table(QStringLiteral("select * from qvidnumber order by i2comp, i2idno, i2seq"));
+    MasterFileRequest r = request("All Staff");
+    r.option = 16;
+    r.scope = QStringLiteral("A");
+    const QByteArray bytes = sheetBytes(r);
+    EXPECT_EQ(bytes.toStdString(),
+              std::string("\"Pay Point\",\"Desc\",\"Number\",\"First\",\"Name\",\"ID No\",\"Duplicate\",\"Grade\",\"End Date\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00001\",\"Tendai\",\"Moyo1\",\".6300001\",\"\",\"G1\",\"\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00002\",\"Tendai\",\"Moyo2\",\".63111111A07\",\"\",\"G1\",\"\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00003\",\"Tendai\",\"Moyo3\",\".63111111A07\",\"2\",\"G1\",\"\",\"\",\"\"\r\n"
+                          // the terminated holder of the same ID is seen too
+                          "\"001\",\"Head Office\",\"00004\",\"Tendai\",\"Moyo4\",\".63111111A07\",\"3\",\"G1\",\"\",\"\",\"\"\r\n"
+                          "\"Company Totals\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"4\",\"Employees Printed\"\r\n"));
+    // The stored ID index is the employee screens' own: it stays as it was.
+    EXPECT_EQ(table(QStringLiteral("select * from qvidnumber order by i2comp, i2idno, i2seq")), ids);
+
+    exec(QStringLiteral("update QVMASTER set M1TINNO = ? where M1COMP = 'ABC' and M1NUMBER = ?"), {QStringLiteral("200"), QStringLiteral("00001")});
+    exec(QStringLiteral("update QVMASTER set M1TINNO = ? where M1COMP = 'ABC' and M1NUMBER = ?"), {QStringLiteral("100"), QStringLiteral("00003")});
+    exec(QStringLiteral("update QVMASTER set M1TINNO = ? where M1COMP = 'ABC' and M1NUMBER = ?"), {QStringLiteral("300"), QStringLiteral("00002")});
+    MasterFileRequest tin = request("All Staff");
+    tin.option = 29;
+    const QStringList lines = QString::fromLatin1(sheetBytes(tin)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"00003\""))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("\"00001\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\"00002\""))) << lines[3].toStdString();
+}
+
 } // namespace
