@@ -108,11 +108,20 @@ QString selectionCaptionOf(const MasterFileRequest& r, const QString& scopeText)
 
 bool requestRunsPass(const MasterFileRequest& r)
 {
+    // The bank account list runs its pass only for a chosen method; its selection is not tested.
+    if (r.option == 23) return r.pmethod != QLatin1String("A") || r.usdpmethod != QLatin1String("A");
     return (r.option == 22 && r.sex != QLatin1String("All")) || selectionRunsPass(r.selection);
 }
 
 SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePerson& p, const QString& sex)
 {
+    if (r.option == 23) {
+        // Both methods as the master file holds them.
+        SelectionResult out;
+        out.printed = (r.pmethod == QLatin1String("A") && r.usdpmethod == QLatin1String("A")) || (r.pmethod != QLatin1String("A") && p.pmethod == r.pmethod) ||
+                      (r.usdpmethod != QLatin1String("A") && p.usdpmethod == r.usdpmethod);
+        return out;
+    }
     if (r.option == 22 && r.sex != QLatin1String("All")) {
         SelectionResult out;
         out.printed = (r.sex == QLatin1String("Male") && sex == QLatin1String("M")) || (r.sex == QLatin1String("Female") && sex == QLatin1String("F"));
@@ -124,7 +133,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 28:
+    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -188,7 +197,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         // Every employee of the pay-point range, with his dates and personal record, in one read.
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
-            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex "
+            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod "
             "from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
             "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
             "where m.m1comp = ? and m.m1number <> '99999'");
@@ -197,6 +206,8 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
             binds << r.fromppt << r.toppt;
         }
+        // The bank account list reads the employees with an account.
+        if (r.option == 23) sql += QStringLiteral(" and m.m1acnt <> '' and m.m1acnt <> '0'");
         QSqlQuery q = db.exec(sql + QStringLiteral(" order by m.m1number"), binds);
         struct Row {
             MasterFilePerson p;
@@ -222,6 +233,8 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             w.endyr = q.value(12).toInt();
             w.enddm = q.value(13).toInt();
             w.sex = trimmed(q.value(14));
+            w.p.pmethod = trimmed(q.value(15));
+            w.p.usdpmethod = trimmed(q.value(16));
             staff.push_back(std::move(w));
         }
         // The run's own work rows: each employee read gets his mark and figures (a row when he has
@@ -287,6 +300,7 @@ struct RowField {
     const char* alias;
     const char* field;
     bool number;
+    const char* name = nullptr;   // the row's name of the column when it is not the field's
 };
 const RowField kRowFields[] = {
     {"w", "p5ppt", false},        {"pp", "p1desc", false},      {"w", "p5number", false},     {"w", "p5name", false},
@@ -307,7 +321,11 @@ const RowField kRowFields[] = {
     {"m", "m1minwage", false},    {"m", "m1housing", false},    {"m", "m1transport", false},  {"u", "u1shoes", false},
     {"u", "u1overalls", false},   {"u", "u1hat", false},        {"u", "u1shirt", false},      {"u", "u1boots", false},
     {"u", "u1gloves", false},     {"m", "m1otherjob", false},   {"m", "m1lastpd", false},     {"d", "d3lastworked", false},
-    {"w", "p5amt1", true},        {"w", "p5amt2", true},        {"w", "p5amt3", true},
+    {"w", "p5amt1", true},        {"w", "p5amt2", true},        {"w", "p5amt3", true},        {"m", "m1pmethod", false},
+    {"m", "m1nstpmethod", false}, {"m", "m1bank", false},       {"m", "m1branch", false},     {"m", "m1nstbank", false},
+    {"m", "m1nstbranch", false},  {"m", "m1nstacnt", false},    {"m", "m1whichacnt", false},  {"bk", "b3name", false, "bankname"},
+    {"br", "b1name", false, "branchname"}, {"ubk", "b3name", false, "usdbankname"}, {"ubr", "b1name", false, "usdbranchname"}, {"mt", "m3net", true},
+    {"mt", "m3nstnet", true},
 };
 } // namespace
 
@@ -315,7 +333,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
 {
     QStringList fields, columns;
     for (const RowField& f : kRowFields) {
-        fields << QString::fromLatin1(f.field);
+        fields << QString::fromLatin1(f.name ? f.name : f.field);
         columns << QString::fromLatin1(f.alias) + QLatin1Char('.') + QString::fromLatin1(f.field);
     }
     auto rows = std::make_unique<rep::MemoryRows>(fields);
@@ -329,6 +347,11 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
                                  "left join qvmedaid ma on ma.m4comp = m.m1comp and ma.m4medaid = m.m1medaid "
                                  "left join qvmscheme ms on ms.m6comp = m.m1comp and ms.m6medaid = m.m1medaid and ms.m6scheme = m.m1mscheme "
                                  "left join qvuniform u on u.u1comp = w.p5comp and u.u1number = w.p5number "
+                                 "left join qvbnk bk on bk.b3comp = m.m1comp and bk.b3bank = m.m1bank "
+                                 "left join qvbranch br on br.b1comp = m.m1comp and br.b1bank = m.m1bank and br.b1branch = m.m1branch "
+                                 "left join qvbnk ubk on ubk.b3comp = m.m1comp and ubk.b3bank = m.m1nstbank "
+                                 "left join qvbranch ubr on ubr.b1comp = m.m1comp and ubr.b1bank = m.m1nstbank and ubr.b1branch = m.m1nstbranch "
+                                 "left join qvmtd mt on mt.m3comp = w.p5comp and mt.m3number = w.p5number "
                                  "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
     sql += scopeCondition(r, binds);
@@ -336,7 +359,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     // out; every other scope takes all of them.
     if (r.option == 4 && r.selection == QLatin1String("Absent"))
         sql += QStringLiteral(" and w.p5absent = 'Y'");
-    else if (r.scope == QLatin1String("C"))
+    else if (r.scope == QLatin1String("C") && r.option != 23)   // the bank account list takes absentees too
         sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
     // The ages and years worked this run worked out stand in for the stored ones.
@@ -737,6 +760,33 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.sheet = {col("Pay Point", "m1ppt"), col("Desc", "p1desc"), col("Number", "m1number"), col("First", "m1first"), col("Name", "m1name"),
                    calc("ID No", [](const rep::RowSource& x) { return QVariant(QStringLiteral(".") + field(x, "i2idno")); }), calc("Duplicate", duplicate),
                    col("Grade", "m1grade"), col("End Date", "d3end")};
+        break;
+    }
+    case 23: {
+        l = {QStringLiteral("Tqvqpacno"), QStringLiteral("Employee by Bank Account Number "), QStringLiteral("Employee by Bank Account Number "),
+             {}, {}, {}, true};
+        l.heading = QStringLiteral("Pay Method ") + r.pmethodText + QStringLiteral(" & US$ Pay Method ") + r.usdpmethodText;
+        const auto which = [](const char* local) {
+            return [local](const rep::RowSource& x) { return QVariant(field(x, "m1whichacnt") == QLatin1String("Y") ? QStringLiteral("US$") : QString::fromLatin1(local)); };
+        };
+        // The pay point is the work row's.
+        l.printed = {calc("Acnt", which("ZWG"), 25), col("Pay Point", "p5ppt", 25), col("Employee Number", "p5number", 38),
+                     col("Surname", "p5fullname", 80), col("Bank", "m1bank", 22), col("", "bankname", 55), col("Branch", "m1branch", 28),
+                     col("Account", "m1acnt", 60), col("Payment Method", "m1pmethod", 25)};
+        if (r.printNet) l.printed.push_back(col("ZWG Net", "m3net", 45, "##,###.##"));
+        for (const ListCol& c2 : {col("Bank", "m1nstbank", 22), col("", "usdbankname", 55), col("Branch", "m1nstbranch", 28),
+                                  col("Acnt No", "m1nstacnt", 60), col("Payment Method", "m1nstpmethod", 25)})
+            l.printed.push_back(c2);
+        if (r.printNet) l.printed.push_back(col("US$ Net", "m3nstnet", 45, "##,###.##"));
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5fullname"), calc("Which Acnt", which("ZWL")), col("RTGS Bank", "m1bank"),
+                   col("Bank Name", "bankname"), col("RTGS Branch", "m1branch"), col("Acnt No", "m1acnt"), col("ZWG Pay Method", "m1pmethod")};
+        if (r.printNet) l.sheet.push_back(col("ZWG Net", "m3net", 60, "0.00"));
+        for (const ListCol& c2 : {col("US$ Bank", "m1nstbank"), col("US$ Bank Name", "usdbankname"), col("US$ Branch", "m1nstbranch"),
+                                  col("US$ Br Name", "usdbranchname")})
+            l.sheet.push_back(c2);
+        if (r.printNet) l.sheet.push_back(col("US$ Net", "m3nstnet", 60, "0.00"));
+        for (const ListCol& c2 : {col("US$ Acnt No", "m1nstacnt"), col("US$ Pay Method", "m1nstpmethod"), col("Name", "m1name")}) l.sheet.push_back(c2);
+        if (r.printNet) l.sums = {QStringLiteral("m3net"), QStringLiteral("m3nstnet")};
         break;
     }
     case 29: {

@@ -5,7 +5,9 @@
 // 9 "Standard Wage Details", 14 "NSSA Register", 16 "Employees by ID No" (an ID list of the run's
 // own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
-// "Email + Cell Numbers" and 29 "Employees by TIN No". The screen that offers the options is not
+// "Email + Cell Numbers", 23 "Bank Acnt Numbers" (both payment methods read from the master
+// file; the stored US$ methods of the work rows and the bank-account index are left alone) and 29
+// "Employees by TIN No". The screen that offers the options is not
 // built yet.
 //
 // A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
@@ -48,12 +50,18 @@ struct MasterFileRequest {
     QString selectioncaption;                          // the selection, for the dates headings
     QString etypeText;                                 // Employee Type: the chosen type's text
     bool lastPaid = false;                             // option 4: "Print Last Pay Date" reads "Yes"
+    // Option 23: the chosen payment methods (letters, "A" all) and "Print Net Salary". They are
+    // the request's own: the company's default method and its switches are not touched.
+    QString pmethod = QStringLiteral("A"), usdpmethod = QStringLiteral("A");
+    QString pmethodText = QStringLiteral("All"), usdpmethodText = QStringLiteral("All");
+    bool printNet = false;
 };
 
 // What the selection test gives for one employee.
 struct MasterFilePerson {
     QString number, absent, otherjob, nssaflag, taxind, exemp, etype;
     QDate birth, start;
+    QString pmethod, usdpmethod;
 };
 struct SelectionResult {
     bool printed = false;

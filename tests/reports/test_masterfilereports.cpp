@@ -366,7 +366,7 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
     }
     // An option not built here runs nothing.
     MasterFileRequest r = request("All Staff");
-    r.option = 23;
+    r.option = 26;
     docs.clear();
     EXPECT_FALSE(runMasterFileReport(r));
     EXPECT_TRUE(docs.empty());
@@ -486,6 +486,55 @@ TEST_F(MasterFileRun, IdListOfItsOwnRunAndTinListInTinOrder)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("\"00003\""))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("\"00001\""))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].contains(QStringLiteral("\"00002\""))) << lines[3].toStdString();
+}
+
+TEST_F(MasterFileRun, BankAccountNumbersReadBothMethodsFromTheMasterFileAndWriteNoStoredMethod)
+{
+    // 00001 transfer (US$ cash), 00002 cash (US$ EcoCash), 00003 cash (US$ cash); all with accounts.
+    const char* const methods[][3] = {{"00001", "B", "C"}, {"00002", "C", "E"}, {"00003", "C", "C"}};
+    for (const auto& m : methods)
+        exec(QStringLiteral("update QVMASTER set M1PMETHOD = ?, M1NSTPMETHOD = ?, M1ACNT = '12345', M1BANK = 1, M1BRANCH = 10 "
+                            "where M1NUMBER = ?"),
+             {QString::fromLatin1(m[1]), QString::fromLatin1(m[2]), QString::fromLatin1(m[0])});
+    exec(QStringLiteral("update QVPMASTER set P5NSTPMETHOD = 'Q'"));
+    exec(QStringLiteral("insert into QVBNK (B3COMP, B3BANK, B3NAME) values ('ABC', 1, 'CBZ')"));
+    exec(QStringLiteral("insert into QVBANKACNO (B6COMP, B6BANK, B6BRANCH, B6ACNO, B6SEQ, B6NUMBER, B6PPT) values ('ABC', 1, 10, '12345', 1, '00001', '999')"));
+    ctx().p7flag83 = QStringLiteral("Z");
+    ctx().p7flag1 = QStringLiteral("N");
+    const QStringList before = stored() + table(QStringLiteral("select * from qvbankacno")) +
+                               table(QStringLiteral("select p5comp, p5number, p5nstpmethod from qvpmaster order by 1, 2"));
+    MasterFileRequest r = request("All Staff");
+    r.option = 23;
+    r.pmethod = QStringLiteral("B");
+    r.usdpmethod = QStringLiteral("E");
+    r.pmethodText = QStringLiteral("Transfer");
+    r.usdpmethodText = QStringLiteral("EcoCash");
+    const QStringList lines = QString::fromLatin1(sheetBytes(r)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00001\","))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"1\",\"CBZ\",\"10\",\"12345\",\"B\""))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00002\","))) << lines[2].toStdString();
+    // The printed pay point is the work row's, not the account index's.
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    ASSERT_TRUE(runMasterFileReport(r));
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Method Transfer & US$ Pay Method EcoCash"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("999"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("00003")));
+    // No stored method, index or switch changed.
+    EXPECT_EQ(stored() + table(QStringLiteral("select * from qvbankacno")) +
+                  table(QStringLiteral("select p5comp, p5number, p5nstpmethod from qvpmaster order by 1, 2")),
+              before);
+    EXPECT_EQ(ctx().p7flag83, "Z");
+    EXPECT_EQ(ctx().p7flag1, "N");
 }
 
 } // namespace
