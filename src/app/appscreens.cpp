@@ -9,6 +9,7 @@
 #include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvereportscr.h"
 #include "screens/reports/qvqrsetupscr.h"
+#include "screens/reports/qvqpmoneyscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
@@ -58,6 +59,7 @@ void installAppScreens()
     installUserReportScreen();  // the user report runner
     installDefineReportScreen(); // the user report definitions
     installSetupListsScreen();   // the set-up file lists
+    installMasterFileScreen();   // the master file reports
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

@@ -9,6 +9,7 @@
 #include "screens/reports/qvereportscr.h"
 #include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvqrsetupscr.h"
+#include "screens/reports/qvqpmoneyscr.h"
 
 #include <QLineEdit>
 
@@ -25,6 +26,7 @@ protected:
         qv::installDefineReportScreen();
         qv::installUserReportScreen();
         qv::installSetupListsScreen();
+        qv::installMasterFileScreen();
         sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my) values ('XYZ', 30, 'Theirs', 'M')"));
     }
     int reports(const char* comp)
@@ -56,6 +58,11 @@ TEST_F(DefineReportMenu, SetUpFilesOpensTheSetUpLists)
     openFromMenu("reports_setupfiles", "qvqrsetup", [](QDialog* d) {
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text(), "ABCallows.csv");
     });
+}
+
+TEST_F(DefineReportMenu, MasterfileOpensTheMasterFileReports)
+{
+    openFromMenu("reports_masterfile", "qvqpmoney", [](QDialog* d) { EXPECT_EQ(static_cast<qv::Tqvqpmoney*>(d)->option(), 4); });
 }
 
 } // namespace
