@@ -133,7 +133,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 4: case 6: case 7: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
+    case 1: case 2: case 4: case 6: case 7: case 8: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -303,7 +303,7 @@ struct RowField {
     const char* name = nullptr;   // the row's name of the column when it is not the field's
 };
 const RowField kRowFields[] = {
-    {"w", "p5ppt", false},        {"pp", "p1desc", false},      {"w", "p5number", false},     {"w", "p5name", false},
+    {"w", "p5ppt", false},        {"pp", "p1desc", false},      {"m", "m1ppt", false},      {"w", "p5number", false},     {"w", "p5name", false},
     {"w", "p5firstname", false},  {"w", "p5fullname", false},   {"m", "m1number", false},     {"m", "m1name", false},
     {"m", "m1first", false},      {"m", "m1days", true},        {"m", "m1oldnumber", false},  {"m", "m1salary", true},
     {"m", "m1rate", true},        {"m", "m1nstsal", true},      {"m", "m1nstrate", true},     {"m", "m1idno", false},
@@ -359,9 +359,13 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     // out; every other scope takes all of them.
     if (r.option == 4 && r.selection == QLatin1String("Absent"))
         sql += QStringLiteral(" and w.p5absent = 'Y'");
-    else if (r.scope == QLatin1String("C") && r.option != 23)   // the bank account list takes absentees too
+    else if (r.scope == QLatin1String("C") && r.option != 23 && r.option != 8)   // these two take absentees too
         sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
-    QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
+    // The alphabetic master file: by surname, or by first name in the agricultural sector.
+    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, w.p5number")
+                          : r.firstNameOrder ? QStringLiteral(" order by w.p5firstname, w.p5name, w.p5number")
+                                             : QStringLiteral(" order by w.p5name, w.p5firstname, w.p5number");
+    QSqlQuery q = dm().ibquorin.exec(sql + order, binds);
     // The ages and years worked this run worked out stand in for the stored ones.
     const bool ages = pass && (r.selection == QLatin1String("Age") || r.selection == QLatin1String("Age at Year End") ||
                                r.selection == QLatin1String("Non-FDS"));
@@ -714,6 +718,44 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.heading = QStringLiteral("Company NEC Code ") + c.c2nec;
         break;
     }
+    case 8: {
+        // The heading names the order the rows are in.
+        const QString heading = r.firstNameOrder ? QStringLiteral("Masterfile Report in First Name Order")
+                                                 : QStringLiteral("Masterfile Report in Surname Order");
+        l = {QStringLiteral("Tqvqalfa"), heading, heading, {}, {}, {}, true};
+        l.grouped = false;
+        const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
+        const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
+        ListCol days = col("", "m1days", 35, "##0.00"), sheetDays = col("Days", "m1days", 60, "0.00");
+        days.caption = unit;
+        l.printed = {col("Pay Point", "m1ppt", 28), col("No", "m1number", 35), col("First Name", "m1first", 60), col("Surname", "m1name", 80), days};
+        l.sheet = {col("Pay Point", "m1ppt"), col("Number", "m1number"), col("First Name", "m1first"), col("Name", "m1name"), sheetDays};
+        if (salary) {
+            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.sheet.push_back(col("Salary", "m1salary", 60, "0.00"));
+            l.sums = {QStringLiteral("m1salary")};
+        } else if (rate) {
+            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
+            l.sheet.push_back(col("Rate", "m1rate", 60, "0.00"));
+        }
+        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35), col("Job Title", "m1job", 80),
+                                  col("Years Worked", "d3worked", 30), col("Start Date", "d3start", 48), col("End Date", "d3end", 48)})
+            l.printed.push_back(c2);
+        for (const ListCol& c2 : {col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Started", "d3start"),
+                                  col("Yrs Worked", "d3worked"), col("End Date", "d3end")})
+            l.sheet.push_back(c2);
+        break;
+    }
+    case 30:
+        // The basic master file spreadsheet (the printed forms are option 6's).
+        l = {QStringLiteral("Tqvqpmaster"), QStringLiteral("Basic Masterfile Report"), QStringLiteral("Basic Masterfile Report"), {}, {}, {}, true};
+        l.grouped = false;
+        l.sheet = {col("Pay Point", "m1ppt"),     col("Cost Centre", "m1cost"), col("Employee Number", "m1number"), col("First Name", "m1first"),
+                   col("Last Name", "m1name"),    col("ID Number", "m1idno"),   col("TIN Number", "m1tinno"),      col("Date of Birth", "d3birth"),
+                   col("Start Date", "d3start"),  col("Grade", "m1grade"),      col("Salary", "m1salary", 60, "0.00"), col("Gender", "m1sex"),
+                   col("Bank Number", "m1bank"),  col("Branch Number", "m1branch"), col("Account Number", "m1acnt"), col("Cell Number", "p6cell")};
+        l.printed = l.sheet;
+        break;
     case 9: {
         l = {QStringLiteral("Tqvqpminwage"), QStringLiteral("Standard Wages by Employee"), QStringLiteral("Standard Wages by Employee"), {}, {}, {}, true};
         // Salaried companies show the salary, wage companies the rate.
@@ -983,7 +1025,8 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
 
 std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
 {
-    if (r.option == 6 || r.option == 30) return masterForm(r, std::move(rows));
+    // Option 30's spreadsheet is the basic master file; its printed forms are option 6's.
+    if (r.option == 6 || (r.option == 30 && ctx().printmode != QLatin1String("E"))) return masterForm(r, std::move(rows));
     if (!masterFileOptionBuilt(r.option)) return nullptr;
     return listForm(r.option, r, std::move(rows));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The master file reports' selection and run (options of "Master File Reports"), so far the
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
-// 2 "Employee Numbers", 4 "Dates Report" (with its non-FDS form), 6 "Master File" (also 30 in the preview and PDF modes), 7 "NEC Register",
+// 2 "Employee Numbers", 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
+// "Alphabetic Masterfile" (its heading names the order used) (also 30 in the preview and PDF modes), 7 "NEC Register",
 // 9 "Standard Wage Details", 14 "NSSA Register", 16 "Employees by ID No" (an ID list of the run's
 // own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
@@ -55,6 +56,7 @@ struct MasterFileRequest {
     QString pmethod = QStringLiteral("A"), usdpmethod = QStringLiteral("A");
     QString pmethodText = QStringLiteral("All"), usdpmethodText = QStringLiteral("All");
     bool printNet = false;
+    bool firstNameOrder = false;                       // option 8: the company's sector reads "Agr"
 };
 
 // What the selection test gives for one employee.

@@ -537,4 +537,38 @@ TEST_F(MasterFileRun, BankAccountNumbersReadBothMethodsFromTheMasterFileAndWrite
     EXPECT_EQ(ctx().p7flag1, "N");
 }
 
+TEST_F(MasterFileRun, AlphabeticListNamesItsOrderAndBasicMasterFileSpreadsheet)
+{
+    exec(QStringLiteral("update QVPMASTER set P5FIRSTNAME = 'Zoe' where P5COMP = 'ABC' and P5NUMBER = '00001'"));
+    exec(QStringLiteral("update QVPMASTER set P5NAME = 'Banda' where P5COMP = 'ABC' and P5NUMBER = '00003'"));
+    exec(QStringLiteral("update QVMASTER set M1NAME = 'Banda' where M1COMP = 'ABC' and M1NUMBER = '00003'"));
+    struct Case {
+        bool firstName;
+        const char* heading;
+        QStringList numbers;
+    } cases[] = {{false, "Masterfile Report in Surname Order", {"00003", "00001", "00002"}},
+                 {true, "Masterfile Report in First Name Order", {"00003", "00002", "00001"}}};
+    for (const Case& k : cases) {
+        MasterFileRequest r = request("All Staff");
+        r.option = 8;
+        r.firstNameOrder = k.firstName;
+        const QStringList lines = QString::fromLatin1(sheetBytes(r)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("\"001\",\"") + k.numbers[i])) << k.heading << " " << lines[i + 1].toStdString();
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readLine().contains(k.heading)) << k.heading;
+    }
+    MasterFileRequest basic = request("All Staff");
+    basic.option = 30;
+    const QStringList lines = QString::fromLatin1(sheetBytes(basic)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Cost Centre\",\"Employee Number\",\"First Name\",\"Last Name\",\"ID Number\",\"TIN Number\","
+                        "\"Date of Birth\",\"Start Date\",\"Grade\",\"Salary\",\"Gender\",\"Bank Number\",\"Branch Number\",\"Account Number\","
+                        "\"Cell Number\",\"\",\"\"");
+    EXPECT_EQ(lines[1], "\"001\",\"\",\"00001\",\"Tendai\",\"Moyo1\",\"63-00001\",\"\",\"31/03/1968\",\"01/02/2010\",\"G1\",\"1000.50\",\"M\","
+                        "\"\",\"\",\"\",\"0771\",\"\",\"\"");
+}
+
 } // namespace

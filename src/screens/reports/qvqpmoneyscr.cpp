@@ -386,6 +386,7 @@ MasterFileRequest Tqvqpmoney::request() const
     r.pmethodText = cmbpmethod->currentText();
     r.usdpmethodText = cmbnstpmethod->currentText();
     r.printNet = cmbnet->currentText() == QLatin1String("Yes");
+    r.firstNameOrder = c.p7sector.trimmed() == QLatin1String("Agr");
     return r;
 }
 
