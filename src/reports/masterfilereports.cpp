@@ -108,6 +108,8 @@ QString selectionCaptionOf(const MasterFileRequest& r, const QString& scopeText)
 
 bool requestRunsPass(const MasterFileRequest& r)
 {
+    // The bank details run theirs with joint accounts or without the absentees.
+    if (r.option == 3) return r.jointAccounts || !r.printAbsent;
     // The bank account list runs its pass only for a chosen method; its selection is not tested.
     if (r.option == 23) return r.pmethod != QLatin1String("A") || r.usdpmethod != QLatin1String("A");
     return (r.option == 22 && r.sex != QLatin1String("All")) || selectionRunsPass(r.selection);
@@ -115,6 +117,17 @@ bool requestRunsPass(const MasterFileRequest& r)
 
 SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePerson& p, const QString& sex)
 {
+    if (r.option == 3) {
+        SelectionResult out;
+        QString method = p.pmethod;
+        const bool noMaster = p.masterman.isEmpty();
+        // Cash chosen: one with no account and nobody to be paid through is paid in cash.
+        if (r.pmethod == QLatin1String("C") && method != QLatin1String("C") && p.account.isEmpty() && noMaster) method = QStringLiteral("C");
+        out.printed = (method == r.pmethod && noMaster) ||
+                      (r.pmethod == QLatin1String("A") && method != QLatin1String("C") && method != QLatin1String("Q"));
+        if (!r.printAbsent && p.absent == kY) out.printed = false;
+        return out;
+    }
     if (r.option == 23) {
         // Both methods as the master file holds them.
         SelectionResult out;
@@ -133,7 +146,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 4: case 6: case 7: case 8: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -197,9 +210,12 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         // Every employee of the pay-point range, with his dates and personal record, in one read.
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
-            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod "
+            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod, m.m1masterman, m.m1acnt, "
+            "p.p6cell, mm.m1acnt, pm.p6cell "
             "from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
             "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
+            "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
+            "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
             "where m.m1comp = ? and m.m1number <> '99999'");
         QVariantList binds{c.c2comp};
         if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
@@ -235,6 +251,14 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             w.sex = trimmed(q.value(14));
             w.p.pmethod = trimmed(q.value(15));
             w.p.usdpmethod = trimmed(q.value(16));
+            w.p.masterman = trimmed(q.value(17));
+            {
+                // His account, or the account of the employee he is paid through; a mobile-money
+                // payee's cell number when the company uses cells as accounts.
+                const bool through = !w.p.masterman.isEmpty() && w.p.masterman != QLatin1String("99999");
+                const bool mobile = r.cellAccounts && (w.p.pmethod == QLatin1String("E") || w.p.pmethod == QLatin1String("Z"));
+                w.p.account = through ? trimmed(q.value(mobile ? 21 : 20)) : trimmed(q.value(mobile ? 19 : 18));
+            }
             staff.push_back(std::move(w));
         }
         // The run's own work rows: each employee read gets his mark and figures (a row when he has
@@ -325,7 +349,8 @@ const RowField kRowFields[] = {
     {"m", "m1nstpmethod", false}, {"m", "m1bank", false},       {"m", "m1branch", false},     {"m", "m1nstbank", false},
     {"m", "m1nstbranch", false},  {"m", "m1nstacnt", false},    {"m", "m1whichacnt", false},  {"bk", "b3name", false, "bankname"},
     {"br", "b1name", false, "branchname"}, {"ubk", "b3name", false, "usdbankname"}, {"ubr", "b1name", false, "usdbranchname"}, {"mt", "m3net", true},
-    {"mt", "m3nstnet", true},
+    {"mt", "m3nstnet", true},     {"m", "m1masterman", false},  {"m", "m1masteracnt", false}, {"m", "m1payeename", false},
+    {"m", "m1payeefirst", false}, {"mm", "m1acnt", false, "masteracnt"}, {"pm", "p6cell", false, "mastercell"},
 };
 } // namespace
 
@@ -352,8 +377,14 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
                                  "left join qvbnk ubk on ubk.b3comp = m.m1comp and ubk.b3bank = m.m1nstbank "
                                  "left join qvbranch ubr on ubr.b1comp = m.m1comp and ubr.b1bank = m.m1nstbank and ubr.b1branch = m.m1nstbranch "
                                  "left join qvmtd mt on mt.m3comp = w.p5comp and mt.m3number = w.p5number "
+                                 "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
+                                 "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
                                  "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
+    if (!pass && r.option == 3 && r.pmethod != QLatin1String("A")) {
+        sql += QStringLiteral(" and w.p5pmethod = ?");
+        binds << r.pmethod;
+    }
     sql += scopeCondition(r, binds);
     // Absentees: the dates report of the absent ones lists only them; the current staff leaves them
     // out; every other scope takes all of them.
@@ -658,6 +689,62 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         if (medaid) l.sheet.push_back(col("Medical Aid", "m1medaidno"));
         l.sheet.push_back(col("Account Number", "m1acnt"));
         l.sheet.push_back(col("TIN Number", "m1tinno"));
+        break;
+    }
+    case 3: {
+        l = {QStringLiteral("Tqvqpbank"), QStringLiteral("Bank Details by Employee"), QStringLiteral("Employee Banking Details"), {}, {}, {}, true};
+        l.heading = QStringLiteral("Payment Method ") + r.pmethodText;
+        const bool joint = r.jointAccounts, net = r.payGenerated;
+        const bool mobile = r.pmethod == QLatin1String("E") || r.pmethod == QLatin1String("T") || r.pmethod == QLatin1String("M");
+        const bool cells = r.cellAccounts;
+        // The account text the run works out: his own or that of the employee paid through.
+        const auto account = [cells](const rep::RowSource& x) {
+            const QString through = field(x, "m1masterman");
+            const bool mob = cells && (field(x, "m1pmethod") == QLatin1String("E") || field(x, "m1pmethod") == QLatin1String("Z"));
+            if (!through.isEmpty() && through != QLatin1String("99999")) return QVariant(field(x, mob ? "mastercell" : "masteracnt"));
+            return QVariant(field(x, mob ? "p6cell" : "m1acnt"));
+        };
+        const auto transferTo = [](const rep::RowSource& x) {
+            const QString t = field(x, "m1masterman");
+            return QVariant(t == QLatin1String("99999") ? QString() : t);
+        };
+        const auto when = [](const char* f, const char* what) {
+            return [f, what](const rep::RowSource& x) { return QVariant(field(x, "m1masterman").isEmpty() ? QString() : field(x, f) + QString::fromLatin1(what)); };
+        };
+        l.printed = {col("Number", "m1number", 38), col("Name", "p5name", 70), col("First Name", "p5firstname", 50), col("Payment Method", "m1pmethod", 25)};
+        if (!mobile)
+            for (const ListCol& c2 : {col("Bank Number", "m1bank", 28), col("Bank Name", "bankname", 60), col("Branch Number", "m1branch", 30),
+                                      col("Branch Name", "branchname", 60)})
+                l.printed.push_back(c2);
+        l.printed.push_back(col("Bank Account Number", "m1acnt", 65));
+        if (net) l.printed.push_back(col("Net Pay", "m3net", 50, "###,##0.00"));
+        if (joint) {
+            l.printed.push_back(calc("Transfer to Empl Number", transferTo, 35));
+            ListCol payee = calc("Payee", [](const rep::RowSource& x) {
+                return QVariant(field(x, "m1masterman").isEmpty() ? QString() : field(x, "m1payeename") + QLatin1Char(' ') + field(x, "m1payeefirst"));
+            }, 80);
+            l.printed.push_back(payee);
+        }
+        l.sheet = {col("Pay Point", "p5ppt"), col("Desc", "p1desc"), col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"),
+                   col("Payment Method", "m1pmethod")};
+        if (!mobile) {
+            l.sheet.push_back(col("Branch", "m1branch"));
+            l.sheet.push_back(col("Bank", "m1bank"));
+        }
+        l.sheet.push_back(joint ? calc("Acnt No", account) : col("Acnt No", "m1acnt"));
+        if (net) l.sheet.push_back(col("Amount", "m3net", 60, "0.00"));
+        if (joint) {
+            l.sheet.push_back(calc("Transfer to", transferTo));
+            l.sheet.push_back(calc("Acnt", when("m1masteracnt", "")));
+            l.sheet.push_back(calc("Payee", when("m1payeename", "")));
+        }
+        // The US$ branch is the US$ branch field.
+        for (const ListCol& c2 : {col("US$ Pay Method", "m1nstpmethod"), col("Bank", "m1nstbank"), col("Branch", "m1nstbranch"), col("Acnt No", "m1nstacnt")})
+            l.sheet.push_back(c2);
+        if (net) {
+            l.sheet.push_back(col("Amount", "m3nstnet", 60, "0.00"));
+            l.sums = {QStringLiteral("m3net"), QStringLiteral("m3nstnet")};
+        }
         break;
     }
     case 4: {

@@ -1,7 +1,7 @@
 #pragma once
 // The master file reports' selection and run (options of "Master File Reports"), so far the
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
-// 2 "Employee Numbers", 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
+// 2 "Employee Numbers", 3 "Bank Details by Employee", 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
 // "Alphabetic Masterfile" (its heading names the order used) (also 30 in the preview and PDF modes), 7 "NEC Register",
 // 9 "Standard Wage Details", 14 "NSSA Register", 16 "Employees by ID No" (an ID list of the run's
 // own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
@@ -57,6 +57,9 @@ struct MasterFileRequest {
     QString pmethodText = QStringLiteral("All"), usdpmethodText = QStringLiteral("All");
     bool printNet = false;
     bool firstNameOrder = false;                       // option 8: the company's sector reads "Agr"
+    // Option 3: "Print Absent" ("No" leaves absentees out), the company's joint accounts
+    // (p7flag99), cell numbers as accounts for mobile money (p7flag100) and pay generated (p7flag87).
+    bool printAbsent = true, jointAccounts = false, cellAccounts = false, payGenerated = false;
 };
 
 // What the selection test gives for one employee.
@@ -64,6 +67,8 @@ struct MasterFilePerson {
     QString number, absent, otherjob, nssaflag, taxind, exemp, etype;
     QDate birth, start;
     QString pmethod, usdpmethod;
+    QString masterman;   // option 3: the employee paid through (empty when none)
+    QString account;     // option 3: the account text (his, or the employee paid through's)
 };
 struct SelectionResult {
     bool printed = false;

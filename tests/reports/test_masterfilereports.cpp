@@ -571,4 +571,35 @@ TEST_F(MasterFileRun, AlphabeticListNamesItsOrderAndBasicMasterFileSpreadsheet)
                         "\"\",\"\",\"\",\"0771\",\"\",\"\"");
 }
 
+TEST_F(MasterFileRun, BankDetailsWithJointAccountsAndTheUsdBranch)
+{
+    // 00001 transfer with its own account; 00002 transfer paid through 00001; 00003 cash.
+    exec(QStringLiteral("update QVMASTER set M1PMETHOD = 'B', M1ACNT = '111', M1BANK = 1, M1BRANCH = 10, M1NSTPMETHOD = 'B', M1NSTBANK = 2, "
+                        "M1NSTBRANCH = 20, M1NSTACNT = 'U111' where M1NUMBER = '00001'"));
+    exec(QStringLiteral("update QVMASTER set M1PMETHOD = 'B', M1ACNT = '', M1MASTERMAN = '00001', M1PAYEENAME = 'Moyo', M1PAYEEFIRST = 'T' "
+                        "where M1COMP = 'ABC' and M1NUMBER = '00002'"));
+    exec(QStringLiteral("update QVMASTER set M1PMETHOD = 'C' where M1NUMBER = '00003'"));
+    ctx().p7flag83 = QStringLiteral("Z");
+    const QStringList before = stored();
+    MasterFileRequest r = request("All Staff");
+    r.option = 3;
+    r.pmethod = QStringLiteral("B");
+    r.pmethodText = QStringLiteral("Transfer");
+    r.jointAccounts = true;
+    const QStringList lines = QString::fromLatin1(sheetBytes(r)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Payment Method\",\"Branch\",\"Bank\",\"Acnt No\",\"Transfer to\","
+                        "\"Acnt\",\"Payee\",\"US$ Pay Method\",\"Bank\",\"Branch\",\"Acnt No\",\"\",\"\"");
+    // Only the one paid by transfer with nobody to be paid through; his US$ branch is 20.
+    EXPECT_EQ(lines[1], "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"B\",\"10\",\"1\",\"111\",\"\",\"\",\"\",\"B\",\"2\",\"20\",\"U111\","
+                        "\"\",\"\"");
+    // "All": everyone but cash and cheque, the one paid through shows that employee's account.
+    r.pmethod = QStringLiteral("A");
+    const QStringList all = QString::fromLatin1(sheetBytes(r)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(all.size(), 4) << all.join('\n').toStdString();
+    EXPECT_TRUE(all[2].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00002\",\"Moyo2\",\"Tendai\",\"B\",\"\",\"\",\"111\",\"00001\",\"\",\"Moyo\""))) << all[2].toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(ctx().p7flag83, "Z");
+}
+
 } // namespace

@@ -133,6 +133,9 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     cmbsalary = box(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
     cmblastpd = box(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     cmbnet = box(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    absentBox = box(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
+    lblabsent = label(this, "lblabsent", QStringLiteral("Print Absent"));
     int row = 0;
     p->addWidget(lblselect, row, 0);
     p->addWidget(cmbselect, row++, 1);
@@ -155,6 +158,8 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(cmbsalary, row, 3);
     p->addWidget(cmblastpd, row, 4);
     p->addWidget(cmbnet, row++, 5);
+    p->addWidget(lblabsent, row, 0);
+    p->addWidget(absentBox, row++, 1);
     options->addLayout(p, optionRows++, 0, 1, 4);
     btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
@@ -169,7 +174,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
                QStringLiteral("All"));
         buildFileName();
     });
-    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod})
+    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod, absentBox})
         connect(c, &QComboBox::textActivated, this, [this] { arrangePanel(); });
 }
 
@@ -225,6 +230,8 @@ void Tqvqpmoney::arrangePanel()
                                                                                          : QStringLiteral("Print Salary/Rate/None"));
     cmbsalary->setVisible((option_ == 6 || option_ == 14) && !nonFds);
     cmbnet->setVisible(option_ == 23);
+    lblabsent->setVisible(option_ == 3);
+    absentBox->setVisible(option_ == 3);
     if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
     static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
     cmbnewpage->setVisible(pageOptions.contains(option_));
@@ -387,6 +394,10 @@ MasterFileRequest Tqvqpmoney::request() const
     r.usdpmethodText = cmbnstpmethod->currentText();
     r.printNet = cmbnet->currentText() == QLatin1String("Yes");
     r.firstNameOrder = c.p7sector.trimmed() == QLatin1String("Agr");
+    r.printAbsent = absentBox->currentText() != QLatin1String("No");
+    r.jointAccounts = c.p7flag99.trimmed() == QLatin1String("Y");
+    r.cellAccounts = c.p7flag100.trimmed() == QLatin1String("Y");
+    r.payGenerated = c.p7flag87.trimmed() == QLatin1String("Y");
     return r;
 }
 

@@ -2,7 +2,7 @@
 // "Master File Reports" (Tqvqpmoney): the listings of the employee master file, one option at a
 // time, narrowed by a selection, the staff scope, the options' own choices and the pay-point and
 // employee ranges; the run and the layouts are reports/masterfilereports.h. The buttons of the
-// options whose layouts are not built yet (3, 12, 13, 15, 24, 25, 26, 27) are disabled; 5 and
+// options whose layouts are not built yet (12, 13, 15, 24, 25, 26, 27) are disabled; 5 and
 // 11 are hidden. The option in force at start is 4 ("Dates Report") with "All Staff".
 //
 // Keys: F5 preview, F10 PDF, F8 the spreadsheet (each after its question), F1 shows or hides the
@@ -51,7 +51,8 @@ private:
     QGroupBox* rdgsetup = nullptr;
     QComboBox *cmbselect, *cmball, *cmbflag, *cmbmonth, *cmbetype, *cmbpmethod, *cmbnstpmethod, *cmbsex, *cmbsalary, *cmblastpd, *cmbnet;
     QLineEdit *edtfrom, *edtto, *edtscryear;
-    QLabel *lblchoice, *lblpmethod, *lblnstpmethod, *lblsalary, *lblselect;
+    QComboBox* absentBox;   // "Print Absent"
+    QLabel *lblchoice, *lblpmethod, *lblnstpmethod, *lblsalary, *lblselect, *lblabsent;
     QPushButton* btnoptions;
 };
 
