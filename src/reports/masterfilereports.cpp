@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/idindexes.h"
+#include "codes/uniformtitles.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
@@ -146,7 +147,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -602,6 +603,9 @@ struct ListLayout {
     QStringList sums;          // fields summed in the pay-point footer and the summary
     bool sheetPptColumns = true;   // (unused: every sheet names its own columns)
     bool grouped = true;           // by pay point; the ID list is one list in ID order
+    // Grouped by another field (cost centre, grade): its code and description fields, the words of
+    // its footer ("Employees Printed for").
+    QString groupField, groupDesc, groupWords;
     QString heading;           // a heading line of both layouts (the NEC register's company council)
 };
 
@@ -863,6 +867,88 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("Yrs Worked", "d3worked"), col("End Date", "d3end")};
         break;
     }
+    case 12:
+    case 24: {
+        const bool uniforms = option == 24;
+        l = {uniforms ? QStringLiteral("Tqvqunicost") : QStringLiteral("Tqvqpcostmaster"),
+             uniforms ? QStringLiteral("Uniform Sizes by Cost Centre") : QStringLiteral("Masterfile Report by Cost Centre"),
+             uniforms ? QStringLiteral("Uniforms by Cost Centre") : QStringLiteral("Masterfile by Cost Centre"), {}, {}, {}, true};
+        l.groupField = QStringLiteral("m1cost");
+        l.groupDesc = QStringLiteral("c1desc");
+        l.groupWords = QStringLiteral("Employees Printed for");
+        l.heading = r.optioncaption;
+        const ListCol cost = col("Cost Centre", "m1cost"), costDesc = col("Desc", "c1desc");
+        if (uniforms) {
+            h187settitles();
+            const char* const fields[] = {"u1shoes", "u1overalls", "u1hat", "u1shirt", "u1boots", "u1gloves", "u1coat"};
+            l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 80), col("First Name", "m1first", 60), col("Job", "m1job", 80)};
+            l.sheet = {cost, costDesc, col("Number", "m1number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Job", "m1job")};
+            for (int i = 0; i < 7; ++i) {
+                ListCol u = col("", fields[i], 35);
+                u.caption = uniformTitle(i + 1);
+                l.printed.push_back(u);
+                u.width = 60;
+                l.sheet.push_back(u);
+            }
+            break;
+        }
+        const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
+        const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
+        ListCol days = col("", "m1days", 35, "##0.00"), sheetDays = col("", "m1days", 60, "0.00");
+        days.caption = unit;
+        sheetDays.caption = QStringLiteral("Normal ") + unit;
+        l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 75), col("First Name", "m1first", 55), col("Absent", "m1absent", 25), days};
+        l.sheet = {cost, costDesc, col("Number", "m1number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Absent", "m1absent"), sheetDays};
+        if (salary) {
+            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.sheet.push_back(col("Salary", "m1salary", 60, "##0.00"));
+            l.sums = {QStringLiteral("m1salary")};
+        } else if (rate) {
+            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
+            l.sheet.push_back(col("Salary", "m1rate", 60, "##0.0000"));
+        }
+        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35), col("Job Title", "m1job", 75),
+                                  col("Years Worked", "d3worked", 28), col("Start Date", "d3start", 48)})
+            l.printed.push_back(c2);
+        for (const ListCol& c2 : {col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Yrs Worked", "d3worked"),
+                                  col("Age", "d3age"), col("Start Date", "d3start"), col("End Date", "d3end")})
+            l.sheet.push_back(c2);
+        break;
+    }
+    case 15: {
+        l = {QStringLiteral("Tqvqpgrademaster"), QStringLiteral("Masterfile Report by Grade"), QStringLiteral("Masterfile Report by Grade"), {}, {}, {}, true};
+        l.groupField = QStringLiteral("m1grade");
+        l.groupDesc = QStringLiteral("g1desc");
+        l.groupWords = QStringLiteral("Employees Printed for Grade");
+        l.heading = r.optioncaption;
+        const auto skill = [](const rep::RowSource& x) {
+            const QString k = field(x, "m1skilled");
+            if (k == QLatin1String("U")) return QVariant(QStringLiteral("Unskilled"));
+            if (k == QLatin1String("T")) return QVariant(QStringLiteral("Tech Skilled"));
+            if (k == QLatin1String("E")) return QVariant(QStringLiteral("Semi Skilled"));
+            return QVariant(QStringLiteral("Skilled"));
+        };
+        const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
+        const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
+        ListCol days = col("", "m1days", 35, "##0.00");
+        days.caption = unit;
+        l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Pay Point", "m1ppt", 25),
+                     col("", "mp1desc", 55), col("Absent", "m1absent", 25), calc("Skill Level", skill, 45), days};
+        if (salary) {
+            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.sums = {QStringLiteral("m1salary")};
+        } else if (rate) {
+            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
+        }
+        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Cost Centre", "m1cost", 35), col("Job Title", "m1job", 70),
+                                  col("Years Worked", "d3worked", 28), col("Start Date", "d3start", 48)})
+            l.printed.push_back(c2);
+        l.sheet = {col("Grade", "m1grade"), col("Desc", "g1desc"), col("Pay Point", "m1ppt"), col("Desc", "mp1desc"), col("Number", "m1number"),
+                   col("Name", "m1name"), col("First Name", "m1first"), col("Absent", "m1absent"), col("Salary", "m1salary", 60, "0.00"),
+                   col("Rate", "m1rate", 60, "0.00"), col("Hours", "m1days", 60, "0.00"), calc("Skill ", skill), col("Id Number", "m1idno"),
+                   col("Cost ", "m1cost"), col("Job Title", "m1job"), col("Start Date", "d3start"), col("Yrs Worked", "d3worked")};
+        break;
+    }
     case 14: {
         l = {QStringLiteral("Tqvqsnssareg"), QStringLiteral("NSSA Register"), QStringLiteral("NSSA Register"), {}, {}, {}, true};
         l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 70), col("First Name", "m1first", 55), col("NSSA Number", "m1nssano", 60),
@@ -1059,7 +1145,29 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             if (d.sums.contains(c.field)) sumLefts << left;
             left += c.width + 4;
         }
-        if (d.grouped) {
+        if (!d.groupField.isEmpty()) {
+            // A group per cost centre or grade: its heading, its count and sums, then the company's.
+            rep::Band& gh = l->addBand(QStringLiteral("qrgroup"), BandKind::GroupHeader, 16);
+            gh.groupField = d.groupField;
+            gh.forceNewPage = r.newPage;
+            gh.add(Element::text(QStringLiteral("qrdgroup"), 0, 2, d.groupField, 50)).bold();
+            gh.add(Element::text(QStringLiteral("qrdgroupdesc"), 52, 2, d.groupDesc, 200)).bold();
+            rep::Band& gf = l->addBand(QStringLiteral("qrgroupfooter"), BandKind::GroupFooter, 18);
+            gf.footerOf = QStringLiteral("qrgroup");
+            gf.add(Element::count(QStringLiteral("qrcgroupcount"), 0, 2, 40)).right().mask = QStringLiteral("##,##0");
+            gf.add(Element::label(QStringLiteral("qrlgroupwords"), 44, 2, d.groupWords, 110));
+            gf.add(Element::text(QStringLiteral("qrdgroupf"), 156, 2, d.groupField, 40));
+            gf.add(Element::text(QStringLiteral("qrdgroupfdesc"), 198, 2, d.groupDesc, 150));
+            rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 32);
+            sb.add(Element::count(QStringLiteral("qrcempcount"), 0, 2, 40)).right().mask = QStringLiteral("##,##0");
+            sb.add(Element::label(QStringLiteral("qrlempcount"), 44, 2, QStringLiteral("Employees Printed"), 100));
+            for (int i = 0; i < d.sums.size(); ++i) {
+                gf.add(Element::sum(QStringLiteral("qrg") + d.sums[i], sumLefts.value(i), 2, d.sums[i], QStringLiteral("##,###,###,##0.00"), 60)).right();
+                sb.add(Element::sum(QStringLiteral("qrs") + d.sums[i], sumLefts.value(i), 2, d.sums[i], QStringLiteral("##,###,###,##0.00"), 60)).right();
+            }
+            sb.add(Element::label(QStringLiteral("qrlend"), 0, 16, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
+                .centre();
+        } else if (d.grouped) {
             addPptBands(*l, QStringLiteral("qrgroup"), d.sums, sumLefts, 60, r.newPage, false);
         } else {
             rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 32);
@@ -1096,9 +1204,15 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             if (d.sums.contains(c.field)) sumLefts << left;
             left += step;
         }
-        if (d.grouped)
+        if (d.grouped && d.groupField.isEmpty())
             addPptBands(*l, QStringLiteral("qregroup"), d.sums, sumLefts, step - 2, false, true);
-        else
+        else if (!d.groupField.isEmpty()) {
+            rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 16);
+            sb.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), step - 2));
+            for (int i = 0; i < d.sums.size(); ++i)
+                sb.add(Element::sum(QStringLiteral("qrs") + d.sums[i], sumLefts.value(i), 2, d.sums[i], QStringLiteral("##,###,###,##0.00"), step - 2))
+                    .right();
+        } else
             l->addBand(QStringLiteral("sb"), BandKind::Summary, 16).add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), step - 2));
         rep::Band& s = l->band(QStringLiteral("sb"));
         s.add(Element::count(QStringLiteral("qrecount"), left, 2, step - 2)).mask = QStringLiteral("##,##0");
@@ -1165,18 +1279,69 @@ std::unique_ptr<rep::MemoryRows> numberListRows(const MasterFileRequest& r)
     return out;
 }
 
+
+// The rows of the cost-centre and grade lists (options 12, 15, 24): the master file of the scope
+// and the pay-point range, read for this run alone (nothing is written), in group and number order.
+std::unique_ptr<rep::MemoryRows> groupListRows(const MasterFileRequest& r)
+{
+    const QStringList fields{"m1cost", "c1desc", "m1grade", "g1desc", "m1ppt", "mp1desc", "m1number", "m1name", "m1first", "m1absent",
+                             "m1days", "m1salary", "m1rate", "m1idno", "m1job", "m1skilled", "d3worked", "d3age", "d3start", "d3end",
+                             "u1shoes", "u1overalls", "u1hat", "u1shirt", "u1boots", "u1gloves", "u1coat", "p5ppt"};
+    QString sql = QStringLiteral(
+        "select m.m1cost, cc.c1desc, m.m1grade, g.g1desc, m.m1ppt, pp.p1desc, m.m1number, m.m1name, m.m1first, m.m1absent, m.m1days, "
+        "m.m1salary, m.m1rate, m.m1idno, m.m1job, m.m1skilled, d.d3worked, d.d3age, d.d3start, d.d3end, u.u1shoes, u.u1overalls, u.u1hat, "
+        "u.u1shirt, u.u1boots, u.u1gloves, u.u1coat, m.m1ppt from qvmaster m "
+        "left join qvcost cc on cc.c1comp = m.m1comp and cc.c1cost = m.m1cost "
+        "left join qvgrade g on g.g1comp = m.m1comp and g.g1grade = m.m1grade "
+        "left join qvppt pp on pp.p1comp = m.m1comp and pp.p1ppt = m.m1ppt "
+        "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+        "left join qvuniform u on u.u1comp = m.m1comp and u.u1number = m.m1number "
+        "where m.m1comp = ? and m.m1number <> '99999'");
+    QVariantList binds{ctx().c2comp};
+    if (r.scope == QLatin1String("C")) {
+        sql += QStringLiteral(" and (m.m1endyr = 0 or m.m1endyr is null)");
+    } else if (r.scope == QLatin1String("Y")) {
+        sql += QStringLiteral(" and (m.m1endyr = 0 or m.m1endyr is null or m.m1endyr >= ?)");
+        binds << r.viewyear;
+    }
+    if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
+        sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
+        binds << r.fromppt << r.toppt;
+    }
+    if (r.option == 15 && !r.skill.isEmpty()) {
+        sql += QStringLiteral(" and m.m1skilled = ?");
+        binds << r.skill;
+    }
+    sql += r.option == 15 ? QStringLiteral(" order by m.m1grade, m.m1number") : QStringLiteral(" order by m.m1cost, m.m1number");
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    auto out = std::make_unique<rep::MemoryRows>(fields);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < fields.size(); ++i) {
+            QVariant v = q.value(i);
+            if (i >= 10 && i <= 12) v = v.isNull() ? 0.0 : v.toDouble();
+            else if (v.typeId() == QMetaType::QString) v = trimmed(v);
+            row << v;
+        }
+        out->append(row);
+    }
+    return out;
+}
+
 bool runMasterFileReport(const MasterFileRequest& r, Progress* progress)
 {
     Context& c = ctx();
     if (!masterFileOptionBuilt(r.option)) return false;
     // The ID and TIN lists read the master file of the scope; the others the work rows.
     const bool numberList = r.option == 16 || r.option == 29;
+    const bool groupList = r.option == 12 || r.option == 15 || r.option == 24;
     MasterFileRunResult sel;
-    if (!numberList) {
+    if (!numberList && !groupList) {
         sel = runMasterFileSelection(r, progress);
         if (!sel.ok) return false;
     }
-    std::unique_ptr<LayoutForm> form = masterFileForm(r, numberList ? numberListRows(r) : masterFileRows(r, sel.pass));
+    std::unique_ptr<LayoutForm> form =
+        masterFileForm(r, numberList ? numberListRows(r) : groupList ? groupListRows(r) : masterFileRows(r, sel.pass));
     // Their headings print without the pay point.
     if (numberList && c.printmode != QLatin1String("E")) repvars().headingmode = QStringLiteral("X");
     c.reportno = r.option;

@@ -3,7 +3,8 @@
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
 // 2 "Employee Numbers", 3 "Bank Details by Employee", 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
 // "Alphabetic Masterfile" (its heading names the order used) (also 30 in the preview and PDF modes), 7 "NEC Register",
-// 9 "Standard Wage Details", 14 "NSSA Register", 16 "Employees by ID No" (an ID list of the run's
+// 9 "Standard Wage Details", 12 "Employees by Cost Centre" and 24 "Uniforms by Cost Centre" (read for
+// the run, no cost master written), 14 "NSSA Register", 15 "Employees by Grade", 16 "Employees by ID No" (an ID list of the run's
 // own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
 // "Email + Cell Numbers", 23 "Bank Acnt Numbers" (both payment methods read from the master
@@ -60,6 +61,7 @@ struct MasterFileRequest {
     // Option 3: "Print Absent" ("No" leaves absentees out), the company's joint accounts
     // (p7flag99), cell numbers as accounts for mobile money (p7flag100) and pay generated (p7flag87).
     bool printAbsent = true, jointAccounts = false, cellAccounts = false, payGenerated = false;
+    QString skill;                                     // option 15: the skill code, empty for all
 };
 
 // What the selection test gives for one employee.

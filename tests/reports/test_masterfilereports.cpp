@@ -602,4 +602,49 @@ TEST_F(MasterFileRun, BankDetailsWithJointAccountsAndTheUsdBranch)
     EXPECT_EQ(ctx().p7flag83, "Z");
 }
 
+TEST_F(MasterFileRun, CostCentreGradeAndUniformListsGroupTheirEmployees)
+{
+    exec(QStringLiteral("update QVMASTER set M1COST = 'ADM' where M1NUMBER in ('00001', '00002')"));
+    exec(QStringLiteral("update QVMASTER set M1COST = 'FLD', M1SKILLED = 'U' where M1NUMBER = '00003'"));
+    exec(QStringLiteral("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADM', 'Administration')"));
+    exec(QStringLiteral("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'FLD', 'Field')"));
+    exec(QStringLiteral("insert into QVGRADE (G1COMP, G1GRADE, G1DESC) values ('ABC', 'G1', 'Clerks')"));
+    exec(QStringLiteral("insert into QVUNIFORM (U1COMP, U1NUMBER, U1COAT) values ('ABC', '00003', 'L')"));
+    exec(QStringLiteral("insert into QVTITLE (T3COMP, T3TYPE, T3CODE, T3NAME) values ('ABC', '7', 'Uni', 'Rain Coat')"));
+    const QStringList before = stored() + table(QStringLiteral("select count(*) from qvcmaster"));
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    struct Case {
+        int option;
+        const char* skill;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {12, "", {"Masterfile Report by Cost Centre", "2 Employees Printed for ADM Administration", "1 Employees Printed for FLD Field",
+                  "3,000.00", "6,000.75", "3 Employees Printed"}, {"Moyo4"}},
+        {15, "", {"Masterfile Report by Grade", "G1 Clerks", "3 Employees Printed for Grade G1 Clerks", "Unskilled", "Skilled"}, {}},
+        {15, "U", {"1 Employees Printed for Grade G1 Clerks"}, {"Moyo1"}},
+        {24, "", {"Uniform Sizes by Cost Centre", "Rain Coat", "Hat", "L"}, {}},
+    };
+    for (const Case& k : cases) {
+        docs.clear();
+        MasterFileRequest r = request("All Staff");
+        r.option = k.option;
+        r.skill = QString::fromLatin1(k.skill);
+        ASSERT_TRUE(runMasterFileReport(r)) << k.option;
+        ASSERT_EQ(docs.size(), 1u);
+        const QString text = rep::pageLines(docs[0], 0).join('\n');
+        for (const QString& s : k.present) EXPECT_TRUE(text.contains(s)) << k.option << " " << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : k.absent) EXPECT_FALSE(text.contains(s)) << k.option << " " << s.toStdString();
+    }
+    EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvcmaster")), before);
+}
+
 } // namespace

@@ -133,6 +133,10 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     cmbsalary = box(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
     cmblastpd = box(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     cmbnet = box(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    cmbskilled = box(this, "cmbskilled", {QStringLiteral("All Skills"), QStringLiteral("Skilled"), QStringLiteral("Semi Skilled"),
+                                           QStringLiteral("Unskilled"), QStringLiteral("Skilled Technical")},
+                     QStringLiteral("All Skills"));
+    lblskilled = label(this, "lblskilled", QStringLiteral("Skill Level"));
     absentBox = box(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
     lblabsent = label(this, "lblabsent", QStringLiteral("Print Absent"));
@@ -159,7 +163,9 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(cmblastpd, row, 4);
     p->addWidget(cmbnet, row++, 5);
     p->addWidget(lblabsent, row, 0);
-    p->addWidget(absentBox, row++, 1);
+    p->addWidget(absentBox, row, 1);
+    p->addWidget(lblskilled, row, 2);
+    p->addWidget(cmbskilled, row++, 3);
     options->addLayout(p, optionRows++, 0, 1, 4);
     btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
@@ -174,7 +180,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
                QStringLiteral("All"));
         buildFileName();
     });
-    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod, absentBox})
+    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod, absentBox, cmbskilled})
         connect(c, &QComboBox::textActivated, this, [this] { arrangePanel(); });
 }
 
@@ -231,6 +237,8 @@ void Tqvqpmoney::arrangePanel()
     cmbsalary->setVisible((option_ == 6 || option_ == 14) && !nonFds);
     cmbnet->setVisible(option_ == 23);
     lblabsent->setVisible(option_ == 3);
+    lblskilled->setVisible(option_ == 15);
+    cmbskilled->setVisible(option_ == 15);
     absentBox->setVisible(option_ == 3);
     if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
     static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
@@ -398,6 +406,13 @@ MasterFileRequest Tqvqpmoney::request() const
     r.jointAccounts = c.p7flag99.trimmed() == QLatin1String("Y");
     r.cellAccounts = c.p7flag100.trimmed() == QLatin1String("Y");
     r.payGenerated = c.p7flag87.trimmed() == QLatin1String("Y");
+    const QString skill = cmbskilled->currentText();
+    r.skill = skill == QLatin1String("Skilled")          ? QStringLiteral("S")
+              : skill == QLatin1String("Semi Skilled")    ? QStringLiteral("E")
+              : skill == QLatin1String("Unskilled")       ? QStringLiteral("U")
+              : skill == QLatin1String("Skilled Technical") ? QStringLiteral("T")
+                                                          : QString();
+    if (option_ == 15 && !r.skill.isEmpty()) r.optioncaption += QStringLiteral(" - ") + skill;
     return r;
 }
 
