@@ -7,6 +7,8 @@
 #include "db/qvdtmscr.h"
 #include "employees/idindexes.h"
 #include "codes/uniformtitles.h"
+#include "employees/employeefilters.h"
+#include "reports/takeonsheets.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
@@ -147,7 +149,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -1332,6 +1334,23 @@ bool runMasterFileReport(const MasterFileRequest& r, Progress* progress)
 {
     Context& c = ctx();
     if (!masterFileOptionBuilt(r.option)) return false;
+    if (r.option == 25) {
+        // The take-on sheet of every employee of the pay-point range; preview and PDF only.
+        if (c.printmode == QLatin1String("E")) return false;
+        const QString heldFrom = c.fromppt, heldTo = c.toppt;
+        if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
+            c.fromppt = r.fromppt;
+            c.toppt = r.toppt;
+            e31filtermasterppts();
+        } else {
+            e27filterallmaster();
+        }
+        const bool out = printalltakeonsheets();
+        c.fromppt = heldFrom;
+        c.toppt = heldTo;
+        e27filterallmaster();
+        return out;
+    }
     // The ID and TIN lists read the master file of the scope; the others the work rows.
     const bool numberList = r.option == 16 || r.option == 29;
     const bool groupList = r.option == 12 || r.option == 15 || r.option == 24;

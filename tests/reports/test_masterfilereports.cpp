@@ -647,4 +647,28 @@ TEST_F(MasterFileRun, CostCentreGradeAndUniformListsGroupTheirEmployees)
     EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvcmaster")), before);
 }
 
+TEST_F(MasterFileRun, PersonalDetailsPrintTheTakeOnSheetOfEachEmployeeOfTheRange)
+{
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    MasterFileRequest r = request("All Staff");
+    r.option = 25;
+    r.fromppt = r.toppt = QStringLiteral("001");
+    ASSERT_TRUE(runMasterFileReport(r));
+    ASSERT_EQ(docs.size(), 1u);
+    QString text;
+    for (int p = 0; p < int(docs[0].pages.size()); ++p) text += rep::pageLines(docs[0], p).join('\n');
+    for (const char* n : {"Moyo1", "Moyo3"}) EXPECT_TRUE(text.contains(QString::fromLatin1(n))) << n;
+    // No spreadsheet of the sheets.
+    ctx().printmode = QStringLiteral("E");
+    EXPECT_FALSE(runMasterFileReport(r));
+}
+
 } // namespace

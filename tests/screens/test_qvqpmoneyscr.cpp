@@ -121,6 +121,15 @@ TEST_F(MasterFileScreen, APreviewAfterItsQuestion)
     EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
 }
 
+TEST_F(MasterFileScreen, TheTakeOnSheetsHaveNoSpreadsheet)
+{
+    auto s = open();
+    s->findChild<QRadioButton*>(QStringLiteral("rdppdetails"))->click();
+    EXPECT_EQ(s->option(), 25);
+    s->btnexcelClick();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Sorry but this option is not available in Excel Format")});
+}
+
 TEST_F(MasterFileScreen, TheMenuOpensTheScreenByItsName)
 {
     installMasterFileScreen();

@@ -354,6 +354,8 @@ QString Tqvqpmoney::question(const QString& printmode) const
 {
     if (printmode == QLatin1String("P")) return QStringLiteral("Are you sure you want to Preview this Report?");
     if (printmode == QLatin1String("F")) return kPdfQuestion;
+    // The register and the take-on sheets have no spreadsheet: no question, the run says so.
+    if (option_ == 13 || option_ == 25) return QString();
     return kExcelQuestion;
 }
 
@@ -418,6 +420,10 @@ MasterFileRequest Tqvqpmoney::request() const
 
 bool Tqvqpmoney::runReport()
 {
+    if (ctx().printmode == QLatin1String("E") && (option_ == 13 || option_ == 25)) {
+        dialogs().message(QStringLiteral("Sorry but this option is not available in Excel Format"));
+        return false;
+    }
     buildFileName();
     return runMasterFileReport(request(), &runprogress);
 }
