@@ -149,7 +149,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 27: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -354,6 +354,9 @@ const RowField kRowFields[] = {
     {"br", "b1name", false, "branchname"}, {"ubk", "b3name", false, "usdbankname"}, {"ubr", "b1name", false, "usdbranchname"}, {"mt", "m3net", true},
     {"mt", "m3nstnet", true},     {"m", "m1masterman", false},  {"m", "m1masteracnt", false}, {"m", "m1payeename", false},
     {"m", "m1payeefirst", false}, {"mm", "m1acnt", false, "masteracnt"}, {"pm", "p6cell", false, "mastercell"},
+    {"m", "m1self", false},       {"m", "m1wife", false},       {"m", "m1mkids", false},      {"m", "m1deps", false},
+    {"mo", "m2medaide", true},    {"mo", "m2medaiddep", true},  {"mo", "m2medaidc", true},
+    {nullptr, "coalesce(mo.m2medaide, 0) + coalesce(mo.m2medaidc, 0) + coalesce(mo.m2medaiddep, 0)", true, "m2total"},
 };
 } // namespace
 
@@ -362,7 +365,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     QStringList fields, columns;
     for (const RowField& f : kRowFields) {
         fields << QString::fromLatin1(f.name ? f.name : f.field);
-        columns << QString::fromLatin1(f.alias) + QLatin1Char('.') + QString::fromLatin1(f.field);
+        columns << (f.alias ? QString::fromLatin1(f.alias) + QLatin1Char('.') + QString::fromLatin1(f.field) : QString::fromLatin1(f.field));
     }
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     QVariantList binds{ctx().c2comp};
@@ -382,8 +385,13 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
                                  "left join qvmtd mt on mt.m3comp = w.p5comp and mt.m3number = w.p5number "
                                  "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
                                  "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
+                                 "left join qvmoney mo on mo.m2comp = w.p5comp and mo.m2number = w.p5number "
                                  "where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
+    // The staff on medical aid: the current ones paying it, absentees left out.
+    if (r.option == 27)
+        sql += QStringLiteral(" and (m.m1paymedaid is null or m.m1paymedaid <> 'N') and (m.m1absent is null or m.m1absent <> 'Y') "
+                              "and (m.m1endyr = 0 or m.m1endyr is null)");
     if (!pass && r.option == 3 && r.pmethod != QLatin1String("A")) {
         sql += QStringLiteral(" and w.p5pmethod = ?");
         binds << r.pmethod;
@@ -608,6 +616,7 @@ struct ListLayout {
     // Grouped by another field (cost centre, grade): its code and description fields, the words of
     // its footer ("Employees Printed for").
     QString groupField, groupDesc, groupWords;
+    QStringList sheetSums;     // the spreadsheet's summary only
     QString heading;           // a heading line of both layouts (the NEC register's company council)
 };
 
@@ -1078,6 +1087,32 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"), calc("Sex", sexWord),
                    col("Salary", "m1salary", 60, "0.00"), calc("Marital", maritalWord)};
         break;
+    case 27: {
+        // Every staff member on medical aid; " All Medical Aids" and no pay-point header in the
+        // spreadsheet, whatever another screen left.
+        l = {QStringLiteral("Tqvqpmedaid"), QStringLiteral("Staff on Medical Aid"), QStringLiteral("Staff on Medical Aid"), {}, {}, {}, true};
+        l.heading = QStringLiteral(" All Medical Aids");
+        const QString money = QStringLiteral("###,###,##0.##");
+        l.printed = {col("Number", "m1number", 36), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Grade", "m1grade", 30),
+                     col("Sex", "m1sex", 18), col("Date of Birth", "d3birth", 48), col("ID Number", "m1idno", 60), col("Medical Aid", "m1medaid", 28),
+                     col("", "m1medaidno", 55), col("", "m1mscheme", 15), col("", "m6desc", 60), col("Employee", "m1self", 28),
+                     col("Spouse", "m1wife", 28), col("Kids", "m1mkids", 22), col("Depends", "m1deps", 28)};
+        ListCol self = col("Self", "m2medaide", 60), deps = col("Dependants", "m2medaiddep", 60), comp = col("Company", "m2medaidc", 60);
+        for (ListCol* a : {&self, &deps, &comp}) a->mask = money;
+        ListCol total = calc("Total", [](const rep::RowSource& x) {
+            return QVariant(x.value(QStringLiteral("m2medaide")).toDouble() + x.value(QStringLiteral("m2medaidc")).toDouble() +
+                            x.value(QStringLiteral("m2medaiddep")).toDouble());
+        });
+        total.mask = money;
+        total.text = nullptr;
+        total.field = QStringLiteral("m2total");
+        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("Grade", "m1grade"), col("Sex", "m1sex"),
+                   col("DO Birth", "d3birth"), col("ID Number", "m1idno"), col("Med Aid", "m1medaid"), col("Medaid No", "m1medaidno"),
+                   col("Scheme", "m1mscheme"), col("Desc", "m6desc"), col("Employee", "m1self"), col("Spouse", "m1wife"), col("Kids", "m1mkids"),
+                   col("Dependants", "m1deps"), self, deps, comp, total};
+        l.sheetSums = {QStringLiteral("m2medaide"), QStringLiteral("m2medaiddep"), QStringLiteral("m2medaidc"), QStringLiteral("m2total")};
+        break;
+    }
     case 28:
         l = {QStringLiteral("Tqvqpemail"), QStringLiteral("Email Addresses"), QStringLiteral("Email Addresses"), {}, {}, {}, true};
         l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
@@ -1206,8 +1241,14 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             if (d.sums.contains(c.field)) sumLefts << left;
             left += step;
         }
+        QStringList sheetSums = d.sums;
+        for (int i = 0; i < d.sheet.size() && !d.sheetSums.isEmpty(); ++i)
+            if (d.sheetSums.contains(d.sheet[size_t(i)].field)) {
+                sheetSums << d.sheet[size_t(i)].field;
+                sumLefts << i * step;
+            }
         if (d.grouped && d.groupField.isEmpty())
-            addPptBands(*l, QStringLiteral("qregroup"), d.sums, sumLefts, step - 2, false, true);
+            addPptBands(*l, QStringLiteral("qregroup"), sheetSums, sumLefts, step - 2, false, true);
         else if (!d.groupField.isEmpty()) {
             rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 16);
             sb.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), step - 2));

@@ -5,7 +5,7 @@
 // "Alphabetic Masterfile" (its heading names the order used) (also 30 in the preview and PDF modes), 7 "NEC Register",
 // 9 "Standard Wage Details", 12 "Employees by Cost Centre" and 24 "Uniforms by Cost Centre" (read for
 // the run, no cost master written), 14 "NSSA Register", 15 "Employees by Grade", 25 "Personal Details" (the take-on
-// sheets, preview and PDF only), 16 "Employees by ID No" (an ID list of the run's
+// sheets, preview and PDF only), 27 "Medical Aid Staff" (read for the run, no temporary list written), 16 "Employees by ID No" (an ID list of the run's
 // own; the stored ID index is left alone), 17 "Uniform List", 18 "Personal Numbers", 19
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
 // "Email + Cell Numbers", 23 "Bank Acnt Numbers" (both payment methods read from the master

@@ -671,4 +671,24 @@ TEST_F(MasterFileRun, PersonalDetailsPrintTheTakeOnSheetOfEachEmployeeOfTheRange
     EXPECT_FALSE(runMasterFileReport(r));
 }
 
+TEST_F(MasterFileRun, StaffOnMedicalAidWithTheirContributionsAndAllMedicalAids)
+{
+    exec(QStringLiteral("update QVMASTER set M1PAYMEDAID = 'N' where M1COMP = 'ABC' and M1NUMBER = '00002'"));
+    exec(QStringLiteral("update QVMASTER set M1PAYMEDAID = 'Y', M1MEDAID = 'CIM', M1MEDAIDNO = 'C9', M1SELF = 'Y' where M1COMP = 'ABC' and M1NUMBER in ('00001', '00003')"));
+    exec(QStringLiteral("insert into QVMONEY (M2COMP, M2NUMBER, M2MEDAIDE, M2MEDAIDC, M2MEDAIDDEP) values ('ABC', '00001', 10.5, 20.25, 5)"));
+    const QStringList before = stored() + table(QStringLiteral("select count(*) from qvtpmaster"));
+    MasterFileRequest r = request("All Staff");
+    r.option = 27;
+    const QStringList lines = QString::fromLatin1(sheetBytes(r)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"G1\",\"M\",\"31/03/1968\",\"63-00001\",\"CIM\",\"C9\",\"\",\"\",\"Y\","))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"10.5\",\"5\",\"20.25\",\"35.75\""))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("\"00003\""))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("\"35.75\""))) << lines[3].toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readLine().contains(" All Medical Aids"));
+    EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvtpmaster")), before);
+}
+
 } // namespace
