@@ -149,7 +149,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 27: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 27: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -1265,6 +1265,91 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
     return form;
 }
 
+// The employee register (option 13): an attendance sheet filled in by hand.
+std::unique_ptr<LayoutForm> registerForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
+{
+    auto form = std::make_unique<MasterForm>();
+    form->rows = std::move(rows);
+    const bool monthly = r.monthlyRegister, blank = !monthly && r.blankRegister;
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->title = QStringLiteral("Employee Register");
+    l->page.width = 612;
+    l->page.height = 792;
+    if (monthly) std::swap(l->page.width, l->page.height);
+    l->page.leftMargin = l->page.rightMargin = l->page.topMargin = l->page.bottomMargin = 28;
+    l->rows = blank ? nullptr : form->rows.get();
+    l->bands.reserve(8);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, monthly ? 72 : 64);
+    h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120));
+    h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QString(), 260)).bold();
+    h.add(Element::label(QStringLiteral("qrlversion"), width - 150, 0, QString(), 150)).right();
+    h.add(Element::label(QStringLiteral("qrldate"), 0, 12, QString(), 120));
+    h.add(Element::label(QStringLiteral("qrltitle"), 130, 12, QStringLiteral("Employee Register"), 200)).bold();
+    h.add(Element::label(QStringLiteral("qrlfrom"), 0, 24, QString(), 120));
+    h.add(Element::label(QStringLiteral("qrlupdates"), width - 150, 12, QString(), 150)).right();
+    h.add(Element::label(QStringLiteral("qrlweek"), 130, 24,
+                         (monthly ? QStringLiteral("Month Ending ") : QStringLiteral("Week Ending ")) + QString(20, QLatin1Char('_')), 200));
+    if (!blank) h.add(Element::label(QStringLiteral("qrlphead"), 340, 24, QStringLiteral("Printed ") + r.scopeText, 200));
+    if (blank) {
+        h.add(Element::label(QStringLiteral("qrlbppt"), 0, 36, QStringLiteral("Pay Point ") + QString(20, QLatin1Char('_')), 160));
+        h.add(Element::label(QStringLiteral("qrlbcost"), 170, 36, QStringLiteral("Cost Centre ") + QString(20, QLatin1Char('_')), 160));
+    }
+    // The columns, then a box per day and the total.
+    const QStringList days = monthly ? QStringList() : QStringList{"Mon", "Tue", "Wed", "Thur", "Fri", "Sat", "Sun"};
+    const double captionTop = monthly ? 56 : 50;
+    const double dayStart = monthly ? 160 : 230, dayWidth = monthly ? (width - 160 - 40) / 31.0 : 34;
+    h.add(Element::label(QStringLiteral("qrlnumber"), 0, captionTop, blank ? QStringLiteral("Number") : QStringLiteral("Employee Number"), 45)).bold();
+    h.add(Element::label(QStringLiteral("qrlname"), 48, captionTop, QStringLiteral("Name"), 100)).bold();
+    if (!monthly) h.add(Element::label(QStringLiteral("qrlgrade"), 170, captionTop, QStringLiteral("Grade"), 40)).bold();
+    const int boxes = monthly ? 31 : 7;
+    for (int d = 0; d < boxes; ++d)
+        h.add(Element::label(QStringLiteral("qrld%1").arg(d + 1), dayStart + d * dayWidth, captionTop,
+                             monthly ? QString::number(d + 1) : days[d], dayWidth))
+            .centre();
+    h.add(Element::label(QStringLiteral("qrltotal"), dayStart + boxes * dayWidth, captionTop, QStringLiteral("Total"), 40)).bold();
+    if (blank) {
+        // Lines to write names on.
+        rep::Band& t = l->addBand(QStringLiteral("qrblank"), BandKind::Summary, 600);
+        for (int i = 0; i < 30; ++i) {
+            t.add(Element::label(QStringLiteral("qrldots%1").arg(i), 0, i * 20, QString(40, QLatin1Char('.')), 220));
+            Element box;
+            box.name = QStringLiteral("qrsbox%1").arg(i);
+            box.kind = rep::ElementKind::Rect;
+            box.left = dayStart;
+            box.top = i * 20;
+            box.width = (boxes + 1) * dayWidth + 6;
+            box.height = 16;
+            t.add(box);
+        }
+        form->QuickRep1 = l;
+        return form;
+    }
+    rep::Band& det = l->addBand(QStringLiteral("qrdetail"), BandKind::Detail, monthly ? 16 : 24);
+    det.add(Element::text(QStringLiteral("qrdnumber"), 0, 2, QStringLiteral("p5number"), 45));
+    if (monthly) {
+        det.add(Element::text(QStringLiteral("qrdname"), 48, 2, QStringLiteral("p5fullname"), 110));
+    } else {
+        det.add(Element::text(QStringLiteral("qrdname"), 48, 2, QStringLiteral("p5name"), 120));
+        det.add(Element::text(QStringLiteral("qrdfirst"), 48, 12, QStringLiteral("p5firstname"), 120));
+        det.add(Element::text(QStringLiteral("qrdgrade"), 170, 2, QStringLiteral("m1grade"), 40));
+    }
+    for (int d = 0; d <= boxes; ++d) {
+        Element box;
+        box.name = QStringLiteral("qrsday%1").arg(d + 1);
+        box.kind = rep::ElementKind::Rect;
+        box.left = dayStart + d * dayWidth;
+        box.top = 0;
+        box.width = d == boxes ? 40 : dayWidth;
+        box.height = monthly ? 16 : 24;
+        det.add(box);
+    }
+    addPptBands(*l, QStringLiteral("qrgroup"), {}, {}, 60, r.newPage, false);
+    if (monthly) l->element(QStringLiteral("qrlpptcount")).caption = QStringLiteral("Employees in Pay Point");
+    form->QuickRep1 = l;
+    return form;
+}
+
 } // namespace
 
 std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
@@ -1272,6 +1357,7 @@ std::unique_ptr<LayoutForm> masterFileForm(const MasterFileRequest& r, std::uniq
     // Option 30's spreadsheet is the basic master file; its printed forms are option 6's.
     if (r.option == 6 || (r.option == 30 && ctx().printmode != QLatin1String("E"))) return masterForm(r, std::move(rows));
     if (!masterFileOptionBuilt(r.option)) return nullptr;
+    if (r.option == 13) return registerForm(r, std::move(rows));
     return listForm(r.option, r, std::move(rows));
 }
 
@@ -1375,6 +1461,7 @@ bool runMasterFileReport(const MasterFileRequest& r, Progress* progress)
 {
     Context& c = ctx();
     if (!masterFileOptionBuilt(r.option)) return false;
+    if (r.option == 13 && c.printmode == QLatin1String("E")) return false;   // the register has no spreadsheet
     if (r.option == 25) {
         // The take-on sheet of every employee of the pay-point range; preview and PDF only.
         if (c.printmode == QLatin1String("E")) return false;

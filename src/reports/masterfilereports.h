@@ -1,7 +1,8 @@
 #pragma once
 // The master file reports' selection and run (options of "Master File Reports"), so far the
 // selection test of every selection and the options of masterFileOptionBuilt(): 1 "Address List",
-// 2 "Employee Numbers", 3 "Bank Details by Employee", 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
+// 2 "Employee Numbers", 3 "Bank Details by Employee", 13 "Employee Register" (weekly, monthly or
+// blank; no spreadsheet), 4 "Dates Report" (with its non-FDS form), 6 "Master File", 8
 // "Alphabetic Masterfile" (its heading names the order used) (also 30 in the preview and PDF modes), 7 "NEC Register",
 // 9 "Standard Wage Details", 12 "Employees by Cost Centre" and 24 "Uniforms by Cost Centre" (read for
 // the run, no cost master written), 14 "NSSA Register", 15 "Employees by Grade", 25 "Personal Details" (the take-on
@@ -63,6 +64,10 @@ struct MasterFileRequest {
     // (p7flag99), cell numbers as accounts for mobile money (p7flag100) and pay generated (p7flag87).
     bool printAbsent = true, jointAccounts = false, cellAccounts = false, payGenerated = false;
     QString skill;                                     // option 15: the skill code, empty for all
+    // Option 13: "Print in Landscape (Sideways)" gives the monthly register; otherwise "Print
+    // Blank Names" gives the blank one, else the weekly one.
+    bool monthlyRegister = false, blankRegister = false;
+    QString scopeText = QStringLiteral("Current Employees Only");   // the scope box's text
 };
 
 // What the selection test gives for one employee.

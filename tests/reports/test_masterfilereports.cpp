@@ -691,4 +691,42 @@ TEST_F(MasterFileRun, StaffOnMedicalAidWithTheirContributionsAndAllMedicalAids)
     EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvtpmaster")), before);
 }
 
+TEST_F(MasterFileRun, EmployeeRegisterWeeklyMonthlyOrBlank)
+{
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    struct Case {
+        bool monthly, blank;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {false, false, {"Week Ending", "Thur", "Moyo1", "Tendai", "Employees Printed"}, {"Month Ending"}},
+        {true, false, {"Month Ending", "31", "00003", "Employees in Pay Point"}, {"Thur"}},
+        {false, true, {"Week Ending", "Pay Point ____", "Cost Centre ____", "Sun"}, {"Moyo1"}},
+    };
+    for (const Case& k : cases) {
+        docs.clear();
+        MasterFileRequest r = request("All Staff");
+        r.option = 13;
+        r.monthlyRegister = k.monthly;
+        r.blankRegister = k.blank;
+        ASSERT_TRUE(runMasterFileReport(r));
+        ASSERT_EQ(docs.size(), 1u);
+        const QString text = rep::pageLines(docs[0], 0).join('\n');
+        for (const QString& s : k.present) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : k.absent) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
+    ctx().printmode = QStringLiteral("E");
+    MasterFileRequest r = request("All Staff");
+    r.option = 13;
+    EXPECT_FALSE(runMasterFileReport(r));
+}
+
 } // namespace

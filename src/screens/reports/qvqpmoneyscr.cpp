@@ -207,8 +207,10 @@ void Tqvqpmoney::optionClick(int no)
     if (!masterFileOptionBuilt(no) && no != 30) return;
     option_ = no;
     ctx().reportno = no;
-    // The dates report starts without the last pay date.
+    // The dates report starts without the last pay date, the register in landscape.
     if (no == 4) cmblastpd->setCurrentText(QStringLiteral("No"));
+    if (no == 13) cmblastpd->setCurrentText(QStringLiteral("Yes"));
+    if (no == 12 || no == 13 || no == 15) cmbnewpage->setCurrentText(QStringLiteral("No"));
     if (QRadioButton* b = buttons_[no]) b->setChecked(true);
     arrangePanel();
 }
@@ -230,10 +232,12 @@ void Tqvqpmoney::arrangePanel()
     lblselect->setVisible(option_ == 4 || option_ == 6);
     cmbselect->setVisible(option_ == 4 || option_ == 6);
     const bool nonFds = sel == QLatin1String("Non-FDS");
-    cmblastpd->setVisible(option_ == 4 && !nonFds);
-    lblsalary->setVisible((option_ == 4 || option_ == 6 || option_ == 14 || option_ == 23) && !nonFds);
-    lblsalary->setText(option_ == 4 ? QStringLiteral("Print Last Pay Date") : option_ == 23 ? QStringLiteral("Print Net Salary")
-                                                                                         : QStringLiteral("Print Salary/Rate/None"));
+    cmblastpd->setVisible((option_ == 4 || option_ == 13) && !nonFds);
+    lblsalary->setVisible((option_ == 4 || option_ == 6 || option_ == 13 || option_ == 14 || option_ == 23) && !nonFds);
+    lblsalary->setText(option_ == 4    ? QStringLiteral("Print Last Pay Date")
+                       : option_ == 13 ? QStringLiteral("Print in Landscape (Sideways)")
+                       : option_ == 23 ? QStringLiteral("Print Net Salary")
+                                       : QStringLiteral("Print Salary/Rate/None"));
     cmbsalary->setVisible((option_ == 6 || option_ == 14) && !nonFds);
     cmbnet->setVisible(option_ == 23);
     lblabsent->setVisible(option_ == 3);
@@ -242,7 +246,13 @@ void Tqvqpmoney::arrangePanel()
     absentBox->setVisible(option_ == 3);
     if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
     static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
-    cmbnewpage->setVisible(pageOptions.contains(option_));
+    // The register's box asks for blank names; it shows while the landscape box reads "Yes".
+    cmbnewpage->setVisible(pageOptions.contains(option_) || (option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes")));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+        l->setText(option_ == 13 ? QStringLiteral("Print Blank Names")
+                   : option_ == 12 ? QStringLiteral("Change Page for New Cost Centre")
+                   : option_ == 15 ? QStringLiteral("Change Page for New Grade")
+                                   : QStringLiteral("Change Page for New Pay Point"));
     buildFileName();
 }
 
@@ -393,6 +403,9 @@ MasterFileRequest Tqvqpmoney::request() const
     if (r.selection == QLatin1String("Employee Type")) r.optioncaption += QLatin1Char(' ') + cmbetype->currentText();
     r.selectioncaption = selectionCaptionOf(r, cmball->currentText());
     r.lastPaid = option_ == 4 && cmblastpd->currentText() == QLatin1String("Yes");
+    r.monthlyRegister = option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes");
+    r.blankRegister = option_ == 13 && cmbnewpage->currentText() == QLatin1String("Yes");
+    r.scopeText = cmball->currentText();
     const auto code = [&c](const QString& text) {
         for (int m = 1; m <= c.pmethodcount; ++m)
             if (c.pmethodlist[size_t(m)].name == text) return c.pmethodlist[size_t(m)].code;

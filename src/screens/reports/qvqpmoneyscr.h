@@ -2,7 +2,7 @@
 // "Master File Reports" (Tqvqpmoney): the listings of the employee master file, one option at a
 // time, narrowed by a selection, the staff scope, the options' own choices and the pay-point and
 // employee ranges; the run and the layouts are reports/masterfilereports.h. The buttons of the
-// options whose layouts are not built yet (13 the employee register, 26 the anniversaries) are disabled; 5 and
+// option whose layout is not built yet (26, the anniversaries) is disabled; 5 and
 // 11 are hidden. The option in force at start is 4 ("Dates Report") with "All Staff".
 //
 // Keys: F5 preview, F10 PDF, F8 the spreadsheet (each after its question), F1 shows or hides the
