@@ -360,33 +360,58 @@ const RowField kRowFields[] = {
 };
 } // namespace
 
+// The tables an option's layouts read beside the work row, the master file and the pay points.
+QStringList joinsOf(int option)
+{
+    switch (option) {
+    case 1: case 2: case 18: case 22: case 28: return {"p"};
+    case 3: return {"p", "bk", "br", "mt", "mm", "pm"};
+    case 14: case 30: return {"d", "p"};
+    case 17: return {"d", "u"};
+    case 20: return {"ma", "ms"};
+    case 23: return {"bk", "br", "ubk", "ubr", "mt"};
+    case 27: return {"d", "ms", "mo"};
+    default: return {"d"};
+    }
+}
+
 std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool pass)
 {
+    // Only the tables the option reads are joined; a field of another table reads empty.
+    const QStringList joins = QStringList{"w", "m", "pp"} + joinsOf(r.option);
     QStringList fields, columns;
+    std::vector<bool> numbers;
     for (const RowField& f : kRowFields) {
+        const QString alias = f.alias ? QString::fromLatin1(f.alias) : QStringLiteral("mo");
+        if (!joins.contains(alias)) continue;
         fields << QString::fromLatin1(f.name ? f.name : f.field);
-        columns << (f.alias ? QString::fromLatin1(f.alias) + QLatin1Char('.') + QString::fromLatin1(f.field) : QString::fromLatin1(f.field));
+        columns << (f.alias ? alias + QLatin1Char('.') + QString::fromLatin1(f.field) : QString::fromLatin1(f.field));
+        numbers.push_back(f.number);
     }
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     QVariantList binds{ctx().c2comp};
+    static const std::pair<const char*, const char*> kJoins[] = {
+        {"d", "left join qvdates d on d.d3comp = w.p5comp and d.d3number = w.p5number "},
+        {"p", "left join qvpersonal p on p.p6comp = w.p5comp and p.p6number = w.p5number "},
+        {"ma", "left join qvmedaid ma on ma.m4comp = m.m1comp and ma.m4medaid = m.m1medaid "},
+        {"ms", "left join qvmscheme ms on ms.m6comp = m.m1comp and ms.m6medaid = m.m1medaid and ms.m6scheme = m.m1mscheme "},
+        {"u", "left join qvuniform u on u.u1comp = w.p5comp and u.u1number = w.p5number "},
+        {"bk", "left join qvbnk bk on bk.b3comp = m.m1comp and bk.b3bank = m.m1bank "},
+        {"br", "left join qvbranch br on br.b1comp = m.m1comp and br.b1bank = m.m1bank and br.b1branch = m.m1branch "},
+        {"ubk", "left join qvbnk ubk on ubk.b3comp = m.m1comp and ubk.b3bank = m.m1nstbank "},
+        {"ubr", "left join qvbranch ubr on ubr.b1comp = m.m1comp and ubr.b1bank = m.m1nstbank and ubr.b1branch = m.m1nstbranch "},
+        {"mt", "left join qvmtd mt on mt.m3comp = w.p5comp and mt.m3number = w.p5number "},
+        {"mm", "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "},
+        {"pm", "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "},
+        {"mo", "left join qvmoney mo on mo.m2comp = w.p5comp and mo.m2number = w.p5number "},
+    };
     // A missing personal record reads empty; none is made.
     QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                   QStringLiteral(" from qvpmaster w join qvmaster m on m.m1comp = w.p5comp and m.m1number = w.p5number "
-                                 "left join qvdates d on d.d3comp = w.p5comp and d.d3number = w.p5number "
-                                 "left join qvpersonal p on p.p6comp = w.p5comp and p.p6number = w.p5number "
-                                 "left join qvppt pp on pp.p1comp = w.p5comp and pp.p1ppt = w.p5ppt "
-                                 "left join qvmedaid ma on ma.m4comp = m.m1comp and ma.m4medaid = m.m1medaid "
-                                 "left join qvmscheme ms on ms.m6comp = m.m1comp and ms.m6medaid = m.m1medaid and ms.m6scheme = m.m1mscheme "
-                                 "left join qvuniform u on u.u1comp = w.p5comp and u.u1number = w.p5number "
-                                 "left join qvbnk bk on bk.b3comp = m.m1comp and bk.b3bank = m.m1bank "
-                                 "left join qvbranch br on br.b1comp = m.m1comp and br.b1bank = m.m1bank and br.b1branch = m.m1branch "
-                                 "left join qvbnk ubk on ubk.b3comp = m.m1comp and ubk.b3bank = m.m1nstbank "
-                                 "left join qvbranch ubr on ubr.b1comp = m.m1comp and ubr.b1bank = m.m1nstbank and ubr.b1branch = m.m1nstbranch "
-                                 "left join qvmtd mt on mt.m3comp = w.p5comp and mt.m3number = w.p5number "
-                                 "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
-                                 "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
-                                 "left join qvmoney mo on mo.m2comp = w.p5comp and mo.m2number = w.p5number "
-                                 "where w.p5comp = ? and w.p5number <> '99999'");
+                                 "left join qvppt pp on pp.p1comp = w.p5comp and pp.p1ppt = w.p5ppt ");
+    for (const auto& [alias, join] : kJoins)
+        if (joins.contains(QString::fromLatin1(alias))) sql += QString::fromLatin1(join);
+    sql += QStringLiteral("where w.p5comp = ? and w.p5number <> '99999'");
     if (pass) sql += QStringLiteral(" and w.p5fmedaid = 'Y'");
     // The staff on medical aid: the current ones paying it, absentees left out.
     if (r.option == 27)
@@ -420,14 +445,14 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (kRowFields[i].number)
+            if (numbers[size_t(i)])
                 v = v.isNull() ? 0.0 : v.toDouble();
             else if (v.typeId() == QMetaType::QString)
                 v = trimmed(v);
             row << v;
         }
-        if (ages) row[ageAt] = q.value(runAge).toInt();
-        if (worked) row[workedAt] = q.value(runWorked).toInt();
+        if (ages && ageAt >= 0) row[ageAt] = q.value(runAge).toInt();
+        if (worked && workedAt >= 0) row[workedAt] = q.value(runWorked).toInt();
         rows->append(row);
     }
     return rows;
