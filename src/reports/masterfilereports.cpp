@@ -636,7 +636,6 @@ struct ListLayout {
     QString className, printTitle, sheetTitle;
     std::vector<ListCol> printed, sheet;
     QStringList sums;          // fields summed in the pay-point footer and the summary
-    bool sheetPptColumns = true;   // (unused: every sheet names its own columns)
     bool grouped = true;           // by pay point; the ID list is one list in ID order
     // Grouped by another field (cost centre, grade): its code and description fields, the words of
     // its footer ("Employees Printed for").
