@@ -644,6 +644,15 @@ struct ListLayout {
     QString heading;           // a heading line of both layouts (the NEC register's company council)
 };
 
+ListLayout listHead(const QString& className, const QString& printTitle, const QString& sheetTitle)
+{
+    ListLayout l;
+    l.className = className;
+    l.printTitle = printTitle;
+    l.sheetTitle = sheetTitle;
+    return l;
+}
+
 QString field(const rep::RowSource& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
 
 QVariant sexWord(const rep::RowSource& r) { return field(r, "m1sex") == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"); }
@@ -696,7 +705,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
     const ListCol ppt = col("Pay Point", "p5ppt"), desc = col("Desc", "p1desc");
     switch (option) {
     case 1: {
-        l = {QStringLiteral("Tqvqpname"), QStringLiteral("Name and Address List"), QStringLiteral("Name and Address List"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpname"), QStringLiteral("Name and Address List"), QStringLiteral("Name and Address List"));
         ListCol a1 = col("Address 1", "p6addr1", 120), a3 = col("Address 3", "p6addr3", 120);
         a1.under = QStringLiteral("p6addr2");
         a3.under = QStringLiteral("p6addr4");
@@ -707,7 +716,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 2: {
-        l = {QStringLiteral("Tqvqpnumber"), QStringLiteral("Employee Numbers Report"), QStringLiteral("Employee Numbers Report"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpnumber"), QStringLiteral("Employee Numbers Report"), QStringLiteral("Employee Numbers Report"));
         const QString nec = c.c2country == QLatin1String("Ken") || c.c2country == QLatin1String("Zam") ? QStringLiteral("PIN") : QStringLiteral("NEC");
         const QString nssa = c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption;
         const bool pension = c.c2autopension != QLatin1String("Z"), medaid = c.c2automedaid != QLatin1String("Z");
@@ -731,7 +740,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 3: {
-        l = {QStringLiteral("Tqvqpbank"), QStringLiteral("Bank Details by Employee"), QStringLiteral("Employee Banking Details"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpbank"), QStringLiteral("Bank Details by Employee"), QStringLiteral("Employee Banking Details"));
         l.heading = QStringLiteral("Payment Method ") + r.pmethodText;
         const bool joint = r.jointAccounts, net = r.payGenerated;
         const bool mobile = r.pmethod == QLatin1String("E") || r.pmethod == QLatin1String("T") || r.pmethod == QLatin1String("M");
@@ -789,7 +798,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
     case 4: {
         const bool nonFds = r.selection == QLatin1String("Non-FDS");
         const bool etype = r.selection == QLatin1String("Employee Type");
-        l = {QStringLiteral("Tqvqpdate"), QStringLiteral("Employee Dates Report"), QStringLiteral("Employee Dates Report"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpdate"), QStringLiteral("Employee Dates Report"), QStringLiteral("Employee Dates Report"));
         l.heading = r.selectioncaption;
         const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
         ListCol printedId = col("", "m1idno", 60), sheetId = col("", "m1idno");
@@ -829,7 +838,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 7: {
-        l = {QStringLiteral("Tqvqsnecreg"), QStringLiteral("NEC Register"), QStringLiteral("NEC Register"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqsnecreg"), QStringLiteral("NEC Register"), QStringLiteral("NEC Register"));
         // The employee's council when it is not the company's.
         const QString companyNec = c.c2nec.trimmed();
         const auto necIfDiff = [companyNec](const rep::RowSource& x) {
@@ -848,7 +857,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         // The heading names the order the rows are in.
         const QString heading = r.firstNameOrder ? QStringLiteral("Masterfile Report in First Name Order")
                                                  : QStringLiteral("Masterfile Report in Surname Order");
-        l = {QStringLiteral("Tqvqalfa"), heading, heading, {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqalfa"), heading, heading);
         l.grouped = false;
         const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
         const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
@@ -874,7 +883,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
     }
     case 30:
         // The basic master file spreadsheet (the printed forms are option 6's).
-        l = {QStringLiteral("Tqvqpmaster"), QStringLiteral("Basic Masterfile Report"), QStringLiteral("Basic Masterfile Report"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpmaster"), QStringLiteral("Basic Masterfile Report"), QStringLiteral("Basic Masterfile Report"));
         l.grouped = false;
         l.sheet = {col("Pay Point", "m1ppt"),     col("Cost Centre", "m1cost"), col("Employee Number", "m1number"), col("First Name", "m1first"),
                    col("Last Name", "m1name"),    col("ID Number", "m1idno"),   col("TIN Number", "m1tinno"),      col("Date of Birth", "d3birth"),
@@ -883,7 +892,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.printed = l.sheet;
         break;
     case 9: {
-        l = {QStringLiteral("Tqvqpminwage"), QStringLiteral("Standard Wages by Employee"), QStringLiteral("Standard Wages by Employee"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpminwage"), QStringLiteral("Standard Wages by Employee"), QStringLiteral("Standard Wages by Employee"));
         // Salaried companies show the salary, wage companies the rate.
         const char* pay = c.c2sw.trimmed() == QLatin1String("W") ? "m1rate" : "m1salary";
         const auto yesNo = [](const char* f) {
@@ -905,9 +914,9 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
     case 12:
     case 24: {
         const bool uniforms = option == 24;
-        l = {uniforms ? QStringLiteral("Tqvqunicost") : QStringLiteral("Tqvqpcostmaster"),
-             uniforms ? QStringLiteral("Uniform Sizes by Cost Centre") : QStringLiteral("Masterfile Report by Cost Centre"),
-             uniforms ? QStringLiteral("Uniforms by Cost Centre") : QStringLiteral("Masterfile by Cost Centre"), {}, {}, {}, true};
+        l = listHead(uniforms ? QStringLiteral("Tqvqunicost") : QStringLiteral("Tqvqpcostmaster"),
+                     uniforms ? QStringLiteral("Uniform Sizes by Cost Centre") : QStringLiteral("Masterfile Report by Cost Centre"),
+                     uniforms ? QStringLiteral("Uniforms by Cost Centre") : QStringLiteral("Masterfile by Cost Centre"));
         l.groupField = QStringLiteral("m1cost");
         l.groupDesc = QStringLiteral("c1desc");
         l.groupWords = QStringLiteral("Employees Printed for");
@@ -951,7 +960,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 15: {
-        l = {QStringLiteral("Tqvqpgrademaster"), QStringLiteral("Masterfile Report by Grade"), QStringLiteral("Masterfile Report by Grade"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpgrademaster"), QStringLiteral("Masterfile Report by Grade"), QStringLiteral("Masterfile Report by Grade"));
         l.groupField = QStringLiteral("m1grade");
         l.groupDesc = QStringLiteral("g1desc");
         l.groupWords = QStringLiteral("Employees Printed for Grade");
@@ -985,7 +994,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 14: {
-        l = {QStringLiteral("Tqvqsnssareg"), QStringLiteral("NSSA Register"), QStringLiteral("NSSA Register"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqsnssareg"), QStringLiteral("NSSA Register"), QStringLiteral("NSSA Register"));
         l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 70), col("First Name", "m1first", 55), col("NSSA Number", "m1nssano", 60),
                      col("ID Number", "m1idno", 65), col("Date of Birth", "d3birth", 48), calc("Gender", sexWord, 35),
                      col("Spouse's Name", "p6spouse", 70), col("Start Date", "d3start", 48), col("End Date", "d3end", 48),
@@ -996,7 +1005,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 16: {
-        l = {QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by ID Number "), QStringLiteral("Employee by ID Number "), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by ID Number "), QStringLiteral("Employee by ID Number "));
         l.grouped = false;
         const auto duplicate = [](const rep::RowSource& x) {
             const int seq = x.value(QStringLiteral("i2seq")).toInt();
@@ -1013,8 +1022,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 23: {
-        l = {QStringLiteral("Tqvqpacno"), QStringLiteral("Employee by Bank Account Number "), QStringLiteral("Employee by Bank Account Number "),
-             {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpacno"), QStringLiteral("Employee by Bank Account Number "), QStringLiteral("Employee by Bank Account Number "));
         l.heading = QStringLiteral("Pay Method ") + r.pmethodText + QStringLiteral(" & US$ Pay Method ") + r.usdpmethodText;
         const auto which = [](const char* local) {
             return [local](const rep::RowSource& x) { return QVariant(field(x, "m1whichacnt") == QLatin1String("Y") ? QStringLiteral("US$") : QString::fromLatin1(local)); };
@@ -1040,7 +1048,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 29: {
-        l = {QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by TIN Number"), QStringLiteral("Employee by Tin Number "), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by TIN Number"), QStringLiteral("Employee by Tin Number "));
         l.heading = r.optioncaption;
         l.printed = {col("Tin Number", "m1tinno", 60), col("Employee Number", "m1number", 40), col("Surname", "m1name", 70),
                      col("First Name", "m1first", 55), col("Pay Point", "m1ppt", 25), col("", "p1desc", 70),
@@ -1051,7 +1059,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 17:
-        l = {QStringLiteral("Tqvqpuniform"), QStringLiteral("Employee Uniform List"), QStringLiteral("Employee Uniform List"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpuniform"), QStringLiteral("Employee Uniform List"), QStringLiteral("Employee Uniform List"));
         l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 90), col("Id Number", "m1idno", 70), col("Grade", "m1grade", 40),
                      col("Shoes", "u1shoes", 35), col("Overalls", "u1overalls", 35), col("Hats", "u1hat", 35), col("Shirt", "u1shirt", 35),
                      col("Boots", "u1boots", 35), col("Gloves", "u1gloves", 35)};
@@ -1061,7 +1069,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("Gloves", "u1gloves")};
         break;
     case 18:
-        l = {QStringLiteral("Tqvqppersonalnos"), QStringLiteral("Personal Numbers Report"), QStringLiteral("Personal Numbers Report"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqppersonalnos"), QStringLiteral("Personal Numbers Report"), QStringLiteral("Personal Numbers Report"));
         l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 80), col("First Name", "p5firstname", 60),
                      col("ID Number", "m1idno", 65),
                      calc("Resident", [](const rep::RowSource& x) { return QVariant(field(x, "p6visatype") == QLatin1String("N") ? "No" : "Yes"); }, 40),
@@ -1073,7 +1081,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("Cell", "p6cell")};
         break;
     case 19: {
-        l = {QStringLiteral("Tqvqpjustdate"), QStringLiteral("Personal Dates"), QStringLiteral("Personal Dates"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpjustdate"), QStringLiteral("Personal Dates"), QStringLiteral("Personal Dates"));
         const auto absent = [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); };
         l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 70),     col("First Name", "m1first", 55),
                      col("Start Date", "d3start", 48),       col("Years Worked", "d3worked", 30), col("Date of Birth", "d3birth", 48),
@@ -1086,7 +1094,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 20:
-        l = {QStringLiteral("Tqvqpmscheme"), QStringLiteral("Employee Medical Schemes Report"), QStringLiteral("Employee Medical Schemes"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpmscheme"), QStringLiteral("Employee Medical Schemes Report"), QStringLiteral("Employee Medical Schemes"));
         l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 80), col("First name", "m1first", 60),
                      col("Medical Aid Number", "m1medaidno", 65), col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35),
                      col("Medical Aid", "m1medaid", 30), col("", "m4name", 90), col("Medical Scheme", "m1mscheme", 30), col("", "m6desc", 90)};
@@ -1095,7 +1103,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("Name", "m6desc")};
         break;
     case 21:
-        l = {QStringLiteral("Tqvqpcontract"), QStringLiteral("Employee Contract Dates Report"), QStringLiteral("Contract Dates "), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpcontract"), QStringLiteral("Employee Contract Dates Report"), QStringLiteral("Contract Dates "));
         l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 90), col("First Name", "m1first", 70),
                      col("ID Number", "m1idno", 70), col("Grade", "m1grade", 40), col("Start Contract", "d3contract", 55), col("End Date", "d3end", 55)};
         l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("FirstName", "m1first"), col("Start Contract", "d3contract"),
@@ -1103,7 +1111,8 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    col("ID No", "m1idno")};
         break;
     case 22:
-        l = {QStringLiteral("Tqvqpgender"), QStringLiteral("Gender (Sex) Report"), QStringLiteral("Gender Report"), {}, {}, {QStringLiteral("m1salary")}, true};
+        l = listHead(QStringLiteral("Tqvqpgender"), QStringLiteral("Gender (Sex) Report"), QStringLiteral("Gender Report"));
+        l.sums = {QStringLiteral("m1salary")};
         l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 90), col("First Name", "p5firstname", 70),
                      calc("Sex", sexWord, 40), col("Salary", "m1salary", 60, "###,###,##0"), calc("Marital Status", maritalWord, 60),
                      col("Number of Children", "p6kids", 40)};
@@ -1114,7 +1123,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
     case 27: {
         // Every staff member on medical aid; " All Medical Aids" and no pay-point header in the
         // spreadsheet, whatever another screen left.
-        l = {QStringLiteral("Tqvqpmedaid"), QStringLiteral("Staff on Medical Aid"), QStringLiteral("Staff on Medical Aid"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpmedaid"), QStringLiteral("Staff on Medical Aid"), QStringLiteral("Staff on Medical Aid"));
         l.heading = QStringLiteral(" All Medical Aids");
         const QString money = QStringLiteral("###,###,##0.##");
         l.printed = {col("Number", "m1number", 36), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Grade", "m1grade", 30),
@@ -1138,7 +1147,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 28:
-        l = {QStringLiteral("Tqvqpemail"), QStringLiteral("Email Addresses"), QStringLiteral("Email Addresses"), {}, {}, {}, true};
+        l = listHead(QStringLiteral("Tqvqpemail"), QStringLiteral("Email Addresses"), QStringLiteral("Email Addresses"));
         l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
                      col("Email", "p6longemail", 150), col("Business Email", "p6bemail", 120), col("Cell Number", "p6cell", 60),
                      col("WhatsApp Number", "p6whatsapp", 60)};

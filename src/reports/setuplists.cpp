@@ -23,6 +23,10 @@ const QString kRate = QStringLiteral("###,###,###.####");
 
 // One column: its caption, the field it reads (lower case) and its display mask.
 struct Col {
+    Col(const char* c, const char* f, const QString& m = QString(), double w = 70)
+        : caption(QString::fromLatin1(c)), field(QString::fromLatin1(f)), mask(m), width(w)
+    {
+    }
     QString caption;
     QString field;
     QString mask;
@@ -144,11 +148,11 @@ ListDef definition(int list, bool departments)
                             "and a2cost = d7dept where d7comp = ? order by d7dept, a2ad, a2code"),
              {"d7dept", "d7desc", "a2ad", "a2code", "a2desc", "a2acnt"}, {}, {}, {}, {}, {}};
         d.groupField = QStringLiteral("d7dept");
-        d.groupCols = {{"Department", "d7dept", {}, 70}, {QString(), "d7desc", {}, 200}};
+        d.groupCols = {{"Department", "d7dept", {}, 70}, {"", "d7desc", {}, 200}};
         d.detailWhen = QStringLiteral("a2ad");
-        d.printed = {{"Record", "a2ad", {}, 40},  {"Type", QStringLiteral("=type"), {}, 110}, {"Code", "a2code", {}, 40},
+        d.printed = {{"Record", "a2ad", {}, 40},  {"Type", "=type", {}, 110}, {"Code", "a2code", {}, 40},
                      {"Description", "a2desc", {}, 130}, {"Account Number", "a2acnt", {}, 80}};
-        d.sheet = {{"Department", "d7dept"}, {"Name", "d7desc"}, {"Type", "a2ad"}, {"Description", QStringLiteral("=type")},
+        d.sheet = {{"Department", "d7dept"}, {"Name", "d7desc"}, {"Type", "a2ad"}, {"Description", "=type"},
                    {"Code", "a2code"},       {"Desc", "a2desc"}, {"Acnt", "a2acnt"}};
         break;
     default:
