@@ -7,6 +7,9 @@
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvexreportscr.h"
+#include "screens/reports/qvereportscr.h"
+#include "screens/reports/qvqrsetupscr.h"
+#include "screens/reports/qvqpmoneyscr.h"
 #include "screens/reports/qvytdscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/payroll/payrollscreens.h"
@@ -57,6 +60,9 @@ void installAppScreens()
     installYtdEnquiryScreens(); // the year-to-date totals enquiries
     installPayRunCheckScreens();   // the pay-run check listings (YTD transactions)
     installUserReportScreen();  // the user report runner
+    installDefineReportScreen(); // the user report definitions
+    installSetupListsScreen();   // the set-up file lists
+    installMasterFileScreen();   // the master file reports
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

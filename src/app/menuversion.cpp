@@ -18,6 +18,7 @@
 #include "db/upgradefinish.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "reports/reportdefs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -257,6 +258,12 @@ void installMenuServices()
         log.d17logbackup = [] { d17logbackup(); };
     if (!log.d18brelcovelogbackup)
         log.d18brelcovelogbackup = [] { d18brelcovelogbackup(); };
+    // The user report items: a company's first use gets the sample layouts, so there is always a
+    // list to show.
+    h.anyUserLayouts = [] {
+        h02anyreports();
+        return ctx().anyrows == QLatin1String("Y");
+    };
     h.b01version = [] { butversionClick(showVersionText); };
     h.backupDatabase = [] { BackupDatabase(frontDialog()); };
     h.backupReminder = [] { backupReminder(frontDialog()); };

@@ -2,6 +2,7 @@
 
 #include "codes/codetables.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -33,6 +34,52 @@ QString sign(Table& t, const QString& field)
 constexpr int kStoredWidths = 10;
 constexpr int kWideColumnsTo = 13;
 constexpr int kWideWidth = 60;
+constexpr int kSampleColumns = 8;
+
+struct Sample {
+    int number;
+    const char* name;
+    int fields[kSampleColumns][2];   // field type, code
+};
+
+// The sample input layouts of a company's first use of the definitions.
+const Sample kSamples[] = {
+    {3, "Employee Takeon", {{7, 0}, {2, 21}, {2, 22}, {2, 23}, {1, 1}, {1, 2}, {1, 21}, {1, 22}}},
+    {10, "New Employee Details", {{4, 6}, {4, 17}, {4, 7}, {6, 1}, {4, 8}, {4, 15}, {4, 16}, {4, 9}}},
+    {11, "Basic Employee Details", {{4, 18}, {4, 7}, {4, 8}, {4, 16}, {6, 1}, {4, 13}, {6, 2}, {4, 22}}},
+    {12, "Standard TxtaCash", {{4, 4}, {4, 6}, {4, 17}, {6, 1}, {4, 7}, {4, 19}, {0, 0}, {0, 0}}},
+};
+
+int companyDefinitions(Database& db)
+{
+    return db.scalar(QStringLiteral("select count(*) from QVREPORT where R2COMP = ?"), {ctx().c2comp}).toInt();
+}
+
+// Inserts the company's definition `number` with type "M" and columns 1 to 8 unless it has one;
+// true when written. Inside the caller's transaction.
+bool insertSample(Database& db, int number, const QString& name, const int (&fields)[kSampleColumns][2])
+{
+    const QVariantList key{ctx().c2comp, number};
+    if (db.scalar(QStringLiteral("select count(*) from QVREPORT where R2COMP = ? and R2REPNO = ?"), key).toInt() > 0) return false;
+    QStringList names{QStringLiteral("R2COMP"), QStringLiteral("R2REPNO"), QStringLiteral("R2NAME"), QStringLiteral("R2MY")};
+    QVariantList values = key;
+    values << name.left(30) << QStringLiteral("M");
+    for (int i = 1; i <= kSampleColumns; ++i) {
+        names << QStringLiteral("R2FTYPE%1").arg(i) << QStringLiteral("R2CODE%1").arg(i);
+        values << fields[i - 1][0] << fields[i - 1][1];
+    }
+    db.exec(QStringLiteral("insert into QVREPORT (") + names.join(QStringLiteral(", ")) + QStringLiteral(") values (?") +
+                QStringLiteral(", ?").repeated(names.size() - 1) + QStringLiteral(")"),
+            values);
+    return true;
+}
+
+// The component reads the rows written by statements.
+void reopenReports()
+{
+    Table& t = dm().qvreporttbl;
+    if (t.isActive()) t.refresh();
+}
 
 } // namespace
 
@@ -104,6 +151,37 @@ void h04repnames()
         col.signb = sign(t, QStringLiteral("r2bsign") + n);
     }
     if (c.reportno < 100) reportdefvars().singlecolumn = kN;
+}
+
+void h02anyreports()
+{
+    dm().qvreporttbl.ensureOpen();
+    h163createlayouts();
+    ctx().anyrows = kY;
+}
+
+void h163createlayouts()
+{
+    Database& db = dm().ibquorin;
+    if (companyDefinitions(db) > 0) return;
+    RunTransaction run;
+    for (const Sample& s : kSamples) insertSample(db, s.number, QString::fromLatin1(s.name), s.fields);
+    run.commit();
+    reopenReports();
+}
+
+void h181createreport()
+{
+    const UserReportDef& d = userreportdef();
+    int fields[kSampleColumns][2];
+    for (int i = 1; i <= kSampleColumns; ++i) {
+        fields[i - 1][0] = d.column[std::size_t(i)].fieldtype;
+        fields[i - 1][1] = d.column[std::size_t(i)].code;
+    }
+    RunTransaction run;
+    insertSample(dm().ibquorin, ctx().reportno, d.repname, fields);
+    run.commit();
+    reopenReports();
 }
 
 } // namespace qv

@@ -64,4 +64,16 @@ void h04locatereport();
 // read as 0, empty signs as "+"; widths 11 to 13 are 60 and 14, 15 have none.
 void h04repnames();
 
+// h02anyreports: a company without any definition gets the sample layouts first
+// (h163createlayouts); anyrows is "Y" afterwards in every case.
+void h02anyreports();
+// h163createlayouts: when the company has no definition at all, writes the sample input layouts
+// 3 "Employee Takeon", 10 "New Employee Details", 11 "Basic Employee Details" and 12 "Standard
+// TxtaCash" (type "M", columns 1 to 8), in one transaction; a company with any definition gets
+// nothing, also when those numbers are missing.
+void h163createlayouts();
+// h181createreport: writes the definition in hand (name, type "M", field types and codes of
+// columns 1 to 8) under reportno, only when the company has no definition of that number.
+void h181createreport();
+
 } // namespace qv

@@ -173,6 +173,7 @@ QByteArray csvBytes(const Document& doc)
         line.clear();
         for (size_t k = 0; k < cells.size(); ++k) {
             if (k) line += QLatin1Char(',');
+            // A quote inside a cell is doubled, so the cell reads back whole.
             line += QLatin1Char('"');
             if (cells[k].contains(QLatin1Char('"'))) line += QString(cells[k]).replace(QLatin1Char('"'), QStringLiteral("\"\""));
             else line += cells[k];

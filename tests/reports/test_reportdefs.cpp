@@ -5,6 +5,7 @@
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -128,6 +129,78 @@ TEST_F(ReportDefs, ANumberIsFoundOnlyAmongTheCompanysRowsAndAMissingOneKeepsTheD
     h04locatereport();
     EXPECT_EQ(ctx().foundflag, QStringLiteral("Y"));
     EXPECT_EQ(userreportdef().repname, QStringLiteral("ABC 77"));
+}
+
+// The company's definitions, as "number name type t1/c1 ... t8/c8" lines.
+QStringList samples(const QString& comp)
+{
+    QStringList out;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select R2REPNO, R2NAME, R2MY, R2FTYPE1, R2CODE1, R2FTYPE2, R2CODE2, R2FTYPE3, R2CODE3, R2FTYPE4, R2CODE4, "
+                       "R2FTYPE5, R2CODE5, R2FTYPE6, R2CODE6, R2FTYPE7, R2CODE7, R2FTYPE8, R2CODE8, R2FTYPE9 from QVREPORT "
+                       "where R2COMP = ? order by R2REPNO"),
+        {comp});
+    while (q.next()) {
+        QString line = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().trimmed() + QLatin1Char(' ') + q.value(2).toString();
+        for (int i = 0; i < 8; ++i) line += QLatin1Char(' ') + q.value(3 + 2 * i).toString() + QLatin1Char('/') + q.value(4 + 2 * i).toString();
+        line += QLatin1Char(' ') + (q.value(19).isNull() ? QStringLiteral("-") : q.value(19).toString());
+        out << line;
+    }
+    return out;
+}
+
+class SampleLayouts : public qvtest::CompanyTest {};
+
+TEST_F(SampleLayouts, ACompanyWithoutDefinitionsGetsTheFourSamplesAndAnotherCompanyNothing)
+{
+    // The other company's rows do not count as this company's.
+    exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME) values ('XYZ', 21, 'Theirs')"));
+    const QStringList before = samples(QStringLiteral("XYZ"));
+    ctx().anyrows = QStringLiteral("N");
+    ctx().exportno = 3;   // a number left in hand does not stop the samples
+    h02anyreports();
+    EXPECT_EQ(ctx().anyrows, QStringLiteral("Y"));
+    const QStringList expected{
+        "3 Employee Takeon M 7/0 2/21 2/22 2/23 1/1 1/2 1/21 1/22 -",
+        "10 New Employee Details M 4/6 4/17 4/7 6/1 4/8 4/15 4/16 4/9 -",
+        "11 Basic Employee Details M 4/18 4/7 4/8 4/16 6/1 4/13 6/2 4/22 -",
+        "12 Standard TxtaCash M 4/4 4/6 4/17 6/1 4/7 4/19 0/0 0/0 -",
+    };
+    EXPECT_EQ(samples(QStringLiteral("ABC")), expected);
+    EXPECT_EQ(samples(QStringLiteral("XYZ")), before);
+    // The component sees them: the input-layout list starts on 3.
+    reportdefvars().replistmode = QStringLiteral("U");
+    h03firstreport();
+    EXPECT_EQ(userreportdef().exportno, 3);
+    EXPECT_EQ(userreportdef().repname, QStringLiteral("Employee Takeon"));
+}
+
+TEST_F(SampleLayouts, ACompanyWithAnyDefinitionGetsNoneEvenWhenTheSampleNumbersAreMissing)
+{
+    exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME, R2MY) values ('ABC', 25, 'Mine', 'P')"));
+    h02anyreports();
+    EXPECT_EQ(ctx().anyrows, QStringLiteral("Y"));
+    EXPECT_EQ(samples(QStringLiteral("ABC")), QStringList{"25 Mine P 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 -"});
+}
+
+TEST_F(SampleLayouts, CreateReportWritesTheNumberInHandOnlyWhenItIsFree)
+{
+    exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME, R2MY) values ('ABC', 40, 'Kept', 'Y')"));
+    UserReportDef& d = userreportdef();
+    d = UserReportDef{};
+    d.repname = QStringLiteral("Written");
+    d.column[1] = {4, 17};
+    d.column[2] = {6, 2};
+    d.column[9] = {9, 10};   // beyond the eight columns a sample holds
+    // The number tested is the one written, whatever exportno holds.
+    ctx().exportno = 40;
+    ctx().reportno = 41;
+    h181createreport();
+    ctx().exportno = 41;
+    ctx().reportno = 40;
+    h181createreport();
+    EXPECT_EQ(samples(QStringLiteral("ABC")),
+              (QStringList{"40 Kept Y 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 -", "41 Written M 4/17 6/2 0/0 0/0 0/0 0/0 0/0 0/0 -"}));
 }
 
 } // namespace

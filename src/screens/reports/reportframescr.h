@@ -65,7 +65,7 @@ protected:
     // A Yes/No box's text made "Yes" or "No" (any other text "No").
     static void settleYesNo(QComboBox* box);
     // Rebuilds the output file name from fileTitle() and shows it with the folders.
-    void buildFileName();
+    virtual void buildFileName();
     // Shows the run's counts.
     void showCounts(const FrameCounts& n);
 

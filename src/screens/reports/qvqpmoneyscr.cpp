@@ -1,0 +1,458 @@
+#include "screens/reports/qvqpmoneyscr.h"
+
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/paymethods.h"
+#include "common/sharedvars.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "reports/masterfilereports.h"
+#include "reports/reportcatalogues.h"
+#include "reports/reportheads.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qv {
+
+namespace {
+
+struct Option {
+    int no;
+    const char* button;
+    const char* caption;
+};
+
+const Option kOptions[] = {
+    {1, "rdbname", "Address List"},          {2, "rdbnumbers", "Employee Numbers"},      {3, "rdbbank", "Bank Details by Employee"},
+    {4, "rdbdates", "Dates Report"},         {5, "rdbfamily", "Family Details"},         {6, "rdbmaster", "Master File"},
+    {7, "rdbnecreg", "NEC Register"},        {8, "rddbalpha", "Alphabetic Masterfile"},  {9, "rdbminwage", "Standard Wage Details"},
+    {11, "rdbtfr", "Company Bank Details"},  {12, "rdbcost", "Employees by Cost Centre"}, {13, "rdberegister", "Employee Register"},
+    {14, "rdbnssa", "NSSA Register"},        {15, "rdbgrade", "Employees by Grade"},     {16, "rdbidno", "Employees by ID No"},
+    {17, "rdbuniform", "Uniform List"},      {18, "rdbpersonal", "Personal Numbers"},    {19, "rdbpdates", "Personal Dates"},
+    {20, "rdbmscheme", "Medical Aid Schemes"}, {21, "rdbcontract", "Contract Dates Report"}, {22, "rdbgender", "Gender Report"},
+    {23, "rdbacno", "Bank Acnt Numbers"},    {24, "rdbunicost", "Uniforms by Cost Centre"}, {25, "rdppdetails", "Personal Details"},
+    {26, "rdbanniversary", "Anniversary Dates"}, {27, "rdbemedaid", "Medical Aid Staff"}, {28, "rdbemail", "Email + Cell Numbers"},
+    {29, "rdbtibnno", "Employees by TIN No"}, {30, "rdbbasic", "Basic Master File"},
+};
+
+const QStringList kSelections{"Absent", "Age", "Age at Year End", "All Staff", "Employee Type", "New Employees", "Non-FDS", "NSSA Flag",
+                              "Other Employment", "Tax Directive", "Terminated Employees", "Years Worked"};
+const QStringList kScopes{"Current Employees Only", "This Year to Date", "All Employees"};
+const QStringList kTypes{"All", "Permanent", "Temporary", "Contract", "Casual", "Director", "Consultant", "Seasonal"};
+
+QComboBox* box(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->setCurrentText(initial);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// The employee-type code of a type's text.
+QString typeCode(const QString& t)
+{
+    if (t == QLatin1String("Director")) return QStringLiteral("D");
+    if (t == QLatin1String("Temporary") || t == QLatin1String("Seasonal")) return QStringLiteral("T");
+    if (t == QLatin1String("Casual")) return QStringLiteral("C");
+    if (t == QLatin1String("Consultant")) return QStringLiteral("N");
+    if (t == QLatin1String("Contract")) return QStringLiteral("R");
+    if (t == QLatin1String("All")) return QStringLiteral("A");
+    return QStringLiteral("P");
+}
+
+// A text of the list, else `fallback`.
+void settle(QComboBox* c, const QStringList& items, const QString& fallback)
+{
+    if (!items.contains(c->currentText())) c->setCurrentText(fallback);
+}
+
+} // namespace
+
+Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqpmoney"), QStringLiteral("Master File Reports"), parent)
+{
+    rdgsetup = new QGroupBox(this);
+    rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
+    auto* g = new QGridLayout(rdgsetup);
+    int i = 0;
+    for (const Option& o : kOptions) {
+        auto* r = new QRadioButton(QString::fromLatin1(o.caption), rdgsetup);
+        r->setObjectName(QString::fromLatin1(o.button));
+        g->addWidget(r, i % 10, i / 10);
+        ++i;
+        buttons_[o.no] = r;
+        const int no = o.no;
+        connect(r, &QRadioButton::clicked, this, [this, no] { optionClick(no); });
+        // Family details and the company's bank details are never offered.
+        if (no == 5 || no == 11) r->hide();
+        else if (no != 30 && !masterFileOptionBuilt(no)) r->setEnabled(false);
+    }
+    options->addWidget(rdgsetup, optionRows++, 0, 1, 4);
+    auto* p = new QGridLayout;
+    lblselect = label(this, "lblselect", QStringLiteral("Selection"));
+    cmbselect = box(this, "cmbselect", kSelections, QStringLiteral("All Staff"));
+    cmball = box(this, "cmball", kScopes, QStringLiteral("Current Employees Only"));
+    lblchoice = label(this, "lblchoice", QString());
+    cmbflag = box(this, "cmbflag", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    edtfrom = new QLineEdit(QStringLiteral("1"), this);
+    edtfrom->setObjectName(QStringLiteral("edtfrom"));
+    edtto = new QLineEdit(QStringLiteral("99"), this);
+    edtto->setObjectName(QStringLiteral("edtto"));
+    edtscryear = new QLineEdit(this);
+    edtscryear->setObjectName(QStringLiteral("edtscryear"));
+    QStringList months{QStringLiteral("All")};
+    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) months << QString::fromLatin1(m);
+    cmbmonth = box(this, "cmbmonth", months, QStringLiteral("All"));
+    cmbetype = box(this, "cmbetype", kTypes, QStringLiteral("All"));
+    n89savepmethods();
+    QStringList methods;
+    for (int m = 1; m <= ctx().pmethodcount; ++m) methods << ctx().pmethodlist[size_t(m)].name;
+    lblpmethod = label(this, "lblpmethod", QStringLiteral("Payment Method"));
+    cmbpmethod = box(this, "cmbpmethod", methods, QStringLiteral("All"));
+    lblnstpmethod = label(this, "lblnstpmethod", QStringLiteral("US$ Payment Method"));
+    cmbnstpmethod = box(this, "cmbnstpmethod", methods, QStringLiteral("All"));
+    cmbsex = box(this, "cmbsex", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("All")}, QStringLiteral("All"));
+    lblsalary = label(this, "lblsalary", QStringLiteral("Print Salary/Rate/None"));
+    cmbsalary = box(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
+    cmblastpd = box(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
+    cmbnet = box(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    cmbskilled = box(this, "cmbskilled", {QStringLiteral("All Skills"), QStringLiteral("Skilled"), QStringLiteral("Semi Skilled"),
+                                           QStringLiteral("Unskilled"), QStringLiteral("Skilled Technical")},
+                     QStringLiteral("All Skills"));
+    lblskilled = label(this, "lblskilled", QStringLiteral("Skill Level"));
+    absentBox = box(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
+    lblabsent = label(this, "lblabsent", QStringLiteral("Print Absent"));
+    int row = 0;
+    p->addWidget(lblselect, row, 0);
+    p->addWidget(cmbselect, row++, 1);
+    p->addWidget(label(this, "lblall", QStringLiteral("Current / YTD / All Employees")), row, 0);
+    p->addWidget(cmball, row++, 1);
+    p->addWidget(lblchoice, row, 0);
+    p->addWidget(cmbflag, row, 1);
+    p->addWidget(edtfrom, row, 2);
+    p->addWidget(label(this, "lbltoc", QStringLiteral("To")), row, 3);
+    p->addWidget(edtto, row++, 4);
+    p->addWidget(edtscryear, row, 1);
+    p->addWidget(cmbmonth, row, 2);
+    p->addWidget(cmbetype, row++, 3);
+    p->addWidget(lblpmethod, row, 0);
+    p->addWidget(cmbpmethod, row, 1);
+    p->addWidget(lblnstpmethod, row, 2);
+    p->addWidget(cmbnstpmethod, row++, 3);
+    p->addWidget(cmbsex, row, 1);
+    p->addWidget(lblsalary, row, 2);
+    p->addWidget(cmbsalary, row, 3);
+    p->addWidget(cmblastpd, row, 4);
+    p->addWidget(cmbnet, row++, 5);
+    p->addWidget(lblabsent, row, 0);
+    p->addWidget(absentBox, row, 1);
+    p->addWidget(lblskilled, row, 2);
+    p->addWidget(cmbskilled, row++, 3);
+    options->addLayout(p, optionRows++, 0, 1, 4);
+    btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
+    btnoptions->setObjectName(QStringLiteral("btnoptions"));
+    btnoptions->setAutoDefault(false);
+    options->addWidget(btnoptions, optionRows++, 0);
+    connect(btnoptions, &QPushButton::clicked, this, &Tqvqpmoney::btnoptionsClick);
+    connect(cmbselect, &QComboBox::textActivated, this, &Tqvqpmoney::cmbselectChange);
+    connect(cmball, &QComboBox::textActivated, this, &Tqvqpmoney::cmballChange);
+    connect(cmbflag, &QComboBox::textActivated, this, &Tqvqpmoney::cmbflagChange);
+    connect(cmbmonth, &QComboBox::textActivated, this, [this] {
+        settle(cmbmonth, QStringList{QStringLiteral("All")} + QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+               QStringLiteral("All"));
+        buildFileName();
+    });
+    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod, absentBox, cmbskilled})
+        connect(c, &QComboBox::textActivated, this, [this] { arrangePanel(); });
+}
+
+void Tqvqpmoney::activateOptions()
+{
+    Context& c = ctx();
+    c.reportno = 4;
+    c.callmode = QStringLiteral("C");
+    c.staffscope = QStringLiteral("C");
+    h70moneyreports();
+    edtscryear->setText(QString::number(c.viewyear > 0 ? c.viewyear : c.c2taxyear));
+    // Option 20 only with medical aid kept by the company; option 3 not for a two-currency period
+    // without joint accounts.
+    if (QRadioButton* b = buttons_[20]) b->setVisible(c.c2automedaid.trimmed() != QLatin1String("Z"));
+    const bool twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
+    if (QRadioButton* b = buttons_[3]) b->setVisible(!(twoCurrencies && c.p7flag99.trimmed() != QLatin1String("Y")));
+    cmblastpd->setCurrentText(QStringLiteral("No"));
+    cmbselectChange();
+    arrangePanel();
+}
+
+void Tqvqpmoney::optionClick(int no)
+{
+    if (!masterFileOptionBuilt(no) && no != 30) return;
+    option_ = no;
+    ctx().reportno = no;
+    // The dates report starts without the last pay date, the register in landscape.
+    if (no == 4) cmblastpd->setCurrentText(QStringLiteral("No"));
+    if (no == 13) cmblastpd->setCurrentText(QStringLiteral("Yes"));
+    if (no == 12 || no == 13 || no == 15) cmbnewpage->setCurrentText(QStringLiteral("No"));
+    if (QRadioButton* b = buttons_[no]) b->setChecked(true);
+    arrangePanel();
+}
+
+void Tqvqpmoney::arrangePanel()
+{
+    const QString sel = cmbselect->currentText();
+    const bool etype = sel == QLatin1String("Employee Type");
+    const bool methods = option_ == 3 || option_ == 23 || etype;
+    lblpmethod->setVisible(methods);
+    lblpmethod->setText(etype ? QStringLiteral("Employee Type") : QStringLiteral("Payment Method"));
+    cmbpmethod->setVisible((option_ == 3 || option_ == 23) && !etype);
+    cmbetype->setVisible(etype);
+    const Context& c = ctx();
+    const bool twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
+    lblnstpmethod->setVisible(option_ == 23 && twoCurrencies);
+    cmbnstpmethod->setVisible(option_ == 23 && twoCurrencies);
+    cmbsex->setVisible(option_ == 22);
+    lblselect->setVisible(option_ == 4 || option_ == 6);
+    cmbselect->setVisible(option_ == 4 || option_ == 6);
+    const bool nonFds = sel == QLatin1String("Non-FDS");
+    cmblastpd->setVisible((option_ == 4 || option_ == 13) && !nonFds);
+    lblsalary->setVisible((option_ == 4 || option_ == 6 || option_ == 13 || option_ == 14 || option_ == 23) && !nonFds);
+    lblsalary->setText(option_ == 4    ? QStringLiteral("Print Last Pay Date")
+                       : option_ == 13 ? QStringLiteral("Print in Landscape (Sideways)")
+                       : option_ == 23 ? QStringLiteral("Print Net Salary")
+                                       : QStringLiteral("Print Salary/Rate/None"));
+    cmbsalary->setVisible((option_ == 6 || option_ == 14) && !nonFds);
+    cmbnet->setVisible(option_ == 23);
+    lblabsent->setVisible(option_ == 3);
+    lblskilled->setVisible(option_ == 15);
+    cmbskilled->setVisible(option_ == 15);
+    absentBox->setVisible(option_ == 3);
+    if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
+    static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
+    // The register's box asks for blank names; it shows while the landscape box reads "Yes".
+    cmbnewpage->setVisible(pageOptions.contains(option_) || (option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes")));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblnewpage")))
+        l->setText(option_ == 13 ? QStringLiteral("Print Blank Names")
+                   : option_ == 12 ? QStringLiteral("Change Page for New Cost Centre")
+                   : option_ == 15 ? QStringLiteral("Change Page for New Grade")
+                                   : QStringLiteral("Change Page for New Pay Point"));
+    buildFileName();
+}
+
+void Tqvqpmoney::cmbselectChange()
+{
+    settle(cmbselect, kSelections, QStringLiteral("All Staff"));
+    const QString sel = cmbselect->currentText();
+    const bool numbers = sel == QLatin1String("Age") || sel == QLatin1String("Age at Year End") || sel == QLatin1String("Years Worked");
+    const bool flag = sel == QLatin1String("NSSA Flag") || sel == QLatin1String("Tax Directive") || sel == QLatin1String("Other Employment");
+    const bool terminated = sel == QLatin1String("Terminated Employees");
+    edtfrom->setVisible(numbers);
+    edtto->setVisible(numbers);
+    if (sel == QLatin1String("Age")) {
+        edtfrom->setText(QStringLiteral("56"));
+        edtto->setText(QStringLiteral("56"));
+        lblchoice->setText(QStringLiteral("Enter Age"));
+    } else if (sel == QLatin1String("Age at Year End")) {
+        edtfrom->setText(QStringLiteral("56"));
+        edtto->setText(QStringLiteral("99"));
+        lblchoice->setText(QStringLiteral("Enter Age"));
+    } else if (sel == QLatin1String("Years Worked")) {
+        edtfrom->setText(QStringLiteral("11"));
+        edtto->setText(QStringLiteral("99"));
+        lblchoice->setText(QStringLiteral("Enter Years Worked"));
+    } else {
+        edtfrom->setText(QStringLiteral("1"));
+        edtto->setText(QStringLiteral("99"));
+    }
+    cmbflag->setVisible(flag || terminated);
+    if (flag) {
+        lblchoice->setText(sel + QStringLiteral(" Flag"));
+        cmbflag->setCurrentText(QStringLiteral("Yes"));
+    }
+    if (terminated) {
+        lblchoice->setText(QStringLiteral("Specific Year?"));
+        cmbflag->setCurrentText(QStringLiteral("No"));
+        cmball->setCurrentText(QStringLiteral("All Employees"));
+    }
+    cmball->setVisible(!terminated);
+    edtscryear->setVisible(false);
+    cmbmonth->setVisible(false);
+    arrangePanel();
+}
+
+void Tqvqpmoney::cmballChange()
+{
+    settle(cmball, kScopes, QStringLiteral("Current Employees Only"));
+    // Away from "All Employees" the terminated selection goes back to the whole staff.
+    if (cmbselect->currentText() == QLatin1String("Terminated Employees") && cmball->currentText() != QLatin1String("All Employees")) {
+        cmbselect->setCurrentText(QStringLiteral("All Staff"));
+        cmbselectChange();
+    }
+    buildFileName();
+}
+
+void Tqvqpmoney::cmbflagChange()
+{
+    if (cmbflag->currentText() != QLatin1String("Yes") && cmbflag->currentText() != QLatin1String("No")) cmbflag->setCurrentText(QStringLiteral("Yes"));
+    if (cmbselect->currentText() == QLatin1String("Terminated Employees")) {
+        const bool year = cmbflag->currentText() == QLatin1String("Yes");
+        edtscryear->setVisible(year);
+        cmbmonth->setVisible(year);
+        if (!year) cmbmonth->setCurrentText(QStringLiteral("All"));
+    }
+    buildFileName();
+}
+
+void Tqvqpmoney::btnoptionsClick()
+{
+    optionsShown_ = !optionsShown_;
+    for (QWidget* w : {static_cast<QWidget*>(edtfolder), static_cast<QWidget*>(edtpfolder)}) w->setVisible(optionsShown_);
+    pptRangeShown = optionsShown_;
+    showRanges();
+    btnoptions->setText(optionsShown_ ? QStringLiteral("Hide all Options (F1)") : QStringLiteral("Show all Options (F1)"));
+}
+
+QString Tqvqpmoney::scopeLetter() const
+{
+    if (cmbselect->currentText() == QLatin1String("Terminated Employees"))
+        return cmbflag->currentText() == QLatin1String("Yes") ? QStringLiteral("T") : QStringLiteral("U");
+    const QString s = cmball->currentText();
+    return s == QLatin1String("This Year to Date") ? QStringLiteral("Y") : s == QLatin1String("All Employees") ? QStringLiteral("A") : QStringLiteral("C");
+}
+
+QString Tqvqpmoney::fileTitle() const { return reportCatalogues().moneyreportnames[size_t(option_)]; }
+
+void Tqvqpmoney::buildFileName()
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    h44filedate();
+    c.outfiletitle = c.c2comp + QLatin1Char(' ') + fileTitle();
+    QString name;
+    if (cmbselect->currentText() == QLatin1String("Terminated Employees")) {
+        name = c.outfiletitle + QStringLiteral(" Terminated Employees ");
+        if (cmbmonth->currentText() != QLatin1String("All")) name += QLatin1Char(' ') + cmbmonth->currentText() + QLatin1Char(' ');
+        if (cmbflag->currentText() == QLatin1String("Yes")) name += edtscryear->text();
+    } else {
+        name = c.outfiletitle + v.filedate + QLatin1Char(' ') + cmbselect->currentText();
+    }
+    v.outfilename = name + QLatin1Char('.') + c.outfileext;
+    v.outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(v.outfilename).remove(QLatin1Char('/')));
+    edtfilename->setText(v.outfilename);
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+}
+
+QString Tqvqpmoney::question(const QString& printmode) const
+{
+    if (printmode == QLatin1String("P")) return QStringLiteral("Are you sure you want to Preview this Report?");
+    if (printmode == QLatin1String("F")) return kPdfQuestion;
+    // The register and the take-on sheets have no spreadsheet: no question, the run says so.
+    if (option_ == 13 || option_ == 25) return QString();
+    return kExcelQuestion;
+}
+
+MasterFileRequest Tqvqpmoney::request() const
+{
+    const Context& c = ctx();
+    MasterFileRequest r;
+    r.option = option_;
+    r.selection = cmbselect->currentText();
+    r.scope = scopeLetter();
+    r.fromnumber = edtfrom->text().toInt();
+    r.tonumber = edtto->text().toInt();
+    r.flagchoice = cmbflag->currentText() == QLatin1String("Yes") ? QStringLiteral("Y") : QStringLiteral("N");
+    r.etypecode = typeCode(cmbetype->currentText());
+    r.etypeText = cmbetype->currentText();
+    r.month = cmbmonth->currentIndex() >= 1 ? cmbmonth->currentIndex() : 13;
+    r.salary = cmbsalary->currentText();
+    r.sex = cmbsex->currentText();
+    r.twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
+    r.oldNumbers = c.p7flag54.trimmed() == QLatin1String("Y");
+    r.viewyear = r.scope == QLatin1String("T") ? edtscryear->text().toInt() : c.viewyear;
+    r.paydate = QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy"));
+    if (!r.paydate.isValid()) r.paydate = QDate::currentDate();
+    r.firstdate = QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy"));
+    r.lastdate = r.firstdate;
+    r.fromppt = c.fromppt;
+    r.toppt = c.toppt;
+    if (c.fromppt == c.toppt) {
+        r.firstemp = vars().firstemp;
+        r.lastemp = vars().lastemp;
+    }
+    r.newPage = cmbnewpage->currentText() == QLatin1String("Yes");
+    r.optioncaption = QStringLiteral("Printed ") + cmball->currentText();
+    if (r.selection != QLatin1String("All Staff")) r.optioncaption += QStringLiteral(" - ") + r.selection;
+    if (r.selection == QLatin1String("Employee Type")) r.optioncaption += QLatin1Char(' ') + cmbetype->currentText();
+    r.selectioncaption = selectionCaptionOf(r, cmball->currentText());
+    r.lastPaid = option_ == 4 && cmblastpd->currentText() == QLatin1String("Yes");
+    r.monthlyRegister = option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes");
+    r.blankRegister = option_ == 13 && cmbnewpage->currentText() == QLatin1String("Yes");
+    r.scopeText = cmball->currentText();
+    const auto code = [&c](const QString& text) {
+        for (int m = 1; m <= c.pmethodcount; ++m)
+            if (c.pmethodlist[size_t(m)].name == text) return c.pmethodlist[size_t(m)].code;
+        return QStringLiteral("A");
+    };
+    r.pmethod = code(cmbpmethod->currentText());
+    r.usdpmethod = code(cmbnstpmethod->currentText());
+    r.pmethodText = cmbpmethod->currentText();
+    r.usdpmethodText = cmbnstpmethod->currentText();
+    r.printNet = cmbnet->currentText() == QLatin1String("Yes");
+    r.firstNameOrder = c.p7sector.trimmed() == QLatin1String("Agr");
+    r.printAbsent = absentBox->currentText() != QLatin1String("No");
+    r.jointAccounts = c.p7flag99.trimmed() == QLatin1String("Y");
+    r.cellAccounts = c.p7flag100.trimmed() == QLatin1String("Y");
+    r.payGenerated = c.p7flag87.trimmed() == QLatin1String("Y");
+    const QString skill = cmbskilled->currentText();
+    r.skill = skill == QLatin1String("Skilled")          ? QStringLiteral("S")
+              : skill == QLatin1String("Semi Skilled")    ? QStringLiteral("E")
+              : skill == QLatin1String("Unskilled")       ? QStringLiteral("U")
+              : skill == QLatin1String("Skilled Technical") ? QStringLiteral("T")
+                                                          : QString();
+    if (option_ == 15 && !r.skill.isEmpty()) r.optioncaption += QStringLiteral(" - ") + skill;
+    return r;
+}
+
+bool Tqvqpmoney::runReport()
+{
+    if (ctx().printmode == QLatin1String("E") && (option_ == 13 || option_ == 25)) {
+        dialogs().message(QStringLiteral("Sorry but this option is not available in Excel Format"));
+        return false;
+    }
+    buildFileName();
+    return runMasterFileReport(request(), &runprogress);
+}
+
+void Tqvqpmoney::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        btnoptionsClick();
+        return;
+    }
+    ReportFrameScreen::keyPressEvent(e);
+}
+
+void installMasterFileScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvqpmoney"), [](QWidget* parent) -> QDialog* { return new Tqvqpmoney(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,170 @@
+#include "screens/reports/qvqrsetupscr.h"
+
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "reports/reportheads.h"
+#include "reports/setuplists.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qv {
+
+Tqvqrsetup::Tqvqrsetup(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqrsetup"), QStringLiteral("Reports for Set Up Files"), parent)
+{
+    pptRangeShown = false;
+    employeeRangeShown = false;
+    cmbnewpage->hide();
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblnewpage"))) l->hide();
+    rdgsetup = new QGroupBox(QStringLiteral("Set Up Files"), this);
+    rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
+    auto* g = new QGridLayout(rdgsetup);
+    auto radio = [&](const char* name, const char* caption, int list, int row, int col) {
+        auto* r = new QRadioButton(QString::fromLatin1(caption), rdgsetup);
+        r->setObjectName(QString::fromLatin1(name));
+        r->setAutoExclusive(true);
+        g->addWidget(r, row, col);
+        lists[std::size_t(list)] = r;
+        connect(r, &QRadioButton::clicked, this, [this, list] { listClick(list); });
+        return r;
+    };
+    rdballow = radio("rdballow", "Allowances", kSetupAllowances, 0, 0);
+    rdbdedn = radio("rdbdedn", "Deductions", kSetupDeductions, 1, 0);
+    rdbcost = radio("rdbcost", "Cost Centres", kSetupCosts, 2, 0);
+    rdbgrade = radio("rdbgrade", "Grades", kSetupGrades, 3, 0);
+    rdbcostacnt = radio("rdbcostacnt", "Department Accounts", kSetupDeptAccounts, 4, 0);
+    rdbppt = radio("rdbppt", "Pay Points", kSetupPayPoints, 0, 1);
+    rdbmedaid = radio("rdbmedaid", "Medical Aids", kSetupMedaids, 1, 1);
+    rdbbank = radio("rdbbank", "Banks", kSetupBanks, 2, 1);
+    rdbbranch = radio("rdbbranch", "Bank Branches", kSetupBranches, 3, 1);
+    rdbminimum = radio("rdbminimum", "Minimum Wage", kSetupMinimum, 4, 1);
+    options->addWidget(rdgsetup, optionRows++, 0, 1, 3);
+    btnall = new QPushButton(QStringLiteral("&Create Excel Files for All"), this);
+    btnall->setObjectName(QStringLiteral("btnall"));
+    btnall->setAutoDefault(false);
+    btnimport = new QPushButton(QStringLiteral("&Import All Set Up Files"), this);
+    btnimport->setObjectName(QStringLiteral("btnimport"));
+    btnimport->hide();
+    lblwait = new QLabel(QStringLiteral("Please Wait whilst Table is Set Up "), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait->hide();
+    options->addWidget(btnall, optionRows, 0);
+    options->addWidget(lblwait, optionRows++, 1);
+    connect(btnall, &QPushButton::clicked, this, &Tqvqrsetup::btnallClick);
+    Context& c = ctx();
+    c.reportno = kSetupAllowances;
+    c.callmode = QStringLiteral("C");
+}
+
+void Tqvqrsetup::activateOptions()
+{
+    Context& c = ctx();
+    c.reportno = kSetupAllowances;
+    c.callmode = QStringLiteral("C");
+    // Until a list is chosen the name is the company code and "allows" with no blank.
+    title_ = c.c2comp + QStringLiteral("allows");
+    rdbcostacnt->setVisible(c.p7flag2.trimmed() != QLatin1String("N"));
+}
+
+QString Tqvqrsetup::fileTitle() const { return title_; }
+
+void Tqvqrsetup::setupFileName()
+{
+    Context& c = ctx();
+    c.outfiletitle = title_;
+    vars().outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+    vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(vars().outfilename).remove(QLatin1Char('/')));
+    edtfilename->setText(vars().outfilename);
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+}
+
+void Tqvqrsetup::listClick(int list)
+{
+    if (busy_ || list < kSetupGrades || list > kSetupDeptAccounts) return;
+    Context& c = ctx();
+    c.reportno = list;
+    title_ = c.c2comp + setupListTitle(list);
+    if (QRadioButton* r = lists[std::size_t(list)]) r->setChecked(true);
+    setupFileName();
+}
+
+QString Tqvqrsetup::question(const QString& printmode) const
+{
+    if (printmode == QLatin1String("P")) return QString();
+    if (printmode == QLatin1String("F")) return kPdfQuestion;
+    return kSetupExcelQuestion;
+}
+
+void Tqvqrsetup::setBusy(bool busy)
+{
+    busy_ = busy;
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexit),
+                       static_cast<QWidget*>(rdgsetup)})
+        w->setVisible(!busy);
+    lblwait->setVisible(busy);
+    for (QLineEdit* e : {edtfilename, edtfolder, edtpfolder}) e->setReadOnly(busy);
+    if (!busy) rdbcostacnt->setVisible(ctx().p7flag2.trimmed() != QLatin1String("N"));
+}
+
+bool Tqvqrsetup::runReport()
+{
+    Context& c = ctx();
+    int list = c.reportno;
+    // The minimum wages print the grades list, under its number and title.
+    if (list == kSetupMinimum) {
+        list = kSetupGrades;
+        c.reportno = list;
+        title_ = c.c2comp + setupListTitle(list);
+    }
+    setupFileName();
+    setBusy(true);
+    bool out = false;
+    try {
+        out = runSetupList(list);
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+    setBusy(false);
+    return out;
+}
+
+void Tqvqrsetup::btnallClick()
+{
+    if (busy_) return;
+    Context& c = ctx();
+    const int held = c.reportno;
+    const QString heldTitle = title_;
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnall), static_cast<QWidget*>(imgpreview)}) w->hide();
+    c.printmode = QStringLiteral("E");
+    for (int list = kSetupGrades; list <= kSetupMinimum; ++list) {
+        c.reportno = list;
+        title_ = c.c2comp + setupListTitle(list);
+        try {
+            if (!runReport()) break;
+        } catch (const std::exception& e) {
+            dialogs().error(kWorkRowsFailed + QString::fromUtf8(e.what()));
+            break;
+        }
+    }
+    for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnall), static_cast<QWidget*>(imgpreview)}) w->show();
+    c.reportno = held;
+    title_ = heldTitle;
+    setupFileName();
+}
+
+void installSetupListsScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvqrsetup"), [](QWidget* parent) -> QDialog* { return new Tqvqrsetup(parent); });
+}
+
+} // namespace qv
