@@ -1275,7 +1275,7 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
             left += step;
         }
         QStringList sheetSums = d.sums;
-        for (int i = 0; i < d.sheet.size() && !d.sheetSums.isEmpty(); ++i)
+        for (int i = 0; i < int(d.sheet.size()) && !d.sheetSums.isEmpty(); ++i)
             if (d.sheetSums.contains(d.sheet[size_t(i)].field)) {
                 sheetSums << d.sheet[size_t(i)].field;
                 sumLefts << i * step;

@@ -87,8 +87,12 @@ TEST(MasterFileSelection, EachSelectionAsATable)
         const SelectionResult s = selectionTest(r, p);
         const std::string what = std::string(k.selection) + " " + k.birth + " " + k.start + " " + k.person;
         EXPECT_EQ(s.printed, k.printed) << what;
-        if (k.age) EXPECT_EQ(s.age, k.age) << what;
-        if (k.worked) EXPECT_EQ(s.worked, k.worked) << what;
+        if (k.age) {
+            EXPECT_EQ(s.age, k.age) << what;
+        }
+        if (k.worked) {
+            EXPECT_EQ(s.worked, k.worked) << what;
+        }
         EXPECT_EQ(s.periods, k.periods) << what;
         EXPECT_DOUBLE_EQ(s.credits, k.credits) << what;
     }

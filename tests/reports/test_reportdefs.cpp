@@ -189,9 +189,12 @@ TEST_F(SampleLayouts, CreateReportWritesTheNumberInHandOnlyWhenItIsFree)
     UserReportDef& d = userreportdef();
     d = UserReportDef{};
     d.repname = QStringLiteral("Written");
-    d.column[1] = {4, 17};
-    d.column[2] = {6, 2};
-    d.column[9] = {9, 10};   // beyond the eight columns a sample holds
+    d.column[1].fieldtype = 4;
+    d.column[1].code = 17;
+    d.column[2].fieldtype = 6;
+    d.column[2].code = 2;
+    d.column[9].fieldtype = 9;   // beyond the eight columns a sample holds
+    d.column[9].code = 10;
     // The number tested is the one written, whatever exportno holds.
     ctx().exportno = 40;
     ctx().reportno = 41;
