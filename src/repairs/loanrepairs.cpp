@@ -56,11 +56,15 @@ RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
             QList<QPair<QString, QString>> list;
             while (loans.next()) list.append({loans.value(0).toString(), loans.value(1).toString()});
             for (const auto& [loanno, date] : list) {
-                if (yearOf(date) >= year) continue;
+                // Every loan's balance fields are refreshed from its history, kept or not.
                 LoanBalanceMode balance;
                 balance.project = QStringLiteral("N");
                 const LoanFigures f = b200loanbalfigures(loanno, balance);
-                if (!f.workedOut || f.bal != 0) continue;
+                if (!f.workedOut) continue;
+                db.exec(QStringLiteral("update qvloan set l6bal = ?, l6repay = ?, l6pdsofar = ?, l6pdupdate = ?, l6endyear = ?, "
+                                       "l6pdup = ? where l6comp = ? and l6number = ? and l6loanno = ?"),
+                        {double(f.bal), double(f.repay), double(f.paid), f.pdupdate, f.endyear, f.pdup, comp, number, loanno});
+                if (yearOf(date) >= year || f.bal != 0) continue;
                 const int movedLater = db.scalar(QStringLiteral("select count(*) from qvlntran where l5comp = ? and l5number = ? and "
                                                                 "l5loanno = ? and l5taxyear >= ?"),
                                                  {comp, number, loanno, year})
