@@ -156,13 +156,15 @@ RepairOutcome converttousd(ConversionResult* result)
             run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             QList<Line> earn;
             for (const Line& l : earnings.value(e.number)) {
-                if (l.code == 100 && l.seq <= 20)
+                if (l.code == 100)
                     db.exec(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {c.c2comp, e.number, l.seq});
                 else
                     earn.append(l);
             }
-            convertRows(db, e.number, earn, local.allow, r.rate, true, 20);
-            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 10);
+            // Every row is converted, also beyond the slots the pay screens show: a row left in the
+            // local currency would be paid as US$ of the same number.
+            convertRows(db, e.number, earn, local.allow, r.rate, true, 0);
+            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 0);
             QSqlQuery m = db.exec(QStringLiteral("select coalesce(m2negbf, 0), coalesce(m2roundbf, 0) from qvmoney where m2comp = ? and m2number = ?"),
                                   {c.c2comp, e.number});
             if (m.next()) {
