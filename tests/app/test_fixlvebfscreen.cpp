@@ -11,6 +11,8 @@
 #include "menufixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -265,6 +267,40 @@ TEST_F(FixLveBfScreen, BringForwardFromTheScreenWritesTheJournals)
     EXPECT_DOUBLE_EQ(value("select l3qty from qvltran where l3comp = 'ABC' and l3number = '    1' and l3taxyear = 2024 and l3period = 0 "
                            "and l3ttype = 'J'").toDouble(), 1.5);
     EXPECT_EQ(value("select count(*) from qvltran where l3comp = 'XYZ'").toInt(), 0);
+}
+
+TEST_F(FixLveBfScreen, SummariseLeaveTakenTurnsOverOnADoubleClick)
+{
+    QStringList seen;
+    open("Lea&ve|Bring Forward Historical Leave", [&](QDialog* d) {
+        auto* box = d->findChild<QComboBox*>("cmbltaken");
+        seen << box->currentText();
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &dbl);
+            seen << box->currentText();
+        }
+    });
+    EXPECT_EQ(seen, QStringList({"Yes", "No", "Yes"}));
+}
+
+TEST_F(FixLveBfScreen, MissingCode100ShowsEachTransactionsUsdSalaryAndPeriod)
+{
+    sql("update qvtran set t1nstsalary = 250 where t1comp = 'ABC' and t1year = 2025 and t1period = 3");
+    qv::dm().ibquorin.commit();
+    dialogs->answer(Answer::Yes);
+    QStringList seen;
+    open("S&undry Options|On Advisement from Brelcove|Create allow 100", [&](QDialog* d) {
+        d->findChild<QPushButton*>("btnfix")->click();
+        for (const char* name : {"lblsalary", "edtsalary", "lblperiod", "edtperiod", "lbltotal", "edttotal"}) {
+            QWidget* w = d->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* l = qobject_cast<QLabel*>(w)) seen << l->text();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) seen << e->text();
+        }
+    });
+    EXPECT_TRUE(dialogs->saw("Correct the Missing Code 100 now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(seen, QStringList({"US$ Salary", "250.00", "Period", "3", "Records to Read", "1"}));
+    EXPECT_DOUBLE_EQ(value("select y1amt from qvytdallow where y1comp = 'ABC' and y1allow = 100 and y1period = 3").toDouble(), 250.0);
 }
 
 TEST_F(FixLveBfScreen, RemoveRecordsAsksFirstAndRemovesOneEmployeesPeriod)

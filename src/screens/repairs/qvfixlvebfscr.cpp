@@ -15,6 +15,8 @@
 #include "repairs/loanrepairs.h"
 #include "repairs/transferfiles.h"
 #include "reports/transferlayout.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -92,6 +94,13 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     cmbltaken->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
     form->addWidget(lblltaken, row, 0);
     form->addWidget(cmbltaken, row++, 1);
+    {
+        // The shared Yes/No box: any other text is "No", a double-click turns it over.
+        ComboHandlers h;
+        h.change = n02chgno;
+        h.dblclick = n04dblyes;
+        wireCombo(cmbltaken, h);
+    }
     edtloancode = box("edtloancode", QStringLiteral("Loan Code"), &lblloancode);
     edtlndesc = box("edtlndesc", QString());
     edtcode = box("edtcode", QStringLiteral("Allowance Code"), &lblcode);
@@ -128,7 +137,14 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     edtnumber = pbox("edtnumber", QStringLiteral("Employee Number"));
     edtname = pbox("edtname", QString());
     edtread = pbox("edtread", QStringLiteral("Employees Read"), &lblread);
-    edttotal = pbox("edttotal", QStringLiteral("Total Employees"));
+    edttotal = pbox("edttotal", QStringLiteral("Total Employees"), &lbltotal);
+    // Mode 6 reads transactions: the row's US$ salary and period are shown as well.
+    edtsalary = pbox("edtsalary", QStringLiteral("US$ Salary"), &lblsalary);
+    edtperiod = pbox("edtperiod", QStringLiteral("Period"), &lblperiod);
+    lbltotal->setObjectName(QStringLiteral("lbltotal"));
+    lblsalary->setObjectName(QStringLiteral("lblsalary"));
+    lblperiod->setObjectName(QStringLiteral("lblperiod"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblsalary, edtsalary, lblperiod, edtperiod}) w->setVisible(false);
     gaugePaygen = new QProgressBar(pnlprogress);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     pg->addWidget(gaugePaygen, prow++, 0, 1, 2);
@@ -174,6 +190,11 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
         edtnumber->setText(captionNumber(p.caption()));
         edtname->setText(captionName(p.caption()));
         edtread->setText(QString::number(p.count()));
+        if (mode_ == 6) {
+            edtsalary->setText(captionPart(p.caption(), 2));
+            edtperiod->setText(captionPart(p.caption(), 3));
+            edttotal->setText(QString::number(p.total()));
+        }
         gaugePaygen->setMaximum(int(qMax<qint64>(p.total(), 1)));
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
     });
@@ -479,6 +500,12 @@ void Tqvfixlvebf::btnfixClick()
     }
     const Context& c = ctx();
     if (mode_ == 8 || mode_ == 10 || mode_ == 16) lblread->setText(QStringLiteral("Records Read"));
+    if (mode_ == 6) {
+        lblsalary->setText(QStringLiteral("US$ Salary"));
+        lblperiod->setText(QStringLiteral("Period"));
+        lbltotal->setText(QStringLiteral("Records to Read"));
+        for (QWidget* w : std::initializer_list<QWidget*>{lblsalary, edtsalary, lblperiod, edtperiod}) w->setVisible(true);
+    }
     showRun(true);
     try {
         switch (mode_) {

@@ -69,9 +69,9 @@ private:
     QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtloancode, *edtlndesc, *edtcode, *edtdesc;
     QLineEdit *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate, *edtfromyear, *edttoyear, *edtempno, *edtfullname;
     QLineEdit *edtfilename, *edtfolder;
-    QLineEdit *edtstart, *edtcurrent, *edtnumber, *edtname, *edtread, *edttotal;
+    QLineEdit *edtstart, *edtcurrent, *edtnumber, *edtname, *edtread, *edttotal, *edtsalary, *edtperiod;
     QLabel *lblscryear, *lblltaken, *lblloancode, *lblcode, *lblfromperiod, *lbltoperiod, *lblfromyear, *lbltoyear, *lblempno,
-        *lblfullname, *lblfilename, *lblfolder, *lblread;
+        *lblfullname, *lblfilename, *lblfolder, *lblread, *lbltotal, *lblsalary, *lblperiod;
     QComboBox* cmbltaken;
     QPlainTextEdit* Memo1;
     QTableWidget *dbgallow, *dbgloancode, *dbgmaster;
