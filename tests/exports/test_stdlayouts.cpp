@@ -5,6 +5,7 @@
 #include "exports/stdlayouts.h"
 
 #include <QFile>
+#include <QLocale>
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
@@ -373,6 +374,21 @@ TEST_F(StdLayouts, GratuityTotalsAreTheSumsOfTheirColumns)
     EXPECT_EQ(co[1], QStringLiteral("2"));
     EXPECT_EQ(co[6], QStringLiteral("3,000.00"));
     EXPECT_DOUBLE_EQ(QString(co[7]).remove(',').toDouble(), lines[3][7].toDouble() + lines[6][7].toDouble());
+
+    // The whole file byte for byte, the gratuities (worked out by the pay rules) taken as read.
+    const double g1 = lines[3][7].toDouble(), g3 = lines[6][7].toDouble();
+    auto grouped = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    const QByteArray expected =
+        line({"Toskane", "Version 9", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025 10:00", "Gratuity Report"}, 8)
+        + lineAt({{1, "Pay Point"}, {2, "Number"}, {3, "Name"}, {5, "StartDate"}, {6, "Yrs Worked"}, {7, "Salary"}, {8, "Gratuity"}}, 8)
+        + line({"  1", "Head Office"}, 8)
+        + line({"  1", "Head Office", "    1", "Moyo", "01/01/2014", "10", "1500.00", QString::number(g1, 'f', 2)}, 8)
+        + lineAt({{1, "Pay Point Totals"}, {2, "1"}, {3, "Employees Printed"}, {7, "1,500.00"}, {8, grouped(g1)}}, 8)
+        + line({"  2", "Mine"}, 8)
+        + line({"  2", "Mine", "    3", "Moyo", "01/01/2012", "12", "1500.00", QString::number(g3, 'f', 2)}, 8)
+        + lineAt({{1, "Pay Point Totals"}, {2, "1"}, {3, "Employees Printed"}, {7, "1,500.00"}, {8, grouped(g3)}}, 8)
+        + lineAt({{1, "Company Totals"}, {2, "2"}, {3, "Employees Printed"}, {7, "3,000.00"}, {8, grouped(g1 + g3)}}, 8);
+    EXPECT_EQ(run(options(9)), expected);
 }
 
 TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
