@@ -292,4 +292,26 @@ TEST_F(ExportsMenu, YearToDateYearBoxTakesTheChosenYearsCalendarAndLastPeriod)
     EXPECT_EQ(seen, QStringList({QStringLiteral("2024 12 ABCyallows  251224.csv"), QStringLiteral("2025 1 ABCyallows  310125.csv")}));
 }
 
+TEST_F(ExportsMenu, AStandardLayoutNameTypedIsLookedUpInTheList)
+{
+    std::vector<int> layouts;
+    QStringList shown;
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvexstd*>(d);
+        auto type = [&](const QString& text) {
+            QLineEdit* edit = c(d, "cmbstdreport")->lineEdit();
+            ASSERT_NE(edit, nullptr);
+            edit->setText(text);
+            emit edit->editingFinished();
+            layouts.push_back(s->layout());
+            shown << c(d, "cmbstdreport")->currentText() + QLatin1Char('/') + e(d, "edtrepno")->text();
+        };
+        type(QStringLiteral("loans"));
+        type(QStringLiteral("Nothing of the kind"));
+        type(QStringLiteral("Leave Allowance"));
+    });
+    EXPECT_EQ(layouts, (std::vector<int>{10, 1, 20}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Loans/10"), QStringLiteral("Std Excel Input File/1"), QStringLiteral("Leave Allowance/20")}));
+}
+
 } // namespace

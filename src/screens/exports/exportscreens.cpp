@@ -69,7 +69,7 @@ public:
     explicit NextOnDoubleClick(QComboBox* box) : QObject(box), box_(box) {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == box_ && e->type() == QEvent::MouseButtonDblClick && box_->count() > 0) {
+        if ((watched == box_ || watched == box_->lineEdit()) && e->type() == QEvent::MouseButtonDblClick && box_->count() > 0) {
             box_->setCurrentIndex((box_->currentIndex() + 1) % box_->count());
             return true;
         }
@@ -490,7 +490,13 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     connect(cmbstdreport, &QComboBox::currentIndexChanged, this, [this] { layoutChosen(); });
     // A double click moves to the next layout (after the last one back to the first) and steps the
     // input kind through Blank, Allowance and Deduction.
+    // A name may be typed: it is looked up in the list shown, a name not in it giving the first
+    // layout.
+    cmbstdreport->setEditable(true);
+    cmbstdreport->setInsertPolicy(QComboBox::NoInsert);
+    connect(cmbstdreport->lineEdit(), &QLineEdit::editingFinished, this, [this] { nameTyped(); });
     cmbstdreport->installEventFilter(new NextOnDoubleClick(cmbstdreport));
+    cmbstdreport->lineEdit()->installEventFilter(cmbstdreport->findChild<NextOnDoubleClick*>());
     stepOnDoubleClick(cmbxtra, {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
     connect(cmbxtra, &QComboBox::currentIndexChanged, this, [this] { kindChanged(); });
     connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] { rebuildName(); });
@@ -605,6 +611,21 @@ void Tqvexstd::layoutChosen()
     cmbxtra->setVisible(l == 1);
     showUsd();
     kindChanged();
+}
+
+void Tqvexstd::nameTyped()
+{
+    const QString typed = cmbstdreport->currentText().trimmed();
+    int entry = 0;
+    for (int i = 0; i < cmbstdreport->count(); ++i)
+        if (cmbstdreport->itemText(i).compare(typed, Qt::CaseInsensitive) == 0) {
+            entry = i;
+            break;
+        }
+    if (entry != cmbstdreport->currentIndex())
+        cmbstdreport->setCurrentIndex(entry);   // the layout is chosen again
+    else
+        cmbstdreport->setEditText(cmbstdreport->itemText(entry));
 }
 
 void Tqvexstd::showUsd()
