@@ -34,6 +34,8 @@ struct ConversionResult {
 
 RepairOutcome converttousd(ConversionResult* result = nullptr);
 // `afterEmployee` (tests) is called with the count of employees written so far.
-RepairOutcome converttozwg(ConversionResult* result = nullptr, const std::function<void(int)>& afterEmployee = {});
+// Over the employees of `range` (the screen's pay-point and employee ranges).
+RepairOutcome converttozwg(ConversionResult* result = nullptr, const std::function<void(int)>& afterEmployee = {},
+                           const StaffRange& range = {});
 
 } // namespace qv

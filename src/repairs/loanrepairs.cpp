@@ -29,7 +29,7 @@ int yearOf(const QString& date)
 
 } // namespace
 
-RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
+RepairOutcome removepaidloans(int mode, PaidLoansResult* result, const StaffRange& range)
 {
     const QString caption = QString::fromLatin1(fixMode(mode == 12 ? 12 : 2)->run);
     PaidLoansResult r;
@@ -42,7 +42,9 @@ RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
         QString sql = QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' and "
                                      "(coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
         if (c.absentmode.trimmed() == QLatin1String("N")) sql += QStringLiteral(" and coalesce(m1absent, 'N') <> 'Y'");
-        QSqlQuery staff = db.exec(sql + QStringLiteral(" order by m1number"), {comp, year});
+        QVariantList binds{comp, year};
+        sql += staffRangeCondition(range, binds);
+        QSqlQuery staff = db.exec(sql + QStringLiteral(" order by m1number"), binds);
         QList<QPair<QString, QString>> people;
         while (staff.next()) people.append({staff.value(0).toString(), staff.value(1).toString()});
         run.progress().start(int(people.size()));

@@ -32,7 +32,8 @@ struct PaidLoansResult {
 };
 
 // `mode` 2 or 12 (the run caption is the same).
-RepairOutcome removepaidloans(int mode = 2, PaidLoansResult* result = nullptr);
+// Over the employees of `range` (the screen's pay-point and employee ranges).
+RepairOutcome removepaidloans(int mode = 2, PaidLoansResult* result = nullptr, const StaffRange& range = {});
 
 struct SpreadPayeOptions {
     int allowCode = 1;

@@ -303,6 +303,34 @@ TEST_F(FixLveBfScreen, MissingCode100ShowsEachTransactionsUsdSalaryAndPeriod)
     EXPECT_DOUBLE_EQ(value("select y1amt from qvytdallow where y1comp = 'ABC' and y1allow = 100 and y1period = 3").toDouble(), 250.0);
 }
 
+TEST_F(FixLveBfScreen, PaidUpLoansTakeTheEmployeeRangeOfTheSinglePayPoint)
+{
+    // Both employees of ABC's one pay point have an old paid-up loan; XYZ's stays whatever happens.
+    for (const char* comp : {"ABC", "XYZ"}) {
+        sql("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1endyr) values (?, '    2', 'Dube', 'Rudo', '  1', 0)", {comp});
+        for (const char* n : {"    1", "    2"})
+            sql("insert into qvloan (l6comp, l6number, l6loanno, l6date, l6amt, l6taxyear) values (?, ?, '      A', '01/03/2020', 0, 2020)", {comp, n});
+    }
+    qv::dm().ibquorin.commit();
+    dialogs->answer(Answer::Yes);
+    QStringList seen;
+    open("&Loans|Remove Paid Up Loans", [&](QDialog* d) {
+        auto* from = d->findChild<QLineEdit*>("edtfrommanno");
+        auto* to = d->findChild<QLineEdit*>("edttomanno");
+        seen << QString::number(d->findChild<QLineEdit*>("edtfromppt")->isVisible()) << QString::number(from->isVisible()) << from->text()
+             << to->text();
+        from->setText("2");
+        emit from->editingFinished();
+        seen << from->text();
+        d->findChild<QPushButton*>("btnfix")->click();
+    });
+    EXPECT_EQ(seen, QStringList({"0", "1", "    1", "    2", "    2"}));
+    EXPECT_TRUE(dialogs->saw("Remove Old Paid Up Loans now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'ABC' and l6number = '    1'").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'ABC' and l6number = '    2'").toInt(), 0);
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'XYZ'").toInt(), 2);
+}
+
 TEST_F(FixLveBfScreen, RemoveRecordsAsksFirstAndRemovesOneEmployeesPeriod)
 {
     const QStringList before = everything();

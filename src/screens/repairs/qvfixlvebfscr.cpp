@@ -113,6 +113,18 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     edttoyear = box("edttoyear", QStringLiteral("To Year"), &lbltoyear);
     edtempno = box("edtempno", QStringLiteral("Employee Number"), &lblempno);
     edtfullname = box("edtfullname", QStringLiteral("Name"), &lblfullname);
+    // The pay-point range stays at all pay points (its boxes are never shown); the employee range
+    // is shown when that range is a single pay point, except in mode 17.
+    edtfromppt = box("edtfromppt", QStringLiteral("From Pay Point"), &lblfromppt);
+    edttoppt = box("edttoppt", QStringLiteral("To Pay Point"), &lbltoppt);
+    edtfrommanno = box("edtfrommanno", QStringLiteral("From Employee"), &lblfrommanno);
+    edttomanno = box("edttomanno", QStringLiteral("To Employee"), &lbltomanno);
+    for (QLineEdit* e : {edtfrommanno, edttomanno}) {
+        e->setReadOnly(false);
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!e->text().trimmed().isEmpty()) e->setText(e->text().trimmed().rightJustified(5, QLatin1Char(' ')));
+        });
+    }
     edtfilename = box("edtfilename", QStringLiteral("File Name"), &lblfilename);
     edtfolder = box("edtfolder", QStringLiteral("Excel Folder"), &lblfolder);
     for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromyear, edttoyear, edtempno}) e->setReadOnly(false);
@@ -328,12 +340,14 @@ void Tqvfixlvebf::setupMode()
                                       lblcode, edtcode, edtdesc, lblfromperiod, edtfromperiod, edtfromdate, lbltoperiod, edttoperiod,
                                       edttodate, lblfromyear, edtfromyear, lbltoyear, edttoyear, lblempno, edtempno, lblfullname,
                                       edtfullname, lblfilename, edtfilename, lblfolder, edtfolder, dbgallow, dbgloancode, dbgmaster,
-                                      btnupdate};
+                                      btnupdate, lblfromppt, edtfromppt, lbltoppt, edttoppt, lblfrommanno, edtfrommanno, lbltomanno,
+                                      edttomanno};
     for (QWidget* w : optional) w->setVisible(false);
     const Context& c = ctx();
     auto show = [](std::initializer_list<QWidget*> ws) {
         for (QWidget* w : ws) w->setVisible(true);
     };
+    fillRanges();
     switch (mode_) {
     case 1:
         show({Memo1, lblscryear, edtscryear, lblltaken, cmbltaken});
@@ -377,6 +391,58 @@ void Tqvfixlvebf::setupMode()
         break;
     default: break;
     }
+}
+
+void Tqvfixlvebf::fillRanges()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    // A CHAR key as stored: its blanks in front kept, the server's padding after it dropped.
+    auto stored = [](const QVariant& v) {
+        QString t = v.toString();
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t;
+    };
+    // All pay points: the company's first to its last (the totals entry "999" aside).
+    QSqlQuery p = db.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"), {c.c2comp});
+    QString from, to;
+    if (p.next()) {
+        from = stored(p.value(0));
+        to = stored(p.value(1));
+    }
+    if (from.trimmed().isEmpty()) {
+        QSqlQuery m = db.exec(QStringLiteral("select min(m1ppt), max(m1ppt) from qvmaster where m1comp = ?"), {c.c2comp});
+        if (m.next()) {
+            from = stored(m.value(0));
+            to = stored(m.value(1));
+        }
+    }
+    edtfromppt->setText(from);
+    edttoppt->setText(to);
+    edtfrommanno->clear();
+    edttomanno->clear();
+    const bool single = !from.trimmed().isEmpty() && from == to;
+    if (single && mode_ != 7 && mode_ != 8) {
+        QSqlQuery e = db.exec(QStringLiteral("select min(m1number), max(m1number) from qvmaster where m1comp = ? and m1ppt = ? and m1number <> '99999'"),
+                              {c.c2comp, from});
+        if (e.next()) {
+            edtfrommanno->setText(stored(e.value(0)));
+            edttomanno->setText(stored(e.value(1)));
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{lblfrommanno, edtfrommanno, lbltomanno, edttomanno}) w->setVisible(single && mode_ != 17);
+}
+
+StaffRange Tqvfixlvebf::staffRange() const
+{
+    // The pay-point range is always all pay points: no condition, so an employee whose pay point
+    // is blank or not on the pay-point table is not left out.
+    StaffRange r;
+    if (edtfrommanno->isVisibleTo(this)) {
+        r.fromEmp = edtfrommanno->text();
+        r.toEmp = edttomanno->text();
+    }
+    return r;
 }
 
 void Tqvfixlvebf::setupSpreadPaye()
@@ -516,11 +582,11 @@ void Tqvfixlvebf::btnfixClick()
                 dialogs().message(QStringLiteral("'") + edtscryear->text() + QStringLiteral("' is not a valid integer value"));
                 break;
             }
-            summariseleavebfwd({year, cmbltaken->currentText() == QLatin1String("Yes")});
+            summariseleavebfwd({year, cmbltaken->currentText() == QLatin1String("Yes"), staffRange()});
             break;
         }
         case 2:
-        case 12: removepaidloans(mode_); break;
+        case 12: removepaidloans(mode_, nullptr, staffRange()); break;
         case 4: spreadpaye({edtcode->text().trimmed().toInt(), edtloancode->text().trimmed()}); break;
         case 7:
         case 9: exportsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
@@ -531,7 +597,7 @@ void Tqvfixlvebf::btnfixClick()
         case 14: converttousd(); break;
         case 15: settaxindicator(); break;
         case 16: archivecill({fromYear_, toYear_, journalYear_ > 0 ? journalYear_ : c.viewyear}); break;
-        case 17: converttozwg(); break;
+        case 17: converttozwg(nullptr, {}, staffRange()); break;
         default: break;
         }
     } catch (const std::exception& e) {
