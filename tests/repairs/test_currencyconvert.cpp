@@ -111,6 +111,16 @@ TEST_F(Conversion, ToZwgAtThePeriodsRate)
     EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    2'"), 92.55);
 }
 
+TEST_F(Conversion, ToZwgOverTheEmployeeRangeOnly)
+{
+    qv::ConversionResult r;
+    EXPECT_EQ(qv::converttozwg(&r, {}, qv::StaffRange{QString(), QString(), "2", "2"}), qv::RepairOutcome::Done);
+    EXPECT_EQ(r.employees, 1);
+    EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    2'"), 0.5);
+    EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    1'"), 2498724.20) << "outside the range";
+    EXPECT_DOUBLE_EQ(num("select e2amt from qvearn where e2comp = 'ABC' and e2number = '    1' and e2seq = 1"), 24987.242);
+}
+
 TEST_F(Conversion, ASecondZwgRunIsRefusedBeforeAnyChange)
 {
     ASSERT_EQ(qv::converttozwg(), qv::RepairOutcome::Done);
