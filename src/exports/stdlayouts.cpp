@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/filters.h"
 #include "common/formatting.h"
 #include "db/dberror.h"
@@ -448,7 +449,7 @@ bool monthByMonth(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out)
         byEmp[q.value(0).toString().left(5)][size_t(p)] += v;
     }
     QString note;
-    if (c.p7flag45 == QLatin1String("Y") && c.periodmode != QLatin1String("N") && c.periodmode != QLatin1String("A"))
+    if (c.p7flag45 == QLatin1String("Y") && yearPaysTwoCurrencies(year, c.yearupdates))
         note = o.convertUsd ? QStringLiteral("All Amts Converted to US$") : QStringLiteral("All Amts Printed as Stored");
     s.heading = cellsAt({{1, o.program}, {2, o.version}, {3, companyHeading()}, {4, o.periodCaption}, {6, QStringLiteral("Run on")},
                          {7, o.runDate + QLatin1Char(' ') + o.runTime}, {8, title}, {9, note}});
@@ -840,6 +841,28 @@ bool runStdLayout(const StdLayoutOptions& o, StdLayoutRun& out, Progress* progre
         return false;
     }
     return true;
+}
+
+bool yearPaysTwoCurrencies(int year, int updates)
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    QString mode;
+    if (updates > 0) {
+        QSqlQuery q = db.exec(QStringLiteral("select t.c7period, t.c7usenostra, d.c3crossrate from qvcotots t left join qvcodates d on "
+                                             "d.c3comp = t.c7comp and d.c3year = t.c7taxyear and d.c3period = t.c7period "
+                                             "where t.c7comp = ? and t.c7taxyear = ? and t.c7period <= ? and t.c7ppt = '999' "
+                                             "order by t.c7period"),
+                              {c.c2comp, year, updates});
+        while (q.next()) {
+            QString letter = q.value(1).toString().trimmed();
+            if (letter.isEmpty())
+                letter = decideUsageLetter(q.value(2).isNull() ? 1.0 : q.value(2).toDouble(), year, c.p7flag122, mode);
+            mode = nextPeriodMode(mode, letter);
+        }
+    }
+    if (mode.isEmpty()) mode = c.p7flag122.trimmed();
+    return !mode.isEmpty() && mode != QLatin1String("N") && mode != QLatin1String("A");
 }
 
 } // namespace qv

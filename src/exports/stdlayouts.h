@@ -55,6 +55,12 @@ struct StdLayoutRun {
 // `payDate`, " Ppt x" or " Ppt x-y" for a narrower pay-point range, "." + ext.
 QString stdLayoutFileName(const StdLayoutOptions& o, const QString& payDate, bool narrowRange, const QString& ext);
 
+// Whether tax year `year` has pay periods paid in a second currency: the currency letters of its
+// company-total rows (periods 1 to `updates`; a row without a letter takes the one its cross rate
+// gives) fold into the year's mode, which is neither "N" (local only) nor "A" (US$ only); a year
+// without updates takes the company's currency mode. Reads only.
+bool yearPaysTwoCurrencies(int year, int updates);
+
 // Writes the layout's file to o.path, replacing an existing one (a failed write leaves it as it
 // was). False (told) when the layout is refused or the file cannot be written.
 bool runStdLayout(const StdLayoutOptions& o, StdLayoutRun& out, Progress* progress = nullptr);

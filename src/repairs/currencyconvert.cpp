@@ -104,7 +104,7 @@ struct Staff {
     QString minwage;
 };
 
-QList<Staff> staffOf(Database& db, bool allEmployees)
+QList<Staff> staffOf(Database& db, bool allEmployees, const StaffRange& range = {})
 {
     const Context& c = ctx();
     QString sql = QStringLiteral("select m1number, m1name, coalesce(m1salary, 0), coalesce(m1rate, 0), coalesce(m1nstsal, 0), "
@@ -114,6 +114,7 @@ QList<Staff> staffOf(Database& db, bool allEmployees)
         sql += QStringLiteral(" and m1number <> '99999' and (coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
         binds << c.viewyear;
         if (c.absentmode.trimmed() == QLatin1String("N")) sql += QStringLiteral(" and coalesce(m1absent, 'N') <> 'Y'");
+        sql += staffRangeCondition(range, binds);
     }
     QSqlQuery q = db.exec(sql + QStringLiteral(" order by m1number"), binds);
     QList<Staff> out;
@@ -156,13 +157,15 @@ RepairOutcome converttousd(ConversionResult* result)
             run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             QList<Line> earn;
             for (const Line& l : earnings.value(e.number)) {
-                if (l.code == 100 && l.seq <= 20)
+                if (l.code == 100)
                     db.exec(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {c.c2comp, e.number, l.seq});
                 else
                     earn.append(l);
             }
-            convertRows(db, e.number, earn, local.allow, r.rate, true, 20);
-            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 10);
+            // Every row is converted, also beyond the slots the pay screens show: a row left in the
+            // local currency would be paid as US$ of the same number.
+            convertRows(db, e.number, earn, local.allow, r.rate, true, 0);
+            convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 0);
             QSqlQuery m = db.exec(QStringLiteral("select coalesce(m2negbf, 0), coalesce(m2roundbf, 0) from qvmoney where m2comp = ? and m2number = ?"),
                                   {c.c2comp, e.number});
             if (m.next()) {
@@ -179,14 +182,14 @@ RepairOutcome converttousd(ConversionResult* result)
     return outcome;
 }
 
-RepairOutcome converttozwg(ConversionResult* result, const std::function<void(int)>& afterEmployee)
+RepairOutcome converttozwg(ConversionResult* result, const std::function<void(int)>& afterEmployee, const StaffRange& range)
 {
     const QString caption = QString::fromLatin1(fixMode(17)->run);
     ConversionResult r;
     Database& db = dm().ibquorin;
     Context& c = ctx();
     // Every employee and the company's mark are looked at before the first change.
-    const QList<Staff> staff = staffOf(db, false);
+    const QList<Staff> staff = staffOf(db, false, range);
     bool converted = questFlag(db, "q1flag84") == QLatin1String("Y");
     for (const Staff& e : staff) converted = converted || e.zwlsalary != 0 || e.zwlrate != 0;
     if (converted) {

@@ -2,8 +2,8 @@
 // The stored pay inputs of the open company converted out of the local currency (the multi-mode
 // repair screen, modes 14 and 17).
 //
-// "Convert RTGS to US$" (converttousd, mode 14): every employee's local-currency earnings (the 20
-// slots; allowance 100 removed), the local-currency deductions of his first ten slots, his
+// "Convert RTGS to US$" (converttousd, mode 14): every employee's local-currency earnings (every
+// row; allowance 100 removed), his local-currency deductions (every row, not the first ten only), his
 // brought-forward negative and rounding amounts and his salary are divided by the viewed period's
 // cross rate (at least 1) to cents; the US$ salary is added to the salary. The company's QVQUEST
 // row keeps the mark q1usdconverted "Y": a second run is refused with "It looks like you have
@@ -34,6 +34,8 @@ struct ConversionResult {
 
 RepairOutcome converttousd(ConversionResult* result = nullptr);
 // `afterEmployee` (tests) is called with the count of employees written so far.
-RepairOutcome converttozwg(ConversionResult* result = nullptr, const std::function<void(int)>& afterEmployee = {});
+// Over the employees of `range` (the screen's pay-point and employee ranges).
+RepairOutcome converttozwg(ConversionResult* result = nullptr, const std::function<void(int)>& afterEmployee = {},
+                           const StaffRange& range = {});
 
 } // namespace qv

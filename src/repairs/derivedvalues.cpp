@@ -164,7 +164,8 @@ RepairOutcome createallow100(int fromPeriod, int toPeriod, DerivedResult* result
         run.progress().start(int(rows.size()));
         for (const Tran& t : rows) {
             ++r.read;
-            run.progress().breathe(employeeCaption(t.number, t.name.toString().trimmed()));
+            run.progress().breathe(employeeCaption(t.number, t.name.toString().trimmed()) + QLatin1Char('\t') +
+                                   QString::number(t.nst, 'f', 2) + QLatin1Char('\t') + QString::number(t.period));
             if (t.nst == 0) continue;
             if (t.name.isNull()) {
                 const QString who = t.number.trimmed() + QStringLiteral(" (period ") + QString::number(t.period) + QStringLiteral(")");

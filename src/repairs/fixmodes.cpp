@@ -53,6 +53,8 @@ QString employeeCaption(const QString& number, const QString& name) { return num
 
 QString captionNumber(const QString& caption) { return caption.section(QLatin1Char('\t'), 0, 0); }
 
-QString captionName(const QString& caption) { return caption.section(QLatin1Char('\t'), 1); }
+QString captionName(const QString& caption) { return caption.section(QLatin1Char('\t'), 1, 1); }
+
+QString captionPart(const QString& caption, int part) { return caption.section(QLatin1Char('\t'), part, part); }
 
 } // namespace qv

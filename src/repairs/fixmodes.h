@@ -27,5 +27,7 @@ bool fixRefusedByCurrency(int mode);
 QString employeeCaption(const QString& number, const QString& name);
 QString captionNumber(const QString& caption);
 QString captionName(const QString& caption);
+// Part `part` (0 the number, 1 the name, later parts what a run adds after a tab) of a caption.
+QString captionPart(const QString& caption, int part);
 
 } // namespace qv

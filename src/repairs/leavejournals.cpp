@@ -73,13 +73,15 @@ struct Employee {
 
 // The employees of the company not ended before the start of `year` (the viewed year), absentees out
 // unless the company shows them.
-QList<Employee> employeesFrom(Database& db, const QString& comp, int year)
+QList<Employee> employeesFrom(Database& db, const QString& comp, int year, const StaffRange& range = {})
 {
     QString sql = QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' and "
                                  "(coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
     if (ctx().absentmode.trimmed() == QLatin1String("N")) sql += QStringLiteral(" and coalesce(m1absent, 'N') <> 'Y'");
+    QVariantList binds{comp, year};
+    sql += staffRangeCondition(range, binds);
     sql += QStringLiteral(" order by m1number");
-    QSqlQuery q = db.exec(sql, {comp, year});
+    QSqlQuery q = db.exec(sql, binds);
     QList<Employee> out;
     while (q.next()) out.append({q.value(0).toString(), q.value(1).toString()});
     return out;
@@ -142,7 +144,7 @@ RepairOutcome summariseleavebfwd(const LeaveBfwdOptions& options, LeaveJournalRe
         r = {};
         Database& db = dm().ibquorin;
         const QString comp = ctx().c2comp;
-        const QList<Employee> staff = employeesFrom(db, comp, ctx().viewyear);
+        const QList<Employee> staff = employeesFrom(db, comp, ctx().viewyear, options.range);
         run.progress().start(int(staff.size()));
         for (const Employee& e : staff) {
             ++r.employees;

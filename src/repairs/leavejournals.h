@@ -31,6 +31,7 @@ QString yearFirstDate(const QString& ddmmyyyy);
 struct LeaveBfwdOptions {
     int year = 0;                // the "Tax Year " box: history before it is brought forward
     bool summariseTaken = true;  // "Summarise Leave Taken"
+    StaffRange range;            // the screen's pay-point and employee ranges
 };
 
 struct LeaveJournalResult {

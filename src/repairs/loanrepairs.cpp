@@ -29,7 +29,7 @@ int yearOf(const QString& date)
 
 } // namespace
 
-RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
+RepairOutcome removepaidloans(int mode, PaidLoansResult* result, const StaffRange& range)
 {
     const QString caption = QString::fromLatin1(fixMode(mode == 12 ? 12 : 2)->run);
     PaidLoansResult r;
@@ -42,7 +42,9 @@ RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
         QString sql = QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' and "
                                      "(coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
         if (c.absentmode.trimmed() == QLatin1String("N")) sql += QStringLiteral(" and coalesce(m1absent, 'N') <> 'Y'");
-        QSqlQuery staff = db.exec(sql + QStringLiteral(" order by m1number"), {comp, year});
+        QVariantList binds{comp, year};
+        sql += staffRangeCondition(range, binds);
+        QSqlQuery staff = db.exec(sql + QStringLiteral(" order by m1number"), binds);
         QList<QPair<QString, QString>> people;
         while (staff.next()) people.append({staff.value(0).toString(), staff.value(1).toString()});
         run.progress().start(int(people.size()));
@@ -56,11 +58,15 @@ RepairOutcome removepaidloans(int mode, PaidLoansResult* result)
             QList<QPair<QString, QString>> list;
             while (loans.next()) list.append({loans.value(0).toString(), loans.value(1).toString()});
             for (const auto& [loanno, date] : list) {
-                if (yearOf(date) >= year) continue;
+                // Every loan's balance fields are refreshed from its history, kept or not.
                 LoanBalanceMode balance;
                 balance.project = QStringLiteral("N");
                 const LoanFigures f = b200loanbalfigures(loanno, balance);
-                if (!f.workedOut || f.bal != 0) continue;
+                if (!f.workedOut) continue;
+                db.exec(QStringLiteral("update qvloan set l6bal = ?, l6repay = ?, l6pdsofar = ?, l6pdupdate = ?, l6endyear = ?, "
+                                       "l6pdup = ? where l6comp = ? and l6number = ? and l6loanno = ?"),
+                        {double(f.bal), double(f.repay), double(f.paid), f.pdupdate, f.endyear, f.pdup, comp, number, loanno});
+                if (yearOf(date) >= year || f.bal != 0) continue;
                 const int movedLater = db.scalar(QStringLiteral("select count(*) from qvlntran where l5comp = ? and l5number = ? and "
                                                                 "l5loanno = ? and l5taxyear >= ?"),
                                                  {comp, number, loanno, year})

@@ -2,7 +2,8 @@
 // The loan repairs of the multi-mode repair screen.
 //
 // "Remove Old Paid Up Loans" (removepaidloans, modes 2 and 12): for each employee of the open
-// company not ended before the viewed year, a loan granted before the viewed year whose balance
+// company not ended before the viewed year, every loan's balance fields (balance, paid so far, paid-up
+// mark and date, end year) are written from its transaction history; a loan granted before the viewed year whose balance
 // (from its transaction history) is 0 and none of whose transactions falls in the viewed year or
 // later is deleted with its transactions. Every other loan stays.
 //
@@ -31,7 +32,8 @@ struct PaidLoansResult {
 };
 
 // `mode` 2 or 12 (the run caption is the same).
-RepairOutcome removepaidloans(int mode = 2, PaidLoansResult* result = nullptr);
+// Over the employees of `range` (the screen's pay-point and employee ranges).
+RepairOutcome removepaidloans(int mode = 2, PaidLoansResult* result = nullptr, const StaffRange& range = {});
 
 struct SpreadPayeOptions {
     int allowCode = 1;

@@ -86,4 +86,19 @@ RepairOutcome runRepair(const QString& question, const QString& closing, const s
     return run.exec(body);
 }
 
+QString staffRangeCondition(const StaffRange& range, QVariantList& binds)
+{
+    QString sql;
+    auto bound = [&](const QString& value, const char* condition, int width) {
+        if (value.trimmed().isEmpty()) return;
+        sql += QLatin1String(condition);
+        binds << value.trimmed().rightJustified(width, QLatin1Char(' '));
+    };
+    bound(range.fromPpt, " and m1ppt >= ?", 3);
+    bound(range.toPpt, " and m1ppt <= ?", 3);
+    bound(range.fromEmp, " and m1number >= ?", 5);
+    bound(range.toEmp, " and m1number <= ?", 5);
+    return sql;
+}
+
 } // namespace qv

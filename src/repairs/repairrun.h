@@ -22,6 +22,7 @@
 #include "platform/progress.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 namespace qv {
@@ -59,5 +60,13 @@ private:
 
 // The same in one call.
 RepairOutcome runRepair(const QString& question, const QString& closing, const std::function<void(RepairRun&)>& body);
+
+// The pay-point and employee ranges of a repair's pass over the employees (an empty end is open).
+// Pay points are stored right-justified in three characters, employee numbers in five.
+struct StaffRange {
+    QString fromPpt, toPpt, fromEmp, toEmp;
+};
+// The conditions of the range on QVMASTER (" and m1ppt >= ?" ...), their values appended to `binds`.
+QString staffRangeCondition(const StaffRange& range, QVariantList& binds);
 
 } // namespace qv

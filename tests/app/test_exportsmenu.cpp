@@ -194,4 +194,124 @@ TEST_F(ExportsMenu, StandardLayoutsShortListCancelAndAllowanceName)
     EXPECT_EQ(rows(QStringLiteral("select p5number, p5absent, p5nstpmethod from qvpmaster order by 1")), pmaster);
 }
 
+TEST_F(ExportsMenu, ConvertToUsdIsOfferedWhenTheViewedYearsPeriodsPaidASecondCurrency)
+{
+    // The company pays in local currency only today; periods 1 and 2 of 2025 were updated, the
+    // first paid in both currencies.
+    for (int p = 1; p <= 2; ++p) {
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', '', 2025, ?, ?)"),
+            {p, QStringLiteral("25/%1/2025").arg(p, 2, 10, QLatin1Char('0'))});
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2025, ?, ?)"),
+            {p, p == 1 ? QStringLiteral("E") : QStringLiteral("N")});
+    }
+    qv::ctx().periodmode = QStringLiteral("N");
+    struct Seen {
+        bool shown;
+        QString text;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](QDialog* d, int entry) {
+        c(d, "cmbstdreport")->setCurrentIndex(entry - 1);
+        seen.push_back({c(d, "cmbusd")->isVisible(), c(d, "cmbusd")->currentText()});
+    };
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) {
+        look(d, 2);   // master file: offered, "Yes"
+        look(d, 5);   // bank accounts: never
+        look(d, 6);   // month by month PAYE: offered
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Yes"));
+    EXPECT_FALSE(seen[1].shown);
+    EXPECT_EQ(seen[1].text, QStringLiteral("No"));
+    EXPECT_TRUE(seen[2].shown);
+
+    // Another year typed for a layout over periods: that year's own periods decide. 2024 was
+    // paid in local currency only.
+    for (int p = 1; p <= 2; ++p) {
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', '', 2024, ?, ?)"),
+            {p, QStringLiteral("25/%1/2024").arg(p, 2, 10, QLatin1Char('0'))});
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2024, ?, 'N')"), {p});
+    }
+    seen.clear();
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) {
+        look(d, 11);   // loan transactions, 2025: offered
+        e(d, "edtscryear")->setText(QStringLiteral("2024"));
+        emit e(d, "edtscryear")->editingFinished();
+        seen.push_back({c(d, "cmbusd")->isVisible(), c(d, "cmbusd")->currentText()});
+        e(d, "edtscryear")->setText(QStringLiteral("2025"));
+        emit e(d, "edtscryear")->editingFinished();
+        seen.push_back({c(d, "cmbusd")->isVisible(), c(d, "cmbusd")->currentText()});
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].shown);
+    EXPECT_FALSE(seen[1].shown);
+    EXPECT_EQ(seen[1].text, QStringLiteral("No"));
+    EXPECT_TRUE(seen[2].shown);
+    EXPECT_EQ(seen[2].text, QStringLiteral("Yes"));
+
+    // Both periods in local currency: not offered, although the company's mode says otherwise.
+    sql(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC'"));
+    sql(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    qv::ctx().p7flag122 = QStringLiteral("E");
+    seen.clear();
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) { look(d, 2); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].shown);
+    EXPECT_EQ(seen[0].text, QStringLiteral("No"));
+}
+
+TEST_F(ExportsMenu, YearToDateYearBoxTakesTheChosenYearsCalendarAndLastPeriod)
+{
+    // 2024 has twelve updates; 2023 none.
+    for (int p = 1; p <= 12; ++p) {
+        const QString day = QStringLiteral("25/%1/2024").arg(p, 2, 10, QLatin1Char('0'));
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', '', 2024, ?, ?)"), {p, day});
+        sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2024, ?, ?)"), {p, day});
+    }
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 1, '31/01/2025')"));
+    QStringList seen;
+    openFromMenu("YTDEarningsforReimport1", "qvecurrentpay", [&](QDialog* d) {
+        qv::RangeDialogs& rd = qv::rangeDialogs();
+        const auto held = rd.showperiodrange;
+        auto clickYear = [&](int year) {
+            rd.showperiodrange = [year] {
+                qv::ctx().viewyear = year;
+                qv::ctx().fromperiod = qv::ctx().toperiod = 3;
+                return true;
+            };
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(e(d, "edtscryear"), &release);
+            seen << e(d, "edtscryear")->text() + QLatin1Char(' ') + e(d, "edtfromperiod")->text() + QLatin1Char(' ') +
+                        e(d, "edtfilename")->text();
+        };
+        clickYear(2024);
+        clickYear(2023);   // no updates: back to the company's tax year
+        rd.showperiodrange = held;
+    });
+    EXPECT_EQ(seen, QStringList({QStringLiteral("2024 12 ABCyallows  251224.csv"), QStringLiteral("2025 1 ABCyallows  310125.csv")}));
+}
+
+TEST_F(ExportsMenu, AStandardLayoutNameTypedIsLookedUpInTheList)
+{
+    std::vector<int> layouts;
+    QStringList shown;
+    openFromMenu("excelfilesdiscio_exportstandardlayouts", "qvexstd", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvexstd*>(d);
+        auto type = [&](const QString& text) {
+            QLineEdit* edit = c(d, "cmbstdreport")->lineEdit();
+            ASSERT_NE(edit, nullptr);
+            edit->setText(text);
+            emit edit->editingFinished();
+            layouts.push_back(s->layout());
+            shown << c(d, "cmbstdreport")->currentText() + QLatin1Char('/') + e(d, "edtrepno")->text();
+        };
+        type(QStringLiteral("loans"));
+        type(QStringLiteral("Nothing of the kind"));
+        type(QStringLiteral("Leave Allowance"));
+    });
+    EXPECT_EQ(layouts, (std::vector<int>{10, 1, 20}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Loans/10"), QStringLiteral("Std Excel Input File/1"), QStringLiteral("Leave Allowance/20")}));
+}
+
 } // namespace

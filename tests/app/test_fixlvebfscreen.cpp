@@ -11,6 +11,8 @@
 #include "menufixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -265,6 +267,68 @@ TEST_F(FixLveBfScreen, BringForwardFromTheScreenWritesTheJournals)
     EXPECT_DOUBLE_EQ(value("select l3qty from qvltran where l3comp = 'ABC' and l3number = '    1' and l3taxyear = 2024 and l3period = 0 "
                            "and l3ttype = 'J'").toDouble(), 1.5);
     EXPECT_EQ(value("select count(*) from qvltran where l3comp = 'XYZ'").toInt(), 0);
+}
+
+TEST_F(FixLveBfScreen, SummariseLeaveTakenTurnsOverOnADoubleClick)
+{
+    QStringList seen;
+    open("Lea&ve|Bring Forward Historical Leave", [&](QDialog* d) {
+        auto* box = d->findChild<QComboBox*>("cmbltaken");
+        seen << box->currentText();
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &dbl);
+            seen << box->currentText();
+        }
+    });
+    EXPECT_EQ(seen, QStringList({"Yes", "No", "Yes"}));
+}
+
+TEST_F(FixLveBfScreen, MissingCode100ShowsEachTransactionsUsdSalaryAndPeriod)
+{
+    sql("update qvtran set t1nstsalary = 250 where t1comp = 'ABC' and t1year = 2025 and t1period = 3");
+    qv::dm().ibquorin.commit();
+    dialogs->answer(Answer::Yes);
+    QStringList seen;
+    open("S&undry Options|On Advisement from Brelcove|Create allow 100", [&](QDialog* d) {
+        d->findChild<QPushButton*>("btnfix")->click();
+        for (const char* name : {"lblsalary", "edtsalary", "lblperiod", "edtperiod", "lbltotal", "edttotal"}) {
+            QWidget* w = d->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* l = qobject_cast<QLabel*>(w)) seen << l->text();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) seen << e->text();
+        }
+    });
+    EXPECT_TRUE(dialogs->saw("Correct the Missing Code 100 now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(seen, QStringList({"US$ Salary", "250.00", "Period", "3", "Records to Read", "1"}));
+    EXPECT_DOUBLE_EQ(value("select y1amt from qvytdallow where y1comp = 'ABC' and y1allow = 100 and y1period = 3").toDouble(), 250.0);
+}
+
+TEST_F(FixLveBfScreen, PaidUpLoansTakeTheEmployeeRangeOfTheSinglePayPoint)
+{
+    // Both employees of ABC's one pay point have an old paid-up loan; XYZ's stays whatever happens.
+    for (const char* comp : {"ABC", "XYZ"}) {
+        sql("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1endyr) values (?, '    2', 'Dube', 'Rudo', '  1', 0)", {comp});
+        for (const char* n : {"    1", "    2"})
+            sql("insert into qvloan (l6comp, l6number, l6loanno, l6date, l6amt, l6taxyear) values (?, ?, '      A', '01/03/2020', 0, 2020)", {comp, n});
+    }
+    qv::dm().ibquorin.commit();
+    dialogs->answer(Answer::Yes);
+    QStringList seen;
+    open("&Loans|Remove Paid Up Loans", [&](QDialog* d) {
+        auto* from = d->findChild<QLineEdit*>("edtfrommanno");
+        auto* to = d->findChild<QLineEdit*>("edttomanno");
+        seen << QString::number(d->findChild<QLineEdit*>("edtfromppt")->isVisible()) << QString::number(from->isVisible()) << from->text()
+             << to->text();
+        from->setText("2");
+        emit from->editingFinished();
+        seen << from->text();
+        d->findChild<QPushButton*>("btnfix")->click();
+    });
+    EXPECT_EQ(seen, QStringList({"0", "1", "    1", "    2", "    2"}));
+    EXPECT_TRUE(dialogs->saw("Remove Old Paid Up Loans now complete")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'ABC' and l6number = '    1'").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'ABC' and l6number = '    2'").toInt(), 0);
+    EXPECT_EQ(value("select count(*) from qvloan where l6comp = 'XYZ'").toInt(), 2);
 }
 
 TEST_F(FixLveBfScreen, RemoveRecordsAsksFirstAndRemovesOneEmployeesPeriod)

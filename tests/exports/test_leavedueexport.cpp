@@ -128,7 +128,7 @@ TEST_F(LeaveDueExport, FileByteForByteWithTheRoutinesDaysAndNothingStored)
         const QByteArray expected = "\"Toskane\",\"Version 9\",\"Able Ltd\",\"Pay Date\",\"25/05/2024\"\r\n"
                                     "\"Pay Point\",\"Number\",\"Leave Days\",\"Name\",\"FirstName\"\r\n"
                                     "\"  1\",\"00001\",\"" + QString::number(due1, 'g', 15).toLatin1() + "\",\"Moyo00001\",\"T\"\r\n"
-                                    "\"  1\",\"00002\",\"" + QString::number(due2, 'g', 15).toLatin1() + "\",\"'=HYPERLINK(\"\"x\"\")\",\"T\"\r\n";
+                                    "\"  1\",\"00002\",\"" + QString::number(due2, 'g', 15).toLatin1() + "\",\"'=HYPERLINK(\"\"x\"\")\",\"T\"\r\n";   // the quotes inside a field doubled
         EXPECT_EQ(bytesOf(o.path), expected);
     }
 }

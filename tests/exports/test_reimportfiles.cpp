@@ -17,7 +17,9 @@ QByteArray line(QStringList cells, int width)
 {
     while (cells.size() < width) cells << QString();
     QString s;
-    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
+    // Every field quoted, a quote inside a field doubled.
+    for (int i = 0; i < cells.size(); ++i)
+        s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     return s.toLatin1() + "\r\n";
 }
 

@@ -5,6 +5,9 @@
 #include "exports/stdlayouts.h"
 
 #include <QFile>
+#include <QLocale>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -15,7 +18,9 @@ QByteArray line(QStringList cells, int width)
 {
     while (cells.size() < width) cells << QString();
     QString s;
-    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
+    // Every field quoted, a quote inside a field doubled.
+    for (int i = 0; i < cells.size(); ++i)
+        s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     return s.toLatin1() + "\r\n";
 }
 
@@ -26,12 +31,28 @@ std::vector<QStringList> fieldsOf(const QByteArray& bytes)
     for (QByteArray l : bytes.split('\n')) {
         if (l.isEmpty()) continue;
         if (l.endsWith('\r')) l.chop(1);
-        QStringList fields = QString::fromLatin1(l.mid(1, l.size() - 2)).split(QStringLiteral("\",\""));
-        for (QString& f : fields) f.replace(QStringLiteral("\"\""), QStringLiteral("\""));   // a quote inside a cell is doubled
-        out.push_back(fields);
+        QStringList cells = QString::fromLatin1(l.mid(1, l.size() - 2)).split(QStringLiteral("\",\""));
+        for (QString& cell : cells) cell.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        out.push_back(cells);
     }
     return out;
 }
+
+// A line of `width` fields with the given fields (numbered from 1) filled.
+QByteArray lineAt(const std::map<int, QString>& cells, int width)
+{
+    QStringList l;
+    for (int i = 1; i <= width; ++i) l << (cells.count(i) ? cells.at(i) : QString());
+    return line(l, width);
+}
+
+const QString kGuardedName = QStringLiteral("'=HYPERLINK(\"x\")");
+
+// The fixture's current employees as the pay-master rows list them.
+struct Listed {
+    QString number, name;
+};
+const std::vector<Listed> kListed = {{"    1", "Moyo"}, {"    2", kGuardedName}, {"    3", "Moyo"}, {"  123", "Moyo"}, {"00045", "Moyo"}};
 
 class StdLayouts : public ImportTest {
 protected:
@@ -353,6 +374,21 @@ TEST_F(StdLayouts, GratuityTotalsAreTheSumsOfTheirColumns)
     EXPECT_EQ(co[1], QStringLiteral("2"));
     EXPECT_EQ(co[6], QStringLiteral("3,000.00"));
     EXPECT_DOUBLE_EQ(QString(co[7]).remove(',').toDouble(), lines[3][7].toDouble() + lines[6][7].toDouble());
+
+    // The whole file byte for byte, the gratuities (worked out by the pay rules) taken as read.
+    const double g1 = lines[3][7].toDouble(), g3 = lines[6][7].toDouble();
+    auto grouped = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    const QByteArray expected =
+        line({"Toskane", "Version 9", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025 10:00", "Gratuity Report"}, 8)
+        + lineAt({{1, "Pay Point"}, {2, "Number"}, {3, "Name"}, {5, "StartDate"}, {6, "Yrs Worked"}, {7, "Salary"}, {8, "Gratuity"}}, 8)
+        + line({"  1", "Head Office"}, 8)
+        + line({"  1", "Head Office", "    1", "Moyo", "01/01/2014", "10", "1500.00", QString::number(g1, 'f', 2)}, 8)
+        + lineAt({{1, "Pay Point Totals"}, {2, "1"}, {3, "Employees Printed"}, {7, "1,500.00"}, {8, grouped(g1)}}, 8)
+        + line({"  2", "Mine"}, 8)
+        + line({"  2", "Mine", "    3", "Moyo", "01/01/2012", "12", "1500.00", QString::number(g3, 'f', 2)}, 8)
+        + lineAt({{1, "Pay Point Totals"}, {2, "1"}, {3, "Employees Printed"}, {7, "1,500.00"}, {8, grouped(g3)}}, 8)
+        + lineAt({{1, "Company Totals"}, {2, "2"}, {3, "Employees Printed"}, {7, "3,000.00"}, {8, grouped(g1 + g3)}}, 8);
+    EXPECT_EQ(run(options(9)), expected);
 }
 
 TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
@@ -389,6 +425,126 @@ TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
                            + line({"Pay Point", "Number", "Lve Allow", "Name", "First Name"}, 7)
                            + line({"  1", "    1", "2.50", "Moyo", "T"}, 7) + line({"  1", "    1", "2.50", "Moyo", "T"}, 7);
     EXPECT_EQ(run(o), lve);
+}
+
+TEST_F(StdLayouts, MasterFileAndBanksByteForByte)
+{
+    QByteArray master = lineAt({{1, "Toskane"}, {3, "Version"}, {4, "Abc Ltd"}, {7, "Pay Date"}, {8, "31/01/2025"}, {9, "Employee Masterfile Details"},
+                                {11, "Run on"}, {12, "01/02/2025"}, {13, "at"}, {15, "10:00"}},
+                               62)
+                        + line({"Pay Point", "Desc", "Number", "Surname", "First name", "Min Wage", "Salary", "Days", "Sex", "Medical Aid Number",
+                                "Id Number", "Job Title", "Cost Centre", "Grade", "Initials", "NSSA Number", "NEC Number", "Pension Number",
+                                "Cell Phone", "Pay Method", "Bank", "Branch", "Acnt ", "Phone ", "Passport No", "Licence No", "Lic Date",
+                                "Exp Date", "Date of Birth", "Start Date", "End Date", "Serv Date", "Age", "Yrs Worked", "EType",
+                                "Pension Date", "MStatus", "Spouse's Name", "Kids", "Addr1", "Addr2", "Addr3", "Addr4", "PCode", "Kin",
+                                "Comment", "Acnt Type", "Tax Ind", "Tax Amt", "Other Job", "Ded NSSA", "Ded Pens", "Ded NEC", "Ded Union",
+                                "Blind", "Disabled", "Absent", "NEC", "Pay M/Aid", "M/Aid", "Scheme", "Self"},
+                               62);
+    for (const Listed& e : kListed) {
+        const bool mine = e.number == QLatin1String("    3");   // his master record is at pay point 2
+        master += lineAt({{1, mine ? "  2" : "  1"}, {2, mine ? "Mine" : "Head Office"}, {3, e.number}, {4, e.name}, {6, "N"}, {7, "1,500.00"},
+                          {8, "26"}, {20, "C"}, {29, "01/01/1980"}, {49, "0"}, {57, e.number == QLatin1String("    2") ? "Y" : "N"}},
+                         62);
+    }
+    EXPECT_EQ(run(options(2)), master);
+
+    const QByteArray bankTitles = line({"Pay Point", "Pay Point", "Number", "Name", "Bank", "Name", "Branch", "Name", "Acnt", "Bank Sort Code",
+                                        "Cost", "Desc"},
+                                       12);
+    QByteArray banks = line({"Toskane", "Version 9", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025", "at", "10:00"}, 12) + bankTitles;
+    for (const Listed& e : kListed) banks += line({"  1", "Head Office", e.number, e.name, "", "", "0.00", "", "OLD"}, 12);
+    EXPECT_EQ(run(options(5)), banks);
+    EXPECT_EQ(run(options(22)),
+              line({"Toskane", "Version 9", "Abc Ltd", "Pay Date 31/01/2025", "31/01/2025", "Run on", "01/02/2025", "at", "10:00"}, 12) + bankTitles
+                  + line({"  1", "Head Office", "    2", kGuardedName, "3", "Dollar Bank", "0.00", "", "USD1"}, 12));
+}
+
+TEST_F(StdLayouts, MonthByMonthByteForByte)
+{
+    for (int l : {6, 7, 8}) {
+        const QString what = l == 6 ? "PAYE" : l == 7 ? "NSSA" : "Gross";
+        const double unit = l == 6 ? 10 : l == 7 ? 1 : 100;
+        QStringList titles{"Pay Point", "Number", "Name", "YTD " + what};
+        for (int p = 1; p <= 20; ++p) titles << QStringLiteral("28/%1/2024").arg(p > 12 ? 12 : p, 2, 10, QLatin1Char('0'));
+        // Employee 1: periods 1, 2 and 12 (the second of the columns of periods 11 to 20).
+        auto amounts = [](double p1, double p2, double p12) {
+            QStringList a;
+            for (int p = 1; p <= 20; ++p) a << QString::number(p == 1 ? p1 : p == 2 ? p2 : p == 12 ? p12 : 0, 'f', 2);
+            return a;
+        };
+        QByteArray expected = line({"Quorin Rep 751", "Version 9", "ABC Abc Ltd", "Pay Date 31/01/2025", "", "Run on", "01/02/2025 10:00",
+                                    "Month by Month " + what},
+                                   24)
+                              + line(titles, 24)
+                              + line(QStringList{"  1", "    1", "Moyo", QString::number(15 * unit, 'f', 2)} + amounts(unit, 2 * unit, 12 * unit), 24);
+        double p1 = unit, total = 15 * unit;
+        if (l == 6) {   // employee 3 has PAYE of period 1 only
+            expected += line(QStringList{"  1", "    3", "Moyo", "7.25"} + amounts(7.25, 0, 0), 24);
+            p1 += 7.25;
+            total += 7.25;
+        }
+        // The totals: the sum of period 1 without a pattern.
+        QStringList totals = QStringList{"Totals", "", "", QString::number(total, 'f', 2)} + amounts(p1, 2 * unit, 12 * unit);
+        totals[4] = QString::number(p1);
+        expected += line(totals, 24);
+        EXPECT_EQ(run(options(l)), expected) << l;
+    }
+}
+
+TEST_F(StdLayouts, LoanTransactionsAndTemplatesByteForByte)
+{
+    const QByteArray loanTitles = line({"Pay Point", "Desc", "Man No", "Name", "Loan Number", "Loan Date", "Loan Amt", "Type", "Refer", "Period",
+                                        "Tax Year", "Tran Type", "Comment", "Loan Number"},
+                                       14);
+    auto heading = [](const QString& title) {
+        return line({"Toskane ", "Version 9", "Abc Ltd", "Pay Date", "31/01/2025", "Run on", "01/02/2025 10:00", title}, 14);
+    };
+    const QByteArray d = line({"  1", "Head Office", "    1", "Moyo", "0000001", "28/03/2024", "100.00", "D", "", "3", "2024", "", "", "0000001"}, 14);
+    const QByteArray r = line({"  1", "Head Office", "    1", "Moyo", "0000001", "28/04/2024", "40.00", "R", "", "4", "2024", "", "", "0000001"}, 14);
+    qv::StdLayoutOptions o = options(11);
+    EXPECT_EQ(run(o), heading("Loan Deductions") + loanTitles + d + r);
+    o.totals = true;
+    EXPECT_EQ(run(o), heading("Loan Deductions") + loanTitles + d + r + line({"1", "Employees Printed", "Company Totals", "", "", "", "140.00"}, 14)
+                          + line({"1", "Loans Printed"}, 14));
+    o.layout = 15;   // no repayment (type R) among the journals
+    EXPECT_EQ(run(o), heading("Loan Journals") + loanTitles + d + line({"1", "Employees Printed", "Company Totals", "", "", "", "100.00"}, 14)
+                          + line({"1", "Loans Printed"}, 14));
+
+    // Form A: the layout's column 3 and its caption in column 4.
+    struct FormA {
+        int layout;
+        const char* caption;
+        std::function<QString(const Listed&)> value;
+    };
+    const std::vector<FormA> forms = {
+        {12, "Absent", [](const Listed& e) { return e.number == QLatin1String("    2") ? QStringLiteral("Y") : QStringLiteral("N"); }},
+        {13, "Old Numbers", [](const Listed&) { return QStringLiteral("OLD"); }},
+        {14, "Other Job", [](const Listed&) { return QString(); }},
+        {16, "Pension Number", [](const Listed&) { return QString(); }},
+        {18, "Curr ZWG PAYE", [](const Listed&) { return QStringLiteral("0.00"); }},
+        {19, "Curr US$ PAYE", [](const Listed&) { return QStringLiteral("0.00"); }},
+    };
+    for (const FormA& f : forms) {
+        QByteArray expected = line({"Pay Point", "Number", "", QString::fromLatin1(f.caption), "Name", "FirstName"}, 6);
+        for (const Listed& e : kListed) expected += line({"  1", e.number, f.value(e), "", e.name, "T"}, 6);
+        EXPECT_EQ(run(options(f.layout)), expected) << f.layout;
+    }
+    // Form B: blank, with allowance 7 (its quantity) and deduction 21 (its amount).
+    const QByteArray formB = line({"Pay Point", "Number", "Blank", "Name", "FirstName", "Includes Absent Staff", "Company Code ABC", "Abc Ltd"}, 8);
+    QByteArray blank = formB;
+    for (const Listed& e : kListed) blank += line({"  1", e.number, "", e.name, "T"}, 8);
+    EXPECT_EQ(run(options(21)), blank);
+    o = options(1);
+    o.inputKind = QLatin1Char('A');
+    o.code = 7;
+    EXPECT_EQ(run(o), formB + line({"  1", "    2", "0", kGuardedName, "T"}, 8));
+    o.inputKind = QLatin1Char('D');
+    o.code = 21;
+    EXPECT_EQ(run(o), formB + line({"  1", "    1", "80", "Moyo", "T"}, 8));
+    // Medical aid: 0.00 in the three amount columns.
+    QByteArray medaid = line({"Number", "Name", "Employee", "Dependents", "Company", "Name", "FirstName", "Medical Aid Number"}, 8);
+    for (const Listed& e : kListed) medaid += line({e.number, e.name, "0.00", "0.00", "0.00", e.name, "T"}, 8);
+    EXPECT_EQ(run(options(24)), medaid);
 }
 
 } // namespace

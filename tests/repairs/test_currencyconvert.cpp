@@ -111,6 +111,16 @@ TEST_F(Conversion, ToZwgAtThePeriodsRate)
     EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    2'"), 92.55);
 }
 
+TEST_F(Conversion, ToZwgOverTheEmployeeRangeOnly)
+{
+    qv::ConversionResult r;
+    EXPECT_EQ(qv::converttozwg(&r, {}, qv::StaffRange{QString(), QString(), "2", "2"}), qv::RepairOutcome::Done);
+    EXPECT_EQ(r.employees, 1);
+    EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    2'"), 0.5);
+    EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    1'"), 2498724.20) << "outside the range";
+    EXPECT_DOUBLE_EQ(num("select e2amt from qvearn where e2comp = 'ABC' and e2number = '    1' and e2seq = 1"), 24987.242);
+}
+
 TEST_F(Conversion, ASecondZwgRunIsRefusedBeforeAnyChange)
 {
     ASSERT_EQ(qv::converttozwg(), qv::RepairOutcome::Done);
@@ -211,8 +221,14 @@ TEST_F(Conversion, AKilledRunLeavesEveryTableAndARerunConvertsAsOnce)
 TEST_F(Conversion, ToUsdAtTheCrossRate)
 {
     qv::ctx().c3crossrate = 2;
+    // Rows beyond the first ten deduction and twenty earnings slots are converted as well.
+    exec("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '    1', 12, 20, 50)");
+    exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '    1', 22, 10, 80)");
+    qv::dm().ibquorin.commit();
     const QStringList xyz = rowsOf("XYZ");
     EXPECT_EQ(qv::converttousd(), qv::RepairOutcome::Done);
+    EXPECT_DOUBLE_EQ(num("select l1amt from qvless where l1comp = 'ABC' and l1number = '    1' and l1seq = 12"), 25.0);
+    EXPECT_DOUBLE_EQ(num("select e2amt from qvearn where e2comp = 'ABC' and e2number = '    1' and e2seq = 22"), 40.0);
     EXPECT_TRUE(dialogs->saw("Are you sure you want to Convert RTGS to US$?"));
     EXPECT_DOUBLE_EQ(num("select m1salary from qvmaster where m1comp = 'ABC' and m1number = '    1'"), 1249362.10 + 10);
     EXPECT_DOUBLE_EQ(num("select e2amt from qvearn where e2comp = 'ABC' and e2number = '    1' and e2seq = 1"), 12493.62);

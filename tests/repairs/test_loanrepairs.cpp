@@ -108,6 +108,31 @@ TEST_F(PaidLoans, OnlyOldPaidUpLoansWithoutMovementGoWithTheirTransactions)
     EXPECT_TRUE(dialogs->saw("Remove Old Paid Up Loans now complete"));
 }
 
+TEST_F(PaidLoans, TheKeptLoansTakeTheirBalanceFieldsFromTheirHistory)
+{
+    loans("ABC");
+    loans("XYZ");
+    // Stale stored figures, as a damaged file has them.
+    exec("update qvloan set l6bal = 999, l6repay = 7, l6pdsofar = 1, l6pdup = 'Y', l6pdupdate = '01/01/2000', l6endyear = 2000");
+    qv::dm().ibquorin.commit();
+    const QStringList xyz = rowsOf("XYZ");
+    EXPECT_EQ(qv::removepaidloans(2), qv::RepairOutcome::Done);
+    QStringList got;
+    QSqlQuery q = qv::dm().ibquorin.exec("select l6number, l6loanno, l6bal, l6repay, l6pdsofar, l6pdup, l6pdupdate, l6endyear from qvloan "
+                                         "where l6comp = 'ABC' order by 1, 2");
+    while (q.next())
+        got << QString("%1/%2 %3 %4 %5 %6 %7 %8")
+                   .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed())
+                   .arg(q.value(2).toDouble(), 0, 'f', 2)
+                   .arg(q.value(3).toDouble(), 0, 'f', 2)
+                   .arg(q.value(4).toDouble(), 0, 'f', 2)
+                   .arg(q.value(5).toString().trimmed(), q.value(6).toString().trimmed())
+                   .arg(q.value(7).toInt());
+    EXPECT_EQ(got, QStringList({"1/B 0.00 7.00 100.00 Y 25/01/2024 2024", "1/C 50.00 7.00 50.00 N  0",
+                                "2/E 0.00 7.00 100.00 Y 25/01/2024 2024"}));
+    EXPECT_EQ(rowsOf("XYZ"), xyz);
+}
+
 TEST_F(PaidLoans, ARefusedDeleteOfTheLastEmployeeKeepsEveryLoan)
 {
     loans("ABC");

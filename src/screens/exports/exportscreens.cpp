@@ -4,6 +4,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "exports/leavedueexport.h"
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -67,7 +69,7 @@ public:
     explicit NextOnDoubleClick(QComboBox* box) : QObject(box), box_(box) {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == box_ && e->type() == QEvent::MouseButtonDblClick && box_->count() > 0) {
+        if ((watched == box_ || watched == box_->lineEdit()) && e->type() == QEvent::MouseButtonDblClick && box_->count() > 0) {
             box_->setCurrentIndex((box_->currentIndex() + 1) % box_->count());
             return true;
         }
@@ -143,11 +145,23 @@ Tqvecurrentpay::Tqvecurrentpay(QWidget* parent) : QDialog(parent)
         const RangeDialogs& d = rangeDialogs();
         if (!d.showperiodrange || !d.showperiodrange()) return;
         const Context& c = ctx();
-        edtscryear->setText(QString::number(c.viewyear));
-        edtfromperiod->setText(QString::number(c.fromperiod));
+        const int year = c.viewyear, period = c.fromperiod;
+        if (edtscryear->text().trimmed().toInt() != year) {
+            // Another year: its calendar first.
+            edtscryear->setText(QString::number(year));
+            yearChanged();
+            if (ctx().viewyear != year) return;   // a year without updates: back to the tax year
+        }
+        edtfromperiod->setText(QString::number(period));
         periodChanged();
     };
-    onClick(edtscryear, choosePeriod);
+    // The year box: the tax-year dialog, then the chosen year's calendar and its last period.
+    onClick(edtscryear, [this] {
+        if (!rangeDialogs().showperiodrange) return;
+        LineEditField year(edtscryear);
+        n25chgyear(year);
+        yearChanged();
+    });
     onClick(edtfromperiod, choosePeriod);
     auto chooseRange = [this] {
         const RangeDialogs& d = rangeDialogs();
@@ -211,9 +225,11 @@ void Tqvecurrentpay::yearChanged()
     const int year = edtscryear->text().trimmed().toInt(&ok);
     c.viewyear = ok && year > 0 ? year : c.c2taxyear;
     a139checkdate();
+    a236updatesscryear();   // the updates of that year, not of the year viewed before
     if (c.yearupdates == 0 && c.viewyear != c.c2taxyear) {
         c.viewyear = c.c2taxyear;
         a139checkdate();
+        a236updatesscryear();
     }
     edtscryear->setText(QString::number(c.viewyear));
     const int period = ytd_ ? std::max(1, c.yearupdates) : c.yearupdates + 1;
@@ -474,7 +490,13 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     connect(cmbstdreport, &QComboBox::currentIndexChanged, this, [this] { layoutChosen(); });
     // A double click moves to the next layout (after the last one back to the first) and steps the
     // input kind through Blank, Allowance and Deduction.
+    // A name may be typed: it is looked up in the list shown, a name not in it giving the first
+    // layout.
+    cmbstdreport->setEditable(true);
+    cmbstdreport->setInsertPolicy(QComboBox::NoInsert);
+    connect(cmbstdreport->lineEdit(), &QLineEdit::editingFinished, this, [this] { nameTyped(); });
     cmbstdreport->installEventFilter(new NextOnDoubleClick(cmbstdreport));
+    cmbstdreport->lineEdit()->installEventFilter(cmbstdreport->findChild<NextOnDoubleClick*>());
     stepOnDoubleClick(cmbxtra, {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
     connect(cmbxtra, &QComboBox::currentIndexChanged, this, [this] { kindChanged(); });
     connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] { rebuildName(); });
@@ -483,18 +505,23 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
         edtcodedesc->setText(dbgcodes->item(row, 1)->text());
         rebuildName();
     });
-    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtcode})
+    for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtcode})
         connect(e, &QLineEdit::editingFinished, this, [this] { rebuildName(); });
+    connect(edtscryear, &QLineEdit::editingFinished, this, [this] { yearChosen(); });
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod}) e->installEventFilter(new NumericKeys(this, true));
     auto choosePeriods = [this] {
         const RangeDialogs& d = rangeDialogs();
         if (!d.showperiodrange || !d.showperiodrange()) return;
         const Context& c = ctx();
-        edtscryear->setText(QString::number(c.viewyear));
-        edtfromperiod->setText(QString::number(c.fromperiod));
-        edttoperiod->setText(QString::number(c.toperiod));
+        const int year = c.viewyear, from = c.fromperiod, to = c.toperiod;
+        ctx().viewyear = 0;   // the chosen year's calendar is built again
+        edtscryear->setText(QString::number(year));
+        yearChosen();
+        edtfromperiod->setText(QString::number(from));
+        edttoperiod->setText(QString::number(to));
         rebuildName();
     };
+    onClick(edtscryear, choosePeriods);
     onClick(edtfromperiod, choosePeriods);
     onClick(edttoperiod, choosePeriods);
     auto chooseRange = [this] {
@@ -582,12 +609,49 @@ void Tqvexstd::layoutChosen()
     cmbtotals->setVisible(l == 10 || l == 11);
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod}) w->setVisible(n.periods);
     cmbxtra->setVisible(l == 1);
+    showUsd();
+    kindChanged();
+}
+
+void Tqvexstd::nameTyped()
+{
+    const QString typed = cmbstdreport->currentText().trimmed();
+    int entry = 0;
+    for (int i = 0; i < cmbstdreport->count(); ++i)
+        if (cmbstdreport->itemText(i).compare(typed, Qt::CaseInsensitive) == 0) {
+            entry = i;
+            break;
+        }
+    if (entry != cmbstdreport->currentIndex())
+        cmbstdreport->setCurrentIndex(entry);   // the layout is chosen again
+    else
+        cmbstdreport->setEditText(cmbstdreport->itemText(entry));
+}
+
+void Tqvexstd::showUsd()
+{
+    const int l = layout();
     const Context& c = ctx();
-    const bool twoCurrencies = c.periodmode != QLatin1String("N") && c.periodmode != QLatin1String("A") && !c.periodmode.isEmpty();
+    // The viewed year's own periods decide, not the mode the company pays in today.
+    const bool twoCurrencies = yearPaysTwoCurrencies(c.viewyear, c.yearupdates);
     const bool usd = twoCurrencies && l != 1 && l != 5 && l != 22 && l != 23 && l != 24;
     cmbusd->setVisible(usd);
     cmbusd->setCurrentText(usd ? kYes : kNo);
-    kindChanged();
+}
+
+void Tqvexstd::yearChosen()
+{
+    Context& c = ctx();
+    bool ok = false;
+    const int year = edtscryear->text().trimmed().toInt(&ok);
+    if (ok && year > 0 && year != c.viewyear) {
+        c.viewyear = year;
+        a139checkdate();   // the chosen year's period calendar and updates
+        a236updatesscryear();
+    }
+    edtscryear->setText(QString::number(c.viewyear));
+    showUsd();
+    rebuildName();
 }
 
 void Tqvexstd::kindChanged()

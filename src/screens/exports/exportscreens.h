@@ -83,6 +83,12 @@ protected:
 private:
     void FormActivate();
     void layoutChosen();
+    // A layout name typed into the report box: looked up in the list, layout 1 when not found.
+    void nameTyped();
+    // "Convert Amts to US$" shown, at "Yes", for a year that paid a second currency.
+    void showUsd();
+    // A year typed or chosen: its period calendar, the currency option and the file name.
+    void yearChosen();
     void kindChanged();
     void rebuildName();
     void fillGrid();

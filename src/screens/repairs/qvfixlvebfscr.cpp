@@ -15,6 +15,8 @@
 #include "repairs/loanrepairs.h"
 #include "repairs/transferfiles.h"
 #include "reports/transferlayout.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -92,6 +94,13 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     cmbltaken->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
     form->addWidget(lblltaken, row, 0);
     form->addWidget(cmbltaken, row++, 1);
+    {
+        // The shared Yes/No box: any other text is "No", a double-click turns it over.
+        ComboHandlers h;
+        h.change = n02chgno;
+        h.dblclick = n04dblyes;
+        wireCombo(cmbltaken, h);
+    }
     edtloancode = box("edtloancode", QStringLiteral("Loan Code"), &lblloancode);
     edtlndesc = box("edtlndesc", QString());
     edtcode = box("edtcode", QStringLiteral("Allowance Code"), &lblcode);
@@ -104,6 +113,18 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     edttoyear = box("edttoyear", QStringLiteral("To Year"), &lbltoyear);
     edtempno = box("edtempno", QStringLiteral("Employee Number"), &lblempno);
     edtfullname = box("edtfullname", QStringLiteral("Name"), &lblfullname);
+    // The pay-point range stays at all pay points (its boxes are never shown); the employee range
+    // is shown when that range is a single pay point, except in mode 17.
+    edtfromppt = box("edtfromppt", QStringLiteral("From Pay Point"), &lblfromppt);
+    edttoppt = box("edttoppt", QStringLiteral("To Pay Point"), &lbltoppt);
+    edtfrommanno = box("edtfrommanno", QStringLiteral("From Employee"), &lblfrommanno);
+    edttomanno = box("edttomanno", QStringLiteral("To Employee"), &lbltomanno);
+    for (QLineEdit* e : {edtfrommanno, edttomanno}) {
+        e->setReadOnly(false);
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (!e->text().trimmed().isEmpty()) e->setText(e->text().trimmed().rightJustified(5, QLatin1Char(' ')));
+        });
+    }
     edtfilename = box("edtfilename", QStringLiteral("File Name"), &lblfilename);
     edtfolder = box("edtfolder", QStringLiteral("Excel Folder"), &lblfolder);
     for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromyear, edttoyear, edtempno}) e->setReadOnly(false);
@@ -128,7 +149,14 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     edtnumber = pbox("edtnumber", QStringLiteral("Employee Number"));
     edtname = pbox("edtname", QString());
     edtread = pbox("edtread", QStringLiteral("Employees Read"), &lblread);
-    edttotal = pbox("edttotal", QStringLiteral("Total Employees"));
+    edttotal = pbox("edttotal", QStringLiteral("Total Employees"), &lbltotal);
+    // Mode 6 reads transactions: the row's US$ salary and period are shown as well.
+    edtsalary = pbox("edtsalary", QStringLiteral("US$ Salary"), &lblsalary);
+    edtperiod = pbox("edtperiod", QStringLiteral("Period"), &lblperiod);
+    lbltotal->setObjectName(QStringLiteral("lbltotal"));
+    lblsalary->setObjectName(QStringLiteral("lblsalary"));
+    lblperiod->setObjectName(QStringLiteral("lblperiod"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblsalary, edtsalary, lblperiod, edtperiod}) w->setVisible(false);
     gaugePaygen = new QProgressBar(pnlprogress);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     pg->addWidget(gaugePaygen, prow++, 0, 1, 2);
@@ -174,6 +202,11 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
         edtnumber->setText(captionNumber(p.caption()));
         edtname->setText(captionName(p.caption()));
         edtread->setText(QString::number(p.count()));
+        if (mode_ == 6) {
+            edtsalary->setText(captionPart(p.caption(), 2));
+            edtperiod->setText(captionPart(p.caption(), 3));
+            edttotal->setText(QString::number(p.total()));
+        }
         gaugePaygen->setMaximum(int(qMax<qint64>(p.total(), 1)));
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
     });
@@ -307,12 +340,14 @@ void Tqvfixlvebf::setupMode()
                                       lblcode, edtcode, edtdesc, lblfromperiod, edtfromperiod, edtfromdate, lbltoperiod, edttoperiod,
                                       edttodate, lblfromyear, edtfromyear, lbltoyear, edttoyear, lblempno, edtempno, lblfullname,
                                       edtfullname, lblfilename, edtfilename, lblfolder, edtfolder, dbgallow, dbgloancode, dbgmaster,
-                                      btnupdate};
+                                      btnupdate, lblfromppt, edtfromppt, lbltoppt, edttoppt, lblfrommanno, edtfrommanno, lbltomanno,
+                                      edttomanno};
     for (QWidget* w : optional) w->setVisible(false);
     const Context& c = ctx();
     auto show = [](std::initializer_list<QWidget*> ws) {
         for (QWidget* w : ws) w->setVisible(true);
     };
+    fillRanges();
     switch (mode_) {
     case 1:
         show({Memo1, lblscryear, edtscryear, lblltaken, cmbltaken});
@@ -356,6 +391,58 @@ void Tqvfixlvebf::setupMode()
         break;
     default: break;
     }
+}
+
+void Tqvfixlvebf::fillRanges()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    // A CHAR key as stored: its blanks in front kept, the server's padding after it dropped.
+    auto stored = [](const QVariant& v) {
+        QString t = v.toString();
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t;
+    };
+    // All pay points: the company's first to its last (the totals entry "999" aside).
+    QSqlQuery p = db.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"), {c.c2comp});
+    QString from, to;
+    if (p.next()) {
+        from = stored(p.value(0));
+        to = stored(p.value(1));
+    }
+    if (from.trimmed().isEmpty()) {
+        QSqlQuery m = db.exec(QStringLiteral("select min(m1ppt), max(m1ppt) from qvmaster where m1comp = ?"), {c.c2comp});
+        if (m.next()) {
+            from = stored(m.value(0));
+            to = stored(m.value(1));
+        }
+    }
+    edtfromppt->setText(from);
+    edttoppt->setText(to);
+    edtfrommanno->clear();
+    edttomanno->clear();
+    const bool single = !from.trimmed().isEmpty() && from == to;
+    if (single && mode_ != 7 && mode_ != 8) {
+        QSqlQuery e = db.exec(QStringLiteral("select min(m1number), max(m1number) from qvmaster where m1comp = ? and m1ppt = ? and m1number <> '99999'"),
+                              {c.c2comp, from});
+        if (e.next()) {
+            edtfrommanno->setText(stored(e.value(0)));
+            edttomanno->setText(stored(e.value(1)));
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{lblfrommanno, edtfrommanno, lbltomanno, edttomanno}) w->setVisible(single && mode_ != 17);
+}
+
+StaffRange Tqvfixlvebf::staffRange() const
+{
+    // The pay-point range is always all pay points: no condition, so an employee whose pay point
+    // is blank or not on the pay-point table is not left out.
+    StaffRange r;
+    if (edtfrommanno->isVisibleTo(this)) {
+        r.fromEmp = edtfrommanno->text();
+        r.toEmp = edttomanno->text();
+    }
+    return r;
 }
 
 void Tqvfixlvebf::setupSpreadPaye()
@@ -479,6 +566,12 @@ void Tqvfixlvebf::btnfixClick()
     }
     const Context& c = ctx();
     if (mode_ == 8 || mode_ == 10 || mode_ == 16) lblread->setText(QStringLiteral("Records Read"));
+    if (mode_ == 6) {
+        lblsalary->setText(QStringLiteral("US$ Salary"));
+        lblperiod->setText(QStringLiteral("Period"));
+        lbltotal->setText(QStringLiteral("Records to Read"));
+        for (QWidget* w : std::initializer_list<QWidget*>{lblsalary, edtsalary, lblperiod, edtperiod}) w->setVisible(true);
+    }
     showRun(true);
     try {
         switch (mode_) {
@@ -489,11 +582,11 @@ void Tqvfixlvebf::btnfixClick()
                 dialogs().message(QStringLiteral("'") + edtscryear->text() + QStringLiteral("' is not a valid integer value"));
                 break;
             }
-            summariseleavebfwd({year, cmbltaken->currentText() == QLatin1String("Yes")});
+            summariseleavebfwd({year, cmbltaken->currentText() == QLatin1String("Yes"), staffRange()});
             break;
         }
         case 2:
-        case 12: removepaidloans(mode_); break;
+        case 12: removepaidloans(mode_, nullptr, staffRange()); break;
         case 4: spreadpaye({edtcode->text().trimmed().toInt(), edtloancode->text().trimmed()}); break;
         case 7:
         case 9: exportsections(mode_, edtfromperiod->text().trimmed().toInt()); break;
@@ -504,7 +597,7 @@ void Tqvfixlvebf::btnfixClick()
         case 14: converttousd(); break;
         case 15: settaxindicator(); break;
         case 16: archivecill({fromYear_, toYear_, journalYear_ > 0 ? journalYear_ : c.viewyear}); break;
-        case 17: converttozwg(); break;
+        case 17: converttozwg(nullptr, {}, staffRange()); break;
         default: break;
         }
     } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 // item through `reportno` (repairs/fixmodes.h holds the captions). The screen shows the controls
 // of its mode, gathers the choices and calls the mode's run (src/repairs/); every run asks its
 // question, runs whole or not at all and the screen closes after it, whatever the answer.
+#include "repairs/repairrun.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -51,6 +53,10 @@ protected:
 private:
     void setupMode();
     void setupSpreadPaye();
+    // The pay-point range (all pay points) and, for a single pay point, its first and last employee.
+    void fillRanges();
+    // The ranges the pass of modes 1, 2, 12 and 17 takes.
+    StaffRange staffRange() const;
     void fillMaster();
     void showRun(bool running);
     // The transfer file's name and path for the period (modes 7 to 10).
@@ -68,10 +74,11 @@ private:
     ScreenKeys* keys_ = nullptr;
     QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtloancode, *edtlndesc, *edtcode, *edtdesc;
     QLineEdit *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate, *edtfromyear, *edttoyear, *edtempno, *edtfullname;
-    QLineEdit *edtfilename, *edtfolder;
-    QLineEdit *edtstart, *edtcurrent, *edtnumber, *edtname, *edtread, *edttotal;
+    QLineEdit *edtfilename, *edtfolder, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno;
+    QLineEdit *edtstart, *edtcurrent, *edtnumber, *edtname, *edtread, *edttotal, *edtsalary, *edtperiod;
     QLabel *lblscryear, *lblltaken, *lblloancode, *lblcode, *lblfromperiod, *lbltoperiod, *lblfromyear, *lbltoyear, *lblempno,
-        *lblfullname, *lblfilename, *lblfolder, *lblread;
+        *lblfullname, *lblfilename, *lblfolder, *lblread, *lbltotal, *lblsalary, *lblperiod, *lblfromppt, *lbltoppt,
+        *lblfrommanno, *lbltomanno;
     QComboBox* cmbltaken;
     QPlainTextEdit* Memo1;
     QTableWidget *dbgallow, *dbgloancode, *dbgmaster;
