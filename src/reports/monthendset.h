@@ -3,11 +3,17 @@
 // for the standard reports batch, for pay generation (the control totals of every run into the
 // log folder) and for the main menu's log step. Their shared values live in monthendset().
 #include <QString>
+#include <vector>
 
 namespace qv {
 
 struct MonthEndSet {
     QString savedpdffolder;   // the PDF folder as set up for the set; routines that move it put it back
+    // "Y" once a pay generation ran the set (its control totals): the routines then write into the
+    // company's log folder, and so does the menu's log step that follows the run. "N" for the batch.
+    QString calledfromrun = QStringLiteral("N");
+    // The batch's pay-point range, copied into fromppt/toppt by the routines that take it.
+    QString batchfromppt, batchtoppt;
 };
 
 MonthEndSet& monthendset();
@@ -50,5 +56,52 @@ bool d89loans(const QString& fromppt = QString(), const QString& toppt = QString
 // The NEC agricultural return of the current period to ctx().printmode, without the control-totals
 // check of the screen; no screen is shown. True when it went out.
 bool d109agricnec();
+
+// ---- the payroll summaries of the set (and of the menu's log step) ----
+// "Current Payroll Summary" of the current period: the alternative layout when q1flag41 is "Y",
+// else the combined two-currency layout for a company paying in two currencies (p7flag122 "E" or
+// "C"), else the one-currency layout. The employees with pay who are present and, for a split-salary
+// US$ company (p7flag122 "E", q1flag57 "Y"), those paid only in US$, within the pay-point range and
+// this company. printmode "B" writes the spreadsheet (replaced, left read-only) and then the PDF.
+// Into the log folder after a pay run; the PDF folder is put back. True when every file was written.
+bool d12printsummary();
+// The combined two-currency summary alone, of every employee with pay (present or not).
+bool d14printnstsummary();
+
+// ---- the listings of all current allowances and deductions ----
+// The current lines of every employee (the current listing whatever the last report left in
+// reportno and callmode), a new page per code, named "<code> All Current Allowances Per <period>
+// <date>" (Deductions). True when the file was written.
+bool d30allallows();
+bool d40alldedns();
+
+// ---- the Common Reports of the set ----
+// Report `reportno` of the current period through the Common Reports run (no screen), the batch
+// range, to ctx().printmode, named as the report list names it; "No Information to Print " when
+// nobody qualifies. True when it went out.
+bool d02showeper(int reportno);
+bool d20zimraremittance();   // 22
+bool d55nssaremit();         // 23
+bool d60pension();           // the caller's reportno: 4, or 10 for the second pension
+bool d69funeral();           // 25
+bool d70union();             // 14
+bool d101stdnec();           // 9
+
+// ---- routines whose report is not in this version ----
+// (d45mandev and d83costcentre run with their screens: screens/returns/qvqkmandevscr.h and
+// screens/exports/qvaccumscr.h.) The NSSA P4 (d53currnssap4) produces nothing, silently, unless the
+// company switch C2F6 is "N". A routine whose report this version does not run says so (one
+// message from monthEndNotBuilt()) and returns false; the set goes on with the next routine.
+bool d53currnssap4();
+bool d95tarms();
+
+// The routines of the set that this version does not run: routine name and the report's caption.
+struct NotBuiltRoutine {
+    const char* routine;
+    const char* caption;
+};
+const std::vector<NotBuiltRoutine>& monthEndNotBuilt();
+// "<caption> is not in this version" for a routine of the table; empty for any other.
+QString monthEndNotBuiltText(const QString& routine);
 
 } // namespace qv
