@@ -8,6 +8,7 @@
 #include "codes/paypoints.h"
 #include "common/paymethods.h"
 #include "db/filter.h"
+#include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "platform/folders.h"
 #include "reports/agricnec.h"
@@ -249,8 +250,12 @@ bool runSummary(SummaryKind kind)
             f += QStringLiteral(" or ((p5anynts = ") + qy + QStringLiteral("))");
         f = QLatin1Char('(') + f + QLatin1Char(')');
     }
+    // On the pay-master rows the summary layouts read, with the pay-point and employee ranges.
     c.filtertext = f;
-    e39emplprange();
+    c.pptrangeon = kY;
+    c.emprangeon = kY;
+    c.p7flag1 = kN;
+    e43filterpmaster();
     bool ok = false;
     try {
         if (c.printmode == QLatin1String("B")) {
@@ -268,10 +273,12 @@ bool runSummary(SummaryKind kind)
         }
     } catch (...) {
         r.protectexcel = kN;
+        dm().qvpmastertbl.setFiltered(false);
         freepayrollsummary();
         c.pdffolder = m.savedpdffolder;
         throw;
     }
+    dm().qvpmastertbl.setFiltered(false);
     freepayrollsummary();
     c.pdffolder = m.savedpdffolder;
     return ok;
