@@ -351,7 +351,6 @@ bool d101stdnec() { return d02showeper(9); }
 const std::vector<NotBuiltRoutine>& monthEndNotBuilt()
 {
     static const std::vector<NotBuiltRoutine> table = {
-        {"d53currnssap4", "NSSA P4 Report"},
         {"d95tarms", "TaRMS Earnings Export"},
     };
     return table;
@@ -374,16 +373,6 @@ bool notBuilt(const char* routine)
 }
 
 } // namespace
-
-// C2F6 "N" (or empty): the company's levy and NSSA P4 are part of the set.
-static bool leviesInSet() { return ctx().c2f6.isEmpty() || ctx().c2f6 == kN; }
-
-bool d53currnssap4()
-{
-    if (!leviesInSet())
-        return false;   // the company's NSSA P4 is not part of the set: nothing produced
-    return notBuilt("d53currnssap4");
-}
 
 bool d95tarms() { return notBuilt("d95tarms"); }
 

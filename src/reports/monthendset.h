@@ -88,11 +88,10 @@ bool d70union();             // 14
 bool d101stdnec();           // 9
 
 // ---- routines whose report is not in this version ----
-// (d45mandev and d83costcentre run with their screens: screens/returns/qvqkmandevscr.h and
-// screens/exports/qvaccumscr.h.) The NSSA P4 (d53currnssap4) produces nothing, silently, unless the
-// company switch C2F6 is "N". A routine whose report this version does not run says so (one
-// message from monthEndNotBuilt()) and returns false; the set goes on with the next routine.
-bool d53currnssap4();
+// (d45mandev, d53currnssap4 and d83costcentre run with their screens: screens/returns/
+// qvqkmandevscr.h, screens/returns/qvqknssascr.h and screens/exports/qvaccumscr.h.) A routine whose
+// report this version does not run says so (one message from monthEndNotBuilt()) and returns
+// false; the set goes on with the next routine.
 bool d95tarms();
 
 // The routines of the set that this version does not run: routine name and the report's caption.
