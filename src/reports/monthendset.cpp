@@ -16,7 +16,6 @@
 #include "reports/commonrun.h"
 #include "reports/engineframe.h"
 #include "reports/summaries.h"
-#include "platform/dialogs.h"
 #include "reports/controlbypoint.h"
 #include "reports/leavereport.h"
 #include "reports/loansreport.h"
@@ -345,35 +344,5 @@ bool d60pension() { return d02showeper(ctx().reportno == 10 ? 10 : 4); }
 bool d69funeral() { return d02showeper(25); }
 bool d70union() { return d02showeper(14); }
 bool d101stdnec() { return d02showeper(9); }
-
-// ---- routines whose report is not in this version ---------------------------------------------
-
-const std::vector<NotBuiltRoutine>& monthEndNotBuilt()
-{
-    static const std::vector<NotBuiltRoutine> table = {
-        {"d95tarms", "TaRMS Earnings Export"},
-    };
-    return table;
-}
-
-QString monthEndNotBuiltText(const QString& routine)
-{
-    for (const NotBuiltRoutine& r : monthEndNotBuilt())
-        if (routine == QLatin1String(r.routine))
-            return QString::fromLatin1(r.caption) + QStringLiteral(" is not in this version");
-    return {};
-}
-
-namespace {
-
-bool notBuilt(const char* routine)
-{
-    dialogs().message(monthEndNotBuiltText(QString::fromLatin1(routine)));
-    return false;
-}
-
-} // namespace
-
-bool d95tarms() { return notBuilt("d95tarms"); }
 
 } // namespace qv

@@ -3,7 +3,6 @@
 // for the standard reports batch, for pay generation (the control totals of every run into the
 // log folder) and for the main menu's log step. Their shared values live in monthendset().
 #include <QString>
-#include <vector>
 
 namespace qv {
 
@@ -87,20 +86,9 @@ bool d69funeral();           // 25
 bool d70union();             // 14
 bool d101stdnec();           // 9
 
-// ---- routines whose report is not in this version ----
-// (d45mandev, d53currnssap4 and d83costcentre run with their screens: screens/returns/
-// qvqkmandevscr.h, screens/returns/qvqknssascr.h and screens/exports/qvaccumscr.h.) A routine whose
-// report this version does not run says so (one message from monthEndNotBuilt()) and returns
-// false; the set goes on with the next routine.
-bool d95tarms();
-
-// The routines of the set that this version does not run: routine name and the report's caption.
-struct NotBuiltRoutine {
-    const char* routine;
-    const char* caption;
-};
-const std::vector<NotBuiltRoutine>& monthEndNotBuilt();
-// "<caption> is not in this version" for a routine of the table; empty for any other.
-QString monthEndNotBuiltText(const QString& routine);
+// The set's routines that run with their report's screen live beside it: d45mandev
+// (screens/returns/qvqkmandevscr.h), d53currnssap4 (screens/returns/qvqknssascr.h), d83costcentre
+// (screens/exports/qvaccumscr.h), d95tarms (screens/returns/qveytdreportscr.h). A Common Reports
+// layout this version does not have is refused by runCommonReport as "not in this version".
 
 } // namespace qv

@@ -48,19 +48,4 @@ TEST_F(MonthEndFolders, CompanyFoldersMadeAndThePdfFolderKept)
     EXPECT_NE(monthendset().savedpdffolder, QStringLiteral("/somewhere/else"));
 }
 
-// A routine of the set whose report this version does not run says so, once, from the table, and the
-// set goes on with the next routine.
-TEST_F(MonthEndFolders, ARoutineNotInThisVersionSaysSoAndTheSetGoesOn)
-{
-    ASSERT_FALSE(monthEndNotBuilt().empty());
-    for (const NotBuiltRoutine& r : monthEndNotBuilt())
-        EXPECT_EQ(monthEndNotBuiltText(QString::fromLatin1(r.routine)), QString::fromLatin1(r.caption) + QStringLiteral(" is not in this version"));
-    EXPECT_TRUE(monthEndNotBuiltText(QStringLiteral("d12printsummary")).isEmpty());
-    EXPECT_FALSE(d95tarms());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("TaRMS Earnings Export is not in this version")});
-    // The next routine runs.
-    d03setupfolder();
-    EXPECT_EQ(monthendset().savedpdffolder, ctx().pdffolder);
-}
-
 } // namespace
