@@ -29,6 +29,46 @@ namespace qv {
 
 MonthEndSet& monthendset() { return currentSession().kept<MonthEndSet>(); }
 
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+bool yes(const QString& v) { return v == kY; }
+bool twoCurrencyCompany() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
+
+// After a pay run the set's files go to the company's log folder.
+void toLogFolder()
+{
+    Context& c = ctx();
+    if (monthendset().calledfromrun != kY)
+        return;
+    if (c.logfolder.isEmpty())
+        b59logfolder();
+    c.csvfolder = c.logfolder;
+    c.pdffolder = c.logfolder;
+}
+
+// The PDF folder as the set set it up (or as the routine found it, before any set-up).
+void restorePdfFolder(const QString& held)
+{
+    const QString& saved = monthendset().savedpdffolder;
+    ctx().pdffolder = saved.isEmpty() ? held : saved;
+}
+
+// The batch's range into fromppt/toppt (when the batch set one).
+void batchRange()
+{
+    Context& c = ctx();
+    const MonthEndSet& m = monthendset();
+    if (m.batchfromppt.isEmpty() && m.batchtoppt.isEmpty())
+        return;
+    c.fromppt = m.batchfromppt;
+    c.toppt = m.batchtoppt;
+}
+
+} // namespace
+
 void d03setupfolder()
 {
     b58companyfolder();
@@ -45,15 +85,21 @@ bool d09pptcotots()
     c.outfiletitle = QStringLiteral("Ppt Control");
     c.callmode = QStringLiteral("C");
     c.printmode = QStringLiteral("F");
+    const QString heldpdf = c.pdffolder;
+    toLogFolder();
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
     n127filename();
-    return printcontrolbypoint();
+    const bool ok = printcontrolbypoint();
+    restorePdfFolder(heldpdf);
+    return ok;
 }
 
 bool d48signature(const QString& fromppt, const QString& toppt)
 {
     Context& c = ctx();
     if (!e09startppt()) return false;
+    batchRange();
+    toLogFolder();
     SignatureOptions o;
     o.mode = 1;
     o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
@@ -72,6 +118,7 @@ bool d92netpay(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
     if (!fromppt.isEmpty()) c.fromppt = fromppt;
     if (!toppt.isEmpty()) c.toppt = toppt;
     // The listing of the net pay itself, whatever kind the last Common Reports run left.
@@ -131,6 +178,8 @@ bool d86leave(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     LeaveReportOptions o;
     o.year = c.c2taxyear;
     o.period = c.c2period;
@@ -148,6 +197,8 @@ bool d89loans(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     LoansReportOptions o;
     o.loanoption = QStringLiteral("J");
     o.includeCurrent = true;
@@ -162,6 +213,8 @@ bool d109agricnec()
 {
     Context& c = ctx();
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     h44filedate();
     AgricNecOptions o;
     o.nec = c.c2nec;
@@ -173,35 +226,6 @@ bool d109agricnec()
 // ---- the payroll summaries ---------------------------------------------------------------------
 
 namespace {
-
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool yes(const QString& v) { return v == kY; }
-bool twoCurrencyCompany() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
-
-// After a pay run the set's files go to the company's log folder.
-void toLogFolder()
-{
-    Context& c = ctx();
-    if (monthendset().calledfromrun != kY)
-        return;
-    if (c.logfolder.isEmpty())
-        b59logfolder();
-    c.csvfolder = c.logfolder;
-    c.pdffolder = c.logfolder;
-}
-
-// The batch's range into fromppt/toppt (when the batch set one).
-void batchRange()
-{
-    Context& c = ctx();
-    const MonthEndSet& m = monthendset();
-    if (m.batchfromppt.isEmpty() && m.batchtoppt.isEmpty())
-        return;
-    c.fromppt = m.batchfromppt;
-    c.toppt = m.batchtoppt;
-}
 
 enum class SummaryKind { Chosen, Combined };
 

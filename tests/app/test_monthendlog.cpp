@@ -212,6 +212,12 @@ TEST_F(MonthEndLog, ThePayRunsControlTotalsInTheLogFolder)
     EXPECT_TRUE(QFileInfo::exists(joinPath(c.logfolder, QStringLiteral("ABC Control Per 6 250624.pdf"))))
         << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(c.pdffolder, pdffolder);
+    // The pay-point control totals likewise.
+    c.pdffolder = QStringLiteral("/somewhere/else");
+    EXPECT_TRUE(d09pptcotots()) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(QDir(c.logfolder).entryList({QStringLiteral("ABC Ppt Control*.pdf")}, QDir::Files).isEmpty())
+        << QDir(c.logfolder).entryList().join('|').toStdString();
+    EXPECT_EQ(c.pdffolder, pdffolder);
     // Run by the batch the file goes to the PDF folder.
     monthendset().calledfromrun = QStringLiteral("N");
     d11printcotots();
