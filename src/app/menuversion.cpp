@@ -5,6 +5,7 @@
 
 #include "app/menurepairs.h"
 #include "backup/localbackup.h"
+#include "reports/monthendset.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
 #include "screens/common/screenregistry.h"
@@ -251,9 +252,17 @@ void LogRunBackup(const StatusText& status, bool splitPay)
 void installMenuServices()
 {
     MenuHooks& h = menuHooks();
-    h.logRunBackup = [] { LogRunBackup(showCheckText); };
-    // The log step's zip backups (nobody installed others).
+    // The combined summary is the log's for a company that pays in two currencies.
+    h.logRunBackup = [] {
+        const QString mode = ctx().p7flag122;
+        LogRunBackup(showCheckText, mode == QLatin1String("E") || mode == QLatin1String("C"));
+    };
+    // The log step's summaries and zip backups (nobody installed others).
     RunLogServices& log = runLogServices();
+    if (!log.d12printsummary)
+        log.d12printsummary = [] { d12printsummary(); };
+    if (!log.d14printnstsummary)
+        log.d14printnstsummary = [] { d14printnstsummary(); };
     if (!log.d17logbackup)
         log.d17logbackup = [] { d17logbackup(); };
     if (!log.d18brelcovelogbackup)

@@ -118,8 +118,12 @@ void installPaySteps()
     installPayStep(QStringLiteral("cashtotals"), [] { postcashtotals(); });
     installPayStep(QStringLiteral("companytotals"), [] { writecompanytotals(); });
     installPayStep(QStringLiteral("runendposting"), [] { postparameters(); });
-    installPayStep(QStringLiteral("d03setupfolder"), [] { d03setupfolder(); });
-    // The control totals of the period as a PDF in the company's report folder.
+    // A pay run's set writes into the company's log folder (and so does the menu's log step after it).
+    installPayStep(QStringLiteral("d03setupfolder"), [] {
+        monthendset().calledfromrun = QStringLiteral("Y");
+        d03setupfolder();
+    });
+    // The control totals of the period as a PDF in the company's log folder.
     installPayStep(QStringLiteral("d11printcotots"), [] { d11printcotots(); });
 
     // ---- the old pay generation's steps built so far ----------------------------------------

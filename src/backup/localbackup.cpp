@@ -162,7 +162,17 @@ bool a24newzip()
     rq.user = user;
     rq.password = password;
     rq.checkpoint = v.checkpoint;
-    const BackupOutcome made = writeVerifiedZip(rq);
+    // The database is opened again whatever happens to the zip.
+    BackupOutcome made;
+    try {
+        made = writeVerifiedZip(rq);
+    } catch (const std::exception& e) {
+        made.ok = false;
+        made.error = QString::fromUtf8(e.what());
+    } catch (...) {
+        made.ok = false;
+        made.error = QStringLiteral("the zip could not be written");
+    }
     try {
         dm().ibquorin.open();
     } catch (const DbError& e) {

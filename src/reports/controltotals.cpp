@@ -3,6 +3,7 @@
 #include "codes/allowcodes.h"
 #include "codes/dedncodes.h"
 #include "common/codereads.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/formatting.h"
@@ -12,6 +13,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "reports/monthendset.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
@@ -1048,6 +1050,13 @@ void d11printcotots()
     c.reportno = 1;
     c.printmode = QStringLiteral("F");
     c.callmode = QStringLiteral("C");
+    // After a pay run the file goes to the company's log folder; the PDF folder is put back after.
+    const QString heldpdf = c.pdffolder;
+    if (monthendset().calledfromrun == QLatin1String("Y")) {
+        if (c.logfolder.isEmpty()) b59logfolder();
+        c.csvfolder = c.logfolder;
+        c.pdffolder = c.logfolder;
+    }
     c.outfiletitle = QStringLiteral("Control Per ") + QString::number(c.c2period);
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
     n127filename();
@@ -1055,6 +1064,8 @@ void d11printcotots()
     createqvqcotots();
     printcontroltotals(c.c2taxyear, c.c2period);
     freeqvqcotots();
+    const QString& saved = monthendset().savedpdffolder;
+    c.pdffolder = saved.isEmpty() ? heldpdf : saved;
     c.printmode = printmode;
     c.callmode = callmode;
     c.outfiletitle = title;

@@ -8,9 +8,14 @@
 #include "codes/paypoints.h"
 #include "common/paymethods.h"
 #include "db/filter.h"
+#include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "platform/folders.h"
 #include "reports/agricnec.h"
+#include "reports/codelistings.h"
+#include "reports/commonrun.h"
+#include "reports/engineframe.h"
+#include "reports/summaries.h"
 #include "reports/controlbypoint.h"
 #include "reports/leavereport.h"
 #include "reports/loansreport.h"
@@ -23,6 +28,46 @@
 namespace qv {
 
 MonthEndSet& monthendset() { return currentSession().kept<MonthEndSet>(); }
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+bool yes(const QString& v) { return v == kY; }
+bool twoCurrencyCompany() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
+
+// After a pay run the set's files go to the company's log folder.
+void toLogFolder()
+{
+    Context& c = ctx();
+    if (monthendset().calledfromrun != kY)
+        return;
+    if (c.logfolder.isEmpty())
+        b59logfolder();
+    c.csvfolder = c.logfolder;
+    c.pdffolder = c.logfolder;
+}
+
+// The PDF folder as the set set it up (or as the routine found it, before any set-up).
+void restorePdfFolder(const QString& held)
+{
+    const QString& saved = monthendset().savedpdffolder;
+    ctx().pdffolder = saved.isEmpty() ? held : saved;
+}
+
+// The batch's range into fromppt/toppt (when the batch set one).
+void batchRange()
+{
+    Context& c = ctx();
+    const MonthEndSet& m = monthendset();
+    if (m.batchfromppt.isEmpty() && m.batchtoppt.isEmpty())
+        return;
+    c.fromppt = m.batchfromppt;
+    c.toppt = m.batchtoppt;
+}
+
+} // namespace
 
 void d03setupfolder()
 {
@@ -40,15 +85,21 @@ bool d09pptcotots()
     c.outfiletitle = QStringLiteral("Ppt Control");
     c.callmode = QStringLiteral("C");
     c.printmode = QStringLiteral("F");
+    const QString heldpdf = c.pdffolder;
+    toLogFolder();
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
     n127filename();
-    return printcontrolbypoint();
+    const bool ok = printcontrolbypoint();
+    restorePdfFolder(heldpdf);
+    return ok;
 }
 
 bool d48signature(const QString& fromppt, const QString& toppt)
 {
     Context& c = ctx();
     if (!e09startppt()) return false;
+    batchRange();
+    toLogFolder();
     SignatureOptions o;
     o.mode = 1;
     o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
@@ -67,6 +118,7 @@ bool d92netpay(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
     if (!fromppt.isEmpty()) c.fromppt = fromppt;
     if (!toppt.isEmpty()) c.toppt = toppt;
     // The listing of the net pay itself, whatever kind the last Common Reports run left.
@@ -126,6 +178,8 @@ bool d86leave(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     LeaveReportOptions o;
     o.year = c.c2taxyear;
     o.period = c.c2period;
@@ -143,6 +197,8 @@ bool d89loans(const QString& fromppt, const QString& toppt)
     Context& c = ctx();
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     LoansReportOptions o;
     o.loanoption = QStringLiteral("J");
     o.includeCurrent = true;
@@ -157,6 +213,8 @@ bool d109agricnec()
 {
     Context& c = ctx();
     c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
     h44filedate();
     AgricNecOptions o;
     o.nec = c.c2nec;
@@ -164,5 +222,151 @@ bool d109agricnec()
     AgricNecTotals t;
     return agricNecOutput(o, t);
 }
+
+// ---- the payroll summaries ---------------------------------------------------------------------
+
+namespace {
+
+enum class SummaryKind { Chosen, Combined };
+
+bool runSummary(SummaryKind kind)
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    MonthEndSet& m = monthendset();
+    m.savedpdffolder = c.pdffolder;
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    // The currency facts of the period (captions, company totals), then the layout of the routine.
+    prepcurrentcurrency();
+    r.protectexcel = kN;
+    if (kind == SummaryKind::Combined) {
+        createqvqbnstsummary();
+        r.combinedcurr = kY;
+    } else if (yes(c.q1flag41)) {
+        createqvqbhpesummary();
+    } else if (twoCurrencyCompany()) {
+        createqvqbnstsummary();
+        r.combinedcurr = kY;
+    } else {
+        createqvqbsummary();
+        r.combinedcurr = kN;
+    }
+    toLogFolder();
+    c.staffscope = QStringLiteral("C");
+    if (kind == SummaryKind::Chosen)
+        c.showabsent = kN;
+    c.outfiletitle = QStringLiteral("Current Payroll Summary");
+    if (c.outfileext.isEmpty())
+        c.outfileext = QStringLiteral("csv");
+    n127filename();
+    if (m.calledfromrun != kY)
+        batchRange();
+    e15payptcheck();
+    const QString qy = quoted(kY);
+    QString f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5odedns <> 0))");
+    if (kind == SummaryKind::Chosen) {
+        f = QLatin1Char('(') + f + QStringLiteral(") and ((p5herenow = ") + qy + QStringLiteral("))");
+        // Staff paid only in US$ are listed even when absent; bracketed as a whole so that the
+        // pay-point and employee ranges and the company apply to them too.
+        if (c.p7flag122 == QLatin1String("E") && yes(c.q1flag57))
+            f += QStringLiteral(" or ((p5anynts = ") + qy + QStringLiteral("))");
+        f = QLatin1Char('(') + f + QLatin1Char(')');
+    }
+    // On the pay-master rows the summary layouts read, with the pay-point and employee ranges.
+    c.filtertext = f;
+    c.pptrangeon = kY;
+    c.emprangeon = kY;
+    c.p7flag1 = kN;
+    e43filterpmaster();
+    bool ok = false;
+    try {
+        if (c.printmode == QLatin1String("B")) {
+            // The spreadsheet first (an earlier one replaced, the new one left read-only), then the PDF.
+            c.printmode = QStringLiteral("E");
+            r.protectexcel = kY;
+            const bool sheet = preppayrollsummary();
+            r.protectexcel = kN;
+            c.printmode = QStringLiteral("F");
+            const bool pdf = preppayrollsummary();
+            c.printmode = QStringLiteral("B");
+            ok = sheet && pdf;
+        } else {
+            ok = preppayrollsummary();
+        }
+    } catch (...) {
+        r.protectexcel = kN;
+        dm().qvpmastertbl.setFiltered(false);
+        freepayrollsummary();
+        c.pdffolder = m.savedpdffolder;
+        throw;
+    }
+    dm().qvpmastertbl.setFiltered(false);
+    freepayrollsummary();
+    c.pdffolder = m.savedpdffolder;
+    return ok;
+}
+
+} // namespace
+
+bool d12printsummary() { return runSummary(SummaryKind::Chosen); }
+bool d14printnstsummary() { return runSummary(SummaryKind::Combined); }
+
+// ---- the listings of all current allowances and deductions -------------------------------------
+
+namespace {
+
+bool allCurrentListing(bool deductions)
+{
+    Context& c = ctx();
+    // The current listing itself, whatever number and scope the last routine left.
+    c.reportno = deductions ? 1 : 101;
+    c.callmode = QStringLiteral("C");
+    batchRange();
+    toLogFolder();
+    CodeListingOptions o;
+    o.deductions = deductions;
+    o.callmode = QStringLiteral("C");
+    o.newPage = true;
+    setFileName(codeListingTitle(o));
+    c.outfiletitle = c.c2comp + (deductions ? QStringLiteral(" All Current Deductions") : QStringLiteral(" All Current Allowances"));
+    CodeListingResult res;
+    return codeListingPreview(o, res);
+}
+
+} // namespace
+
+bool d30allallows() { return allCurrentListing(false); }
+bool d40alldedns() { return allCurrentListing(true); }
+
+// ---- the Common Reports of the set ----------------------------------------------------------------
+
+bool d02showeper(int reportno)
+{
+    Context& c = ctx();
+    const MonthEndSet& m = monthendset();
+    const QString printmode = c.printmode;
+    const bool batch = !m.batchfromppt.isEmpty() || !m.batchtoppt.isEmpty();
+    requestMonthEndReport(reportno, m.calledfromrun, batch ? m.batchfromppt : c.fromppt, batch ? m.batchtoppt : c.toppt);
+    c.printmode = printmode;
+    if (c.outfileext.isEmpty())
+        c.outfileext = QStringLiteral("csv");
+    const CommonRunBoxes boxes;
+    if (!buildReportFileName(boxes.boxes))
+        return false;
+    // The name's rule points the PDF folder at the pay date's; after a pay run both go to the log.
+    if (m.calledfromrun == kY) {
+        toLogFolder();
+        vars().outfilepath = joinPath(c.csvfolder, QString(vars().outfilename).remove(QLatin1Char('/')));
+    }
+    return runCommonReport(boxes);
+}
+
+bool d20zimraremittance() { return d02showeper(22); }
+bool d55nssaremit() { return d02showeper(23); }
+bool d60pension() { return d02showeper(ctx().reportno == 10 ? 10 : 4); }
+bool d69funeral() { return d02showeper(25); }
+bool d70union() { return d02showeper(14); }
+bool d101stdnec() { return d02showeper(9); }
 
 } // namespace qv

@@ -251,6 +251,34 @@ TEST_F(BackupRoadsTest, ThePayRunsLogStepAndTheBackupForTheMakerMakeTheLogBackup
     }
 }
 
+// A log backup that breaks on its way (from the menu's "Send Brelcove Your Backup" and the pay run's
+// log step): reported once, never followed by a success, the database open again, no zip.
+TEST_F(BackupRoadsTest, ALogBackupThatBreaksIsReportedAndTheDatabaseIsOpenAgain)
+{
+    for (const bool payRun : {true, false}) {
+        SCOPED_TRACE(payRun ? "log step after a pay run" : "Send Brelcove Your Backup");
+        dialogs->clear();
+        dialogs->setDefaultAnswer(qv::Answer::No);
+        sql(QStringLiteral("update qvquest set q1backfolder = ''"));
+        qv::backupvars().checkpoint = [](const char* at) {
+            if (std::string(at) == "zipped")
+                throw std::runtime_error("no space left on the device");
+        };
+        if (payRun)
+            ASSERT_TRUE(runRoad([](qv::Tqvmenu& m) { m.click(QStringLiteral("paygen")); }, {"Tqvpaygen"}, false));
+        else
+            ASSERT_TRUE(runRoad([](qv::Tqvmenu& m) { m.click(QStringLiteral("SendBrelcoveYourBackup1")); }, {}, false));
+        qv::backupvars().checkpoint = {};
+        const QStringList failures = dialogs->texts().filter(QStringLiteral("The backup was not made"));
+        EXPECT_EQ(failures, QStringList{QStringLiteral("The backup was not made, the earlier backup is kept: no space left on the device")})
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("Backup Created")).isEmpty());
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        EXPECT_TRUE(QDir(ctx().backupfolder).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
+        EXPECT_EQ(stamp(), QString());
+    }
+}
+
 TEST_F(BackupRoadsTest, TheWorkingFolderIsRefusedAlsoThroughALinkAndF9ChecksAsTheButtonDoes)
 {
     const QString link = root.file(QStringLiteral("worklink"));

@@ -171,13 +171,17 @@ TEST_F(PeriodReports, ThePayslipOfAnEmployeePaidIntoHisBankShowsTheBankBranchAnd
     EXPECT_EQ(lines.filter(QStringLiteral("4455667788")).size(), 1);
 }
 
-TEST_F(PeriodReports, ThePayslipPdfGoesToThePeriodsPdfFolderBesideTheControlTotals)
+TEST_F(PeriodReports, ThePayslipPdfGoesToThePeriodsPdfFolderAndTheRunsControlTotalsToTheLog)
 {
     generate();
     if (HasFatalFailure())
         return;
     const QString controls = controlTotalsFile();
     ASSERT_FALSE(controls.isEmpty());
+    // The run's control totals are in the company's log folder; its PDF folder is the period's again.
+    EXPECT_EQ(QFileInfo(controls).absolutePath(), QFileInfo(ctx().logfolder).absoluteFilePath());
+    const QString periodFolder = ctx().pdffolder;
+    EXPECT_NE(QFileInfo(periodFolder).absoluteFilePath(), QFileInfo(ctx().logfolder).absoluteFilePath());
     // Another day: the program opened afresh on the company, nothing left from the run.
     dm().ibquorin.commit();
     resetContext();
@@ -186,7 +190,7 @@ TEST_F(PeriodReports, ThePayslipPdfGoesToThePeriodsPdfFolderBesideTheControlTota
     QString pdf;
     payslipText(&pdf);
     ASSERT_FALSE(pdf.isEmpty());
-    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(controls).absolutePath());
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(periodFolder).absoluteFilePath());
     EXPECT_NE(QFileInfo(pdf).absolutePath(), QFileInfo(rootFolder()).absoluteFilePath());
 }
 

@@ -280,6 +280,13 @@ TEST_F(MandevScreen, MonthEndSetWritesThePdfOfItsRange)
     EXPECT_TRUE(text.contains("Current Mandev & Stds Levy")) << text.toStdString();
     EXPECT_FALSE(text.contains("Employee 00001")) << text.toStdString();   // pay point 001 is outside the range
     EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();
+    // A separate allowance run: no levy file and no message.
+    ASSERT_TRUE(QFile::remove(file));
+    ctx().c2f6 = QStringLiteral("Y");
+    dialogs->clear();
+    EXPECT_FALSE(qv::d45mandev());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
 }
 
 // The quarterly statistics of the first quarter: the transaction rows of the base fixture (00001

@@ -206,4 +206,33 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOldZipAndTheStampAndIsReported)
     EXPECT_FALSE(QFileInfo::exists(part));
 }
 
+// The log step's backup: the database is opened again whatever breaks the zip on its way (here
+// a failure thrown part-way), the failure is reported and never followed by a success.
+TEST_F(BackupTest, ALogBackupThatBreaksReopensTheDatabaseAndIsReported)
+{
+    const QString pdffolder = ctx().pdffolder = root.file(QStringLiteral("pdf"));
+    for (const char* point : {"copied", "zipped", "verified"}) {
+        SCOPED_TRACE(point);
+        dialogs->clear();
+        sql(QStringLiteral("update QVQUEST set Q1BACKFOLDER = '9999XX'"));
+        qv::backupvars().checkpoint = [point](const char* at) {
+            if (std::string(at) == point)
+                throw std::runtime_error("the disk went away");
+        };
+        EXPECT_FALSE(qv::d17logbackup());
+        qv::backupvars().checkpoint = {};
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("The backup was not made, the earlier backup is kept: the disk went away"));
+        EXPECT_FALSE(QFile::exists(qv::joinPath(ctx().backupfolder, QStringLiteral("ABC quorinm325 After 1204.zip"))));
+        EXPECT_EQ(stamp(), QStringLiteral("9999XX"));
+        EXPECT_EQ(ctx().pdffolder, pdffolder);
+    }
+    // The next one is made.
+    dialogs->clear();
+    EXPECT_TRUE(qv::d17logbackup());
+    EXPECT_TRUE(QFile::exists(qv::joinPath(ctx().backupfolder, QStringLiteral("ABC quorinm325 After 1204.zip"))));
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
 } // namespace

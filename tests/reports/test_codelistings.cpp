@@ -3,9 +3,11 @@
 // run), that each printed line is its stored line and the totals are their sums, the file names, and
 // that a failure part way keeps nothing.
 #include "reports/codelistings.h"
+#include "reports/monthendset.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
+#include "support/fixtures.h"
 #include "platform/dialogs.h"
 #include "reports/reportrender.h"
 
@@ -251,6 +253,43 @@ TEST_F(CodeListings, TotalsOnlyPrintsOneLinePerCodeAndTheCompanyTotals)
     o.totalsOnly = false;
     const QString detail = printedText(o);
     EXPECT_TRUE(detail.contains(QStringLiteral("Full 1001"))) << detail.toStdString();
+}
+
+// The month-end set's listings are the current ones whatever number and scope the routine before
+// them left (report 3, the year-to-date scope), written under their names with a new page per code.
+TEST_F(CodeListings, TheSetsListingsAreTheCurrentOnesUnderTheirNames)
+{
+    qvtest::TempRoot root;
+    Context& c = ctx();
+    c.csvfolder = c.pdffolder = root.path();
+    struct Case {
+        bool deductions;
+        const char* file;
+        QStringList rows;
+    } cases[] = {
+        {false, "ABC All Current Allowances Per 3  250324.csv",
+         {QStringLiteral("1001 0 Net Salary 500 0"), QStringLiteral("1001 4 Allowance nu 100.25 0"), QStringLiteral("1002 5 Allowance nu 40.5 0"),
+          QStringLiteral("1002 230 Allowance nu 15 0")}},
+        {true, "ABC All Current Deductions Per 3  250324.csv",
+         {QStringLiteral("1001 20 Union 12.5 -"), QStringLiteral("1002 20 Union 0 -"), QStringLiteral("1002 30 Dollar Fund - 8")}},
+    };
+    for (const Case& k : cases) {
+        c.reportno = 3;
+        c.callmode = QStringLiteral("P");
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.printmode = QStringLiteral("E");
+        ASSERT_TRUE(k.deductions ? d40alldedns() : d30allallows()) << dialogs_->texts().join('|').toStdString();
+        EXPECT_EQ(c.reportno, k.deductions ? 1 : 101);
+        EXPECT_EQ(c.callmode, QStringLiteral("C"));
+        EXPECT_EQ(vars().outfilename, QString::fromLatin1(k.file));
+        EXPECT_TRUE(QFileInfo::exists(root.file(QString::fromLatin1(k.file)))) << k.file;
+        EXPECT_EQ(listed(k.deductions), k.rows);
+        c.printmode = QStringLiteral("F");
+        ASSERT_TRUE(k.deductions ? d40alldedns() : d30allallows());
+        EXPECT_TRUE(QFileInfo::exists(QFileInfo(root.file(QString::fromLatin1(k.file))).completeBaseName().prepend(root.path() + "/") + ".pdf"))
+            << k.file;
+    }
 }
 
 } // namespace

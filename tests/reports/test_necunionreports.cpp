@@ -4,6 +4,7 @@
 // totals their sums, the other company never; the one- or two-currency NEC layout; the union
 // columns the options leave, moved left; the NEC-number and specific-NEC captions.
 #include "reports/commonrun.h"
+#include "reports/monthendset.h"
 #include "reports/necunionreports.h"
 #include "reports/pdftext.h"
 #include "reports/ytdunion.h"
@@ -18,7 +19,9 @@
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -411,6 +414,37 @@ TEST(NecUnionChoice, LayoutsCaptionsAndMovedColumns)
         if (!col.mask.isEmpty())
             amounts << col.head2;
     EXPECT_EQ(amounts, QStringList{QStringLiteral("US$ Union")});
+}
+
+// The month-end set's NEC report: the Common Reports run without its screen, over the batch's pay
+// points, named by the report list; after a pay run into the log folder.
+TEST_F(NecUnionReport, TheSetsNecReportOverTheBatchRange)
+{
+    qvtest::TempRoot root;
+    Context& c = ctx();
+    c.compfolder = QStringLiteral("ABC");
+    c.c2paid = QStringLiteral("M");
+    c.logfolder = root.file(QStringLiteral("log"));
+    QDir().mkpath(c.logfolder);
+    MonthEndSet& m = monthendset();
+    m.batchfromppt = m.batchtoppt = QStringLiteral("001");
+    for (const char* fromrun : {"N", "Y"}) {
+        m.calledfromrun = QString::fromLatin1(fromrun);
+        c.reportno = 3;
+        c.printmode = QStringLiteral("F");
+        dialogs->clear();
+        ASSERT_TRUE(d101stdnec()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(c.reportno, 9);
+        const QString pdf = repvars().pdffile;
+        EXPECT_EQ(QFileInfo(pdf).absolutePath() == QFileInfo(c.logfolder).absoluteFilePath(), m.calledfromrun == QLatin1String("Y")) << pdf.toStdString();
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        QString all;
+        const QStringList got = listed(pdf, &all);
+        EXPECT_TRUE(got.contains(QStringLiteral("1 Moyo Tendai G4 N1 63-001 2.00 3.00 5.00"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1String("Farai"))) << all.toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QLatin1String("ABC "))) << pdf.toStdString();
+    }
+    m = MonthEndSet{};
 }
 
 } // namespace

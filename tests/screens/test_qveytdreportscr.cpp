@@ -7,11 +7,13 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "platform/folders.h"
 #include "platform/spreadsheet.h"
 #include "reports/commonrun.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -275,6 +277,39 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(qv::cellText(sheet.cell(2, 4)), "USD");
     EXPECT_DOUBLE_EQ(sheet.cell(2, 7).toDouble(), 1234.5);   // periods 1 and 2, US$ only
     EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+// The month-end set's TaRMS return: the menu item's switches whatever was left (the current period
+// of a monthly payroll), no question, no window; duplicate TINs refuse it as on the screen.
+TEST_F(TarmsScreen, TheMonthEndSetsReturnWithoutTheQuestion)
+{
+    ctx().reportno = 2;
+    ctx().ytdexportflag = "Y";
+    // The installation's template of the return with ID numbers.
+    qv::Workbook templ;
+    templ.sheets.emplace_back();
+    templ.sheets[0].name = "Sheet1";
+    templ.sheets[0].setCell(1, 1, "TIN");
+    QDir().mkpath(qv::progFolder());
+    ASSERT_TRUE(qv::writeXlsx(QDir(qv::progFolder()).filePath("paye_template_3.xlsx"), templ));
+    qv::Tqveytdreport form;
+    ASSERT_TRUE(form.monthEndTarms()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Tarms Export Complete!"}));
+    EXPECT_EQ(ctx().ytdexportflag, "N");
+    EXPECT_FALSE(form.isVisible());
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(form.lastFile(), book)) << form.lastFile().toStdString();
+    // The current period of a monthly payroll, on the installation's template.
+    EXPECT_EQ(QFileInfo(form.lastFile()).fileName(), "ABC TaRMS 2025 Per 3 with IDs FDS.xlsx");
+    EXPECT_EQ(qv::cellText(book.sheets.at(0).cell(1, 1)), "TIN");
+    // Two employees with one TIN: said so, nothing written.
+    employee("00002", "Banda", "Chipo", "2000111111");
+    dialogs->clear();
+    ASSERT_TRUE(QFile::remove(form.lastFile()));
+    EXPECT_FALSE(qv::d95tarms());
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->last().contains("TIN")) << dialogs->last().toStdString();
+    EXPECT_FALSE(QFile::exists(form.lastFile()));
 }
 
 TEST_F(TarmsScreen, OriginalLayoutStoresTheRecordsAndListsThem)

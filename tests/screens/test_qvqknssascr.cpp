@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QKeyEvent>
@@ -229,6 +230,7 @@ TEST_F(NssaScreen, SeparateAllowanceRunHasNoNssaReturn)
     // The month-end set skips it without a word.
     auto m = std::make_unique<qv::Tqvqknssa>();
     EXPECT_FALSE(m->monthEnd());
+    EXPECT_FALSE(qv::d53currnssap4());
     EXPECT_EQ(dialogs->texts().size(), 1);
 }
 
@@ -250,6 +252,12 @@ TEST_F(NssaScreen, MonthEndP4TakesTheCurrencyBoxDefault)
         qv::Workbook book;
         ASSERT_TRUE(qv::readXlsx(m->excelPath().chopped(4) + ".xlsx", book));
         EXPECT_EQ(book.sheets.front().cell(2, 12).toDouble(), c.contributions);
+        // The set's routine writes the same workbook.
+        const QString workbook = m->excelPath().chopped(4) + ".xlsx";
+        ASSERT_TRUE(QFile::remove(workbook));
+        ctx().reportno = 1;
+        ASSERT_TRUE(qv::d53currnssap4());
+        EXPECT_TRUE(QFile::exists(workbook));
     }
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
 }

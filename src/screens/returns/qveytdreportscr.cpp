@@ -570,6 +570,39 @@ void Tqveytdreport::btnexcelClick()
         accept();
 }
 
+bool Tqveytdreport::monthEndTarms()
+{
+    Context& c = ctx();
+    // As the menu item "TaRMS Earnings Export" opens the screen.
+    c.ytdexportflag = QStringLiteral("N");
+    c.bysemester = QStringLiteral("N");
+    c.periodrange = QStringLiteral("N");
+    c.reportno = 10;
+    c.callmode = QStringLiteral("P");
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+    QStringList duplicates;
+    try {
+        duplicates = zimra::duplicateTinLines(dm().ibquorin, c.c2comp);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!duplicates.isEmpty()) {
+        dialogs().message(zimra::duplicateTinMessage(duplicates));
+        return false;
+    }
+    return runtarms();
+}
+
+bool d95tarms()
+{
+    Tqveytdreport form;
+    return form.monthEndTarms();
+}
+
 // Reports 11, 14 and 12: the employee lists for ZIMRA over the current employees.
 bool Tqveytdreport::runlists()
 {

@@ -38,6 +38,11 @@ public:
     void btnreadClick();        // report 15: the chosen file into the PAYE adjustments
     void ListView1Click();
 
+    // The month-end set's TaRMS return (d95tarms): report 10 over the period range of the menu
+    // item's switches, written without the question; duplicate TINs refuse it as on the screen.
+    // True when the workbook was written.
+    bool monthEndTarms();
+
     // The output file of the last spreadsheet run (for the caller and the tests).
     QString lastFile() const { return lastfile_; }
 
@@ -73,5 +78,8 @@ private:
 
 // Registers the screens of the returns.
 void installReturnScreens();
+
+// The month-end set's TaRMS return with no window shown (Tqveytdreport::monthEndTarms).
+bool d95tarms();
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/runkind.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -270,6 +271,9 @@ void Tqvqkmandev::btnexitClick() { reject(); }
 bool d45mandev()
 {
     Context& c = ctx();
+    // A separate allowance run pays no levy: the set produces nothing for it, silently.
+    if (isSeparateAllowanceRun(c.c2f6))
+        return false;
     const QString from = c.fromppt, to = c.toppt, printmode = c.printmode;
     Tqvqkmandev form;
     c.callmode = QStringLiteral("C");

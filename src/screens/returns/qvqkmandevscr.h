@@ -48,7 +48,7 @@ private:
 
 // The report without the screen, for the month-end set: the form made, the current period
 // ("C") and the context's pay-point range kept, output as ctx().printmode names. False when it
-// failed (said so).
+// failed (said so), and silently for a separate allowance run (C2F6 other than "N").
 bool d45mandev();
 
 void installMandevScreen();

@@ -686,6 +686,12 @@ bool Tqvqknssa::monthEnd()
     return ok;
 }
 
+bool d53currnssap4()
+{
+    Tqvqknssa form;
+    return form.monthEnd();
+}
+
 void installNssaScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvqknssa"), [](QWidget* parent) -> QDialog* { return new Tqvqknssa(parent); });

@@ -74,6 +74,11 @@ private:
 };
 
 // Registers the NSSA returns screen.
+// The month-end set's NSSA P4 (d53currnssap4): the current P4 file through monthEnd() with no
+// window shown; nothing, silently, for a separate allowance run (C2F6 other than "N"). True when
+// the file was written.
+bool d53currnssap4();
+
 void installNssaScreens();
 
 } // namespace qv
