@@ -1,0 +1,60 @@
+// "Pay Run > Recommended Reports" from the main menu: refused before pay generation, otherwise the
+// batch screen with this build's month-end routines wired; a chosen report whose routine this build
+// does not have is named at the end instead of the completion message.
+#include "inputmenufixture.h"
+#include "app/batchwiring.h"
+#include "reports/recommendedbatch.h"
+#include "screens/reports/qvqpeportsscr.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using qv::ctx;
+
+namespace {
+
+class RecommendedMenu : public InputMenuTest {
+protected:
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq) values ('ABC', '0')"));
+        qv::installRecommendedReports();
+        menu->FormActivate();
+    }
+};
+
+TEST_F(RecommendedMenu, RefusedBeforePayGeneration)
+{
+    sql(QStringLiteral("update qvparam set p7flag87 = 'N', p7flag88 = 'N' where p7comp = 'ABC'"));
+    opened.clear();
+    menu->click(QStringLiteral("Pay Run|Recommended Reports"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Please Run Pay Generation first")));
+}
+
+TEST_F(RecommendedMenu, OpensTheBatchWithThisBuildsRoutines)
+{
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y', p7flag88 = 'N' where p7comp = 'ABC'"));
+    for (const char* name : {"d11printcotots", "d09pptcotots", "d75payslips", "d83costcentre", "d48signature", "d92netpay",
+                             "d109agricnec", "d45mandev", "d53currnssap4", "d86leave", "d89loans"})
+        EXPECT_TRUE(qv::batch::routines().count(QString::fromLatin1(name))) << name;
+    openFromMenu("Pay Run|Recommended Reports", "Tqvqpeports", [this](QDialog* d) {
+        auto* s = qobject_cast<qv::Tqvqpeports*>(d);
+        ASSERT_NE(s, nullptr);
+        for (const qv::batch::Setting& st : qv::batch::settings()) {
+            s->box(st.pdfBox)->setCurrentText(QStringLiteral("No"));
+            if (st.kind == qv::batch::Kind::Pair) s->box(st.excelBox)->setCurrentText(QStringLiteral("No"));
+        }
+        s->box(QStringLiteral("cmbesummary"))->setCurrentText(QStringLiteral("Yes"));
+        dialogs->answer(qv::Answer::Yes);
+        s->findChild<QPushButton*>(QStringLiteral("btnpdf"))->click();
+        EXPECT_NE(s->endText(), qv::batch::kComplete);
+        EXPECT_TRUE(s->endText().contains(QStringLiteral("Creating the Payroll Summary Excel File: not available in this version")))
+            << s->endText().toStdString();
+    });
+    EXPECT_EQ(text(QStringLiteral("select q1rep3 from qvquest where q1comp = 'ABC' and q1seq = '0'")), QStringLiteral("E"));
+}
+
+} // namespace
