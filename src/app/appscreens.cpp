@@ -92,7 +92,7 @@ void installAppScreens()
     installRecordRepairScreens();
     installCostAnalysisScreens(); // the cost centre analysis and its journals
     installAccountNumberScreen(); // the ledger accounts of the journals
-    installRecommendedReports(); // the recommended reports batch and its month-end routines
+    installRecommendedReports(); // the recommended reports batch and its month-end routines; earnings allocation
 }
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "reports/monthendset.h"
 #include "reports/recommendedbatch.h"
 #include "screens/exports/qvaccumscr.h"
+#include "screens/reports/qvqkmcostscr.h"
 #include "screens/reports/qvqpeportsscr.h"
 #include "screens/returns/qvqkmandevscr.h"
 #include "screens/returns/qvqknssascr.h"
@@ -35,6 +36,7 @@ bool d53currnssap4()
 void installRecommendedReports()
 {
     installRecommendedReportsScreen();
+    installEarningsAllocationScreen();
     auto& r = batch::routines();
     r[QStringLiteral("d11printcotots")] = [] { return d11printcotots(); };
     r[QStringLiteral("d09pptcotots")] = [] { return d09pptcotots(); };

@@ -2,7 +2,8 @@
 
 namespace qv {
 
-// Registers "Tqvqpeports" and installs the month-end routines of this build into its batch.
+// Registers "Tqvqpeports" and installs the month-end routines of this build into its batch; registers
+// the earnings allocation report "Tqvqkmcost".
 void installRecommendedReports();
 
 } // namespace qv

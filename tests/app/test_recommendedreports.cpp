@@ -1,6 +1,7 @@
 // "Pay Run > Recommended Reports" from the main menu: refused before pay generation, otherwise the
 // batch screen with this build's month-end routines wired; a chosen report whose routine this build
-// does not have is named at the end instead of the completion message.
+// does not have is named at the end instead of the completion message. Reports > Labour Costs >
+// Earnings Allocation Report opens its screen.
 #include "inputmenufixture.h"
 #include "app/batchwiring.h"
 #include "reports/recommendedbatch.h"
@@ -55,6 +56,16 @@ TEST_F(RecommendedMenu, OpensTheBatchWithThisBuildsRoutines)
             << s->endText().toStdString();
     });
     EXPECT_EQ(text(QStringLiteral("select q1rep3 from qvquest where q1comp = 'ABC' and q1seq = '0'")), QStringLiteral("E"));
+}
+
+TEST_F(RecommendedMenu, EarningsAllocationFromTheLabourCostsMenu)
+{
+    sql(QStringLiteral("update qvparam set p7flag43 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag43 = QStringLiteral("Y");
+    menu->FormActivate();
+    openFromMenu("Reports|Labour Costs|Earnings Allocation Report", "Tqvqkmcost", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Earnings Allocation Report - Multiple Cost Centres"));
+    });
 }
 
 } // namespace
