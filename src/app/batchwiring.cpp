@@ -7,6 +7,7 @@
 #include "reports/monthendset.h"
 #include "reports/recommendedbatch.h"
 #include "screens/exports/qvaccumscr.h"
+#include "screens/reports/qvqdistributionscr.h"
 #include "screens/reports/qvqkmcostscr.h"
 #include "screens/reports/qvqpeportsscr.h"
 #include "screens/returns/qvqkmandevscr.h"
@@ -37,6 +38,7 @@ void installRecommendedReports()
 {
     installRecommendedReportsScreen();
     installEarningsAllocationScreen();
+    installWageDistributionScreen();
     auto& r = batch::routines();
     r[QStringLiteral("d11printcotots")] = [] { return d11printcotots(); };
     r[QStringLiteral("d09pptcotots")] = [] { return d09pptcotots(); };

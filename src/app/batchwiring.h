@@ -3,7 +3,7 @@
 namespace qv {
 
 // Registers "Tqvqpeports" and installs the month-end routines of this build into its batch; registers
-// the earnings allocation report "Tqvqkmcost".
+// the earnings allocation report "Tqvqkmcost" and the wage distribution "Tqvqdistribution".
 void installRecommendedReports();
 
 } // namespace qv
