@@ -1,6 +1,8 @@
 #include "reports/wagedistribution.h"
 
 #include "common/amounts.h"
+#include "common/calendar.h"
+#include "common/dates.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
@@ -192,12 +194,12 @@ std::unique_ptr<rep::MemoryRows> wageRows(const WageResult& r, const WageOptions
     return rows;
 }
 
-rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStringList& captions)
+rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStringList& captions, bool ages)
 {
     const Context& c = ctx();
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = title;
-    l->page.landscape();
+    if (!ages) l->page.landscape();
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
     const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString at = QTime::currentTime().toString(QStringLiteral("hh:mm"));
@@ -217,24 +219,34 @@ rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStr
     h.add(Element::label(QStringLiteral("qrlfrom"), 200, 24, QStringLiteral("Pay Period"), 300)).size(7);
     h.add(Element::label(QStringLiteral("qrlupdates"), width - 160, 24, QStringLiteral("Pay Updates"), 160)).right().size(7);
     h.add(Element::label(QStringLiteral("qrlversion"), width - 160, 36, QStringLiteral("Version ") + c.versioncaption, 160)).right().size(7);
-    const std::pair<const char*, QString> details[] = {{"Address 1", c.c2addr1},     {"Address 2", c.c2addr2}, {"Address 3", c.c2addr3},
-                                                       {"Contact person", c.c2contact}, {"E-mail ", c.c2email}, {"Phone No", c.c2phone},
-                                                       {"Cell No", c.c2cell}};
+    const std::pair<QString, QString> details[] = {{QStringLiteral("Address 1"), c.c2addr1},
+                                                   {QStringLiteral("Address 2"), c.c2addr2},
+                                                   {QStringLiteral("Address 3"), c.c2addr3},
+                                                   {QStringLiteral("Contact person"), c.c2contact},
+                                                   {QStringLiteral("E-mail "), c.c2email},
+                                                   {QStringLiteral("Phone No"), c.c2phone},
+                                                   {ages ? QStringLiteral("Cell Number") : QStringLiteral("Cell No"), c.c2cell}};
     double y = 40;
     int i = 0;
     for (const auto& [caption, value] : details) {
-        h.add(Element::label(QStringLiteral("qrldetail%1").arg(i), 0, y, QLatin1String(caption), 70)).size(7);
+        h.add(Element::label(QStringLiteral("qrldetail%1").arg(i), 0, y, caption, 70)).size(7);
         h.add(Element::label(QStringLiteral("qrddetail%1").arg(i++), 72, y, value.trimmed(), 220)).size(7);
         y += 10;
     }
-    h.add(Element::label(QStringLiteral("qrlincome"), 300, 50, QStringLiteral("Monthly Income"), 200)).bold().size(7.5);
-    h.add(Element::label(QStringLiteral("qrlincome2"), 300, 60, QStringLiteral("(Including all regular allowances"), 200)).size(7);
-    h.add(Element::label(QStringLiteral("qrlincome3"), 300, 70, QStringLiteral("but excluding all income in kind) "), 200)).size(7);
+    if (!ages) {
+        h.add(Element::label(QStringLiteral("qrlincome"), 300, 50, QStringLiteral("Monthly Income"), 200)).bold().size(7.5);
+        h.add(Element::label(QStringLiteral("qrlincome2"), 300, 60, QStringLiteral("(Including all regular allowances"), 200)).size(7);
+        h.add(Element::label(QStringLiteral("qrlincome3"), 300, 70, QStringLiteral("but excluding all income in kind) "), 200)).size(7);
+    }
     const double colw = (width - 80) / 12;
     h.add(Element::label(QStringLiteral("qrlemp"), 0, 122, QStringLiteral("Employee"), 78)).bold().size(7);
     h.add(Element::label(QStringLiteral("qrltype"), 0, 132, QStringLiteral("Type"), 78)).bold().size(7);
-    for (int b = 0; b < 11; ++b)
-        h.add(Element::label(QStringLiteral("qrlband%1").arg(b + 1), 80 + colw * b, 132, captions.value(b), colw - 2)).right().bold().size(6.5);
+    for (int b = 0; b < 11; ++b) {
+        const QStringList parts = captions.value(b).split(QLatin1Char('\n'));
+        if (parts.size() > 1)
+            h.add(Element::label(QStringLiteral("qrlbandtop%1").arg(b + 1), 80 + colw * b, 122, parts[0], colw - 2)).right().bold().size(6.5);
+        h.add(Element::label(QStringLiteral("qrlband%1").arg(b + 1), 80 + colw * b, 132, parts.last(), colw - 2)).right().bold().size(6.5);
+    }
     h.add(Element::label(QStringLiteral("qrltotal"), 80 + colw * 11, 132, QStringLiteral("Total"), colw - 2)).right().bold().size(7);
 
     rep::Band* group = nullptr;
@@ -265,7 +277,7 @@ rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStr
         counts(gf, QStringLiteral("qrf"), 2, true);
     }
     const QStringList closing = {QStringLiteral("Please check that the total is the same as the total of all employees"),
-                                 QStringLiteral("(Regular & Casual) "),
+                                 ages ? QStringLiteral("(Regular & Casual) of Question 2 of Section 1") : QStringLiteral("(Regular & Casual) "),
                                  QStringLiteral("Other Details"),
                                  QStringLiteral("Have you opened a new branch during the period covered by this return? "),
                                  QStringLiteral("If yes, please give details below:-"),
@@ -297,6 +309,64 @@ rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStr
         .centre()
         .size(7);
     return l;
+}
+
+int ageBand(int age)
+{
+    if (age < 15) return 0;
+    if (age >= 60) return 10;
+    return (age - 15) / 5 + 1;
+}
+
+QStringList ageBandCaptions()
+{
+    QStringList c{QStringLiteral("< 15")};
+    for (int from = 15; from < 60; from += 5) c << QString::number(from) + QStringLiteral("-\n") + QString::number(from + 4);
+    c << QStringLiteral(">60");
+    return c;
+}
+
+WageResult ageDistribution(const WageOptions& o, const QString& paydate, Progress* progress)
+{
+    WageResult r;
+    const DateParts pay = splitDateParts(paydate);
+    // Each employee of the range once, with his sex and birth date, when he has a row in the periods.
+    QString sql = QStringLiteral("select m.M1NUMBER, m.M1SEX, d.D3BIRTH from QVMASTER m left join QVDATES d on d.D3COMP = m.M1COMP and "
+                                 "d.D3NUMBER = m.M1NUMBER where m.M1COMP = ? and exists (select 1 from QVTRAN t where t.T1COMP = m.M1COMP "
+                                 "and t.T1NUMBER = m.M1NUMBER and t.T1YEAR = ? and t.T1PERIOD between ? and ?)");
+    QVariantList binds{o.comp, o.year, o.fromperiod, o.toperiod};
+    if (!o.fromppt.isEmpty()) {
+        sql += QStringLiteral(" and m.M1PPT >= ?");
+        binds << o.fromppt;
+    }
+    if (!o.toppt.isEmpty()) {
+        sql += QStringLiteral(" and m.M1PPT <= ?");
+        binds << o.toppt;
+    }
+    sql += QStringLiteral(" order by m.M1NUMBER");
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    if (progress) progress->start(0, QStringLiteral("Age Distribution"));
+    QStringList undated;
+    while (q.next()) {
+        ++r.read;
+        if (progress) progress->step();
+        const QDate birth = shortTextToDate(q.value(2).toString().trimmed());
+        if (!birth.isValid()) {
+            undated << q.value(0).toString().trimmed();
+            continue;
+        }
+        const int age = wholeYears(birth.year(), birth.month(), birth.day(), pay.year, pay.month, pay.day);
+        (q.value(1).toString().trimmed() == QLatin1String("M") ? r.company.men : r.company.women)[size_t(ageBand(age))] += 1;
+    }
+    if (progress) progress->finish();
+    if (!undated.isEmpty()) {
+        r.error = QStringLiteral("These employees have no date of birth: ") + undated.join(QStringLiteral(", "))
+                  + QStringLiteral(". Please enter it before printing the Age Distribution");
+        r.company = {};
+        return r;
+    }
+    r.ok = true;
+    return r;
 }
 
 namespace {
@@ -338,6 +408,41 @@ bool wageDistributionReport(const WageOptions& o, WageResult* result, Progress* 
     repvars().headingmode = QStringLiteral("Y");
     repvars().newpagebox = nullptr;
     f.selectPrinted(lay, o.separate ? QStringLiteral("ghppt") : QString());
+    const bool sent = n114pdatehds();
+    c.callmode = heldCallmode;
+    c.fromperiod = heldFrom;
+    c.toperiod = heldTo;
+    return sent;
+}
+
+bool ageDistributionReport(const WageOptions& given, const QString& paydate, WageResult* result, Progress* progress)
+{
+    Context& c = ctx();
+    WageOptions o = given;
+    o.separate = false;
+    WageResult r = ageDistribution(o, paydate, progress);
+    if (!r.ok) {
+        dialogs().error(r.error);
+        if (result) *result = std::move(r);
+        return false;
+    }
+    WageForms& forms = currentSession().kept<WageForms>();
+    forms.form = std::make_unique<WageForm>();
+    WageForm& f = *forms.form;
+    f.rows = wageRows(r, o);
+    rep::LayoutPtr lay = wageLayout(o, QStringLiteral("Age Distribution"), ageBandCaptions(), true);
+    lay->rows = f.rows.get();
+    f.QuickRep1 = lay;
+    if (result) *result = std::move(r);
+    const QString heldCallmode = c.callmode;
+    const int heldFrom = c.fromperiod, heldTo = c.toperiod;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = o.fromperiod;
+    c.toperiod = o.toperiod;
+    startHeadingMode();
+    repvars().headingmode = QStringLiteral("X");
+    repvars().newpagebox = nullptr;
+    f.selectPrinted(lay, QString());
     const bool sent = n114pdatehds();
     c.callmode = heldCallmode;
     c.fromperiod = heldFrom;

@@ -62,8 +62,19 @@ WageResult wageDistribution(const WageOptions& o, Progress* progress = nullptr);
 
 // The printed rows: per pay point (and "999" "Totals") or the company, "Men" then "Women".
 std::unique_ptr<rep::MemoryRows> wageRows(const WageResult& r, const WageOptions& o);
-rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStringList& captions);
+// `ages`: the age return's form (portrait, no income caption, its own closing sentence).
+rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStringList& captions, bool ages = false);
 // The report to ctx().printmode ("P" preview, "F" PDF). False when nothing went out (said so).
 bool wageDistributionReport(const WageOptions& o, WageResult* result = nullptr, Progress* progress = nullptr);
+
+// ---- "Age Distribution" ----
+// The same return by age at the current pay date instead of income, always for the company: every
+// employee of the pay-point range with a transaction row in one of the periods counts once, in the
+// band of his age ("< 15", 15-19, ... 55-59, ">60" from 60 on). An employee of the range who would
+// count but has no readable birth date stops the run with a message naming him.
+int ageBand(int age);
+QStringList ageBandCaptions();   // a two-line heading is "first\nsecond"
+WageResult ageDistribution(const WageOptions& o, const QString& paydate, Progress* progress = nullptr);
+bool ageDistributionReport(const WageOptions& o, const QString& paydate, WageResult* result = nullptr, Progress* progress = nullptr);
 
 } // namespace qv

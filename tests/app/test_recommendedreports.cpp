@@ -1,7 +1,7 @@
 // "Pay Run > Recommended Reports" from the main menu: refused before pay generation, otherwise the
 // batch screen with this build's month-end routines wired; a chosen report whose routine this build
 // does not have is named at the end instead of the completion message. Reports > Labour Costs >
-// Earnings Allocation Report and Govt Stats > Wage Distribution open their screens.
+// Earnings Allocation Report and Govt Stats > Wage and Age Distribution open their screens.
 #include "inputmenufixture.h"
 #include "app/batchwiring.h"
 #include "reports/recommendedbatch.h"
@@ -72,6 +72,8 @@ TEST_F(RecommendedMenu, WageDistributionFromTheGovtStatsMenu)
 {
     openFromMenu("Reports|Reports by Period|Govt Stats|Wage Distribution", "Tqvqdistribution",
                  [](QDialog* d) { EXPECT_EQ(d->windowTitle(), QStringLiteral("Wage Distribution")); });
+    openFromMenu("Reports|Reports by Period|Govt Stats|Age Distribution", "Tqvqages",
+                 [](QDialog* d) { EXPECT_EQ(d->windowTitle(), QStringLiteral("Age Distribution")); });
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // with the same employee numbers: the US$ and ZIG counts by band and sex, per pay point with the
 // "999" totals, an employee without pay not counted, a period without a rate refused, the pay run's
 // QVCOIN rows and QVASTD unchanged, the file name, No closing without output, and a year without
-// updates.
+// updates. The age return by the same screen: ages 14/19/20/60 in their bands, an employee without
+// a row in the range not counted, a missing birth date named.
 #include "screens/reports/qvqdistributionscr.h"
 
 #include "common/context.h"
@@ -268,6 +269,83 @@ TEST_F(WageDistribution, YearWithoutUpdates)
     s->findChild<QPushButton*>("btnpreview")->click();
     EXPECT_TRUE(dialogs->saw("No Pay Updates Run this Year "));
     EXPECT_TRUE(docs.empty());
+}
+
+TEST(AgeDistributionRule, AgeBands)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {14, 0}, {15, 1}, {19, 1}, {20, 2}, {24, 2}, {25, 3}, {55, 9}, {59, 9}, {60, 10}, {75, 10}};
+    for (auto [age, band] : cases) EXPECT_EQ(qv::ageBand(age), band) << age;
+    const QStringList c = qv::ageBandCaptions();
+    ASSERT_EQ(c.size(), 11);
+    EXPECT_EQ(c[0], "< 15");
+    EXPECT_EQ(c[1], "15-\n19");
+    EXPECT_EQ(c[10], ">60");
+}
+
+class AgeDistribution : public WageDistribution {
+protected:
+    void SetUp() override
+    {
+        WageDistribution::SetUp();
+        // Ages at the pay date 31/03/2025: 19, 20, 60 and 14; 00014 (30) has no row in the range.
+        const std::pair<const char*, const char*> births[] = {
+            {"00010", "01/04/2005"}, {"00011", "31/03/2005"}, {"00012", "15/01/1965"}, {"00013", "01/01/2011"}, {"00014", "01/01/1995"}};
+        for (const char* comp : {"ABC", "XYZ"})
+            for (auto [n, d] : births)
+                sql("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH) values (?, ?, ?)",
+                    {QString::fromLatin1(comp), QString::fromLatin1(n), QString::fromLatin1(d)});
+        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1CURRENT, M1SEX) values ('ABC', '00014', 'Name', 'F', '001', 'Y', 'M')");
+        // 00013 paid only in the last period of the range.
+        sql("delete from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '00013' and T1PERIOD = 1");
+    }
+};
+
+TEST_F(AgeDistribution, CountsByAgeAndSexFromTheMenuScreenAndWritesNothing)
+{
+    const QString coin = rows("QVCOIN");
+    auto s = std::make_unique<qv::Tqvqdistribution>(nullptr, true);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->objectName(), "Tqvqages");
+    EXPECT_EQ(s->windowTitle(), "Age Distribution");
+    EXPECT_FALSE(s->findChild<QComboBox*>("cmbnostra")->isVisible());
+    EXPECT_FALSE(s->findChild<QComboBox*>("cmbseparateppts")->isVisible());
+    EXPECT_EQ(s->fileName(), "ABC Ages 2025 period 2.pdf");
+    ctx().fromperiod = 1;
+    dialogs->answer(qv::Answer::Yes);
+    s->findChild<QPushButton*>("btnpreview")->click();
+    EXPECT_FALSE(s->isVisible());
+    const qv::WageResult& r = s->lastResult();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.company.men, bands({{1, 1}, {2, 1}}));     // 14 and 19
+    EXPECT_EQ(r.company.women, bands({{3, 1}, {11, 1}}));  // 20 (no sex) and 60
+    ASSERT_EQ(docs.size(), 1u);
+    QStringList texts;
+    for (const auto& p : docs[0].pages)
+        for (const auto& i : p.items) texts << i.text;
+    for (const char* t : {"Age Distribution", "< 15", "15-", "19", ">60", "Cell Number", "(Regular & Casual) of Question 2 of Section 1", "Totals"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t;
+    EXPECT_FALSE(texts.contains("Monthly Income"));
+    EXPECT_EQ(rows("QVCOIN"), coin);
+}
+
+TEST_F(AgeDistribution, MissingBirthDateIsNamed)
+{
+    sql("delete from QVDATES where D3COMP = 'ABC' and D3NUMBER = '00012'");
+    qv::WageOptions o;
+    o.comp = "ABC";
+    o.year = 2025;
+    o.fromperiod = 1;
+    o.toperiod = 2;
+    const qv::WageResult r = qv::ageDistribution(o, "31/03/2025");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("00012")) << r.error.toStdString();
+    // Period 1 alone: 00013 has no row there and is not counted.
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH) values ('ABC', '00012', '15/01/1965')");
+    o.toperiod = 1;
+    const qv::WageResult one = qv::ageDistribution(o, "31/03/2025");
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(one.company.men, bands({{2, 1}}));
 }
 
 } // namespace

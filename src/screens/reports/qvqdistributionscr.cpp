@@ -28,10 +28,10 @@ const QString kNoUpdates = QStringLiteral("No Pay Updates Run this Year ");
 
 } // namespace
 
-Tqvqdistribution::Tqvqdistribution(QWidget* parent) : QDialog(parent)
+Tqvqdistribution::Tqvqdistribution(QWidget* parent, bool ages) : QDialog(parent), ages_(ages)
 {
-    setObjectName(QStringLiteral("Tqvqdistribution"));
-    setWindowTitle(QStringLiteral("Wage Distribution"));
+    setObjectName(ages ? QStringLiteral("Tqvqages") : QStringLiteral("Tqvqdistribution"));
+    setWindowTitle(ages ? QStringLiteral("Age Distribution") : QStringLiteral("Wage Distribution"));
     using retscr::box;
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
@@ -76,7 +76,7 @@ Tqvqdistribution::Tqvqdistribution(QWidget* parent) : QDialog(parent)
     rows.line(QStringLiteral("From Pay Point"), edtfromppt, edtfrompptdesc);
     rows.line(QStringLiteral("To Pay Point"), edttoppt, edttopptdesc);
     lblnostra = rows.line(QStringLiteral("US$ / ZIG"), cmbnostra);
-    rows.line(QStringLiteral("Separate Pay Points"), cmbseparateppts);
+    lblseparate = rows.line(QStringLiteral("Separate Pay Points"), cmbseparateppts);
     rows.line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
     rows.line(QStringLiteral("PDF Folder"), edtpfolder);
     btnpreview = retscr::button(this, "btnpreview", QStringLiteral("Preview Report (F5)"));
@@ -122,9 +122,11 @@ void Tqvqdistribution::FormCreate()
     const QString mode = c.p7flag122.trimmed();
     cmbnostra->setCurrentText(mode == QLatin1String("N") ? QStringLiteral("ZIG") : QStringLiteral("US$"));
     const bool both = mode != QLatin1String("A") && mode != QLatin1String("N");
-    cmbnostra->setVisible(both);
-    lblnostra->setVisible(both);
-    cmbseparateppts->setCurrentText(QStringLiteral("Yes"));
+    cmbnostra->setVisible(both && !ages_);
+    lblnostra->setVisible(both && !ages_);
+    cmbseparateppts->setCurrentText(ages_ ? QStringLiteral("No") : QStringLiteral("Yes"));
+    cmbseparateppts->setVisible(!ages_);
+    lblseparate->setVisible(!ages_);
     showFileName();
 }
 
@@ -133,6 +135,13 @@ QString Tqvqdistribution::fileName() const { return edtfilename->text(); }
 void Tqvqdistribution::showFileName()
 {
     const Context& c = ctx();
+    if (ages_) {
+        QString name = c.c2comp + QStringLiteral(" Ages ") + QString::number(c.viewyear) + QStringLiteral(" period ") + QString::number(c.fromperiod);
+        if (c.toperiod != c.fromperiod) name += QStringLiteral(" - ") + QString::number(c.toperiod);
+        edtfilename->setText(name + QStringLiteral(".pdf"));
+        edtpfolder->setText(c.pdffolder);
+        return;
+    }
     QString name = c.c2comp + QStringLiteral(" Distribution ") + QString::number(c.viewyear);
     if (c.fromppt != firstppt_ || c.toppt != lastppt_) {
         name += QStringLiteral(" Ppt ") + c.fromppt;
@@ -176,7 +185,12 @@ void Tqvqdistribution::output(const QString& printmode, const QString& question)
         c.outfiletitle = base;
         btnpreview->hide();
         btnpdf->hide();
-        retscr::guarded([&] { wageDistributionReport(wageOptions(), &last_); });
+        retscr::guarded([&] {
+            if (ages_)
+                ageDistributionReport(wageOptions(), c.c2paydate, &last_);
+            else
+                wageDistributionReport(wageOptions(), &last_);
+        });
     }
     reject();   // the screen closes after every run
 }
@@ -221,6 +235,7 @@ void Tqvqdistribution::keyPressEvent(QKeyEvent* e)
 void installWageDistributionScreen()
 {
     screens().registerScreen(QStringLiteral("Tqvqdistribution"), [](QWidget* parent) -> QDialog* { return new Tqvqdistribution(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqages"), [](QWidget* parent) -> QDialog* { return new Tqvqdistribution(parent, true); });
 }
 
 } // namespace qv

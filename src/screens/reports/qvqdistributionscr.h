@@ -3,6 +3,8 @@
 // Distribution): the viewed year, its period range, the pay-point range, the currency and the
 // separate-pay-point choice, and the return of reports/wagedistribution.h. F5 previews and F10
 // writes the PDF file, each after its question; the screen closes after either, whatever the answer.
+// With `ages` it is "Age Distribution" (Tqvqages; Govt Stats > Age Distribution): the same ranges,
+// no currency or pay-point choice, the age return of the same file.
 #include "reports/wagedistribution.h"
 
 #include <QDialog>
@@ -17,7 +19,7 @@ namespace qv {
 class Tqvqdistribution : public QDialog {
     Q_OBJECT
 public:
-    explicit Tqvqdistribution(QWidget* parent = nullptr);
+    explicit Tqvqdistribution(QWidget* parent = nullptr, bool ages = false);
 
     WageOptions wageOptions() const;
     void btnpreviewClick();
@@ -39,12 +41,13 @@ private:
     QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfromdate, *edttodate;
     QLineEdit *edtfromppt, *edtfrompptdesc, *edttoppt, *edttopptdesc, *edtfilename, *edtpfolder;
     QComboBox *cmbnostra, *cmbseparateppts;
-    QLabel* lblnostra;
+    QLabel *lblnostra, *lblseparate;
+    const bool ages_;
     QPushButton *btnpreview, *btnpdf, *btnexit;
     WageResult last_;
     QString firstppt_, lastppt_;
 };
 
-void installWageDistributionScreen();
+void installWageDistributionScreen();   // Tqvqdistribution and Tqvqages
 
 } // namespace qv
