@@ -8,6 +8,7 @@
 #include "reports/recommendedbatch.h"
 #include "screens/exports/qvaccumscr.h"
 #include "screens/reports/qvqdistributionscr.h"
+#include "screens/reports/qvqggradehoursscr.h"
 #include "screens/reports/qvqkmcostscr.h"
 #include "screens/reports/qvqpeportsscr.h"
 #include "screens/returns/qvqkmandevscr.h"
@@ -39,6 +40,7 @@ void installRecommendedReports()
     installRecommendedReportsScreen();
     installEarningsAllocationScreen();
     installWageDistributionScreen();
+    installGradeHoursScreen();
     auto& r = batch::routines();
     r[QStringLiteral("d11printcotots")] = [] { return d11printcotots(); };
     r[QStringLiteral("d09pptcotots")] = [] { return d09pptcotots(); };

@@ -3,7 +3,8 @@
 namespace qv {
 
 // Registers "Tqvqpeports" and installs the month-end routines of this build into its batch; registers
-// the earnings allocation report "Tqvqkmcost" and the wage distribution "Tqvqdistribution".
+// the earnings allocation report "Tqvqkmcost" the wage and age distributions
+// "Tqvqdistribution", "Tqvqages" and the hours by grade "Tqvqggradehours".
 void installRecommendedReports();
 
 } // namespace qv

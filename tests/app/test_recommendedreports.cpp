@@ -1,7 +1,8 @@
 // "Pay Run > Recommended Reports" from the main menu: refused before pay generation, otherwise the
 // batch screen with this build's month-end routines wired; a chosen report whose routine this build
 // does not have is named at the end instead of the completion message. Reports > Labour Costs >
-// Earnings Allocation Report and Govt Stats > Wage and Age Distribution open their screens.
+// Earnings Allocation Report and Govt Stats > Wage and Age Distribution and Seldom Used > Hours Worked by Grade open their
+// screens.
 #include "inputmenufixture.h"
 #include "app/batchwiring.h"
 #include "reports/recommendedbatch.h"
@@ -74,6 +75,18 @@ TEST_F(RecommendedMenu, WageDistributionFromTheGovtStatsMenu)
                  [](QDialog* d) { EXPECT_EQ(d->windowTitle(), QStringLiteral("Wage Distribution")); });
     openFromMenu("Reports|Reports by Period|Govt Stats|Age Distribution", "Tqvqages",
                  [](QDialog* d) { EXPECT_EQ(d->windowTitle(), QStringLiteral("Age Distribution")); });
+}
+
+TEST_F(RecommendedMenu, HoursByGradeFromItsSeldomUsedRow)
+{
+    sql(QStringLiteral("update qvparam set p7flag59 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag59 = QStringLiteral("Y");
+    menu->FormActivate();
+    // The row names Tqvqhoursgrade; the hours by grade screen opens.
+    openFromMenu("Reports|Reports by Period|Seldom Used|Hours Worked by Grade", "Tqvqggradehours", [](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("Tqvqggradehours"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Hours Worked by Grade"));
+    });
 }
 
 } // namespace
