@@ -1,4 +1,5 @@
 #include "app/appscreens.h"
+#include "app/batchwiring.h"
 
 #include "app/qvfixcorruptionscr.h"
 #include "app/qvfixldatesscr.h"
@@ -97,6 +98,7 @@ void installAppScreens()
     installRecordRepairScreens();
     installCostAnalysisScreens(); // the cost centre analysis and its journals
     installAccountNumberScreen(); // the ledger accounts of the journals
+    installRecommendedReports(); // the recommended reports batch and its month-end routines; earnings allocation
 }
 
 } // namespace qv

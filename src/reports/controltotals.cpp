@@ -1040,7 +1040,7 @@ void a30nstcontrol(int year, int period)
     }
 }
 
-void d11printcotots()
+bool d11printcotots()
 {
     Context& c = ctx();
     SharedVars& v = vars();
@@ -1060,19 +1060,30 @@ void d11printcotots()
     c.outfiletitle = QStringLiteral("Control Per ") + QString::number(c.c2period);
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
     n127filename();
-    ensureNetSalaryCode();
-    createqvqcotots();
-    printcontroltotals(c.c2taxyear, c.c2period);
+    auto restore = [&] {
+        const QString& saved = monthendset().savedpdffolder;
+        c.pdffolder = saved.isEmpty() ? heldpdf : saved;
+        c.printmode = printmode;
+        c.callmode = callmode;
+        c.outfiletitle = title;
+        c.outfileext = ext;
+        c.reportno = reportno;
+        v.outfilename = filename;
+        v.outfilepath = filepath;
+    };
+    bool written = false;
+    try {
+        ensureNetSalaryCode();
+        createqvqcotots();
+        written = printcontroltotals(c.c2taxyear, c.c2period);
+    } catch (...) {
+        freeqvqcotots();
+        restore();
+        throw;
+    }
     freeqvqcotots();
-    const QString& saved = monthendset().savedpdffolder;
-    c.pdffolder = saved.isEmpty() ? heldpdf : saved;
-    c.printmode = printmode;
-    c.callmode = callmode;
-    c.outfiletitle = title;
-    c.outfileext = ext;
-    c.reportno = reportno;
-    v.outfilename = filename;
-    v.outfilepath = filepath;
+    restore();
+    return written;
 }
 
 } // namespace qv

@@ -94,8 +94,8 @@ void ensureNetSalaryCode();
 
 // The month-end set's control sheet of the current period: the PDF file "Control Per " and the
 // period in the company's PDF folder, no question asked. The caller's printmode, reportno,
-// callmode and file title are left as they were.
-void d11printcotots();
+// callmode and file title are left as they were. True when the file was written.
+bool d11printcotots();
 
 inline const QString kControlTotalsCaption = QStringLiteral("Control Totals Report for Company ");
 

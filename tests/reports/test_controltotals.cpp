@@ -143,7 +143,7 @@ protected:
 
 TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
 {
-    d11printcotots();
+    EXPECT_TRUE(d11printcotots());   // the batch learns that the file was written
     ASSERT_TRUE(QFile::exists(pdf())) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     const QStringList lines = page();
     const QString all = lines.join(QLatin1Char('\n'));

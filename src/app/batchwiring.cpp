@@ -1,0 +1,58 @@
+// The month-end routines the recommended reports batch calls, wired by name to the ones this build
+// has. A name left out is a step the batch reports as not available.
+#include "app/batchwiring.h"
+
+#include "common/context.h"
+#include "reports/controltotals.h"
+#include "reports/monthendset.h"
+#include "reports/recommendedbatch.h"
+#include "screens/exports/qvaccumscr.h"
+#include "screens/reports/qvqdistributionscr.h"
+#include "screens/reports/qvqggradehoursscr.h"
+#include "screens/reports/qvqkmcostscr.h"
+#include "screens/reports/qvqpeportsscr.h"
+#include "screens/returns/qvqkmandevscr.h"
+#include "screens/returns/qvqknssascr.h"
+
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+
+// The NSSA P4 of the set: the P4 file without a question ("E"); the PDF of the set is not in this
+// build and says so.
+bool d53currnssap4()
+{
+    Context& c = ctx();
+    if (c.printmode != QLatin1String("E")) throw std::runtime_error("the NSSA P4 PDF of the batch is not available in this version");
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    c.periodrange = QStringLiteral("N");
+    Tqvqknssa form;
+    return form.monthEnd();
+}
+
+} // namespace
+
+void installRecommendedReports()
+{
+    installRecommendedReportsScreen();
+    installEarningsAllocationScreen();
+    installWageDistributionScreen();
+    installGradeHoursScreen();
+    auto& r = batch::routines();
+    r[QStringLiteral("d11printcotots")] = [] { return d11printcotots(); };
+    r[QStringLiteral("d09pptcotots")] = [] { return d09pptcotots(); };
+    r[QStringLiteral("d75payslips")] = [] { return d60monthendpayslips(); };
+    r[QStringLiteral("d83costcentre")] = [] { return d83costcentre(); };
+    r[QStringLiteral("d48signature")] = [] { return d48signature(); };
+    r[QStringLiteral("d92netpay")] = [] { return d92netpay(); };
+    r[QStringLiteral("d109agricnec")] = [] { return d109agricnec(); };
+    r[QStringLiteral("d45mandev")] = [] { return d45mandev(); };
+    r[QStringLiteral("d53currnssap4")] = [] { return d53currnssap4(); };
+    r[QStringLiteral("d86leave")] = [] { return d86leave(); };
+    r[QStringLiteral("d89loans")] = [] { return d89loans(); };
+}
+
+} // namespace qv

@@ -1,0 +1,146 @@
+#include "screens/reports/qvqggradehoursscr.h"
+
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+const QString kYtd = QStringLiteral("Year-To-Date");
+const QString kCurrent = QStringLiteral("Current");
+
+} // namespace
+
+Tqvqggradehours::Tqvqggradehours(QWidget* parent)
+    : ReportFrameScreen(QStringLiteral("qvqggradehours"), QStringLiteral("Hours Worked by Grade"), parent)
+{
+    setObjectName(QStringLiteral("Tqvqggradehours"));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename"))) l->setText(QStringLiteral("Excel File Name"));
+    cmbytd = retscr::combo(this, "cmbytd", {kCurrent, kYtd}, kYtd);
+    cmbytd->setEditable(true);
+    edtfromperiod = retscr::box(this, "edtfromperiod");
+    edttoperiod = retscr::box(this, "edttoperiod");
+    edtfromdate = retscr::box(this, "edtfromdate");
+    edttodate = retscr::box(this, "edttodate");
+    auto* lblytd = new QLabel(QStringLiteral("Current or YTD"), this);
+    lblfromperiod = new QLabel(QStringLiteral("Pay Period From"), this);
+    lbltoperiod = new QLabel(QStringLiteral("Pay Period To"), this);
+    options->addWidget(lblytd, optionRows, 0);
+    options->addWidget(cmbytd, optionRows++, 1);
+    options->addWidget(lblfromperiod, optionRows, 0);
+    options->addWidget(edtfromperiod, optionRows, 1);
+    options->addWidget(edtfromdate, optionRows++, 2);
+    options->addWidget(lbltoperiod, optionRows, 0);
+    options->addWidget(edttoperiod, optionRows, 1);
+    options->addWidget(edttodate, optionRows++, 2);
+    for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromdate, edttodate}) e->installEventFilter(this);
+    ComboHandlers h;
+    h.change = [this](TextField&) {
+        if (cmbytd->currentText() != kYtd && cmbytd->currentText() != kCurrent) cmbytd->setCurrentText(kCurrent);
+    };
+    h.dblclick = [this](TextField&) { cmbytd->setCurrentText(cmbytd->currentText() == kYtd ? kCurrent : kYtd); };
+    h.after = [this] { showPeriods(); };
+    wireCombo(cmbytd, h);
+}
+
+void Tqvqggradehours::activateOptions()
+{
+    Context& c = ctx();
+    cmbnewpage->setCurrentText(QStringLiteral("Yes"));
+    cmbytd->setCurrentText(kYtd);
+    c.viewyear = c.c2taxyear;
+    int last = 0;
+    retscr::guarded([&] { last = retscr::updatesOfYear(c.c2comp, c.viewyear); });
+    c.fromperiod = last > 0 ? 1 : 0;
+    c.toperiod = last;
+    showPeriods();
+}
+
+void Tqvqggradehours::showPeriods()
+{
+    const bool ytd = cmbytd->currentText() == kYtd;
+    retscr::showRange(retscr::rangeBoxes(nullptr, edtfromperiod, edttoperiod, edtfromdate, edttodate));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblfromperiod, lbltoperiod, edtfromperiod, edttoperiod, edtfromdate, edttodate})
+        w->setVisible(ytd);
+    buildFileName();
+}
+
+bool Tqvqggradehours::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        const retscr::RangeBoxes b = retscr::rangeBoxes(nullptr, edtfromperiod, edttoperiod, edtfromdate, edttodate);
+        if (watched == edtfromperiod || watched == edtfromdate) {
+            retscr::chooseRange(b, false);
+            buildFileName();
+            return false;
+        }
+        if (watched == edttoperiod || watched == edttodate) {
+            retscr::chooseRange(b, true);
+            buildFileName();
+            return false;
+        }
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
+}
+
+GradeHoursOptions Tqvqggradehours::gradeOptions() const
+{
+    const Context& c = ctx();
+    GradeHoursOptions o;
+    o.comp = c.c2comp;
+    o.ytd = cmbytd->currentText() == kYtd;
+    o.year = c.viewyear;
+    o.fromperiod = c.fromperiod;
+    o.toperiod = c.toperiod;
+    // The whole list of pay points is no range: a pay point not on file counts under its own code.
+    const FrameOptions f = frameOptions();
+    QString first, last;
+    retscr::guarded([&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(P1PPT), max(P1PPT) from QVPPT where P1COMP = ?"), {c.c2comp});
+        if (q.next()) {
+            first = q.value(0).toString().trimmed();
+            last = q.value(1).toString().trimmed();
+        }
+    });
+    if (f.fromppt.trimmed() != first || f.toppt.trimmed() != last) {
+        o.fromppt = f.fromppt;
+        o.toppt = f.toppt;
+    }
+    o.newPage = cmbnewpage->currentText() == QLatin1String("Yes");
+    return o;
+}
+
+QString Tqvqggradehours::fileTitle() const { return QStringLiteral("cgradehrs"); }
+
+bool Tqvqggradehours::runReport()
+{
+    settleYesNo(cmbnewpage);
+    const bool sent = gradeHoursReport(gradeOptions(), &last_);
+    FrameCounts n;
+    n.ran = true;
+    n.read = n.marked = last_.counted;
+    showCounts(n);
+    if (sent) reject();   // closes once the report went out
+    return sent;
+}
+
+void installGradeHoursScreen()
+{
+    const auto make = [](QWidget* parent) -> QDialog* { return new Tqvqggradehours(parent); };
+    screens().registerScreen(QStringLiteral("Tqvqggradehours"), make);
+    screens().registerScreen(QStringLiteral("Tqvqhoursgrade"), make);
+}
+
+} // namespace qv
