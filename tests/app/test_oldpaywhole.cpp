@@ -629,6 +629,31 @@ TEST_F(OldPayWhole, PayPointTotalsAtTheirEdges)
     EXPECT_EQ(company("c7nssa") + company("c7nonssa"), 0.0);
 }
 
+// A weekly company outside the month end: with c2f2 "Y" nobody is counted under pension; with "N"
+// every employee with a pension is.
+TEST_F(OldPayWhole, WeeklyPensionCountedByItsFrequencySwitch)
+{
+    makeCompany(QStringLiteral("N"), QStringLiteral("W"));
+    ASSERT_FALSE(HasFatalFailure());
+    // Pensions as entered on the money records of two members.
+    exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC' and m1number in ('00001', '00004')"));
+    exec(QStringLiteral("update qvmoney set m2pensione = 300, m2pensionc = 300 where m2comp = 'ABC' and m2number in ('00001', '00004')"));
+    const auto pensions = [] {
+        return num(QStringLiteral("select coalesce(c7pension, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'"));
+    };
+    for (const char* f2 : {"Y", "N"}) {
+        exec(QStringLiteral("update qvcompany set c2f2 = ?, c2monthend = 'N' where c2comp = 'ABC'"), {QString::fromLatin1(f2)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        if (*f2 == 'Y')
+            EXPECT_EQ(pensions(), 0.0) << "c2f2 Y outside the month end";
+        else
+            EXPECT_EQ(pensions(), 2.0) << "c2f2 N: both members";
+    }
+}
+
 // From the menu item: F9 on the screen runs the period with the program's steps, commits it, and the
 // control totals report of the period is written after the commit.
 TEST_F(OldPayWhole, TheScreenRunsThePeriodAndWritesTheControlTotals)
