@@ -12,6 +12,7 @@
 #include "payroll/cotaccum.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/oldpaytotals.h"
+#include "payroll/payrun.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payroll/qvoldpaygenscr.h"
@@ -652,6 +653,39 @@ TEST_F(OldPayWhole, WeeklyPensionCountedByItsFrequencySwitch)
         else
             EXPECT_EQ(pensions(), 2.0) << "c2f2 N: both members";
     }
+}
+
+// Payslip layout "T": an employee with 9 earnings lines gets the plain payslip "B", one with 10 the
+// tabulated "T", and each is counted under his own kind.
+TEST_F(OldPayWhole, TabulatedPayslipFromTheTenthEarningsLine)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag68 = 'T', p7flag52 = 'Y' where p7comp = 'ABC'"));   // twenty allowances
+    for (int code = 71; code <= 79; ++code) {
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                            "values ('ABC', ?, ?, ?, 'T', 'Y', 'N', 0)"),
+             {code, QStringLiteral("Allowance %1").arg(code), QStringLiteral("Allow %1").arg(code)});
+        addEarning(QStringLiteral("00001"), code - 70, code, 100, 0, QStringLiteral("N"));   // nine lines
+        addEarning(QStringLiteral("00004"), code - 69, code, 100, 0, QStringLiteral("N"));   // his housing and nine: ten
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    static std::map<QString, std::pair<int, QString>> kinds;
+    kinds.clear();
+    installPaySteps();
+    installOldPayStep(QStringLiteral("paysliptype"), [] {
+        paysliptype();
+        kinds[ctx().m1number.trimmed()] = {payemp().loadedcount, oldwork().payslipkind};
+    });
+    resetPayGen();
+    resetOldRun();
+    oldrun().fullrun = true;
+    ASSERT_EQ(startOldPayGeneration(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(kinds[QStringLiteral("00001")], std::make_pair(9, QStringLiteral("B")));
+    EXPECT_EQ(kinds[QStringLiteral("00004")], std::make_pair(10, QStringLiteral("T")));
+    EXPECT_EQ(num(QStringLiteral("select c7nprint from qvcotots where c7comp = 'ABC' and c7ppt = '999'")), 1.0);
 }
 
 // From the menu item: F9 on the screen runs the period with the program's steps, commits it, and the
