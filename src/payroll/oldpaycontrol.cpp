@@ -274,14 +274,13 @@ void ppttlevies(int position)
     const int index = company ? 0 : cotIndexOf(code);
     CototsAccum scratch;
     CototsAccum& p = index > 0 ? cototsaccum(index) : scratch;
-    // The pay points that carry each levy line (for the company's count).
-    std::map<int, int> levied;
+    // The employees counted under each levy line as the run walked them (levycounts), the company's
+    // position its own; the WCIF line, which has no such count, counts the pay points that carry it.
+    std::map<int, int> levied{{108, b.mandevcount}, {122, b.usdmandevcount}, {109, b.stdscount}, {123, b.usdstdscount}};
     if (company)
         for (int i = 1; i < r.pptcodes.size() && size_t(i) < r.dedntotals.size(); ++i)
-            if (i != position)
-                for (int row : {108, 109, 110, 121, 122, 123})
-                    if (r.dedntotals[size_t(i)].employer[size_t(row)] != 0)
-                        ++levied[row];
+            if (i != position && r.dedntotals[size_t(i)].employer[110] != 0)
+                ++levied[110];
     auto levy = [&](int row, long double amount, bool usd) {
         if (amount == 0)
             return;
@@ -290,11 +289,7 @@ void ppttlevies(int position)
             if (usd)
                 t.usdemployer[size_t(k)] += amount;
         }
-        // Counted once at each pay point; the company's line counts its pay points'.
-        if (!company)
-            t.count[size_t(row)] = 1;
-        else
-            t.count[size_t(row)] = levied[row];
+        t.count[size_t(row)] = row == 110 && !company ? 1 : levied[row];
     };
     // Manpower development and standards levies: 1 % and 0.5 % of the pay point's bases.
     if (is(c.p7flag37, "Y")) {

@@ -150,6 +150,9 @@ void deductionlines()
             s = PayEmployee::EarnSlot{};
             s.code = 99;
             s.amount = double(w.roundall);
+            // A line of this payslip only: never written to his earnings, or the next run of the
+            // period would pay the rounding again.
+            s.keep = QStringLiteral("Y");
         }
     }
     d.codeswitch = usdfigures || c.pcentmode || is(c.p7flag68, "P") || is(c.p7flag68, "N") || is(c.p7flag68, "M")

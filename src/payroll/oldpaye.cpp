@@ -2,6 +2,7 @@
 // period by the forecast of the year, its split between the currencies in a mixed year, and the
 // deductions step of a current employee that gathers what the PAYE needs.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -340,6 +341,7 @@ void paye()
     in.nstpendedn = w.cred.p2nstpendedn;
     in.expnec = w.cred.p2expnec;
     in.medaidcredit = w.cred.p2medaidcredit;
+    in.taxcredits = oldcategories().taxcredits;   // his blind, aged and disabled credits (countcategories)
     in.ytaxfreeb = w.bonus.offTaxable();
     in.irreg = irreg;
     in.ytdpaye = w.ytdd.p2ytdpaye;

@@ -1,6 +1,7 @@
 // The old pay generation's PAYE working record (QVPAYE) of a taxed employee: rebuilt whole from the
 // run's working values, with its band fields from the saved band split.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -163,7 +164,7 @@ void postpaye()
         amt("p2ytdnincome", w.ytdd.p2ytdnincome);
         amt("p2upencred", w.upencred);
         amt("p2zpencred", w.zpencred);
-        amt("p2taxcredits", 0);   // the run's tax credits start at 0 with his subscriptions; nothing adds to them
+        amt("p2taxcredits", oldcategories().taxcredits);   // his blind, aged and disabled credits of the period
         amt("p2totusd", w.totusd);
         amt("p2totrtgs", w.totrtgs);
         amt("p2nstprata", w.p2nstprata * 100);

@@ -189,6 +189,8 @@ void addppttotals()
     // 4. The NEC councils met.
     if (daysleft && placeNecCouncil(companyaccum().runnecs, c.c2nec, c.m1nec))
         dialogs().message(kTooManyNecCodes);
+    // 5. The employee counted under the levy lines of the control totals.
+    levycounts();
     // The month's levies and their bases.
     p[c7wcif] += w.wcif;
     p[c7wcifamt] += w.wcifamt;

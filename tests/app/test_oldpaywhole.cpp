@@ -7,10 +7,12 @@
 // totals must leave every table as before, and a second company with the same employee numbers is
 // never touched.
 #include "app/qvmenuscr.h"
+#include "common/dates.h"
 #include "common/runlock.h"
 #include "payroll/cotaccum.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/oldpaytotals.h"
+#include "payroll/payrun.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payroll/qvoldpaygenscr.h"
@@ -486,6 +488,204 @@ TEST_F(OldPayWhole, AFinalFdsRun)
     EXPECT_EQ(company("c7mandev"), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("select c7finalfds from qvcotots where c7comp = 'ABC' and c7ppt = '999'")).toString().trimmed(), QStringLiteral("Y"));
     EXPECT_EQ(scalar(QStringLiteral("select q1flag52 from qvquest where q1comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+// The levy lines of the control totals count the employees levied at each pay point, the company's
+// line all of them (not one a pay point).
+TEST_F(OldPayWhole, LevyLinesCountTheEmployeesLevied)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const QVariantList key{ctx().c2taxyear, ctx().c2period};
+    for (const auto& [code, field] : std::vector<std::pair<int, const char*>>{{108, "m3mandev"}, {109, "m3stds"}}) {
+        double all = 0;
+        for (const QString& p : {ppt1, ppt2}) {
+            const double levied = num(QStringLiteral("select count(*) from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number "
+                                                     "where t.m3comp = 'ABC' and m.m1ppt = ? and coalesce(t.%1, 0) <> 0")
+                                          .arg(QLatin1String(field)),
+                                      {p});
+            all += levied;
+            EXPECT_GT(levied, 1.0) << p.toStdString() << " " << field;
+            EXPECT_EQ(num(QStringLiteral("select coalesce(sum(c6dnum), 0) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? "
+                                         "and c6ppt = ? and c6dcode = %1 and c6seq < 408")
+                              .arg(code),
+                          {key[0], key[1], p}),
+                      levied)
+                << p.toStdString() << " levy line " << code;
+        }
+        EXPECT_EQ(num(QStringLiteral("select coalesce(sum(c6dnum), 0) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? "
+                                     "and c6ppt = '999' and c6dcode = %1 and c6seq < 408")
+                          .arg(code),
+                      key),
+                  all)
+            << "the company's levy line " << code;
+    }
+}
+
+// The blind, aged and disabled persons' credits of the period are the PAYE record's tax credits and
+// come off his tax: the same employee pays less PAYE once he is marked blind; nobody else has any.
+TEST_F(OldPayWhole, TaxCreditsOfTheBlindAgedAndDisabled)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto paye = [](const char* field, const char* number) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvpaye where p2comp = 'ABC' and p2number = ?").arg(QLatin1String(field)),
+                   {QString::fromLatin1(number)});
+    };
+    const double before = num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = '00001'"));
+    EXPECT_EQ(paye("p2taxcredits", "00001"), 0.0);
+    exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1disabled = 'Y' where m1comp = 'ABC' and m1number = '00004'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    for (const char* n : {"00001", "00004"}) {
+        EXPECT_GT(paye("p2taxcredits", n), 0.0) << n;
+        EXPECT_EQ(cents(paye("p2payeafter", n)), cents(paye("p2payebefore", n) - paye("p2taxcredits", n))) << n;
+    }
+    EXPECT_EQ(paye("p2taxcredits", "00007"), 0.0) << "no credit for an employee entitled to none";
+    EXPECT_LT(num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = '00001'")), before);
+    const auto company = [](const char* f) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'").arg(QLatin1String(f)));
+    };
+    EXPECT_EQ(company("c7blind"), 1.0);
+    EXPECT_EQ(company("c7disabled"), 1.0);
+}
+
+// The pay-point totals of one employee at their edges, each on the dozen employees of mode "N".
+TEST_F(OldPayWhole, PayPointTotalsAtTheirEdges)
+{
+    const auto company = [](const char* f) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'").arg(QLatin1String(f)));
+    };
+    const auto mtd = [](const QString& f) { return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(f)); };
+    const auto rerun = [&](const QString& sql) {
+        exec(sql);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    };
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Ages: exactly 55 at the pay date has no age band, and 55 at the end of the year is not aged;
+    // 56 at the end of the year is.
+    const QDate pay = shortTextToDate(ctx().c2paydate);
+    ASSERT_TRUE(pay.isValid());
+    exec(QStringLiteral("update qvdates set d3birth = ? where d3comp = 'ABC' and d3number = '00001'"),
+         {shortDateText(pay.addYears(-55))});
+    exec(QStringLiteral("update qvdates set d3birth = ? where d3comp = 'ABC' and d3number = '00004'"),
+         {shortDateText(QDate(pay.year() - 56, 1, 1))});
+    // Both medical aids: local and US$ amounts as entered on his money record.
+    exec(QStringLiteral("update qvmaster set m1paymedaid = 'A' where m1comp = 'ABC' and m1number = '00007'"));
+    rerun(QStringLiteral("update qvmoney set m2medaide = 100, m2medaidc = 100, m2nstmedaide = 10, m2nstmedaidc = 10 "
+                         "where m2comp = 'ABC' and m2number = '00007'"));
+    if (HasFatalFailure())
+        return;
+    const double paid = num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'"));
+    EXPECT_EQ(company("c7age1") + company("c7age2") + company("c7age3"), paid - 2) << "55 and over: no band";
+    EXPECT_EQ(company("c7aged"), 1.0) << "year-end age 55 is not aged, 56 is";
+    EXPECT_NE(num(QStringLiteral("select m3medaide from qvmtd where m3comp = 'ABC' and m3number = '00007'")), 0.0);
+    EXPECT_NE(num(QStringLiteral("select m3nstmedaide from qvmtd where m3comp = 'ABC' and m3number = '00007'")), 0.0);
+    const double local = num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and (coalesce(m3medaidc, 0) <> 0 or "
+                                            "coalesce(m3medaide, 0) + coalesce(m3medaiddep, 0) <> 0)"));
+    const double usd = num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and (coalesce(m3nstmedaidc, 0) <> 0 or "
+                                          "coalesce(m3nstmedaide, 0) + coalesce(m3umedaiddep, 0) <> 0)"));
+    EXPECT_GE(usd, 1.0);
+    EXPECT_EQ(company("c7medaid"), local + usd) << "both medical aids count twice";
+    // Line 408 with both amounts 0 is never written.
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq = 408 and coalesce(c6aamt, 0) = 0 "
+                                 "and coalesce(c6damt, 0) = 0")),
+              0.0);
+
+    // No pays left (the last pay of the year behind): no basic, salary, allowance; deductions, PAYE
+    // and contributions still added.
+    // The run's pays left are made 0 once the employee's tax is worked, before he is counted.
+    ASSERT_TRUE(a003startup());
+    installPaySteps();
+    installOldPayStep(QStringLiteral("countcategories"), [] {
+        countcategories();
+        ctx().c2pdaysleft = 0;
+        oldrun().companypdaysleft = 0;
+    });
+    resetPayGen();
+    resetOldRun();
+    oldrun().fullrun = true;
+    ASSERT_EQ(startOldPayGeneration(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(company("c7basic"), 0.0);
+    EXPECT_EQ(company("c7salary"), 0.0);
+    EXPECT_EQ(company("c7allows"), 0.0);
+    EXPECT_GT(mtd(QStringLiteral("m3dedns")), 0.0);
+    EXPECT_EQ(cents(company("c7dedns")), cents(mtd(QStringLiteral("m3dedns"))));
+    EXPECT_EQ(cents(company("c7payeamt")), cents(mtd(QStringLiteral("m3paye"))));
+    EXPECT_EQ(cents(company("c7nssaamt")), cents(mtd(QStringLiteral("m3nssae"))));
+    // The pay points count the contributions with no pays left; the company row takes those counts
+    // only while pays are left.
+    EXPECT_EQ(num(QStringLiteral("select sum(coalesce(c7nssa, 0) + coalesce(c7nonssa, 0)) from qvcotots where c7comp = 'ABC' and c7ppt <> '999'")),
+              num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")))
+        << "the contributions are counted with no pays left";
+    EXPECT_EQ(company("c7nssa") + company("c7nonssa"), 0.0);
+}
+
+// A weekly company outside the month end: with c2f2 "Y" nobody is counted under pension; with "N"
+// every employee with a pension is.
+TEST_F(OldPayWhole, WeeklyPensionCountedByItsFrequencySwitch)
+{
+    makeCompany(QStringLiteral("N"), QStringLiteral("W"));
+    ASSERT_FALSE(HasFatalFailure());
+    // Pensions as entered on the money records of two members.
+    exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC' and m1number in ('00001', '00004')"));
+    exec(QStringLiteral("update qvmoney set m2pensione = 300, m2pensionc = 300 where m2comp = 'ABC' and m2number in ('00001', '00004')"));
+    const auto pensions = [] {
+        return num(QStringLiteral("select coalesce(c7pension, 0) from qvcotots where c7comp = 'ABC' and c7ppt = '999'"));
+    };
+    for (const char* f2 : {"Y", "N"}) {
+        exec(QStringLiteral("update qvcompany set c2f2 = ?, c2monthend = 'N' where c2comp = 'ABC'"), {QString::fromLatin1(f2)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        if (*f2 == 'Y')
+            EXPECT_EQ(pensions(), 0.0) << "c2f2 Y outside the month end";
+        else
+            EXPECT_EQ(pensions(), 2.0) << "c2f2 N: both members";
+    }
+}
+
+// Payslip layout "T": an employee with 9 earnings lines gets the plain payslip "B", one with 10 the
+// tabulated "T", and each is counted under his own kind.
+TEST_F(OldPayWhole, TabulatedPayslipFromTheTenthEarningsLine)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag68 = 'T', p7flag52 = 'Y' where p7comp = 'ABC'"));   // twenty allowances
+    for (int code = 71; code <= 79; ++code) {
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                            "values ('ABC', ?, ?, ?, 'T', 'Y', 'N', 0)"),
+             {code, QStringLiteral("Allowance %1").arg(code), QStringLiteral("Allow %1").arg(code)});
+        addEarning(QStringLiteral("00001"), code - 70, code, 100, 0, QStringLiteral("N"));   // nine lines
+        addEarning(QStringLiteral("00004"), code - 69, code, 100, 0, QStringLiteral("N"));   // his housing and nine: ten
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    static std::map<QString, std::pair<int, QString>> kinds;
+    kinds.clear();
+    installPaySteps();
+    installOldPayStep(QStringLiteral("paysliptype"), [] {
+        paysliptype();
+        kinds[ctx().m1number.trimmed()] = {payemp().loadedcount, oldwork().payslipkind};
+    });
+    resetPayGen();
+    resetOldRun();
+    oldrun().fullrun = true;
+    ASSERT_EQ(startOldPayGeneration(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(kinds[QStringLiteral("00001")], std::make_pair(9, QStringLiteral("B")));
+    EXPECT_EQ(kinds[QStringLiteral("00004")], std::make_pair(10, QStringLiteral("T")));
+    EXPECT_EQ(num(QStringLiteral("select c7nprint from qvcotots where c7comp = 'ABC' and c7ppt = '999'")), 1.0);
 }
 
 // From the menu item: F9 on the screen runs the period with the program's steps, commits it, and the
