@@ -79,8 +79,8 @@ const OpenerRow kOpeners[] = {
     {9, "", "", "printytdunion", true},
     {10, "", "", "", true},
     {67, "", "", "", true},
-    {68, "", "", "printytdzimrasummary", false},
-    {83, "", "", "printytdmedaid", false},
+    {68, "", "", "printytdzimrasummary", true},
+    {83, "", "", "printytdmedaid", true},
     {86, "", "", "", true},
     {88, "", "", "printytdstd", true},
     {90, "", "", "printytdstd", true},
@@ -97,7 +97,7 @@ const OpenerRow kOpeners[] = {
     {101, "", "", "preppayeexcel", true},
     {151, "", "", "", true},
     {152, "", "", "", true},
-    {191, "", "", "printytdnssa", false},
+    {191, "", "", "printytdnssa", true},
 };
 
 const OpenerRow* openerRow(int reportno, const QString& rangecurrency, const QString& neckind)

@@ -160,8 +160,8 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
         {9, "N", "", YtdStdRoute::TransFilter, "printytdunion", true},
         {10, "Y", "", YtdStdRoute::WorkTable, "", true},
         {67, "Y", "", YtdStdRoute::WorkTable, "", true},
-        {68, "Y", "", YtdStdRoute::AllowWalk, "printytdzimrasummary", false},
-        {83, "Y", "", YtdStdRoute::WorkTable, "printytdmedaid", false},
+        {68, "Y", "", YtdStdRoute::AllowWalk, "printytdzimrasummary", true},
+        {83, "Y", "", YtdStdRoute::WorkTable, "printytdmedaid", true},
         {88, "Y", "", YtdStdRoute::WorkTable, "printytdstd", true},
         {90, "Y", "", YtdStdRoute::TransFilter, "printytdstd", true},
         {90, "N", "", YtdStdRoute::WorkTable, "printytdstd", true},
@@ -176,7 +176,8 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
         {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", true},
         {151, "Y", "", YtdStdRoute::NssaFile, "", true},
         {152, "Y", "", YtdStdRoute::PensionFile, "", true},
-        {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", false},
+        {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", true},
+        {92, "Y", "X", YtdStdRoute::TransFilter, "", false},
         {7, "Y", "", YtdStdRoute::WorkTable, "", false},
     };
     for (const Case& k : cases) {

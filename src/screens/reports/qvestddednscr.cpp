@@ -14,6 +14,9 @@
 #include "reports/onecodelayouts.h"
 #include "reports/payecalcfile.h"
 #include "reports/stddednfiles.h"
+#include "reports/ytdmedaid.h"
+#include "reports/ytdnssap4.h"
+#include "reports/ytdzimrasummary.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
@@ -576,6 +579,19 @@ bool Tqvestddedn::callOpener(const QString& opener)
         c.reportno = held;
         return ok;
     }
+    if (opener == QLatin1String("printytdmedaid")) {
+        // The work-table rows of the society chosen here, in the currency the run summed.
+        YtdMedaidOptions m;
+        m.reportno = reportno_;
+        m.specific = cmbneconly->currentText() == kYes;
+        m.society = chosenmedaid_;
+        m.payusd = reportno_ == 93 && cmbnostra->currentText() == QLatin1String("US$") ? QStringLiteral("U") : QStringLiteral("N");
+        return printytdmedaid(m);
+    }
+    if (opener == QLatin1String("printytdzimrasummary"))
+        return printytdzimrasummary();
+    if (opener == QLatin1String("printytdnssa"))
+        return printytdnssa();
     if (opener == QLatin1String("printnecclothing"))
         return printnecclothing();
     if (opener == QLatin1String("printnecengtransport"))
