@@ -74,7 +74,7 @@ struct OpenerRow {
 };
 const OpenerRow kOpeners[] = {
     {2, "", "Y", "printtransummary", true},
-    {2, "", "N", "printtransummary", false},   // the both-currencies summary layout
+    {2, "", "N", "printtransummary", true},    // its two-currency form (reports/ytdtransumboth.h)
     {5, "", "", "printytdallow", true},
     {9, "", "", "printytdunion", true},
     {10, "", "", "", true},

@@ -155,7 +155,7 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
     };
     const Case cases[] = {
         {2, "Y", "", YtdStdRoute::WorkTable, "printtransummary", true},
-        {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", false},
+        {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", true},
         {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", true},
         {9, "N", "", YtdStdRoute::TransFilter, "printytdunion", true},
         {10, "Y", "", YtdStdRoute::WorkTable, "", true},

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include "reports/ytdtransumboth.h"
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -341,6 +343,23 @@ TEST_F(YtdStdScreen, ZimraReturnWritesItsSummarySpreadsheet)
     EXPECT_TRUE(all.contains(QLatin1String("Summarised US$ Payroll using both Currencies"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("ZWG Tax Credits"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("\"1\",\"Tendai Moyo\",\"\",\"\",\"300.00\",\"50.00\",\"0.00\""))) << all.toStdString();
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, PayrollSummaryOverARangePayingBothCurrenciesPrintsBothSides)
+{
+    sql(QStringLiteral("update QVCOTOTS set C7USENOSTRA = 'E' where C7COMP = 'ABC'"));
+    sql(QStringLiteral("update QVTRAN set T1RTSALARY = 100, T1RTNET = 80, T1NSTSALARY = 10, T1NSTNET = 8 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    auto s = open(2, QStringLiteral("Y"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_FALSE(dialogs->texts().contains(kYtdStdNotAvailable));
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(kTranSummaryBothTitle)) << text.toStdString();
+    // The three periods: local salary 300 and net 240, US$ salary 30 and net 24.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n1 Moyo 300\\.00 .*240\\.00 30\\.00 .*24\\.00\\n")))) << text.toStdString();
     EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
 }
 

@@ -17,6 +17,7 @@
 #include "reports/ytdmedaid.h"
 #include "reports/ytdnssap4.h"
 #include "reports/ytdzimrasummary.h"
+#include "reports/ytdtransumboth.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
@@ -567,8 +568,11 @@ YtdStdOptions Tqvestddedn::stdOptions() const
 bool Tqvestddedn::callOpener(const QString& opener)
 {
     if (opener == QLatin1String("printtransummary")) {
-        // The marked pay-master rows of the ranges.
+        // The marked pay-master rows of the ranges; over a range that paid both currencies, the
+        // local and US$ sums the run posted into them.
         e41filterallpmasterp();
+        if (ytdStdRangeCurrency(modes_, ctx().fromperiod, ctx().toperiod) == QLatin1String("N"))
+            return printtransummaryboth();
         return printtransummary();
     }
     if (opener == QLatin1String("printytdallow")) {
