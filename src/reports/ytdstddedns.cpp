@@ -724,8 +724,20 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
 
         db.exec(QStringLiteral("delete from qvastd where a7comp = ?"), {comp});
         PmasterRows pmaster(db, comp);
-        db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"), {comp});
+        db.exec(o.reportno == 91 && !o.marksonly
+                    ? QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0, p1count2 = 0, p1total1 = 0, p1total2 = 0, p1btotal1 = 0 "
+                                     "where p1comp = ?")
+                    : QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"),
+                {comp});
         std::map<QString, int> pptCounts;
+        // Report 91: per pay point the NSSA earnings of the counted employees by council, their
+        // total and the number paying NSSA, for the WCIF amounts written after the walk.
+        struct PptWcif {
+            std::map<QString, long double> earnings;   // by council
+            long double total = 0;
+            int nssa = 0;
+        };
+        std::map<QString, PptWcif> pptWcif;
         std::map<QString, std::array<double, 5>> grades;
 
         if (progress)
@@ -750,6 +762,13 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             if (taken) {
                 if (e.t.hasamounts) {
                     writeEmployee(db, o, e, comp, grades, pmaster);
+                    if (o.reportno == 91 && !o.marksonly) {
+                        PptWcif& w = pptWcif[e.ppt];
+                        w.earnings[e.nec.trimmed()] += e.t.btotal1;
+                        w.total += e.t.btotal1;
+                        if (e.t.nssapresent)
+                            ++w.nssa;
+                    }
                     if (!o.marksonly && !(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
                         && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
                         pmaster.post(e.ppt, e.number, {}, {});
@@ -837,6 +856,17 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
 
         for (const auto& [ppt, n] : pptCounts)
             db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {n, comp, ppt});
+        if (o.reportno == 91 && !o.marksonly) {
+            // The WCIF amount of each pay point: per council its NSSA earnings at the council's
+            // rate, rounded to cents; every council counts, however many the pay point has.
+            for (const auto& [ppt, w] : pptWcif) {
+                long double wcif = 0;
+                for (const auto& [nec, earnings] : w.earnings)
+                    wcif += cents(earnings * wcifRates.value(nec, 0) / 100.0L);
+                db.exec(QStringLiteral("update qvppt set p1count2 = ?, p1total1 = ?, p1total2 = ?, p1btotal1 = ? where p1comp = ? and p1ppt = ?"),
+                        {w.nssa, cents(wcif), cents(w.total), cents(w.total), comp, ppt});
+            }
+        }
         if (!o.marksonly && o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
             db.exec(QStringLiteral("delete from qvneceng where n2comp = ?"), {comp});
             for (const auto& [grade, g] : grades)

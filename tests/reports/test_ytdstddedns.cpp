@@ -371,6 +371,27 @@ TEST_F(YtdStdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed));
 }
 
+TEST_F(YtdStdRun, NssaP4WritesEachPayPointsWcifByCouncilAfterTheWalk)
+{
+    exec(QStringLiteral("update qvppt set p1total1 = 99, p1count2 = 9 where p1comp = 'XYZ'"));
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(91), r));
+    // 001: employee 1 (council N1 at 1.5%) earns 1000 + 1000 + (1000 + US$40 at 25) = 4000, employee
+    // 2 (N2 at 2%) 3 x 600; 002: employee 3 (N1) 800. Only employee 1 pays NSSA.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1print, p1count1, p1count2, p1total1, p1total2, p1btotal1 from qvppt "
+                                                    "where p1comp = 'ABC' order by p1ppt"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                    .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString(), q.value(3).toString())
+                    .arg(q.value(4).toDouble(), 0, 'f', 2)
+                    .arg(q.value(5).toDouble(), 0, 'f', 2)
+                    .arg(q.value(6).toDouble(), 0, 'f', 2);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("001|Y|2|1|96.00|5800.00|5800.00"), QStringLiteral("002|Y|1|0|12.00|800.00|800.00")}));
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvppt where p1comp = 'XYZ' and p1total1 = 99 and p1count2 = 9")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(r.company.wcif, 108);
+}
+
 TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)
 {
     const std::tuple<int, const char*, const char*, const char*> codes[] = {
