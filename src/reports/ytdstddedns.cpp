@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -672,6 +673,15 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                      trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), trimmed(q, 10),
                                                      trimmed(q, 11)});
         }
+        // The filter route of current staff: only the employees the condition takes.
+        const bool currentOnly = o.marksonly && !o.currentcondition.isEmpty();
+        QSet<QString> current;
+        if (currentOnly) {
+            QSqlQuery q = db.exec(QStringLiteral("select m1number from qvmaster where m1comp = ? and (") + o.currentcondition + QStringLiteral(")"),
+                                  {comp});
+            while (q.next())
+                current.insert(trimmed(q, 0));
+        }
         QHash<QString, Master> archived;
         {
             QSqlQuery q = db.exec(QStringLiteral("select x2number, x2ppt, x2name, x2first, x2idno, x2nec, x2grade, x2medaid, x2job "
@@ -815,7 +825,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                     e.name = number;
                 }
                 e.wcifrate = wcifRates.value(e.nec.trimmed(), 0);
-                taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number);
+                taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number) && (!currentOnly || current.contains(number));
                 if (taken) {
                     ++out.read;
                     if (progress) {

@@ -7,6 +7,7 @@
 
 #include "common/companytest.h"
 #include "common/context.h"
+#include "employees/employeefilters.h"
 #include "support/fixtures.h"
 #include "support/tablerows.h"
 
@@ -390,6 +391,39 @@ TEST_F(YtdStdRun, NssaP4WritesEachPayPointsWcifByCouncilAfterTheWalk)
     EXPECT_EQ(rows, (QStringList{QStringLiteral("001|Y|2|1|96.00|5800.00|5800.00"), QStringLiteral("002|Y|1|0|12.00|800.00|800.00")}));
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvppt where p1comp = 'XYZ' and p1total1 = 99 and p1count2 = 9")).toInt(), 2);
     EXPECT_DOUBLE_EQ(r.company.wcif, 108);
+}
+
+TEST_F(YtdStdRun, FilterRouteOfCurrentStaffMarksOnlyTheCurrentEmployees)
+{
+    // Employee 3 left on day 31 of the year; employee 1 is absent.
+    exec(QStringLiteral("update qvmaster set m1endyr = 2025, m1enddm = 31 where m1comp = 'ABC' and m1number = '    3'"));
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7lastendday = QStringLiteral("31/03/2025");
+    struct Case {
+        const char* staffscope;
+        const char* absentmode;
+        QStringList marked;
+    };
+    const Case cases[] = {
+        {"P", "Y", {QStringLiteral("1"), QStringLiteral("3")}},   // every employee of the ranges
+        {"Y", "Y", {QStringLiteral("1")}},                        // current: the leaver is out
+        {"Y", "N", {}},                                           // and the absentee too
+    };
+    for (const Case& k : cases) {
+        c.staffscope = QString::fromLatin1(k.staffscope);
+        c.absentmode = QString::fromLatin1(k.absentmode);
+        YtdStdOptions o = options(90);
+        o.rangecurrency = QStringLiteral("Y");
+        o.marksonly = true;
+        if (c.staffscope == QLatin1String("Y"))
+            o.currentcondition = currentMasterCondition();
+        YtdStdResult r;
+        ASSERT_TRUE(runYtdStdWorkTable(o, r)) << k.staffscope;
+        EXPECT_EQ(marked(), k.marked) << k.staffscope << k.absentmode;
+        EXPECT_EQ(c.staffscope, QString::fromLatin1(k.staffscope));
+    }
 }
 
 TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)

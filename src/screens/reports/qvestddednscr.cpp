@@ -683,8 +683,12 @@ bool Tqvestddedn::runReport()
     YtdStdOptions run = o;
     // The filter route only marks; the engineering and transport returns print the grade table,
     // which is rebuilt for the range in either route, never left from an earlier run.
-    if (route == YtdStdRoute::TransFilter && !(reportno_ == 92 && (neckind_ == QLatin1String("E") || neckind_ == QLatin1String("T"))))
+    if (route == YtdStdRoute::TransFilter && !(reportno_ == 92 && (neckind_ == QLatin1String("E") || neckind_ == QLatin1String("T")))) {
         run.marksonly = true;
+        // Staff scope "Y": the current employees of the ranges only, else all of them.
+        if (c.staffscope == QLatin1String("Y"))
+            run.currentcondition = currentMasterCondition();
+    }
     run.blindcredit = c.blindcredit;
     run.disabledcredit = c.disabledcredit;
     YtdStdResult result;
