@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/paramrec.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -655,8 +656,11 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
     Context& c = ctx();
     const QString comp = c.c2comp;
     Database& db = dm().ibquorin;
+    const QString heldNewPage = c.p7flag61;
     try {
         RunTransaction run;
+        if (!o.newpage.isEmpty())
+            b86savechgppt(o.newpage);
         // The employees of the company, and those in the archive only.
         struct Master {
             QString ppt, name, fullname, first, idno, nec, grade, medaid, job, acnt, end;
@@ -891,6 +895,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         out.ok = true;
         return true;
     } catch (const DbError& err) {
+        c.p7flag61 = heldNewPage;
         if (progress)
             progress->finish();
         out.error = err.message();
@@ -924,8 +929,11 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
     const Context& c = ctx();
     const QString comp = c.c2comp;
     Database& db = dm().ibquorin;
+    const QString heldNewPage = ctx().p7flag61;
     try {
         RunTransaction run;
+        if (!o.newpage.isEmpty())
+            b86savechgppt(o.newpage);
         struct Code {
             QString type, reg, usd;
         };
@@ -1087,6 +1095,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
         out.ok = true;
         return true;
     } catch (const DbError& err) {
+        ctx().p7flag61 = heldNewPage;
         if (progress)
             progress->finish();
         out.error = err.message();

@@ -332,8 +332,20 @@ TEST_F(YtdStdRun, EndDateBeforeAPaidPeriodMovesInMemoryOnly)
 
 TEST_F(YtdStdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
 {
+    // The new-page choice is saved with the run's work rows, and not at all by a run that fails.
+    exec(QStringLiteral("update or insert into qvparam (p7comp, p7flag61) values ('ABC', 'N') matching (p7comp)"));
+    dm().ibquorin.commit();
+    ctx().p7flag61 = QStringLiteral("N");
+    ctx().printmode = QStringLiteral("P");
+    auto savedNewPage = [] {
+        return dm().ibquorin.scalar(QStringLiteral("select p7flag61 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+    };
+    YtdStdOptions first = options(88);
+    first.newpage = QStringLiteral("Y");
     YtdStdResult r;
-    ASSERT_TRUE(runYtdStdWorkTable(options(88), r));
+    ASSERT_TRUE(runYtdStdWorkTable(first, r));
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
     const QStringList astd = qvtest::tableRows(QStringLiteral("qvastd"), false);
     const QStringList pmaster = qvtest::tableRows(QStringLiteral("qvpmaster"), false);
     const QStringList ppt = qvtest::tableRows(QStringLiteral("qvppt"), false);
@@ -341,8 +353,12 @@ TEST_F(YtdStdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
     dm().ibquorin.commit();
     exec(QStringLiteral("create trigger qvtestastd for qvastd before insert as begin if (new.a7number = '    4') then exception qvtestfail; end"));
     dm().ibquorin.commit();
-    ASSERT_FALSE(runYtdStdWorkTable(options(88), r));
+    YtdStdOptions failing = options(88);
+    failing.newpage = QStringLiteral("N");
+    ASSERT_FALSE(runYtdStdWorkTable(failing, r));
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvastd"), false), astd);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false), pmaster);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvppt"), false), ppt);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include "reports/ytdtransumboth.h"
@@ -361,6 +362,41 @@ TEST_F(YtdStdScreen, PayrollSummaryOverARangePayingBothCurrenciesPrintsBothSides
     // The three periods: local salary 300 and net 240, US$ salary 30 and net 24.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n1 Moyo 300\\.00 .*240\\.00 30\\.00 .*24\\.00\\n")))) << text.toStdString();
     EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, ExcelFolderClickChoosesCsvOrXlsBySpreadsheetSwitch)
+{
+    auto s = open(94, QStringLiteral("N"));
+    auto click = [](QWidget* w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    const struct {
+        const char* flag;
+        const char* box;
+        const char* ext;
+    } cases[] = {{"Y", "edtfolder", ".csv"}, {"N", "edtfolder", ".xls"}, {"N", "edtfilename", ".xls"}, {"Y", "edtfilename", ".csv"}};
+    for (const auto& k : cases) {
+        ctx().p7flag109 = QString::fromLatin1(k.flag);
+        click(find<QWidget>(s.get(), k.box));
+        EXPECT_TRUE(find<QLineEdit>(s.get(), "edtfilename")->text().endsWith(QLatin1String(k.ext)))
+            << k.flag << k.box << find<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+        EXPECT_TRUE(vars().outfilepath.endsWith(QLatin1String(k.ext))) << vars().outfilepath.toStdString();
+    }
+}
+
+TEST_F(YtdStdScreen, NewPageChoiceIsSavedWithTheRun)
+{
+    sql(QStringLiteral("update or insert into QVPARAM (P7COMP, P7FLAG61) values ('ABC', 'N') matching (P7COMP)"));
+    auto s = open(86, QStringLiteral("Y"));
+    ctx().p7flag61 = QStringLiteral("N");
+    find<QComboBox>(s.get(), "cmbnewpage")->setCurrentText(QStringLiteral("Yes"));
+    dialogs->answer(Answer::Yes);
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_EQ(value(QStringLiteral("select P7FLAG61 from QVPARAM where P7COMP = 'ABC'")).toString().trimmed(), QStringLiteral("Y"))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
 }
 
 } // namespace

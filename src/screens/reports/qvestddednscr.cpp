@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -223,7 +224,7 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { dbgmedaidCellClick(row); });
     for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
                        static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate), static_cast<QWidget*>(cmbnostra),
-                       static_cast<QWidget*>(cmbsem)})
+                       static_cast<QWidget*>(cmbsem), static_cast<QWidget*>(edtfilename)})
         w->installEventFilter(this);
 }
 
@@ -627,9 +628,15 @@ bool Tqvestddedn::runReport()
         dialogs().message(kYtdStdNotAvailable);
         return false;
     }
-    // The page change per pay point is saved at each run.
-    if (reportno_ != 101 && reportno_ != 152 && b86postchgppt(cmbnewpage->currentText() == kYes ? QStringLiteral("Y") : QStringLiteral("N")))
-        cmbnewpage->setCurrentText(kNo);
+    // The page change per pay point is asked now and saved at each run, inside the run's
+    // transaction (a run that fails keeps the setting as it was).
+    QString newpage;
+    if (reportno_ != 101 && reportno_ != 152) {
+        bool declined = false;
+        newpage = b86askchgppt(cmbnewpage->currentText(), &declined);
+        if (declined)
+            cmbnewpage->setCurrentText(kNo);
+    }
     // The run's own switches, given back to the company's values afterwards.
     const QString flag15 = c.p7flag15, flag84 = c.p7flag84, flag1 = c.p7flag1;
     struct Restore {
@@ -662,6 +669,11 @@ bool Tqvestddedn::runReport()
             f.periodcurrency = o.periodcurrency;
             f.viewmode = o.viewmode;
             written = writeNssaAdjustments(f, vars().outfilepath, &runprogress);
+            if (!newpage.isEmpty() && written.ok) {
+                RunTransaction save;
+                b86savechgppt(newpage);
+                save.commit();
+            }
         } else {
             written = writePensionContributions(cmbsal->currentText() == kYes, vars().outfilepath, &runprogress);
         }
@@ -689,6 +701,7 @@ bool Tqvestddedn::runReport()
         if (c.staffscope == QLatin1String("Y"))
             run.currentcondition = currentMasterCondition();
     }
+    run.newpage = newpage;
     run.blindcredit = c.blindcredit;
     run.disabledcredit = c.disabledcredit;
     YtdStdResult result;
@@ -709,6 +722,11 @@ bool Tqvestddedn::runReport()
     if (opener.isEmpty())
         return true;   // the numbers that fill their rows and print nothing
     return callOpener(opener);
+}
+
+QString Tqvestddedn::excelExtension() const
+{
+    return ctx().p7flag109.trimmed() == QLatin1String("Y") ? QStringLiteral("csv") : QStringLiteral("xls");
 }
 
 void Tqvestddedn::keyPressEvent(QKeyEvent* e)
@@ -740,6 +758,11 @@ bool Tqvestddedn::eventFilter(QObject* watched, QEvent* e)
         }
         if (watched == edttoperiod || watched == edttodate) {
             periodBoxClick(false);
+            return true;
+        }
+        if (watched == edtfilename) {
+            // The file name box chooses the Excel folder as the folder box does.
+            edtfolderClick();
             return true;
         }
     }
