@@ -510,7 +510,9 @@ QString rtrim(const QString& s)
 
 // This company's pay-master rows as stored, read once: a row is written only when its print mark
 // or one of the report's columns changes, and the marks the run does not reach are cleared after
-// the walk, so a run repeated over the same figures writes nothing again.
+// the walk, so a run repeated over the same figures writes nothing again. The writes of the same
+// columns go to the server kBatch rows at a time in one block of updates (a first run rewrites
+// every row); clearOthers() sends whatever is still waiting.
 class PmasterRows {
 public:
     PmasterRows(Database& db, const QString& comp) : db_(db), comp_(comp)
@@ -547,30 +549,87 @@ public:
         }
         if (same)
             return;
-        QString sql = QStringLiteral("update qvpmaster set p5fmedaid = 'Y'");
-        for (const QString& c : columns)
-            sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
-        sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
-        QVariantList binds = values;
-        binds << comp_ << r.ppt << r.number;
-        runPrepared(db_, sql, binds);
+        queue(QStringLiteral("Y"), columns, values, r.ppt, r.number);
         r.mark = QStringLiteral("Y");
         for (int i = 0; i < columns.size(); ++i)
             r.values.insert(columns[i], values[i]);
     }
-    // The rows marked before and not posted by this run lose their mark.
+    // The rows marked before and not posted by this run lose their mark; then every write still
+    // waiting is sent.
     void clearOthers()
     {
         for (auto it = rows_.begin(); it != rows_.end(); ++it) {
             if (it->posted || it->mark == QLatin1String("N"))
                 continue;
-            runPrepared(db_, QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
-                        {comp_, it->ppt, it->number});
+            queue(QStringLiteral("N"), {}, {}, it->ppt, it->number);
             it->mark = QStringLiteral("N");
         }
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+            flush(it->second);
+        waiting_.clear();
     }
 
 private:
+    static constexpr int kBatch = 100;
+    // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
+    struct Waiting {
+        QString mark;
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+    void queue(const QString& mark, const QStringList& columns, const QVariantList& values, const QString& ppt, const QString& number)
+    {
+        Waiting& w = waiting_[mark + QLatin1Char('|') + columns.join(QLatin1Char(','))];
+        if (w.rows.isEmpty()) {
+            w.mark = mark;
+            w.columns = columns;
+        }
+        QVariantList row = values;
+        row << ppt << number;
+        w.rows << row;
+        if (w.rows.size() >= kBatch)
+            flush(w);
+    }
+    // One update per row, or for a full batch one block of kBatch updates with its values bound
+    // (the block's variables are written ": name", a colon and a blank, which the query layer does
+    // not take for named placeholders).
+    void flush(Waiting& w)
+    {
+        if (w.rows.isEmpty())
+            return;
+        const QString mark = w.mark == QLatin1String("Y") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
+        if (w.rows.size() < kBatch) {
+            QString sql = QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
+            for (const QString& c : w.columns)
+                sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
+            sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
+            for (const QVariantList& row : std::as_const(w.rows)) {
+                QVariantList binds = row.mid(0, w.columns.size());
+                binds << comp_ << row[w.columns.size()] << row[w.columns.size() + 1];
+                runPrepared(db_, sql, binds);
+            }
+            w.rows.clear();
+            return;
+        }
+        QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+        QString body;
+        QVariantList binds{comp_};
+        for (int i = 0; i < w.rows.size(); ++i) {
+            const QVariantList& row = w.rows[i];
+            body += QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
+            for (int k = 0; k < w.columns.size(); ++k) {
+                params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
+                body += QStringLiteral(", %1 = : v%2_%3").arg(w.columns[k]).arg(i).arg(k);
+                binds << row[k];
+            }
+            params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+            body += QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1; ").arg(i);
+            binds << row[w.columns.size()] << row[w.columns.size() + 1];
+        }
+        runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end"), binds);
+        w.rows.clear();
+    }
+
     struct Row {
         QString ppt, number, mark;
         QHash<QString, QVariant> values;
@@ -586,6 +645,7 @@ private:
     Database& db_;
     QString comp_;
     QHash<QString, Row> rows_;
+    std::map<QString, Waiting> waiting_;
 };
 
 void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,

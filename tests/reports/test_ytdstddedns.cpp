@@ -442,6 +442,37 @@ TEST_F(YtdStdRun, FilterRouteOfCurrentStaffMarksOnlyTheCurrentEmployees)
     }
 }
 
+TEST_F(YtdStdRun, ManyPayMasterRowsArePostedAndClearedWhole)
+{
+    // Enough employees for the pay-master writes to go in blocks as well as one by one.
+    const int extra = 230;
+    for (int i = 100; i < 100 + extra; ++i) {
+        const QString number = QString::number(i).rightJustified(5, QLatin1Char(' '));
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
+                            "values ('ABC', ?, '002', 'Sibanda', 'K', 'Y', 'N', 0, 0)"),
+             {number});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6btotal1) values ('ABC', '002', ?, 'Sibanda', 'N', 7)"),
+             {number});
+        for (int p = 1; p <= 2; ++p)
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1zimorusd, t1netsal) values ('ABC', ?, 2025, ?, 'X', ?)"),
+                 {number, p, double(i)});
+    }
+    dm().ibquorin.commit();
+    auto count = [](const char* where) {
+        return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number >= '  100' and ")
+                                    + QString::fromLatin1(where))
+            .toInt();
+    };
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(2), r));
+    // Each one's local salary of the two ZWG periods, marked.
+    EXPECT_EQ(count("p5fmedaid = 'Y' and p6btotal1 = 2 * cast(p5number as integer)"), extra);
+    // A report they have nothing for takes their marks away, whole.
+    ASSERT_TRUE(runYtdStdWorkTable(options(88), r));
+    EXPECT_EQ(count("p5fmedaid = 'N'"), extra);
+    EXPECT_EQ(count("p5fmedaid = 'N' and p6btotal1 = 2 * cast(p5number as integer)"), extra);
+}
+
 TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)
 {
     const std::tuple<int, const char*, const char*, const char*> codes[] = {
