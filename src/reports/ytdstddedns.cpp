@@ -570,7 +570,8 @@ public:
     }
 
 private:
-    static constexpr int kBatch = 100;
+    // Each update of a block takes contexts of the statement, which the server caps at 256.
+    static constexpr int kBatch = 64;
     // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
     struct Waiting {
         QString mark;
