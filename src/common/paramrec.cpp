@@ -586,29 +586,43 @@ void b85writeparam()
     }
 }
 
-bool b86postchgppt(const QString& choice)
+QString b86askchgppt(const QString& choice, bool* declined)
 {
     Context& c = ctx();
     const bool yes = choice == QLatin1String("Yes");
-    bool declined = false;
+    if (declined)
+        *declined = false;
     c.answerflag = yes ? QStringLiteral("Y") : QStringLiteral("N");
     const bool previewOrPdf = c.printmode == QLatin1String("P") || c.printmode == QLatin1String("F");
     if (yes && c.fromppt != c.toppt && previewOrPdf) {
         if (!dialogs().confirm(QStringLiteral("Are you sure you want to change page for each new Pay Point?"))) {
-            declined = true;
+            if (declined)
+                *declined = true;
             c.answerflag = QStringLiteral("N");
         }
     }
-    if (c.answerflag != c.p7flag61 && c.printmode != QLatin1String("E")) {
+    return c.answerflag;
+}
+
+void b86savechgppt(const QString& letter)
+{
+    Context& c = ctx();
+    if (letter != c.p7flag61 && c.printmode != QLatin1String("E")) {
         e61rdparam();
         if (c.foundflag == QLatin1String("Y")) {
-            c.p7flag61 = c.answerflag;
+            c.p7flag61 = letter;
             Table& t = paramTable();
             t.edit();
             t.field("p7flag61").setString(c.p7flag61);
             t.post();
         }
     }
+}
+
+bool b86postchgppt(const QString& choice)
+{
+    bool declined = false;
+    b86savechgppt(b86askchgppt(choice, &declined));
     return declined;
 }
 

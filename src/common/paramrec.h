@@ -27,5 +27,10 @@ void b85writeparam();       // normalises P7LASTENDDAY of the current row
 // it changes. True when the operator declined (answerflag is then "N"; the screen puts its combo
 // back to "No": screens/common/paramcontrols.h).
 bool b86postchgppt(const QString& choice);
+// Its two halves, for a run that saves the choice inside its own transaction: the question
+// (answerflag "Y"/"N", returned; `declined` as above), and the write of p7flag61 when the letter
+// differs and the output is not a spreadsheet (inside a RunTransaction it joins the run).
+QString b86askchgppt(const QString& choice, bool* declined);
+void b86savechgppt(const QString& letter);
 
 } // namespace qv

@@ -128,6 +128,27 @@ static void currentMaster()
     e30filtermaster();
 }
 
+QString currentMasterCondition()
+{
+    Context& c = ctx();
+    const QString filtertext = c.filtertext, worktext = c.worktext, staffscope = c.staffscope;
+    const int dayofyear = c.dayofyear;
+    c.filtertext.clear();
+    c.staffscope = QStringLiteral("C");
+    QString condition;
+    try {
+        e36masterdate();
+        condition = c.filtertext;
+        if (is(c.absentmode, "N"))
+            condition += QStringLiteral(" and (m1absent = ") + quoted(QStringLiteral("N")) + QStringLiteral(")");
+    } catch (...) {
+        c.filtertext = filtertext, c.worktext = worktext, c.staffscope = staffscope, c.dayofyear = dayofyear;
+        throw;
+    }
+    c.filtertext = filtertext, c.worktext = worktext, c.staffscope = staffscope, c.dayofyear = dayofyear;
+    return condition;
+}
+
 void e28filtercurrentmaster()
 {
     ctx().staffscope = QStringLiteral("C");

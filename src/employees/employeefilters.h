@@ -23,6 +23,9 @@ void e33fpptandmaster();        // staffscope "C", pay-point and employee range
 void e30filtermaster();         // appends the company, applies to qvmastertbl, lastmasterfilter
 void e35mfilterplus();          // leaver window, range, absentees (extends filtertext)
 void e36masterdate();           // leaver window of QVMASTER (extends filtertext)
+// The condition e33fpptandmaster takes current staff by (leaver window of staffscope "C" and the
+// absentees by absentmode), without the ranges and the company; nothing in the context changes.
+QString currentMasterCondition();
 
 // ---- QVPMASTER (all end with e24filteraornpmaster) ----
 void e21endpmaster();           // leavers of the viewed year

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/paramrec.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -12,6 +13,7 @@
 
 #include <QDate>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -74,13 +76,13 @@ struct OpenerRow {
 };
 const OpenerRow kOpeners[] = {
     {2, "", "Y", "printtransummary", true},
-    {2, "", "N", "printtransummary", false},   // the both-currencies summary layout
+    {2, "", "N", "printtransummary", true},    // its two-currency form (reports/ytdtransumboth.h)
     {5, "", "", "printytdallow", true},
     {9, "", "", "printytdunion", true},
     {10, "", "", "", true},
     {67, "", "", "", true},
-    {68, "", "", "printytdzimrasummary", false},
-    {83, "", "", "printytdmedaid", false},
+    {68, "", "", "printytdzimrasummary", true},
+    {83, "", "", "printytdmedaid", true},
     {86, "", "", "", true},
     {88, "", "", "printytdstd", true},
     {90, "", "", "printytdstd", true},
@@ -97,7 +99,7 @@ const OpenerRow kOpeners[] = {
     {101, "", "", "preppayeexcel", true},
     {151, "", "", "", true},
     {152, "", "", "", true},
-    {191, "", "", "printytdnssa", false},
+    {191, "", "", "printytdnssa", true},
 };
 
 const OpenerRow* openerRow(int reportno, const QString& rangecurrency, const QString& neckind)
@@ -508,7 +510,9 @@ QString rtrim(const QString& s)
 
 // This company's pay-master rows as stored, read once: a row is written only when its print mark
 // or one of the report's columns changes, and the marks the run does not reach are cleared after
-// the walk, so a run repeated over the same figures writes nothing again.
+// the walk, so a run repeated over the same figures writes nothing again. The writes of the same
+// columns go to the server kBatch rows at a time in one block of updates (a first run rewrites
+// every row); clearOthers() sends whatever is still waiting.
 class PmasterRows {
 public:
     PmasterRows(Database& db, const QString& comp) : db_(db), comp_(comp)
@@ -545,30 +549,88 @@ public:
         }
         if (same)
             return;
-        QString sql = QStringLiteral("update qvpmaster set p5fmedaid = 'Y'");
-        for (const QString& c : columns)
-            sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
-        sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
-        QVariantList binds = values;
-        binds << comp_ << r.ppt << r.number;
-        runPrepared(db_, sql, binds);
+        queue(QStringLiteral("Y"), columns, values, r.ppt, r.number);
         r.mark = QStringLiteral("Y");
         for (int i = 0; i < columns.size(); ++i)
             r.values.insert(columns[i], values[i]);
     }
-    // The rows marked before and not posted by this run lose their mark.
+    // The rows marked before and not posted by this run lose their mark; then every write still
+    // waiting is sent.
     void clearOthers()
     {
         for (auto it = rows_.begin(); it != rows_.end(); ++it) {
             if (it->posted || it->mark == QLatin1String("N"))
                 continue;
-            runPrepared(db_, QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
-                        {comp_, it->ppt, it->number});
+            queue(QStringLiteral("N"), {}, {}, it->ppt, it->number);
             it->mark = QStringLiteral("N");
         }
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+            flush(it->second);
+        waiting_.clear();
     }
 
 private:
+    // Each update of a block takes contexts of the statement, which the server caps at 256.
+    static constexpr int kBatch = 64;
+    // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
+    struct Waiting {
+        QString mark;
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+    void queue(const QString& mark, const QStringList& columns, const QVariantList& values, const QString& ppt, const QString& number)
+    {
+        Waiting& w = waiting_[mark + QLatin1Char('|') + columns.join(QLatin1Char(','))];
+        if (w.rows.isEmpty()) {
+            w.mark = mark;
+            w.columns = columns;
+        }
+        QVariantList row = values;
+        row << ppt << number;
+        w.rows << row;
+        if (w.rows.size() >= kBatch)
+            flush(w);
+    }
+    // One update per row, or for a full batch one block of kBatch updates with its values bound
+    // (the block's variables are written ": name", a colon and a blank, which the query layer does
+    // not take for named placeholders).
+    void flush(Waiting& w)
+    {
+        if (w.rows.isEmpty())
+            return;
+        const QString mark = w.mark == QLatin1String("Y") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
+        if (w.rows.size() < kBatch) {
+            QString sql = QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
+            for (const QString& c : w.columns)
+                sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
+            sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
+            for (const QVariantList& row : std::as_const(w.rows)) {
+                QVariantList binds = row.mid(0, w.columns.size());
+                binds << comp_ << row[w.columns.size()] << row[w.columns.size() + 1];
+                runPrepared(db_, sql, binds);
+            }
+            w.rows.clear();
+            return;
+        }
+        QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+        QString body;
+        QVariantList binds{comp_};
+        for (int i = 0; i < w.rows.size(); ++i) {
+            const QVariantList& row = w.rows[i];
+            body += QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
+            for (int k = 0; k < w.columns.size(); ++k) {
+                params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
+                body += QStringLiteral(", %1 = : v%2_%3").arg(w.columns[k]).arg(i).arg(k);
+                binds << row[k];
+            }
+            params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+            body += QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1; ").arg(i);
+            binds << row[w.columns.size()] << row[w.columns.size() + 1];
+        }
+        runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end"), binds);
+        w.rows.clear();
+    }
+
     struct Row {
         QString ppt, number, mark;
         QHash<QString, QVariant> values;
@@ -584,6 +646,7 @@ private:
     Database& db_;
     QString comp_;
     QHash<QString, Row> rows_;
+    std::map<QString, Waiting> waiting_;
 };
 
 void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,
@@ -654,8 +717,11 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
     Context& c = ctx();
     const QString comp = c.c2comp;
     Database& db = dm().ibquorin;
+    const QString heldNewPage = c.p7flag61;
     try {
         RunTransaction run;
+        if (!o.newpage.isEmpty())
+            b86savechgppt(o.newpage);
         // The employees of the company, and those in the archive only.
         struct Master {
             QString ppt, name, fullname, first, idno, nec, grade, medaid, job, acnt, end;
@@ -671,6 +737,15 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                 masters.insert(trimmed(q, 0), Master{q.value(1).toString(), trimmed(q, 2), trimmed(q, 3), trimmed(q, 4), trimmed(q, 5),
                                                      trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), trimmed(q, 10),
                                                      trimmed(q, 11)});
+        }
+        // The filter route of current staff: only the employees the condition takes.
+        const bool currentOnly = o.marksonly && !o.currentcondition.isEmpty();
+        QSet<QString> current;
+        if (currentOnly) {
+            QSqlQuery q = db.exec(QStringLiteral("select m1number from qvmaster where m1comp = ? and (") + o.currentcondition + QStringLiteral(")"),
+                                  {comp});
+            while (q.next())
+                current.insert(trimmed(q, 0));
         }
         QHash<QString, Master> archived;
         {
@@ -724,8 +799,20 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
 
         db.exec(QStringLiteral("delete from qvastd where a7comp = ?"), {comp});
         PmasterRows pmaster(db, comp);
-        db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"), {comp});
+        db.exec(o.reportno == 91 && !o.marksonly
+                    ? QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0, p1count2 = 0, p1total1 = 0, p1total2 = 0, p1btotal1 = 0 "
+                                     "where p1comp = ?")
+                    : QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"),
+                {comp});
         std::map<QString, int> pptCounts;
+        // Report 91: per pay point the NSSA earnings of the counted employees by council, their
+        // total and the number paying NSSA, for the WCIF amounts written after the walk.
+        struct PptWcif {
+            std::map<QString, long double> earnings;   // by council
+            long double total = 0;
+            int nssa = 0;
+        };
+        std::map<QString, PptWcif> pptWcif;
         std::map<QString, std::array<double, 5>> grades;
 
         if (progress)
@@ -750,6 +837,13 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             if (taken) {
                 if (e.t.hasamounts) {
                     writeEmployee(db, o, e, comp, grades, pmaster);
+                    if (o.reportno == 91 && !o.marksonly) {
+                        PptWcif& w = pptWcif[e.ppt];
+                        w.earnings[e.nec.trimmed()] += e.t.btotal1;
+                        w.total += e.t.btotal1;
+                        if (e.t.nssapresent)
+                            ++w.nssa;
+                    }
                     if (!o.marksonly && !(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
                         && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
                         pmaster.post(e.ppt, e.number, {}, {});
@@ -796,7 +890,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                     e.name = number;
                 }
                 e.wcifrate = wcifRates.value(e.nec.trimmed(), 0);
-                taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number);
+                taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number) && (!currentOnly || current.contains(number));
                 if (taken) {
                     ++out.read;
                     if (progress) {
@@ -837,6 +931,17 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
 
         for (const auto& [ppt, n] : pptCounts)
             db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {n, comp, ppt});
+        if (o.reportno == 91 && !o.marksonly) {
+            // The WCIF amount of each pay point: per council its NSSA earnings at the council's
+            // rate, rounded to cents; every council counts, however many the pay point has.
+            for (const auto& [ppt, w] : pptWcif) {
+                long double wcif = 0;
+                for (const auto& [nec, earnings] : w.earnings)
+                    wcif += cents(earnings * wcifRates.value(nec, 0) / 100.0L);
+                db.exec(QStringLiteral("update qvppt set p1count2 = ?, p1total1 = ?, p1total2 = ?, p1btotal1 = ? where p1comp = ? and p1ppt = ?"),
+                        {w.nssa, cents(wcif), cents(w.total), cents(w.total), comp, ppt});
+            }
+        }
         if (!o.marksonly && o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
             db.exec(QStringLiteral("delete from qvneceng where n2comp = ?"), {comp});
             for (const auto& [grade, g] : grades)
@@ -851,6 +956,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         out.ok = true;
         return true;
     } catch (const DbError& err) {
+        c.p7flag61 = heldNewPage;
         if (progress)
             progress->finish();
         out.error = err.message();
@@ -884,8 +990,11 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
     const Context& c = ctx();
     const QString comp = c.c2comp;
     Database& db = dm().ibquorin;
+    const QString heldNewPage = ctx().p7flag61;
     try {
         RunTransaction run;
+        if (!o.newpage.isEmpty())
+            b86savechgppt(o.newpage);
         struct Code {
             QString type, reg, usd;
         };
@@ -1047,6 +1156,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
         out.ok = true;
         return true;
     } catch (const DbError& err) {
+        ctx().p7flag61 = heldNewPage;
         if (progress)
             progress->finish();
         out.error = err.message();

@@ -80,6 +80,12 @@ struct YtdStdOptions {
     // The transaction-filter route: only the pay-master print marks of the employees with rows of
     // the report in the range (the layout sums the history itself); no QVASTD row, no post.
     bool marksonly = false;
+    // With the marks only: a QVMASTER condition (currentMasterCondition) the marked employees must
+    // meet; empty, every employee of the ranges.
+    QString currentcondition;
+    // The new-page choice ("Y"/"N") saved in the company's parameter row inside the run's
+    // transaction; empty, left alone.
+    QString newpage;
     // The specific allowance (5): the chosen allowance code.
     int allowcode = 0;
     // The ZIMRA return (68): the per-period blind and disabled credits of the tax-credit routine.

@@ -9,7 +9,8 @@
 //                                          Construction Report" (as report 13)
 //   91 NEC                              -> "YTD NEC Report"
 //   93 medical aid, 96 short time       -> the year's medical aid and short time reports
-// Any other number (83, 191, 92 with another letter) is not in this version.
+// Any other number (92 with another letter) is not in this version; 83, 93 and 191 print from the
+// screen's own layouts (reports/ytdmedaid.h, reports/ytdnssap4.h).
 #include <QString>
 
 namespace qv {

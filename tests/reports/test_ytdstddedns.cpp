@@ -7,6 +7,7 @@
 
 #include "common/companytest.h"
 #include "common/context.h"
+#include "employees/employeefilters.h"
 #include "support/fixtures.h"
 #include "support/tablerows.h"
 
@@ -155,13 +156,13 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
     };
     const Case cases[] = {
         {2, "Y", "", YtdStdRoute::WorkTable, "printtransummary", true},
-        {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", false},
+        {2, "N", "", YtdStdRoute::WorkTable, "printtransummary", true},
         {5, "Y", "", YtdStdRoute::WorkTable, "printytdallow", true},
         {9, "N", "", YtdStdRoute::TransFilter, "printytdunion", true},
         {10, "Y", "", YtdStdRoute::WorkTable, "", true},
         {67, "Y", "", YtdStdRoute::WorkTable, "", true},
-        {68, "Y", "", YtdStdRoute::AllowWalk, "printytdzimrasummary", false},
-        {83, "Y", "", YtdStdRoute::WorkTable, "printytdmedaid", false},
+        {68, "Y", "", YtdStdRoute::AllowWalk, "printytdzimrasummary", true},
+        {83, "Y", "", YtdStdRoute::WorkTable, "printytdmedaid", true},
         {88, "Y", "", YtdStdRoute::WorkTable, "printytdstd", true},
         {90, "Y", "", YtdStdRoute::TransFilter, "printytdstd", true},
         {90, "N", "", YtdStdRoute::WorkTable, "printytdstd", true},
@@ -176,7 +177,8 @@ TEST(YtdStdRoutes, ByReportNumberAndCurrencyState)
         {101, "Y", "", YtdStdRoute::PayeExport, "preppayeexcel", true},
         {151, "Y", "", YtdStdRoute::NssaFile, "", true},
         {152, "Y", "", YtdStdRoute::PensionFile, "", true},
-        {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", false},
+        {191, "Y", "", YtdStdRoute::WorkTable, "printytdnssa", true},
+        {92, "Y", "X", YtdStdRoute::TransFilter, "", false},
         {7, "Y", "", YtdStdRoute::WorkTable, "", false},
     };
     for (const Case& k : cases) {
@@ -330,8 +332,20 @@ TEST_F(YtdStdRun, EndDateBeforeAPaidPeriodMovesInMemoryOnly)
 
 TEST_F(YtdStdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
 {
+    // The new-page choice is saved with the run's work rows, and not at all by a run that fails.
+    exec(QStringLiteral("update or insert into qvparam (p7comp, p7flag61) values ('ABC', 'N') matching (p7comp)"));
+    dm().ibquorin.commit();
+    ctx().p7flag61 = QStringLiteral("N");
+    ctx().printmode = QStringLiteral("P");
+    auto savedNewPage = [] {
+        return dm().ibquorin.scalar(QStringLiteral("select p7flag61 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+    };
+    YtdStdOptions first = options(88);
+    first.newpage = QStringLiteral("Y");
     YtdStdResult r;
-    ASSERT_TRUE(runYtdStdWorkTable(options(88), r));
+    ASSERT_TRUE(runYtdStdWorkTable(first, r));
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
     const QStringList astd = qvtest::tableRows(QStringLiteral("qvastd"), false);
     const QStringList pmaster = qvtest::tableRows(QStringLiteral("qvpmaster"), false);
     const QStringList ppt = qvtest::tableRows(QStringLiteral("qvppt"), false);
@@ -339,8 +353,12 @@ TEST_F(YtdStdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
     dm().ibquorin.commit();
     exec(QStringLiteral("create trigger qvtestastd for qvastd before insert as begin if (new.a7number = '    4') then exception qvtestfail; end"));
     dm().ibquorin.commit();
-    ASSERT_FALSE(runYtdStdWorkTable(options(88), r));
+    YtdStdOptions failing = options(88);
+    failing.newpage = QStringLiteral("N");
+    ASSERT_FALSE(runYtdStdWorkTable(failing, r));
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvastd"), false), astd);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false), pmaster);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvppt"), false), ppt);
@@ -368,6 +386,91 @@ TEST_F(YtdStdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
     EXPECT_FALSE(runYtdStdPayeMarks(2025, 3));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed));
+}
+
+TEST_F(YtdStdRun, NssaP4WritesEachPayPointsWcifByCouncilAfterTheWalk)
+{
+    exec(QStringLiteral("update qvppt set p1total1 = 99, p1count2 = 9 where p1comp = 'XYZ'"));
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(91), r));
+    // 001: employee 1 (council N1 at 1.5%) earns 1000 + 1000 + (1000 + US$40 at 25) = 4000, employee
+    // 2 (N2 at 2%) 3 x 600; 002: employee 3 (N1) 800. Only employee 1 pays NSSA.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1print, p1count1, p1count2, p1total1, p1total2, p1btotal1 from qvppt "
+                                                    "where p1comp = 'ABC' order by p1ppt"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                    .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString(), q.value(3).toString())
+                    .arg(q.value(4).toDouble(), 0, 'f', 2)
+                    .arg(q.value(5).toDouble(), 0, 'f', 2)
+                    .arg(q.value(6).toDouble(), 0, 'f', 2);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("001|Y|2|1|96.00|5800.00|5800.00"), QStringLiteral("002|Y|1|0|12.00|800.00|800.00")}));
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvppt where p1comp = 'XYZ' and p1total1 = 99 and p1count2 = 9")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(r.company.wcif, 108);
+}
+
+TEST_F(YtdStdRun, FilterRouteOfCurrentStaffMarksOnlyTheCurrentEmployees)
+{
+    // Employee 3 left on day 31 of the year; employee 1 is absent.
+    exec(QStringLiteral("update qvmaster set m1endyr = 2025, m1enddm = 31 where m1comp = 'ABC' and m1number = '    3'"));
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7lastendday = QStringLiteral("31/03/2025");
+    struct Case {
+        const char* staffscope;
+        const char* absentmode;
+        QStringList marked;
+    };
+    const Case cases[] = {
+        {"P", "Y", {QStringLiteral("1"), QStringLiteral("3")}},   // every employee of the ranges
+        {"Y", "Y", {QStringLiteral("1")}},                        // current: the leaver is out
+        {"Y", "N", {}},                                           // and the absentee too
+    };
+    for (const Case& k : cases) {
+        c.staffscope = QString::fromLatin1(k.staffscope);
+        c.absentmode = QString::fromLatin1(k.absentmode);
+        YtdStdOptions o = options(90);
+        o.rangecurrency = QStringLiteral("Y");
+        o.marksonly = true;
+        if (c.staffscope == QLatin1String("Y"))
+            o.currentcondition = currentMasterCondition();
+        YtdStdResult r;
+        ASSERT_TRUE(runYtdStdWorkTable(o, r)) << k.staffscope;
+        EXPECT_EQ(marked(), k.marked) << k.staffscope << k.absentmode;
+        EXPECT_EQ(c.staffscope, QString::fromLatin1(k.staffscope));
+    }
+}
+
+TEST_F(YtdStdRun, ManyPayMasterRowsArePostedAndClearedWhole)
+{
+    // Enough employees for the pay-master writes to go in blocks as well as one by one.
+    const int extra = 230;
+    for (int i = 100; i < 100 + extra; ++i) {
+        const QString number = QString::number(i).rightJustified(5, QLatin1Char(' '));
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
+                            "values ('ABC', ?, '002', 'Sibanda', 'K', 'Y', 'N', 0, 0)"),
+             {number});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6btotal1) values ('ABC', '002', ?, 'Sibanda', 'N', 7)"),
+             {number});
+        for (int p = 1; p <= 2; ++p)
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1zimorusd, t1netsal) values ('ABC', ?, 2025, ?, 'X', ?)"),
+                 {number, p, double(i)});
+    }
+    dm().ibquorin.commit();
+    auto count = [](const char* where) {
+        return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number >= '  100' and ")
+                                    + QString::fromLatin1(where))
+            .toInt();
+    };
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(2), r));
+    // Each one's local salary of the two ZWG periods, marked.
+    EXPECT_EQ(count("p5fmedaid = 'Y' and p6btotal1 = 2 * cast(p5number as integer)"), extra);
+    // A report they have nothing for takes their marks away, whole.
+    ASSERT_TRUE(runYtdStdWorkTable(options(88), r));
+    EXPECT_EQ(count("p5fmedaid = 'N'"), extra);
+    EXPECT_EQ(count("p5fmedaid = 'N' and p6btotal1 = 2 * cast(p5number as integer)"), extra);
 }
 
 TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)

@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include "reports/ytdtransumboth.h"
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -141,7 +144,7 @@ TEST_F(YtdStdScreen, AReportWithoutItsLayoutIsRefusedBeforeAnythingRuns)
 {
     sql(QStringLiteral("insert into QVASTD (A7COMP, A7PPT, A7NUMBER, A7NAME) values ('ABC', '001', '    9', 'Kept')"));
     for (const int key : {Qt::Key_F5, Qt::Key_F10}) {
-        auto s = open(191, QStringLiteral("N"));
+        auto s = open(92, QStringLiteral("N"), QStringLiteral("X"));
         dialogs->clear();
         dialogs->answer(Answer::Yes);
         qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), key);
@@ -263,7 +266,7 @@ TEST_F(YtdStdScreen, CompositeReportsRunsTheCompositeWhateverNumberWasLeft)
 {
     sql(QStringLiteral("insert into QVASTD (A7COMP, A7PPT, A7NUMBER, A7NAME) values ('ABC', '001', '    9', 'Kept')"));
     ctx().compositeflag = QStringLiteral("Y");
-    auto s = open(191, QStringLiteral("N"));   // a number another screen left, not built here
+    auto s = open(92, QStringLiteral("N"), QStringLiteral("X"));   // a number another screen left, not built here
     EXPECT_EQ(ctx().compositeflag, QStringLiteral("N"));
     EXPECT_TRUE(s->compositeAsked());
     dialogs->answer(Answer::Yes);
@@ -281,6 +284,119 @@ TEST_F(YtdStdScreen, ConstructionUnionHasNoSpreadsheet)
     dialogs->answer(Answer::Yes);
     qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F8);
     EXPECT_EQ(dialogs->texts(), QStringList{kNoExcelForUnion});
+}
+
+TEST_F(YtdStdScreen, UsMedicalAidPrintsTheWorkRowsOfTheRange)
+{
+    sql(QStringLiteral("update QVTRAN set T1ZIMORUSD = 'A', T1MEDAIDE = 10, T1MEDAIDDEP = 5, T1MEDAIDC = 20 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    auto s = open(83, QStringLiteral("Y"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("YTD US$ Medical Aid Contributions"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("All Medical Aids US$ Code 83"))) << text.toStdString();
+    // Employee, dependants and company of the three periods and their total.
+    for (const char* amount : {"30.00", "15.00", "60.00", "105.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(amount))) << amount << text.toStdString();
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, YtdNssaByCurrencyPrintsTheP4OfTheRange)
+{
+    sql(QStringLiteral("update QVCOMPANY set C2NSSANO = 'SSR4411', C2NEC = 'N01' where C2COMP = 'ABC'"));
+    sql(QStringLiteral("insert into QVNEC (N2NEC, N2NAME, N2WCIF, N2ALLCOMPANY) values ('N01', 'Commercial', 1.25, 'Y')"));
+    sql(QStringLiteral("update QVMASTER set M1NEC = 'N01', M1NSSANO = 'SSN77', M1IDNO = '63-111' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    sql(QStringLiteral("update QVTRAN set T1NETSAL = 100, T1NSSAE = 4.5, T1NSSAC = 4.5, T1NSSAI = 100 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    auto s = open(191, QStringLiteral("N"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("YTD NSSA P4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Company SSR Number SSR4411"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("NSSA Employees 1 WCIF Total 1.25"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("SSN77"))) << text.toStdString();
+    // The item's single period: insurable and actual earnings 100, contributions 9, WCIF 1.25% of 100.
+    for (const char* amount : {"100.00 9.00 1.25 100.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(amount))) << amount << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("WCIF 1.25% N01 Commercial"))) << text.toStdString();
+}
+
+TEST_F(YtdStdScreen, ZimraReturnWritesItsSummarySpreadsheet)
+{
+    sql(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE) values ('ABC', 12, 'Wages', 'T')"));
+    sql(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE) values ('ABC', 20, 'Bonus', 'X')"));
+    for (int p = 1; p <= 3; ++p)
+        sql(QStringLiteral("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1AMT, Y1QTY) values ('ABC', '    1', 2025, ?, 1, 12, 100, 0)"),
+            {p});
+    sql(QStringLiteral("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1AMT, Y1QTY) values ('ABC', '    1', 2025, 2, 2, 20, 50, 0)"));
+    ctx().reportno = 68;
+    auto s = open(68, QStringLiteral("Y"));
+    QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F8);
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString all = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(all.contains(QLatin1String("Summarised US$ Payroll using both Currencies"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("ZWG Tax Credits"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("\"1\",\"Tendai Moyo\",\"\",\"\",\"300.00\",\"50.00\",\"0.00\""))) << all.toStdString();
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, PayrollSummaryOverARangePayingBothCurrenciesPrintsBothSides)
+{
+    sql(QStringLiteral("update QVCOTOTS set C7USENOSTRA = 'E' where C7COMP = 'ABC'"));
+    sql(QStringLiteral("update QVTRAN set T1RTSALARY = 100, T1RTNET = 80, T1NSTSALARY = 10, T1NSTNET = 8 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    auto s = open(2, QStringLiteral("Y"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_FALSE(dialogs->texts().contains(kYtdStdNotAvailable));
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(kTranSummaryBothTitle)) << text.toStdString();
+    // The three periods: local salary 300 and net 240, US$ salary 30 and net 24.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n1 Moyo 300\\.00 .*240\\.00 30\\.00 .*24\\.00\\n")))) << text.toStdString();
+    EXPECT_EQ(find<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("1"));
+}
+
+TEST_F(YtdStdScreen, ExcelFolderClickChoosesCsvOrXlsBySpreadsheetSwitch)
+{
+    auto s = open(94, QStringLiteral("N"));
+    auto click = [](QWidget* w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    const struct {
+        const char* flag;
+        const char* box;
+        const char* ext;
+    } cases[] = {{"Y", "edtfolder", ".csv"}, {"N", "edtfolder", ".xls"}, {"N", "edtfilename", ".xls"}, {"Y", "edtfilename", ".csv"}};
+    for (const auto& k : cases) {
+        ctx().p7flag109 = QString::fromLatin1(k.flag);
+        click(find<QWidget>(s.get(), k.box));
+        EXPECT_TRUE(find<QLineEdit>(s.get(), "edtfilename")->text().endsWith(QLatin1String(k.ext)))
+            << k.flag << k.box << find<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+        EXPECT_TRUE(vars().outfilepath.endsWith(QLatin1String(k.ext))) << vars().outfilepath.toStdString();
+    }
+}
+
+TEST_F(YtdStdScreen, NewPageChoiceIsSavedWithTheRun)
+{
+    sql(QStringLiteral("update or insert into QVPARAM (P7COMP, P7FLAG61) values ('ABC', 'N') matching (P7COMP)"));
+    auto s = open(86, QStringLiteral("Y"));
+    ctx().p7flag61 = QStringLiteral("N");
+    find<QComboBox>(s.get(), "cmbnewpage")->setCurrentText(QStringLiteral("Yes"));
+    dialogs->answer(Answer::Yes);
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F10);
+    EXPECT_EQ(value(QStringLiteral("select P7FLAG61 from QVPARAM where P7COMP = 'ABC'")).toString().trimmed(), QStringLiteral("Y"))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
 }
 
 } // namespace

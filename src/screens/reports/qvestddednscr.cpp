@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -14,6 +15,10 @@
 #include "reports/onecodelayouts.h"
 #include "reports/payecalcfile.h"
 #include "reports/stddednfiles.h"
+#include "reports/ytdmedaid.h"
+#include "reports/ytdnssap4.h"
+#include "reports/ytdzimrasummary.h"
+#include "reports/ytdtransumboth.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
@@ -219,7 +224,7 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { dbgmedaidCellClick(row); });
     for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
                        static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate), static_cast<QWidget*>(cmbnostra),
-                       static_cast<QWidget*>(cmbsem)})
+                       static_cast<QWidget*>(cmbsem), static_cast<QWidget*>(edtfilename)})
         w->installEventFilter(this);
 }
 
@@ -564,8 +569,11 @@ YtdStdOptions Tqvestddedn::stdOptions() const
 bool Tqvestddedn::callOpener(const QString& opener)
 {
     if (opener == QLatin1String("printtransummary")) {
-        // The marked pay-master rows of the ranges.
+        // The marked pay-master rows of the ranges; over a range that paid both currencies, the
+        // local and US$ sums the run posted into them.
         e41filterallpmasterp();
+        if (ytdStdRangeCurrency(modes_, ctx().fromperiod, ctx().toperiod) == QLatin1String("N"))
+            return printtransummaryboth();
         return printtransummary();
     }
     if (opener == QLatin1String("printytdallow")) {
@@ -576,6 +584,19 @@ bool Tqvestddedn::callOpener(const QString& opener)
         c.reportno = held;
         return ok;
     }
+    if (opener == QLatin1String("printytdmedaid")) {
+        // The work-table rows of the society chosen here, in the currency the run summed.
+        YtdMedaidOptions m;
+        m.reportno = reportno_;
+        m.specific = cmbneconly->currentText() == kYes;
+        m.society = chosenmedaid_;
+        m.payusd = reportno_ == 93 && cmbnostra->currentText() == QLatin1String("US$") ? QStringLiteral("U") : QStringLiteral("N");
+        return printytdmedaid(m);
+    }
+    if (opener == QLatin1String("printytdzimrasummary"))
+        return printytdzimrasummary();
+    if (opener == QLatin1String("printytdnssa"))
+        return printytdnssa();
     if (opener == QLatin1String("printnecclothing"))
         return printnecclothing();
     if (opener == QLatin1String("printnecengtransport"))
@@ -607,9 +628,15 @@ bool Tqvestddedn::runReport()
         dialogs().message(kYtdStdNotAvailable);
         return false;
     }
-    // The page change per pay point is saved at each run.
-    if (reportno_ != 101 && reportno_ != 152 && b86postchgppt(cmbnewpage->currentText() == kYes ? QStringLiteral("Y") : QStringLiteral("N")))
-        cmbnewpage->setCurrentText(kNo);
+    // The page change per pay point is asked now and saved at each run, inside the run's
+    // transaction (a run that fails keeps the setting as it was).
+    QString newpage;
+    if (reportno_ != 101 && reportno_ != 152) {
+        bool declined = false;
+        newpage = b86askchgppt(cmbnewpage->currentText(), &declined);
+        if (declined)
+            cmbnewpage->setCurrentText(kNo);
+    }
     // The run's own switches, given back to the company's values afterwards.
     const QString flag15 = c.p7flag15, flag84 = c.p7flag84, flag1 = c.p7flag1;
     struct Restore {
@@ -642,6 +669,11 @@ bool Tqvestddedn::runReport()
             f.periodcurrency = o.periodcurrency;
             f.viewmode = o.viewmode;
             written = writeNssaAdjustments(f, vars().outfilepath, &runprogress);
+            if (!newpage.isEmpty() && written.ok) {
+                RunTransaction save;
+                b86savechgppt(newpage);
+                save.commit();
+            }
         } else {
             written = writePensionContributions(cmbsal->currentText() == kYes, vars().outfilepath, &runprogress);
         }
@@ -663,8 +695,13 @@ bool Tqvestddedn::runReport()
     YtdStdOptions run = o;
     // The filter route only marks; the engineering and transport returns print the grade table,
     // which is rebuilt for the range in either route, never left from an earlier run.
-    if (route == YtdStdRoute::TransFilter && !(reportno_ == 92 && (neckind_ == QLatin1String("E") || neckind_ == QLatin1String("T"))))
+    if (route == YtdStdRoute::TransFilter && !(reportno_ == 92 && (neckind_ == QLatin1String("E") || neckind_ == QLatin1String("T")))) {
         run.marksonly = true;
+        // Staff scope "Y": the current employees of the ranges only, else all of them.
+        if (c.staffscope == QLatin1String("Y"))
+            run.currentcondition = currentMasterCondition();
+    }
+    run.newpage = newpage;
     run.blindcredit = c.blindcredit;
     run.disabledcredit = c.disabledcredit;
     YtdStdResult result;
@@ -685,6 +722,11 @@ bool Tqvestddedn::runReport()
     if (opener.isEmpty())
         return true;   // the numbers that fill their rows and print nothing
     return callOpener(opener);
+}
+
+QString Tqvestddedn::excelExtension() const
+{
+    return ctx().p7flag109.trimmed() == QLatin1String("Y") ? QStringLiteral("csv") : QStringLiteral("xls");
 }
 
 void Tqvestddedn::keyPressEvent(QKeyEvent* e)
@@ -716,6 +758,11 @@ bool Tqvestddedn::eventFilter(QObject* watched, QEvent* e)
         }
         if (watched == edttoperiod || watched == edttodate) {
             periodBoxClick(false);
+            return true;
+        }
+        if (watched == edtfilename) {
+            // The file name box chooses the Excel folder as the folder box does.
+            edtfolderClick();
             return true;
         }
     }

@@ -51,6 +51,8 @@ public:
 protected:
     QString fileTitle() const override;
     bool dateInTitle() const override { return true; }
+    // This screen's files: "csv" with the spreadsheet switch (p7flag109) "Y", else "xls".
+    QString excelExtension() const override;
     bool runReport() override;
     void activateOptions() override;
     QString question(const QString& printmode) const override;

@@ -323,10 +323,15 @@ void ReportFrameScreen::rangeBoxClick()
     showRanges();
 }
 
+QString ReportFrameScreen::excelExtension() const
+{
+    return ctx().p7flag109.trimmed() == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+}
+
 void ReportFrameScreen::edtfolderClick()
 {
     Context& c = ctx();
-    c.outfileext = c.p7flag109.trimmed() == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    c.outfileext = excelExtension();
     if (rangeDialogs().showexfolder)
         rangeDialogs().showexfolder();
     buildFileName();

@@ -57,6 +57,9 @@ protected:
     virtual bool runReport() = 0;
     // Activation steps of the screen after the frame's (its own defaults and boxes).
     virtual void activateOptions() {}
+    // The extension a click on the Excel folder gives the output file: "xls" with the company's
+    // spreadsheet switch (p7flag109) "Y", else "csv".
+    virtual QString excelExtension() const;
     // The question asked before an output of `printmode`; an empty text asks none.
     virtual QString question(const QString& printmode) const;
 
