@@ -12,6 +12,7 @@
 #include "screens/reports/qvqkmcostscr.h"
 #include "screens/reports/qvqpeportsscr.h"
 #include "screens/returns/qvqkmandevscr.h"
+#include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/qvqknssascr.h"
 
 #include <stdexcept>
@@ -20,17 +21,16 @@ namespace qv {
 
 namespace {
 
-// The NSSA P4 of the set: the P4 file without a question ("E"); the PDF of the set is not in this
-// build and says so.
-bool d53currnssap4()
+// The NSSA P4 of the batch: the P4 file without a question ("E"); the PDF of the batch is not in
+// this build and says so.
+bool batchNssaP4()
 {
     Context& c = ctx();
     if (c.printmode != QLatin1String("E")) throw std::runtime_error("the NSSA P4 PDF of the batch is not available in this version");
     c.reportno = 2;
     c.callmode = QStringLiteral("C");
     c.periodrange = QStringLiteral("N");
-    Tqvqknssa form;
-    return form.monthEnd();
+    return d53currnssap4();
 }
 
 } // namespace
@@ -50,7 +50,17 @@ void installRecommendedReports()
     r[QStringLiteral("d92netpay")] = [] { return d92netpay(); };
     r[QStringLiteral("d109agricnec")] = [] { return d109agricnec(); };
     r[QStringLiteral("d45mandev")] = [] { return d45mandev(); };
-    r[QStringLiteral("d53currnssap4")] = [] { return d53currnssap4(); };
+    r[QStringLiteral("d53currnssap4")] = [] { return batchNssaP4(); };
+    r[QStringLiteral("d12printsummary")] = [] { return d12printsummary(); };
+    r[QStringLiteral("d95tarms")] = [] { return d95tarms(); };
+    r[QStringLiteral("d60pension")] = [] { return d60pension(); };
+    r[QStringLiteral("d69funeral")] = [] { return d69funeral(); };
+    r[QStringLiteral("d101stdnec")] = [] { return d101stdnec(); };
+    r[QStringLiteral("d70union")] = [] { return d70union(); };
+    r[QStringLiteral("d30allallows")] = [] { return d30allallows(); };
+    r[QStringLiteral("d40alldedns")] = [] { return d40alldedns(); };
+    r[QStringLiteral("d55nssaremit")] = [] { return d55nssaremit(); };
+    r[QStringLiteral("d20zimraremittance")] = [] { return d20zimraremittance(); };
     r[QStringLiteral("d86leave")] = [] { return d86leave(); };
     r[QStringLiteral("d89loans")] = [] { return d89loans(); };
 }

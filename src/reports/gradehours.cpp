@@ -65,8 +65,13 @@ GradeHoursResult gradeHours(const GradeHoursOptions& o)
     };
     std::map<QString, Emp> staff;
     QSqlQuery m = d.exec(sql, binds);
-    while (m.next())
-        staff[m.value(0).toString().trimmed()] = {m.value(1).toString().trimmed(), m.value(2).toString().trimmed(), m.value(3).toDouble()};
+    while (m.next()) {
+        Emp& e = staff[m.value(0).toString().trimmed()];
+        e = Emp{};
+        e.ppt = m.value(1).toString().trimmed();
+        e.grade = m.value(2).toString().trimmed();
+        e.nettime = m.value(3).toDouble();
+    }
 
     if (!o.ytd) {
         for (auto& [n, e] : staff) {

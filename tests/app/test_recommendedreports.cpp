@@ -40,7 +40,9 @@ TEST_F(RecommendedMenu, OpensTheBatchWithThisBuildsRoutines)
 {
     sql(QStringLiteral("update qvparam set p7flag87 = 'Y', p7flag88 = 'N' where p7comp = 'ABC'"));
     for (const char* name : {"d11printcotots", "d09pptcotots", "d75payslips", "d83costcentre", "d48signature", "d92netpay",
-                             "d109agricnec", "d45mandev", "d53currnssap4", "d86leave", "d89loans"})
+                             "d109agricnec", "d45mandev", "d53currnssap4", "d86leave", "d89loans", "d12printsummary", "d95tarms",
+                             "d60pension", "d69funeral", "d101stdnec", "d70union", "d30allallows", "d40alldedns", "d55nssaremit",
+                             "d20zimraremittance"})
         EXPECT_TRUE(qv::batch::routines().count(QString::fromLatin1(name))) << name;
     openFromMenu("Pay Run|Recommended Reports", "Tqvqpeports", [this](QDialog* d) {
         auto* s = qobject_cast<qv::Tqvqpeports*>(d);
@@ -52,9 +54,8 @@ TEST_F(RecommendedMenu, OpensTheBatchWithThisBuildsRoutines)
         s->box(QStringLiteral("cmbesummary"))->setCurrentText(QStringLiteral("Yes"));
         dialogs->answer(qv::Answer::Yes);
         s->findChild<QPushButton*>(QStringLiteral("btnpdf"))->click();
-        EXPECT_NE(s->endText(), qv::batch::kComplete);
-        EXPECT_TRUE(s->endText().contains(QStringLiteral("Creating the Payroll Summary Excel File: not available in this version")))
-            << s->endText().toStdString();
+        // the summary's routine is wired: it runs, and is never reported as not available
+        EXPECT_FALSE(s->endText().contains(QStringLiteral("not available in this version"))) << s->endText().toStdString();
     });
     EXPECT_EQ(text(QStringLiteral("select q1rep3 from qvquest where q1comp = 'ABC' and q1seq = '0'")), QStringLiteral("E"));
 }

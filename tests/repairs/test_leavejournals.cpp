@@ -105,7 +105,7 @@ TEST_F(LeaveJournals, BringForwardFoldsTheEarlierYearsIntoJournalsOfTheChosenYea
     const QStringList xyz = rowsOf("XYZ");
 
     qv::LeaveJournalResult r;
-    EXPECT_EQ(qv::summariseleavebfwd({2024, true}, &r), qv::RepairOutcome::Done);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, true, {}}, &r), qv::RepairOutcome::Done);
     EXPECT_TRUE(dialogs->saw("Are you sure you want to Summarise Leave Bfwd?"));
     EXPECT_TRUE(dialogs->saw("Summarise Leave Bfwd now complete"));
     EXPECT_EQ(journals("ABC", "    1"), QStringList({"B|0|2024/01/01|3.000|Accum Journals|01/01/2024",
@@ -123,7 +123,7 @@ TEST_F(LeaveJournals, BringForwardFoldsTheEarlierYearsIntoJournalsOfTheChosenYea
 
     // A rerun finds nothing left to fold and keeps the accumulated leave allowance.
     const QStringList after = everything();
-    EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Done);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, true, {}}), qv::RepairOutcome::Done);
     EXPECT_EQ(everything(), after);
 }
 
@@ -137,7 +137,7 @@ TEST_F(LeaveJournals, LeaversOfEarlierYearsAndAbsenteesAreLeftAlone)
     damage("ABC", "    4");
     qv::dm().ibquorin.commit();
     const QStringList before = rowsOf("ABC").filter(QRegularExpression("^QV(L)?TRAN:ABC\\|[34]\\|"));
-    EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Done);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, true, {}}), qv::RepairOutcome::Done);
     EXPECT_EQ(rowsOf("ABC").filter(QRegularExpression("^QV(L)?TRAN:ABC\\|[34]\\|")), before);
     EXPECT_EQ(before.size(), 2 * (6 + 13));
 }
@@ -146,7 +146,7 @@ TEST_F(LeaveJournals, WithoutSummaryTheOldLeaveRowsStay)
 {
     damage("ABC", "    1");
     qv::dm().ibquorin.commit();
-    EXPECT_EQ(qv::summariseleavebfwd({2024, false}), qv::RepairOutcome::Done);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, false, {}}), qv::RepairOutcome::Done);
     EXPECT_EQ(journals("ABC", "    1"), QStringList({"J|0|2024/01/01|21.000|Accum Allowance|01/01/2024",
                                                       "J|6|2023/06/25|-3.000|Archive CILL|01/01/2024"}));
     EXPECT_EQ(scalar("select count(*) from qvltran where l3comp = 'ABC' and l3number = '    1' and l3comment is null").toInt(), 6);
@@ -159,7 +159,7 @@ TEST_F(LeaveJournals, ARefusedWriteOfTheLastEmployeeKeepsNothing)
     qv::dm().ibquorin.commit();
     const QStringList before = everything();
     refuseWritesOf("qvltran", "l3number", "    2");
-    EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Failed);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, true, {}}), qv::RepairOutcome::Failed);
     EXPECT_EQ(everything(), before);
     EXPECT_FALSE(dialogs->saw("Summarise Leave Bfwd now complete"));
 }
@@ -170,7 +170,7 @@ TEST_F(LeaveJournals, NoAtTheQuestionChangesNothing)
     qv::dm().ibquorin.commit();
     const QStringList before = everything();
     dialogs->answer(qv::Answer::No);
-    EXPECT_EQ(qv::summariseleavebfwd({2024, true}), qv::RepairOutcome::Declined);
+    EXPECT_EQ(qv::summariseleavebfwd(qv::LeaveBfwdOptions{2024, true, {}}), qv::RepairOutcome::Declined);
     EXPECT_EQ(everything(), before);
 }
 

@@ -67,7 +67,9 @@ TEST(WageDistributionRule, IncomeOfAPeriod)
     for (const Case& c : cases) {
         double income = -1;
         EXPECT_EQ(qv::periodIncome(c.usd, QLatin1String(c.company), c.p, c.gross, c.nst, c.rt, income), c.ok) << c.what;
-        if (c.ok) EXPECT_NEAR(income, c.income, 1e-9) << c.what;
+        if (c.ok) {
+            EXPECT_NEAR(income, c.income, 1e-9) << c.what;
+        }
     }
 }
 

@@ -153,7 +153,9 @@ TEST_F(RecommendedReports, CompanyWithoutChoicesOpensWithControlTotalsAndSummary
     for (const batch::Setting& st : batch::settings()) {
         const bool yes = st.pdfBox == "cmbcontrol" || st.pdfBox == "cmbpsummary";
         EXPECT_EQ(s->box(st.pdfBox)->currentText(), yes ? "Yes" : "No") << st.pdfBox.toStdString();
-        if (st.kind == batch::Kind::Pair) EXPECT_EQ(s->box(st.excelBox)->currentText(), "No") << st.excelBox.toStdString();
+        if (st.kind == batch::Kind::Pair) {
+            EXPECT_EQ(s->box(st.excelBox)->currentText(), "No") << st.excelBox.toStdString();
+        }
     }
     EXPECT_EQ(s->findChild<QLineEdit*>("edtcompany")->text(), "ABC");
     EXPECT_TRUE(s->findChild<QLabel*>("lblwait")->isVisible());
