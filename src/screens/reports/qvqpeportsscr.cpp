@@ -15,6 +15,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -65,6 +66,8 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqpeports"));
     setWindowTitle(QStringLiteral("Recommended Reports"));
+    // the rows and boxes stand on a page that scrolls on a small display (made before any field)
+    auto* page = new QWidget(this);
     using retscr::box;
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
@@ -158,9 +161,11 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnpdf, btnexcel, btnexit, imgpdf, imgexcel, imgexit}) buttons->addWidget(w);
+    auto* fields = new QVBoxLayout(page);
+    fields->addLayout(rowsGrid);
+    fields->addLayout(rows.grid);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(rowsGrid);
-    outer->addLayout(rows.grid);
+    outer->addWidget(scrollingPage(page), 1);
     for (QWidget* w : std::initializer_list<QWidget*>{lblwait, lblstart, lbltime, lblcomplete}) outer->addWidget(w);
     outer->addLayout(buttons);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqpeports::btnpdfClick);

@@ -95,7 +95,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     for (const Option& o : kOptions) {
         auto* r = new QRadioButton(QString::fromLatin1(o.caption), rdgsetup);
         r->setObjectName(QString::fromLatin1(o.button));
-        g->addWidget(r, i % 10, i / 10);
+        g->addWidget(r, i % 6, i / 6);   // six rows: the screen fits a small display
         ++i;
         buttons_[o.no] = r;
         const int no = o.no;
