@@ -6,7 +6,7 @@
 #include "common/session.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
-#include "menufixture.h"
+#include "repairscreenfixture.h"
 #include "platform/progress.h"
 #include "repairs/leavecorrections.h"
 
@@ -26,15 +26,10 @@ namespace {
 
 const char* const kItem = "S&undry Options|&Leave Options|Adjust leave Details";
 
-class AdjustLeave : public MenuDbTest {
+class AdjustLeave : public RepairScreenTest {
 protected:
-    void SetUp() override
+    void addRows() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
             sql("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate, c2poweron) values (?, ?, 3, 2025, 'Zim', "
@@ -52,33 +47,8 @@ protected:
         }
         for (int p = 1; p <= 3; ++p)   // three pay updates logged: the periods offered are 1 to 3
             sql("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', '001', 2025, ?, '28/02/2025')", {p});
-        ctx().c2name = "ABC Ltd";
-        qv::installRecordRepairScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            openAfter = d->isVisible();
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void open(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(kItem));
-        drive = nullptr;
-    }
+    void open(std::function<void(QDialog*)> body) { RepairScreenTest::open(kItem, std::move(body)); }
     template <class T>
     static T* w(QDialog* d, const char* name)
     {
@@ -89,12 +59,6 @@ protected:
     static QString runCaption(QDialog* d) { return w<QPushButton>(d, "btnfix")->text(); }
     static void tick(QDialog* d, const char* name) { w<QCheckBox>(d, name)->click(); }
     static bool shown(QDialog* d, const char* name) { return d->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(); }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    bool openAfter = false;
 };
 
 TEST_F(AdjustLeave, TheBoxesSetTheRunCaptionAndTheValueFields)

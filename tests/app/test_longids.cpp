@@ -6,7 +6,7 @@
 #include "common/session.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
-#include "menufixture.h"
+#include "repairscreenfixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,15 +21,10 @@ namespace {
 const char* const kLongIdItem = "S&undry Options|not used anymore|Set ID Number";
 const char* const kRenumberItem = "S&undry Options|not used anymore|Renumber Employees";
 
-class LongIds : public MenuDbTest {
+class LongIds : public RepairScreenTest {
 protected:
-    void SetUp() override
+    void addRows() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
             sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values (?, ?, 3, 2025, 'Zim')"),
@@ -43,32 +38,6 @@ protected:
                 sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5longid) values (?, ?, ?, 'old')"),
                     {c, QString::fromLatin1(ppt), QString::fromLatin1(number)});
         }
-        ctx().c2name = QStringLiteral("ABC Ltd");
-        qv::installRecordRepairScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            openAfter = d->isVisible();
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void open(const char* item, std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
     }
     static void clickRun(QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("btnfix"))->click(); }
     static void f9(QDialog* d)
@@ -91,11 +60,6 @@ protected:
     }
 
     const QStringList old{"1:1=old", "1:2=old", "2:1=old"};
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    bool openAfter = false;
 };
 
 TEST_F(LongIds, TheIdNumbersReachEveryPayMasterRowOfThisCompany)

@@ -8,7 +8,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
-#include "menufixture.h"
+#include "repairscreenfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,16 +26,20 @@ const char* const kNamesItem = "&Employees|Seldom Used|Split / Swap / Adjust Sur
 const char* const kLastPayItem = "&Employees|Seldom Used|Work out Last Pay Date";
 const QString kLong = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN");   // 40 characters
 
-class NameFixes : public MenuDbTest {
+class NameFixes : public RepairScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
         savedRange = qv::rangeDialogs();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
+        RepairScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        RepairScreenTest::TearDown();
+        qv::rangeDialogs() = savedRange;
+    }
+    void addRows() override
+    {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
             sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate) values (?, ?, 3, 2025, 'Zim', '31/03/2025')"),
@@ -59,27 +63,6 @@ protected:
                 sql(QStringLiteral("insert into qvdates (d3comp, d3number, d3start) values (?, ?, '01/06/2010')"), {c, QString::fromLatin1(s.number)});
             }
         }
-        ctx().c2name = QStringLiteral("ABC Ltd");
-        qv::installRecordRepairScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            openAfter = d->isVisible();
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        qv::rangeDialogs() = savedRange;
-        MenuDbTest::TearDown();
     }
     // Opens the item, sets the named boxes to Yes and presses F9.
     void run(const char* item, const QStringList& yesBoxes, const std::function<void(QDialog*)>& before = {})
@@ -124,12 +107,7 @@ protected:
             {QString::fromLatin1(comp), QString::fromLatin1(number), year, period, paydate ? QVariant(QString::fromLatin1(paydate)) : QVariant()});
     }
 
-    qv::MenuHooks saved;
     qv::RangeDialogs savedRange;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    bool openAfter = false;
 };
 
 TEST_F(NameFixes, SplittingCutsAtTheFirstBlankAndTheStoredWidths)

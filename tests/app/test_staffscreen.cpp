@@ -7,7 +7,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
-#include "menufixture.h"
+#include "repairscreenfixture.h"
 #include "platform/progress.h"
 #include "support/tablerows.h"
 
@@ -46,17 +46,12 @@ const Item kItems[] = {
     {"S&undry Options|Correct NSSAI - weekly", 12, "Correct NSSAI"},
 };
 
-class StaffScreen : public MenuDbTest {
+class StaffScreen : public RepairScreenTest {
 protected:
     qvtest::TempRoot root;
 
-    void SetUp() override
+    void addRows() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
             sql("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate, c2poweron) values (?, ?, 3, 2025, 'Zim', "
@@ -80,32 +75,6 @@ protected:
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2024, 12, '31/12/2024', 1234.5)", {c});
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2025, 1, '31/01/2025', 99)", {c});
         }
-        ctx().c2name = "ABC Ltd";
-        qv::installRecordRepairScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            openAfter = d->isVisible();
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void open(const char* item, std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
     }
     static QWidget* w(QDialog* d, const char* name)
     {
@@ -119,12 +88,6 @@ protected:
         QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(d, &e);
     }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    bool openAfter = false;
 };
 
 TEST_F(StaffScreen, EachItemShowsItsTasksCaptionAndControls)
