@@ -49,7 +49,9 @@ struct FrameEmployee {
 
 struct FrameSteps {
     std::function<void()> start;                            // inside the run, before the pass
-    std::function<bool(const FrameEmployee&)> employee;     // fills the registers; true: printed
+    // Fills the registers; true: printed. It writes no work row (QVPMASTER) but through
+    // e02fmedaid, and none it undoes again (a savepoint rolled back): the pass holds the rows.
+    std::function<bool(const FrameEmployee&)> employee;
     std::function<void()> finish;                           // inside the run, after the pass
 };
 
