@@ -256,18 +256,31 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         // A held row that stores these values already is left as it is.
         HeldRows::OneShape* held = heldShape(shape, db, comp);
         const QString heldKey = heldRows().on ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
-        if (heldRows().on && heldRows().comp == comp)
+        bool wasWritten = false;
+        if (heldRows().on && heldRows().comp == comp) {
+            wasWritten = heldRows().written.contains(heldKey);
             heldRows().written.insert(heldKey);
+        }
+        // A held walk knows every row of the company: one that no held set has read and the walk
+        // has not written is not there, and is inserted without trying an update first.
+        bool missing = false;
         if (held) {
             const auto it = held->rows.constFind(heldKey);
             if (it != held->rows.cend()) {
-                bool same = true;
+                bool same = it.value().size() == qsizetype(values.size());   // an empty list: what it holds is not known
                 for (size_t i = 0; i < values.size() && same; ++i)
                     same = storesAs(meta.columns[size_t(shape.positions[i])], it.value().at(qsizetype(i)), fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
+            } else {
+                missing = !wasWritten;
+                for (const HeldRows::OneShape& other : heldRows().shapes)
+                    missing = missing && !other.rows.contains(heldKey);
             }
         }
+        if (missing)
+            held->rows.insert(heldKey, fittedValues);
+        const int updated = missing ? 0 : [&] {
         QSqlQuery& update = db.prepared(shape.sql);
         int b = 0;
         for (const QVariant& v : fittedValues)
@@ -276,11 +289,13 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             update.bindValue(b++, k);
         if (!update.exec())
             throw DbError(update.lastError().text() + QLatin1Char('\n') + update.lastQuery());
-        const int updated = update.numRowsAffected();
+        const int n = update.numRowsAffected();
         update.finish();
         // What the row holds now (an inserted row, below, holds the same).
         if (held)
             held->rows.insert(heldKey, fittedValues);
+        return n;
+        }();
         if (updated > 0)
             return;
     } else if (db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"), key).toInt() > 0) {
@@ -557,10 +572,13 @@ void unmarkunwrittenrows()
             throw DbError(unmark.lastError().text() + QLatin1Char('\n') + unmark.lastQuery());
         unmark.finish();
     }
-    // What the held rows say of these marks is no longer so.
+    // What the held rows say of these marks is no longer so: the rows are there, their values not known.
     for (HeldRows::OneShape& s : held.shapes)
-        for (const auto& [ppt, number] : stale)
-            s.rows.remove(rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString()));
+        for (const auto& [ppt, number] : stale) {
+            const QString key = rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString());
+            if (s.rows.contains(key))
+                s.rows.insert(key, QVariantList());
+        }
     rowWritten();
 }
 
