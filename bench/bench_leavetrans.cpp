@@ -29,7 +29,9 @@ int main(int argc, char** argv)
 
     qv::LeaveTransOptions o;
     o.year = 2025;
-    int printed = 0, lines = 0;
+    int printed = 0, lines = 0, rounds = 0;
+    double first = 0;
+    QStringList text;   // the last run's pages, for QV_BENCH_DUMP
     auto run = [&] {
         benchfixture::LeaveRunTimes t;
         qv::rep::LayoutPtr lay;
@@ -41,12 +43,24 @@ int main(int argc, char** argv)
             lay = qv::leaveTransLayout(o, QStringLiteral("P"), &n);
             lines = n.lines;
         });
-        t.draw = timeIt([&] { const qv::rep::Document doc = qv::rep::render(*lay, true); });
+        t.draw = timeIt([&] {
+            const qv::rep::Document doc = qv::rep::render(*lay, true);
+            text.clear();
+            for (int i = 0; i < int(doc.pages.size()); ++i)
+                text << qv::rep::pageLines(doc, i);
+        });
+        if (rounds++ == 0)
+            first = t.run;
         return t;
     };
     const benchfixture::LeaveBest t = benchfixture::bestOfThree(db, run);
     std::printf("employees %d, printed %d, lines %d, rows selected %d\n", employees, printed, lines, t.selected);
     std::printf("leave transaction report run %.1f ms, plain select %.1f ms; drawn by the engine %.1f ms (not in the ratio)\n", t.run, t.plain, t.draw);
+    std::printf("first run %.1f ms (ratio %.2f)\n", first, first / t.plain);
+    // QV_BENCH_DUMP=<file>: the last run's pages and the company's stored work rows and pay-point
+    // totals, to compare two builds byte for byte.
+    if (const QByteArray dump = qgetenv("QV_BENCH_DUMP"); !dump.isEmpty())
+        benchfixture::dumpWorkRows(db, QString::fromLocal8Bit(dump), text);
     std::printf("ratio %.2f\n", t.run / t.plain);
     db.close();
     return printed == employees ? 0 : 1;

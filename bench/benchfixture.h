@@ -9,6 +9,11 @@
 #include "db/schema.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -71,6 +76,27 @@ inline void addYearEndCompany(qv::Database& db)
     c.p7flag122 = QStringLiteral("N");
     db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD) values ('ABC', 'Bench', 2025, 12)"));
     db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
+}
+
+// Writes `pages` (a report's text lines) and every stored pay-master work row and pay-point row
+// of the company, one line each in key order, to `file`: two builds' dumps compare byte for byte.
+inline void dumpWorkRows(qv::Database& db, const QString& file, const QStringList& pages)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (const QString& line : pages)
+        out << line << '\n';
+    for (const char* sql : {"select * from qvpmaster order by p5comp, p5ppt, p5number", "select * from qvppt order by p1comp, p1ppt"}) {
+        QSqlQuery q = db.exec(QString::fromLatin1(sql));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out << cells.join(QLatin1Char('|')) << '\n';
+        }
+    }
 }
 
 } // namespace benchfixture

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -141,6 +142,7 @@ struct HeldRows {
         QHash<QString, QVariantList> rows;
     };
     std::vector<OneShape> shapes;
+    QSet<QString> written;   // the keys e02fmedaid stored (or found holding its values) in this walk
 };
 HeldRows& heldRows()
 {
@@ -195,6 +197,7 @@ HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QStr
         return nullptr;
     if (held.comp != comp) {
         held.shapes.clear();
+        held.written.clear();
         held.comp = comp;
     }
     for (HeldRows::OneShape& s : held.shapes)
@@ -252,17 +255,32 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             fittedValues << valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first));
         // A held row that stores these values already is left as it is.
         HeldRows::OneShape* held = heldShape(shape, db, comp);
-        const QString heldKey = held ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
+        const QString heldKey = heldRows().on ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
+        bool wasWritten = false;
+        if (heldRows().on && heldRows().comp == comp) {
+            wasWritten = heldRows().written.contains(heldKey);
+            heldRows().written.insert(heldKey);
+        }
+        // A held walk knows every row of the company: one that no held set has read and the walk
+        // has not written is not there, and is inserted without trying an update first.
+        bool missing = false;
         if (held) {
             const auto it = held->rows.constFind(heldKey);
             if (it != held->rows.cend()) {
-                bool same = true;
+                bool same = it.value().size() == qsizetype(values.size());   // an empty list: what it holds is not known
                 for (size_t i = 0; i < values.size() && same; ++i)
                     same = storesAs(meta.columns[size_t(shape.positions[i])], it.value().at(qsizetype(i)), fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
+            } else {
+                missing = !wasWritten;
+                for (const HeldRows::OneShape& other : heldRows().shapes)
+                    missing = missing && !other.rows.contains(heldKey);
             }
         }
+        if (missing)
+            held->rows.insert(heldKey, fittedValues);
+        const int updated = missing ? 0 : [&] {
         QSqlQuery& update = db.prepared(shape.sql);
         int b = 0;
         for (const QVariant& v : fittedValues)
@@ -271,11 +289,13 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             update.bindValue(b++, k);
         if (!update.exec())
             throw DbError(update.lastError().text() + QLatin1Char('\n') + update.lastQuery());
-        const int updated = update.numRowsAffected();
+        const int n = update.numRowsAffected();
         update.finish();
         // What the row holds now (an inserted row, below, holds the same).
         if (held)
             held->rows.insert(heldKey, fittedValues);
+        return n;
+        }();
         if (updated > 0)
             return;
     } else if (db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"), key).toInt() > 0) {
@@ -522,7 +542,44 @@ void holdpmasterrows(bool on)
     HeldRows& held = heldRows();
     held.on = on;
     held.shapes.clear();
+    held.written.clear();
     held.comp.clear();
+}
+
+void unmarkunwrittenrows()
+{
+    HeldRows& held = heldRows();
+    Database& db = dm().ibquorin;
+    const QString comp = ctx().c2comp;
+    const bool knows = held.on && held.comp == comp;
+    // The rows still marked: few besides those the walk has just written.
+    QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid is distinct from 'N'"), {comp});
+    std::vector<std::pair<QVariant, QVariant>> stale;
+    while (q.next()) {
+        if (knows && held.written.contains(rtrimmed(q.value(0).toString()) + QLatin1Char('|') + rtrimmed(q.value(1).toString())))
+            continue;
+        stale.emplace_back(q.value(0), q.value(1));
+    }
+    q.finish();
+    if (stale.empty())
+        return;
+    QSqlQuery& unmark = db.prepared(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"));
+    for (const auto& [ppt, number] : stale) {
+        unmark.bindValue(0, comp);
+        unmark.bindValue(1, ppt);
+        unmark.bindValue(2, number);
+        if (!unmark.exec())
+            throw DbError(unmark.lastError().text() + QLatin1Char('\n') + unmark.lastQuery());
+        unmark.finish();
+    }
+    // What the held rows say of these marks is no longer so: the rows are there, their values not known.
+    for (HeldRows::OneShape& s : held.shapes)
+        for (const auto& [ppt, number] : stale) {
+            const QString key = rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString());
+            if (s.rows.contains(key))
+                s.rows.insert(key, QVariantList());
+        }
+    rowWritten();
 }
 
 bool f20pmaster()

@@ -25,6 +25,10 @@ bool f20pmaster();
 // them meanwhile, holds their stored values (read once per set of columns, when first written):
 // a row that holds every value assigned already is not written again. Off drops what was held.
 void holdpmasterrows(bool on);
+// In a held walk: every pay-master row of the company still marked (P5FMEDAID not "N") that
+// e02fmedaid has not stored in this walk is marked "N"; without a hold, every marked row is. The
+// walk's own rows keep their marks. Throws DbError when a row is refused.
+void unmarkunwrittenrows();
 
 inline const QString kPostingErrorEmployee = QStringLiteral("Posting Error Employee ");
 

@@ -31,6 +31,22 @@ Database& db() { return dm().ibquorin; }
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 
+// The pay-master rows held by the work row writer for the pass of one run, let go however the run
+// ends (a rolled-back run leaves nothing held that the database no longer stores).
+struct HeldWorkRows {
+    bool on = true;
+    HeldWorkRows() { holdpmasterrows(true); }
+    ~HeldWorkRows() { release(); }
+    void release()
+    {
+        if (on)
+            holdpmasterrows(false);
+        on = false;
+    }
+    HeldWorkRows(const HeldWorkRows&) = delete;
+    HeldWorkRows& operator=(const HeldWorkRows&) = delete;
+};
+
 // A work row the writer refused: it has said so already; the run is undone without a second word.
 struct PostingRefused {};
 
@@ -109,8 +125,10 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
     bool ok = false;
     try {
         RunTransaction run;
-        // Every mark of an earlier run goes: only what this run marks is printed.
-        db().exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid is distinct from 'N'"), {c.c2comp});
+        // The pass writes its rows through the work row writer alone: a row that holds the values
+        // of this run already (a report run again) is left as it is, and the marks of an earlier
+        // run are cleared after the pass on the rows it did not write, not on every row first.
+        HeldWorkRows held;
         db().exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0, p1count2 = 0, p1count3 = 0, p1total1 = 0, p1total2 = 0, "
                                  "p1btotal1 = 0, p1btotal2 = 0, p1amt1 = 0, p1amt2 = 0, p1amt3 = 0, p1amt4 = 0, p1amt5 = 0, p1amt6 = 0 "
                                  "where p1comp = ? and p1ppt <> '999'"),
@@ -143,6 +161,9 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
             if (!e02fmedaid())
                 throw PostingRefused{};
         }
+        // Only what this run marks is printed.
+        unmarkunwrittenrows();
+        held.release();
         e04updateppt();
         if (steps.finish)
             steps.finish();

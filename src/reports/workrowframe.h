@@ -2,15 +2,17 @@
 // The run of the current-period report screens that mark employees in the pay-master work rows.
 // A screen's run is a function of its options, so the month-end set runs it with no window:
 //
-//   1. One transaction (qv::RunTransaction): every work row of this company is marked not printed
-//      and the pay-point marks, counts and totals of QVPPT are cleared, so that an employee moved
-//      to another pay point, or no longer read, never prints again with an older run's figures.
+//   1. One transaction (qv::RunTransaction): the pay-point marks, counts and totals of QVPPT are
+//      cleared.
 //   2. The screen's `start` step (its own work tables), then every current employee of the
 //      company (or every employee of the tax year: FrameOptions::staffscope) (the absentee rule of `showabsent`) in number order: the work registers are
 //      cleared, the employee is loaded into m1number, m1name, m1first, m1ppt, the screen's
 //      `employee` step fills the registers and says whether he is printed; every employee read
-//      gets a work row under his pay point (reportworkrows.h), printed or not.
-//   3. The pay-point results (QVPPT), the screen's `finish` step, the commit. A failure anywhere
+//      gets a work row under his pay point (reportworkrows.h), printed or not. The pass holds the
+//      stored work rows (holdpmasterrows): a row holding the values already is not written again.
+//   3. Every other work row of the company is marked not printed, so that an employee moved to
+//      another pay point, or no longer read, never prints again with an older run's figures; then
+//      the pay-point results (QVPPT), the screen's `finish` step, the commit. A failure anywhere
 //      rolls all of it back and is reported once; the caller prints nothing.
 //
 // The work row writer runs with the options' report number (0: the default mapping), never with
@@ -47,7 +49,9 @@ struct FrameEmployee {
 
 struct FrameSteps {
     std::function<void()> start;                            // inside the run, before the pass
-    std::function<bool(const FrameEmployee&)> employee;     // fills the registers; true: printed
+    // Fills the registers; true: printed. It writes no work row (QVPMASTER) but through
+    // e02fmedaid, and none it undoes again (a savepoint rolled back): the pass holds the rows.
+    std::function<bool(const FrameEmployee&)> employee;
     std::function<void()> finish;                           // inside the run, after the pass
 };
 

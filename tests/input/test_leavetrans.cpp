@@ -224,14 +224,19 @@ TEST_F(LeaveTrans, AFailurePartWayKeepsTheWorkRowsAndRunsUnderEnquiryAccess)
     };
     const QString rows = workRows();
     const QString before = stored();
-    // The work row of the second employee cannot be written: the run stops, keeps nothing and
-    // prints nothing.
+    // The work row of the second employee cannot be written (he now has leave taken, so his row
+    // changes: a row holding the run's values already is not written again): the run stops, keeps
+    // nothing and prints nothing.
     exec(QStringLiteral("create exception lt_refused 'refused'"));
     commit();
     exec(QStringLiteral("create trigger lt_refuse for qvpmaster before insert or update as begin "
                         "if (new.p5number = '00002') then exception lt_refused; end"));
     commit();
     leave("ABC", 2024, 4, "LE", "T", "2024/04/09", -1, "Annual");
+    insertRow(QStringLiteral("QVLTRAN"), {{"L3COMP", QStringLiteral("ABC")}, {"L3NUMBER", QStringLiteral("00002")}, {"L3TAXYEAR", 2024},
+                                          {"L3PERIOD", 4}, {"L3LVETYPE", QStringLiteral("LE")}, {"L3TTYPE", QStringLiteral("T")},
+                                          {"L3FROM", QStringLiteral("2024/04/10")}, {"L3QTY", -1}, {"L3ACTYEAR", 2024},
+                                          {"L3TDESC", QStringLiteral("Annual")}, {"L3LDESC", QStringLiteral("LE")}});
     commit();
     const QString changed = stored();
     EXPECT_FALSE(leaveTransPreview(o, res));

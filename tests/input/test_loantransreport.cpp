@@ -270,11 +270,12 @@ TEST_F(LoanTransReport, AFailurePartWayKeepsTheWorkRowsAndRunsUnderEnquiryAccess
     };
     const QString before = workRows();
     const QStringList loans = stored();
-    // The work row of the third employee cannot be written: the run stops and keeps nothing.
+    // The work row of the second employee, marked before and not now, cannot be written (a row
+    // holding the run's values already is not written again): the run stops and keeps nothing.
     exec(QStringLiteral("create exception w77_refused 'refused'"));
     commit();
     exec(QStringLiteral("create trigger w77_refuse for qvpmaster before insert or update as begin "
-                        "if (new.p5number = '00003') then exception w77_refused; end"));
+                        "if (new.p5number = '00002') then exception w77_refused; end"));
     commit();
     LoanTransOptions o = options();
     o.fromperiod = o.toperiod = 3;   // would mark 00001 only

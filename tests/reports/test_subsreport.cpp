@@ -121,7 +121,9 @@ TEST_F(SubsReport, AFailurePartWayKeepsTheWorkRowsAndPrintsNothingUnderEnquiryAc
     dm().ibquorin.commit();
     auto& shown = dynamic_cast<ScriptedDialogs&>(dialogs());
     shown.clear();
-    o.toperiod = 2;   // would mark 1001 and 1003 with other totals
+    // Would mark 1001 alone with other totals: 1003's row changes, and is refused (a row holding
+    // the run's values already is not written again).
+    o.fromperiod = o.toperiod = 2;
     EXPECT_FALSE(subscriptionsPreview(o, r));
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(shown.texts().size(), 1) << shown.texts().join('\n').toStdString();

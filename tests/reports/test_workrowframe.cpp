@@ -222,6 +222,40 @@ TEST_F(WorkRowFrame, AFailurePartWayKeepsNothingAndIsReportedOnce)
     EXPECT_EQ(dialogs_->last(), kWorkRowsFailed + QStringLiteral("disk full"));
 }
 
+TEST_F(WorkRowFrame, ARunAgainWritesOnlyTheRowsThatChangeAndAFailedRunLeavesNothingHeld)
+{
+    FrameCounts n;
+    ASSERT_TRUE(runWorkRows(allPoints(), everyone(), n));
+    const QString pmaster = snapshot(QStringLiteral("qvpmaster"), QStringLiteral("p5comp, p5ppt, p5number"));
+    // Every work row of the company is refused from now on but those with 20 of other employees
+    // than 1003: a run with the same figures stores nothing anew and succeeds, with the same rows.
+    exec(QStringLiteral("create exception wrf_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger wrf_refuse for qvpmaster before update as begin "
+                        "if (new.p5comp = 'ABC' and (new.p6total1 <> 20 or new.p5number = '1003')) then exception wrf_refused; end"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(runWorkRows(allPoints(), everyone(), n));
+    EXPECT_EQ(n.marked, 3);
+    EXPECT_EQ(snapshot(QStringLiteral("qvpmaster"), QStringLiteral("p5comp, p5ppt, p5number")), pmaster);
+    EXPECT_TRUE(dialogs_->entries().empty());
+    // Other figures: 1001 and 1002 are written, 1003 is refused: the run keeps nothing.
+    FrameSteps twenty;
+    twenty.employee = [](const FrameEmployee&) {
+        vars().repamt1 = 20;
+        return true;
+    };
+    EXPECT_FALSE(runWorkRows(allPoints(), twenty, n));
+    EXPECT_EQ(snapshot(QStringLiteral("qvpmaster"), QStringLiteral("p5comp, p5ppt, p5number")), pmaster);
+    exec(QStringLiteral("drop trigger wrf_refuse"));
+    exec(QStringLiteral("drop exception wrf_refused"));
+    dm().ibquorin.commit();
+    // 1001 and 1002 were written by the failed run before it was undone: the next run writes them
+    // again.
+    ASSERT_TRUE(runWorkRows(allPoints(), twenty, n));
+    EXPECT_EQ(scalar(QStringLiteral("select list(cast(p6total1 as integer)) from (select p6total1 from qvpmaster where p5comp = 'ABC' order by p5number)")).toString(),
+              QStringLiteral("20,20,20"));
+}
+
 TEST_F(WorkRowFrame, LayoutPrintsEachMarkedPayPointWithItsCountAndTotals)
 {
     FrameSteps s;
