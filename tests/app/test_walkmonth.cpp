@@ -222,8 +222,7 @@ void Walk::run()
     answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
     driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
                 [](QWidget* w) { child<QPushButton>(w, "btngen")->click(); });
-    // The run log's payroll summary is not in this build yet: it says so; the log backup is made.
-    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    // The run log's payroll summary is written without a question; the log backup is made.
     answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
     // The Backup screen: the folder it proposes is taken (a double-click on it) and zipped.
     driver.then("backup screen", [](QWidget* w) { return named(w, "qvbacke"); },
