@@ -58,7 +58,7 @@ struct Named {
 // 152, a fund's own pension report, has no name here.
 const Named kStdReports[] = {
     {2, "Payroll Summary", "Summary"},
-    {5, "YTD Specific Allowance", "Spec Allow"},
+    {5, "YTD Specific Allowance", "Specific Allow"},
     {9, "Construction Union", "Union Con"},
     {10, "Alternative Pay Summary", "Alt Summary"},
     {13, "NEC Construction", "NEC Con"},

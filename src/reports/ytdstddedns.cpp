@@ -1,5 +1,7 @@
 #include "reports/ytdstddedns.h"
 
+#include "reports/reportcatalogues.h"
+
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
@@ -30,34 +32,12 @@ double cents(long double x) { return double(b10cents(x)); }
 
 StdReportName h36stdnames(int reportno)
 {
-    struct Entry {
-        int no;
-        const char* name;
-        const char* title;
-    };
-    static const Entry kNames[] = {
-        {2, "Payroll Summary", "Summary"},
-        {5, "YTD Specific Allowance", "Spec Allow"},
-        {9, "Construction Union", "Union Con"},
-        {10, "Alternative Pay Summary", "Alt Summary"},
-        {68, "Zimra Return", "Zimra Return"},
-        {83, "US$ Medical Aid", "US$ Medaid"},
-        {86, "Funeral", "Funeral"},
-        {88, "2nd Pension", "Pension2"},
-        {90, "Pension", "Pension"},
-        {91, "NSSA P4", "NSSA p4"},
-        {92, "NEC", "NEC"},
-        {93, "Medical Aid", "Medaid"},
-        {94, "Union", "Union"},
-        {96, "Short Time", "Shorttime"},
-        {101, "Export PAYE Calculations", "PAYE Calc"},
-        {151, "NSSA Shortfalls", "NSSA Short"},
-        {152, "Pension Fund Contributions", "Pension Fund"},
-    };
-    for (const Entry& e : kNames)
-        if (e.no == reportno)
-            return {QString::fromLatin1(e.name), QString::fromLatin1(e.title)};
-    return {QString(), QStringLiteral("Quorin")};
+    // the pension fund's contributions file has no entry in the catalogue; the screen names it
+    if (reportno == 152) return {QStringLiteral("Pension Fund Contributions"), QStringLiteral("Pension Fund")};
+    h36stdnames();
+    const ReportCatalogues& c = reportCatalogues();
+    if (reportno < 1 || std::size_t(reportno) >= c.stddednreportnames.size()) return {QString(), QStringLiteral("Quorin")};
+    return {c.stddednreportnames[std::size_t(reportno)], c.stddednreportfiles[std::size_t(reportno)]};
 }
 
 // ---- routes -----------------------------------------------------------------------------------

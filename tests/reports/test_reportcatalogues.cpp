@@ -115,7 +115,7 @@ TEST(ReportCatalogues, StandardDeductionReports)
         int no;
         const char *name, *file;
     } cases[] = {
-        {2, "Payroll Summary", "Summary"},   {5, "YTD Specific Allowance", "Spec Allow"},
+        {2, "Payroll Summary", "Summary"},   {5, "YTD Specific Allowance", "Specific Allow"},
         {9, "Construction Union", "Union Con"}, {13, "NEC Construction", "NEC Con"},
         {59, "Composite Report", "Composite"}, {83, "US$ Medical Aid", "US$ Medaid"},
         {91, "NSSA P4", "NSSA p4"},          {96, "Short Time", "Shorttime"},
