@@ -26,7 +26,8 @@ extern const Action kStepsFrom331[];
 extern const int kStepsFrom331Count;
 
 // 836 is the last step of the established chain; the steps after it are our own (837: room for
-// hashed passwords; 838: the bank-transfer table keyed by currency).
-constexpr int kCurrentVersion = 843;
+// hashed passwords; 838: the bank-transfer table keyed by currency; 844: no single-precision
+// column left).
+constexpr int kCurrentVersion = 844;
 
 } // namespace qv::upgrade

@@ -1824,7 +1824,14 @@ extern const Action kStepsFrom331[] = {
     // conversion repair refuses to divide them a second time).
     {843, Store, "", 843},
     {843, Sql, "ALTER TABLE QVQUEST ADD Q1USDCONVERTED VARCHAR(1)", 0},
-    {843, Call, "FinishUpgrade", 0},
+    // 844: every single-precision column becomes double precision. The established tables kept
+    // amounts such as the work-row and pay-point totals, the history's gross and net and the
+    // allowance slots in FLOAT, which holds seven digits: 150,050.01 read back 150,050.02.
+    // What the columns hold is kept (it was already rounded); what is written from now on keeps
+    // its cents.
+    {844, Store, "", 844},
+    {844, Call, "WidenSinglePrecision", 0},
+    {844, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 
@@ -1871,6 +1878,27 @@ void KeyTransferByCurrency(Tqvdbversion& v)
     v.ExecDirect(QStringLiteral("ALTER TABLE QVBTRANSFER ADD PRIMARY KEY (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NST)"));
 }
 
+// Step 844: each FLOAT column of the company's own tables is altered to DOUBLE PRECISION (the
+// server keeps the values, indexes and views). The names come from the system tables and are
+// passed quoted.
+void WidenSinglePrecision(Tqvdbversion& v)
+{
+    Database& db = v.db();
+    if (!db.isOpen()) db.open();
+    QList<QPair<QString, QString>> columns;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+                                             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                                             "WHERE F.RDB$FIELD_TYPE = 10 AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+                                             "AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, 2"));
+        while (q.next()) columns.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    }
+    const auto quoted = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    for (const auto& [table, column] : columns)
+        v.ExecDirect(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE DOUBLE PRECISION").arg(quoted(table), quoted(column)));
+}
+
 } // namespace
 
 // The routines these steps call besides the shared ones.
@@ -1879,6 +1907,7 @@ extern const RoutineEntry kRoutinesFrom331[] = {
     {"ReadCompanyNec", &ReadCompanyNec},
     {"CheckXytdTables", &CheckXytdTables},
     {"KeyTransferByCurrency", &KeyTransferByCurrency},
+    {"WidenSinglePrecision", &WidenSinglePrecision},
 };
 extern const int kRoutinesFrom331Count = int(sizeof(kRoutinesFrom331) / sizeof(kRoutinesFrom331[0]));
 

@@ -68,7 +68,7 @@ QHash<QString, OvertimeInput> readInputs(const OvertimeCodes& codes, bool earnLi
         in.shortAmount = q.value(7).toDouble();
         in.shortQty = q.value(8).toDouble();
         in.usdShortAmount = q.value(9).toDouble();
-        // The slots are single precision: their amounts are the cents the pay run paid.
+        // The slots' amounts are read as the cents the pay run paid.
         in.qty[0] = q.value(10).toDouble();
         in.amt[0] = cents(q.value(11).toDouble());
         in.qty[1] = q.value(12).toDouble();
@@ -147,8 +147,8 @@ std::unique_ptr<rep::MemoryRows> readRows(const QStringList& fields, const QStri
             if (i < firstNumber)
                 row << q.value(i).toString().trimmed();
             else
-                // Several work-row columns are single precision: each figure is printed, and
-                // summed, as the cents it was written with.
+                // Each figure is printed, and summed, as the cents it was written with
+                // (databases before upgrade 844 held some of these columns in single precision).
                 row << cents(q.value(i).toDouble());
         }
         rows->append(std::move(row));
@@ -404,7 +404,7 @@ OvertimeFigures overtimeFigures(const OvertimeInput& in, const OvertimeUnits& u,
             f.netTime = in.days + overtime - toNormalTime(in.shortQty, u.stimehd, u);
         }
     }
-    // The quantities are stored as single-precision figures: 0.01 reads as 0.0099999998.
+    // The quantities were stored as single-precision figures before upgrade 844: 0.01 read as 0.0099999998.
     f.printed = justOvertime ? std::abs(f.overtimeTotal) >= 0.01 - 1e-6 : std::llround(f.netTime * 100) != 0;
     return f;
 }
@@ -453,8 +453,8 @@ bool overtimeRun(const OvertimeOptions& o, FrameCounts& out, Progress* progress)
         SharedVars& v = vars();
         v.repamt1 = f.netAmount;
         v.repamt2 = f.netTime;
-        // P6TOTAL1 is single precision, short of the cents above 131,072: the net amount printed
-        // is kept beside it in a double column.
+        // The net amount printed is kept beside P6TOTAL1 in a column of its own (P6TOTAL1 was
+        // single precision before upgrade 844).
         v.repamt9 = f.netAmount;
         if (four) {
             // "Otime 3" and "Otime 4": the quantities and amounts of the further codes.
@@ -660,7 +660,7 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
     };
     steps.finish = [&] {
         // The US$ short time and the short-time quantity beside the salary and short-time pairs,
-        // and the net amount to the cent (P6TOTAL1 is single precision).
+        // and the net amount to the cent.
         for (const Pair& p : pairs)
             db().exec(QStringLiteral("update qvpmaster set p5amt11 = ?, p5amt12 = ?, p5amt13 = ? where p5comp = ? and p5ppt = ? and p5number = ?"),
                       {cents(p.usdShort), cents(p.shortQty), cents(p.net), c.c2comp, p.ppt, p.number});

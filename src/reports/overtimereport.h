@@ -91,8 +91,7 @@ void overtimeFileName(int reportno, bool justOvertime);
 bool overtimeRun(const OvertimeOptions& o, FrameCounts& out, Progress* progress = nullptr);
 // Marked rows within the ranges: p5ppt, p1desc, p5number, p5name, p5fullname, m1days, m3salary,
 // m3nstsal, p3otimeq1, p3otime1, p3otimeq2, p3otime2, m3stqty, m3stime, m3nststamt, p6btotal1,
-// p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt3, p5amt9 (the net amount to the cent: P6TOTAL1
-// is single precision).
+// p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt3, p5amt9 (the net amount to the cent).
 std::unique_ptr<rep::MemoryRows> overtimeRows(const FrameOptions& ranges);
 // QuickRep1/QuickRep5 (report 1 printed, one or two currencies), QuickRep3 (report 2 printed),
 // QuickRep2/QuickRep6 (report 1 file), QuickRep4 (report 2 file).

@@ -256,7 +256,8 @@ TEST(UpgradeChain, BringsTheOldLayoutOfTheFirstTablesToTheSchemaWithTheTypesOfTh
                 wrong << table + QLatin1Char('.') + column + QStringLiteral(" missing");
                 continue;
             }
-            const QString want = added.value(table).value(column);
+            QString want = added.value(table).value(column);
+            if (want == QLatin1String("FLOAT")) want = QStringLiteral("DOUBLE PRECISION");   // widened at 844
             if (!want.isEmpty() && QString::fromLatin1(c.type) != QLatin1String("floating") && have != want)
                 wrong << QStringLiteral("%1.%2 is %3, the chain adds %4").arg(table, column, have, want);
         }

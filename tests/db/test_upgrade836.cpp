@@ -374,5 +374,40 @@ TEST_F(Upgrade836, Step842KeepsTheHistoryPayeOnTheLocalSide)
     }
 }
 
+// Our step 844 turns the single-precision columns into double precision: the totals of QVPPT as
+// they were at 843 keep what they hold, and a pay-point total above 131,072 keeps its cents.
+TEST_F(Upgrade836, Step844KeepsTheCentsOfLargeAmounts)
+{
+    qvtest::TempDatabase old(QStringLiteral("v843ppt"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    old.exec(QStringLiteral("DROP TABLE QVPPT"));
+    db.commit();
+    QString create = qv::schema::createTableSql(qv::schema::table(QStringLiteral("QVPPT")));
+    for (const char* c : {"P1TOTAL1", "P1TOTAL2"}) {
+        const QString col = QString::fromLatin1(c);
+        ASSERT_TRUE(create.contains(col + QStringLiteral(" DOUBLE PRECISION")));
+        create.replace(col + QStringLiteral(" DOUBLE PRECISION"), col + QStringLiteral(" FLOAT"));
+    }
+    old.exec(create);
+    db.commit();
+    old.exec(QStringLiteral("INSERT INTO QVPPT (P1COMP, P1PPT, P1TOTAL1, P1TOTAL2) VALUES ('ABC', '  1', 150050.01, 12.5)"));
+    db.commit();
+    // As it was: single precision, a cent off.
+    EXPECT_NE(qRound64(db.scalar(QStringLiteral("SELECT P1TOTAL1 FROM QVPPT")).toDouble() * 100), 15005001);
+    qv::storeSchemaVersion(db, 843);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT P1TOTAL2 FROM QVPPT")).toDouble(), 12.5);
+    db.exec(QStringLiteral("UPDATE QVPPT SET P1TOTAL1 = ?"), {150050.01});
+    db.commit();
+    EXPECT_EQ(qRound64(db.scalar(QStringLiteral("SELECT P1TOTAL1 FROM QVPPT")).toDouble() * 100), 15005001);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                       "WHERE F.RDB$FIELD_TYPE = 10 AND COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0")).toInt(), 0);
+}
+
 } // namespace
 
