@@ -387,11 +387,15 @@ void nstReadPeriodFacts(int year, NstPeriods& p)
         p.rel[size_t(period)] = c.value(1).toString().trimmed();
         p.pdaysleft[size_t(period)] = c.value(2).toInt();
     }
-    QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select c3period, c3currency from qvcodates where c3comp = ? and c3year = ?"), {comp, year});
+    p.rate.fill(0);
+    QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select c3period, c3currency, c3crossrate from qvcodates where c3comp = ? and c3year = ?"),
+                                     {comp, year});
     while (d.next()) {
         const int period = d.value(0).toInt();
-        if (inPeriods(period))
-            p.currency[size_t(period)] = d.value(1).toString().trimmed();
+        if (!inPeriods(period))
+            continue;
+        p.currency[size_t(period)] = d.value(1).toString().trimmed();
+        p.rate[size_t(period)] = d.value(2).toDouble();
     }
 }
 

@@ -99,8 +99,9 @@ NstTotals nstWork(std::vector<NstRow>& rows, const NstPeriods& p, const NstOptio
 // The employee's QVTRAN rows of the year (one semester when `semester` is 1 or 2) in period order,
 // current company, one bound statement; the looked-up period facts from `p`.
 std::vector<NstRow> nstReadRows(const QString& number, int year, int semester, const NstPeriods& p);
-// The release, pay days left and currency letter of every period of the year, one grouped read
-// each of the company rows and the calendar (current company).
+// The release, pay days left, currency letter and cross rate (as the calendar holds it: a period
+// without a calendar row has none) of every period of the year, one grouped read each of the
+// company rows and the calendar (current company).
 void nstReadPeriodFacts(int year, NstPeriods& p);
 
 // ---- rows for the grids and prints ----
