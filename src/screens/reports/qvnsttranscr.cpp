@@ -210,6 +210,7 @@ void Tqvnsttran::buildScreen()
     const int row = 1 + (i + 2) / 3;
     lblsem = new QLabel(QStringLiteral("Semester"), this);
     cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), kAll});
+    cmbsem->setCurrentText(kAll);   // every semester until one is chosen
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dblpname = makeCombo(this, "dblpname", {});
     dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
