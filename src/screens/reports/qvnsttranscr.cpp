@@ -564,7 +564,9 @@ void Tqvnsttran::prepare()
     o.q1flag91 = c.q1flag91.isEmpty() ? QStringLiteral("Y") : c.q1flag91;
     o.q1flag93 = c.q1flag93.isEmpty() ? QStringLiteral("N") : c.q1flag93;
     totals_ = nstWork(rows_, periods_, o);
-    n544lastrepno(0);
+    // The last report number of the settings row reads 0 after the enquiry's work (written once).
+    if (c.q1lastrepno != 0)
+        n544lastrepno(0);
     QStringList periods;
     for (int p : totals_.norate)
         periods << QString::number(p);
