@@ -350,6 +350,51 @@ TEST_F(NstTranEnquiry, TheFileNameOfASecondSemesterSplitView)
     EXPECT_TRUE(name.startsWith(QStringLiteral("ABC B YTD Trans Sem2Both All SplitSU-00010 Moyo00010-"))) << name.toStdString();
 }
 
+TEST_F(NstTranEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithThePassTotals)
+{
+    // a ZWG company: one year's rows with rounding and benefits
+    for (const auto& [period, roundall, ben] : {std::tuple{1, 1.25, 10.0}, {2, 0.5, 5.0}})
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1ben, t1net, "
+                           "t1paye, t1roundall) values ('ABC', '00010', 2025, ?, '28/01/2025', 1000, 1000, 1000, ?, 900, 100, ?)"),
+            {period, ben, roundall});
+    QStringList pdf;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf = lastPdf();
+    });
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Summarised Transaction Enquiry"))) << pdf.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("YTD Rounding Up ZWG 1.75"))) << pdf.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(pdf, QStringLiteral("US$ 0.00"))) << "no US$ rounding line without US$ rounding";
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Total Benefits 15.00")));
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none here)";
+}
+
+TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
+{
+    twoCurrency2024();
+    row("00010", 1, 2498724.20, 249872.42, 100);
+    row("00010", 2, 2500, 250, 100);
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal, t1rtsalary) "
+                       "values ('ABC', '00010', 2023, 5, '28/05/2023', 777, 777)"));
+    ctx().accesslevel = QStringLiteral("E");
+    ctx().c3zigrate = 13.56;
+    const QStringList before = history();
+    QString other;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        EXPECT_EQ(t->rows().size(), 2u);
+        dialogs->answer(qv::Answer::Yes);
+        EXPECT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        t->changeYear(2023);
+        other = QString::number(t->rows().size()) + QLatin1Char(':') + (t->rows().empty() ? QString() : QString::number(t->rows()[0].amt[1]));
+    });
+    EXPECT_EQ(other, QStringLiteral("1:777")) << "another year: its own rows, nothing converted";
+    EXPECT_DOUBLE_EQ(ctx().c3zigrate, 13.56) << "the context's ZiG rate stays as loaded";
+    EXPECT_EQ(history(), before);
+}
+
 TEST_F(NstTranEnquiry, PrintingWithNoEmployeeShownPrintsNothing)
 {
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00010', 2025, 1, '28/01/2025', 1000)"));

@@ -3,6 +3,7 @@
 // mode-"C" row, the US$ equivalents, the report totals against sums by hand, and a period without
 // a cross rate; then the bound read of one employee's rows from a company database.
 #include "reports/nsttranwork.h"
+#include "reports/nsttranprint.h"
 
 #include "common/amounts.h"
 #include "common/companytest.h"
@@ -398,6 +399,39 @@ TEST(NstTranWork, RowFieldsReadByTheirTableNames)
     EXPECT_FALSE(nstField(r, QStringLiteral("nosuch")).isValid());
     const auto sheet = nstSpreadsheetRows({r}, {QStringLiteral("t1amt10"), QStringLiteral("t1amt14")});
     EXPECT_DOUBLE_EQ(sheet->at(0, QStringLiteral("t1amt10")).toDouble(), 3.25) << "the spreadsheet's equivalent column";
+}
+
+TEST(NstTranWork, ThePrintsSummaryShowsTheLinesWhoseTotalsApply)
+{
+    NstTotals t;
+    auto texts = [&](bool converted) {
+        QStringList out;
+        for (const NstSummaryLine& l : nstSummaryLines(t, converted))
+            out << l.text();
+        return out;
+    };
+    EXPECT_TRUE(texts(false).isEmpty()) << "no totals, no lines";
+    t.usdamounts = true;
+    t.zwgamounts = true;
+    t.nstgrossben = 102;
+    t.nstpaye = 10;
+    t.convusdgross = 50.5;
+    t.convusdpaye = 5;
+    t.zwggrossben = 2040;
+    t.zwgpaye = 200;
+    t.ytdroundall = 1.5;
+    t.usdgrossben = 300;
+    t.equivgross = 60;
+    t.ytduroundall = 0.25;
+    t.norate = {3, 4};
+    EXPECT_EQ(texts(false), (QStringList{"Both Gross + Ben Both PAYE", "Actual US$ 102.00 10.00",
+                                         "Total US$ Total US$ Gross 152.50 Total US$ PAYE 15.00",
+                                         "Equivalent US$ Total ZWG Gross 2,040.00 Total ZWG PAYE 200.00",
+                                         "Total ZWG Equiv US$ Gross 50.50 EquivUS$ PAYE 5.00", "YTD Rounding Up 1.50",
+                                         "US$ YTD Rounding Amt 0.25", "No Cross Rate Not converted: period 3, 4"}));
+    const QStringList converted = texts(true);
+    EXPECT_TRUE(converted.contains(QStringLiteral("YTD Rounding Up 1.50 Z$ Gross - Round 58.50")));
+    EXPECT_TRUE(converted.contains(QStringLiteral("US$ YTD Rounding Amt 0.25 US$ Gross - Round 299.75")));
 }
 
 class NstTranRead : public qvtest::CompanyTest {};

@@ -805,6 +805,10 @@ bool Tqvnsttran::print(const QString& mode)
         rep::Layout& l = *form.QuickRep1;
         const NstTotals& t = totals_;
         const QString m = QStringLiteral("###,##0.00");
+        // The rounding line: "US$ " and "ZWG " amounts after its caption, each only when not 0.
+        l.element(QStringLiteral("qrscap1")).enabled = t.ytduroundall != 0 || t.ytdroundall != 0;
+        l.element(QStringLiteral("qrscap2")).enabled = false;
+        l.element(QStringLiteral("qrscap3")).enabled = false;
         l.element(QStringLiteral("qrsval2")).caption = QStringLiteral("US$ ") + formatFloat(t.ytduroundall, m);
         l.element(QStringLiteral("qrsval2")).enabled = t.ytduroundall != 0;
         l.element(QStringLiteral("qrsval3")).caption = QStringLiteral("ZWG ") + formatFloat(t.ytdroundall, m);
