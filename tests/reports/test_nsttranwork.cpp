@@ -350,6 +350,33 @@ TEST(NstTranWork, TheTotalsAreTheSumsOfTheirRows)
     }
 }
 
+TEST(NstTranWork, BeforeTwentyTwentyTwoAndInModeNTheZwgPartIsTheTotalLessTheUsPart)
+{
+    for (const auto& [year, mode] : {std::pair{2021, "E"}, {2025, "N"}}) {
+        SCOPED_TRACE(year);
+        NstPeriods p = periods({{1, mode, 20}});
+        p.usdpaye[1] = QStringLiteral("Y");
+        NstRow r;
+        r.period = 1;
+        r.zimorusd = QStringLiteral("U");
+        r.gross = 2200;
+        r.ben = 30;
+        r.paye = 330;
+        r.nstgross = 40;
+        r.nstben = 2;
+        r.nstpaye = 6;
+        r.rtgross = 2000;
+        r.rtpaye = 300;
+        std::vector<NstRow> rows{r};
+        NstOptions o = options(kNstSummarised, year);
+        o.q1flag91 = QStringLiteral("N");
+        o.q1flag93 = QStringLiteral("Y");
+        const NstTotals t = nstWork(rows, p, o);
+        EXPECT_DOUBLE_EQ(double(t.convusdgross), cents((2200.0L - 40 + 30 - 2) / 20));
+        EXPECT_DOUBLE_EQ(double(t.convusdpaye), cents((330.0L - 6) / 20)) << "the ZWG PAYE: PAYE less the US$ PAYE";
+    }
+}
+
 TEST(NstTranWork, APeriodWithoutACrossRateIsNotConvertedAndIsNamed)
 {
     for (double rate : {0.0, -5.0}) {

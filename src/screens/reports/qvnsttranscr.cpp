@@ -223,6 +223,7 @@ void Tqvnsttran::buildScreen()
     top->addLayout(g);
     edtscryear->installEventFilter(this);
     cmbsem->installEventFilter(this);
+    cmbsort->installEventFilter(this);
     edtempno->installEventFilter(this);
 
     auto* nav = new QHBoxLayout;
@@ -337,6 +338,11 @@ bool Tqvnsttran::eventFilter(QObject* watched, QEvent* event)
         loading_ = true;
         edtempno->clear();
         loading_ = false;
+    }
+    if (watched == cmbsort && event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click steps the sort on: "Number", "Surname", "First Name".
+        cmbsort->setCurrentIndex((cmbsort->currentIndex() + 1) % cmbsort->count());
+        return true;
     }
     if (watched == cmbsem && event->type() == QEvent::MouseButtonDblClick) {
         cmbsem->setCurrentText(semesterOnDoubleClick(cmbsem->currentText()));
