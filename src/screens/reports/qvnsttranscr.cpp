@@ -408,7 +408,8 @@ void Tqvnsttran::FormActivate()
         showEmployee(first);
     else
         choosegrid();
-    bringToFront(true);
+    // The summarised view's two-currency grid starts in front; the other views' behind the list.
+    bringToFront(view_ == kNstSummarised);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -781,7 +782,6 @@ bool Tqvnsttran::print(const QString& mode)
     c.printmode = mode;
     c.holdoutput = QStringLiteral("N");
     c.callmode = QStringLiteral("P");
-    c.p7flag84 = QStringLiteral("Z");
     repvars().headingmode = QStringLiteral("Z");
     c.m1number = shown_;
     a80readmaster();
