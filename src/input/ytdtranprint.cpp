@@ -386,10 +386,13 @@ TranPrintsForm::TranPrintsForm() : LayoutForm(QStringLiteral("Tqvqmtran"))
     QuickRep6 = buildLayout({QStringLiteral("QuickRep6"), QStringLiteral("NSSA Transaction Enquiry"), true, true}, nssaArchivedCols());
     QuickRep7 = buildLayout({QStringLiteral("QuickRep7"), QStringLiteral("Pension / Union Transaction Enquiry"), true}, pensionWorkCols());
     // the rate columns as rates
-    for (const rep::LayoutPtr& l : {QuickRep5, QuickRep7}) {
+    const std::pair<rep::LayoutPtr, size_t> rates[] = {{QuickRep5, nssaWorkCols().size()}, {QuickRep7, pensionWorkCols().size()}};
+    for (const auto& [l, last] : rates) {
         rep::Element& rate = l->element(QStringLiteral("qrdrate"));
         rate.mask = kRate;
         rate.right();
+        l->element(QStringLiteral("qrh%1a").arg(last)).right();
+        l->element(QStringLiteral("qrh%1b").arg(last)).right();
     }
 }
 

@@ -59,8 +59,8 @@ std::vector<Col> columns(bool converted)
         {"qrdnstgross", "US$ Gross", "+ Ben", nullptr, 38, kWhole, sumOf({"t1nstgross", "t1nstben"})},
         {"qrdnstpaye", "US$", "PAYE", "t1nstpaye", 36, kTwo},
         {"qrdnstnet", "US$", "Net", "t1nstnet", 36, kWhole},
-        {"qrdbothgross", "Total US$", "+ ZWG Gross", nullptr, 42, kUpToTwo, sumOf({"t1nstgross", "t1nstben", "t1amt14"})},
-        {"qrdbothpaye", "Total US$", "+ ZWG PAYE", nullptr, 40, kUpToTwo, sumOf({"t1nstpaye", "t1amt15"})},
+        {"qrdbothgross", "Total US$", "+ ZWG Gross", nullptr, 52, kUpToTwo, sumOf({"t1nstgross", "t1nstben", "t1amt14"})},
+        {"qrdbothpaye", "Total US$", "+ ZWG PAYE", nullptr, 50, kUpToTwo, sumOf({"t1nstpaye", "t1amt15"})},
     };
     if (converted) {
         cols.push_back({"qrdzsalary", "ZWG", "Salary", "t1amt1", 44, kWhole});
@@ -76,8 +76,8 @@ std::vector<Col> columns(bool converted)
         cols.push_back({"qrdznet", "ZWG", "Net", "t1rtnet", 44, kWhole});
     }
     cols.push_back({"qrdrate", "Cross-", "Rate", "t1amt13", 40, kRate, {}, false});
-    cols.push_back({"qrdequivgross", "Z$ Equiv", "US$ Gross", "t1amt14", 40, kUpToTwo});
-    cols.push_back({"qrdequivpaye", "Z$ Equiv", "US$ PAYE", "t1amt15", 40, kUpToTwo});
+    cols.push_back({"qrdequivgross", "Z$ Equiv", "US$ Gross", "t1amt14", 44, kUpToTwo});
+    cols.push_back({"qrdequivpaye", "Z$ Equiv", "US$ PAYE", "t1amt15", 44, kUpToTwo});
     return cols;
 }
 

@@ -43,7 +43,8 @@ protected:
         qv::installNstTranScreen();
     }
 
-    // A company paying in both currencies in 2024: period 1 paid in ZWL, periods 2 and 3 in ZiG.
+    // A company paying in both currencies in 2024: period 1 paid in ZWL (its rate ZWL per US$),
+    // periods 2 and 3 in ZiG (period 3 without a rate).
     void twoCurrency2024()
     {
         sql(QStringLiteral("update qvcompany set c2taxyear = 2024, c2period = 4, c2paydate = '30/04/2024' where c2comp = 'ABC'"));
@@ -62,7 +63,7 @@ protected:
                                    "values (?, '999', 2024, ?, 2024, 'E', ?, ?)"),
                     {QString::fromLatin1(comp), p, p == 1 ? QStringLiteral("N") : QStringLiteral("Y"), QStringLiteral("R%1").arg(p)});
             sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, ?, ?, 'E', ?)"),
-                {p, QStringLiteral("28/0%1/2024").arg(p), p == 3 ? 0.0 : 25.0});
+                {p, QStringLiteral("28/0%1/2024").arg(p), p == 3 ? 0.0 : p == 1 ? 62468.105 : 25.0});
         }
     }
 
@@ -216,7 +217,7 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     row("00010", 2, 2500, 250, 100);               // paid in ZiG
     row("00010", 3, 1000, 100, 50, "2");           // no cross rate
     const QStringList before = history();
-    QString grid, salary1, salary2, rate2, equiv2, front, norate;
+    QString grid, salary1, salary2, rate2, equiv2, equiv1, front, norate;
     bool semStored = false;
     openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
         auto* t = enquiry(d);
@@ -227,6 +228,7 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
         ASSERT_EQ(t->rows().size(), 3u);
         rate2 = QString::number(t->rows()[1].amt[13]);
         equiv2 = QString::number(t->rows()[1].amt[15]);
+        equiv1 = QString::number(t->rows()[0].amt[14]);
         front = w<QPushButton>(d, "btnfront")->text();
         norate = w<QLabel>(d, "lblnorate")->isHidden() ? QString() : w<QLabel>(d, "lblnorate")->text();
         w<QPushButton>(d, "btnfront")->click();
@@ -239,6 +241,7 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     EXPECT_EQ(salary2, QStringLiteral("2,500.00")) << "a ZiG period's salary as stored";
     EXPECT_EQ(rate2, QStringLiteral("25"));
     EXPECT_EQ(equiv2, QStringLiteral("10")) << "ZWG PAYE 250 at 25";
+    EXPECT_EQ(equiv1, QStringLiteral("40")) << "the ZWL gross at the ZWL period's own rate";
     EXPECT_EQ(front, QStringLiteral("Send Grid to Back"));
     EXPECT_EQ(norate, QStringLiteral("No cross rate for period 3: not converted"));
     EXPECT_TRUE(semStored) << "one semester: the stored split";
