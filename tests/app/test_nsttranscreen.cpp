@@ -218,7 +218,7 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     row("00010", 3, 1000, 100, 50, "2");           // no cross rate
     const QStringList before = history();
     QString grid, salary1, salary2, rate2, equiv2, equiv1, front, norate;
-    bool semStored = false;
+    bool semStored = false, semConverted = false;
     openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
         auto* t = enquiry(d);
         EXPECT_TRUE(t->combined2024());
@@ -233,8 +233,13 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
         norate = w<QLabel>(d, "lblnorate")->isHidden() ? QString() : w<QLabel>(d, "lblnorate")->text();
         w<QPushButton>(d, "btnfront")->click();
         EXPECT_EQ(w<QPushButton>(d, "btnfront")->text(), QStringLiteral("Bring Grid to Front"));
+        // a semester holding the ZWL period: still converted, the ZWG column summed in ZWG
         c(d, "cmbsem")->setCurrentText(QStringLiteral("1"));
-        semStored = t->shownGrid() == QLatin1String("dbgnsttran") && !t->combined2024() && t->rows().size() == 2;
+        semConverted = t->shownGrid() == QLatin1String("dbgconvtran") && t->combined2024() && t->rows().size() == 2 &&
+                       t->totals().totgrossben == 1000 + 2500;
+        // a semester of ZiG periods only: the stored split
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
+        semStored = t->shownGrid() == QLatin1String("dbgnsttran") && !t->combined2024() && t->rows().size() == 1;
     });
     EXPECT_EQ(grid, QStringLiteral("dbgconvtran"));
     EXPECT_EQ(salary1, QStringLiteral("1,000.00")) << "ZWL salary divided by 2498.7242";
@@ -244,7 +249,8 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     EXPECT_EQ(equiv1, QStringLiteral("40")) << "the ZWL gross at the ZWL period's own rate";
     EXPECT_EQ(front, QStringLiteral("Send Grid to Back"));
     EXPECT_EQ(norate, QStringLiteral("No cross rate for period 3: not converted"));
-    EXPECT_TRUE(semStored) << "one semester: the stored split";
+    EXPECT_TRUE(semConverted) << "semester 1 with a ZWL period: converted";
+    EXPECT_TRUE(semStored) << "semester 2: the stored split";
     EXPECT_EQ(history(), before) << "browsing changes no stored row";
 }
 

@@ -556,6 +556,12 @@ void Tqvnsttran::prepare()
     const int semester = c.semesterchoice == QLatin1String("Y") && c.twosem ? c.semester : 0;
     rows_ = nstReadRows(shown_, c.viewyear, semester, periods_);
     archivedonly_ = rows_.empty() && anyXtranRows(TranSelection{shown_, c.viewyear, 0});
+    // ZWL and ZWG amounts are never shown or summed side by side: a selection with a row paid in
+    // ZWL shows its ZWG columns converted, as the whole year does.
+    if (c.viewyear == 2024 && !combined_)
+        for (const NstRow& r : rows_)
+            if (nstZwlRow(periods_, r.period))
+                combined_ = true;
     // The employee's US$ tax periods.
     if (view_ == kNstSummarised || view_ == kNstMedAid) {
         b31anyusd();
