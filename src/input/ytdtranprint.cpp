@@ -355,9 +355,17 @@ TranEnquiryForm::TranEnquiryForm() : LayoutForm(QStringLiteral("Tqvqtran"))
     sum.height = 4 + 5 * kRow + 4;
 }
 
+QStringList TranEnquiryForm::fields() { return fieldsOf(summarisedCols(), {QStringLiteral("t1stamt")}); }
+
 void TranEnquiryForm::open(const TranSelection& s, const TranPrintHead& h, double round99, double round95)
 {
-    rows1_ = tranRows(s, fieldsOf(summarisedCols(), {QStringLiteral("t1stamt")}));
+    open(tranRows(s, fields()), s, h, round99, round95);
+}
+
+void TranEnquiryForm::open(std::unique_ptr<rep::MemoryRows> rows, const TranSelection& s, const TranPrintHead& h, double round99,
+                           double round95)
+{
+    rows1_ = std::move(rows);
     rows2_ = xtranRows(s, fieldsOf(archivedCols()));
     QuickRep1->rows = rows1_.get();
     QuickRep2->rows = rows2_.get();

@@ -49,6 +49,10 @@ public:
     // Reads both layouts' rows; `round99` and `round95` are the year's totals of allowance codes
     // 99 and 95 (e74rndallow) for the summary.
     void open(const TranSelection& s, const TranPrintHead& h, double round99, double round95);
+    // The same over rows the caller has (the fields(), lower-case QVTRAN names, with the looked-up
+    // release and pay days left); the archived layout still reads QVXTRAN.
+    void open(std::unique_ptr<rep::MemoryRows> rows, const TranSelection& s, const TranPrintHead& h, double round99, double round95);
+    static QStringList fields();
 
 private:
     std::unique_ptr<rep::MemoryRows> rows1_, rows2_;

@@ -244,6 +244,8 @@ void nstTwoCurrencyPass(std::vector<NstRow>& rows, const NstPeriods& p, const Ns
                     roundallCounts = false;
             }
         }
+        if (!r.converted && nstZwlRow(p, r.period))
+            roundall = nstZwg(true, double(roundall));   // a ZWL rounding in ZWG, as the ZWG columns
         if (roundallCounts)
             t.ytdroundall += roundall;
         t.ytduroundall += r.uroundall;
@@ -448,6 +450,36 @@ std::unique_ptr<rep::MemoryRows> nstMemoryRows(const std::vector<NstRow>& rows, 
 } // namespace qv
 
 namespace qv {
+
+std::unique_ptr<rep::MemoryRows> nstZwgRows(const std::vector<NstRow>& rows, const NstPeriods& p, const QStringList& fields)
+{
+    QStringList lower;
+    for (const QString& f : fields)
+        lower << f.toLower();
+    // the local amounts among the fields: stored money that is neither US$ nor a work column
+    std::vector<bool> local;
+    for (const QString& f : lower) {
+        bool money = false;
+        for (const Money& m : moneyFields())
+            money = money || f == QLatin1String(m.name);
+        static const QStringList usdOnes = {QStringLiteral("t1umedaiddep"), QStringLiteral("t1uunionb"), QStringLiteral("t1uroundall"),
+                                            QStringLiteral("t1penue"), QStringLiteral("t1penuc")};
+        const bool usd = f.startsWith(QLatin1String("t1nst")) || f.startsWith(QLatin1String("t1usd")) || usdOnes.contains(f);
+        local.push_back(money && !usd && f != QLatin1String("t1nettime") && f != QLatin1String("t1crossrate"));
+    }
+    auto out = std::make_unique<rep::MemoryRows>(lower);
+    for (const NstRow& r : rows) {
+        const bool zwl = nstZwlRow(p, r.period);
+        QVariantList v;
+        v.reserve(lower.size());
+        for (int i = 0; i < lower.size(); ++i) {
+            const QVariant x = nstField(r, lower[i]);
+            v << (zwl && local[size_t(i)] ? QVariant(nstZwg(true, x.toDouble())) : x);
+        }
+        out->append(std::move(v));
+    }
+    return out;
+}
 
 std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const QStringList& fields)
 {

@@ -112,6 +112,10 @@ std::unique_ptr<rep::MemoryRows> nstMemoryRows(const std::vector<NstRow>& rows, 
 // that its US$-equivalent columns "t1amt10" and "t1amt11" carry the enquiry's equivalents of the
 // row's ZWG gross and PAYE (T1AMT14, T1AMT15).
 std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const QStringList& fields);
+// The rows in ZWG for a print of the stored amounts: as nstMemoryRows, except that the local
+// amounts of a row paid in ZWL (every stored amount but the US$ ones and the work columns) are
+// shown in ZWG, divided by 2498.7242 and rounded to cents.
+std::unique_ptr<rep::MemoryRows> nstZwgRows(const std::vector<NstRow>& rows, const NstPeriods& p, const QStringList& fields);
 // One field of a row by its QVTRAN name (case does not matter); an invalid value when unknown.
 QVariant nstField(const NstRow& r, const QString& field);
 

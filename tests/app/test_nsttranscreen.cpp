@@ -45,25 +45,26 @@ protected:
 
     // A company paying in both currencies in 2024: period 1 paid in ZWL (its rate ZWL per US$),
     // periods 2 and 3 in ZiG (period 3 without a rate).
-    void twoCurrency2024()
+    void twoCurrency2024(const char* mode = "E")
     {
         sql(QStringLiteral("update qvcompany set c2taxyear = 2024, c2period = 4, c2paydate = '30/04/2024' where c2comp = 'ABC'"));
-        sql(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {QString::fromLatin1(mode)});
         qv::Context& c = ctx();
         c.c2taxyear = c.viewyear = 2024;
         c.c2period = 4;
         c.c2paydate = QStringLiteral("30/04/2024");
-        c.p7flag122 = c.periodmode = QStringLiteral("E");
+        c.p7flag122 = c.periodmode = QString::fromLatin1(mode);
         c.yearupdates = 3;
         for (int p : {1, 2, 3}) {
             sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2024, ?, ?)"),
                 {p, QStringLiteral("28/0%1/2024").arg(p)});
             for (const char* comp : {"ABC", "XYZ"})
                 sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7usenostra, c7zigused, c7rel) "
-                                   "values (?, '999', 2024, ?, 2024, 'E', ?, ?)"),
-                    {QString::fromLatin1(comp), p, p == 1 ? QStringLiteral("N") : QStringLiteral("Y"), QStringLiteral("R%1").arg(p)});
-            sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, ?, ?, 'E', ?)"),
-                {p, QStringLiteral("28/0%1/2024").arg(p), p == 3 ? 0.0 : p == 1 ? 62468.105 : 25.0});
+                                   "values (?, '999', 2024, ?, 2024, ?, ?, ?)"),
+                    {QString::fromLatin1(comp), p, QString::fromLatin1(mode), p == 1 ? QStringLiteral("N") : QStringLiteral("Y"),
+                     QStringLiteral("R%1").arg(p)});
+            sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, ?, ?, ?, ?)"),
+                {p, QStringLiteral("28/0%1/2024").arg(p), QString::fromLatin1(mode), p == 3 ? 0.0 : p == 1 ? 62468.105 : 25.0});
         }
     }
 
@@ -378,6 +379,25 @@ TEST_F(NstTranEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithThePassTotals)
     EXPECT_FALSE(hasLine(pdf, QStringLiteral("US$ 0.00"))) << "no US$ rounding line without US$ rounding";
     EXPECT_TRUE(hasLine(pdf, QStringLiteral("Total Benefits 15.00")));
     EXPECT_TRUE(hasLine(pdf, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none here)";
+}
+
+TEST_F(NstTranEnquiry, AOneCurrencyYearPrintsItsZwlPeriodsInZwg)
+{
+    twoCurrency2024("N");
+    for (const auto& [period, salary] : {std::pair{1, 2498724.20}, {2, 1000.0}})
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1net, t1paye) "
+                           "values ('ABC', '00010', 2024, ?, '28/01/2024', ?, ?, ?, ?, 0)"),
+            {period, salary, salary, salary, salary});
+    QStringList pdf;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf = lastPdf();
+    });
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Totals 2,000.00"))) << "1,000 ZWG for the ZWL period and 1,000 ZWG\n"
+                                                                  << pdf.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(pdf, QStringLiteral("2,498,724"))) << pdf.join('\n').toStdString();
 }
 
 TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)

@@ -461,6 +461,29 @@ TEST(NstTranWork, ThePrintsSummaryShowsTheLinesWhoseTotalsApply)
     EXPECT_TRUE(converted.contains(QStringLiteral("US$ YTD Rounding Amt 0.25 US$ Gross - Round 299.75")));
 }
 
+TEST(NstTranWork, PrintRowsOfZwlPeriodsAreInZwgAndOnlyTheirLocalAmounts)
+{
+    NstPeriods p = periods({{1, "N", 0}, {4, "N", 0}});
+    p.zwlinuse = true;
+    p.zwl[1] = QStringLiteral("Y");
+    p.zwl[4] = QStringLiteral("N");
+    NstRow zwl;
+    zwl.period = 1;
+    zwl.salary = zwl.unionamt = 2498724.20;
+    zwl.nstsalary = 7;
+    zwl.uunionb = 3;
+    NstRow zig = zwl;
+    zig.period = 4;
+    const auto rows = nstZwgRows({zwl, zig}, p, {QStringLiteral("t1period"), QStringLiteral("t1salary"), QStringLiteral("t1union"),
+                                                 QStringLiteral("t1nstsalary"), QStringLiteral("t1uunionb")});
+    EXPECT_EQ(rows->at(0, QStringLiteral("t1period")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(rows->at(0, QStringLiteral("t1salary")).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(rows->at(0, QStringLiteral("t1union")).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(rows->at(0, QStringLiteral("t1nstsalary")).toDouble(), 7) << "US$ amounts as they are";
+    EXPECT_DOUBLE_EQ(rows->at(0, QStringLiteral("t1uunionb")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(rows->at(1, QStringLiteral("t1salary")).toDouble(), 2498724.20) << "a ZiG period as stored";
+}
+
 class NstTranRead : public qvtest::CompanyTest {};
 
 TEST_F(NstTranRead, OneEmployeesRowsOfTheYearAndSemesterWithTheirPeriodFacts)

@@ -813,7 +813,8 @@ bool Tqvnsttran::print(const QString& mode)
         // One currency: the summarised print, its summary from the pass's totals.
         e74rndallow();
         TranEnquiryForm form;
-        form.open(sel, head, payrun().roundtotal99, payrun().roundtotal95);
+        // 2024's periods paid in ZWL print in ZWG beside the others.
+        form.open(nstZwgRows(rows_, periods_, TranEnquiryForm::fields()), sel, head, payrun().roundtotal99, payrun().roundtotal95);
         rep::Layout& l = *form.QuickRep1;
         const NstTotals& t = totals_;
         const QString m = QStringLiteral("###,##0.00");
