@@ -21,8 +21,8 @@ struct ExcelTransVars {
     // Amounts shown converted: in a two-currency period the fourth report instead of the third.
     bool converted = false;
     // Set by the two-currency enquiry while it writes: its rows as it shows them (worked out in
-    // memory, reports/nsttranwork.h), which the third and fourth reports read instead of the
-    // stored rows. Empty: every report reads the stored rows.
+    // memory, reports/nsttranwork.h), which the first, third and fourth reports read instead of
+    // the stored rows. Empty: every report reads the stored rows.
     std::function<std::unique_ptr<rep::MemoryRows>(const QStringList& fields)> workrows;
 };
 ExcelTransVars& exceltransvars();   // the current session's

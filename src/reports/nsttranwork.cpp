@@ -481,23 +481,21 @@ std::unique_ptr<rep::MemoryRows> nstZwgRows(const std::vector<NstRow>& rows, con
     return out;
 }
 
-std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const QStringList& fields)
+std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const NstPeriods& p, const QStringList& fields)
 {
-    QStringList lower;
-    for (const QString& f : fields)
-        lower << f.toLower();
-    auto out = std::make_unique<rep::MemoryRows>(lower);
-    for (const NstRow& r : rows) {
+    std::unique_ptr<rep::MemoryRows> zwg = nstZwgRows(rows, p, fields);
+    const int at10 = zwg->fieldIndex(QStringLiteral("t1amt10")), at11 = zwg->fieldIndex(QStringLiteral("t1amt11"));
+    if (at10 < 0 && at11 < 0)
+        return zwg;
+    auto out = std::make_unique<rep::MemoryRows>(zwg->fields());
+    for (int r = 0; r < zwg->count(); ++r) {
         QVariantList v;
-        v.reserve(lower.size());
-        for (const QString& f : lower) {
-            if (f == QLatin1String("t1amt10"))
-                v << r.amt[14];
-            else if (f == QLatin1String("t1amt11"))
-                v << r.amt[15];
-            else
-                v << nstField(r, f);
-        }
+        for (const QString& f : zwg->fields())
+            v << zwg->at(r, f);
+        if (at10 >= 0)
+            v[at10] = rows[size_t(r)].amt[14];
+        if (at11 >= 0)
+            v[at11] = rows[size_t(r)].amt[15];
         out->append(std::move(v));
     }
     return out;

@@ -108,10 +108,10 @@ void nstReadPeriodFacts(int year, NstPeriods& p);
 // The rows as report rows: every field under its lower-case QVTRAN name ("t1period", "t1amt14",
 // "t1rel", "t1pdaysleft", "t1currency", ...). Unknown names read as invalid.
 std::unique_ptr<rep::MemoryRows> nstMemoryRows(const std::vector<NstRow>& rows, const QStringList& fields);
-// The rows for the transaction spreadsheet (reports/exceltrans.h, its workrows): as above, except
-// that its US$-equivalent columns "t1amt10" and "t1amt11" carry the enquiry's equivalents of the
-// row's ZWG gross and PAYE (T1AMT14, T1AMT15).
-std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const QStringList& fields);
+// The rows for the transaction spreadsheet (reports/exceltrans.h, its workrows): as nstZwgRows
+// below, except that its US$-equivalent columns "t1amt10" and "t1amt11" carry the enquiry's
+// equivalents of the row's ZWG gross and PAYE (T1AMT14, T1AMT15).
+std::unique_ptr<rep::MemoryRows> nstSpreadsheetRows(const std::vector<NstRow>& rows, const NstPeriods& p, const QStringList& fields);
 // The rows in ZWG for a print of the stored amounts: as nstMemoryRows, except that the local
 // amounts of a row paid in ZWL (every stored amount but the US$ ones and the work columns) are
 // shown in ZWG, divided by 2498.7242 and rounded to cents.

@@ -394,6 +394,13 @@ TEST_F(NstTranEnquiry, AOneCurrencyYearPrintsItsZwlPeriodsInZwg)
         dialogs->answer(qv::Answer::Yes);
         ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
         pdf = lastPdf();
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("E"))) << dialogs->last().toStdString();
+        QFile f(qv::vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"Totals\",\"\",\"\",\"\",\"2000.00\""))) << lines[4].toStdString();
     });
     EXPECT_TRUE(hasLine(pdf, QStringLiteral("Totals 2,000.00"))) << "1,000 ZWG for the ZWL period and 1,000 ZWG\n"
                                                                   << pdf.join('\n').toStdString();

@@ -424,7 +424,7 @@ TEST(NstTranWork, RowFieldsReadByTheirTableNames)
     EXPECT_EQ(nstField(r, QStringLiteral("t1rel")).toString(), QStringLiteral("R7"));
     EXPECT_FALSE(nstField(r, QStringLiteral("t1amt16")).isValid());
     EXPECT_FALSE(nstField(r, QStringLiteral("nosuch")).isValid());
-    const auto sheet = nstSpreadsheetRows({r}, {QStringLiteral("t1amt10"), QStringLiteral("t1amt14")});
+    const auto sheet = nstSpreadsheetRows({r}, NstPeriods{}, {QStringLiteral("t1amt10"), QStringLiteral("t1amt14")});
     EXPECT_DOUBLE_EQ(sheet->at(0, QStringLiteral("t1amt10")).toDouble(), 3.25) << "the spreadsheet's equivalent column";
 }
 

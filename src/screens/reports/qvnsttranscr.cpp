@@ -799,7 +799,8 @@ bool Tqvnsttran::print(const QString& mode)
         x.archived = QStringLiteral("N");
         x.converted = combined_;
         const std::vector<NstRow> rows = rows_;
-        x.workrows = [rows](const QStringList& fields) { return nstSpreadsheetRows(rows, fields); };
+        const NstPeriods periods = periods_;
+        x.workrows = [rows, periods](const QStringList& fields) { return nstSpreadsheetRows(rows, periods, fields); };
         return prepexceltrans();
     }
     if (view_ == kNstSummarised && twoCurrencyMode()) {
