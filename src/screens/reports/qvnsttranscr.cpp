@@ -152,6 +152,7 @@ Tqvnsttran::Tqvnsttran(QWidget* parent) : QDialog(parent)
     view_ = ctx().enquirykind;
     if (view_ != kNstNssa && view_ != kNstMedAid && view_ != kNstPension)
         view_ = kNstSummarised;
+    ctx().reportno = nstReportNo(view_);   // the view's report number, as its menu item sets it
     setWindowTitle(titleOf(view_) + QStringLiteral(" for Combined Currencies"));
     buildScreen();
     auto* keys = new ScreenKeys(this);
