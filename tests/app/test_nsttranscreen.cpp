@@ -76,9 +76,9 @@ protected:
             sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1netsal, "
                                "t1allows, t1gross, t1ben, t1net, t1paye, t1rtsalary, t1rtearn, t1rtgross, t1rtben, t1rtpaye, t1rtnet, "
                                "t1nstsalary, t1nstgross, t1nstben, t1nstpaye, t1nstnet, t1nssae, t1nssai, t1usdnssae, t1medaide, "
-                               "t1medaiddep, t1nstmedaide, t1pensione, t1penue, t1union, t1amt1, t1amt13) "
+                               "t1medaiddep, t1nstmedaide, t1pensione, t1penue, t1union, t1usdunion, t1zunionb, t1amt1, t1amt13) "
                                "values (?, ?, 2024, 2024, ?, ?, ?, 'U', ?, 0, ?, 0, ?, ?, ?, 0, ?, 0, ?, ?, 10, ?, 0, 1, 9, 40, 800, 2, "
-                               "60, 15, 3, 50, 4, 7, 123456, 654321)"),
+                               "60, 15, 3, 50, 4, 7, 0.5, 6, 123456, 654321)"),
                 {QString::fromLatin1(comp), QString::fromLatin1(number), period, QStringLiteral("28/0%1/2024").arg(period),
                  QString::fromLatin1(sem), k * rtsalary, k * rtsalary, k * rtsalary * 0.9, k * rtpaye, k * rtsalary, k * rtsalary,
                  k * rtpaye, k * rtsalary * 0.9, k * nstgross});
@@ -328,6 +328,13 @@ TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
             current = lastPdf();
             if (t->view() == 4)
                 rate = cell(d, "dbgmtran", 0, 9);
+            if (t->view() == 5) {
+                // each union column under the caption of its currency
+                auto* g = w<QTableWidget>(d, "dbgptran");
+                EXPECT_EQ(g->horizontalHeaderItem(9)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 9), QStringLiteral("ZWG Union=7.00"));
+                EXPECT_EQ(g->horizontalHeaderItem(10)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 10), QStringLiteral("US$ Union=0.50"));
+                EXPECT_EQ(g->horizontalHeaderItem(11)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 11), QStringLiteral("ZWG Union=6.00"));
+            }
             w<QPushButton>(d, "dbnnext")->click();
             EXPECT_TRUE(t->archivedOnly());
             dialogs->answer(qv::Answer::Yes);

@@ -97,8 +97,10 @@ const std::vector<GridDef>& gridDefs()
         {"dbgmtran", false,
          {"T1PERIOD", "T1PAYDATE", "t1rel", "T1AMT1", "T1AMT2", "T1AMT3", "T1AMT5", "T1AMT6", "T1AMT7", "T1AMT12"},
          {"Period", "Pay Date", "Release", "ZWG Emp Med", "ZWG Comp Medaid", "ZWG Dep", "US$ Emp", "US$ Comp", "US$ Dep", "Rate"}},
+        // the union columns in currency order under their captions: ZWG (8), US$ (9), union B ZWG (10)
+        // and US$ (11)
         {"dbgptran", false,
-         {"T1PERIOD", "T1PAYDATE", "T1VERSION", "T1AMT1", "T1AMT2", "T1AMT4", "T1AMT5", "T1AMT6", "T1AMT7", "T1AMT8", "T1AMT10", "T1AMT9",
+         {"T1PERIOD", "T1PAYDATE", "T1VERSION", "T1AMT1", "T1AMT2", "T1AMT4", "T1AMT5", "T1AMT6", "T1AMT7", "T1AMT8", "T1AMT9", "T1AMT10",
           "T1AMT11"},
          {"Period", "Pay Date", "Version", "Pension E", "Pension C", "Pension 2E", "Pension 2C", "US$ PenE", "US$ PenC", "ZWG Union",
           "US$ Union", "ZWG Union", "US$ Union B"}},
