@@ -438,6 +438,20 @@ TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
     EXPECT_EQ(history(), before);
 }
 
+TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)
+{
+    bool refused = false;
+    QString year;
+    openFromMenu(kMedAid, "qvnsttran", [&](QDialog* d) {
+        dialogs->clear();
+        QTest::keyClick(e(d, "edtscryear"), Qt::Key_A);
+        refused = dialogs->saw(QStringLiteral("Non Numeric Field"));
+        year = e(d, "edtscryear")->text();
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(year, QStringLiteral("2025"));
+}
+
 TEST_F(NstTranEnquiry, PrintingWithNoEmployeeShownPrintsNothing)
 {
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00010', 2025, 1, '28/01/2025', 1000)"));
