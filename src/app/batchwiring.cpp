@@ -8,6 +8,7 @@
 #include "reports/recommendedbatch.h"
 #include "screens/exports/qvaccumscr.h"
 #include "screens/reports/qvqdistributionscr.h"
+#include "screens/reports/qvnsttranscr.h"
 #include "screens/reports/qvqggradehoursscr.h"
 #include "screens/reports/qvqkmcostscr.h"
 #include "screens/reports/qvqpeportsscr.h"
@@ -41,6 +42,7 @@ void installRecommendedReports()
     installEarningsAllocationScreen();
     installWageDistributionScreen();
     installGradeHoursScreen();
+    installNstTranScreen();   // the two-currency transaction enquiry of the YTD Enquiries menu
     auto& r = batch::routines();
     r[QStringLiteral("d11printcotots")] = [] { return d11printcotots(); };
     r[QStringLiteral("d09pptcotots")] = [] { return d09pptcotots(); };

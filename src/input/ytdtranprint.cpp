@@ -209,6 +209,49 @@ std::vector<Col> medAidArchivedCols()
             {"qrdtotal", "Total", "", nullptr, 66, true, sumOf({"x4medaide", "x4medaidc", "x4medaiddep"})}};
 }
 
+std::vector<Col> nssaWorkCols()
+{
+    return {{"qrdperiod", "Period", "", "t1period", 30, false},
+            {"qrdpaydate", "Pay Date", "", "t1paydate", 50, false},
+            {"qrdamt1", "Employee", "NSSA", "t1amt1", 54, true},
+            {"qrdamt2", "Company", "NSSA", "t1amt2", 54, true},
+            {"qrdamt3", "Insurable", "NSSA", "t1amt3", 58, true},
+            {"qrdamt6", "US$ Emp", "NSSA", "t1amt6", 54, true},
+            {"qrdamt7", "US$ Comp", "NSSA", "t1amt7", 54, true},
+            {"qrdamt4", "Employee", "NEC", "t1amt4", 54, true},
+            {"qrdamt5", "Company", "NEC", "t1amt5", 54, true},
+            {"qrdamt8", "US$ Emp", "NEC", "t1amt8", 54, true},
+            {"qrdamt9", "US$ Comp", "NEC", "t1amt9", 54, true},
+            // the period's own cross rate (the preparation's column 12): a rate, no total
+            {"qrdrate", "Exchange", "Rate", "t1amt12", 60, false}};
+}
+
+std::vector<Col> nssaArchivedCols()
+{
+    return {{"qrdperiod", "Period", "", "x4period", 30, false},     {"qrdpaydate", "Pay Date", "", "x4paydate", 50, false},
+            {"qrdnetsal", "Net", "Salary", "x4netsal", 60, true},    {"qrdpensione", "Pension", "Employee", "x4pensione", 56, true},
+            {"qrdpensionc", "Pension", "Company", "x4pensionc", 56, true}, {"qrdnssai", "Insurable", "NSSA", "x4nssai", 56, true},
+            {"qrdnssae", "Employee", "NSSA", "x4nssae", 56, true},   {"qrdnssac", "Company", "NSSA", "x4nssac", 56, true},
+            {"qrdnece", "Employee", "NEC", "x4nece", 56, true},      {"qrdnecc", "Company", "NEC", "x4necc", 56, true}};
+}
+
+std::vector<Col> pensionWorkCols()
+{
+    return {{"qrdperiod", "Period", "", "t1period", 30, false},
+            {"qrdpaydate", "Pay Date", "", "t1paydate", 50, false},
+            {"qrdamt1", "Pension", "Employee", "t1amt1", 54, true},
+            {"qrdamt2", "Pension", "Company", "t1amt2", 54, true},
+            {"qrdamt4", "Pension 2", "Employee", "t1amt4", 54, true},
+            {"qrdamt5", "Pension 2", "Company", "t1amt5", 54, true},
+            {"qrdamt6", "US$ Pension", "Employee", "t1amt6", 54, true},
+            {"qrdamt7", "US$ Pension", "Company", "t1amt7", 54, true},
+            {"qrdamt8", "ZWG", "Union", "t1amt8", 54, true},
+            {"qrdamt9", "Union A", "US$", "t1amt9", 54, true},
+            {"qrdamt10", "Union B", "ZWG", "t1amt10", 54, true},
+            {"qrdamt11", "Union B", "US$", "t1amt11", 54, true},
+            {"qrdrate", "Exchange", "Rate", "t1amt12", 60, false}};
+}
+
 QStringList fieldsOf(const std::vector<Col>& cols, QStringList extra = {})
 {
     QStringList out;
@@ -312,9 +355,17 @@ TranEnquiryForm::TranEnquiryForm() : LayoutForm(QStringLiteral("Tqvqtran"))
     sum.height = 4 + 5 * kRow + 4;
 }
 
+QStringList TranEnquiryForm::fields() { return fieldsOf(summarisedCols(), {QStringLiteral("t1stamt")}); }
+
 void TranEnquiryForm::open(const TranSelection& s, const TranPrintHead& h, double round99, double round95)
 {
-    rows1_ = tranRows(s, fieldsOf(summarisedCols(), {QStringLiteral("t1stamt")}));
+    open(tranRows(s, fields()), s, h, round99, round95);
+}
+
+void TranEnquiryForm::open(std::unique_ptr<rep::MemoryRows> rows, const TranSelection& s, const TranPrintHead& h, double round99,
+                           double round95)
+{
+    rows1_ = std::move(rows);
     rows2_ = xtranRows(s, fieldsOf(archivedCols()));
     QuickRep1->rows = rows1_.get();
     QuickRep2->rows = rows2_.get();
@@ -339,6 +390,44 @@ TranPrintsForm::TranPrintsForm() : LayoutForm(QStringLiteral("Tqvqmtran"))
     QuickRep2 = buildLayout({QStringLiteral("QuickRep2"), std, false, true, false, true}, stdDednArchivedCols());
     QuickRep3 = buildLayout({QStringLiteral("QuickRep3"), med, true, false, true, false, true}, medAidCols());
     QuickRep4 = buildLayout({QStringLiteral("QuickRep4"), med, false, true, true}, medAidArchivedCols());
+    QuickRep5 = buildLayout({QStringLiteral("QuickRep5"), QStringLiteral("NSSA / NEC Transaction Enquiry"), true}, nssaWorkCols());
+    QuickRep6 = buildLayout({QStringLiteral("QuickRep6"), QStringLiteral("NSSA Transaction Enquiry"), true, true}, nssaArchivedCols());
+    QuickRep7 = buildLayout({QStringLiteral("QuickRep7"), QStringLiteral("Pension / Union Transaction Enquiry"), true}, pensionWorkCols());
+    // the rate columns as rates
+    const std::pair<rep::LayoutPtr, size_t> rates[] = {{QuickRep5, nssaWorkCols().size()}, {QuickRep7, pensionWorkCols().size()}};
+    for (const auto& [l, last] : rates) {
+        rep::Element& rate = l->element(QStringLiteral("qrdrate"));
+        rate.mask = kRate;
+        rate.right();
+        l->element(QStringLiteral("qrh%1a").arg(last)).right();
+        l->element(QStringLiteral("qrh%1b").arg(last)).right();
+    }
+}
+
+QStringList tranWorkFields()
+{
+    QStringList out;
+    for (const auto& cols : {medAidCols(), nssaWorkCols(), pensionWorkCols()})
+        for (const QString& f : fieldsOf(cols))
+            if (!out.contains(f))
+                out << f;
+    return out;
+}
+
+void TranPrintsForm::openWork(std::unique_ptr<rep::MemoryRows> work, const TranSelection& s, const TranPrintHead& h)
+{
+    work_ = std::move(work);
+    rows4_ = xtranRows(s, fieldsOf(medAidArchivedCols()));
+    rows2_ = xtranRows(s, fieldsOf(stdDednArchivedCols()));
+    rows6_ = xtranRows(s, fieldsOf(nssaArchivedCols()));
+    QuickRep3->rows = work_.get();
+    QuickRep5->rows = work_.get();
+    QuickRep7->rows = work_.get();
+    QuickRep2->rows = rows2_.get();
+    QuickRep4->rows = rows4_.get();
+    QuickRep6->rows = rows6_.get();
+    for (const rep::LayoutPtr& l : {QuickRep2, QuickRep3, QuickRep4, QuickRep5, QuickRep6, QuickRep7})
+        head(*l, h);
 }
 
 void TranPrintsForm::open(const TranSelection& s, const TranPrintHead& h)

@@ -49,20 +49,34 @@ public:
     // Reads both layouts' rows; `round99` and `round95` are the year's totals of allowance codes
     // 99 and 95 (e74rndallow) for the summary.
     void open(const TranSelection& s, const TranPrintHead& h, double round99, double round95);
+    // The same over rows the caller has (the fields(), lower-case QVTRAN names, with the looked-up
+    // release and pay days left); the archived layout still reads QVXTRAN.
+    void open(std::unique_ptr<rep::MemoryRows> rows, const TranSelection& s, const TranPrintHead& h, double round99, double round95);
+    static QStringList fields();
 
 private:
     std::unique_ptr<rep::MemoryRows> rows1_, rows2_;
 };
 
 // Tqvqmtran: QuickRep1 standard deductions of QVTRAN, QuickRep2 of QVXTRAN ("Archived"),
-// QuickRep3 medical aid of QVTRAN (landscape), QuickRep4 of QVXTRAN ("Archived").
+// QuickRep3 medical aid of QVTRAN (landscape), QuickRep4 of QVXTRAN ("Archived"); for the
+// two-currency enquiry also QuickRep5 NSSA / NEC over its work rows (landscape), QuickRep6 NSSA of
+// QVXTRAN ("Archived") and QuickRep7 pension and union over its work rows (landscape).
 class TranPrintsForm : public LayoutForm {
 public:
     TranPrintsForm();
     void open(const TranSelection& s, const TranPrintHead& h);
+    // The two-currency enquiry's prints: QuickRep3, QuickRep5 and QuickRep7 over `work` (its rows
+    // in memory, every field under its lower-case QVTRAN name), the archived layouts over QVXTRAN.
+    void openWork(std::unique_ptr<rep::MemoryRows> work, const TranSelection& s, const TranPrintHead& h);
+
+    rep::LayoutPtr QuickRep5, QuickRep6, QuickRep7;
 
 private:
-    std::unique_ptr<rep::MemoryRows> rows1_, rows2_, rows3_, rows4_;
+    std::unique_ptr<rep::MemoryRows> rows1_, rows2_, rows3_, rows4_, work_, rows6_;
 };
+
+// The fields of the two-currency enquiry's work rows that openWork's layouts print.
+QStringList tranWorkFields();
 
 } // namespace qv

@@ -181,10 +181,12 @@ ExcelTransForm::ExcelTransForm() : LayoutForm(QStringLiteral("Tqvqftran"))
 
 void ExcelTransForm::open(const TranSelection& s, const QString& first, const QString& surname)
 {
-    rows1_ = tranRows(s, fieldsOf(firstCols(), false));
+    const ExcelTransVars& x = exceltransvars();
+    const QStringList looked = {QStringLiteral("t1rel"), QStringLiteral("t1pdaysleft"), QStringLiteral("t1currency")};
+    rows1_ = x.workrows ? x.workrows(fieldsOf(firstCols(), false) + looked) : tranRows(s, fieldsOf(firstCols(), false));
     rows2_ = xtranRows(s, fieldsOf(archiveCols(), true));
-    rows3_ = tranRows(s, fieldsOf(thirdCols(), false));
-    rows4_ = tranRows(s, fieldsOf(fourthCols(), false));
+    rows3_ = x.workrows ? x.workrows(fieldsOf(thirdCols(), false) + looked) : tranRows(s, fieldsOf(thirdCols(), false));
+    rows4_ = x.workrows ? x.workrows(fieldsOf(fourthCols(), false) + looked) : tranRows(s, fieldsOf(fourthCols(), false));
     rep::MemoryRows* rows[] = {rows1_.get(), rows2_.get(), rows3_.get(), rows4_.get()};
     rep::LayoutPtr layouts[] = {QuickRep1, QuickRep2, QuickRep3, QuickRep4};
     for (int i = 0; i < 4; ++i) {

@@ -8,6 +8,8 @@
 #include "reports/tranrows.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -18,6 +20,10 @@ struct ExcelTransVars {
     QString archived = QStringLiteral("N");
     // Amounts shown converted: in a two-currency period the fourth report instead of the third.
     bool converted = false;
+    // Set by the two-currency enquiry while it writes: its rows as it shows them (worked out in
+    // memory, reports/nsttranwork.h), which the first, third and fourth reports read instead of
+    // the stored rows. Empty: every report reads the stored rows.
+    std::function<std::unique_ptr<rep::MemoryRows>(const QStringList& fields)> workrows;
 };
 ExcelTransVars& exceltransvars();   // the current session's
 

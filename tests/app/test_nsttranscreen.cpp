@@ -1,0 +1,472 @@
+// The two-currency transaction enquiry opened from its four items of the YTD Enquiries menu,
+// offscreen: the view of each item, the employee grid and navigator, the grid chosen afresh for
+// every employee, the 2024 rows paid in ZWL shown in ZWG, the prints read back with pdftotext,
+// the file name, and the stored history left exactly as it was by browsing, printing and the
+// spreadsheet (a second company with the same numbers included).
+#include "inputmenufixture.h"
+#include "../reports/pdftext.h"
+#include "common/sharedvars.h"
+#include "reports/reportheads.h"
+#include "screens/reports/qvnsttranscr.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTest>
+
+using qv::ctx;
+
+namespace {
+
+const char* kBoth = "ytdenquiries_summarisedtransactionsbothcurrencies";
+const char* kNssa = "ytdenquiries_othertransactions_nssanec";
+const char* kMedAid = "ytdenquiries_othertransactions_medicalaid";
+const char* kPension = "ytdenquiries_othertransactions_pensionunion";
+
+bool hasLine(const QStringList& lines, const QString& part)
+{
+    for (const QString& l : lines)
+        if (l.contains(part))
+            return true;
+    return false;
+}
+
+class NstTranEnquiry : public InputMenuTest {
+protected:
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        qv::installNstTranScreen();
+    }
+
+    // A company paying in both currencies in 2024: period 1 paid in ZWL (its rate ZWL per US$),
+    // periods 2 and 3 in ZiG (period 3 without a rate).
+    void twoCurrency2024(const char* mode = "E")
+    {
+        sql(QStringLiteral("update qvcompany set c2taxyear = 2024, c2period = 4, c2paydate = '30/04/2024' where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {QString::fromLatin1(mode)});
+        qv::Context& c = ctx();
+        c.c2taxyear = c.viewyear = 2024;
+        c.c2period = 4;
+        c.c2paydate = QStringLiteral("30/04/2024");
+        c.p7flag122 = c.periodmode = QString::fromLatin1(mode);
+        c.yearupdates = 3;
+        for (int p : {1, 2, 3}) {
+            sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2024, ?, ?)"),
+                {p, QStringLiteral("28/0%1/2024").arg(p)});
+            for (const char* comp : {"ABC", "XYZ"})
+                sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7usenostra, c7zigused, c7rel) "
+                                   "values (?, '999', 2024, ?, 2024, ?, ?, ?)"),
+                    {QString::fromLatin1(comp), p, QString::fromLatin1(mode), p == 1 ? QStringLiteral("N") : QStringLiteral("Y"),
+                     QStringLiteral("R%1").arg(p)});
+            sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, ?, ?, ?, ?)"),
+                {p, QStringLiteral("28/0%1/2024").arg(p), QString::fromLatin1(mode), p == 3 ? 0.0 : p == 1 ? 62468.105 : 25.0});
+        }
+    }
+
+    // A two-currency row of both companies (the second's amounts are its own).
+    void row(const char* number, int period, double rtsalary, double rtpaye, double nstgross, const char* sem = "1")
+    {
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const double k = QLatin1String(comp) == QLatin1String("ABC") ? 1 : 3;
+            sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1netsal, "
+                               "t1allows, t1gross, t1ben, t1net, t1paye, t1rtsalary, t1rtearn, t1rtgross, t1rtben, t1rtpaye, t1rtnet, "
+                               "t1nstsalary, t1nstgross, t1nstben, t1nstpaye, t1nstnet, t1nssae, t1nssai, t1usdnssae, t1medaide, "
+                               "t1medaiddep, t1nstmedaide, t1pensione, t1penue, t1union, t1usdunion, t1zunionb, t1amt1, t1amt13) "
+                               "values (?, ?, 2024, 2024, ?, ?, ?, 'U', ?, 0, ?, 0, ?, ?, ?, 0, ?, 0, ?, ?, 10, ?, 0, 1, 9, 40, 800, 2, "
+                               "60, 15, 3, 50, 4, 7, 0.5, 6, 123456, 654321)"),
+                {QString::fromLatin1(comp), QString::fromLatin1(number), period, QStringLiteral("28/0%1/2024").arg(period),
+                 QString::fromLatin1(sem), k * rtsalary, k * rtsalary, k * rtsalary * 0.9, k * rtpaye, k * rtsalary, k * rtsalary,
+                 k * rtpaye, k * rtsalary * 0.9, k * nstgross});
+        }
+    }
+
+    // Every stored history row, every field at full precision.
+    QStringList history()
+    {
+        QStringList out;
+        for (const char* table : {"qvtran", "qvxtran"}) {
+            QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from ") + QString::fromLatin1(table));
+            while (q.next()) {
+                const QSqlRecord rec = q.record();
+                QStringList cells;
+                for (int i = 0; i < rec.count(); ++i)
+                    cells << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        out.sort();
+        return out;
+    }
+
+    QStringList lastPdf()
+    {
+        const QString pdf = qv::repvars().pdffile;
+        EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+        return qvtest::pdfLines(pdf);
+    }
+
+    static qv::Tqvnsttran* enquiry(QDialog* d) { return static_cast<qv::Tqvnsttran*>(d); }
+    static QString cell(QDialog* d, const char* grid, int r, int col)
+    {
+        auto* g = w<QTableWidget>(d, grid);
+        return g && r < g->rowCount() && g->item(r, col) ? g->item(r, col)->text() : QStringLiteral("<none>");
+    }
+
+    qvtest::TempRoot root;
+};
+
+TEST_F(NstTranEnquiry, TheFourItemsOpenTheirViews)
+{
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal, t1nssae, t1pensione, t1medaide) "
+                       "values ('ABC', '00010', 2025, 1, '28/01/2025', 1000, 40, 50, 60)"));
+    const struct {
+        const char* item;
+        int view;
+        const char* caption;
+        const char* grid;
+        int column;
+        const char* value;
+    } items[] = {{kBoth, 1, "Summarised Transactions for Combined Currencies", "dbgtran", 5, "1,000.00"},
+                 {kNssa, 2, "NSSA Transactions for Combined Currencies", "dbgntran", 3, "40.00"},
+                 {kMedAid, 4, "Medical Aid Transactions for Combined Currencies", "dbgmtran", 3, "60.00"},
+                 {kPension, 5, "Pension / Union Transactions for Combined Currencies", "dbgptran", 3, "50.00"}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.item);
+        ctx().currcaption = QStringLiteral("Left by another screen");
+        int view = 0;
+        QString caption, grid, value;
+        bool excel = true, list = false, front = true;
+        openFromMenu(it.item, "qvnsttran", [&](QDialog* d) {
+            view = enquiry(d)->view();
+            caption = d->windowTitle();
+            grid = enquiry(d)->shownGrid();
+            value = cell(d, it.grid, 0, it.column);
+            excel = !w<QWidget>(d, "imgexcel")->isHidden() && !w<QWidget>(d, "edtfilename")->isHidden() && !w<QWidget>(d, "btnexcel")->isHidden();
+            list = !w<QWidget>(d, "dbgmaster")->isHidden() && w<QTableWidget>(d, "dbgmaster")->rowCount() == 2;
+            front = !w<QWidget>(d, "btnfront")->isHidden();
+        });
+        EXPECT_EQ(view, it.view);
+        EXPECT_EQ(caption, QString::fromLatin1(it.caption));
+        EXPECT_EQ(grid, QString::fromLatin1(it.grid)) << "a one-currency company";
+        EXPECT_EQ(value, QString::fromLatin1(it.value));
+        EXPECT_EQ(excel, it.view == 1) << "the spreadsheet is view 1's only";
+        EXPECT_TRUE(list) << "the employee grid";
+        EXPECT_FALSE(front) << "no grid to bring forward in one currency";
+    }
+}
+
+TEST_F(NstTranEnquiry, NoEmployeesNoScreen)
+{
+    sql(QStringLiteral("delete from qvmaster where m1comp = 'ABC'"));
+    for (const char* item : {kBoth, kNssa, kMedAid, kPension}) {
+        SCOPED_TRACE(item);
+        opened.clear();
+        dialogs->clear();
+        menu->click(QString::fromLatin1(item));
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please take on employees first")));
+    }
+}
+
+TEST_F(NstTranEnquiry, TheNavigatorWalksTheEmployeesAndTheGridFollowsEach)
+{
+    twoCurrency2024();
+    row("00010", 2, 2500, 250, 100);
+    // 00011 has only archived rows of 2024
+    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae) "
+                       "values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33)"));
+    for (const char* item : {kBoth, kNssa}) {
+        SCOPED_TRACE(item);
+        QStringList seen;
+        openFromMenu(item, "qvnsttran", [&](QDialog* d) {
+            auto* t = enquiry(d);
+            auto step = [&](const char* button) {
+                w<QPushButton>(d, button)->click();
+                seen << t->shownEmployee() + QLatin1Char(':') + t->shownGrid() + QLatin1Char(':') + QString::number(t->rows().size());
+            };
+            step("dbnlast");
+            step("dbnfirst");
+            step("dbnnext");
+            step("dbnprior");
+            // a cell of the employee grid
+            w<QTableWidget>(d, "dbgmaster")->setCurrentCell(1, 1);
+            emit w<QTableWidget>(d, "dbgmaster")->cellClicked(1, 1);
+            seen << t->shownEmployee();
+            // a number typed
+            e(d, "edtempno")->setText(QStringLiteral("00010"));
+            emit e(d, "edtempno")->editingFinished();
+            seen << t->shownEmployee();
+        });
+        const bool view1 = QLatin1String(item) == QLatin1String(kBoth);
+        const QString current = view1 ? QStringLiteral("dbgconvtran") : QStringLiteral("dbgntran");
+        const QString archived = view1 ? QStringLiteral("dbgxtran") : QStringLiteral("dbgxntran");
+        EXPECT_EQ(seen, (QStringList{"00011:" + archived + ":0", "00010:" + current + ":1", "00011:" + archived + ":0",
+                                     "00010:" + current + ":1", "00011", "00010"}))
+            << "the current grid comes back after an employee with archived rows only";
+    }
+}
+
+TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
+{
+    twoCurrency2024();
+    row("00010", 1, 2498724.20, 249872.42, 100);   // paid in ZWL
+    row("00010", 2, 2500, 250, 100);               // paid in ZiG
+    row("00010", 3, 1000, 100, 50, "2");           // no cross rate
+    const QStringList before = history();
+    QString grid, salary1, salary2, rate2, equiv2, equiv1, front, norate;
+    bool semStored = false, semConverted = false;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        EXPECT_TRUE(t->combined2024());
+        grid = t->shownGrid();
+        salary1 = cell(d, "dbgconvtran", 0, 9);
+        salary2 = cell(d, "dbgconvtran", 1, 9);
+        ASSERT_EQ(t->rows().size(), 3u);
+        rate2 = QString::number(t->rows()[1].amt[13]);
+        equiv2 = QString::number(t->rows()[1].amt[15]);
+        equiv1 = QString::number(t->rows()[0].amt[14]);
+        front = w<QPushButton>(d, "btnfront")->text();
+        norate = w<QLabel>(d, "lblnorate")->isHidden() ? QString() : w<QLabel>(d, "lblnorate")->text();
+        w<QPushButton>(d, "btnfront")->click();
+        EXPECT_EQ(w<QPushButton>(d, "btnfront")->text(), QStringLiteral("Bring Grid to Front"));
+        // a semester holding the ZWL period: still converted, the ZWG column summed in ZWG
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("1"));
+        semConverted = t->shownGrid() == QLatin1String("dbgconvtran") && t->combined2024() && t->rows().size() == 2 &&
+                       t->totals().totgrossben == 1000 + 2500;
+        // a semester of ZiG periods only: the stored split
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
+        semStored = t->shownGrid() == QLatin1String("dbgnsttran") && !t->combined2024() && t->rows().size() == 1;
+    });
+    EXPECT_EQ(grid, QStringLiteral("dbgconvtran"));
+    EXPECT_EQ(salary1, QStringLiteral("1,000.00")) << "ZWL salary divided by 2498.7242";
+    EXPECT_EQ(salary2, QStringLiteral("2,500.00")) << "a ZiG period's salary as stored";
+    EXPECT_EQ(rate2, QStringLiteral("25"));
+    EXPECT_EQ(equiv2, QStringLiteral("10")) << "ZWG PAYE 250 at 25";
+    EXPECT_EQ(equiv1, QStringLiteral("40")) << "the ZWL gross at the ZWL period's own rate";
+    EXPECT_EQ(front, QStringLiteral("Send Grid to Back"));
+    EXPECT_EQ(norate, QStringLiteral("No cross rate for period 3: not converted"));
+    EXPECT_TRUE(semConverted) << "semester 1 with a ZWL period: converted";
+    EXPECT_TRUE(semStored) << "semester 2: the stored split";
+    EXPECT_EQ(history(), before) << "browsing changes no stored row";
+}
+
+TEST_F(NstTranEnquiry, PrintsAndSpreadsheetLeaveTheHistoryAsItWas)
+{
+    twoCurrency2024();
+    row("00010", 1, 2498724.20, 249872.42, 100);
+    row("00010", 2, 2500, 250, 100);
+    const QStringList before = history();
+    const QString lastrepno = text(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'"));
+    QStringList pdf1;
+    QString csvPath, fileName;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        fileName = t->fileName();
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf1 = lastPdf();
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtempno"), Qt::Key_F8);
+        QApplication::processEvents();
+        csvPath = qv::vars().outfilepath;
+        EXPECT_EQ(t->shownEmployee(), QStringLiteral("00010")) << "the employee shown again";
+    });
+    EXPECT_TRUE(fileName.startsWith(QStringLiteral("ABC B YTD TransBoth All AllU-00010 Moyo00010-"))) << fileName.toStdString();
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Summarised US$/ ZWG Transaction Enquiry"))) << pdf1.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Employee Number 00010 Moyo00010 Tendai")));
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("End of Report")));
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("1,000"))) << "the converted ZWG salary";
+    EXPECT_FALSE(hasLine(pdf1, QStringLiteral("2,498,724"))) << "no ZWL amount in the converted layout";
+    // one currency's totals of the two rows in ZWG: 1,000 + 2,500; PAYE 100 + 250; net 900 + 2,250
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ Gross + Ben 3,500.00"))) << pdf1.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ PAYE 350.00")));
+    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ Net 3,150.00")));
+    EXPECT_FALSE(hasLine(pdf1, QStringLiteral("Actual US$"))) << "no US$ totals line without US$ amounts";
+    QFile f(csvPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << csvPath.toStdString();
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    const QStringList heads = lines[1].split(QLatin1Char(','));
+    ASSERT_GE(heads.size(), 14);
+    EXPECT_EQ(heads[12], QStringLiteral("\"Gross US$ Equiv\""));
+    const QStringList first = lines[2].split(QLatin1Char(','));
+    EXPECT_EQ(first[4], QStringLiteral("\"1000.00\"")) << "the ZWG salary, converted from ZWL";
+    EXPECT_EQ(lines[3].split(QLatin1Char(','))[13], QStringLiteral("\"10.00\"")) << "PAYE 250 at 25 in US$";
+    EXPECT_EQ(history(), before) << "printing and the spreadsheet change no stored row";
+    EXPECT_EQ(text(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'")), lastrepno);
+}
+
+TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
+{
+    twoCurrency2024();
+    row("00010", 2, 2500, 250, 100);
+    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae, x4nssai, "
+                       "x4medaide, x4union) values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33, 700, 21, 5)"));
+    const QStringList before = history();
+    const struct {
+        const char* item;
+        const char* title;
+        const char* value;
+        const char* archived;
+    } views[] = {{kNssa, "NSSA / NEC Transaction Enquiry", "800.00", "NSSA Transaction Enquiry"},
+                 {kMedAid, "Medical Aid Transaction Enquiry", "Transactions Printed 1", "Medical Aid Transaction Enquiry"},
+                 {kPension, "Pension / Union Transaction Enquiry", "50.00", "Standard Deduction Transactions"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.item);
+        QStringList current, archived;
+        QString rate;
+        ctx().m1number = QStringLiteral("00010");   // the screen starts on the company's current employee
+        openFromMenu(v.item, "qvnsttran", [&](QDialog* d) {
+            auto* t = enquiry(d);
+            dialogs->answer(qv::Answer::Yes);
+            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+            current = lastPdf();
+            if (t->view() == 4)
+                rate = cell(d, "dbgmtran", 0, 9);
+            if (t->view() == 5) {
+                // each union column under the caption of its currency
+                auto* g = w<QTableWidget>(d, "dbgptran");
+                EXPECT_EQ(g->horizontalHeaderItem(9)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 9), QStringLiteral("ZWG Union=7.00"));
+                EXPECT_EQ(g->horizontalHeaderItem(10)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 10), QStringLiteral("US$ Union=0.50"));
+                EXPECT_EQ(g->horizontalHeaderItem(11)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 11), QStringLiteral("ZWG Union=6.00"));
+            }
+            w<QPushButton>(d, "dbnnext")->click();
+            EXPECT_TRUE(t->archivedOnly());
+            dialogs->answer(qv::Answer::Yes);
+            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+            archived = lastPdf();
+        });
+        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.title))) << current.join('\n').toStdString();
+        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.value))) << current.join('\n').toStdString();
+        EXPECT_FALSE(hasLine(current, QStringLiteral("Archived")));
+        EXPECT_TRUE(hasLine(archived, QString::fromLatin1(v.archived))) << archived.join('\n').toStdString();
+        EXPECT_TRUE(hasLine(archived, QStringLiteral("Archived")));
+        if (QLatin1String(v.item) == QLatin1String(kMedAid))
+            EXPECT_EQ(rate, QStringLiteral("25")) << "the medical-aid grid's Rate is the period's cross rate";
+    }
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(NstTranEnquiry, TheFileNameOfASecondSemesterSplitView)
+{
+    twoCurrency2024();
+    row("00010", 2, 2500, 250, 100, "2");
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag91, q1flag93) values ('ABC', '0', 'N', 'N')"));
+    ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
+    QString name;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
+        name = enquiry(d)->fileName();
+    });
+    EXPECT_TRUE(name.startsWith(QStringLiteral("ABC B YTD Trans Sem2Both All SplitSU-00010 Moyo00010-"))) << name.toStdString();
+}
+
+TEST_F(NstTranEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithThePassTotals)
+{
+    // a ZWG company: one year's rows with rounding and benefits
+    for (const auto& [period, roundall, ben] : {std::tuple{1, 1.25, 10.0}, {2, 0.5, 5.0}})
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1ben, t1net, "
+                           "t1paye, t1roundall) values ('ABC', '00010', 2025, ?, '28/01/2025', 1000, 1000, 1000, ?, 900, 100, ?)"),
+            {period, ben, roundall});
+    QStringList pdf;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf = lastPdf();
+    });
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Summarised Transaction Enquiry"))) << pdf.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("YTD Rounding Up ZWG 1.75"))) << pdf.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(pdf, QStringLiteral("US$ 0.00"))) << "no US$ rounding line without US$ rounding";
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Total Benefits 15.00")));
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none here)";
+}
+
+TEST_F(NstTranEnquiry, AOneCurrencyYearPrintsItsZwlPeriodsInZwg)
+{
+    twoCurrency2024("N");
+    for (const auto& [period, salary] : {std::pair{1, 2498724.20}, {2, 1000.0}})
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1net, t1paye) "
+                           "values ('ABC', '00010', 2024, ?, '28/01/2024', ?, ?, ?, ?, 0)"),
+            {period, salary, salary, salary, salary});
+    QStringList pdf;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf = lastPdf();
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("E"))) << dialogs->last().toStdString();
+        QFile f(qv::vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"Totals\",\"\",\"\",\"\",\"2000.00\""))) << lines[4].toStdString();
+    });
+    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Totals 2,000.00"))) << "1,000 ZWG for the ZWL period and 1,000 ZWG\n"
+                                                                  << pdf.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(pdf, QStringLiteral("2,498,724"))) << pdf.join('\n').toStdString();
+}
+
+TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
+{
+    twoCurrency2024();
+    row("00010", 1, 2498724.20, 249872.42, 100);
+    row("00010", 2, 2500, 250, 100);
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal, t1rtsalary) "
+                       "values ('ABC', '00010', 2023, 5, '28/05/2023', 777, 777)"));
+    ctx().accesslevel = QStringLiteral("E");
+    ctx().c3zigrate = 13.56;
+    const QStringList before = history();
+    QString other;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        EXPECT_EQ(t->rows().size(), 2u);
+        dialogs->answer(qv::Answer::Yes);
+        EXPECT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        t->changeYear(2023);
+        other = QString::number(t->rows().size()) + QLatin1Char(':') + (t->rows().empty() ? QString() : QString::number(t->rows()[0].amt[1]));
+    });
+    EXPECT_EQ(other, QStringLiteral("1:777")) << "another year: its own rows, nothing converted";
+    EXPECT_DOUBLE_EQ(ctx().c3zigrate, 13.56) << "the context's ZiG rate stays as loaded";
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)
+{
+    bool refused = false;
+    QString year;
+    openFromMenu(kMedAid, "qvnsttran", [&](QDialog* d) {
+        dialogs->clear();
+        QTest::keyClick(e(d, "edtscryear"), Qt::Key_A);
+        refused = dialogs->saw(QStringLiteral("Non Numeric Field"));
+        year = e(d, "edtscryear")->text();
+    });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(year, QStringLiteral("2025"));
+}
+
+TEST_F(NstTranEnquiry, PrintingWithNoEmployeeShownPrintsNothing)
+{
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00010', 2025, 1, '28/01/2025', 1000)"));
+    bool printed = true;
+    openFromMenu(kNssa, "qvnsttran", [&](QDialog* d) {
+        qv::repvars().lastoutput.clear();
+        dialogs->clear();
+        // F8 belongs to view 1 only
+        QTest::keyClick(e(d, "edtempno"), Qt::Key_F8);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).isEmpty());
+        printed = enquiry(d)->output(QStringLiteral("E"));
+    });
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(qv::repvars().lastoutput.isEmpty());
+}
+
+} // namespace
