@@ -584,6 +584,16 @@ void pensionRule(int r)
             usd = b10cents((long double)c.m1nstrate * c.m1days);
         fullsalary += b10cents(usd * c.c3crossrate);
     }
+    if (r == 4 && commonrun().pension2024 == Y) {
+        // The local-currency fund of 2024: its contributions and the salary, nothing else.
+        if (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) {
+            select();
+            row(5) += A(Amt::pensione);
+            row(6) += A(Amt::pensionc);
+            row(7) += fullsalary;
+        }
+        return;
+    }
     const bool go = r == 10 ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
                             : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
     if (!go)
@@ -1783,6 +1793,11 @@ bool preparerun(const CommonRunBoxes& boxes)
             e01filterppt();
         }
         run.rtgsconvert = rtgsConvertSwitch(r);
+        if (r == 4 && c.viewyear == 2024) {
+            const QString flag90 =
+                dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
+            run.pension2024 = yn(ytdPension2024(r, c.viewyear, flag90));
+        }
         if (r == 29) {
             if (!yes(boxes.boxes.cmbusd))
                 c.q1greyrate = 1;
@@ -1971,7 +1986,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
-        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
         {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
@@ -2077,7 +2093,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(2, notC, "Payroll Summary by Period"),
         {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
         {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
         // With the pay-point totals the run has written the pay-point spreadsheet (current
         // period) and there is nothing more to give.
         nothing(5, any, Y),

@@ -93,6 +93,10 @@ struct CommonRun {
     // history (t1amt1 .. t1amt5) into keepamt1 .. keepamt5 instead of the stored ones.
     QString rtgsconvert = QStringLiteral("N");
     std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
+    // Report 4 in tax year 2024 while the fund was a local-currency deduction (US$ flag of code 90
+    // "N"): "Y" takes the contributions and salary into rowamt5 .. rowamt7 and, over past periods,
+    // prints the "YTD Pension Report" of the converted history.
+    QString pension2024 = QStringLiteral("N");
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
