@@ -917,8 +917,18 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
                  Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
     if (r == 7 || r == 48)
         return V{};
+    // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
+    // medical aid total of a month-to-date record is made of the employee's and dependants' parts.
+    if (r == 3)
+        return V{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae,  Amt::usdnece, Amt::usdunion, Amt::uunionb, Amt::zunionb,
+                 Amt::nece,     Amt::necc,    Amt::savings,   Amt::medaidtot, Amt::medaide, Amt::medaiddep, Amt::union_, Amt::roundbf,
+                 Amt::pensionc, Amt::nssac,   Amt::penuc,     Amt::usdnssac,  Amt::usdnecc, Amt::medaidc};
     return std::nullopt;
 }
+
+// Reports whose period rule adds nothing into the report row and only selects the employee when
+// one of its amounts is not 0 (report 3).
+bool selectsOnly(int r) { return r == 3; }
 
 void loadReads(bool mtd)
 {
@@ -951,12 +961,34 @@ void loadReads(bool mtd)
     const bool keep = !mtd && commonrun().rtgsconvert == Y;
     const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
     const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
+    // A report whose rule only selects (an amount not 0 in any period of the range) needs no
+    // period apart: one line per employee, each amount the largest of its periods' sizes, which
+    // is not 0 exactly when one of them is not, and his last period.
+    // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
+    const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
+    QString groupedcols;
+    QStringList layoutsums;
+    if (grouped) {
+        for (const QString& col : cols.split(QStringLiteral(", ")))
+            groupedcols += QStringLiteral(", max(abs(") + col + QStringLiteral("))");
+        if (c.reportno == 3) {
+            layoutsums = stdDednRangeSums(request().menuoption == Y);
+            groupedcols += QStringLiteral(", ") + layoutsums.join(QStringLiteral(", "));
+        }
+    }
+    CommonRun& run = commonrun();
+    run.rangesums.clear();
+    run.rangesumskind.clear();
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
-                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
-                                               + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                                "t1period <= ?"),
-                                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+                      : grouped ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + groupedcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ? group by t1number"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ?"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     // The rows of one employee mostly come one after another: his list is looked up once for them.
     QString lastNumber;
     std::vector<SparseRead>* last = nullptr;
@@ -974,6 +1006,12 @@ void loadReads(bool mtd)
                 rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
         rd.count = int(reads.amounts.size()) - rd.first;
         const QString number = q.value(0).toString();
+        if (!layoutsums.isEmpty()) {
+            std::vector<double> sums(size_t(layoutsums.size()));
+            for (qsizetype i = 0; i < layoutsums.size(); ++i)
+                sums[size_t(i)] = q.value(int(2 + order.size() + i)).toDouble();
+            run.rangesums.insert(number.trimmed(), std::move(sums));
+        }
         if (!last || number != lastNumber) {
             last = &reads.byEmployee[numberKey(number)];
             lastNumber = number;
@@ -985,6 +1023,8 @@ void loadReads(bool mtd)
     if (!mtd)
         for (std::vector<SparseRead>& periods : reads.byEmployee)
             std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
+    if (!layoutsums.isEmpty())
+        run.rangesumskind = request().menuoption == Y ? QStringLiteral("E") : QStringLiteral("C");
     reads.loaded = true;
 }
 

@@ -13,6 +13,7 @@
 #include "reports/commonprep.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -97,6 +98,12 @@ struct CommonRun {
     // "N"): "Y" takes the contributions and salary into rowamt5 .. rowamt7 and, over past periods,
     // prints the "YTD Pension Report" of the converted history.
     QString pension2024 = QStringLiteral("N");
+    // Report 3 over a range: each employee's sums of the layout's columns (by number without its
+    // blanks, as the server summed them), read by the walk's grouped statement of the history together with the
+    // amounts it selects by, so that the layout does not sum the same rows again; the kind they
+    // were read for: "E" the employee's deductions, "C" the company's, empty none.
+    QHash<QString, std::vector<double>> rangesums;
+    QString rangesumskind;
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
