@@ -710,6 +710,19 @@ void costRule()
 
 } // namespace
 
+namespace {
+// The amounts by which report 3 selects an employee: his deductions, or the company's
+// contributions.
+const std::vector<Amt>& stdDednSelectAmounts(bool employee)
+{
+    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
+                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
+                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
+    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
+    return employee ? mine : company;
+}
+} // namespace
+
 void periodaccum()
 {
     Context& c = ctx();
@@ -730,15 +743,13 @@ void periodaccum()
         summaryaccum();
     } else if (r == 3) {
         const bool employee = request().menuoption == Y;
-        auto any = [](std::initializer_list<Amt> list) {
+        auto any = [](const std::vector<Amt>& list) {
             for (Amt a : list)
                 if (A(a) != 0)
                     return true;
             return false;
         };
-        if (employee ? any({Amt::pensione, Amt::nssae, Amt::penue, Amt::usdnssae, Amt::usdnece, Amt::usdunion, Amt::uunionb,
-                            Amt::zunionb, Amt::nece, Amt::necc, Amt::savings, Amt::medaidtot, Amt::union_, Amt::roundbf})
-                     : any({Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc}))
+        if (any(stdDednSelectAmounts(employee)))
             select();
     } else if (r == 4 || r == 8 || r == 10) {
         pensionRule(r);
@@ -919,10 +930,15 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
         return V{};
     // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
     // medical aid total of a month-to-date record is made of the employee's and dependants' parts.
-    if (r == 3)
-        return V{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae,  Amt::usdnece, Amt::usdunion, Amt::uunionb, Amt::zunionb,
-                 Amt::nece,     Amt::necc,    Amt::savings,   Amt::medaidtot, Amt::medaide, Amt::medaiddep, Amt::union_, Amt::roundbf,
-                 Amt::pensionc, Amt::nssac,   Amt::penuc,     Amt::usdnssac,  Amt::usdnecc, Amt::medaidc};
+    if (r == 3) {
+        const bool employee = request().menuoption == Y;
+        V v = stdDednSelectAmounts(employee);
+        if (employee) {
+            v.push_back(Amt::medaide);
+            v.push_back(Amt::medaiddep);
+        }
+        return v;
+    }
     return std::nullopt;
 }
 
