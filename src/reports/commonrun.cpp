@@ -220,6 +220,12 @@ void rowToWorkValues()
 
 // ---- what this version runs ------------------------------------------------------------------
 
+QString rangeSumsKey()
+{
+    const Context& c = ctx();
+    return QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+}
+
 QString notInThisVersionText(int reportno)
 {
     return QStringLiteral("Report ") + QString::number(reportno) + QStringLiteral(" is not in this version");
@@ -995,6 +1001,7 @@ void loadReads(bool mtd)
     CommonRun& run = commonrun();
     run.rangesums.clear();
     run.rangesumskind.clear();
+    run.rangesumsof.clear();
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
                       : grouped ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + groupedcols
@@ -1039,8 +1046,10 @@ void loadReads(bool mtd)
     if (!mtd)
         for (std::vector<SparseRead>& periods : reads.byEmployee)
             std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
-    if (!layoutsums.isEmpty())
+    if (!layoutsums.isEmpty()) {
         run.rangesumskind = request().menuoption == Y ? QStringLiteral("E") : QStringLiteral("C");
+        run.rangesumsof = rangeSumsKey();
+    }
     reads.loaded = true;
 }
 

@@ -104,6 +104,7 @@ struct CommonRun {
     // were read for: "E" the employee's deductions, "C" the company's, empty none.
     QHash<QString, std::vector<double>> rangesums;
     QString rangesumskind;
+    QString rangesumsof;   // the company, year and periods they were read for ("ABC|2025|1|12")
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
@@ -133,6 +134,8 @@ struct CommonRun {
     long double accounttotal = 0;
 };
 CommonRun& commonrun();
+// The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.
+QString rangeSumsKey();
 
 // ---- what this version runs ----------------------------------------------------------------
 // The text "Report <n> is not in this version" when the report number (in the scope, output mode)

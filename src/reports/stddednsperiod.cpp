@@ -181,7 +181,7 @@ void Tqvqdydedns::open(bool employee, bool current)
     // sums already, with the amounts it selects by, in its own grouped statement of the same rows.
     QHash<QString, std::vector<double>> amounts;
     const CommonRun& run = commonrun();
-    if (!current && run.rangesumskind == (employee ? QLatin1String("E") : QLatin1String("C"))) {
+    if (!current && run.rangesumskind == (employee ? QLatin1String("E") : QLatin1String("C")) && run.rangesumsof == rangeSumsKey()) {
         for (auto it = run.rangesums.cbegin(); it != run.rangesums.cend(); ++it) {
             std::vector<double> v(size_t(2 * n), 0.0);
             for (int i = 0; i < 2 * n && i < int(it.value().size()); ++i)
