@@ -6,6 +6,8 @@
 #include "common/text.h"
 #include "platform/dialogs.h"
 
+#include <QHash>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -163,22 +165,45 @@ QString groupThousands(const std::string& whole)
     return out;
 }
 
+// A mask's sections parsed once: reports format every amount of every line with one of a few
+// masks.
+struct ParsedMask {
+    MaskSection positive, negative, zero;
+    bool hasNegative = false, hasZero = false;
+};
+
+const ParsedMask& parsedMask(const QString& mask)
+{
+    static thread_local QHash<QString, ParsedMask> cache;
+    const auto it = cache.constFind(mask);
+    if (it != cache.cend()) return it.value();
+    if (cache.size() >= 256) cache.clear();
+    const QStringList sections = splitSections(mask);
+    ParsedMask p;
+    p.positive = parseSection(sections.value(0));
+    p.hasNegative = sections.size() >= 2 && !sections[1].isEmpty();
+    if (p.hasNegative) p.negative = parseSection(sections[1]);
+    p.hasZero = sections.size() >= 3 && !sections[2].isEmpty();
+    if (p.hasZero) p.zero = parseSection(sections[2]);
+    return cache.insert(mask, p).value();
+}
+
 } // namespace
 
 QString formatFloat(long double value, const QString& mask)
 {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const QStringList sections = splitSections(mask);
-    QString section = sections.value(0);
+    const ParsedMask& parsed = parsedMask(mask);
+    const MaskSection* section = &parsed.positive;
     bool signFromSection = false;
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (value < 0 && parsed.hasNegative) {
+        section = &parsed.negative;
         signFromSection = true;
-    } else if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) {
-        section = sections[2];
+    } else if (value == 0 && parsed.hasZero) {
+        section = &parsed.zero;
     }
-    const MaskSection m = parseSection(section);
+    const MaskSection& m = *section;
     if (!m.anyPlaceholder) return m.prefix + m.suffix;
 
     const DecimalForm f = decimalForm(value, 18);

@@ -220,6 +220,12 @@ void rowToWorkValues()
 
 // ---- what this version runs ------------------------------------------------------------------
 
+QString rangeSumsKey()
+{
+    const Context& c = ctx();
+    return QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+}
+
 QString notInThisVersionText(int reportno)
 {
     return QStringLiteral("Report ") + QString::number(reportno) + QStringLiteral(" is not in this version");
@@ -584,6 +590,16 @@ void pensionRule(int r)
             usd = b10cents((long double)c.m1nstrate * c.m1days);
         fullsalary += b10cents(usd * c.c3crossrate);
     }
+    if (r == 4 && commonrun().pension2024 == Y) {
+        // The local-currency fund of 2024: its contributions and the salary, nothing else.
+        if (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) {
+            select();
+            row(5) += A(Amt::pensione);
+            row(6) += A(Amt::pensionc);
+            row(7) += fullsalary;
+        }
+        return;
+    }
     const bool go = r == 10 ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
                             : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
     if (!go)
@@ -700,6 +716,19 @@ void costRule()
 
 } // namespace
 
+namespace {
+// The amounts by which report 3 selects an employee: his deductions, or the company's
+// contributions.
+const std::vector<Amt>& stdDednSelectAmounts(bool employee)
+{
+    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
+                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
+                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
+    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
+    return employee ? mine : company;
+}
+} // namespace
+
 void periodaccum()
 {
     Context& c = ctx();
@@ -720,15 +749,13 @@ void periodaccum()
         summaryaccum();
     } else if (r == 3) {
         const bool employee = request().menuoption == Y;
-        auto any = [](std::initializer_list<Amt> list) {
+        auto any = [](const std::vector<Amt>& list) {
             for (Amt a : list)
                 if (A(a) != 0)
                     return true;
             return false;
         };
-        if (employee ? any({Amt::pensione, Amt::nssae, Amt::penue, Amt::usdnssae, Amt::usdnece, Amt::usdunion, Amt::uunionb,
-                            Amt::zunionb, Amt::nece, Amt::necc, Amt::savings, Amt::medaidtot, Amt::union_, Amt::roundbf})
-                     : any({Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc}))
+        if (any(stdDednSelectAmounts(employee)))
             select();
     } else if (r == 4 || r == 8 || r == 10) {
         pensionRule(r);
@@ -907,8 +934,23 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
                  Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
     if (r == 7 || r == 48)
         return V{};
+    // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
+    // medical aid total of a month-to-date record is made of the employee's and dependants' parts.
+    if (r == 3) {
+        const bool employee = request().menuoption == Y;
+        V v = stdDednSelectAmounts(employee);
+        if (employee) {
+            v.push_back(Amt::medaide);
+            v.push_back(Amt::medaiddep);
+        }
+        return v;
+    }
     return std::nullopt;
 }
+
+// Reports whose period rule adds nothing into the report row and only selects the employee when
+// one of its amounts is not 0 (report 3).
+bool selectsOnly(int r) { return r == 3; }
 
 void loadReads(bool mtd)
 {
@@ -941,12 +983,35 @@ void loadReads(bool mtd)
     const bool keep = !mtd && commonrun().rtgsconvert == Y;
     const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
     const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
+    // A report whose rule only selects (an amount not 0 in any period of the range) needs no
+    // period apart: one line per employee, each amount the largest of its periods' sizes, which
+    // is not 0 exactly when one of them is not, and his last period.
+    // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
+    const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
+    QString groupedcols;
+    QStringList layoutsums;
+    if (grouped) {
+        for (const QString& col : cols.split(QStringLiteral(", ")))
+            groupedcols += QStringLiteral(", max(abs(") + col + QStringLiteral("))");
+        if (c.reportno == 3) {
+            layoutsums = stdDednRangeSums(request().menuoption == Y);
+            groupedcols += QStringLiteral(", ") + layoutsums.join(QStringLiteral(", "));
+        }
+    }
+    CommonRun& run = commonrun();
+    run.rangesums.clear();
+    run.rangesumskind.clear();
+    run.rangesumsof.clear();
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
-                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
-                                               + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                                "t1period <= ?"),
-                                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+                      : grouped ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + groupedcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ? group by t1number"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ?"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     // The rows of one employee mostly come one after another: his list is looked up once for them.
     QString lastNumber;
     std::vector<SparseRead>* last = nullptr;
@@ -964,6 +1029,12 @@ void loadReads(bool mtd)
                 rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
         rd.count = int(reads.amounts.size()) - rd.first;
         const QString number = q.value(0).toString();
+        if (!layoutsums.isEmpty()) {
+            std::vector<double> sums(size_t(layoutsums.size()));
+            for (qsizetype i = 0; i < layoutsums.size(); ++i)
+                sums[size_t(i)] = q.value(int(2 + order.size() + i)).toDouble();
+            run.rangesums.insert(number.trimmed(), std::move(sums));
+        }
         if (!last || number != lastNumber) {
             last = &reads.byEmployee[numberKey(number)];
             lastNumber = number;
@@ -975,6 +1046,10 @@ void loadReads(bool mtd)
     if (!mtd)
         for (std::vector<SparseRead>& periods : reads.byEmployee)
             std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
+    if (!layoutsums.isEmpty()) {
+        run.rangesumskind = request().menuoption == Y ? QStringLiteral("E") : QStringLiteral("C");
+        run.rangesumsof = rangeSumsKey();
+    }
     reads.loaded = true;
 }
 
@@ -1783,6 +1858,11 @@ bool preparerun(const CommonRunBoxes& boxes)
             e01filterppt();
         }
         run.rtgsconvert = rtgsConvertSwitch(r);
+        if (r == 4 && c.viewyear == 2024) {
+            const QString flag90 =
+                dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
+            run.pension2024 = yn(ytdPension2024(r, c.viewyear, flag90));
+        }
         if (r == 29) {
             if (!yes(boxes.boxes.cmbusd))
                 c.q1greyrate = 1;
@@ -1971,7 +2051,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
-        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
         {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
         {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
@@ -2077,7 +2158,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(2, notC, "Payroll Summary by Period"),
         {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
         {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
         // With the pay-point totals the run has written the pay-point spreadsheet (current
         // period) and there is nothing more to give.
         nothing(5, any, Y),

@@ -13,6 +13,7 @@
 #include "reports/commonprep.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -93,6 +94,17 @@ struct CommonRun {
     // history (t1amt1 .. t1amt5) into keepamt1 .. keepamt5 instead of the stored ones.
     QString rtgsconvert = QStringLiteral("N");
     std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
+    // Report 4 in tax year 2024 while the fund was a local-currency deduction (US$ flag of code 90
+    // "N"): "Y" takes the contributions and salary into rowamt5 .. rowamt7 and, over past periods,
+    // prints the "YTD Pension Report" of the converted history.
+    QString pension2024 = QStringLiteral("N");
+    // Report 3 over a range: each employee's sums of the layout's columns (by number without its
+    // blanks, as the server summed them), read by the walk's grouped statement of the history together with the
+    // amounts it selects by, so that the layout does not sum the same rows again; the kind they
+    // were read for: "E" the employee's deductions, "C" the company's, empty none.
+    QHash<QString, std::vector<double>> rangesums;
+    QString rangesumskind;
+    QString rangesumsof;   // the company, year and periods they were read for ("ABC|2025|1|12")
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
@@ -122,6 +134,8 @@ struct CommonRun {
     long double accounttotal = 0;
 };
 CommonRun& commonrun();
+// The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.
+QString rangeSumsKey();
 
 // ---- what this version runs ----------------------------------------------------------------
 // The text "Report <n> is not in this version" when the report number (in the scope, output mode)

@@ -12,6 +12,7 @@
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
 #include "reports/workrowframe.h"
+#include "reports/ytdnec.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -176,6 +177,7 @@ bool open(const QString& className, const QString& title, bool grade, const Layo
         form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
     } else {
         form->QuickRep1->element(QStringLiteral("qrlnote")).caption = QStringLiteral("Comp NEC No ") + c.c2necno.trimmed();
+        form->QuickRep1->element(QStringLiteral("qrlusd")).caption = necHeading();
     }
     r.headingmode = QStringLiteral("N");
     if (c.printmode == QLatin1String("E"))

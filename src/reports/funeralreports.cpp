@@ -9,6 +9,7 @@
 #include "reports/reportheads.h"
 
 #include <QHash>
+#include <array>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -68,17 +69,20 @@ LayoutColumns currentColumns(bool salary, bool sheet)
     return c;
 }
 
-// The history fields summed into a1, a2 and a3 by report ("" none).
-std::array<const char*, 3> ytdFields(int reportno)
+// The history fields summed into the salary, a1, a2 and a3 by report ("" none). Over 2024 the
+// run has converted the history into its work amounts (the ZWL periods into ZWG) and the report
+// prints those: funeral t1amt1 salary, t1amt2 employee, t1amt3 company; short time t1amt2 local,
+// t1amt3 US$; medical aid t1amt1 employee, t1amt3 dependants, t1amt2 company. Summing the stored
+// ZWL and ZWG amounts of that year together would add two currencies.
+std::array<const char*, 4> ytdFields(int reportno)
 {
-    // The year 2024's medical aid: the run's converted history (employee, dependants, company).
-    if (reportno == 93 && ctx().viewyear == 2024)
-        return {"t1amt1", "t1amt2", "t1amt3"};
+    const bool y2024 = ctx().viewyear == 2024;
     if (reportno == 93)
-        return {"t1medaide", "t1medaiddep", "t1medaidc"};
+        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt1", "t1amt3", "t1amt2"}
+                     : std::array<const char*, 4>{"t1salary", "t1medaide", "t1medaiddep", "t1medaidc"};
     if (reportno == 96)
-        return {"t1stamt", "t1nstamt", ""};
-    return {"t1fune", "t1func", ""};
+        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1stamt", "t1nstamt", ""};
+    return y2024 ? std::array<const char*, 4>{"t1amt1", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1fune", "t1func", ""};
 }
 
 class FuneralForm : public LayoutForm {
@@ -137,12 +141,13 @@ std::unique_ptr<rep::MemoryRows> ytdRows(int reportno)
     const CommonRun& run = commonrun();
     const auto f = ytdFields(reportno);
     QStringList sums, any;
-    for (const char* field : f) {
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char* field = f[i];
         sums << (*field ? QStringLiteral("sum(coalesce(%1, 0))").arg(QLatin1String(field)) : QStringLiteral("0"));
-        if (*field)
+        if (*field && i > 0)
             any << QStringLiteral("%1 <> 0").arg(QLatin1String(field));
     }
-    QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select t1number, sum(coalesce(t1salary, 0)), ") + sums.join(QStringLiteral(", "))
+    QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select t1number, ") + sums.join(QStringLiteral(", "))
                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? and (")
                                          + any.join(QStringLiteral(" or ")) + QStringLiteral(") group by t1number"),
                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});

@@ -1,5 +1,7 @@
 #include "reports/stddednsperiod.h"
 
+#include "reports/commonrun.h"
+
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -159,6 +161,15 @@ rep::LayoutPtr Tqvqdydedns::object(const QString& name) const
     return {};
 }
 
+QStringList stdDednRangeSums(bool employee)
+{
+    QStringList exprs;
+    for (const bool usd : {false, true})
+        for (const StdDednColumn& col : stdDednColumns(employee))
+            exprs << QStringLiteral("sum(") + addedFields(usd ? col.usd : col.local) + QLatin1Char(')');
+    return exprs;
+}
+
 void Tqvqdydedns::open(bool employee, bool current)
 {
     const Context& c = ctx();
@@ -166,35 +177,45 @@ void Tqvqdydedns::open(bool employee, bool current)
     const auto& cols = stdDednColumns(employee);
     const int n = int(cols.size());
     // Every amount of every employee of the company in one statement: the month-to-date record,
-    // or the history of the range summed per employee.
-    QStringList exprs;
-    for (const bool usd : {false, true})
-        for (const StdDednColumn& col : cols) {
-            const QStringList& tran = usd ? col.usd : col.local;
-            if (current) {
-                QStringList fields;
-                for (const QString& f : tran)
-                    fields << stdDednCurrentFields(f);
-                exprs << addedFields(fields);
-            } else {
-                exprs << QStringLiteral("sum(") + addedFields(tran) + QLatin1Char(')');
-            }
-        }
-    QSqlQuery q = current ? db.exec(QStringLiteral("select m3number, ") + exprs.join(QStringLiteral(", "))
-                                        + QStringLiteral(" from qvmtd where m3comp = ?"),
-                                    {c.c2comp})
-                          : db.exec(QStringLiteral("select t1number, ") + exprs.join(QStringLiteral(", "))
-                                        + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
-                                                         "group by t1number"),
-                                    {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    // or the history of the range summed per employee. Over a range the run's walk has read these
+    // sums already, with the amounts it selects by, in its own grouped statement of the same rows.
     QHash<QString, std::vector<double>> amounts;
-    while (q.next()) {
-        std::vector<double> v(size_t(2 * n));
-        for (int i = 0; i < 2 * n; ++i)
-            v[size_t(i)] = cents(q.value(i + 1).toDouble());
-        amounts.insert(q.value(0).toString().trimmed(), std::move(v));
+    const CommonRun& run = commonrun();
+    if (!current && run.rangesumskind == (employee ? QLatin1String("E") : QLatin1String("C")) && run.rangesumsof == rangeSumsKey()) {
+        for (auto it = run.rangesums.cbegin(); it != run.rangesums.cend(); ++it) {
+            std::vector<double> v(size_t(2 * n), 0.0);
+            for (int i = 0; i < 2 * n && i < int(it.value().size()); ++i)
+                v[size_t(i)] = cents(it.value()[size_t(i)]);
+            amounts.insert(it.key(), std::move(v));
+        }
+    } else {
+        QStringList exprs;
+        if (current) {
+            for (const bool usd : {false, true})
+                for (const StdDednColumn& col : cols) {
+                    QStringList fields;
+                    for (const QString& f : usd ? col.usd : col.local)
+                        fields << stdDednCurrentFields(f);
+                    exprs << addedFields(fields);
+                }
+        } else {
+            exprs = stdDednRangeSums(employee);
+        }
+        QSqlQuery q = current ? db.exec(QStringLiteral("select m3number, ") + exprs.join(QStringLiteral(", "))
+                                            + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                        {c.c2comp})
+                              : db.exec(QStringLiteral("select t1number, ") + exprs.join(QStringLiteral(", "))
+                                            + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
+                                                             "group by t1number"),
+                                        {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            std::vector<double> v(size_t(2 * n));
+            for (int i = 0; i < 2 * n; ++i)
+                v[size_t(i)] = cents(q.value(i + 1).toDouble());
+            amounts.insert(q.value(0).toString().trimmed(), std::move(v));
+        }
+        q.finish();
     }
-    q.finish();
     // The rows the run marked, this company's only, pay point then employee.
     auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
     QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "

@@ -27,6 +27,10 @@ const std::vector<StdDednColumn>& stdDednColumns(bool employee);
 // the history is the employee's and dependants' amounts of the month-to-date record.
 QStringList stdDednCurrentFields(const QString& tranField);
 
+// The sums of the history over the range, one per column, local then US$, as report 3 reads them
+// (one grouped statement); the run's walk reads them with its own amounts (commonrun().rangesums).
+QStringList stdDednRangeSums(bool employee);
+
 // The title of report 3 by scope and menu switch.
 QString stdDednTitle(const QString& callmode, bool employee);
 // The report object: printed by the two-currency switch (combinedcurr), or the spreadsheet.

@@ -70,10 +70,12 @@ struct MedaidForms {
 };
 MedaidForms& medaidforms() { return currentSession().kept<MedaidForms>(); }
 
+// The work rows with the employee's surname (the work row holds the payslip name, first name and
+// surname; an employee no longer on file keeps that).
 std::unique_ptr<rep::MemoryRows> workRows()
 {
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select a.a7ppt, t.p1desc, a.a7number, a.a7name, a.a7first, a.a7desc, e.m1medaid, e.m1medaidno, "
+        QStringLiteral("select a.a7ppt, t.p1desc, a.a7number, coalesce(e.m1name, a.a7name), a.a7first, a.a7desc, e.m1medaid, e.m1medaidno, "
                        "coalesce(a.a7amt1, 0), coalesce(a.a7amt2, 0), coalesce(a.a7amt3, 0) from qvastd a "
                        "left join qvppt t on t.p1comp = a.a7comp and t.p1ppt = a.a7ppt "
                        "left join qvmaster e on e.m1comp = a.a7comp and e.m1number = a.a7number "

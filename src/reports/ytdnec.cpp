@@ -114,15 +114,6 @@ struct YtdNecForms {
 };
 YtdNecForms& ytdnecforms() { return currentSession().kept<YtdNecForms>(); }
 
-QString necHeading()
-{
-    const Context& c = ctx();
-    const CommonRun& run = commonrun();
-    if (run.boxes.boxes.cmbnec != QLatin1String("Yes"))
-        return QStringLiteral("All NECs");
-    const QString name = dm().ibquorin.scalar(QStringLiteral("select n2name from qvnec where n2nec = ?"), {run.chosennec}).toString().trimmed();
-    return (c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption) + QLatin1Char(' ') + name;
-}
 
 // The run marked its employees unless it did not accumulate (report 9 in a one-currency range).
 bool runMarked()
@@ -221,6 +212,16 @@ bool printytdneccon()
     const bool out = forms.form->out();
     forms.form.reset();
     return out;
+}
+
+QString necHeading()
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    if (run.boxes.boxes.cmbnec != QLatin1String("Yes"))
+        return QStringLiteral("All NECs");
+    const QString name = dm().ibquorin.scalar(QStringLiteral("select n2name from qvnec where n2nec = ?"), {run.chosennec}).toString().trimmed();
+    return (c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption) + QLatin1Char(' ') + name;
 }
 
 } // namespace qv

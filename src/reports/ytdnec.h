@@ -20,6 +20,10 @@ QString ytdNecTitle(const QString& periodmode, const QString& currencychoice);
 bool ytdNecShowsUsd(const QString& periodmode, const QString& companymode);
 LayoutColumns ytdNecColumns(bool usd, bool salary, bool usdSalary);
 
+// The NEC heading of the council reports: "All NECs", or with "Specific NEC" the council caption
+// and the chosen council's name.
+QString necHeading();
+
 bool printytdnecstd();
 bool printytdneccon();
 

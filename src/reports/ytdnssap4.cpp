@@ -92,16 +92,21 @@ struct Totals {
     QStringList councils;
 };
 
+// The work rows with the employee's surname (the work row holds the name as the payslip shows it,
+// first name and surname; an employee no longer on file keeps that): by pay point and surname, or
+// by surname alone for the spreadsheet that is not the CSV variant (the upload file).
 std::unique_ptr<rep::MemoryRows> workRows(Totals& t)
 {
     const Context& c = ctx();
+    const bool bySurname = c.printmode == QLatin1String("E") && c.p7flag109 != QLatin1String("Y");
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select a.a7ppt, p.p1desc, a.a7number, e.m1nssano, e.m1idno, d.d3birth, a.a7name, a.a7first, d.d3start, d.d3end, "
-                       "coalesce(a.a7amt2, 0), coalesce(a.a7amt3, 0), coalesce(a.a7amt4, 0), coalesce(a.a7amt1, 0), e.m1nec "
+        QStringLiteral("select a.a7ppt, p.p1desc, a.a7number, e.m1nssano, e.m1idno, d.d3birth, coalesce(e.m1name, a.a7name) as surname, "
+                       "a.a7first, d.d3start, d.d3end, coalesce(a.a7amt2, 0), coalesce(a.a7amt3, 0), coalesce(a.a7amt4, 0), "
+                       "coalesce(a.a7amt1, 0), e.m1nec "
                        "from qvastd a left join qvppt p on p.p1comp = a.a7comp and p.p1ppt = a.a7ppt "
                        "left join qvmaster e on e.m1comp = a.a7comp and e.m1number = a.a7number "
-                       "left join qvdates d on d.d3comp = a.a7comp and d.d3number = a.a7number "
-                       "where a.a7comp = ? order by a.a7ppt, a.a7name, a.a7number"),
+                       "left join qvdates d on d.d3comp = a.a7comp and d.d3number = a.a7number where a.a7comp = ? order by ")
+            + (bySurname ? QStringLiteral("7, a.a7number") : QStringLiteral("a.a7ppt, 7, a.a7number")),
         {c.c2comp});
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
     std::set<QString> councils;

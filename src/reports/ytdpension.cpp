@@ -86,7 +86,124 @@ std::unique_ptr<rep::MemoryRows> readRows(int reportno)
     return rows;
 }
 
+// ---- report 4 over 2024 ---------------------------------------------------------------------
+
+const QStringList kFields2024{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+                              QStringLiteral("first"),  QStringLiteral("idno"),    QStringLiteral("penno"),  QStringLiteral("penstart"),
+                              QStringLiteral("birth"),  QStringLiteral("salary"),  QStringLiteral("grade"),  QStringLiteral("emp"),
+                              QStringLiteral("comp"),   QStringLiteral("total")};
+
+class YtdPension2024Form : public LayoutForm {
+public:
+    explicit YtdPension2024Form(bool salary) : LayoutForm(QStringLiteral("Tqvqdyfuneral"))
+    {
+        const QString title = QStringLiteral("YTD Pension Report");
+        QuickRep6 = columnPrintedLayout(QStringLiteral("QuickRep6"), title, ytdPension2024Columns(salary, false));
+        QuickRep7 = columnSheetLayout(QStringLiteral("QuickRep7"), title, ytdPension2024Columns(salary, true));
+    }
+    rep::LayoutPtr QuickRep6, QuickRep7;
+    void setRows(std::unique_ptr<rep::MemoryRows> rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep6->rows = QuickRep7->rows = cursors_.back().get();
+    }
+};
+
+struct YtdPension2024Forms {
+    std::unique_ptr<YtdPension2024Form> form;
+};
+YtdPension2024Forms& ytdpension2024forms() { return currentSession().kept<YtdPension2024Forms>(); }
+
+// The employees the run selected, with the salary it stored in their rows, and the converted
+// contributions of the range summed per employee by one grouped statement.
+std::unique_ptr<rep::MemoryRows> readRows2024()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    QHash<QString, std::array<double, 2>> sums;
+    QSqlQuery t = db.exec(QStringLiteral("select t1number, sum(coalesce(t1amt1, 0)), sum(coalesce(t1amt2, 0)) from qvtran where t1comp = ? "
+                                         "and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (t.next())
+        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble()});
+    t.finish();
+    QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1idno, e.m1pensionno, "
+                                         "d.d3startpension, d.d3birth, coalesce(p.p5amt3, 0), e.m1grade from qvpmaster p "
+                                         "left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
+                                         "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
+                                         "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                                         "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
+                          {c.c2comp, Y});
+    auto rows = std::make_unique<rep::MemoryRows>(kFields2024);
+    while (m.next()) {
+        QVariantList row;
+        for (int i = 0; i < 9; ++i)
+            row << m.value(i).toString().trimmed();
+        const auto v = sums.value(row[2].toString(), {0, 0});
+        const double emp = cents(v[0]), comp = cents(v[1]);
+        row << cents(m.value(9).toDouble()) << m.value(10).toString().trimmed() << emp << comp << cents((long double)emp + comp);
+        rows->append(row);
+    }
+    return rows;
+}
+
 } // namespace
+
+bool ytdPension2024(int reportno, int viewyear, const QString& flag90)
+{
+    return reportno == 4 && viewyear == 2024 && flag90.trimmed() == QLatin1String("N");
+}
+
+LayoutColumns ytdPension2024Columns(bool salary, bool sheet)
+{
+    auto text = [](const char* name, const char* head, const char* field, double w) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
+    };
+    auto money = [](const char* name, const char* head, const char* field) {
+        return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), kColumnMoney, true, 66};
+    };
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back(text("ppt", "Pay Point", "ppt", 0));
+        c.push_back(text("desc", "Desc", "pptdesc", 0));
+    }
+    c.push_back(text("number", "Number", "number", 36));
+    c.push_back(text("name", "Surname", "name", 80));
+    c.push_back(text("first", "First Name", "first", 70));
+    c.push_back(text("idno", "ID Number", "idno", 70));
+    c.push_back(text("penno", "Pension No", "penno", 56));
+    c.push_back(text("penstart", "Pen Date", "penstart", 50));
+    c.push_back(text("birth", "DOBirth", "birth", 50));
+    if (salary)
+        c.push_back(money("salary", "Salary", "salary"));
+    c.push_back(text("grade", "Grade", "grade", 34));
+    c.push_back(money("emp", "Employee", "emp"));
+    c.push_back(money("comp", "Company", "comp"));
+    c.push_back(money("total", "Total", "total"));
+    return c;
+}
+
+bool printytdpensionconv()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    const bool salary = commonrun().boxes.boxes.cmbsalary == QLatin1String("Yes");
+    YtdPension2024Forms& forms = ytdpension2024forms();
+    forms.form = std::make_unique<YtdPension2024Form>(salary);
+    YtdPension2024Form* form = forms.form.get();
+    form->setRows(readRows2024());
+    prepconvcaption();
+    form->QuickRep6->element(QStringLiteral("qrlusd")).caption = r.convcaption;
+    r.headingmode = QStringLiteral("N");
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep7);
+    else
+        form->selectPrinted(form->QuickRep6, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.form.reset();
+    return out;
+}
 
 QString ytdPensionTitle(int reportno)
 {

@@ -24,4 +24,13 @@ LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool sal
 
 bool printytdpension();
 
+// Report 4 over past periods of 2024 while the fund was a local-currency deduction (the US$ flag of
+// deduction 90 "N"): `Tqvqdyfuneral` "YTD Pension Report" (its sixth report printed, seventh the
+// spreadsheet) of the employees the run selected, each with his pension and birth dates, the salary
+// the run took into the report row (P5AMT3) and the fund's contributions of the range as the run
+// converted them (t1amt1 employee, t1amt2 company) with their total.
+bool ytdPension2024(int reportno, int viewyear, const QString& flag90);
+LayoutColumns ytdPension2024Columns(bool salary, bool sheet);
+bool printytdpensionconv();
+
 } // namespace qv

@@ -39,6 +39,10 @@ TEST_F(FormattingTest, MasksGiveTheSameTextWhateverTheLocale)
     };
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const auto& c : cases) EXPECT_EQ(qv::formatFloat(c.v, c.mask), c.text) << c.mask;
+    // A mask used again (its sections are parsed once) gives each value its own section.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [v, text] : std::vector<std::pair<long double, const char*>>{{4.5L, "4.50"}, {-4.5L, "(4.50)"}, {0.0L, "Nil"}})
+            EXPECT_EQ(qv::formatFloat(v, QStringLiteral("0.00;(0.00);Nil")), QLatin1String(text)) << round;
     QLocale::setDefault(QLocale::c());
 }
 

@@ -337,10 +337,10 @@ TEST_F(CommonRunTest, SpecificNecReadsTheCouncilsEmployees)
 // field for starts at 0.
 TEST_F(CommonRunTest, AReadStartsFromNothing)
 {
-    // The history gave amounts the month-to-date record has no field for (report 3 reads every
+    // The history gave amounts the month-to-date record has no field for (report 33 reads every
     // amount of a period).
     exec(QStringLiteral("update qvtran set t1rtnet = 99, t1rtdedns = 98, t1net = 97 where t1comp = 'ABC'"));
-    ASSERT_TRUE(run(3, QStringLiteral("P")));
+    ASSERT_TRUE(run(33, QStringLiteral("P")));
     EXPECT_NE(commonrun().amt[size_t(Amt::t1rtnet)], 0);
     ASSERT_TRUE(run(3, QStringLiteral("C")));
     for (const AmtSource& s : amountSources())

@@ -162,6 +162,50 @@ TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
     EXPECT_FALSE(all.contains(QLatin1String("ZWG Amount"))) << all.toStdString();
 }
 
+// Over 2024 reports 25, 96 and 93 print the history as the run converted it: the ZWL amounts of a
+// ZiG-marked period divided into ZWG, those of a period already in ZWG as they are, so no line adds
+// the two currencies; medical aid keeps dependants and company in their own columns.
+TEST_F(FuneralReport, Of2024PrintTheConvertedHistory)
+{
+    constexpr double D = 2498.7242;
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            // Period 1 was paid in ZWL (ZiG-marked), period 2 in ZWG.
+            const double z = period == 1 ? D : 1;
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
+                                "t1medaidc) values (?, '    1', 2024, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 1000 * z * k, 5 * z * k, 7.5 * z * k, 20 * z * k, 10 * z * k, 30 * z * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1stamt, t1nststamt) values (?, '    2', 2024, ?, ?, ?, ?)"),
+                 {comp, period, 600 * z * k, 15 * z * k, period * 1.5 * k});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', ?)"),
+                 {comp, period, period == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+        }
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
+    QString all;
+    CommonRunBoxes salary;
+    salary.boxes.cmbsalary = QStringLiteral("Yes");
+    EXPECT_EQ(run(25, QStringLiteral("P"), &all, salary), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 2,000.00 10.00 15.00 25.00"),
+                                                                       QStringLiteral("Pay Point Totals 2,000.00 10.00 15.00 25.00"),
+                                                                       QStringLiteral("Company Totals 2,000.00 10.00 15.00 25.00")}))
+        << all.toStdString();
+    EXPECT_EQ(run(96, QStringLiteral("P"), &all), (QStringList{QStringLiteral("2 Moyo Rudo G4 63-002 30.00 4.50"),
+                                                               QStringLiteral("Pay Point Totals 30.00 4.50"),
+                                                               QStringLiteral("Company Totals 30.00 4.50")}))
+        << all.toStdString();
+    CommonRunBoxes convert;
+    convert.boxes.cmbusd = QStringLiteral("Yes");
+    EXPECT_EQ(run(93, QStringLiteral("P"), &all, convert),
+              (QStringList{QStringLiteral("1 Moyo Tendai M01 MA1 05/06/1990 40.00 20.00 60.00 120.00"),
+                           QStringLiteral("Pay Point Totals 40.00 20.00 60.00 120.00"),
+                           QStringLiteral("Company Totals 40.00 20.00 60.00 120.00")}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("RTGS Amts converted to ZWG"))) << all.toStdString();
+}
+
 // Report 6 of a deduction code, current and by period: a line of amount 0 is never listed, and
 // the data module's deduction tables (which the pay run reads its deduction lines through) are
 // left without a filter, so every line of every employee is still there after the report.

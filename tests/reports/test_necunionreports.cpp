@@ -350,6 +350,8 @@ TEST_F(NecUnionReport, NecByCostCentreAndByGrade)
                                                                         QStringLiteral("Employees 1 Company Totals 2.00 3.00 5.00")}))
         << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("Cost Centre C01 Centre C01"))) << all.toStdString();
+    // The council heading: every council.
+    EXPECT_TRUE(all.contains(QLatin1String("All NECs"))) << all.toStdString();
     EXPECT_EQ(listed(run(36, QStringLiteral("F")), &all), (QStringList{QStringLiteral("1 Moyo G4 N1 63-001 2.00 3.00 5.00"),
                                                                         QStringLiteral("Employees 1 Grade Totals 2.00 3.00 5.00"),
                                                                         QStringLiteral("3 Moyo G4 N3 63-003 1.50 2.50 4.00"),

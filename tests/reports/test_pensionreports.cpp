@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,90 @@ TEST_F(PensionReport, ByPeriodFromTheHistory)
     ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"100.00\",\"150.00\",\"250.00\","
                                       "\"4.00\",\"6.00\",\"10.00\"\r");
+}
+
+// Report 4 over 2024 while the fund was a local-currency deduction (code 90's US$ flag "N"): the
+// "YTD Pension Report" of the history as the run converted it to ZWG (the ZiG-marked periods
+// divided), the salary the run took into the employee's row, pension and birth dates; report 10
+// and a US$ fund keep "Pension Dedns by Period".
+TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
+{
+    constexpr double D = 2498.7242;
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        const double e[] = {8, 4}, co[] = {16, 2};
+        for (int period = 1; period <= 2; ++period) {
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pensione, t1pensionc, t1amt1) "
+                                "values (?, '    1', 2024, ?, ?, ?, ?, 99)"),
+                 {comp, period, 1000 * D * k, e[period - 1] * D * k, co[period - 1] * D * k});
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
+                                "values (?, '    3', 2024, ?, ?, ?, ?)"),
+                 {comp, period, 800 * D * k, 20 * D * k, 30 * D * k});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'Y')"),
+                 {comp, period});
+        }
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
+    c.zigused = QStringLiteral("Y");
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    auto output = [&](int report, const QString& printmode, const CommonRunBoxes& boxes) {
+        c.reportno = report;
+        c.printmode = printmode;
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Pen.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Pen.pdf")));
+        vars().outfilename = QStringLiteral("ABC Pen.csv");
+        EXPECT_TRUE(runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+        if (printmode == QLatin1String("E")) {
+            QFile f(vars().outfilepath);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return QString::fromLatin1(f.readAll());
+        }
+        return qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
+    };
+    CommonRunBoxes salary;
+    salary.boxes.cmbsalary = QStringLiteral("Yes");
+    QString all = output(4, QStringLiteral("F"), salary);
+    // Employee 1: pensions 8 + 4 and 16 + 2, salary 1000 a period, all divided into ZWG.
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Pension Report"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("1 Moyo Tendai 63-001 PN1 01/01/2020 01/02/1980 2,000.00 G4 12.00 18.00 30.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Employees 1 Company Totals 2,000.00 12.00 18.00 30.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Farai"))) << all.toStdString();
+    // The run took the contributions and the salary into his row's work amounts.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5amt1, p5amt2, p5amt3 from qvpmaster where p5comp = 'ABC' and p5number = '    1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 12);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 18);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2000);
+    const QList<QString> sheet = output(4, QStringLiteral("E"), {}).split(QLatin1Char('\n'));
+    ASSERT_EQ(sheet.size(), 5) << sheet.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(sheet[0].contains(QLatin1String("\"YTD Pension Report\""))) << sheet[0].toStdString();
+    EXPECT_EQ(sheet[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"Pension No\",\"Pen Date\","
+                                      "\"DOBirth\",\"Grade\",\"Employee\",\"Company\",\"Total\"\r");
+    EXPECT_EQ(sheet[2].toStdString(), "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-001\",\"PN1\",\"01/01/2020\",\"01/02/1980\",\"G4\","
+                                      "\"12.00\",\"18.00\",\"30.00\"\r");
+    EXPECT_EQ(sheet[3].toStdString(), "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"12.00\",\"18.00\","
+                                      "\"30.00\"\r");
+    // The second fund keeps its own layout.
+    all = output(10, QStringLiteral("F"), {});
+    EXPECT_TRUE(all.contains(QLatin1String("Second Pension Report by Period"))) << all.toStdString();
+    // A US$ fund: the pension by period.
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 90"));
+    dm().ibquorin.commit();
+    all = output(4, QStringLiteral("F"), {});
+    EXPECT_TRUE(all.contains(QLatin1String("Pension Report by Period"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("YTD Pension Report"))) << all.toStdString();
+    // The rule: report 4 alone, tax year 2024, the fund's flag "N".
+    EXPECT_TRUE(ytdPension2024(4, 2024, QStringLiteral("N")));
+    EXPECT_FALSE(ytdPension2024(10, 2024, QStringLiteral("N")));
+    EXPECT_FALSE(ytdPension2024(64, 2024, QStringLiteral("N")));
+    EXPECT_FALSE(ytdPension2024(4, 2025, QStringLiteral("N")));
+    EXPECT_FALSE(ytdPension2024(4, 2024, QStringLiteral("Y")));
+    EXPECT_FALSE(ytdPension2024(4, 2024, QString()));
 }
 
 // Report 8: the Old Mutual file byte for byte: the heading row (the surname column headed "Name"),

@@ -166,6 +166,20 @@ TEST_F(StdDednReport, RangeSpreadsheetsByteForByte)
                                   "\"5.00\",\"80.00\",\"396.40\"\r");
 }
 
+// An employee whose deduction of one period is taken back in the next is listed all the same
+// (his periods are tested one by one, not their sum), with the sum of the range, 0.
+TEST_F(StdDednReport, PeriodsThatCancelStillList)
+{
+    exec(QStringLiteral("update qvtran set t1nssae = 3 where t1comp = 'ABC' and t1number = '    2' and t1period = 1"));
+    exec(QStringLiteral("update qvtran set t1nssae = -3 where t1comp = 'ABC' and t1number = '    2' and t1period = 2"));
+    dm().ibquorin.commit();
+    const QByteArray emp = sheet(QStringLiteral("P"), true);
+    EXPECT_TRUE(emp.contains("\"001\",\"Point 001\",\"2\",\"Moyo\",\"G4\",\"63-222222B22\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\","
+                             "\"0.00\",\"0.00\",\"0.00\"\r"))
+        << emp.toStdString();
+    EXPECT_TRUE(emp.contains("\"Company Totals\",\"3\",\"Employees Printed\"")) << emp.toStdString();
+}
+
 TEST_F(StdDednReport, CurrentPeriodPrintedFromTheMonthToDateRecord)
 {
     QString all;

@@ -297,6 +297,8 @@ TEST_F(YtdStdScreen, UsMedicalAidPrintsTheWorkRowsOfTheRange)
     const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QLatin1String("YTD US$ Medical Aid Contributions"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("All Medical Aids US$ Code 83"))) << text.toStdString();
+    // The surname under "Surname", the first name beside it.
+    EXPECT_TRUE(text.contains(QLatin1String("\n1 Moyo Tendai "))) << text.toStdString();
     // Employee, dependants and company of the three periods and their total.
     for (const char* amount : {"30.00", "15.00", "60.00", "105.00"})
         EXPECT_TRUE(text.contains(QLatin1String(amount))) << amount << text.toStdString();
@@ -323,6 +325,43 @@ TEST_F(YtdStdScreen, YtdNssaByCurrencyPrintsTheP4OfTheRange)
     for (const char* amount : {"100.00 9.00 1.25 100.00"})
         EXPECT_TRUE(text.contains(QLatin1String(amount))) << amount << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("WCIF 1.25% N01 Commercial"))) << text.toStdString();
+}
+
+// The YTD NSSA P4 spreadsheet (F8): the upload's 14 columns byte for byte, one line per employee
+// of the work rows, ordered by surname across the pay points.
+TEST_F(YtdStdScreen, YtdNssaByCurrencySpreadsheetHasTheUploadColumns)
+{
+    sql(QStringLiteral("update QVCOMPANY set C2NSSANO = 'SSR4411', C2NEC = 'N01' where C2COMP = 'ABC'"));
+    sql(QStringLiteral("insert into QVNEC (N2NEC, N2NAME, N2WCIF, N2ALLCOMPANY) values ('N01', 'Commercial', 1.25, 'Y')"));
+    sql(QStringLiteral("update QVMASTER set M1NEC = 'N01', M1NSSANO = 'SSN77', M1IDNO = '63-111' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    sql(QStringLiteral("update QVMASTER set M1NEC = 'N01', M1NSSANO = 'SSN12', M1IDNO = '63-222', M1PPT = '002', M1NAME = 'Banda', "
+                       "M1FIRST = 'Rudo' where M1COMP = 'ABC' and M1NUMBER = '    2'"));
+    sql(QStringLiteral("update QVPMASTER set P5PPT = '002', P5NAME = 'Banda' where P5COMP = 'ABC' and P5NUMBER = '    2'"));
+    sql(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START) values ('ABC', '    1', '02/03/1980', '01/01/2010')"));
+    sql(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END) values ('ABC', '    2', '04/05/1990', '01/06/2015', "
+                       "'30/06/2025')"));
+    sql(QStringLiteral("update QVTRAN set T1NETSAL = 100, T1NSSAE = 4.5, T1NSSAC = 4.5, T1NSSAI = 100 where T1COMP = 'ABC' and T1NUMBER = '    1'"));
+    for (int p = 1; p <= 3; ++p)
+        sql(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NSSAE, T1NSSAC, T1NSSAI) "
+                           "values ('ABC', '    2', 2025, ?, 200, 9, 9, 200)"),
+            {p});
+    ctx().p7flag109 = QStringLiteral("N");
+    auto s = open(191, QStringLiteral("N"));
+    QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
+    dialogs->answer(Answer::Yes);
+    qvtest::press(find<QWidget>(s.get(), "edtcompanyname"), Qt::Key_F8);
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("\"YTD NSSA P4 SSR4411\"")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"SSR Number\",\"Work's Number\",\"SSN No\",\"National ID\",\"Period\",\"Birthdate\",\"Surname\","
+                                      "\"First Name\",\"Start Date\",\"End Date\",\"NPS Insurable\",\"NPS Contribution\",\"Basic WCIF\","
+                                      "\"Actual Insurable\"\r");
+    EXPECT_EQ(lines[2].toStdString(), "\"SSR4411\",\"2\",\"SSN12\",\"63-222\",\"3\",\"04/05/1990\",\"Banda\",\"Rudo\",\"01/06/2015\","
+                                      "\"30/06/2025\",\"200.00\",\"18.00\",\"2.50\",\"200.00\"\r");
+    EXPECT_EQ(lines[3].toStdString(), "\"SSR4411\",\"1\",\"SSN77\",\"63-111\",\"3\",\"02/03/1980\",\"Moyo\",\"Tendai\",\"01/01/2010\","
+                                      "\"31/12/9999\",\"100.00\",\"9.00\",\"1.25\",\"100.00\"\r");
 }
 
 TEST_F(YtdStdScreen, ZimraReturnWritesItsSummarySpreadsheet)
