@@ -3,8 +3,8 @@
 // currencies: the pay-master rows posted) over 10,000 employees x 12 periods, each in its one
 // transaction, against the SELECTs of the same QVTRAN rows summed per employee in the program, each
 // the best of three runs (a repeated run writes no row that holds its values already; the first
-// runs' times and ratio are printed too). The run never sleeps. Prints the times and, last,
-// "ratio <x>" (target: within 3x).
+// runs' times and ratio are printed too, with the pages the server wrote for each first run). The
+// run never sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
 //   bench_ytdstddedns [employees]
 #include "benchfixture.h"
 #include "common/context.h"
