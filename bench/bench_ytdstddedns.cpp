@@ -3,8 +3,8 @@
 // currencies: the pay-master rows posted) over 10,000 employees x 12 periods, each in its one
 // transaction, against the SELECTs of the same QVTRAN rows summed per employee in the program, each
 // the best of three runs (a repeated run writes no row that holds its values already; the first
-// runs' times and ratio are printed too). The run never sleeps. Prints the times and, last,
-// "ratio <x>" (target: within 3x).
+// runs' times and ratio are printed too, with the pages the server wrote for each first run). The
+// run never sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
 //   bench_ytdstddedns [employees]
 #include "benchfixture.h"
 #include "common/context.h"
@@ -117,9 +117,22 @@ int main(int argc, char** argv)
         summed = int(sums.size());
         db.commit();
     };
+    // The pages the server has written for this connection so far (each a synchronous write when
+    // the database has forced writes on), read in a transaction of its own.
+    auto pageWrites = [&] {
+        db.commit();
+        const qlonglong n = db.scalar(QStringLiteral("select i.mon$page_writes from mon$attachments a join mon$io_stats i "
+                                                     "on i.mon$stat_id = a.mon$stat_id where a.mon$attachment_id = current_connection"))
+                                .toLongLong();
+        db.commit();
+        return n;
+    };
+    const bool forcedWrites = db.scalar(QStringLiteral("select mon$forced_writes from mon$database")).toInt() == 1;
+    db.commit();
     // Each report three times over the same figures: the first run writes every pay-master row, a
     // repeated run finds them holding their values and writes none again.
     double plainMs = 0, reportMs = 0, firstMs = 0;
+    QList<qlonglong> firstWrites;
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(plain);
         plainMs = round == 0 ? p : std::min(plainMs, p);
@@ -127,9 +140,12 @@ int main(int argc, char** argv)
     for (int reportno : {2, 90}) {
         double best = 0;
         for (int round = 0; round < 3; ++round) {
+            const qlonglong writesBefore = round == 0 ? pageWrites() : 0;
             const double r = timeIt([&] { report(reportno); });
-            if (round == 0)
+            if (round == 0) {
                 firstMs += r;
+                firstWrites << pageWrites() - writesBefore;
+            }
             best = round == 0 ? r : std::min(best, r);
         }
         reportMs += best;
@@ -137,6 +153,11 @@ int main(int argc, char** argv)
     std::printf("employees %d x 12 periods: reports 2 and 90 first runs %.1f ms, repeated %.1f ms (%d and %d posted); plain select and "
                 "sum %.1f ms (%d employees)\n",
                 employees, firstMs, reportMs, printed2, printed90, plainMs, summed);
+    // What a first run costs beyond the repeated one is mostly these writes: an update of a
+    // pay-master row that an earlier run made longer than its page had room for (stored in pieces)
+    // costs about one page write of its own, whatever the statements that send it.
+    std::printf("first runs: %lld and %lld server page writes (forced writes %s)\n", firstWrites.value(0), firstWrites.value(1),
+                forcedWrites ? "on" : "off");
     std::printf("first runs ratio %.2f\n", plainMs > 0 ? firstMs / plainMs : 0.0);
     std::printf("ratio %.2f\n", plainMs > 0 ? reportMs / plainMs : 0.0);
     return 0;
