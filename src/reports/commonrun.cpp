@@ -266,6 +266,7 @@ const BuiltReport kBuilt[] = {
     {36, "C"},
     {66, "C"},
     {33, "C"},
+    {33, "P"},
     {40, "C"},
     {43, "C"},
     {9, "P"},
@@ -1155,7 +1156,8 @@ void b16checkrec()
         zimrapost();
     } else if (r == 44 && past) {
         comparerecord();
-    } else if (r == 31) {
+    } else if (r == 31 || (r == 33 && past)) {
+        // Report 33 over a range is the PAYE of the last three periods, as report 31.
         last3payerecord();
     } else if (r == 37) {
         nssamasterrecord();
@@ -1821,7 +1823,7 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
-        if (oneOf(r, {31, 46, 58}))
+        if (oneOf(r, {31, 46, 58}) || (r == 33 && c.callmode == QLatin1String("P")))
             run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
         if (r == 67) {
             // The summarised earnings read the first period of the range: its calendar row and
@@ -1836,7 +1838,7 @@ bool preparerun(const CommonRunBoxes& boxes)
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
         // The work tables of the report: emptied on this company's rows only.
-        if (oneOf(r, {32, 33, 40})) {
+        if (oneOf(r, {32, 40}) || (r == 33 && c.callmode != QLatin1String("P"))) {
             f110clmedaidprint();
             f111clmschemeprint();
         }
@@ -2014,6 +2016,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
         {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
         {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
@@ -2120,7 +2123,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
-        later(33, notC, "PAYE for last 3 Periods"),
+        {33, notC, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         later(34, any, "Current Loan Deductions"),
         {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},

@@ -35,7 +35,7 @@ QStringList rowFields()
 {
     QStringList f{QStringLiteral("p5ppt"),   QStringLiteral("p1desc"),   QStringLiteral("p5number"), QStringLiteral("p5name"),
                   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"), QStringLiteral("m1tinno"),
-                  QStringLiteral("m1salary"), QStringLiteral("p6print"), QStringLiteral("p6total1"), QStringLiteral("p6total2"),
+                  QStringLiteral("m1salary"), QStringLiteral("m1nstsal"), QStringLiteral("p6print"), QStringLiteral("p6total1"), QStringLiteral("p6total2"),
                   QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2")};
     for (int i = 1; i <= 13; ++i)
         f << QStringLiteral("p5amt%1").arg(i);
@@ -185,21 +185,22 @@ WorkListingForm::WorkListingForm(const QString& className, const QString& title,
 void WorkListingForm::open()
 {
     const Context& c = ctx();
-    QHash<QString, std::array<QVariant, 4>> master;
+    QHash<QString, std::array<QVariant, 5>> master;
     {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1grade, m1idno, m1tinno, m1salary from qvmaster where m1comp = ?"),
-                                         {c.c2comp});
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select m1number, m1grade, m1idno, m1tinno, m1salary, m1nstsal from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble()});
+            master.insert(trimmed(q.value(0)),
+                          {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble(), q.value(5).toDouble()});
     }
     const QStringList fields = rowFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     walkRunRows([&](Table& ppt, Table& pm) {
         const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-        const auto m = master.value(number, {QString(), QString(), QString(), 0.0});
+        const auto m = master.value(number, {QString(), QString(), QString(), 0.0, 0.0});
         QVariantList row{ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,
                          pm.field(QStringLiteral("p5name")).asString().trimmed(), pm.field(QStringLiteral("p5firstname")).asString().trimmed(),
-                         m[0], m[1], m[2], m[3], pm.field(QStringLiteral("p6print")).asString().trimmed()};
+                         m[0], m[1], m[2], m[3], m[4], pm.field(QStringLiteral("p6print")).asString().trimmed()};
         for (const char* f : {"p6total1", "p6total2", "p6btotal1", "p6btotal2"})
             row << pm.field(QString::fromLatin1(f)).asFloat();
         for (int i = 1; i <= 13; ++i)
@@ -269,6 +270,21 @@ bool print3paye()
                              amount("usdincr2", QStringLiteral("US$ Incr"), "p5amt8", 1), amount("salary", QStringLiteral("Salary"), "m1salary", 2)});
     const bool mixed = c.mixedcurrency;
     const bool salary = r.printsalary == Y;
+    // Printed with two currencies side by side (QuickRep3): the current, last and previous PAYE in
+    // each currency, then the local and US$ salaries (the surname alone, so that the page holds them).
+    if (r.combinedcurr == Y && c.printmode != QLatin1String("E")) {
+        std::vector<WorkColumn> both = employeeColumns(false);
+        both.insert(both.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno"),
+                                 amount("current", QStringLiteral("Current"), "p6btotal1"), amount("last", perCaption(run.last3[1].period), "p5amt1"),
+                                 amount("previous", perCaption(run.last3[2].period), "p5amt5"),
+                                 amount("usdcurrent", QStringLiteral("US$ Current"), "p6btotal2"),
+                                 amount("usdlast", QStringLiteral("US$ ") + perCaption(run.last3[1].period), "p5amt2"),
+                                 amount("usdprevious", QStringLiteral("US$ ") + perCaption(run.last3[2].period), "p5amt6"),
+                                 amount("salary", QStringLiteral("Salary"), "m1salary", 2), amount("usdsalary", QStringLiteral("US$ Salary"), "m1nstsal", 2)});
+        return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), both,
+                          [=](int g) { return g == 0 || (g == 2 && salary); },
+                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+    }
     return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), cols,
                       [=](int g) { return g == 0 || (g == 1 && mixed) || (g == 2 && salary); },
                       [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });

@@ -474,6 +474,55 @@ TEST_F(PayeReports, PayeOfTheLastThreePeriods)
     EXPECT_FALSE(got.contains("1030")) << got.toStdString();   // nothing of the other company
 }
 
+TEST_F(PayeReports, Report33OverARangeIsTheLastThreePaye)
+{
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    auto file = [&](int reportno) {
+        QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), reportno));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << reportno << dialogs->texts().join('|').toStdString();
+        QByteArray bytes = f.readAll();
+        const int at = bytes.indexOf("\"Pay Point\"");
+        return at < 0 ? QByteArray() : bytes.mid(at);
+    };
+    const QByteArray thirtyOne = file(31);
+    const QByteArray thirtyThree = file(33);
+    // The same lines as report 31: the three periods' PAYE, never the medical-aid figures.
+    EXPECT_TRUE(thirtyThree.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\""))
+        << thirtyThree.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(thirtyThree.toStdString(), thirtyOne.toStdString());
+    // Printed, with its own title.
+    const QString text = pdfLines(QStringLiteral("P"), 3, 3, 33).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("PAYE for last 3 Periods"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("3 Moyo Farai G1 63-3 100.50 201.00 -100.50 100.50 100.50"))) << text.toStdString();
+}
+
+TEST_F(PayeReports, LastThreePayePrintedInBothCurrencies)
+{
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    for (int p = 1; p <= 3; ++p)
+        c.periodcurrency[size_t(p)] = QStringLiteral("E");
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E', c7nstnonet = 1"));
+    exec(QStringLiteral("update qvmtd set m3nstpaye = 7 where m3number = '    1'"));
+    exec(QStringLiteral("update qvtran set t1nstpaye = 2 * t1period where t1number = '    1'"));
+    exec(QStringLiteral("update qvmaster set m1salary = 1000, m1nstsal = 80 where m1number = '    1'"));
+    dm().ibquorin.commit();
+    // Each currency's current, last and previous PAYE side by side, then both salaries.
+    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 31).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Current Per 2 Per 1 US$ Current US$ Per 2 US$ Per 1 Salary US$ Salary"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1 Moyo G1 63-1 103.00 206.00 103.00 7.00 4.00 2.00 1,000.00 80.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Incr"))) << text.toStdString();
+    // The spreadsheet keeps its one layout, the US$ columns beside the increases.
+    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 31));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    EXPECT_TRUE(got.contains("\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\",\"7.00\",\"4.00\",\"3.00\",\"2.00\",\"2.00\""))
+        << got.toStdString();
+}
+
 TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
 {
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
