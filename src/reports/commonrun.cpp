@@ -48,6 +48,7 @@
 #include "reports/payerecords.h"
 #include "reports/zimraadvice.h"
 #include "reports/nssaadvice.h"
+#include "reports/nssamaster.h"
 #include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
@@ -2127,7 +2128,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(34, any, "Current Loan Deductions"),
         {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
-        later(37, any, "NSSA Employee Master"),
+        {37, any, QString(), kNssaMasterTitle, [] { return excelnssamaster(); }},
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
         {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},

@@ -523,6 +523,45 @@ TEST_F(PayeReports, LastThreePayePrintedInBothCurrencies)
         << got.toStdString();
 }
 
+TEST_F(PayeReports, NssaEmployeeMasterSpreadsheetByteForByte)
+{
+    // Employee 1 married, from South Africa, on contract; employee 3 without a personal row (the
+    // defaults: single, Zimbabwe, permanent); employee 2 from elsewhere. Their first salaries are
+    // those of the earliest history row.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1sex = 'M' where m1comp = ?"), {comp});
+        exec(QStringLiteral("update qvmaster set m1sex = 'F' where m1comp = ? and m1number = '    2'"), {comp});
+        exec(QStringLiteral("update qvtran set t1salary = ? * t1period + cast(trim(t1number) as integer) where t1comp = ?"), {500 * k, comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    1', 'M', 'S', 'R')"), {comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    2', 'W', 'N', 'P')"), {comp});
+        for (const char* num : {"    1", "    2", "    3"})
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values (?, ?, ?, '01/02/2020')"),
+                 {comp, QString::fromLatin1(num), QStringLiteral("1%1/05/1980").arg(QString::fromLatin1(num).trimmed())});
+    }
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 37));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"NSSA Number\",\"Date of Birth\",\"Start Date\",\"Sex\","
+        "\"Marital Status\",\"Home Country\",\"Country Listed\",\"Employment Type\",\"First Salary\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-1\",\"NS1\",\"11/05/1980\",\"01/02/2020\",\"Male\",\"Married\",\"South Africa\","
+        "\"Yes\",\"Contract\",\"501.00\"\r\n"
+        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"63-2\",\"NS2\",\"12/05/1980\",\"01/02/2020\",\"Female\",\"Widowed\",\"Other\",\"No\","
+        "\"Permanent\",\"502.00\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-3\",\"NS3\",\"13/05/1980\",\"01/02/2020\",\"Male\",\"Single\",\"Zimbabwe\",\"Yes\","
+        "\"Permanent\",\"503.00\"\r\n"
+        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1506.00\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    EXPECT_TRUE(got.left(headAt).contains("NSSA Employee Master")) << got.toStdString();
+    // Printed it is not served: the run is refused before anything runs.
+    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("F"), 1, 2, QStringLiteral("No"), 37).isEmpty());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("Report 37 is not in this version"))) << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
 {
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
