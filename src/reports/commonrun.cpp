@@ -49,6 +49,7 @@
 #include "reports/zimraadvice.h"
 #include "reports/nssaadvice.h"
 #include "reports/nssamaster.h"
+#include "reports/nssap9.h"
 #include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
@@ -268,6 +269,7 @@ const BuiltReport kBuilt[] = {
     {66, "C"},
     {33, "C"},
     {33, "P"},
+    {41, "P"},
     {40, "C"},
     {43, "C"},
     {9, "P"},
@@ -2018,6 +2020,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
         {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
         {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
