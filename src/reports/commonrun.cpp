@@ -48,6 +48,7 @@
 #include "reports/payerecords.h"
 #include "reports/zimraadvice.h"
 #include "reports/nssaadvice.h"
+#include "reports/earningsbyemployee.h"
 #include "reports/nssamaster.h"
 #include "reports/nssap9.h"
 #include "reports/payeworkrows.h"
@@ -270,6 +271,7 @@ const BuiltReport kBuilt[] = {
     {33, "C"},
     {33, "P"},
     {41, "P"},
+    {69, "C"},
     {40, "C"},
     {43, "C"},
     {9, "P"},
@@ -2021,6 +2023,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
+        {69, QStringLiteral("C"), kEarningsByEmployeeForm, [] { return printytdearn(); }},
         {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
@@ -2160,7 +2163,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
         later(66, notC, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
-        later(69, any, "YTD PAYE Report"),
+        {69, C, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
+        later(69, notC, "YTD PAYE Report"),
         {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {158, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {156, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},

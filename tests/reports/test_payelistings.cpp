@@ -597,6 +597,41 @@ TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
     EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
 }
 
+TEST_F(PayeReports, EarningsByEmployeeOfTheCurrentPeriod)
+{
+    // Employee 1: housing and overtime; employee 3: overtime; employee 2 has no lines.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 20, 'Overtime', 'N')"), {comp});
+        const std::tuple<const char*, int, int, double, double> lines[] = {
+            {"    1", 1, 14, 0, 300}, {"    1", 2, 20, 4, 80.5}, {"    3", 1, 20, 2, 40.25}, {"    3", 2, 14, 0, 0}};
+        for (const auto& [num, seq, code, qty, amt] : lines)
+            exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2ntsamt) values (?, ?, ?, ?, ?, ?, 0)"),
+                 {comp, QString::fromLatin1(num), seq, code, qty, amt * k});
+    }
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 69));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Code\",\"Description\",\"Qty\",\"Amount\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"14\",\"Housing\",\"0.00\",\"300.00\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"20\",\"Overtime\",\"4.00\",\"80.50\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"20\",\"Overtime\",\"2.00\",\"40.25\"\r\n"
+        "\"Company Totals\",\"3\",\"Lines Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"420.75\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    // Printed: each employee's lines and total, the pay-point and company totals.
+    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 69).join(QLatin1Char('\n'));
+    for (const char* t : {"Earnings by Employee", "1 Moyo Tendai G1", "14 Housing 0.00 300.00", "20 Overtime 4.00 80.50", "Employee Total 380.50",
+                          "Pay Point Totals 380.50", "Pay Point Totals 40.25", "Company Totals 420.75"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("3,000.00"))) << text.toStdString();
+}
+
 TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
 {
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
