@@ -1156,9 +1156,13 @@ void b16checkrec()
         ytdpayerecord();
     } else if (r == 156 || r == 157) {
         payeadjustrecord();
-    } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
+    } else if (r == 154 && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
         zimracompare();
         zimrapost();
+    } else if (r == 158) {
+        // The split with the adjustments: over the range's history, or the current period's
+        // month-to-date record when the range box is off and the run is of the current period.
+        zimrasplit(!yes(run.rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
     } else if (r == 44 && past) {
         comparerecord();
     } else if (r == 31 || (r == 33 && past)) {

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -69,11 +70,24 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
     std::vector<Element> details;
     QStringList sums;
     QList<double> lefts;
+    // The amounts narrow (down to 48) when the page would not hold them at their width.
+    auto textWidth = [](const WorkColumn& c) { return c.field == QLatin1String("p5name") || c.field == QLatin1String("p5firstname") ? 80.0 : 50.0; };
+    double texts = 0;
+    int amounts = 0;
+    for (const WorkColumn& c : cols) {
+        if (!shown(c.group))
+            continue;
+        if (c.amount)
+            ++amounts;
+        else
+            texts += textWidth(c) + 3;
+    }
+    const double amountWidth = amounts == 0 ? 62 : std::clamp((width - texts) / amounts - 3, 48.0, 62.0);
     double left = 0;
     for (const WorkColumn& c : cols) {
         if (!shown(c.group))
             continue;
-        const double w = c.amount ? 62 : (c.field == QLatin1String("p5name") || c.field == QLatin1String("p5firstname") ? 80 : 50);
+        const double w = c.amount ? amountWidth : textWidth(c);
         Element head = Element::label(QStringLiteral("qrh") + c.name, left, 2, c.head, w);
         if (c.amount) {
             head.alignment = 1;
@@ -89,7 +103,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 13);
     for (Element& e : details)
         d.add(e);
-    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, 62, newPage, false);
+    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, amountWidth, newPage, false);
     return l;
 }
 
@@ -347,6 +361,24 @@ bool prepzimrapaye()
     const QString caption = zimraMonthCaption(fromMonth, toMonth);
     const QString mode = modeOf(current ? c.c2period : c.toperiod);
     r.headingmode = QStringLiteral("X");
+    if (c.reportno == 158) {
+        // The split with the adjustments (the layout's seventh report, its eighth for a
+        // spreadsheet): in each currency ZIMRA's figure, ours and the difference, the adjustment,
+        // ours with it and what that leaves against ZIMRA's.
+        std::vector<WorkColumn> split = employeeColumns(false);
+        split.insert(split.end(),
+                     {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
+                      amount("usdzimra", QStringLiteral("US$ Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),
+                      amount("usddiff", QStringLiteral("Diff"), "p5amt2", 1), amount("usdadj", QStringLiteral("Adjustment"), "p5amt4", 1),
+                      amount("usdownadj", QStringLiteral("Quorin + Adj"), "p5amt6", 1), amount("usdnet", QStringLiteral("Diff"), "p5amt8", 1),
+                      amount("zwgzimra", QStringLiteral("ZWG Zimra"), "p5amt12", 2), amount("zwgown", QStringLiteral("Quorin"), "p5amt3", 2),
+                      amount("zwgdiff", QStringLiteral("Diff"), "p5amt7", 2), amount("zwgadj", QStringLiteral("Adjustment"), "p5amt5", 2),
+                      amount("zwgownadj", QStringLiteral("Quorin + Adj"), "p5amt9", 2), amount("zwgnet", QStringLiteral("Diff"), "p5amt10", 2)});
+        const QString title = QStringLiteral("Zimra PAYE Split with Adjustments");
+        return runListing(QStringLiteral("Tqvqkzimrapaye"), title, title, split,
+                          [=](int g) { return g == 5 ? !current : g == 0 || zimraGroupShown(g, mode); },
+                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), caption); });
+    }
     std::vector<WorkColumn> cols = employeeColumns(false);
     cols.insert(cols.end(), {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
                              amount("usdzimra", QStringLiteral("Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),

@@ -7,7 +7,8 @@
 //                  with two currencies side by side: each currency's three periods and salary)
 //   Tqvqdy3allow   "Specific Allowance for last 3 Periods"  report 46
 //   Tqvqdyroundall "YTD Rounding Reports"                   report 20 over a range
-//   Tqvqkzimrapaye "Zimra PAYE Amounts"                     reports 154 and 158
+//   Tqvqkzimrapaye "Zimra PAYE Amounts"                     reports 154 and 158 (158 the split with the
+//                  adjustments, "Zimra PAYE Split with Adjustments")
 //   Tqvqdyusdpaye  "YTD PAYE Both Currencies" (PAYE and adjustments) reports 156 and 157
 #include "reports/engineframe.h"
 
