@@ -183,15 +183,15 @@ void EarningsByEmployeeForm::open()
         }
     }
     auto rows = std::make_unique<rep::MemoryRows>(rowFields());
-    walkRunRows([&](Table& ppt, Table& pm) {
-        const QString number = trimmed(pm.field(QStringLiteral("p5number")).asString());
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
+        const QString number = pm.text("p5number");
         const auto found = lines.constFind(number);
         if (found == lines.constEnd())
             return;
         for (const Line& l : *found) {
             const QString desc = names.value(l.code);
             rows->append({trimmed(ppt.field(QStringLiteral("p1ppt")).asString()), trimmed(ppt.field(QStringLiteral("p1desc")).asString()), number,
-                          trimmed(pm.field(QStringLiteral("p5name")).asString()), trimmed(pm.field(QStringLiteral("p5firstname")).asString()),
+                          pm.text("p5name"), pm.text("p5firstname"),
                           grades.value(number), QString::number(l.code), desc.isEmpty() ? QStringLiteral("Allowance %1").arg(l.code) : desc, l.qty,
                           l.amt, l.usd});
         }

@@ -62,13 +62,13 @@ void NssaMasterForm::open()
     for (const Column& col : kColumns)
         fields << QString::fromLatin1(col.field);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
-    walkRunRows([&](Table& ppt, Table& pm) {
-        const QString number = trimmed(pm.field(QStringLiteral("p5number")).asString());
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
+        const QString number = pm.text("p5number");
         const auto p = people.value(number);
-        auto text = [&](const char* f) { return trimmed(pm.field(QString::fromLatin1(f)).asString()); };
+        auto text = [&](const char* f) { return pm.text(f); };
         rows->append({trimmed(ppt.field(QStringLiteral("p1ppt")).asString()), trimmed(ppt.field(QStringLiteral("p1desc")).asString()), number,
                       text("p5name"), text("p5firstname"), p[0], p[1], p[2], p[3], text("p5field2"), text("p5field1"), text("p5field3"),
-                      text("p5field4"), text("p5field5"), pm.field(QStringLiteral("p6total1")).asFloat()});
+                      text("p5field4"), text("p5field5"), pm.amount("p6total1")});
     });
     cursors_.clear();
     cursors_.push_back(std::move(rows));

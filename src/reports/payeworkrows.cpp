@@ -209,16 +209,16 @@ void WorkListingForm::open()
     }
     const QStringList fields = rowFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
-    walkRunRows([&](Table& ppt, Table& pm) {
-        const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
+        const QString number = pm.text("p5number");
         const auto m = master.value(number, {QString(), QString(), QString(), 0.0, 0.0});
         QVariantList row{ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,
-                         pm.field(QStringLiteral("p5name")).asString().trimmed(), pm.field(QStringLiteral("p5firstname")).asString().trimmed(),
-                         m[0], m[1], m[2], m[3], m[4], pm.field(QStringLiteral("p6print")).asString().trimmed()};
+                         pm.text("p5name"), pm.text("p5firstname"), m[0], m[1], m[2], m[3], m[4], pm.text("p6print")};
         for (const char* f : {"p6total1", "p6total2", "p6btotal1", "p6btotal2"})
-            row << pm.field(QString::fromLatin1(f)).asFloat();
-        for (int i = 1; i <= 13; ++i)
-            row << pm.field(QStringLiteral("p5amt%1").arg(i)).asFloat();
+            row << pm.amount(f);
+        for (const char* f : {"p5amt1", "p5amt2", "p5amt3", "p5amt4", "p5amt5", "p5amt6", "p5amt7", "p5amt8", "p5amt9", "p5amt10", "p5amt11",
+                              "p5amt12", "p5amt13"})
+            row << pm.amount(f);
         rows->append(row);
     });
     cursors_.clear();
