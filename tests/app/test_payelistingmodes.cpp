@@ -52,6 +52,9 @@ protected:
             const double local = mode == QLatin1String("A") ? std::round(zwg / 25 * 100) / 100 + usd : zwg;
             setSalary(QString::fromLatin1(number), local, mode == QLatin1String("E") ? usd : 0, QStringLiteral("m1pmethod = 'C'"));
         }
+        // A housing allowance for two of them.
+        addEarning(QStringLiteral("00001"), 1, 14, mode == QLatin1String("A") ? 100 : 2500, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00003"), 1, 14, mode == QLatin1String("A") ? 40 : 1000, 0, QStringLiteral("N"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
         for (int p = 1; p <= 3; ++p) {
@@ -102,7 +105,7 @@ protected:
     void copyCompany()
     {
         for (const char* table : {"QVPPT", "QVMASTER", "QVPMASTER", "QVMTD", "QVTRAN", "QVYTDDEDN", "QVYTDALLOW", "QVCOTOTS", "QVEARN",
-                                  "QVCODATES", "QVCONTROL", "QVDATES"}) {
+                                  "QVCODATES", "QVCONTROL", "QVDATES", "QVALLOW"}) {
             QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
                                                             "order by rdb$field_position"),
                                              {QString::fromLatin1(table)});
@@ -306,7 +309,46 @@ TEST_P(PayeListingModes, LastThreePeriodsOfReports31And33)
             EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Incr"), 1)), cents(last - previous));
         }
         expectTotalsAreTheSums(lines, totals, head, {QStringLiteral("Current"), QStringLiteral("Per 2"), QStringLiteral("Per 1")});
+        // Only those with PAYE in one of the periods.
+        for (const auto& [number, p] : paye) {
+            bool any = false;
+            for (const auto& [period, amt] : p)
+                any = any || amt != 0;
+            EXPECT_EQ(lines.count(number) == 1, any) << number.toStdString();
+        }
     }
+}
+
+TEST_P(PayeListingModes, AllowanceOfTheLastThreePeriods)
+{
+    if (HasFatalFailure())
+        return;
+    ctx().allowcode = 14;
+    QStringList totals, head;
+    const Lines lines = sheet(46, QStringLiteral("P"), 3, 3, totals, head);
+    std::map<QString, double> current, per2, per3;
+    QSqlQuery e = dm().ibquorin.exec(QStringLiteral("select e2number, sum(e2amt) from qvearn where e2comp = 'ABC' and e2allow = 14 group by e2number"));
+    while (e.next())
+        current[trimmedNumber(e.value(0))] = e.value(1).toDouble();
+    QSqlQuery y = dm().ibquorin.exec(QStringLiteral("select y1number, y1period, sum(y1amt) from qvytdallow where y1comp = 'ABC' and y1year = 2025 "
+                                                    "and y1allow = 14 group by y1number, y1period"));
+    while (y.next())
+        (y.value(1).toInt() == 2 ? per2 : y.value(1).toInt() == 3 ? per3 : current)[trimmedNumber(y.value(0))] += y.value(1).toInt() >= 2 ? y.value(2).toDouble() : 0;
+    ASSERT_FALSE(lines.empty()) << head.join(',').toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_GT(per2[QStringLiteral("1")], 0) << "the allowance of period 2 in the history";
+    for (const auto& [number, cells] : lines) {
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Current"))), cents(current[number]));
+        EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Per 3"))), cents(per3[number]));
+        EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Per 2"))), cents(per2[number]));
+        EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Incr"), 0)), cents(current[number] - per3[number]));
+        EXPECT_EQ(cents(cell(cells, head, QStringLiteral("Incr"), 1)), cents(per3[number] - per2[number]));
+    }
+    // Everyone with the allowance in one of the periods is listed, no one else.
+    for (const auto& [number, amt] : per2)
+        EXPECT_TRUE(lines.count(number) || amt == 0) << number.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("2")), 0u) << (lines.count(QStringLiteral("2")) ? lines.at(QStringLiteral("2")).join(QLatin1Char(',')).toStdString() : std::string());
+    expectTotalsAreTheSums(lines, totals, head, {QStringLiteral("Current"), QStringLiteral("Per 3"), QStringLiteral("Per 2")});
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayeListingModes, ::testing::Values("N", "A", "E", "C"));
