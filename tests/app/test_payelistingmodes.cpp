@@ -9,6 +9,7 @@
 #include "periods/payupdate.h"
 #include "periods/periodstart.h"
 #include "reports/commonrun.h"
+#include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "support/payruncompany.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
 
 using namespace qv;
@@ -247,6 +249,68 @@ TEST_P(PayeListingModes, CurrentPeriodLinesAreTheMonthToDateRecords)
     // Both currencies: someone pays US$ PAYE.
     if (mode == QLatin1String("E"))
         EXPECT_GT(cell(totals, head, QStringLiteral("US$ PAYE")), 0);
+}
+
+// "1,234.50": the printed amounts' form.
+QString printed(double v)
+{
+    const long long c = std::llround(std::fabs(v) * 100);
+    QString whole = QString::number(c / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (v < 0 ? QStringLiteral("-") : QString()) + whole + QStringLiteral(".%1").arg(c % 100, 2, 10, QLatin1Char('0'));
+}
+
+TEST_P(PayeListingModes, CurrentPeriodPrintedLinesAndTotals)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    c.reportno = 1;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.fromperiod = c.toperiod = 3;
+    c.csvfolder = c.pdffolder = out.path();
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Paye");
+    vars().outfilename = QStringLiteral("ABC Paye.csv");
+    vars().outfilepath = out.filePath(vars().outfilename);
+    CommonRunBoxes boxes;
+    boxes.boxes.cmball = QStringLiteral("Yes");
+    boxes.boxes.cmbsalary = QStringLiteral("No");
+    boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+    boxes.cmbppt = QStringLiteral("No");
+    ASSERT_TRUE(runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+    const QString text = lines.join(QLatin1Char('\n'));
+    const bool two = mode == QLatin1String("E") || mode == QLatin1String("C");
+    double local = 0, usd = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3rtgspaye, m3nstpaye from qvmtd where m3comp = 'ABC' order by m3number"));
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double paye = two ? q.value(2).toDouble() : q.value(1).toDouble(), nst = q.value(3).toDouble();
+        if (paye == 0 && nst == 0)
+            continue;
+        local += paye;
+        usd += nst;
+        // His line: number, names, then his PAYE (and, in two currencies, his US$ PAYE beside it).
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + printed(paye) + (two ? QLatin1Char(' ') + printed(nst) : QString())))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << printed(paye).toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_GT(local, 0);
+    // The company's totals line, as its company-total row holds them; nothing of the other company.
+    bool totals = false;
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("Company Totals")) && l.contains(QLatin1Char(' ') + printed(local) + (two ? QLatin1Char(' ') + printed(usd) : QString())))
+            totals = true;
+    EXPECT_TRUE(totals) << printed(local).toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(cents(num(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = 2025 and c7period = 3")
+                            .arg(QLatin1String(two ? "c7rtpaye" : "c7payeamt")))),
+              cents(local));
+    EXPECT_FALSE(text.contains(printed(2 * local))) << text.toStdString();
 }
 
 TEST_P(PayeListingModes, UpdatedPeriodsLinesAreTheHistorySummed)
