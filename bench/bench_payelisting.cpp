@@ -163,11 +163,13 @@ int main(int argc, char** argv)
         QFile::remove(qv::vars().outfilepath);
         ok = qv::runCommonReport(boxes) && ok;
     };
-    benchperf::perfControl("enable");
+    // The first run also writes back the load's repairs of the masters (the bench's rows lack
+    // fields the load fills); the second is the one profiled.
     const double first = timeIt(report, &runCpu);
-    benchperf::perfControl("disable");
     const double reportTotal = fileTotal(qv::vars().outfilepath);
+    benchperf::perfControl("enable");
     const double again = timeIt(report, &againCpu);
+    benchperf::perfControl("disable");
     ok = ok && std::abs(fileTotal(qv::vars().outfilepath) - reportTotal) < 0.01;
     // The run's selection alone (its record routine and work rows), for the record.
     double selectCpu = 0;

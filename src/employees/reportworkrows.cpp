@@ -372,10 +372,12 @@ void reportColumns(RowValues& t)
         t.set("p5field7", c.reptext3.left(20));
         t.set("p5field8", c.reptext4.left(20));
     }
-    if (oneOf(r, {51, 29, 31, 154, 158, 159})) {
+    // Report 33 over a range is the PAYE of the last three periods, stored as report 31's.
+    const bool last3paye = r == 31 || (r == 33 && past);
+    if (last3paye || oneOf(r, {51, 29, 154, 158, 159})) {
         for (int i = 1; i <= 7; ++i)
             setAmt(t, i, *amt[size_t(i)]);
-        if (r == 31)
+        if (last3paye)
             setAmt(t, 8, v.repamt8);
         if (oneOf(r, {29, 51, 154, 158, 159})) {
             for (int i = 8; i <= 13; ++i)

@@ -48,6 +48,9 @@
 #include "reports/payerecords.h"
 #include "reports/zimraadvice.h"
 #include "reports/nssaadvice.h"
+#include "reports/earningsbyemployee.h"
+#include "reports/nssamaster.h"
+#include "reports/nssap9.h"
 #include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
@@ -272,6 +275,9 @@ const BuiltReport kBuilt[] = {
     {36, "C"},
     {66, "C"},
     {33, "C"},
+    {33, "P"},
+    {41, "P"},
+    {69, "C"},
     {40, "C"},
     {43, "C"},
     {9, "P"},
@@ -1225,12 +1231,17 @@ void b16checkrec()
         ytdpayerecord();
     } else if (r == 156 || r == 157) {
         payeadjustrecord();
-    } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
+    } else if (r == 154 && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
         zimracompare();
         zimrapost();
+    } else if (r == 158) {
+        // The split with the adjustments: over the range's history, or the current period's
+        // month-to-date record when the range box is off and the run is of the current period.
+        zimrasplit(!yes(run.rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
     } else if (r == 44 && past) {
         comparerecord();
-    } else if (r == 31) {
+    } else if (r == 31 || (r == 33 && past)) {
+        // Report 33 over a range is the PAYE of the last three periods, as report 31.
         last3payerecord();
     } else if (r == 37) {
         nssamasterrecord();
@@ -1649,7 +1660,9 @@ void selectionRules()
     } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
                      || (r == 48 && c.netpaykind == N))) {
         rangeFilter();
-    } else if (C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) {
+    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46}))) {
+        // The last three periods list the employees their record selected, whichever scope the
+        // menu opened them with (over a range the view would otherwise hold everyone).
         e07okppt();
         e41filterallpmasterp();
     } else if (r == 34) {
@@ -1901,7 +1914,7 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
-        if (oneOf(r, {31, 46, 58}))
+        if (oneOf(r, {31, 46, 58}) || (r == 33 && c.callmode == QLatin1String("P")))
             run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
         if (r == 67) {
             // The summarised earnings read the first period of the range: its calendar row and
@@ -1916,7 +1929,7 @@ bool preparerun(const CommonRunBoxes& boxes)
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
         // The work tables of the report: emptied on this company's rows only.
-        if (oneOf(r, {32, 33, 40})) {
+        if (oneOf(r, {32, 40}) || (r == 33 && c.callmode != QLatin1String("P"))) {
             f110clmedaidprint();
             f111clmschemeprint();
         }
@@ -2095,6 +2108,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
         {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
         {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
+        {69, QStringLiteral("C"), kEarningsByEmployeeForm, [] { return printytdearn(); }},
         {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
@@ -2202,11 +2218,11 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
-        later(33, notC, "PAYE for last 3 Periods"),
+        {33, notC, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         later(34, any, "Current Loan Deductions"),
         {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
-        later(37, any, "NSSA Employee Master"),
+        {37, any, QString(), kNssaMasterTitle, [] { return excelnssamaster(); }},
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         later(39, C, "Summarised Payroll  by Dept"),
         {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
@@ -2235,7 +2251,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
         later(66, notC, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
-        later(69, any, "YTD PAYE Report"),
+        {69, C, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
+        later(69, notC, "YTD PAYE Report"),
         {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {158, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {156, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},

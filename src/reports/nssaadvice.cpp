@@ -182,15 +182,14 @@ NssaAdviceTotals NssaAdviceForm::open()
     NssaAdviceTotals t;
     std::map<QString, CouncilWcif> local, usd;
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
-    walkRunRows([&](Table& ppt, Table& pm) {
-        auto f = [&](const char* name) { return pm.field(QString::fromLatin1(name)).asFloat(); };
-        const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
+        auto f = [&](const char* name) { return pm.amount(name); };
+        const QString number = pm.text("p5number");
         const auto m = master.value(number);
         const double insurable = f("p6total1"), nssa = f("p6total2"), base = f("p6btotal1"), wcif = f("p6btotal2");
         const double usdNssa = f("p5amt1"), usdBase = f("p5amt2"), usdWcif = f("p5amt3");
         rows->append({ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,
-                      pm.field(QStringLiteral("p5name")).asString().trimmed(), pm.field(QStringLiteral("p5firstname")).asString().trimmed(),
-                      m.first, insurable, nssa, base, wcif, usdNssa, usdBase, usdWcif});
+                      pm.text("p5name"), pm.text("p5firstname"), m.first, insurable, nssa, base, wcif, usdNssa, usdBase, usdWcif});
         const QString council = m.second.toUpper();
         const double rate = rates.contains(council) ? rates.value(council) : companyRate;
         CouncilWcif& l = local[council];

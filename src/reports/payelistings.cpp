@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/columnlayouts.h"
@@ -284,23 +285,79 @@ struct Figures {
 
 } // namespace
 
-void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each)
+const QStringList& RunRow::columns()
+{
+    static const QStringList cols = [] {
+        QStringList c{QStringLiteral("p5ppt"),    QStringLiteral("p5number"), QStringLiteral("p5name"),    QStringLiteral("p5firstname"),
+                      QStringLiteral("p5fmedaid"), QStringLiteral("p6print"),  QStringLiteral("p6total1"),  QStringLiteral("p6total2"),
+                      QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2")};
+        for (int i = 1; i <= 13; ++i)
+            c << QStringLiteral("p5amt%1").arg(i);
+        for (int i = 1; i <= 5; ++i)
+            c << QStringLiteral("p5field%1").arg(i);
+        return c;
+    }();
+    return cols;
+}
+
+namespace {
+int runRowColumn(const char* column)
+{
+    static const QHash<QString, int> at = [] {
+        QHash<QString, int> h;
+        const QStringList& c = RunRow::columns();
+        for (int i = 0; i < c.size(); ++i)
+            h.insert(c[i], i);
+        return h;
+    }();
+    return at.value(QString::fromLatin1(column), -1);
+}
+} // namespace
+
+QString RunRow::text(const char* column) const
+{
+    const int i = runRowColumn(column);
+    return i < 0 ? QString() : values_.value(i).toString().trimmed();
+}
+
+double RunRow::amount(const char* column) const
+{
+    const int i = runRowColumn(column);
+    return i < 0 ? 0 : values_.value(i).toDouble();
+}
+
+void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each)
 {
     const Context& c = ctx();
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();
-    pm.ensureOpen();
+    // The view's rows by pay point, in employee order: one read.
+    QHash<QString, std::vector<RunRow>> byPoint;
+    {
+        QSqlQuery q = selectFiltered(dm().ibquorin, QStringLiteral("QVPMASTER"), RunRow::columns().join(QStringLiteral(", ")),
+                                     QStringLiteral("p5comp = ?"), {c.c2comp}, pm.filtered() ? pm.filter() : QString(),
+                                     QStringLiteral("p5ppt, p5number"));
+        const int n = int(RunRow::columns().size());
+        while (q.next()) {
+            QVariantList v;
+            v.reserve(n);
+            for (int i = 0; i < n; ++i)
+                v << q.value(i);
+            RunRow row(std::move(v));
+            if (row.text("p5number") == QLatin1String("99999"))
+                continue;
+            byPoint[row.text("p5ppt")].push_back(std::move(row));
+        }
+    }
     for (ppt.first(); !ppt.eof(); ppt.next()) {
         if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp)
             continue;
-        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
-        for (pm.first(); !pm.eof(); pm.next()) {
-            if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code
-                || pm.field(QStringLiteral("p5number")).asString().trimmed() == QLatin1String("99999"))
-                continue;
-            each(ppt, pm);
-        }
+        const auto rows = byPoint.constFind(ppt.field(QStringLiteral("p1ppt")).asString().trimmed());
+        if (rows == byPoint.constEnd())
+            continue;
+        for (const RunRow& row : *rows)
+            each(ppt, row);
     }
 }
 
@@ -365,12 +422,11 @@ void PayeForm::open()
         std::vector<Line> lines;
     };
     std::vector<Point> points;
-    walkRunRows([&](Table& ppt, Table& pm) {
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
         const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
         if (points.empty() || points.back().code != code)
             points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
-        points.back().lines.push_back({pm.field(QStringLiteral("p5number")).asString().trimmed(), pm.field(QStringLiteral("p5name")).asString().trimmed(),
-                                       pm.field(QStringLiteral("p5firstname")).asString().trimmed()});
+        points.back().lines.push_back({pm.text("p5number"), pm.text("p5name"), pm.text("p5firstname")});
     });
     // The master fields and the figures, one grouped statement each, this company only.
     QHash<QString, std::array<QString, 3>> master;

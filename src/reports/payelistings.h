@@ -26,10 +26,26 @@ namespace qv {
 
 class Table;
 
+// A pay-master row the Common Reports run left for its layout: the columns the layouts print
+// (p5ppt, p5number, p5name, p5firstname, p5fmedaid, p6print, p6total1-2, p6btotal1-2, p5amt1-13,
+// p5field1-5). `text` is trimmed; a column outside that list reads empty or 0.
+class RunRow {
+public:
+    static const QStringList& columns();
+    explicit RunRow(QVariantList values) : values_(std::move(values)) {}
+    QString text(const char* column) const;
+    double amount(const char* column) const;
+
+private:
+    QVariantList values_;
+};
+
 // The rows the Common Reports run left for its layout, in pay-point order: for each pay point of
 // the data module's pay-point view (this company's), each pay-master row of the view linked to it
-// (the run's filter; the "99999" row left out), handed over as the two cursors.
-void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each);
+// (the run's filter on the pay-master view; the "99999" row left out), in employee order. The
+// pay-master rows are read with one bound statement of the columns above, not through the view's
+// cursor (which would fetch every column of every row).
+void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each);
 
 inline const QString kCurrentPayeTitle = QStringLiteral("Current PAYE Report");
 inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");

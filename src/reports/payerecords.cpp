@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -339,6 +340,9 @@ void zimracompare()
         if (month >= 1 && month <= 12 && !marked[size_t(month)])
             run.zimramissing = QStringLiteral("*");
     }
+    // The row carries the mark in its print column.
+    if (!run.zimramissing.isEmpty())
+        c.repprint = run.zimramissing;
 }
 
 void zimrapost()
@@ -376,6 +380,105 @@ void zimrapost()
         }
     }
     c.viewperiod = viewperiod;
+}
+
+void zimrasplit(bool current)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    for (int k = 3; k <= 14; ++k)
+        row(k) = 0;
+    run.zimramissing.clear();
+    select();
+    // ZIMRA's figures of the employee's year by month (PAYE with the levy), read once.
+    std::array<long double, 13> zusd{}, zzwg{};
+    std::array<bool, 13> sent{};
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select z2month, coalesce(z2zimusd, 0) + coalesce(z2zimuaids, 0), coalesce(z2zimzwg, 0) + "
+                                                        "coalesce(z2zimzaids, 0) from qvzimratax where z2comp = ? and z2number = ? and z2year = ?"),
+                                         {c.c2comp, c.m1number, c.viewyear});
+        while (q.next()) {
+            const int month = q.value(0).toInt();
+            if (month < 1 || month > 12)
+                continue;
+            sent[size_t(month)] = true;
+            zusd[size_t(month)] += q.value(1).toDouble();
+            zzwg[size_t(month)] += q.value(2).toDouble();
+        }
+    }
+    struct Own {
+        int period;
+        long double paye, nstpaye, rtgspaye, zwgadjust, usdadjust;
+    };
+    std::vector<Own> periods;
+    if (current) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3paye, m3nstpaye, m3rtgspaye, m3zwgadjust, m3usdadjust from qvmtd "
+                                                        "where m3comp = ? and m3number = ?"),
+                                         {c.c2comp, c.m1number});
+        if (q.next())
+            periods.push_back({c.c2period, q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                               q.value(4).toDouble()});
+        else
+            periods.push_back({c.c2period, 0, 0, 0, 0, 0});
+    } else {
+        std::map<int, Own> read;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1period, t1paye, t1nstpaye, t1rtpaye, t1zwgadjust, t1usdadjust from qvtran "
+                                                        "where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? and t1period <= ?"),
+                                         {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            Own& o = read[q.value(0).toInt()];
+            o.period = q.value(0).toInt();
+            o.paye += q.value(1).toDouble();
+            o.nstpaye += q.value(2).toDouble();
+            o.rtgspaye += q.value(3).toDouble();
+            o.zwgadjust += q.value(4).toDouble();
+            o.usdadjust += q.value(5).toDouble();
+        }
+        // Every period of the range, paid or not: ZIMRA's figures of a month stand without ours.
+        for (int p = std::max(c.fromperiod, 1); p <= c.toperiod; ++p) {
+            auto f = read.find(p);
+            periods.push_back(f != read.end() ? f->second : Own{p, 0, 0, 0, 0, 0});
+        }
+    }
+    for (const Own& o : periods) {
+        const int month = monthOf(o.period);
+        const bool known = month >= 1 && month <= 12;
+        if (!known || !sent[size_t(month)])
+            run.zimramissing = QStringLiteral("*");
+        const long double usdtax = known ? zusd[size_t(month)] : 0, zwgtax = known ? zzwg[size_t(month)] : 0;
+        const QString mode = modeOf(o.period);
+        // Our own PAYE paid, each currency, and with its adjustment.
+        if (mode == QLatin1String("A")) {
+            row(3) += o.paye;
+            row(8) += o.paye;
+        } else if (mode == N) {
+            row(5) += o.paye;
+            row(11) += o.paye;
+        } else {
+            row(3) += o.nstpaye;
+            row(8) += o.nstpaye;
+            row(5) += o.rtgspaye;
+            row(11) += o.rtgspaye;
+        }
+        if (mode != N) {
+            row(13) += usdtax;
+            row(6) += o.usdadjust;
+            row(8) += o.usdadjust;
+        }
+        if (mode != QLatin1String("A")) {
+            row(14) += zwgtax;
+            row(7) += o.zwgadjust;
+            row(11) += o.zwgadjust;
+        }
+    }
+    // The differences of the range's totals: ZIMRA's less ours, then ours with the adjustments
+    // less ZIMRA's.
+    row(4) = row(13) - row(3);
+    row(9) = row(14) - row(5);
+    row(10) = row(8) - row(13);
+    row(12) = row(11) - row(14);
+    if (!run.zimramissing.isEmpty())
+        c.repprint = run.zimramissing;
 }
 
 } // namespace qv

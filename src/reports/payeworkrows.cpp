@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -35,7 +36,7 @@ QStringList rowFields()
 {
     QStringList f{QStringLiteral("p5ppt"),   QStringLiteral("p1desc"),   QStringLiteral("p5number"), QStringLiteral("p5name"),
                   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"), QStringLiteral("m1tinno"),
-                  QStringLiteral("m1salary"), QStringLiteral("p6print"), QStringLiteral("p6total1"), QStringLiteral("p6total2"),
+                  QStringLiteral("m1salary"), QStringLiteral("m1nstsal"), QStringLiteral("p6print"), QStringLiteral("p6total1"), QStringLiteral("p6total2"),
                   QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2")};
     for (int i = 1; i <= 13; ++i)
         f << QStringLiteral("p5amt%1").arg(i);
@@ -69,11 +70,24 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
     std::vector<Element> details;
     QStringList sums;
     QList<double> lefts;
+    // The amounts narrow (down to 48) when the page would not hold them at their width.
+    auto textWidth = [](const WorkColumn& c) { return c.field == QLatin1String("p5name") || c.field == QLatin1String("p5firstname") ? 80.0 : 50.0; };
+    double texts = 0;
+    int amounts = 0;
+    for (const WorkColumn& c : cols) {
+        if (!shown(c.group))
+            continue;
+        if (c.amount)
+            ++amounts;
+        else
+            texts += textWidth(c) + 3;
+    }
+    const double amountWidth = amounts == 0 ? 62 : std::clamp((width - texts) / amounts - 3, 48.0, 62.0);
     double left = 0;
     for (const WorkColumn& c : cols) {
         if (!shown(c.group))
             continue;
-        const double w = c.amount ? 62 : (c.field == QLatin1String("p5name") || c.field == QLatin1String("p5firstname") ? 80 : 50);
+        const double w = c.amount ? amountWidth : textWidth(c);
         Element head = Element::label(QStringLiteral("qrh") + c.name, left, 2, c.head, w);
         if (c.amount) {
             head.alignment = 1;
@@ -89,7 +103,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 13);
     for (Element& e : details)
         d.add(e);
-    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, 62, newPage, false);
+    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, amountWidth, newPage, false);
     return l;
 }
 
@@ -185,25 +199,26 @@ WorkListingForm::WorkListingForm(const QString& className, const QString& title,
 void WorkListingForm::open()
 {
     const Context& c = ctx();
-    QHash<QString, std::array<QVariant, 4>> master;
+    QHash<QString, std::array<QVariant, 5>> master;
     {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1grade, m1idno, m1tinno, m1salary from qvmaster where m1comp = ?"),
-                                         {c.c2comp});
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select m1number, m1grade, m1idno, m1tinno, m1salary, m1nstsal from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble()});
+            master.insert(trimmed(q.value(0)),
+                          {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble(), q.value(5).toDouble()});
     }
     const QStringList fields = rowFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
-    walkRunRows([&](Table& ppt, Table& pm) {
-        const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-        const auto m = master.value(number, {QString(), QString(), QString(), 0.0});
+    walkRunRows([&](Table& ppt, const RunRow& pm) {
+        const QString number = pm.text("p5number");
+        const auto m = master.value(number, {QString(), QString(), QString(), 0.0, 0.0});
         QVariantList row{ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,
-                         pm.field(QStringLiteral("p5name")).asString().trimmed(), pm.field(QStringLiteral("p5firstname")).asString().trimmed(),
-                         m[0], m[1], m[2], m[3], pm.field(QStringLiteral("p6print")).asString().trimmed()};
+                         pm.text("p5name"), pm.text("p5firstname"), m[0], m[1], m[2], m[3], m[4], pm.text("p6print")};
         for (const char* f : {"p6total1", "p6total2", "p6btotal1", "p6btotal2"})
-            row << pm.field(QString::fromLatin1(f)).asFloat();
-        for (int i = 1; i <= 13; ++i)
-            row << pm.field(QStringLiteral("p5amt%1").arg(i)).asFloat();
+            row << pm.amount(f);
+        for (const char* f : {"p5amt1", "p5amt2", "p5amt3", "p5amt4", "p5amt5", "p5amt6", "p5amt7", "p5amt8", "p5amt9", "p5amt10", "p5amt11",
+                              "p5amt12", "p5amt13"})
+            row << pm.amount(f);
         rows->append(row);
     });
     cursors_.clear();
@@ -269,6 +284,21 @@ bool print3paye()
                              amount("usdincr2", QStringLiteral("US$ Incr"), "p5amt8", 1), amount("salary", QStringLiteral("Salary"), "m1salary", 2)});
     const bool mixed = c.mixedcurrency;
     const bool salary = r.printsalary == Y;
+    // Printed with two currencies side by side (QuickRep3): the current, last and previous PAYE in
+    // each currency, then the local and US$ salaries (the surname alone, so that the page holds them).
+    if (r.combinedcurr == Y && c.printmode != QLatin1String("E")) {
+        std::vector<WorkColumn> both = employeeColumns(false);
+        both.insert(both.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno"),
+                                 amount("current", QStringLiteral("Current"), "p6btotal1"), amount("last", perCaption(run.last3[1].period), "p5amt1"),
+                                 amount("previous", perCaption(run.last3[2].period), "p5amt5"),
+                                 amount("usdcurrent", QStringLiteral("US$ Current"), "p6btotal2"),
+                                 amount("usdlast", QStringLiteral("US$ ") + perCaption(run.last3[1].period), "p5amt2"),
+                                 amount("usdprevious", QStringLiteral("US$ ") + perCaption(run.last3[2].period), "p5amt6"),
+                                 amount("salary", QStringLiteral("Salary"), "m1salary", 2), amount("usdsalary", QStringLiteral("US$ Salary"), "m1nstsal", 2)});
+        return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), both,
+                          [=](int g) { return g == 0 || (g == 2 && salary); },
+                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+    }
     return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), cols,
                       [=](int g) { return g == 0 || (g == 1 && mixed) || (g == 2 && salary); },
                       [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
@@ -331,6 +361,24 @@ bool prepzimrapaye()
     const QString caption = zimraMonthCaption(fromMonth, toMonth);
     const QString mode = modeOf(current ? c.c2period : c.toperiod);
     r.headingmode = QStringLiteral("X");
+    if (c.reportno == 158) {
+        // The split with the adjustments (the layout's seventh report, its eighth for a
+        // spreadsheet): in each currency ZIMRA's figure, ours and the difference, the adjustment,
+        // ours with it and what that leaves against ZIMRA's.
+        std::vector<WorkColumn> split = employeeColumns(false);
+        split.insert(split.end(),
+                     {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
+                      amount("usdzimra", QStringLiteral("US$ Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),
+                      amount("usddiff", QStringLiteral("Diff"), "p5amt2", 1), amount("usdadj", QStringLiteral("Adjustment"), "p5amt4", 1),
+                      amount("usdownadj", QStringLiteral("Quorin + Adj"), "p5amt6", 1), amount("usdnet", QStringLiteral("Diff"), "p5amt8", 1),
+                      amount("zwgzimra", QStringLiteral("ZWG Zimra"), "p5amt12", 2), amount("zwgown", QStringLiteral("Quorin"), "p5amt3", 2),
+                      amount("zwgdiff", QStringLiteral("Diff"), "p5amt7", 2), amount("zwgadj", QStringLiteral("Adjustment"), "p5amt5", 2),
+                      amount("zwgownadj", QStringLiteral("Quorin + Adj"), "p5amt9", 2), amount("zwgnet", QStringLiteral("Diff"), "p5amt10", 2)});
+        const QString title = QStringLiteral("Zimra PAYE Split with Adjustments");
+        return runListing(QStringLiteral("Tqvqkzimrapaye"), title, title, split,
+                          [=](int g) { return g == 5 ? !current : g == 0 || zimraGroupShown(g, mode); },
+                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), caption); });
+    }
     std::vector<WorkColumn> cols = employeeColumns(false);
     cols.insert(cols.end(), {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
                              amount("usdzimra", QStringLiteral("Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),

@@ -3,10 +3,12 @@
 // the employees' pay-master rows, each a table of its columns (heading, work-row field, amount or
 // text, switch) walked by one builder into the printed report (pay-point groups, pay-point and
 // company totals) and the spreadsheet (pay point first, one line per employee):
-//   Tqvqdy3paye    "PAYE for last 3 Periods"                report 31
+//   Tqvqdy3paye    "PAYE for last 3 Periods"                report 31, 33 over a range (printed
+//                  with two currencies side by side: each currency's three periods and salary)
 //   Tqvqdy3allow   "Specific Allowance for last 3 Periods"  report 46
 //   Tqvqdyroundall "YTD Rounding Reports"                   report 20 over a range
-//   Tqvqkzimrapaye "Zimra PAYE Amounts"                     reports 154 and 158
+//   Tqvqkzimrapaye "Zimra PAYE Amounts"                     reports 154 and 158 (158 the split with the
+//                  adjustments, "Zimra PAYE Split with Adjustments")
 //   Tqvqdyusdpaye  "YTD PAYE Both Currencies" (PAYE and adjustments) reports 156 and 157
 #include "reports/engineframe.h"
 

@@ -474,6 +474,164 @@ TEST_F(PayeReports, PayeOfTheLastThreePeriods)
     EXPECT_FALSE(got.contains("1030")) << got.toStdString();   // nothing of the other company
 }
 
+TEST_F(PayeReports, Report33OverARangeIsTheLastThreePaye)
+{
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    auto file = [&](int reportno) {
+        QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), reportno));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << reportno << dialogs->texts().join('|').toStdString();
+        QByteArray bytes = f.readAll();
+        const int at = bytes.indexOf("\"Pay Point\"");
+        return at < 0 ? QByteArray() : bytes.mid(at);
+    };
+    const QByteArray thirtyOne = file(31);
+    const QByteArray thirtyThree = file(33);
+    // The same lines as report 31: the three periods' PAYE, never the medical-aid figures.
+    EXPECT_TRUE(thirtyThree.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\""))
+        << thirtyThree.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(thirtyThree.toStdString(), thirtyOne.toStdString());
+    // Printed, with its own title.
+    const QString text = pdfLines(QStringLiteral("P"), 3, 3, 33).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("PAYE for last 3 Periods"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("3 Moyo Farai G1 63-3 100.50 201.00 -100.50 100.50 100.50"))) << text.toStdString();
+}
+
+TEST_F(PayeReports, LastThreePayePrintedInBothCurrencies)
+{
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    for (int p = 1; p <= 3; ++p)
+        c.periodcurrency[size_t(p)] = QStringLiteral("E");
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E', c7nstnonet = 1"));
+    exec(QStringLiteral("update qvmtd set m3nstpaye = 7 where m3number = '    1'"));
+    exec(QStringLiteral("update qvtran set t1nstpaye = 2 * t1period where t1number = '    1'"));
+    exec(QStringLiteral("update qvmaster set m1salary = 1000, m1nstsal = 80 where m1number = '    1'"));
+    dm().ibquorin.commit();
+    // Each currency's current, last and previous PAYE side by side, then both salaries.
+    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 31).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Current Per 2 Per 1 US$ Current US$ Per 2 US$ Per 1 Salary US$ Salary"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1 Moyo G1 63-1 103.00 206.00 103.00 7.00 4.00 2.00 1,000.00 80.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Incr"))) << text.toStdString();
+    // The spreadsheet keeps its one layout, the US$ columns beside the increases.
+    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 31));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    EXPECT_TRUE(got.contains("\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\",\"7.00\",\"4.00\",\"3.00\",\"2.00\",\"2.00\""))
+        << got.toStdString();
+}
+
+TEST_F(PayeReports, NssaEmployeeMasterSpreadsheetByteForByte)
+{
+    // Employee 1 married, from South Africa, on contract; employee 3 without a personal row (the
+    // defaults: single, Zimbabwe, permanent); employee 2 from elsewhere. Their first salaries are
+    // those of the earliest history row.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1sex = 'M' where m1comp = ?"), {comp});
+        exec(QStringLiteral("update qvmaster set m1sex = 'F' where m1comp = ? and m1number = '    2'"), {comp});
+        exec(QStringLiteral("update qvtran set t1salary = ? * t1period + cast(trim(t1number) as integer) where t1comp = ?"), {500 * k, comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    1', 'M', 'S', 'R')"), {comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    2', 'W', 'N', 'P')"), {comp});
+        for (const char* num : {"    1", "    2", "    3"})
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values (?, ?, ?, '01/02/2020')"),
+                 {comp, QString::fromLatin1(num), QStringLiteral("1%1/05/1980").arg(QString::fromLatin1(num).trimmed())});
+    }
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 37));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"NSSA Number\",\"Date of Birth\",\"Start Date\",\"Sex\","
+        "\"Marital Status\",\"Home Country\",\"Country Listed\",\"Employment Type\",\"First Salary\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-1\",\"NS1\",\"11/05/1980\",\"01/02/2020\",\"Male\",\"Married\",\"South Africa\","
+        "\"Yes\",\"Contract\",\"501.00\"\r\n"
+        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"63-2\",\"NS2\",\"12/05/1980\",\"01/02/2020\",\"Female\",\"Widowed\",\"Other\",\"No\","
+        "\"Permanent\",\"502.00\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-3\",\"NS3\",\"13/05/1980\",\"01/02/2020\",\"Male\",\"Single\",\"Zimbabwe\",\"Yes\","
+        "\"Permanent\",\"503.00\"\r\n"
+        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1506.00\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    EXPECT_TRUE(got.left(headAt).contains("NSSA Employee Master")) << got.toStdString();
+    // Printed it is not served: the run is refused before anything runs.
+    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("F"), 1, 2, QStringLiteral("No"), 37).isEmpty());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("Report 37 is not in this version"))) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
+{
+    // Employee 2 left on 15/02/2025; his NSSA of periods 1 and 2. Employee 1 is still employed.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvtran set t1paydate = '2' || t1period || '/0' || t1period || '/2025', t1gross = 100, t1nssai = ? * t1period, "
+                            "t1nssae = ? * t1period, t1nssac = ? * t1period, t1salary = ? where t1comp = ?"),
+             {1000 * k, 45 * k, 45.5 * k, 700 * k, comp});
+        for (const char* num : {"    1", "    2", "    3"})
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start, d3end, d3age) values (?, ?, '12/05/1980', '01/02/2020', ?, 44)"),
+                 {comp, QString::fromLatin1(num), QString::fromLatin1(num) == QLatin1String("    2") ? QStringLiteral("15/02/2025") : QString()});
+        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1job = 'Clerk' where m1comp = ?"), {comp});
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6addr1) values (?, '    2', 'M', '4 Fife Avenue')"), {comp});
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.c2nssano = QStringLiteral("SSR-9");
+    // The calendar the screen loads: the year's first day and the periods' pay days.
+    c.yearstart = QStringLiteral("01/01/2025");
+    for (int p = 1; p <= 3; ++p)
+        c.periodpayday[size_t(p)] = QStringLiteral("2%1/0%1/2025").arg(p);
+    const QString text = pdfLines(QStringLiteral("P"), 1, 2, 41).join(QLatin1Char('\n'));
+    for (const char* t : {"NSSA P9 Claim Form", "Company SSR No. SSR-9", "Rudo Moyo", "Employee Number 2", "Social Security Number NS2",
+                          "Marital Status Married", "Termination Date 15/02/2025", "Home Address 4 Fife Avenue", "Last Salary 700",
+                          "21/01/2025 1,000.00 45.00 45.50 0.00 0.00", "22/02/2025 2,000.00 90.00 91.00 0.00 0.00",
+                          "Totals 3,000.00 135.00 136.50 0.00 0.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString() << dialogs->texts().join('|').toStdString();
+    // Only the terminated employee, nothing of the other company.
+    EXPECT_FALSE(text.contains(QLatin1String("Tendai"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("450.00"))) << text.toStdString();
+    // Not served as a spreadsheet.
+    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 41).isEmpty());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(PayeReports, EarningsByEmployeeOfTheCurrentPeriod)
+{
+    // Employee 1: housing and overtime; employee 3: overtime; employee 2 has no lines.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 20, 'Overtime', 'N')"), {comp});
+        const std::tuple<const char*, int, int, double, double> lines[] = {
+            {"    1", 1, 14, 0, 300}, {"    1", 2, 20, 4, 80.5}, {"    3", 1, 20, 2, 40.25}, {"    3", 2, 14, 0, 0}};
+        for (const auto& [num, seq, code, qty, amt] : lines)
+            exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2ntsamt) values (?, ?, ?, ?, ?, ?, 0)"),
+                 {comp, QString::fromLatin1(num), seq, code, qty, amt * k});
+    }
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 69));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Code\",\"Description\",\"Qty\",\"Amount\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"14\",\"Housing\",\"0.00\",\"300.00\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"20\",\"Overtime\",\"4.00\",\"80.50\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"20\",\"Overtime\",\"2.00\",\"40.25\"\r\n"
+        "\"Company Totals\",\"3\",\"Lines Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"420.75\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    // Printed: each employee's lines and total, the pay-point and company totals.
+    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 69).join(QLatin1Char('\n'));
+    for (const char* t : {"Earnings by Employee", "1 Moyo Tendai G1", "14 Housing 0.00 300.00", "20 Overtime 4.00 80.50", "Employee Total 380.50",
+                          "Pay Point Totals 380.50", "Pay Point Totals 40.25", "Company Totals 420.75"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("3,000.00"))) << text.toStdString();
+}
+
 TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
 {
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
@@ -550,6 +708,55 @@ TEST_F(PayeReports, ZimraComparisonOfARange)
     // The printed report's month caption.
     const QString text = pdfLines(QStringLiteral("P"), 1, 2, 154).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QLatin1String("Month 1 January to Month 2 February"))) << text.toStdString();
+}
+
+TEST_F(PayeReports, ZimraSplitWithAdjustmentsOfARangeAndTheCurrentPeriod)
+{
+    // ZIMRA's figures of January and February (PAYE before the levy and the levy); March in both
+    // currencies for the current period.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        for (const auto& [num, month, zwg, aids] : std::vector<std::tuple<const char*, int, double, double>>{
+                 {"    1", 1, 100, 3}, {"    1", 2, 200, 6}, {"    3", 1, 107, 3}, {"    3", 2, 195, 6}})
+            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values (?, ?, 2025, ?, ?, ?)"),
+                 {comp, QString::fromLatin1(num), month, zwg, aids});
+        exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids, z2zimusd, z2zimuaids) "
+                            "values (?, '    1', 2025, 3, 50, 1.5, 10, 0.3)"),
+             {comp});
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    for (int m = 1; m <= 3; ++m) {
+        c.monthperiod[size_t(m)] = m;
+        c.periodcalmonth[size_t(m)] = m;
+    }
+    auto file = [&](const QString& callmode, int from, int to) {
+        QFile f(run(callmode, QStringLiteral("E"), from, to, QStringLiteral("No"), 158));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+        return f.readAll();
+    };
+    // Periods 1 and 2 in ZWG: ours 103 + 206 against ZIMRA's 103 + 206 (no difference, however
+    // many periods), the ZWG adjustments 1.50 + 3.00; employee 2 has no ZIMRA figures: marked.
+    QByteArray got = file(QStringLiteral("P"), 1, 2);
+    EXPECT_TRUE(got.contains("\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\""))
+        << got.toStdString();
+    EXPECT_FALSE(got.contains("US$ Zimra")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"N\",\"309.00\",\"309.00\",\"0.00\",\"4.50\",\"313.50\",\"4.50\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"2\",\"Moyo\",\"T2\",\"*\",\"0.00\",\"0.00\",\"0.00\",\"4.50\",\"4.50\",\"4.50\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"3\",\"Moyo\",\"T3\",\"N\",\"311.00\",\"301.50\",\"9.50\",\"4.50\",\"306.00\",\"-5.00\"")) << got.toStdString();
+    EXPECT_FALSE(got.contains("3090")) << got.toStdString();   // nothing of the other company
+    // The current period in both currencies, from the month-to-date record: both groups, no mark.
+    c.p7flag122 = c.periodmode = c.periodcurrency[3] = QStringLiteral("E");
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period = 3"));
+    exec(QStringLiteral("update qvmtd set m3nstpaye = 10.30, m3rtgspaye = 50, m3usdadjust = 0.20, m3zwgadjust = 1 where m3number = '    1'"));
+    dm().ibquorin.commit();
+    got = file(QStringLiteral("C"), 3, 3);
+    EXPECT_TRUE(got.contains("\"US$ Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\",\"ZWG Zimra\"")) << got.toStdString();
+    EXPECT_FALSE(got.contains("\"Print\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"10.30\",\"10.30\",\"0.00\",\"0.20\",\"10.50\",\"0.20\",\"51.50\",\"50.00\",\"1.50\",\"1.00\",\"51.00\",\"-0.50\""))
+        << got.toStdString();
+    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 158).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Zimra PAYE Split with Adjustments"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Month 3 March"))) << text.toStdString();
 }
 
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)

@@ -183,10 +183,16 @@ TEST_F(PayeRecords, ZimraComparisonLeavesOutTheMonthsZimraDidNotSend)
     EXPECT_EQ(commonrun().zimramissing, QStringLiteral("*"));
     zimra(QStringLiteral("ABC"), 2, 51.5, 0, 0, 0);
     dm().ibquorin.commit();
-    record(158, "P", E1);
+    record(154, "P", E1);
     expectRow({{3, 150}, {4, 4.5}, {5, 1500}, {6, 45}, {7, 20.6}, {8, 20}, {9, 0.6}, {10, 123.6}, {11, 120}, {12, 3.6}, {13, 154.5},
                {14, 1545}},
               "all three months");
+    EXPECT_EQ(commonrun().zimramissing, QString());
+    // Report 158 splits the same months with the adjustments (none here): each currency's own and
+    // ZIMRA's totals and the differences of the totals, ZIMRA's less ours and ours less ZIMRA's.
+    record(158, "P", E1);
+    EXPECT_TRUE(selected());
+    expectRow({{3, 150}, {4, 4.5}, {5, 1500}, {8, 150}, {9, 45}, {10, -4.5}, {11, 1500}, {12, -45}, {13, 154.5}, {14, 1545}}, "158 split");
     EXPECT_EQ(commonrun().zimramissing, QString());
 }
 

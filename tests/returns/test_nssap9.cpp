@@ -2,7 +2,7 @@
 // into QVTEMP (a US$ period in the US$ columns, a row a year before the last pay left out, this
 // company's work rows only), an end date outside the range, and the former employee's age worked out
 // from the archived birth date.
-#include "returns/nssa/nssap9.h"
+#include "reports/nssap9.h"
 
 #include "reports/reportrender.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The NSSA P9 claim form: a terminated employee's particulars, the employer's registration and the
-// NSSA contributions of the employee's last twelve months.
+// NSSA contributions of the employee's last twelve months. The NSSA P9 screens (one employee) and
+// report 41 of the Common Reports (every terminated employee of a range) print it.
 //
 // Current employee: the employee's rows with NSSA (QVTRAN, then the archive QVXTRAN) paid within 365
 // days before the last transaction date are written to the work table QVTEMP (this company and
@@ -40,6 +41,7 @@ struct P9Particulars {
 struct P9Row {
     QString period, payDate;
     double insurable = 0, employee = 0, employer = 0, usdEmployee = 0, usdEmployer = 0, salary = 0;
+    int periodNo = 0;
 };
 
 struct P9Result {
@@ -61,6 +63,9 @@ bool readP9Current(Database& db, const QString& comp, const QString& number, P9P
 bool readP9Former(Database& db, const QString& comp, const QString& number, P9Particulars& p);
 
 P9Result runP9Current(Database& db, const P9CurrentOptions& options);
+// The look-back alone, read only: the employee's rows with NSSA paid within 365 days before his
+// last paid date, oldest first (no range test, nothing written).
+P9Result p9LastTwelveMonths(Database& db, const P9CurrentOptions& options);
 P9Result readP9FormerRows(Database& db, const QString& comp, const QString& number);
 
 struct P9Captions {
@@ -78,4 +83,27 @@ private:
     std::unique_ptr<rep::MemoryRows> rows_;
 };
 
+// Report 41 of the Common Reports ("NSSA P9 Claim Form", Tqvqnssaallp9): the claim form of every
+// employee the run selected, each on a page of his own (QuickRep1).
+struct P9Claim {
+    P9Particulars particulars;
+    P9Result rows;
+};
+class Tqvqnssaallp9 : public LayoutForm {
+public:
+    Tqvqnssaallp9();
+    void build(const std::vector<P9Claim>& claims, const P9Captions& c);
+
+private:
+    std::unique_ptr<rep::MemoryRows> rows_;
+};
+
 } // namespace qv::nssa
+
+namespace qv {
+// The opener of report 41 over a range (printnssap9): for each employee the run selected (the
+// terminated staff of the range), his particulars and the NSSA contributions of his last twelve
+// months (p9LastTwelveMonths, read only); an employee without such contributions gets no page.
+// Printed only (preview, PDF). True when it went out.
+bool printnssap9();
+} // namespace qv
