@@ -290,11 +290,15 @@ void ytdallowrecord()
         codes = QStringLiteral("0, 100");
     else if (r == 20)
         codes = QStringLiteral("95, 99");
-    else
+    else if (r == 18)
+        codes = QStringLiteral("9");
+    else if (r != 19 && r != 28)
         codes = QStringLiteral("?");
+    // The comparison (19) and the earnings with bonus (28) take every code of the range.
     const QString sql = QStringLiteral("select y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
-                                       "y1year = ? and y1period >= ? and y1period <= ? and y1allow in (")
-                        + codes + QStringLiteral(") order by y1period, y1seq");
+                                       "y1year = ? and y1period >= ? and y1period <= ?")
+                        + (codes.isEmpty() ? QString() : QStringLiteral(" and y1allow in (") + codes + QLatin1Char(')'))
+                        + QStringLiteral(" order by y1period, y1seq");
     QVariantList binds{c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod};
     if (codes == QLatin1String("?"))
         binds << c.allowcode;

@@ -63,6 +63,7 @@
 #include "reports/ytdpension.h"
 #include "reports/ytdnec.h"
 #include "reports/oldmutual.h"
+#include "reports/periodlistings.h"
 #include "reports/costgroupreports.h"
 
 #include <QHash>
@@ -286,6 +287,11 @@ const BuiltReport kBuilt[] = {
     {49, "C"},
     {44, "P"},
     {67, ""},
+    {18, "P"},
+    {19, "P"},
+    {27, ""},
+    {28, ""},
+    {45, "P"},
 };
 } // namespace
 
@@ -824,6 +830,14 @@ void periodaccum()
         }
     } else if (r == 23) {
         nssarule();
+    } else if (r == 27) {
+        // The Botswana return: gross and PAYE of the periods read, of the employees with either
+        // (or a US$ PAYE).
+        if (A(Amt::gross) != 0 || A(Amt::paye) != 0 || A(Amt::nstpaye) != 0) {
+            row(1) += A(Amt::gross);
+            row(2) += A(Amt::paye);
+            select();
+        }
     } else if (r == 29) {
         costRule();
     } else if (r == 48) {
@@ -1138,6 +1152,22 @@ void compareperiodsrecord()
         c.willprint = Y;
 }
 
+// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
+// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
+// not 0.
+static void savingsrecord()
+{
+    Context& c = ctx();
+    c.willprint = N;
+    readcurrentinto();
+    const long double current = A(Amt::savings);
+    ytdallowrecord();
+    ytddednrecord();
+    row(3) = current;
+    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
+        select();
+}
+
 void readcurrentamounts() { readcurrentinto(); }
 
 void b16checkrec()
@@ -1175,6 +1205,16 @@ void b16checkrec()
         ytddednrecord();
     } else if (r == 19 && past) {
         compareperiodsrecord();
+    } else if (r == 18 && past) {
+        savingsrecord();
+    } else if (r == 28 && past) {
+        // The year's allowances of the range, split into bonus (type "X") and the others; listed
+        // with such rows or a history row of the range (not everyone of the year's staff).
+        if (!runReads().loaded || !runReads().walking)
+            loadReads(false);
+        ytdallowrecord();
+        if (!readsOf(c.m1number).empty())
+            select();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();
@@ -1222,7 +1262,7 @@ void b16checkrec()
         accountrecord();
     } else if (r == 60 && !past) {
         smsnetrecord();
-    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 27, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
         if (past)
             periodreader();
         else
@@ -1249,7 +1289,16 @@ bool accumulates(int r)
         return false;
     if (C && oneOf(r, {13, 16, 17, 35, 36, 38, 39, 56, 65, 66, 69}))
         return false;
-    if (r == 18 && (C || P))
+    // Report 18 over a range walks the employees: its listing prints what the walk puts on their
+    // work rows (without the walk it would print the rows an earlier run left).
+    if (r == 18 && C)
+        return false;
+    // Report 28 of the current period prints nothing.
+    if (r == 28 && C)
+        return false;
+    // Report 45 prints the leavers' history through its own filters; the walk of the year's staff
+    // would select none of them.
+    if (r == 45)
         return false;
     if (oneOf(r, {22, 42, 59}))
         return false;
@@ -1953,6 +2002,11 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {18, QStringLiteral("P"), kSavingsTitle, [] { return printsavings(); }},
+        {19, QStringLiteral("P"), kYtdDiffTitle, [] { return printytddiff(); }},
+        {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
+        {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
+        {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
         {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
@@ -2102,15 +2156,15 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(17, notC, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
+        {19, P, QString(), kYtdDiffTitle, [] { return printytddiff(); }},
         {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
         {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
         ExcelDispatchRow{26, notC, Y, QStringLiteral("YTD Summarised Earnings"), {}, false},
-        later(27, any, "Botswana Annual Tax Return"),
+        {27, any, QString(), kBotswanaTitle, [] { return printbotswana(); }},
         nothing(28, C),
-        later(28, notC, "YTD Earnings with Bonus"),
+        {28, notC, QString(), kSumBonusTitle, [] { return printytdsumbonus(); }},
         {29, C, QString(), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;
              return printtotalcost();

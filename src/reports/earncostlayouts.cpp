@@ -499,9 +499,15 @@ void EarnCostForm::open()
         QVariantList binds{c.c2comp};
         if (range) {
             for (const char* f : fields) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
-            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
-                  + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
-            binds << c.viewyear << c.fromperiod << c.toperiod;
+            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from qvtran where t1comp = ?");
+            if (c.reportno == 45) {
+                // The leavers of earlier years: their history rows paid in the viewed year.
+                sql += QStringLiteral(" and t1actyear = ?");
+                binds << c.viewyear;
+            } else {
+                sql += QStringLiteral(" and t1year = ? and t1period >= ? and t1period <= ?");
+                binds << c.viewyear << c.fromperiod << c.toperiod;
+            }
             // The run's own condition on the history rows (constant text, no values).
             const QString rows = tranFilterText(c.reportno, QString());
             if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
@@ -677,7 +683,7 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     }
     if (reportno == 28) {
         if (C) return {};
-        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", false);
+        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", true);
     }
     if (reportno != 29) return {};
     if (!P && (!C || !twoCurrencies)) {

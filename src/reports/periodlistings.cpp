@@ -1,0 +1,367 @@
+#include "reports/periodlistings.h"
+
+#include "common/context.h"
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "reports/columnlayouts.h"
+#include "reports/commonrun.h"
+#include "reports/reportheads.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+
+double cents(double v) { return double(std::llround(v * 100.0)) / 100.0; }
+
+// The lead columns every listing starts with: the pay point and its description (spreadsheet only),
+// then the employee's number and names.
+void leadColumns(LayoutColumns& c, bool sheet, bool grade, bool idno)
+{
+    if (sheet) {
+        c.push_back({QStringLiteral("ppt"), {}, QStringLiteral("Pay Point"), QStringLiteral("ppt"), {}, false, 0});
+        c.push_back({QStringLiteral("desc"), {}, QStringLiteral("Desc"), QStringLiteral("pptdesc"), {}, false, 0});
+    }
+    c.push_back({QStringLiteral("number"), {}, QStringLiteral("Number"), QStringLiteral("number"), {}, false, 36});
+    c.push_back({QStringLiteral("name"), {}, QStringLiteral("Name"), QStringLiteral("name"), {}, false, 80});
+    c.push_back({QStringLiteral("first"), {}, QStringLiteral("First Name"), QStringLiteral("first"), {}, false, 70});
+    if (grade)
+        c.push_back({QStringLiteral("grade"), {}, QStringLiteral("Grade"), QStringLiteral("grade"), {}, false, 36});
+    if (idno)
+        c.push_back({QStringLiteral("idno"), {}, QStringLiteral("ID No"), QStringLiteral("idno"), {}, false, 70});
+}
+
+LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field, double width = 64)
+{
+    return {QLatin1String(name), QLatin1String(head1), QLatin1String(head2), QLatin1String(field), kColumnMoney, true, width};
+}
+
+// The fields of a listing's rows: the lead fields, then the listing's own.
+const QStringList kLeadFields{QStringLiteral("ppt"),  QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+                              QStringLiteral("first"), QStringLiteral("grade"),  QStringLiteral("idno")};
+
+// One employee the walk marked, with his work amounts and the master, personal and dates fields
+// the listings print.
+struct Marked {
+    QVariantList lead;                  // the kLeadFields values
+    double btotal1 = 0, btotal2 = 0, total1 = 0, total2 = 0;
+    double amt[11]{};                   // p5amt1 .. p5amt10 (entry 0 unused)
+    QString absent, job, passport, start, end;
+};
+
+// The employees the run's walk marked for the report, in pay-point and number order: one joined
+// statement of this company's rows.
+std::vector<Marked> markedRows()
+{
+    const Context& c = ctx();
+    std::vector<Marked> out;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, p.p5grade, m.m1idno, p.p6btotal1, p.p6btotal2, "
+                       "p.p6total1, p.p6total2, p.p5amt1, p.p5amt2, p.p5amt3, p.p5amt4, p.p5amt5, p.p5amt6, p.p5amt7, p.p5amt8, p.p5amt9, "
+                       "p.p5amt10, m.m1absent, m.m1job, s.p6passport, d.d3start, d.d3end from qvpmaster p "
+                       "left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
+                       "left join qvmaster m on m.m1comp = p.p5comp and m.m1number = p.p5number "
+                       "left join qvpersonal s on s.p6comp = p.p5comp and s.p6number = p.p5number "
+                       "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                       "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),
+        {c.c2comp});
+    while (q.next()) {
+        Marked m;
+        for (int i = 0; i < 7; ++i)
+            m.lead << q.value(i).toString().trimmed();
+        m.btotal1 = q.value(7).toDouble();
+        m.btotal2 = q.value(8).toDouble();
+        m.total1 = q.value(9).toDouble();
+        m.total2 = q.value(10).toDouble();
+        for (int k = 1; k <= 10; ++k)
+            m.amt[k] = q.value(10 + k).toDouble();
+        m.absent = q.value(21).toString().trimmed();
+        m.job = q.value(22).toString().trimmed();
+        m.passport = q.value(23).toString().trimmed();
+        m.start = q.value(24).toString().trimmed();
+        m.end = q.value(25).toString().trimmed();
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+// The history of the range summed per employee, by one grouped statement of this company: the
+// columns asked for, by the employee's number.
+QHash<QString, std::vector<double>> historySums(const QStringList& columns)
+{
+    const Context& c = ctx();
+    QStringList sums;
+    for (const QString& col : columns)
+        sums << QStringLiteral("sum(") + col + QLatin1Char(')');
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, ") + sums.join(QStringLiteral(", "))
+                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                          "t1period <= ? group by t1number"),
+                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        std::vector<double> v;
+        for (int i = 1; i <= int(columns.size()); ++i)
+            v.push_back(q.value(i).toDouble());
+        out.insert(q.value(0).toString().trimmed(), v);
+    }
+    return out;
+}
+
+// A listing's form: its printed and spreadsheet objects made from its column tables, its rows
+// handed in by the preparer.
+class ListingForm : public LayoutForm {
+public:
+    ListingForm(const QString& className, const QString& title, const LayoutColumns& printed, const LayoutColumns& sheet)
+        : LayoutForm(className)
+    {
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, printed);
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, sheet);
+    }
+    void setRows(std::unique_ptr<rep::MemoryRows> rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+    }
+};
+
+struct ListingForms {
+    std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus;
+};
+ListingForms& listingforms() { return currentSession().kept<ListingForms>(); }
+
+// The output of a listing: its heading mode, the conversion caption, the report object of the
+// output mode; the form is freed afterwards unless a composite holds it.
+bool outputListing(std::unique_ptr<ListingForm>& slot, std::unique_ptr<rep::MemoryRows> rows, const QString& headingmode)
+{
+    ListingForm* form = slot.get();
+    if (!form)
+        return false;
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    prepconvcaption();
+    form->QuickRep1->element(QStringLiteral("qrlusd")).caption = r.convcaption;
+    r.headingmode = headingmode;
+    form->setRows(std::move(rows));
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(form->QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    if (c.holdoutput != Y)
+        slot.reset();
+    return out;
+}
+
+// ---- report 18 over a range: savings ----
+
+LayoutColumns savingsColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, true, true);
+    c.push_back(money("netsav", "Net", "Savings", "netsav", 70));
+    c.push_back(money("curr", "Current", "Deduction", "curr", 70));
+    c.push_back(money("normal", "Normal", "Savings", "normal", 70));
+    c.push_back(money("extra", "Extra", "Savings", "extra", 70));
+    c.push_back(money("drawings", "", "Drawings", "drawings", 70));
+    return c;
+}
+
+// ---- report 19 over a range: history against the year's rows ----
+
+// The six compared items: caption and the work amounts (history, year's rows) the walk left.
+struct DiffItem {
+    const char* name;
+    const char* caption;
+};
+const DiffItem kDiffItems[] = {{"sal", "Salary"}, {"allow", "Allowances"}, {"gross", "Gross"},
+                               {"net", "Net"},    {"sundry", "Sundry"},     {"std", "Std Dedns"}};
+
+LayoutColumns diffColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, false, false);
+    // Twenty-two columns across the page: the names narrower than elsewhere.
+    for (LayoutColumn& col : c) {
+        if (col.name == QLatin1String("name"))
+            col.width = 60;
+        else if (col.name == QLatin1String("first"))
+            col.width = 50;
+    }
+    c.push_back({QStringLiteral("absent"), {}, QStringLiteral("Abs"), QStringLiteral("absent"), {}, false, 16});
+    for (const DiffItem& d : kDiffItems) {
+        const QString n = QLatin1String(d.name);
+        c.push_back({n + QStringLiteral("t"), QLatin1String(d.caption), QStringLiteral("Trans"), n + QStringLiteral("t"), kColumnMoney, true, 44});
+        c.push_back({n + QStringLiteral("y"), QLatin1String(d.caption), QStringLiteral("YTD"), n + QStringLiteral("y"), kColumnMoney, true, 44});
+        c.push_back({n + QStringLiteral("m"), {}, {}, n + QStringLiteral("m"), {}, false, 6});
+    }
+    return c;
+}
+
+// ---- report 27: the Botswana return ----
+
+LayoutColumns botswanaColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, false, true);
+    c.push_back({QStringLiteral("passport"), {}, QStringLiteral("Passport"), QStringLiteral("passport"), {}, false, 60});
+    c.push_back({QStringLiteral("job"), {}, QStringLiteral("Job"), QStringLiteral("job"), {}, false, 90});
+    c.push_back({QStringLiteral("start"), QStringLiteral("Start"), QStringLiteral("Date"), QStringLiteral("start"), {}, false, 52});
+    c.push_back({QStringLiteral("end"), QStringLiteral("End"), QStringLiteral("Date"), QStringLiteral("end"), {}, false, 52});
+    c.push_back(money("gross", "", "Gross", "gross", 70));
+    c.push_back(money("paye", "", "PAYE", "paye", 70));
+    return c;
+}
+
+// ---- report 28 over a range: earnings with bonus ----
+
+LayoutColumns sumBonusColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, sheet, sheet);
+    if (sheet) {
+        for (const auto& [name, head] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"netsal", "Salary"}, {"allow", "Allowances"}, {"bonus", "Bonus"}, {"gross", "Gross"}, {"ben", "Benefits"},
+                 {"grossben", "Gross + Ben"}, {"paye", "PAYE"}, {"dedns", "Std Dedns"}, {"odedns", "Sundry Dedns"}, {"net", "Net"}})
+            c.push_back(money(name, "", head, name));
+        return c;
+    }
+    c.push_back(money("netsal", "Net", "Salary", "netsal"));
+    c.push_back(money("allow", "", "Allowances", "allow"));
+    c.push_back(money("bonus", "", "Bonus", "bonus"));
+    c.push_back(money("gross", "", "Gross", "gross"));
+    c.push_back(money("grossben", "Gross +", "Benefit", "grossben"));
+    c.push_back(money("ben", "", "Benefits", "ben"));
+    c.push_back(money("paye", "", "PAYE", "paye"));
+    c.push_back(money("net", "Net", "Pay", "net"));
+    return c;
+}
+
+} // namespace
+
+QString diffMark(double history, double ytd) { return cents(history) != cents(ytd) ? QStringLiteral("*") : QString(); }
+
+bool prepsavings()
+{
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("netsav") << QStringLiteral("curr") << QStringLiteral("normal") << QStringLiteral("extra")
+           << QStringLiteral("drawings");
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    // The walk's amounts: normal savings (deduction 95), extra savings (deduction 26), the current
+    // deduction and the drawings (allowance 9).
+    for (const Marked& m : markedRows()) {
+        QVariantList r = m.lead;
+        r << cents(m.btotal1 + m.btotal2 - m.total2) << m.total1 << m.btotal1 << m.btotal2 << m.total2;
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqjsaving, std::move(rows), QStringLiteral("N"));
+}
+
+bool printsavings()
+{
+    listingforms().qvqjsaving =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqjsaving"), kSavingsTitle, savingsColumns(false), savingsColumns(true));
+    return prepsavings();
+}
+
+bool prepytddiff()
+{
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("absent");
+    for (const DiffItem& d : kDiffItems)
+        for (const char* suffix : {"t", "y", "m"})
+            fields << QLatin1String(d.name) + QLatin1String(suffix);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (const Marked& m : markedRows()) {
+        // History against the year's rows, as the walk put them on the work row.
+        const double pairs[6][2] = {{m.btotal1, m.amt[1]}, {m.btotal2, m.amt[2]}, {m.total1, m.amt[3]},
+                                    {m.total2, m.amt[4]},  {m.amt[7], m.amt[8]},  {m.amt[9], m.amt[10]}};
+        QVariantList r = m.lead;
+        r << m.absent;
+        for (const auto& p : pairs)
+            r << p[0] << p[1] << diffMark(p[0], p[1]);
+        rows->append(r);
+    }
+    const bool out = outputListing(listingforms().qvqjdiff, std::move(rows), QStringLiteral("N"));
+    return out;
+}
+
+bool printytddiff()
+{
+    listingforms().qvqjdiff = std::make_unique<ListingForm>(QStringLiteral("Tqvqjdiff"), kYtdDiffTitle, diffColumns(false), diffColumns(true));
+    // The pay-point and employee ranges on the heading.
+    if (rep::Element* e = listingforms().qvqjdiff->QuickRep1->findElement(QStringLiteral("qrlcurrency")))
+        e->caption = QStringLiteral("Pay Points ") + ctx().fromppt + QStringLiteral(" to ") + ctx().toppt;
+    return prepytddiff();
+}
+
+bool prepbotswana()
+{
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("passport") << QStringLiteral("job") << QStringLiteral("start") << QStringLiteral("end")
+           << QStringLiteral("gross") << QStringLiteral("paye");
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    // Gross and PAYE of the range as the walk summed them.
+    for (const Marked& m : markedRows()) {
+        QVariantList r = m.lead;
+        r << m.passport << m.job << m.start << m.end << m.btotal1 << m.btotal2;
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqdytdbots, std::move(rows), QStringLiteral("N"));
+}
+
+bool printbotswana()
+{
+    listingforms().qvqdytdbots =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqdytdbots"), kBotswanaTitle, botswanaColumns(false), botswanaColumns(true));
+    return prepbotswana();
+}
+
+bool prepytdsumbonus()
+{
+    ListingForm* form = listingforms().qvqdysumbonus.get();
+    if (!form)
+        return false;
+    loadlogo(form->QuickRep1);
+    QStringList fields = kLeadFields;
+    for (const char* f : {"netsal", "allow", "bonus", "gross", "ben", "grossben", "paye", "dedns", "odedns", "net"})
+        fields << QLatin1String(f);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    const QHash<QString, std::vector<double>> history =
+        historySums({QStringLiteral("t1netsal"), QStringLiteral("t1gross"), QStringLiteral("t1ben"), QStringLiteral("t1paye"),
+                     QStringLiteral("t1dedns"), QStringLiteral("t1odedns"), QStringLiteral("t1net")});
+    for (const Marked& m : markedRows()) {
+        const std::vector<double> h = history.value(m.lead[2].toString(), std::vector<double>(7, 0.0));
+        QVariantList r = m.lead;
+        // The allowances and bonus of the year's rows, as the walk summed them.
+        r << h[0] << m.total1 << m.total2 << h[1] << h[2] << cents(h[1] + h[2]) << h[3] << h[4] << h[5] << h[6];
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqdysumbonus, std::move(rows), QStringLiteral("N"));
+}
+
+bool printytdsumbonus()
+{
+    listingforms().qvqdysumbonus =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqdysumbonus"), kSumBonusTitle, sumBonusColumns(false), sumBonusColumns(true));
+    // The logo at the top right of the printed report.
+    rep::LayoutPtr& l = listingforms().qvqdysumbonus->QuickRep1;
+    rep::Element logo;
+    logo.name = QStringLiteral("qrilogo");
+    logo.kind = rep::ElementKind::Image;
+    logo.left = 540;
+    logo.top = 0;
+    logo.width = 80;
+    logo.height = 40;
+    l->band(QStringLiteral("phb")).add(logo);
+    return prepytdsumbonus();
+}
+
+} // namespace qv

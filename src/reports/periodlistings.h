@@ -1,0 +1,49 @@
+#pragma once
+// Period listings of the Common Reports whose figures the run's walk has put on the pay-master
+// work rows (QVPMASTER, the rows the walk marked p5fmedaid "Y"), beside what each reads for itself
+// by grouped statements of this company:
+//
+//   report 18 over a range  Tqvqjsaving   "YTD Savings Report": grade, ID number, net savings
+//                                          (normal + extra - drawings), the current deduction
+//                                          (m3savings), normal savings (deduction 95), extra
+//                                          savings (deduction 26) and drawings (allowance 9) of the
+//                                          range. Printed only.
+//   report 19 over a range  Tqvqjdiff     "YTD Comparison of Transactions, Allowances and Dedns":
+//                                          salary, allowances, gross, net, sundry and standard
+//                                          deductions from the history against the year's
+//                                          allowance and deduction rows, "*" where the two differ,
+//                                          and the absent flag.
+//   report 27               Tqvqdytdbots  "Botswana Annual Tax Return": ID number, passport, job,
+//                                          start and end dates, gross and PAYE of the range (of
+//                                          the period for the current scope).
+//   report 28 over a range  Tqvqdysumbonus "YTD Earnings with Bonus": the history's net salary,
+//                                          gross, benefits, PAYE, deductions and net summed per
+//                                          employee (one grouped statement), the allowances and
+//                                          bonus (allowance type "X") of the year's rows.
+//
+// Each layout is a table of its columns walked by the column builders (printed and spreadsheet),
+// per pay point with pay-point and company totals; lines are in pay-point and number order.
+// Nothing is written.
+#include "reports/engineframe.h"
+
+namespace qv {
+
+inline const QString kSavingsTitle = QStringLiteral("YTD Savings Report");
+inline const QString kYtdDiffTitle = QStringLiteral("YTD Comparison of Transactions, Allowances and Dedns");
+inline const QString kBotswanaTitle = QStringLiteral("Botswana Annual Tax Return");
+inline const QString kSumBonusTitle = QStringLiteral("YTD Earnings with Bonus");
+
+// Openers (they create the layout form and run the preparer) and preparers.
+bool printsavings();
+bool prepsavings();
+bool printytddiff();
+bool prepytddiff();
+bool printbotswana();
+bool prepbotswana();
+bool printytdsumbonus();
+bool prepytdsumbonus();
+
+// The mark of report 19 between a history figure and the year's: "*" when they differ at cents.
+QString diffMark(double history, double ytd);
+
+} // namespace qv
