@@ -292,6 +292,9 @@ const BuiltReport kBuilt[] = {
     {27, ""},
     {28, ""},
     {45, "P"},
+    {50, "C"},
+    {53, ""},
+    {54, ""},
 };
 } // namespace
 
@@ -1178,6 +1181,11 @@ void b16checkrec()
     const bool past = c.callmode == QLatin1String("P");
     if (r == 1 || r == 22) {
         ytdpayerecord();
+    } else if (oneOf(r, {50, 53, 54})) {
+        // Stores, days worked and arrears: the figures the run read for the company.
+        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        if (f != run.listingfigures.cend() && listingSelects(r, *f))
+            select();
     } else if (r == 156 || r == 157) {
         payeadjustrecord();
     } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
@@ -1891,6 +1899,11 @@ bool preparerun(const CommonRunBoxes& boxes)
         }
         if (r == 51)
             dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
+        // The months of report 53, then the figures the walk selects by.
+        if (r == 53)
+            run.months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
+        if (oneOf(r, {50, 53, 54}))
+            run.listingfigures = listingFigures(r);
         if (r == 57)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
@@ -2007,6 +2020,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
         {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
         {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        {50, QStringLiteral("C"), kStoresTitle, [] { return printstores(); }},
+        {53, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, QString(), kArrearsTitle, [] { return printarrears(); }},
         {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
         {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
@@ -2192,11 +2208,11 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         // Report 49 put its account file in place with the run's record check.
         {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
         ExcelDispatchRow{49, any, QString(), QString(), {}, false},
-        later(50, C, "Stores Dedns"),
+        {50, C, QString(), kStoresTitle, [] { return printstores(); }},
         later(51, P, "YTD Manpower Development Fund"),
         later(52, any, "YTD Control Totals"),
-        later(53, any, "Days Worked"),
-        later(54, any, "Current Arrears Report"),
+        {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
         nothing(55, any),
         later(56, any, "Summarised Payrolll"),
         later(57, any, "Current Payee Report"),

@@ -13,6 +13,7 @@
 #include "reports/commonprep.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -120,6 +121,9 @@ struct CommonRun {
     QStringList accountlines;
     int paycount = 0;
     long double accounttotal = 0;
+    // Reports 50, 53 and 54: each employee's figures read for the company before the walk, by
+    // trimmed number (periodlistings.h); the walk selects by them and the listing prints them.
+    QHash<QString, std::vector<double>> listingfigures;
 };
 CommonRun& commonrun();
 

@@ -1,5 +1,8 @@
 #include "reports/periodlistings.h"
 
+#include "codes/stores.h"
+#include "common/amounts.h"
+#include "common/calendar.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -7,10 +10,12 @@
 #include "platform/dialogs.h"
 #include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
+#include "payroll/tranreads.h"
 #include "reports/reportheads.h"
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -53,7 +58,7 @@ struct Marked {
     QVariantList lead;                  // the kLeadFields values
     double btotal1 = 0, btotal2 = 0, total1 = 0, total2 = 0;
     double amt[11]{};                   // p5amt1 .. p5amt10 (entry 0 unused)
-    QString absent, job, passport, start, end;
+    QString absent, job, passport, start, end, current;
 };
 
 // The employees the run's walk marked for the report, in pay-point and number order: one joined
@@ -65,7 +70,7 @@ std::vector<Marked> markedRows()
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, p.p5grade, m.m1idno, p.p6btotal1, p.p6btotal2, "
                        "p.p6total1, p.p6total2, p.p5amt1, p.p5amt2, p.p5amt3, p.p5amt4, p.p5amt5, p.p5amt6, p.p5amt7, p.p5amt8, p.p5amt9, "
-                       "p.p5amt10, m.m1absent, m.m1job, s.p6passport, d.d3start, d.d3end from qvpmaster p "
+                       "p.p5amt10, m.m1absent, m.m1job, s.p6passport, d.d3start, d.d3end, m.m1current from qvpmaster p "
                        "left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
                        "left join qvmaster m on m.m1comp = p.p5comp and m.m1number = p.p5number "
                        "left join qvpersonal s on s.p6comp = p.p5comp and s.p6number = p.p5number "
@@ -87,6 +92,7 @@ std::vector<Marked> markedRows()
         m.passport = q.value(23).toString().trimmed();
         m.start = q.value(24).toString().trimmed();
         m.end = q.value(25).toString().trimmed();
+        m.current = q.value(26).toString().trimmed();
         out.push_back(std::move(m));
     }
     return out;
@@ -133,7 +139,7 @@ public:
 };
 
 struct ListingForms {
-    std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus;
+    std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus, qvqjstore, qvqfdedns, qvqdarrear;
 };
 ListingForms& listingforms() { return currentSession().kept<ListingForms>(); }
 
@@ -362,6 +368,316 @@ bool printytdsumbonus()
     logo.height = 40;
     l->band(QStringLiteral("phb")).add(logo);
     return prepytdsumbonus();
+}
+
+// ---- figures read for the run ------------------------------------------------------------------
+
+namespace {
+
+QHash<QString, std::vector<double>> storesFigures()
+{
+    Context& c = ctx();
+    f152read50items();
+    QStringList cols;
+    for (int k = 1; k <= kStoresPositions; ++k)
+        cols << QStringLiteral("s3qty%1").arg(k);
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select s3number, ") + cols.join(QStringLiteral(", "))
+                                         + QStringLiteral(" from qvstore where s3comp = ?"),
+                                     {c.c2comp});
+    while (q.next()) {
+        std::vector<double> f(size_t(kStoresPositions) + 1, 0.0);
+        long double value = 0;
+        for (int k = 1; k <= kStoresPositions; ++k) {
+            const double qty = q.value(k).toDouble();
+            f[size_t(k)] = qty;
+            // The sundry column holds money typed per employee, never priced.
+            value += k == kSundryPosition ? (long double)qty : b10cents((long double)qty * c.storeitemsell[size_t(k)]);
+        }
+        f[0] = double(b10cents(value));
+        out.insert(q.value(0).toString().trimmed(), f);
+    }
+    return out;
+}
+
+QHash<QString, std::vector<double>> daysFigures()
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    // Both years of the twelve months unless the "all" box reads "No"; then the year's range.
+    const bool twoYears = run.boxes.boxes.cmball != QLatin1String("No");
+    QString sql = QStringLiteral("select t1number, t1paydate, sum(t1nettime) from qvtran where t1comp = ? and ");
+    QVariantList binds{c.c2comp};
+    if (twoYears) {
+        sql += QStringLiteral("t1year >= ? and t1year <= ?");
+        binds << c.viewyear - 1 << c.viewyear;
+    } else {
+        sql += QStringLiteral("t1year = ? and t1period >= ? and t1period <= ?");
+        binds << c.viewyear << c.fromperiod << c.toperiod;
+    }
+    sql += QStringLiteral(" group by t1number, t1paydate");
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        const DateParts d = splitDateParts(q.value(1).toString());
+        if (!d.valid)
+            continue;
+        const QString caption = QStringLiteral("%1/%2").arg(d.month, 2, 10, QLatin1Char('0')).arg(d.year % 100, 2, 10, QLatin1Char('0'));
+        int slot = 0;
+        for (size_t i = 0; i < run.months.size() && slot == 0; ++i)
+            if (run.months[i].caption == caption)
+                slot = int(i) + 1;
+        if (slot == 0)
+            continue;
+        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        f.resize(12, 0.0);
+        f[size_t(slot - 1)] += q.value(2).toDouble();
+    }
+    return out;
+}
+
+QHash<QString, std::vector<double>> arrearsFigures()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    b140startarr();
+    const TranRegisters& r = tranregs();
+    QHash<QString, std::pair<double, double>> history;   // paid back, net
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1payback), sum(t1net) from qvtran where t1comp = ? and ")
+                                  + arrearsFilter(r.arrstartyear, r.arrstartperiod) + QStringLiteral(" group by t1number"),
+                              {c.c2comp});
+        while (q.next())
+            history.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    QHash<QString, double> thisnet;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select m3number, m3net from qvmtd where m3comp = ?"), {c.c2comp});
+        while (q.next())
+            thisnet.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
+    }
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = db.exec(QStringLiteral("select m1number, m1arrears, m1pdnow, m1current, m1exemp from qvmaster where m1comp = ?"), {c.c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double bf = q.value(1).toDouble(), paidnow = q.value(2).toDouble();
+        const QString current = q.value(3).toString().trimmed(), exemp = q.value(4).toString().trimmed();
+        const auto [paidback, net] = history.value(number, {0.0, 0.0});
+        double outstanding = bf - paidback + net, now = 0;
+        // A working employee's pay of this period, once generated, counts too.
+        if (current == Y && c.p7flag87 == Y && (exemp == QLatin1String("N") || exemp == QLatin1String("E"))) {
+            now = thisnet.value(number);
+            outstanding = outstanding - paidnow + now;
+        }
+        const bool listed = paidback > 0 || net > 0 || now > 0 || outstanding > 0 || paidnow > 0;
+        out.insert(number, {bf, paidback, net, now, paidnow, cents(outstanding), listed ? 1.0 : 0.0});
+    }
+    return out;
+}
+
+// The figures of a marked employee, zeros when the run read none for him.
+std::vector<double> figuresOf(const QString& number, size_t count)
+{
+    std::vector<double> f = commonrun().listingfigures.value(number);
+    f.resize(std::max(f.size(), count), 0.0);
+    return f;
+}
+
+LayoutColumns storesColumns(bool sheet)
+{
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back({QStringLiteral("ppt"), {}, QStringLiteral("Pay Point"), QStringLiteral("ppt"), {}, false, 0});
+        c.push_back({QStringLiteral("desc"), {}, QStringLiteral("Desc"), QStringLiteral("pptdesc"), {}, false, 0});
+    }
+    c.push_back({QStringLiteral("number"), {}, QStringLiteral("Number"), QStringLiteral("number"), {}, false, 28});
+    // The first name wide enough for the totals' captions before the value.
+    c.push_back({QStringLiteral("first"), {}, QStringLiteral("First Name"), QStringLiteral("first"), {}, false, 128});
+    if (sheet)
+        c.push_back({QStringLiteral("name"), {}, QStringLiteral("Surname"), QStringLiteral("name"), {}, false, 0});
+    c.push_back({QStringLiteral("value"), {}, QStringLiteral("Value"), QStringLiteral("value"), kColumnMoney, true, 46});
+    const int items = sheet ? kStoresPositions : 30;
+    for (int k = 1; k <= items; ++k)
+        c.push_back({QStringLiteral("q%1").arg(k), {}, QString(), QStringLiteral("q%1").arg(k),
+                     // Printed, a quantity of 0 is left blank: thirty narrow columns stay readable.
+                     sheet ? QStringLiteral("#0.##") : QStringLiteral("#0.##;-#0.##;\" \""), true, 14});
+    if (!sheet) {
+        c.push_back({QStringLiteral("name"), {}, QStringLiteral("Surname"), QStringLiteral("name"), {}, false, 50});
+        c.push_back({QStringLiteral("working"), {}, QString(), QStringLiteral("working"), {}, false, 44});
+    }
+    return c;
+}
+
+LayoutColumns daysColumns(bool sheet)
+{
+    LayoutColumns c;
+    if (sheet) {
+        c.push_back({QStringLiteral("ppt"), {}, QStringLiteral("Pay Point"), QStringLiteral("ppt"), {}, false, 0});
+        c.push_back({QStringLiteral("desc"), {}, QStringLiteral("Desc"), QStringLiteral("pptdesc"), {}, false, 0});
+    } else {
+        c.push_back({QStringLiteral("total"), {}, QStringLiteral("Total"), QStringLiteral("total"), QStringLiteral("##,##0.00"), true, 48});
+    }
+    c.push_back({QStringLiteral("number"), {}, QStringLiteral("Number"), QStringLiteral("number"), {}, false, 36});
+    c.push_back({QStringLiteral("name"), {}, QStringLiteral("Surname"), QStringLiteral("name"), {}, false, 80});
+    c.push_back({QStringLiteral("first"), {}, QStringLiteral("First Name"), QStringLiteral("first"), {}, false, 70});
+    for (int k = 1; k <= 12; ++k)
+        c.push_back({QStringLiteral("p%1").arg(k), QString(), QString(), QStringLiteral("p%1").arg(k), QStringLiteral("##,##0.00"), true, 44});
+    if (sheet)
+        c.push_back({QStringLiteral("total"), {}, QStringLiteral("Total"), QStringLiteral("total"), QStringLiteral("##,##0.00"), true, 0});
+    return c;
+}
+
+LayoutColumns arrearsColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, true, true);
+    c.push_back(money("bf", "Arrears", "B/Fwd", "bf", 66));
+    c.push_back(money("paidback", "Paid", "Back", "paidback", 66));
+    c.push_back(money("net", "Net Pay", "Owed", "net", 66));
+    c.push_back(money("thisnet", "This", "Period", "thisnet", 66));
+    c.push_back(money("paidnow", "Paid", "Now", "paidnow", 66));
+    c.push_back(money("cf", "Arrears", "C/Fwd", "cf", 66));
+    return c;
+}
+
+} // namespace
+
+QHash<QString, std::vector<double>> listingFigures(int reportno)
+{
+    if (reportno == 50)
+        return storesFigures();
+    if (reportno == 53)
+        return daysFigures();
+    if (reportno == 54)
+        return arrearsFigures();
+    return {};
+}
+
+bool listingSelects(int reportno, const std::vector<double>& f)
+{
+    if (reportno == 50)
+        return !f.empty() && f[0] != 0;
+    if (reportno == 53)
+        return std::any_of(f.begin(), f.end(), [](double v) { return v != 0; });
+    if (reportno == 54)
+        return f.size() > 6 && f[6] != 0;
+    return false;
+}
+
+bool prepstores()
+{
+    ListingForm* form = listingforms().qvqjstore.get();
+    if (!form)
+        return false;
+    const Context& c = ctx();
+    // The item names over the first 29 quantity columns, the spreadsheet's over all.
+    for (int k = 1; k <= kStoresPositions; ++k) {
+        const QString name = c.storeitemabbrev[size_t(k)].trimmed();
+        if (k <= 29)
+            if (rep::Element* e = form->QuickRep1->findElement(QStringLiteral("qrh2q%1").arg(k)))
+                e->caption = name;
+        if (rep::Element* e = form->QuickRep2->findElement(QStringLiteral("qrehq%1").arg(k)))
+            e->caption = name.isEmpty() ? QStringLiteral("Item %1").arg(k) : name;
+    }
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("value") << QStringLiteral("working");
+    for (int k = 1; k <= kStoresPositions; ++k)
+        fields << QStringLiteral("q%1").arg(k);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (const Marked& m : markedRows()) {
+        const std::vector<double> f = figuresOf(m.lead[2].toString(), size_t(kStoresPositions) + 1);
+        QVariantList r = m.lead;
+        r << f[0] << (m.current == QLatin1String("N") ? QStringLiteral("Not working") : QString());
+        for (int k = 1; k <= kStoresPositions; ++k)
+            r << f[size_t(k)];
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqjstore, std::move(rows), QStringLiteral("X"));
+}
+
+bool printstores()
+{
+    f152read50items();
+    listingforms().qvqjstore =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqjstore"), kStoresTitle, storesColumns(false), storesColumns(true));
+    return prepstores();
+}
+
+bool prepdaysworked()
+{
+    ListingForm* form = listingforms().qvqfdedns.get();
+    if (!form)
+        return false;
+    const std::vector<ListedMonth>& months = commonrun().months;
+    // "Per n" over the month of each period listed; blank beyond them.
+    for (int k = 1; k <= 12; ++k) {
+        const bool listed = k <= int(months.size());
+        const QString per = listed ? QStringLiteral("Per %1").arg(k) : QString();
+        const QString mmyy = listed ? months[size_t(k - 1)].caption : QString();
+        form->QuickRep1->element(QStringLiteral("qrh1p%1").arg(k)).caption = per;
+        form->QuickRep1->element(QStringLiteral("qrh2p%1").arg(k)).caption = mmyy;
+        form->QuickRep2->element(QStringLiteral("qrehp%1").arg(k)).caption = listed ? per + QLatin1Char(' ') + mmyy : QString();
+    }
+    // The period range is not this report's heading.
+    repvars().trendcaption.clear();
+    form->QuickRep1->show(QStringLiteral("qrlfrom"), false);
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("total");
+    for (int k = 1; k <= 12; ++k)
+        fields << QStringLiteral("p%1").arg(k);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (const Marked& m : markedRows()) {
+        const std::vector<double> f = figuresOf(m.lead[2].toString(), 12);
+        QVariantList r = m.lead;
+        long double total = 0;
+        for (int k = 0; k < 12; ++k)
+            total += f[size_t(k)];
+        r << double(b10cents(total));
+        for (int k = 0; k < 12; ++k)
+            r << f[size_t(k)];
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqfdedns, std::move(rows), QStringLiteral("N"));
+}
+
+bool printdaysworked()
+{
+    listingforms().qvqfdedns =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqfdedns"), kDaysWorkedTitle, daysColumns(false), daysColumns(true));
+    return prepdaysworked();
+}
+
+bool preparrears()
+{
+    ListingForm* form = listingforms().qvqdarrear.get();
+    if (!form)
+        return false;
+    const Context& c = ctx();
+    const QString run = c.p7flag87 == Y ? QStringLiteral("After Generation")
+                        : c.p7flag88 == Y ? QStringLiteral("After Update")
+                                          : QStringLiteral("Before Generation");
+    form->QuickRep1->element(QStringLiteral("qrlnote")).caption = run;
+    form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption =
+        c.staffscope == QLatin1String("A") ? QStringLiteral("All Staff") : QStringLiteral("Current Staff Only");
+    QStringList fields = kLeadFields;
+    for (const char* f : {"bf", "paidback", "net", "thisnet", "paidnow", "cf"})
+        fields << QLatin1String(f);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (const Marked& m : markedRows()) {
+        const std::vector<double> f = figuresOf(m.lead[2].toString(), 7);
+        QVariantList r = m.lead;
+        for (int k = 0; k < 6; ++k)
+            r << f[size_t(k)];
+        rows->append(r);
+    }
+    return outputListing(listingforms().qvqdarrear, std::move(rows), QStringLiteral("N"));
+}
+
+bool printarrears()
+{
+    listingforms().qvqdarrear =
+        std::make_unique<ListingForm>(QStringLiteral("Tqvqdarrear"), kArrearsTitle, arrearsColumns(false), arrearsColumns(true));
+    return preparrears();
 }
 
 } // namespace qv

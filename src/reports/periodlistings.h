@@ -26,6 +26,9 @@
 // Nothing is written.
 #include "reports/engineframe.h"
 
+#include <QHash>
+#include <vector>
+
 namespace qv {
 
 inline const QString kSavingsTitle = QStringLiteral("YTD Savings Report");
@@ -45,5 +48,41 @@ bool prepytdsumbonus();
 
 // The mark of report 19 between a history figure and the year's: "*" when they differ at cents.
 QString diffMark(double history, double ytd);
+
+// ---- reports whose figures the run reads for the company before its walk ----
+//
+//   report 50 (current)  Tqvqjstore   "Stores Dedns": each employee's stores valued in memory
+//                                      (quantity x the item's selling price, in cents; the sundry
+//                                      column's amount as it stands): number, first name, value,
+//                                      the quantities of items 1 to 30, surname and "Not working"
+//                                      for an employee not working this period; item names on
+//                                      headings 1 to 29. The spreadsheet: number, first name,
+//                                      surname, value and every item's quantity.
+//   report 53            Tqvqfdedns   "Days Worked": the net time of each of the twelve months of
+//                                      the run's month list (latest first), from the history rows
+//                                      by their pay date, and their total; headings "Per n" over
+//                                      "mm/yy", blank beyond the months listed.
+//   report 54            Tqvqdarrear  "Current Arrears Report": arrears brought forward
+//                                      (m1arrears), paid back and net pay of the history from the
+//                                      arrears start, this period's net, paid now and the arrears
+//                                      carried forward.
+//
+// The figures of every employee of the company, by trimmed number, read by grouped statements:
+// report 50 [value, quantity 1 .. 50]; 53 [month 1 .. 12]; 54 [brought forward, paid back, net,
+// this period's net, paid now, carried forward, 1 when he belongs on the report]. The walk selects
+// by them (listingSelects) and the listing prints them; nothing is written.
+QHash<QString, std::vector<double>> listingFigures(int reportno);
+bool listingSelects(int reportno, const std::vector<double>& figures);
+
+inline const QString kStoresTitle = QStringLiteral("Stores Dedns");
+inline const QString kDaysWorkedTitle = QStringLiteral("Days Worked");
+inline const QString kArrearsTitle = QStringLiteral("Current Arrears Report");
+
+bool printstores();
+bool prepstores();
+bool printdaysworked();
+bool prepdaysworked();
+bool printarrears();
+bool preparrears();
 
 } // namespace qv

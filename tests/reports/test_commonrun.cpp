@@ -624,7 +624,7 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
+    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {50, "C"}, {53, ""}, {54, ""}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
                                                  {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
                                                  {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},

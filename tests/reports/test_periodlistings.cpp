@@ -425,3 +425,106 @@ TEST_F(PeriodListings, LeaversPayrollByPeriod)
     for (const char* other : {"Tendai", "Rudo", "Farai", "7,777"})
         EXPECT_FALSE(all.contains(QLatin1String(other))) << other;
 }
+
+// Report 50: each employee's stores valued at the items' selling prices (the sundry column as
+// typed), the quantities under the item names; the other company's stores never.
+TEST_F(PeriodListings, StoresValuedAtTheirPrices)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST001', 'Maize Meal', 'Maize', ?)"),
+             {comp, 12.5 * k});
+        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST002', 'Cooking Oil', 'Oil', 3.2)"),
+             {comp});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty2, s3qty30) values (?, '    1', 2, 1.5, ?)"), {comp, 7.25 * k});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty2) values (?, '    3', 3)"), {comp});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number) values (?, '    2')"), {comp});
+    }
+    // Employee 3 is not working this period.
+    exec(QStringLiteral("update qvmaster set m1current = 'N' where m1comp = 'ABC' and m1number = '    3'"));
+    dm().ibquorin.commit();
+    const QString pdf = runReport(50, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kStoresTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Maize Oil"))) << all.toStdString();
+    // 2 x 12.50 + 1.5 x 3.20 + 7.25 sundry; 3 x 3.20.
+    // Quantities of 0 are left blank.
+    EXPECT_TRUE(l.contains(QStringLiteral("1 Tendai 37.05 2 1.5 7.25 Moyo"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("3 Farai 9.60 3 Moyo Not working"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Company Totals 46.65"))) << all.toStdString();
+    // The spreadsheet: every item's column, headed by its name.
+    const QList<QByteArray> rows = sheetRows(runReport(50, QStringLiteral("C"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                     QStringLiteral("Surname"), QStringLiteral("Value"), QStringLiteral("Maize"), QStringLiteral("Oil")};
+    for (int k = 3; k <= 50; ++k)
+        head << QStringLiteral("Item %1").arg(k);
+    EXPECT_EQ(rows[0], quoted(head));
+    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Tendai"), QStringLiteral("Moyo"),
+                      QStringLiteral("37.05"), QStringLiteral("2"), QStringLiteral("1.5")};
+    for (int k = 3; k <= 50; ++k)
+        first << (k == 30 ? QStringLiteral("7.25") : QStringLiteral("0"));
+    EXPECT_EQ(rows[1], quoted(first));
+}
+
+// Report 53: the net time of each listed month (latest first) from the history by its pay date,
+// headed "Per n" over "mm/yy"; columns beyond the months listed are blank.
+TEST_F(PeriodListings, DaysWorkedByMonth)
+{
+    exec(QStringLiteral("update qvtran set t1paydate = '21/01/2025' where t1period = 1"));
+    exec(QStringLiteral("update qvtran set t1paydate = '22/02/2025' where t1period = 2"));
+    exec(QStringLiteral("update qvtran set t1paydate = '23/03/2025', t1nettime = 99 where t1period = 3"));
+    const std::tuple<const char*, int, double> times[] = {{"    1", 1, 20}, {"    1", 2, 21.5}, {"    2", 1, 22}, {"    3", 2, 18}};
+    for (const auto& [number, period, days] : times)
+        exec(QStringLiteral("update qvtran set t1nettime = ? where t1comp = 'ABC' and t1number = ? and t1period = ?"),
+             {days, QLatin1String(number), period});
+    exec(QStringLiteral("update qvtran set t1nettime = 500 where t1comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    const QString pdf = runReport(53, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kDaysWorkedTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Per 1 Per 2"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("02/25 01/25"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Per 3")));
+    const QString zeros = QStringLiteral(" 0.00").repeated(10);
+    EXPECT_TRUE(l.contains(QStringLiteral("41.50 1 Moyo Tendai 21.50 20.00") + zeros)) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("22.00 2 Moyo Rudo 0.00 22.00") + zeros)) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("18.00 3 Moyo Farai 18.00 0.00") + zeros)) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_FALSE(all.contains(QStringLiteral("99.00")));
+    EXPECT_FALSE(all.contains(QStringLiteral("500")));
+}
+
+// Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
+// this period's net of a working employee once pay is generated, paid now and carried forward.
+TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
+{
+    exec(QStringLiteral("delete from qvtran where t1period = 3"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvmaster set m1arrears = ?, m1pdnow = ?, m1exemp = 'N' where m1comp = ? and m1number = '    1'"),
+             {100 * k, 30 * k, comp});
+        exec(QStringLiteral("update qvtran set t1payback = ? where t1comp = ? and t1number = '    1' and t1period = 2"), {40 * k, comp});
+        exec(QStringLiteral("update qvmtd set m3net = ? where m3comp = ? and m3number = '    1'"), {1100 * k, comp});
+    }
+    dm().ibquorin.commit();
+    ctx().p7startarr = 125;   // period 1 of 2025
+    const QString pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kArrearsTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("After Generation"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Current Staff Only"))) << all.toStdString();
+    const double net1 = kHistory[0].net() + kHistory[1].net();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai G4 ID1"), {100, 40, net1, 1100, 30, 100 - 40 + net1 - 30 + 1100})))
+        << all.toStdString();
+    // Employee 2 is not exempt-coded: his history net alone.
+    EXPECT_TRUE(l.contains(line(QStringLiteral("2 Moyo Rudo B2 ID2"), {0, 0, 600, 0, 0, 600}))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+}
