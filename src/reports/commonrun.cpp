@@ -295,6 +295,8 @@ const BuiltReport kBuilt[] = {
     {50, "C"},
     {53, ""},
     {54, ""},
+    {51, "P"},
+    {52, ""},
 };
 } // namespace
 
@@ -1181,8 +1183,8 @@ void b16checkrec()
     const bool past = c.callmode == QLatin1String("P");
     if (r == 1 || r == 22) {
         ytdpayerecord();
-    } else if (oneOf(r, {50, 53, 54})) {
-        // Stores, days worked and arrears: the figures the run read for the company.
+    } else if (oneOf(r, {50, 51, 53, 54})) {
+        // Stores, the levies, days worked and arrears: the figures the run read for the company.
         const auto f = run.listingfigures.constFind(c.m1number.trimmed());
         if (f != run.listingfigures.cend() && listingSelects(r, *f))
             select();
@@ -1904,6 +1906,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             run.months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
         if (oneOf(r, {50, 53, 54}))
             run.listingfigures = listingFigures(r);
+        if (r == 51 && c.callmode == QLatin1String("P"))
+            run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
         if (r == 57)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
@@ -1917,6 +1921,18 @@ bool preparerun(const CommonRunBoxes& boxes)
             if (!controltotals(refusal)) {
                 dialogs().message(refusal);
                 throw FailureShown{refusal};
+            }
+            // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out
+            // afresh after the correction, never the work rows an earlier run left.
+            if (c.printmode == QLatin1String("E") && request().menuoption == N) {
+                struct OptionBack {
+                    ~OptionBack() { request().menuoption = N; }
+                } back;
+                request().menuoption = Y;
+                if (!controltotals(refusal)) {
+                    dialogs().message(refusal);
+                    throw FailureShown{refusal};
+                }
             }
         } else if (accumulates(r)) {
             if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
@@ -2066,13 +2082,17 @@ const std::vector<DispatchRow>& dispatchRows()
         {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
         {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
         {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
-             // The correction ran (and was committed) in the preparation.
+        {52, QString(), kYtdControlTitle, [] {
+             // "YTD Control Totals" prints the totals the preparation summed; for "Sum up Control
+             // Totals" the correction ran (and was committed) in the preparation.
+             if (request().menuoption == Y)
+                 return printytdcontrol();
              if (request().menuoption != N)
                  return false;
              dialogs().message(kControlCorrectionComplete);
              return true;
          }},
+        {51, QStringLiteral("P"), kMandevTitle, [] { return printmandev(); }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
         {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
@@ -2209,8 +2229,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
         ExcelDispatchRow{49, any, QString(), QString(), {}, false},
         {50, C, QString(), kStoresTitle, [] { return printstores(); }},
-        later(51, P, "YTD Manpower Development Fund"),
-        later(52, any, "YTD Control Totals"),
+        {51, P, QString(), kMandevTitle, [] { return printmandev(); }},
+        {52, any, QString(), kYtdControlTitle, [] { return printytdcontrol(); }},
         {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
         {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
         nothing(55, any),

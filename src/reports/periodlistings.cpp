@@ -12,6 +12,7 @@
 #include "reports/commonrun.h"
 #include "payroll/tranreads.h"
 #include "reports/reportheads.h"
+#include "reports/reportrequest.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -139,7 +140,8 @@ public:
 };
 
 struct ListingForms {
-    std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus, qvqjstore, qvqfdedns, qvqdarrear;
+    std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus, qvqjstore, qvqfdedns, qvqdarrear, qvqdcontrol,
+        qvqdymandev;
 };
 ListingForms& listingforms() { return currentSession().kept<ListingForms>(); }
 
@@ -561,6 +563,8 @@ bool listingSelects(int reportno, const std::vector<double>& f)
         return std::any_of(f.begin(), f.end(), [](double v) { return v != 0; });
     if (reportno == 54)
         return f.size() > 6 && f[6] != 0;
+    if (reportno == 51)
+        return !f.empty() && f[0] != 0;
     return false;
 }
 
@@ -678,6 +682,373 @@ bool printarrears()
     listingforms().qvqdarrear =
         std::make_unique<ListingForm>(QStringLiteral("Tqvqdarrear"), kArrearsTitle, arrearsColumns(false), arrearsColumns(true));
     return preparrears();
+}
+
+// ---- report 52: the year's control totals -----------------------------------------------------
+
+namespace {
+
+// A blank for 0: the lines show only the amounts a code has.
+const QString kBlankZeroMoney = QStringLiteral("##,###,###,##0.00;-##,###,###,##0.00;\" \"");
+const QString kBlankZeroCount = QStringLiteral("##,##0;-##,##0;\" \"");
+
+LayoutColumns controlColumns(bool both, bool sheet)
+{
+    const QString money = sheet ? QStringLiteral("0.00;-0.00;\" \"") : kBlankZeroMoney;
+    auto text = [](const char* name, const char* head, double width) {
+        return LayoutColumn{QLatin1String(name), {}, QLatin1String(head), QLatin1String(name), {}, false, width};
+    };
+    auto amount = [&](const char* name, const char* head1, const char* head2, const QString& mask, double width) {
+        return LayoutColumn{QLatin1String(name), QLatin1String(head1), QLatin1String(head2), QLatin1String(name), mask, false, width};
+    };
+    LayoutColumns c;
+    c.push_back(text("acode", "Code", 28));
+    c.push_back(text("adesc", "Allowance", 100));
+    c.push_back(amount("acount", "", "No.", kBlankZeroCount, 30));
+    c.push_back(amount("aqty", "", "Quantity", money, 56));
+    c.push_back(amount("azwg", both ? "ZWG" : "", "Amount", money, 70));
+    if (both)
+        c.push_back(amount("ausd", "US$", "Amount", money, 66));
+    c.push_back(text("dcode", "Code", 28));
+    c.push_back(text("ddesc", "Deduction", 100));
+    c.push_back(amount("dcount", "", "No.", kBlankZeroCount, 30));
+    c.push_back(amount("dzwg", both ? "ZWG" : "", "Amount", money, 70));
+    c.push_back(amount("czwg", both ? "ZWG" : "", "Company", money, 66));
+    if (both) {
+        c.push_back(amount("dusd", "US$", "Amount", money, 66));
+        c.push_back(amount("cusd", "US$", "Company", money, 66));
+    }
+    return c;
+}
+
+// A layout without pay-point groups or employee counts: the lines stand alone.
+void withoutGroups(const rep::LayoutPtr& l)
+{
+    auto& bands = l->bands;
+    bands.erase(std::remove_if(bands.begin(), bands.end(),
+                               [](const rep::Band& b) { return b.name == QLatin1String("dtbppt") || b.name == QLatin1String("dtbpptfooter"); }),
+                bands.end());
+    for (const char* name : {"qrlempcount", "qrcempcount", "qrlcotot", "qrecotot", "qrecount", "qreprinted"})
+        if (l->findElement(QLatin1String(name)))
+            l->show(QLatin1String(name), false);
+}
+
+class ControlListForm : public LayoutForm {
+public:
+    ControlListForm() : LayoutForm(QStringLiteral("Tqvqdcontrol"))
+    {
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), kYtdControlTitle, controlColumns(false, false));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), kYtdControlTitle, controlColumns(true, true));
+        QuickRep3 = columnPrintedLayout(QStringLiteral("QuickRep3"), kYtdControlTitle, controlColumns(true, false));
+        for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3})
+            withoutGroups(l);
+    }
+    int open()
+    {
+        auto rows = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("acode"), QStringLiteral("adesc"), QStringLiteral("acount"),
+                                                                  QStringLiteral("aqty"), QStringLiteral("azwg"), QStringLiteral("ausd"),
+                                                                  QStringLiteral("dcode"), QStringLiteral("ddesc"), QStringLiteral("dcount"),
+                                                                  QStringLiteral("dzwg"), QStringLiteral("czwg"), QStringLiteral("dusd"),
+                                                                  QStringLiteral("cusd")});
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select t4taxyear, t4field1, t4amt5, t4amt1, t4amt2, t4amt7, t4actyear, t4field2, t4amt6, t4amt3, t4amt4, t4amt8, "
+                           "t4amt9 from qvtemp where t4comp = ? order by t4seq"),
+            {ctx().c2comp});
+        int n = 0;
+        while (q.next()) {
+            // A side without amounts shows nothing, not even its code.
+            const bool allowance = !q.value(1).isNull() || q.value(4).toDouble() != 0 || q.value(5).toDouble() != 0;
+            const bool deduction = !q.value(7).isNull() || q.value(9).toDouble() != 0 || q.value(10).toDouble() != 0
+                                   || q.value(11).toDouble() != 0 || q.value(12).toDouble() != 0;
+            QVariantList r;
+            r << (allowance ? q.value(0).toString().trimmed() : QString()) << q.value(1).toString().trimmed() << q.value(2).toDouble()
+              << q.value(3).toDouble() << q.value(4).toDouble() << q.value(5).toDouble()
+              << (deduction ? q.value(6).toString().trimmed() : QString()) << q.value(7).toString().trimmed() << q.value(8).toDouble()
+              << q.value(9).toDouble() << q.value(10).toDouble() << q.value(11).toDouble() << q.value(12).toDouble();
+            rows->append(r);
+            ++n;
+        }
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = QuickRep3->rows = cursors_.back().get();
+        return n;
+    }
+};
+
+struct ControlListForms {
+    std::unique_ptr<ControlListForm> qvqdcontrol;
+};
+ControlListForms& controllistforms() { return currentSession().kept<ControlListForms>(); }
+
+} // namespace
+
+bool prepytdcontrol()
+{
+    ControlListForm* form = controllistforms().qvqdcontrol.get();
+    if (!form)
+        return false;
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    prepcurrentcurrency();
+    r.headingmode = QStringLiteral("X");
+    const QString range = commonrun().salaryflag == Y ? QStringLiteral("By Pay Point") : QStringLiteral("By Company");
+    const bool both = r.combinedcurr == Y || c.periodmode == QLatin1String("A") || c.p7flag122 == QLatin1String("A");
+    const rep::LayoutPtr printed = both ? form->QuickRep3 : form->QuickRep1;
+    printed->element(QStringLiteral("qrlnote")).caption = range;
+    if (form->open() == 0) {
+        dialogs().message(kNoInformationToPrint);
+        controllistforms().qvqdcontrol.reset();
+        return false;
+    }
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(printed, QString());
+    const bool out = n114pdatehds();
+    if (c.holdoutput != Y)
+        controllistforms().qvqdcontrol.reset();
+    return out;
+}
+
+bool printytdcontrol()
+{
+    controllistforms().qvqdcontrol = std::make_unique<ControlListForm>();
+    return prepytdcontrol();
+}
+
+// ---- report 51: the manpower development fund ------------------------------------------------
+
+QHash<QString, std::vector<double>> mandevFigures(const QString& box, const QString& usdused)
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    // The periods' currency modes and rates.
+    QHash<int, double> rates;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select c3period, c3crossrate from qvcodates where c3comp = ? and c3year = ?"), {c.c2comp, c.viewyear});
+        while (q.next())
+            rates.insert(q.value(0).toInt(), q.value(1).toDouble());
+    }
+    auto modeOf = [&](int p) {
+        return p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)] : c.p7flag122;
+    };
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = db.exec(QStringLiteral("select t1number, t1period, t1gross, t1ben, t1nssac, t1pensionc, t1pension2c, t1medaidc, t1necc, "
+                                         "t1nstgross, t1nstben, t1usdnssac, t1penuc, t1nstmedaidc, t1rtgross, t1rtben from qvtran "
+                                         "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? order by t1number, t1period"),
+                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        f.resize(18, 0.0);
+        const int period = q.value(1).toInt();
+        long double v[16];
+        for (int i = 2; i < 16; ++i)
+            v[i] = q.value(i).toDouble();
+        long double &gross = v[2], &ben = v[3], &nssac = v[4], &pensionc = v[5], &pension2c = v[6], &medaidc = v[7];
+        const long double necc = v[8], nstgr = v[9], nstben = v[10], usdnssac = v[11], penuc = v[12], nstmedaidc = v[13], rtgross = v[14],
+                          rtben = v[15];
+        const QString mode = modeOf(period);
+        const long double rate = rates.value(period, c.c3crossrate);
+        if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
+            if (box == QLatin1String("US$")) {
+                gross = b05frate(gross, rate) + nstgr;
+                ben = b05frate(ben, rate) + nstben;
+                nssac = b05frate(nssac, rate) + usdnssac;
+                pensionc = b05frate(pensionc, rate) + penuc;
+                pension2c = b05frate(pension2c, rate);
+                medaidc = b05frate(medaidc, rate) + nstmedaidc;
+            } else if (box == QLatin1String("ZWG")) {
+                gross = b04nstamt(nstgr, rate) + rtgross;
+                ben = b04nstamt(nstben, rate) + rtben;
+                nssac = nssac + b04nstamt(usdnssac, rate);
+                pensionc = pensionc + b04nstamt(penuc, rate);
+                medaidc = medaidc + b04nstamt(nstmedaidc, rate);
+            }
+        }
+        const long double total = gross + ben + nssac + medaidc + pensionc + pension2c, grosspay = gross + ben;
+        auto add = [&f](int k, long double x) { f[size_t(k)] += double(x); };
+        if (usdused == Y || box != QLatin1String("Both")) {
+            add(1, total);
+            add(12, grosspay);
+            if (total > 0 || grosspay > 0)
+                f[0] = 1;
+            add(2, b09fourdec(total / 100));
+            add(11, b09fourdec(grosspay / 200));
+            add(4, pension2c);
+            add(3, pensionc);
+            add(5, nssac);
+            add(7, medaidc);
+            add(8, gross);
+            add(9, ben);
+            add(10, necc);
+        } else {
+            const long double usdtotal = nstgr + nstben + usdnssac + nstmedaidc + penuc, usdgross = nstgr + nstben;
+            add(1, total);
+            if (total > 0 || grosspay > 0 || usdtotal > 0 || usdgross > 0)
+                f[0] = 1;
+            add(8, gross);
+            add(9, ben);
+            add(5, nssac + medaidc + pensionc + pension2c);
+            add(7, total);
+            add(2, b09fourdec(total / 100));
+            add(11, b09fourdec(grosspay / 200));
+            add(12, nstgr);
+            add(13, nstben);
+            add(14, usdnssac + nstmedaidc + penuc);
+            add(15, usdtotal);
+            add(16, b09fourdec(usdtotal / 100));
+            add(17, b09fourdec(usdgross / 200));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The levy columns: "mandev" by p7flag37, "stds" (and their US$ twins) by p7flag57.
+void showLevyColumns(const rep::LayoutPtr& l, const QString& column, bool on, bool sheet)
+{
+    const QStringList prefixes = sheet ? QStringList{QStringLiteral("qreh"), QStringLiteral("qred"), QStringLiteral("qres")}
+                                       : QStringList{QStringLiteral("qrh1"), QStringLiteral("qrh2"), QStringLiteral("qrd"), QStringLiteral("qrg"),
+                                                     QStringLiteral("qrs")};
+    for (const QString& p : prefixes)
+        if (l->findElement(p + column))
+            l->show(p + column, on);
+}
+
+LayoutColumns mandevColumns(bool both, bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, false, false);
+    if (!both) {
+        c.push_back(money("gross", "", "Gross", "f8", 56));
+        c.push_back(money("ben", "", "Benefits", "f9", 56));
+        c.push_back(money("pension", "", "Pension", "f3", 56));
+        c.push_back(money("pension2", "2nd", "Pension", "f4", 56));
+        c.push_back(money("nssa", "", "NSSA", "f5", 56));
+        c.push_back(money("medaid", "Medical", "Aid", "f7", 56));
+        c.push_back(money("total", "Total", "Cost", "f1", 56));
+        c.push_back(money("mandev", "Mandev", "1%", "f2", 56));
+        c.push_back(money("grosspay", "Gross +", "Benefits", "f12", 56));
+        c.push_back(money("stds", "Stds Levy", "0.5%", "f11", 56));
+        return c;
+    }
+    c.push_back(money("gross", "ZWG", "Gross", "f8", 56));
+    c.push_back(money("ben", "ZWG", "Benefits", "f9", 56));
+    c.push_back(money("company", "ZWG", "Company", "f5", 56));
+    c.push_back(money("total", "ZWG", "Total Cost", "f7", 60));
+    c.push_back(money("mandev", "ZWG", "Mandev", "f2", 52));
+    c.push_back(money("stds", "ZWG", "Stds", "f11", 52));
+    c.push_back(money("usdgross", "US$", "Gross", "f12", 52));
+    c.push_back(money("usdben", "US$", "Benefits", "f13", 52));
+    c.push_back(money("usdcompany", "US$", "Company", "f14", 52));
+    c.push_back(money("usdtotal", "US$", "Total Cost", "f15", 56));
+    c.push_back(money("usdmandev", "US$", "Mandev", "f16", 50));
+    c.push_back(money("usdstds", "US$", "Stds", "f17", 50));
+    return c;
+}
+
+class MandevForm : public LayoutForm {
+public:
+    explicit MandevForm(bool both) : LayoutForm(QStringLiteral("Tqvqdymandev"))
+    {
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), kMandevTitle, mandevColumns(false, false));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), kMandevTitle, mandevColumns(both, true));
+        QuickRep3 = columnPrintedLayout(QStringLiteral("QuickRep3"), kMandevTitle, mandevColumns(true, false));
+    }
+    void setRows(std::unique_ptr<rep::MemoryRows> printed, std::unique_ptr<rep::MemoryRows> sheet)
+    {
+        cursors_.clear();
+        cursors_.push_back(std::move(printed));
+        cursors_.push_back(std::move(sheet));
+        QuickRep1->rows = QuickRep3->rows = cursors_[0].get();
+        QuickRep2->rows = cursors_[1].get();
+    }
+};
+
+struct MandevForms {
+    std::unique_ptr<MandevForm> qvqdymandev;
+};
+MandevForms& mandevforms() { return currentSession().kept<MandevForms>(); }
+
+bool mandevBoth() { return request().currencychoice == QLatin1String("B") && commonrun().usdused != Y; }
+
+} // namespace
+
+bool prepmandev()
+{
+    MandevForm* form = mandevforms().qvqdymandev.get();
+    if (!form)
+        return false;
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    prepcurrentcurrency();
+    const bool both = mandevBoth();
+    for (const rep::LayoutPtr& l : {form->QuickRep1, form->QuickRep2, form->QuickRep3}) {
+        const bool sheet = l == form->QuickRep2;
+        for (const char* col : {"mandev", "usdmandev"})
+            showLevyColumns(l, QLatin1String(col), c.p7flag37 == Y, sheet);
+        for (const char* col : {"stds", "usdstds"})
+            showLevyColumns(l, QLatin1String(col), c.p7flag57 == Y, sheet);
+    }
+    QStringList fields = kLeadFields;
+    for (int k = 1; k <= 17; ++k)
+        fields << QStringLiteral("f%1").arg(k);
+    auto printed = std::make_unique<rep::MemoryRows>(fields);
+    auto sheet = std::make_unique<rep::MemoryRows>(fields);
+    const bool eachEmployee = commonrun().salaryflag == Y;
+    QVariantList pptline;
+    auto flushPpt = [&] {
+        if (!pptline.isEmpty())
+            sheet->append(pptline);
+        pptline.clear();
+    };
+    int count = 0;
+    for (const Marked& m : markedRows()) {
+        const std::vector<double> f = figuresOf(m.lead[2].toString(), 18);
+        // Each figure as printed (the levies are summed to four places): the totals are the sums
+        // of the lines.
+        QVariantList line = m.lead;
+        for (int k = 1; k <= 17; ++k)
+            line << cents(f[size_t(k)]);
+        printed->append(line);
+        ++count;
+        if (eachEmployee) {
+            sheet->append(line);
+            continue;
+        }
+        // A line per pay point: its employees' sums.
+        if (!pptline.isEmpty() && pptline[0] != line[0])
+            flushPpt();
+        if (pptline.isEmpty()) {
+            pptline = QVariantList{line[0], line[1], QString(), QString(), QString(), QString(), QString()};
+            for (int k = 1; k <= 17; ++k)
+                pptline << 0.0;
+        }
+        for (int k = 1; k <= 17; ++k)
+            pptline[6 + k] = pptline[6 + k].toDouble() + line[6 + k].toDouble();
+    }
+    flushPpt();
+    const rep::LayoutPtr report = both ? form->QuickRep3 : form->QuickRep1;
+    report->element(QStringLiteral("qrlnote")).caption = QStringLiteral("Employees %1").arg(count);
+    prepconvcaption();
+    report->element(QStringLiteral("qrlusd")).caption = r.convcaption;
+    r.headingmode = QStringLiteral("X");
+    form->setRows(std::move(printed), std::move(sheet));
+    if (c.printmode == QLatin1String("E"))
+        form->selectSpreadsheet(form->QuickRep2);
+    else
+        form->selectPrinted(report, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    if (c.holdoutput != Y)
+        mandevforms().qvqdymandev.reset();
+    return out;
+}
+
+bool printmandev()
+{
+    mandevforms().qvqdymandev = std::make_unique<MandevForm>(mandevBoth());
+    return prepmandev();
 }
 
 } // namespace qv

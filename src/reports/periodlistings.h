@@ -69,7 +69,8 @@ QString diffMark(double history, double ytd);
 //
 // The figures of every employee of the company, by trimmed number, read by grouped statements:
 // report 50 [value, quantity 1 .. 50]; 53 [month 1 .. 12]; 54 [brought forward, paid back, net,
-// this period's net, paid now, carried forward, 1 when he belongs on the report]. The walk selects
+// this period's net, paid now, carried forward, 1 when he belongs on the report]; 51 as
+// mandevFigures. The walk selects
 // by them (listingSelects) and the listing prints them; nothing is written.
 QHash<QString, std::vector<double>> listingFigures(int reportno);
 bool listingSelects(int reportno, const std::vector<double>& figures);
@@ -84,5 +85,35 @@ bool printdaysworked();
 bool prepdaysworked();
 bool printarrears();
 bool preparrears();
+
+//   report 52 ("YTD Control Totals", menu option "Y")  Tqvqdcontrol: the code lines the run's
+//                                      control-totals pass left in the work table (QVTEMP, this
+//                                      company's): allowances and deductions side by side, each
+//                                      with its code, caption, count and amounts, blank where an
+//                                      amount is 0; local amounts alone (QuickRep1) or the US$
+//                                      ones beside them (QuickRep3); every column in the
+//                                      spreadsheet. The total lines 408 to 413 are lines of their
+//                                      own, so nothing is summed again. "By Pay Point" or "By
+//                                      Company" by the pay-point box.
+//   report 51 over a range  Tqvqdymandev "YTD Manpower Development Fund": per employee the
+//                                      range's gross, benefits and company contributions (pension,
+//                                      second pension, NSSA, medical aid), their total cost, the
+//                                      Mandev levy (1 per cent of the total cost) and the standards
+//                                      levy (half a per cent of gross plus benefits), each period
+//                                      in the currency the box asks (two-currency periods
+//                                      converted at their own rate); with "Both" the local and US$
+//                                      blocks side by side (QuickRep3). The levy columns show by
+//                                      p7flag37 and p7flag57. The spreadsheet lists the employees
+//                                      with "Print Each Pay Point" "Yes", otherwise a line per pay
+//                                      point.
+inline const QString kYtdControlTitle = QStringLiteral("YTD Control Totals");
+inline const QString kMandevTitle = QStringLiteral("YTD Manpower Development Fund");
+bool printytdcontrol();
+bool prepytdcontrol();
+bool printmandev();
+bool prepmandev();
+// Report 51's figures of one employee: [1 when selected, rowamt1 .. rowamt17] (the levy rule of
+// each period read), by trimmed number.
+QHash<QString, std::vector<double>> mandevFigures(const QString& currencybox, const QString& usdused);
 
 } // namespace qv

@@ -6,7 +6,9 @@
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/periodlistings.h"
+#include "reports/controlsum.h"
 #include "reports/reportheads.h"
+#include "reports/reportrequest.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"
@@ -527,4 +529,117 @@ TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
     // Employee 2 is not exempt-coded: his history net alone.
     EXPECT_TRUE(l.contains(line(QStringLiteral("2 Moyo Rudo B2 ID2"), {0, 0, 600, 0, 0, 600}))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+}
+
+// Report 51: each period's gross, benefits and company contributions, the total cost and the two
+// levies (1 per cent of the total cost, half a per cent of gross plus benefits, each period to four
+// places) summed over the range; the levy columns by p7flag37 and p7flag57.
+TEST_F(PeriodListings, ManpowerDevelopmentFundOfTheRange)
+{
+    struct Contrib {
+        const char* number;
+        int period;
+        double pensionc, pension2c, nssac, medaidc;
+    };
+    const Contrib contribs[] = {{"    1", 1, 50, 5, 45.5, 20}, {"    1", 2, 50, 5, 45.5, 20}, {"    2", 1, 0, 0, 27, 0}, {"    3", 2, 115.02, 0, 103.52, 60}};
+    for (const Contrib& k : contribs)
+        for (const auto& [comp, f] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
+            exec(QStringLiteral("update qvtran set t1pensionc = ?, t1pension2c = ?, t1nssac = ?, t1medaidc = ?, t1necc = 10 where t1comp = ? and "
+                                "t1number = ? and t1period = ?"),
+                 {k.pensionc * f, k.pension2c * f, k.nssac * f, k.medaidc * f, QLatin1String(comp), QLatin1String(k.number), k.period});
+    dm().ibquorin.commit();
+    auto round4 = [](double v) { return double(std::llround(v * 10000)) / 10000; };
+    auto cents = [](double v) { return double(std::llround(v * 100)) / 100; };
+    for (const char* levies : {"Y", "N"}) {
+        ctx().p7flag37 = ctx().p7flag57 = QLatin1String(levies);
+        const bool on = QLatin1String(levies) == QLatin1String("Y");
+        const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+        QString all;
+        const QStringList l = lines(pdf, all);
+        EXPECT_TRUE(all.contains(kMandevTitle)) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Mandev")), on) << all.toStdString();
+        std::vector<double> company(10, 0.0);
+        for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+            // gross, benefits, pension, 2nd pension, NSSA, medical aid, total, Mandev, gross + ben, Stds
+            std::vector<double> v(10, 0.0);
+            for (const Tran& t : kHistory) {
+                if (QLatin1String(t.number) != QLatin1String(e.number) || t.period > 2)
+                    continue;
+                Contrib c{e.number, t.period, 0, 0, 0, 0};
+                for (const Contrib& k : contribs)
+                    if (QLatin1String(k.number) == QLatin1String(e.number) && k.period == t.period)
+                        c = k;
+                const double total = t.gross + t.ben + c.pensionc + c.pension2c + c.nssac + c.medaidc;
+                const double a[] = {t.gross, t.ben, c.pensionc, c.pension2c, c.nssac, c.medaidc, total, round4(total / 100),
+                                    t.gross + t.ben, round4((t.gross + t.ben) / 200)};
+                for (int k = 0; k < 10; ++k)
+                    v[size_t(k)] += a[k];
+            }
+            for (double& x : v)
+                x = cents(x);
+            std::vector<double> shown = v;
+            if (!on) {
+                shown.erase(shown.begin() + 9);
+                shown.erase(shown.begin() + 7);
+            }
+            EXPECT_TRUE(l.contains(line(QString::fromLatin1(e.number).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), shown)))
+                << e.number << "\n" << all.toStdString();
+            EXPECT_NEAR(v[6], v[0] + v[1] + v[2] + v[3] + v[4] + v[5], 0.005);
+            for (size_t k = 0; k < v.size(); ++k)
+                company[k] += v[k];
+        }
+        if (on) {
+            EXPECT_TRUE(l.contains(line(QStringLiteral("Employees 3 Company Totals"), company))) << all.toStdString();
+        }
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    }
+}
+
+// Report 52 "YTD Control Totals": the code lines of the range, allowances and deductions side by
+// side; the spreadsheet of "Sum up Control Totals" lists the totals worked out after its correction.
+TEST_F(PeriodListings, YtdControlTotalsOfTheRange)
+{
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}}) {
+        for (int period : {1, 2, 3}) {
+            auto row = [&](int seq, const QVariant& acode, double aamt, const QVariant& dcode, double damt, double dqty) {
+                exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, "
+                                    "c6dqty, c6azwl, c6dzwl, c6czwl, c6ausd, c6dusd, c6cusd, c6anum, c6dnum) values (?, '001', 2025, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?, ?, ?, 0, 0, 0, 1, 1)"),
+                     {QLatin1String(comp), period, seq, acode, aamt * k, dcode, damt * k, dqty * k, aamt * k, damt * k, dqty * k});
+            };
+            row(1, 0, 1000, 20, 100, 10);
+            row(2, 12, 200, 30, 50, 0);
+        }
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 20, 'Pension')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Loan')"), {QLatin1String(comp)});
+    }
+    dm().ibquorin.commit();
+    request().menuoption = QStringLiteral("Y");
+    const QString pdf = runReport(52, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kYtdControlTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("By Company"))) << all.toStdString();
+    // Periods 1 and 2: twice each line; period 3 lies outside the range.
+    EXPECT_TRUE(all.contains(QStringLiteral("2,000.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("400.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Pension"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("3,000.00")));
+    EXPECT_FALSE(all.contains(QStringLiteral("20,000.00")));
+    // The spreadsheet of the correction: the same lines.
+    request().menuoption = QStringLiteral("N");
+    exec(QStringLiteral("delete from qvtemp"));
+    dm().ibquorin.commit();
+    QFile f(runReport(52, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QString sheet = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"2000.00\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"400.00\""))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("3000.00")));
+    // "Sum up Control Totals" previewed says it is done and prints nothing.
+    dialogs->clear();
+    runReport(52, QStringLiteral("P"), QStringLiteral("P"));
+    EXPECT_TRUE(dialogs->saw(kControlCorrectionComplete)) << dialogs->texts().join('|').toStdString();
 }
