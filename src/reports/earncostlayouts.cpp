@@ -185,6 +185,52 @@ std::vector<Col> periodCols()
     };
 }
 
+// The sums of the payroll by period in both currencies: local then US$ salary, allowances, gross,
+// benefits, PAYE, standard and sundry deductions and net.
+const char* const kPeriodBoth[] = {"zsal", "zallow", "zgross", "zben", "zpaye", "zdedns", "zodedns", "znet",
+                                   "usal", "uallow", "ugross", "uben", "upaye", "udedns", "uodedns", "unet"};
+
+std::vector<Col> periodBothCols(bool sheet)
+{
+    std::vector<Col> c{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+    };
+    // Printed: US$ first, then local; the spreadsheet: local first, then US$.
+    const std::vector<Col> usd{
+        {"usal", "US$", "Salary", "US$ Salary", "usal", {}, true, true},
+        {"uallow", "US$", "Allowances", "Allowances", "uallow", {}, true, true},
+        {"ugross", "US$", "Gross", "Gross", "ugross", {}, true, true},
+        {"upaye", "US$", "PAYE", "PAYE", "upaye", {}, true, true},
+        {"udedns", "US$", "Dedns", "", "", sumOf({"udedns", "uodedns"}), true, true},
+        {"usheetdedns", "", "", "Std Dedns", "udedns", {}, true, false},
+        {"usheetodedns", "", "", "Sundry Dedns", "uodedns", {}, true, false},
+        {"unet", "US$", "Net", "Net", "unet", {}, true, true},
+    };
+    const std::vector<Col> local{
+        {"zsal", "ZWG", "Salary", "ZWG Salary", "zsal", {}, true, true},
+        {"zallow", "ZWG", "Allowances", "Allowances", "zallow", {}, true, true},
+        {"zgross", "ZWG", "Gross", "Gross", "zgross", {}, true, true},
+        {"zpaye", "ZWG", "PAYE", "PAYE", "zpaye", {}, true, true},
+        {"zdedns", "ZWG", "Dedns", "", "", sumOf({"zdedns", "zodedns"}), true, true},
+        {"zsheetdedns", "", "", "Std Dedns", "zdedns", {}, true, false},
+        {"zsheetodedns", "", "", "Sundry Dedns", "zodedns", {}, true, false},
+        {"znet", "ZWG", "Net", "Net", "znet", {}, true, true},
+        {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
+    };
+    if (sheet) {
+        c.insert(c.end(), local.begin(), local.end());
+        c.insert(c.end(), usd.begin(), usd.end());
+    } else {
+        c.insert(c.end(), usd.begin(), usd.end());
+        c.insert(c.end(), local.begin(), local.end());
+    }
+    return c;
+}
+
 // The reason-for-leaving texts of the terminations listing; any other code reads "Resignation".
 QString reasonText(const QString& code)
 {
@@ -377,7 +423,8 @@ QString classOf(EarnCostForm::Kind kind)
     switch (kind) {
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
     case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
-    case EarnCostForm::Kind::PeriodSummary: return QStringLiteral("Tqvqdytransummary");
+    case EarnCostForm::Kind::PeriodSummary:
+    case EarnCostForm::Kind::PeriodSummaryBoth: return QStringLiteral("Tqvqdytransummary");
     case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
     case EarnCostForm::Kind::RangeCost: break;
     }
@@ -395,6 +442,11 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
             for (Band& b : l->bands)
                 for (Element& e : b.elements)
                     if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
+    } else if (kind == Kind::PeriodSummaryBoth) {
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
+        QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
+        QuickRep3->name = QStringLiteral("QuickRep3");
+        QuickRep2 = QuickRep3;
     } else if (kind == Kind::PeriodSummary) {
         // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
@@ -473,6 +525,59 @@ void EarnCostForm::openTerminations()
     QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
 }
 
+namespace {
+
+// The payroll by period in both currencies: each employee's history rows of the range (of the
+// viewed actual year for the leavers of report 45) summed by the currency mode of their period.
+QHash<QString, QVariantList> periodBothSums()
+{
+    const Context& c = ctx();
+    QString sql = QStringLiteral("select t1number, t1period, t1netsal, t1allows, t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net, t1rtpaye, "
+                                 "t1rtdedns, t1rtodedns, t1nstsalary, t1nstearn, t1nstgross, t1nstben, t1nstpaye, t1nstdedns, t1nstodedns, "
+                                 "t1nstnet from qvtran where t1comp = ?");
+    QVariantList binds{c.c2comp};
+    if (c.reportno == 45) {
+        sql += QStringLiteral(" and t1actyear = ?");
+        binds << c.viewyear;
+    } else {
+        sql += QStringLiteral(" and t1year = ? and t1period >= ? and t1period <= ?");
+        binds << c.viewyear << c.fromperiod << c.toperiod;
+    }
+    const QString rows = tranFilterText(c.reportno, QString());
+    if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
+    QHash<QString, std::array<long double, 16>> sums;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        const int p = q.value(1).toInt();
+        const QString mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
+                                                                                                                 : c.p7flag122;
+        auto v = [&q](int i) { return (long double)q.value(i).toDouble(); };
+        std::array<long double, 16>& a = sums[trimmed(q.value(0))];
+        auto add = [&a](int first, std::initializer_list<long double> list) {
+            int k = first;
+            for (long double x : list) a[size_t(k++)] += x;
+        };
+        if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
+            // Both currencies paid: the US$ parts, and the local ones with the local PAYE and deductions.
+            add(8, {v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(20)});
+            add(0, {v(2), v(3), v(4), v(5), v(10), v(11), v(12), v(9)});
+        } else if (mode == QLatin1String("A")) {
+            add(8, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+        } else {
+            add(0, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+        }
+    }
+    QHash<QString, QVariantList> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        QVariantList l;
+        for (long double x : it.value()) l << double(x);
+        out.insert(it.key(), l);
+    }
+    return out;
+}
+
+} // namespace
+
 void EarnCostForm::open()
 {
     if (kind_ == Kind::Terminations) {
@@ -480,9 +585,11 @@ void EarnCostForm::open()
         return;
     }
     const Context& c = ctx();
-    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary;
+    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary || kind_ == Kind::PeriodSummaryBoth;
     std::vector<const char*> fields;
-    if (kind_ == Kind::RangeCost)
+    if (kind_ == Kind::PeriodSummaryBoth)
+        fields.assign(std::begin(kPeriodBoth), std::end(kPeriodBoth));
+    else if (kind_ == Kind::RangeCost)
         fields.assign(std::begin(kTran), std::end(kTran));
     else if (kind_ == Kind::PeriodSummary)
         fields.assign(std::begin(kPeriodTran), std::end(kPeriodTran));
@@ -493,7 +600,9 @@ void EarnCostForm::open()
     // the sums of the history rows of the range that the run's history filter takes (an employee
     // without such a row is not listed).
     QHash<QString, QVariantList> mtd;
-    {
+    if (kind_ == Kind::PeriodSummaryBoth) {
+        mtd = periodBothSums();
+    } else {
         QStringList cols;
         QString sql;
         QVariantList binds{c.c2comp};
@@ -633,6 +742,8 @@ bool preptransummary()
     for (Band& b : form->QuickRep1->bands)
         for (Element& e : b.elements)
             if (e.mask == kMoney) e.mask = r.amountmask;
+    // Both currencies keep the layout's own title; one currency names it.
+    if (form->kind() == EarnCostForm::Kind::PeriodSummaryBoth) return prepare(slot);
     r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
     form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
     if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
@@ -642,14 +753,14 @@ bool preptransummary()
 bool printtransummary()
 {
     prepcurrentcurrency();
-    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(EarnCostForm::Kind::PeriodSummary);
+    const QString& mode = ctx().periodmode;
+    const bool one = mode == QLatin1String("A") || mode == QLatin1String("N") || mode.isEmpty();
+    earncostforms().qvqdytransummary =
+        std::make_unique<EarnCostForm>(one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth);
     return preptransummary();
 }
 
-bool periodSummaryBuilt(int viewyear, const QString& periodmode)
-{
-    return viewyear != 2024 && (periodmode == QLatin1String("A") || periodmode == QLatin1String("N") || periodmode.isEmpty());
-}
+bool periodSummaryBuilt(int viewyear, const QString&) { return viewyear != 2024; }
 
 bool printterminations()
 {

@@ -41,7 +41,7 @@ inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, Terminations };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, Terminations };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -57,7 +57,7 @@ struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
     std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
     std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
-    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary
+    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary (one currency or both)
     std::unique_ptr<EarnCostForm> qvqpend;           // Tqvqpend
 };
 EarnCostForms& earncostforms();
@@ -77,7 +77,13 @@ bool preptotalcost();
 // cents (p7flag15) nor a second currency (p7flag122).
 bool printtransummary();
 bool preptransummary();
-// Whether this version prints it: a range of one currency ("A" or "N"), not the 2024 changeover.
+// A range paid in both currencies (the viewed period's mode neither "A" nor "N"): the US$ and the
+// local sums side by side (QuickRep1 printed: salary, allowances, gross, PAYE, deductions and net
+// of each; QuickRep3 spreadsheet: the local salary, allowances, gross, PAYE, standard and sundry
+// deductions, net and net time, then the same seven in US$), each period's figures taken by its
+// own currency mode: a two-currency period's US$ parts and local parts (its local PAYE and
+// deductions), a US$-only period's figures as US$, a local period's as local.
+// Whether this version prints it: any range but the 2024 changeover year.
 bool periodSummaryBuilt(int viewyear, const QString& periodmode);
 
 // Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.

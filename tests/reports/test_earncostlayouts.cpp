@@ -604,17 +604,14 @@ TEST_F(RangeCostReports, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
         EXPECT_TRUE(lines.contains(lineOf(QStringLiteral("Company Totals"), company))) << all.toStdString();
         EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     }
-    // A range with a period paid in both currencies has its own layout, to come: said, nothing written.
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC' and c7period = 2"));
-    dm().ibquorin.commit();
-    dialogs->clear();
-    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    // The 2024 changeover year has layouts of its own, to come: said, nothing written.
+    QDir(out.path()).removeRecursively();
+    QDir().mkpath(out.path());
     ctx().viewyear = 2024;
     dialogs->clear();
     EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
 
 // Report 42: the leavers of the year with their dates, the reason as text and the comments; the
@@ -703,4 +700,54 @@ TEST_F(RangeCostReports, PayrollByPeriodSpreadsheetByteForByte)
         for (double x : {v[0], v[1], v[2], v[3], v[2] + v[3], v[4], v[5], v[6], v[7], v[7] + v[3], 20.0 + n.toInt()}) cells << sheetMoney(x);
         EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
     }
+}
+
+// Report 2 over a range paying both currencies: the US$ and local sums side by side, each
+// period's figures by its own mode (period 1 both currencies, period 2 US$ only).
+TEST_F(RangeCostReports, PayrollByPeriodInBothCurrencies)
+{
+    exec(QStringLiteral("update qvtran set t1nstsalary = 100, t1nstearn = 20, t1nstgross = 120, t1nstben = 5, t1nstpaye = 12, t1nstdedns = 3, "
+                        "t1nstodedns = 2, t1nstnet = 103, t1rtpaye = 50, t1rtdedns = 7, t1rtodedns = 1 where t1gross <> 0 and t1period <= 2"));
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period <> 2"));
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7period = 2"));
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = runRange(2, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross PAYE Dedns Net Salary Allowances Gross PAYE Dedns Net")))
+        << all.toStdString();
+    std::vector<double> company(12, 0.0);
+    for (const Mtd& m : kStaff) {
+        // US$ salary, allowances, gross, PAYE, deductions, net; local the same.
+        std::vector<double> v(12, 0.0);
+        for (const Tran& t : kHistory) {
+            if (QLatin1String(t.number) != QLatin1String(m.number) || t.period > 2 || t.gross == 0) continue;
+            const double usd1[] = {100, 20, 120, 12, 5, 103}, local1[] = {t.netsal, t.allows, t.gross, 50, 8, t.gross};
+            const double usd2[] = {t.netsal, t.allows, t.gross, 0, 0, t.gross};
+            for (int k = 0; k < 6; ++k) {
+                if (t.period == 1) {
+                    v[size_t(k)] += usd1[k];
+                    v[size_t(k + 6)] += local1[k];
+                } else {
+                    v[size_t(k)] += usd2[k];
+                }
+            }
+        }
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+    }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    // The spreadsheet: local first, then US$.
+    QFile f(runRange(2, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ID No\",\"ZWG Salary\",\"Allowances\",\"Gross\",\"PAYE\","
+                                  "\"Std Dedns\",\"Sundry Dedns\",\"Net\",\"Net Time\",\"US$ Salary\",\"Allowances\",\"Gross\",\"PAYE\",\"Std Dedns\","
+                                  "\"Sundry Dedns\",\"Net\"\r"));
+    EXPECT_EQ(rows[2], QByteArray("\"001\",\"Point 001\",\"1\",\"Moyo\",\"A1\",\"\",\"1000.10\",\"200.20\",\"1200.30\",\"50.00\",\"7.00\",\"1.00\","
+                                  "\"1200.30\",\"0.00\",\"1100.10\",\"270.45\",\"1370.55\",\"12.00\",\"3.00\",\"2.00\",\"1353.55\"\r"));
 }
