@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/commonrun.h"
+#include "common/formatting.h"
 #include "reports/reportheads.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ const QString kSheetMoney = QStringLiteral("0.00");
 const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
                             "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func", "m3wcif",
                             "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
-const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime"};
+const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime", "m1cost", "m1nec"};
 
 QStringList rowFields(const std::vector<const char*>& amounts)
 {
@@ -182,6 +183,66 @@ std::vector<Col> periodCols()
         {"net", "Net", "Pay", "Net", "t1net", {}},
         {"netben", "Net +", "Benefits", "Net + Ben", "", sumOf({"t1net", "t1ben"})},
         {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
+    };
+}
+
+// The current costs of a company paying both currencies, from the month-to-date rows.
+const char* const kCostBoth[] = {"m3gross",  "m3ben",        "m3pensionc",  "m3nssac",     "m3medaidc", "m3necc",
+                                 "m3pension2c", "m3func",     "m3lallowval", "m3mandev",    "m3stds",    "m3wcif",
+                                 "m3nstgr",  "m3nstben",     "m3usdnssac",  "m3usdnecc",   "m3nstmedaidc", "m3penuc",
+                                 "m3lallowusdval", "m3usdmandev", "m3usdstds", "m3usdwcif"};
+
+std::vector<Col> costBothCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"zgross", "ZWG", "Gross", "ZWG Gross", "m3gross", {}},
+        {"zben", "", "Benefits", "Benefits", "m3ben", {}},
+        {"zportion", "Company", "Portion", "Comp Portion", "",
+         sumOf({"m3pensionc", "m3nssac", "m3medaidc", "m3necc", "m3pension2c", "m3func"})},
+        {"zleave", "Leave", "Allow", "Leave Allow", "m3lallowval", {}},
+        {"zmandev", "", "Mandev", "ZWG Mandev", "m3mandev", {}},
+        {"zstds", "Stds", "Levy", "ZWG Stds", "m3stds", {}},
+        {"zwcif", "", "WCIF", "ZWG WCIF", "m3wcif", {}},
+        {"ztotal", "Total", "ZWG", "Total ZWG", "",
+         sumOf({"m3gross", "m3ben", "m3pensionc", "m3nssac", "m3medaidc", "m3necc", "m3pension2c", "m3func", "m3lallowval", "m3mandev",
+                "m3stds", "m3wcif"})},
+        {"ugross", "US$", "Gross", "US$ Gross", "m3nstgr", {}},
+        {"uben", "", "Benefits", "Benefits", "m3nstben", {}},
+        {"uportion", "Company", "Portion", "Comp Portion", "", sumOf({"m3usdnssac", "m3usdnecc", "m3nstmedaidc", "m3penuc"})},
+        {"uleave", "Leave", "Allow", "Leave Allow", "m3lallowusdval", {}},
+        {"umandev", "", "Mandev", "US$ Mandev", "m3usdmandev", {}},
+        {"ustds", "", "Stds", "US$ Stds", "m3usdstds", {}},
+        {"uwcif", "", "WCIF", "US$ WCIF", "m3usdwcif", {}},
+        {"utotal", "Total", "US$", "Total US$", "",
+         sumOf({"m3nstgr", "m3nstben", "m3usdnssac", "m3usdnecc", "m3nstmedaidc", "m3penuc", "m3lallowusdval", "m3usdmandev", "m3usdstds",
+                "m3usdwcif"})},
+        {"cost", "", "", "Cost", "m1cost", {}, false, false},
+        {"nec", "", "", "NEC", "m1nec", {}, false, false},
+    };
+}
+
+// The US$ costs the walk put on the work rows (report 29 with "Convert Amts to US$").
+const char* const kCostUsd[] = {"p5amt1", "p5amt2", "p5amt3", "p5amt5", "p5amt6", "p5amt7", "p5amt16", "p5amt4"};
+
+std::vector<Col> costUsdCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"gross", "US$", "Gross", "Gross", "p5amt1", {}},
+        {"ben", "US$", "Benefits", "Benefits", "p5amt2", {}},
+        {"portion", "Company", "Portion", "Portion", "p5amt3", {}},
+        {"mandev", "US$", "Mandev", "Man", "p5amt5", {}},
+        {"stds", "US$", "Stds", "Stds", "p5amt6", {}},
+        {"wcif", "US$", "WCIF", "WCIF", "p5amt7", {}},
+        {"leave", "Leave", "Allow", "Leave Allow", "p5amt16", {}},
+        {"total", "Total", "US$", "Total", "p5amt4", {}},
     };
 }
 
@@ -426,7 +487,9 @@ QString classOf(EarnCostForm::Kind kind)
     case EarnCostForm::Kind::PeriodSummary:
     case EarnCostForm::Kind::PeriodSummaryBoth: return QStringLiteral("Tqvqdytransummary");
     case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
-    case EarnCostForm::Kind::RangeCost: break;
+    case EarnCostForm::Kind::RangeCost:
+    case EarnCostForm::Kind::CostBoth:
+    case EarnCostForm::Kind::CostUsd: break;
     }
     return QStringLiteral("Tqvqbtotalcost");
 }
@@ -442,6 +505,26 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
             for (Band& b : l->bands)
                 for (Element& e : b.elements)
                     if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
+    } else if (kind == Kind::CostBoth || kind == Kind::CostUsd) {
+        const bool usd = kind == Kind::CostUsd;
+        const std::vector<Col> cols = usd ? costUsdCols() : costBothCols();
+        QuickRep1 = printedLayout(usd ? QStringLiteral("Current US$ Costs per Employee") : QStringLiteral("Current Costs per Employee"), cols,
+                                  usd ? QStringLiteral("QuickRep5") : QStringLiteral("QuickRep3"));
+        QuickRep2 = sheetLayout(usd ? QStringLiteral("US$ Costs per Employee") : kCostsPerEmployeeTitle, cols);
+        QuickRep2->name = usd ? QStringLiteral("QuickRep6") : QStringLiteral("QuickRep4");
+        // The rate under the title and the levies' notes.
+        Band& ph = QuickRep1->band(QStringLiteral("phb"));
+        ph.height = 66;
+        ph.add(Element::label(QStringLiteral("qrlcurrency"), 290, 28, QString(), 220)).size(8);
+        ph.add(Element::label(QStringLiteral("qrlnote1"), 0, 42,
+                              QStringLiteral("Manpower Development Fund (Mandev) is 1% of the total of Gross plus Benefits plus Company "
+                                             "Contributions"),
+                              520))
+            .size(7);
+        ph.add(Element::label(QStringLiteral("qrlnote2"), 0, 52, QStringLiteral("Standards Levy is 0.5% of the total of Gross plus Benefits "), 520))
+            .size(7);
+        QuickRep3 = QuickRep1;
+        QuickRep4 = QuickRep2;
     } else if (kind == Kind::PeriodSummaryBoth) {
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
         QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
@@ -589,6 +672,10 @@ void EarnCostForm::open()
     std::vector<const char*> fields;
     if (kind_ == Kind::PeriodSummaryBoth)
         fields.assign(std::begin(kPeriodBoth), std::end(kPeriodBoth));
+    else if (kind_ == Kind::CostBoth)
+        fields.assign(std::begin(kCostBoth), std::end(kCostBoth));
+    else if (kind_ == Kind::CostUsd)
+        fields.assign(std::begin(kCostUsd), std::end(kCostUsd));
     else if (kind_ == Kind::RangeCost)
         fields.assign(std::begin(kTran), std::end(kTran));
     else if (kind_ == Kind::PeriodSummary)
@@ -602,6 +689,18 @@ void EarnCostForm::open()
     QHash<QString, QVariantList> mtd;
     if (kind_ == Kind::PeriodSummaryBoth) {
         mtd = periodBothSums();
+    } else if (kind_ == Kind::CostUsd) {
+        // The US$ costs the run's walk put on the work rows of the employees it marked.
+        QStringList cols;
+        for (const char* f : fields) cols << QString::fromLatin1(f);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, ") + cols.join(QStringLiteral(", "))
+                                             + QStringLiteral(" from qvpmaster where p5comp = ? and p5fmedaid = 'Y'"),
+                                         {c.c2comp});
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
+            mtd.insert(trimmed(q.value(0)), v);
+        }
     } else {
         QStringList cols;
         QString sql;
@@ -632,11 +731,18 @@ void EarnCostForm::open()
             mtd.insert(trimmed(q.value(0)), v);
         }
     }
-    // The employees' ID numbers and net time.
-    QHash<QString, std::pair<QString, double>> master;
+    // The employees' ID numbers, net time, cost centres and councils.
+    struct MasterBits {
+        QString idno;
+        double nettime = 0;
+        QString cost, nec;
+    };
+    QHash<QString, MasterBits> master;
     {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime from qvmaster where m1comp = ?"), {c.c2comp});
-        while (q.next()) master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble()});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime, m1cost, m1nec from qvmaster where m1comp = ?"),
+                                         {c.c2comp});
+        while (q.next())
+            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble(), trimmed(q.value(3)), trimmed(q.value(4))});
     }
     // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
     // read as one bound statement of the columns printed, in the list's order).
@@ -657,12 +763,12 @@ void EarnCostForm::open()
         while (q.next()) {
             const QString number = trimmed(q.value(1));
             const auto found = mtd.constFind(number);
-            if (range && found == mtd.constEnd()) continue;
+            if ((range || kind_ == Kind::CostUsd) && found == mtd.constEnd()) continue;
             const QString surname = trimmed(q.value(2));
             QString full = trimmed(q.value(4));
             if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
-            const auto m1 = master.value(number);
-            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.first, m1.second};
+            const MasterBits m1 = master.value(number);
+            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.idno, m1.nettime, m1.cost, m1.nec};
             const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
             for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
             people[trimmed(q.value(0))].push_back(r);
@@ -700,7 +806,10 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
     EarnCostForm* form = slot.get();
     if (!form) return false;
     approvalBlock(*form->QuickRep1);
-    repvars().headingmode = form->kind() == EarnCostForm::Kind::RangeCost ? QStringLiteral("X") : QStringLiteral("N");
+    const EarnCostForm::Kind kind = form->kind();
+    repvars().headingmode =
+        kind == EarnCostForm::Kind::RangeCost || kind == EarnCostForm::Kind::CostBoth || kind == EarnCostForm::Kind::CostUsd ? QStringLiteral("X")
+                                                                                                                          : QStringLiteral("N");
     form->open();
     if (ctx().printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);
@@ -726,6 +835,18 @@ bool preptotalcost() { return prepare(earncostforms().qvqbytotalcost); }
 
 bool printtotalcost()
 {
+    const Context& c = ctx();
+    const QString& mode = c.p7flag122;
+    if (c.callmode == QLatin1String("C") && (mode == QLatin1String("E") || mode == QLatin1String("C"))) {
+        // A company paying both currencies: its two-currency costs, or the run's US$ costs.
+        const bool usd = commonrun().boxes.boxes.cmbusd == QLatin1String("Yes");
+        earncostforms().qvqbtotalcost = std::make_unique<EarnCostForm>(usd ? EarnCostForm::Kind::CostUsd : EarnCostForm::Kind::CostBoth);
+        EarnCostForm& form = *earncostforms().qvqbtotalcost;
+        const double rate = usd ? c.c3crossrate : c.q1greyrate;
+        form.QuickRep1->element(QStringLiteral("qrlcurrency")).caption =
+            QStringLiteral("US$ Rate ") + formatFloat((long double)rate, QStringLiteral("##0.##"));
+        return prepare(earncostforms().qvqbtotalcost);
+    }
     earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);
     return preptotalcost();
 }
@@ -805,8 +926,8 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     }
     if (C) {
         // The two-currency and US$ layouts of the current period.
-        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", false);
-        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", false);
+        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", true);
+        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", true);
     }
     return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
 }

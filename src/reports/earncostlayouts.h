@@ -41,7 +41,7 @@ inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, Terminations };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, Terminations, CostBoth, CostUsd };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -67,6 +67,17 @@ bool printsumearn();
 bool prepsumearn();
 // Report 29 scope "C" in a one-currency period: creates Tqvqbytotalcost and prepares it
 // (preptotalcost). "Print Overtime" is repvars().printstaffnopaye.
+// In a company paying both currencies (mode "E" or "C") it creates Tqvqbtotalcost instead:
+//   QuickRep3/QuickRep4 "Current Costs per Employee": the local gross, benefits, company portion
+//     (pension, NSSA, medical aid, NEC, second pension, funeral), leave allowance, Mandev, Stds,
+//     WCIF and their total, then the same in US$ (the US$ company portion: NSSA, NEC, medical aid,
+//     pension), from the month-to-date rows; "US$ Rate" and the company's market rate; the
+//     spreadsheet ends with the cost centre and the council.
+//   QuickRep5/QuickRep6 with "Convert Amts to US$" "Yes", "Current US$ Costs per Employee": the
+//     run's US$ costs of each employee (gross, benefits, company portion, Mandev, Stds, WCIF,
+//     leave allowance and their total, as the walk put them on his work row); "US$ Rate" and the
+//     period's cross rate.
+// Each total is the sum of its columns.
 bool printtotalcost();
 bool preptotalcost();
 

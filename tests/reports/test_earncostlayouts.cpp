@@ -336,15 +336,75 @@ TEST_F(EarnCostReports, CostsPerEmployeeSpreadsheetByteForByte)
 
 // A company paid in two currencies has its own costs layout, not in this version: said before
 // the run, nothing written.
-TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanyAreRefusedBeforeTheRun)
+// Report 29 in a company paying both currencies: the local and US$ costs side by side from the
+// month-to-date rows, each total the sum of its columns, under the market rate.
+TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanySideBySide)
 {
-    for (const char* mode : {"E", "C"}) {
-        ctx().p7flag122 = QString::fromLatin1(mode);
-        dialogs->clear();
-        EXPECT_TRUE(run(29, QStringLiteral("F")).isEmpty());
-        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 29 is not in this version")});
-        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    // US$ figures of ABC (XYZ's ten times): gross, benefits, NSSA, NEC, medical aid, pension, leave,
+    // Mandev, Stds, WCIF.
+    const double usd[][10] = {{50, 2, 1.5, 0.5, 1, 2, 3, 0.57, 0.26, 0.6}, {20, 0, 0.6, 0.2, 0, 0, 0, 0.21, 0.1, 0.24},
+                              {80.25, 4, 2.4, 0.8, 2, 3.2, 1.5, 0.92, 0.42, 0.96}};
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
+        for (int i = 0; i < 3; ++i)
+            exec(QStringLiteral("update qvmtd set m3nstgr = ?, m3nstben = ?, m3usdnssac = ?, m3usdnecc = ?, m3nstmedaidc = ?, m3penuc = ?, "
+                                "m3lallowusdval = ?, m3usdmandev = ?, m3usdstds = ?, m3usdwcif = ? where m3comp = ? and m3number = ?"),
+                 {usd[i][0] * k, usd[i][1] * k, usd[i][2] * k, usd[i][3] * k, usd[i][4] * k, usd[i][5] * k, usd[i][6] * k, usd[i][7] * k,
+                  usd[i][8] * k, usd[i][9] * k, QLatin1String(comp), QLatin1String(kStaff[i].number)});
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = run(29, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Current Costs per Employee"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate 30"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Standards Levy is 0.5% of the total of Gross plus Benefits"))) << all.toStdString();
+    std::vector<double> company(16, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        const Mtd& m = kStaff[i];
+        const double portion = m.pensionc + m.nssac + m.medaidc + m.necc + m.pension2c + m.func;
+        const double* u = usd[i];
+        const double uportion = u[2] + u[3] + u[4] + u[5];
+        std::vector<double> v{m.gross(), m.ben, portion, m.lallow, m.mandev, m.stds, m.wcif,
+                              m.gross() + m.ben + portion + m.lallow + m.mandev + m.stds + m.wcif,
+                              u[0], u[1], uportion, u[6], u[7], u[8], u[9], u[0] + u[1] + uportion + u[6] + u[7] + u[8] + u[9]};
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
     }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+}
+
+// With "Convert Amts to US$" the run's US$ costs of each employee, under the period's cross rate.
+TEST_F(EarnCostReports, CostsInUsdFromTheRun)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('Agx', 2)"));
+    dm().ibquorin.commit();
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    const QString pdf = run(29, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Current US$ Costs per Employee"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate 25"))) << all.toStdString();
+    // Cents as the run takes them: an exact half cent goes down.
+    auto cents = [](double v) { return std::round(v * 100 - 0.01) / 100; };
+    std::vector<double> company(8, 0.0);
+    for (const Mtd& m : kStaff) {
+        // The run's rule at the grey-market rate 30 (no US$ parts here), WCIF at the company council's 1.25%.
+        const double gross = cents(m.gross() / 30), ben = cents(m.ben / 30),
+                     portion = cents((m.nssac + m.medaidc + m.pensionc + m.pension2c + m.func) / 30);
+        const double mandev = cents((gross + ben + portion) / 100), stds = cents((gross + ben) / 200);
+        const double wcif = cents(cents(m.netsal / 30) * 1.25 / 100), leave = cents(m.lallow / 25);
+        std::vector<double> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+    }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,10 +588,10 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
         {29, "C", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep1", true},
         {29, "C", "A", "N", "Y", "F", "Tqvqbytotalcost", "QuickRep1", true},
         {29, "C", "N", "N", "N", "E", "Tqvqbytotalcost", "QuickRep2", true},
-        {29, "C", "E", "N", "N", "F", "Tqvqbtotalcost", "QuickRep3", false},
-        {29, "C", "C", "N", "N", "E", "Tqvqbtotalcost", "QuickRep4", false},
-        {29, "C", "E", "N", "Y", "F", "Tqvqbtotalcost", "QuickRep5", false},
-        {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", false},
+        {29, "C", "E", "N", "N", "F", "Tqvqbtotalcost", "QuickRep3", true},
+        {29, "C", "C", "N", "N", "E", "Tqvqbtotalcost", "QuickRep4", true},
+        {29, "C", "E", "N", "Y", "F", "Tqvqbtotalcost", "QuickRep5", true},
+        {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", true},
         {29, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
         {29, "P", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep2", true},
         {29, "Y", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", false},
