@@ -1448,10 +1448,24 @@ bool b11accummaster()
     }
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
-    if (c.callmode == QLatin1String("C"))
+    if (c.reportno == 54 && run.allperiodsflag == Y) {
+        // The arrears of all staff: every employee, whether he has left or not.
+        e27filterallmaster();
+    } else if (c.reportno == 53) {
+        // The days worked: the employees of the last two years unless the "all" box reads "No",
+        // then the year's.
+        if (run.boxes.boxes.cmball != QLatin1String("No")) {
+            c.staffscope = Y;
+            c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
+            e30filtermaster();
+        } else {
+            e29filterytdmaster();
+        }
+    } else if (c.callmode == QLatin1String("C")) {
         e33fpptandmaster();
-    else
+    } else {
         e32filterpptman();
+    }
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
@@ -1871,6 +1885,8 @@ bool preparerun(const CommonRunBoxes& boxes)
         run.emptyrun = N;
         run.smsgatewaydown = false;
         c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
+        if (r == 54 && run.allperiodsflag == Y)
+            c.staffscope = QStringLiteral("A");
         c.p7flag83 = QStringLiteral("A");
         if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {
             request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -306,7 +307,8 @@ bool printytddiff()
     listingforms().qvqjdiff = std::make_unique<ListingForm>(QStringLiteral("Tqvqjdiff"), kYtdDiffTitle, diffColumns(false), diffColumns(true));
     // The pay-point and employee ranges on the heading.
     if (rep::Element* e = listingforms().qvqjdiff->QuickRep1->findElement(QStringLiteral("qrlcurrency")))
-        e->caption = QStringLiteral("Pay Points ") + ctx().fromppt + QStringLiteral(" to ") + ctx().toppt;
+        e->caption = QStringLiteral("Pay Points ") + ctx().fromppt.trimmed() + QStringLiteral(" to ") + ctx().toppt.trimmed()
+                     + QStringLiteral("  Employees ") + vars().firstemp.trimmed() + QStringLiteral(" to ") + vars().lastemp.trimmed();
     return prepytddiff();
 }
 

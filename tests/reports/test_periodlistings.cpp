@@ -643,3 +643,30 @@ TEST_F(PeriodListings, YtdControlTotalsOfTheRange)
     runReport(52, QStringLiteral("P"), QStringLiteral("P"));
     EXPECT_TRUE(dialogs->saw(kControlCorrectionComplete)) << dialogs->texts().join('|').toStdString();
 }
+
+// Report 54 with "All Staff": a leaver's arrears too; without it only the current staff.
+TEST_F(PeriodListings, ArrearsOfAllStaffTakeTheLeavers)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1arrears, "
+                            "m1idno, m1grade) values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300, 50, 'ID5', 'D4')"),
+             {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5grade, p5fmedaid, p5current, p5endyr, "
+                            "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'D4', 'N', 'N', 2024, 300, 'N')"),
+             {QLatin1String(comp)});
+    }
+    dm().ibquorin.commit();
+    ctx().p7startarr = 125;
+    QString all;
+    QString pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    lines(pdf, all);
+    EXPECT_FALSE(all.contains(QStringLiteral("Nyasha"))) << all.toStdString();
+    CommonRunBoxes b;
+    b.boxes.cmballperiods = QStringLiteral("Yes");
+    pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(QStringLiteral("All Staff"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("5 Dube Nyasha D4 ID5"), {50, 0, 0, 0, 0, 50}))) << all.toStdString();
+}
