@@ -690,13 +690,54 @@ void paymentRule()
     }
 }
 
+// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
+// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
+// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
+// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
+// nothing). By trimmed number, in listingfigures[0].
+QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
+{
+    const Context& c = ctx();
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
+                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
+                                     {c.c2comp});
+    while (q.next()) {
+        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
+        if (!oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
+            continue;
+        const long double amount = q.value(1).toDouble();
+        long double add = 0;
+        if (letter == QLatin1String("B"))
+            continue;
+        const bool usdcode = letter == Y;
+        if (usd)
+            add = usdcode ? amount : b10cents(amount / cross);
+        else
+            add = usdcode ? b10cents(amount * cross) : amount;
+        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        f.resize(1, 0.0);
+        f[0] += double(add);
+    }
+    return out;
+}
+
 void costRule()
 {
     Context& c = ctx();
     // Guarded by the preparation, which refuses a rate of 0.
     const long double grey = c.q1greyrate;
     const long double cross = c.c3crossrate;
-    row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+    const CommonRun& run = commonrun();
+    if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
+        // Just the regular earnings: salary and the regular allowances.
+        const long double salary = yes(run.boxes.boxes.cmbusd) ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal)
+                                                                : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
+        const std::vector<double> allow = run.listingfigures.value(c.m1number.trimmed());
+        row(3) = salary + (allow.empty() ? 0 : allow[0]);
+    } else {
+        row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+    }
     row(4) = b10cents(A(Amt::ben) / grey) + A(Amt::nstben);
     row(5) = b10cents((A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func)) / grey)
              + A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc);
@@ -1924,6 +1965,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             run.listingfigures = listingFigures(r);
         if (r == 51 && c.callmode == QLatin1String("P"))
             run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
+        if (r == 29 && c.callmode == QLatin1String("C") && yes(boxes.boxes.cmbsalary))
+            run.listingfigures = regularAllowances(yes(boxes.boxes.cmbusd), c.c3crossrate);
         if (r == 57)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)

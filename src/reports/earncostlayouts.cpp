@@ -516,6 +516,7 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         Band& ph = QuickRep1->band(QStringLiteral("phb"));
         ph.height = 66;
         ph.add(Element::label(QStringLiteral("qrlcurrency"), 290, 28, QString(), 220)).size(8);
+        ph.add(Element::label(QStringLiteral("qrlregular"), 0, 28, QString(), 200)).size(8);
         ph.add(Element::label(QStringLiteral("qrlnote1"), 0, 42,
                               QStringLiteral("Manpower Development Fund (Mandev) is 1% of the total of Gross plus Benefits plus Company "
                                              "Contributions"),
@@ -845,6 +846,9 @@ bool printtotalcost()
         const double rate = usd ? c.c3crossrate : c.q1greyrate;
         form.QuickRep1->element(QStringLiteral("qrlcurrency")).caption =
             QStringLiteral("US$ Rate ") + formatFloat((long double)rate, QStringLiteral("##0.##"));
+        if (usd)
+            form.QuickRep1->element(QStringLiteral("qrlregular")).caption =
+                commonrun().boxes.boxes.cmbsalary == QLatin1String("Yes") ? QStringLiteral("Regular Costs") : QStringLiteral("Current Costs");
         return prepare(earncostforms().qvqbtotalcost);
     }
     earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);

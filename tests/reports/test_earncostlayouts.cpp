@@ -811,3 +811,36 @@ TEST_F(RangeCostReports, PayrollByPeriodInBothCurrencies)
     EXPECT_EQ(rows[2], QByteArray("\"001\",\"Point 001\",\"1\",\"Moyo\",\"A1\",\"\",\"1000.10\",\"200.20\",\"1200.30\",\"50.00\",\"7.00\",\"1.00\","
                                   "\"1200.30\",\"0.00\",\"1100.10\",\"270.45\",\"1370.55\",\"12.00\",\"3.00\",\"2.00\",\"1353.55\"\r"));
 }
+
+// "Just Regular Costs" with "Convert Amts to US$": the salary converted at the cross rate and the
+// regular allowances (types T, N, E, U) in US$ take the place of the gross; others are left out.
+TEST_F(EarnCostReports, RegularCostsInUsd)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}}) {
+        exec(QStringLiteral("update qvmtd set m3salary = m3netsal, m3nstsal = ? where m3comp = ? and m3number = '    1'"), {10 * k, QLatin1String(comp)});
+        exec(QStringLiteral("update qvmtd set m3salary = m3netsal where m3comp = ? and m3number <> '    1'"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 12, 'Housing', 'N', 'N')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 14, 'Transport', 'E', 'Y')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 7, 'Overtime', 'O', 'N')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 1, 12, ?)"), {QLatin1String(comp), 250 * k});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 2, 14, ?)"), {QLatin1String(comp), 4.5 * k});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 3, 7, ?)"), {QLatin1String(comp), 50.5 * k});
+    }
+    dm().ibquorin.commit();
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    b.boxes.cmbsalary = QStringLiteral("Yes");
+    const QString pdf = run(29, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Regular Costs"))) << all.toStdString();
+    // Employee 1: 1150.25 / 25 = 46.01 plus US$ 10; housing 250 / 25 = 10; transport US$ 4.50; the
+    // overtime left out.
+    const double gross = 46.01 + 10 + 10 + 4.5;
+    bool found = false;
+    for (const QString& l : lines)
+        found = found || l.startsWith(QStringLiteral("1 Tendai Moyo ") + money(gross) + QLatin1Char(' '));
+    EXPECT_TRUE(found) << all.toStdString();
+}
