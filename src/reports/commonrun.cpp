@@ -308,9 +308,6 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
         return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
     // The earnings and costs per employee go by their layout choice (the US$ conversion only
     // picks between layouts that are both to come).
-    // The payroll by period of the 2024 changeover year has layouts of its own, to come.
-    if (reportno == 2 && callmode == QLatin1String("P") && ctx().viewyear == 2024)
-        return notInThisVersionText(reportno);
     if (reportno == 26 || reportno == 29)
         return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
                                                                                                    : notInThisVersionText(reportno);

@@ -246,6 +246,39 @@ std::vector<Col> costUsdCols()
     };
 }
 
+// The changeover year's work amounts: local salary, allowances, gross + benefits, deductions,
+// PAYE, net; then the same in US$.
+const char* const kPeriod2024[] = {"t1amt1", "t1amt2", "t1amt3", "t1amt4", "t1amt5", "t1amt6",
+                                   "t1amt7", "t1amt8", "t1amt9", "t1amt10", "t1amt11", "t1amt12"};
+
+// `which`: "B" both (printed), "A" US$ alone, "N" ZWG alone, "S" the spreadsheet.
+std::vector<Col> period2024Cols(char which)
+{
+    std::vector<Col> c{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+    };
+    const bool sheet = which == 'S';
+    auto block = [&](bool usd) {
+        const char* cur = usd ? "US$" : "ZWG";
+        const int k = usd ? 6 : 0;
+        auto f = [k](int i) { return kPeriod2024[k + i]; };
+        c.push_back({usd ? "usal" : "zsal", cur, "Salary", usd ? "US$ Salary" : "ZWG Salary", f(0), {}});
+        c.push_back({usd ? "uallow" : "zallow", cur, "Allowances", "Allowances", f(1), {}});
+        c.push_back({usd ? "ugrossben" : "zgrossben", cur, "Gross + Ben", "Gross + Ben", f(2), {}});
+        c.push_back({usd ? "upaye" : "zpaye", cur, "PAYE", "PAYE", f(4), {}});
+        c.push_back({usd ? "udedns" : "zdedns", cur, "Dedns", "Std Dedns", f(3), {}});
+        c.push_back({usd ? "unet" : "znet", cur, "Net", "Net", f(5), {}});
+        if (!usd && sheet) c.push_back({"nettime", "", "", "Net Time", "m1nettime", {}, true, false});
+    };
+    if (which != 'A') block(false);
+    if (which != 'N') block(true);
+    return c;
+}
+
 // The sums of the payroll by period in both currencies: local then US$ salary, allowances, gross,
 // benefits, PAYE, standard and sundry deductions and net.
 const char* const kPeriodBoth[] = {"zsal", "zallow", "zgross", "zben", "zpaye", "zdedns", "zodedns", "znet",
@@ -485,7 +518,9 @@ QString classOf(EarnCostForm::Kind kind)
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
     case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
     case EarnCostForm::Kind::PeriodSummary:
-    case EarnCostForm::Kind::PeriodSummaryBoth: return QStringLiteral("Tqvqdytransummary");
+    case EarnCostForm::Kind::PeriodSummaryBoth:
+    case EarnCostForm::Kind::PeriodSummary2024:
+    case EarnCostForm::Kind::PeriodSummary2024One: return QStringLiteral("Tqvqdytransummary");
     case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
     case EarnCostForm::Kind::RangeCost:
     case EarnCostForm::Kind::CostBoth:
@@ -526,6 +561,14 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
             .size(7);
         QuickRep3 = QuickRep1;
         QuickRep4 = QuickRep2;
+    } else if (kind == Kind::PeriodSummary2024 || kind == Kind::PeriodSummary2024One) {
+        // The one-currency object prints the currency of the range (the preparer retitles it).
+        const char which = kind == Kind::PeriodSummary2024 ? 'B' : ctx().periodmode == QLatin1String("A") ? 'A' : 'N';
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, period2024Cols(which), which == 'B' ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep6"));
+        QuickRep2 = sheetLayout(kPeriodSummaryTitle, period2024Cols('S'));
+        QuickRep2->name = QStringLiteral("QuickRep5");
+        QuickRep4 = QuickRep1;
+        QuickRep3 = QuickRep2;
     } else if (kind == Kind::PeriodSummaryBoth) {
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
         QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
@@ -669,9 +712,12 @@ void EarnCostForm::open()
         return;
     }
     const Context& c = ctx();
-    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary || kind_ == Kind::PeriodSummaryBoth;
+    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary || kind_ == Kind::PeriodSummaryBoth
+                       || kind_ == Kind::PeriodSummary2024 || kind_ == Kind::PeriodSummary2024One;
     std::vector<const char*> fields;
-    if (kind_ == Kind::PeriodSummaryBoth)
+    if (kind_ == Kind::PeriodSummary2024 || kind_ == Kind::PeriodSummary2024One)
+        fields.assign(std::begin(kPeriod2024), std::end(kPeriod2024));
+    else if (kind_ == Kind::PeriodSummaryBoth)
         fields.assign(std::begin(kPeriodBoth), std::end(kPeriodBoth));
     else if (kind_ == Kind::CostBoth)
         fields.assign(std::begin(kCostBoth), std::end(kCostBoth));
@@ -868,7 +914,7 @@ bool preptransummary()
         for (Element& e : b.elements)
             if (e.mask == kMoney) e.mask = r.amountmask;
     // Both currencies keep the layout's own title; one currency names it.
-    if (form->kind() == EarnCostForm::Kind::PeriodSummaryBoth) return prepare(slot);
+    if (form->kind() == EarnCostForm::Kind::PeriodSummaryBoth || form->kind() == EarnCostForm::Kind::PeriodSummary2024) return prepare(slot);
     r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
     form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
     if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
@@ -880,12 +926,14 @@ bool printtransummary()
     prepcurrentcurrency();
     const QString& mode = ctx().periodmode;
     const bool one = mode == QLatin1String("A") || mode == QLatin1String("N") || mode.isEmpty();
-    earncostforms().qvqdytransummary =
-        std::make_unique<EarnCostForm>(one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth);
+    EarnCostForm::Kind kind = one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth;
+    // The changeover year prints the amounts its conversion restated.
+    if (ctx().viewyear == 2024) kind = one ? EarnCostForm::Kind::PeriodSummary2024One : EarnCostForm::Kind::PeriodSummary2024;
+    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(kind);
     return preptransummary();
 }
 
-bool periodSummaryBuilt(int viewyear, const QString&) { return viewyear != 2024; }
+bool periodSummaryBuilt(int, const QString&) { return true; }
 
 bool printterminations()
 {

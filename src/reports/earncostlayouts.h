@@ -41,7 +41,8 @@ inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, Terminations, CostBoth, CostUsd };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, PeriodSummary2024, PeriodSummary2024One, Terminations,
+                      CostBoth, CostUsd };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -94,7 +95,12 @@ bool preptransummary();
 // deductions, net and net time, then the same seven in US$), each period's figures taken by its
 // own currency mode: a two-currency period's US$ parts and local parts (its local PAYE and
 // deductions), a US$-only period's figures as US$, a local period's as local.
-// Whether this version prints it: any range but the 2024 changeover year.
+// Tax year 2024, the changeover: the sums of the history's work amounts the run's conversion put
+// in place (t1amt1 .. t1amt12: the local salary, allowances, gross plus benefits, deductions,
+// PAYE and net, restated in ZWG, then the same in US$): both side by side (QuickRep4), or one
+// currency alone for a range paid in it (QuickRep6: US$ for mode "A", ZWG for mode "N");
+// spreadsheet QuickRep5.
+// Whether this version prints it (every range).
 bool periodSummaryBuilt(int viewyear, const QString& periodmode);
 
 // Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.

@@ -664,14 +664,61 @@ TEST_F(RangeCostReports, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
         EXPECT_TRUE(lines.contains(lineOf(QStringLiteral("Company Totals"), company))) << all.toStdString();
         EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     }
-    // The 2024 changeover year has layouts of its own, to come: said, nothing written.
-    QDir(out.path()).removeRecursively();
-    QDir().mkpath(out.path());
+}
+
+// Tax year 2024, the changeover: the amounts the run's conversion restated, summed per employee;
+// a range paid in ZWG alone prints its ZWG figures, one paid in US$ alone its US$ figures.
+TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            for (const char* ppt : {"001", "002", "999"})
+                exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) values (?, ?, 2024, ?, 'N', 1000)"),
+                     {comp, QLatin1String(ppt), period});
+        }
+    exec(QStringLiteral("update qvtran set t1paye = 100.35, t1dedns = 12.5, t1odedns = 5.05, t1net = t1gross - 117.9 where t1gross <> 0"));
+    dm().ibquorin.commit();
+    ctx().p7flag15 = QStringLiteral("Y");
     ctx().viewyear = 2024;
-    dialogs->clear();
-    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    for (const char* mode : {"N", "A"}) {
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7taxyear = 2024"), {QLatin1String(mode)});
+        dm().ibquorin.commit();
+        const bool usd = QLatin1String(mode) == QLatin1String("A");
+        ctx().periodmode = ctx().p7flag122 = QLatin1String(mode);
+        const QString pdf = runRange(2, QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << mode << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(usd ? QStringLiteral("US$ Payroll by Period") : QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        std::vector<double> company(6, 0.0);
+        for (const Mtd& m : kStaff) {
+            // salary, allowances, gross + benefits, PAYE, deductions, net
+            std::vector<double> v(6, 0.0);
+            for (const Tran& t : kHistory) {
+                if (QLatin1String(t.number) != QLatin1String(m.number) || t.period > 2 || t.gross == 0) continue;
+                const double a[] = {t.netsal, t.allows, t.gross + t.ben, 100.35, 17.55, t.gross - 117.9};
+                for (int k = 0; k < 6; ++k) v[size_t(k)] += a[k];
+            }
+            EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+                << mode << m.number << " " << all.toStdString();
+            for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+        }
+        EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    }
+    // Both currencies: the local parts and the US$ parts side by side.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7taxyear = 2024"));
+    exec(QStringLiteral("update qvtran set t1rtsalary = 500, t1rtearn = 50, t1rtben = 5, t1rtgross = 550, t1rtdedns = 4, t1rtodedns = 1, "
+                        "t1rtpaye = 20, t1rtnet = 525, t1nstsalary = 40, t1nstearn = 4, t1nstben = 1, t1nstgross = 44, t1nstdedns = 2, "
+                        "t1nstodedns = 0.5, t1nstpaye = 3, t1nstnet = 38.5 where t1comp = 'ABC' and t1year = 2024 and t1gross <> 0"));
+    dm().ibquorin.commit();
+    ctx().periodmode = ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = runRange(2, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    // Employee 1, two periods: ZWG 1000, 100, 1110, 40, 10, 1050; US$ 80, 8, 90, 6, 5, 77.
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("1 Tendai Moyo"), {1000, 100, 1110, 40, 10, 1050, 80, 8, 90, 6, 5, 77}))) << all.toStdString();
 }
 
 // Report 42: the leavers of the year with their dates, the reason as text and the comments; the
