@@ -935,18 +935,27 @@ LayoutColumns mandevColumns(bool both, bool sheet)
         c.push_back(money("stds", "Stds Levy", "0.5%", "f11", 56));
         return c;
     }
-    c.push_back(money("gross", "ZWG", "Gross", "f8", 56));
-    c.push_back(money("ben", "ZWG", "Benefits", "f9", 56));
-    c.push_back(money("company", "ZWG", "Company", "f5", 56));
-    c.push_back(money("total", "ZWG", "Total Cost", "f7", 60));
-    c.push_back(money("mandev", "ZWG", "Mandev", "f2", 52));
-    c.push_back(money("stds", "ZWG", "Stds", "f11", 52));
-    c.push_back(money("usdgross", "US$", "Gross", "f12", 52));
-    c.push_back(money("usdben", "US$", "Benefits", "f13", 52));
-    c.push_back(money("usdcompany", "US$", "Company", "f14", 52));
-    c.push_back(money("usdtotal", "US$", "Total Cost", "f15", 56));
-    c.push_back(money("usdmandev", "US$", "Mandev", "f16", 50));
-    c.push_back(money("usdstds", "US$", "Stds", "f17", 50));
+    // Twelve amounts across the page: the names narrower than elsewhere.
+    for (LayoutColumn& col : c) {
+        if (col.name == QLatin1String("number"))
+            col.width = 30;
+        else if (col.name == QLatin1String("name"))
+            col.width = 60;
+        else if (col.name == QLatin1String("first"))
+            col.width = 50;
+    }
+    c.push_back(money("gross", "ZWG", "Gross", "f8", 52));
+    c.push_back(money("ben", "ZWG", "Benefits", "f9", 48));
+    c.push_back(money("company", "ZWG", "Company", "f5", 50));
+    c.push_back(money("total", "ZWG", "Total Cost", "f7", 54));
+    c.push_back(money("mandev", "ZWG", "Mandev", "f2", 46));
+    c.push_back(money("stds", "ZWG", "Stds", "f11", 46));
+    c.push_back(money("usdgross", "US$", "Gross", "f12", 50));
+    c.push_back(money("usdben", "US$", "Benefits", "f13", 48));
+    c.push_back(money("usdcompany", "US$", "Company", "f14", 50));
+    c.push_back(money("usdtotal", "US$", "Total Cost", "f15", 52));
+    c.push_back(money("usdmandev", "US$", "Mandev", "f16", 46));
+    c.push_back(money("usdstds", "US$", "Stds", "f17", 46));
     return c;
 }
 

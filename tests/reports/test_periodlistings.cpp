@@ -500,6 +500,21 @@ TEST_F(PeriodListings, DaysWorkedByMonth)
     EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     EXPECT_FALSE(all.contains(QStringLiteral("99.00")));
     EXPECT_FALSE(all.contains(QStringLiteral("500")));
+    // The spreadsheet: "Per n mm/yy" over the listed months, blank beyond them, the total last.
+    const QList<QByteArray> rows = sheetRows(runReport(53, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Surname"),
+                     QStringLiteral("First Name"), QStringLiteral("Per 1 02/25"), QStringLiteral("Per 2 01/25")};
+    for (int k = 3; k <= 12; ++k)
+        head << QString();
+    head << QStringLiteral("Total");
+    EXPECT_EQ(rows[0], quoted(head));
+    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
+                      QStringLiteral("21.50"), QStringLiteral("20.00")};
+    for (int k = 3; k <= 12; ++k)
+        first << QStringLiteral("0.00");
+    first << QStringLiteral("41.50");
+    EXPECT_EQ(rows[1], quoted(first));
 }
 
 // Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
@@ -529,6 +544,20 @@ TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
     // Employee 2 is not exempt-coded: his history net alone.
     EXPECT_TRUE(l.contains(line(QStringLiteral("2 Moyo Rudo B2 ID2"), {0, 0, 600, 0, 0, 600}))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    // The spreadsheet byte for byte after its title line.
+    const QList<QByteArray> rows = sheetRows(runReport(54, QStringLiteral("C"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("First Name"), QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Arrears B/Fwd"),
+                               QStringLiteral("Paid Back"), QStringLiteral("Net Pay Owed"), QStringLiteral("This Period"), QStringLiteral("Paid Now"),
+                               QStringLiteral("Arrears C/Fwd")}));
+    const double cf1 = 100 - 40 + net1 - 30 + 1100;
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
+                               QStringLiteral("G4"), QStringLiteral("ID1"), sheetMoney(100), sheetMoney(40), sheetMoney(net1), sheetMoney(1100),
+                               sheetMoney(30), sheetMoney(cf1)}));
+    EXPECT_EQ(rows[2], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("2"), QStringLiteral("Moyo"), QStringLiteral("Rudo"),
+                               QStringLiteral("B2"), QStringLiteral("ID2"), sheetMoney(0), sheetMoney(0), sheetMoney(600), sheetMoney(0), sheetMoney(0),
+                               sheetMoney(600)}));
 }
 
 // Report 51: each period's gross, benefits and company contributions, the total cost and the two
@@ -669,4 +698,32 @@ TEST_F(PeriodListings, ArrearsOfAllStaffTakeTheLeavers)
     const QStringList l = lines(pdf, all);
     EXPECT_TRUE(all.contains(QStringLiteral("All Staff"))) << all.toStdString();
     EXPECT_TRUE(l.contains(line(QStringLiteral("5 Dube Nyasha D4 ID5"), {50, 0, 0, 0, 0, 50}))) << all.toStdString();
+}
+
+// Report 51 with "Both": the local block beside the US$ one; the spreadsheet without "Print Each
+// Pay Point" gives a line per pay point, the sums of its employees.
+TEST_F(PeriodListings, ManpowerDevelopmentFundBothCurrenciesAndPayPointLines)
+{
+    exec(QStringLiteral("update qvtran set t1pensionc = 50, t1pension2c = 5, t1nssac = 45.5, t1medaidc = 20, t1nstgross = 8, t1nstben = 1, "
+                        "t1usdnssac = 0.5 where t1comp = 'ABC' and t1number = '    1' and t1period <= 2"));
+    dm().ibquorin.commit();
+    ctx().p7flag37 = ctx().p7flag57 = QStringLiteral("Y");
+    CommonRunBoxes b;
+    b.boxes.cmbnostra = QStringLiteral("Both");
+    const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    // Employee 1: gross 2450.25, benefits 60, company 100 + 10 + 91 + 40; US$ gross 16, benefits 2,
+    // company 1; the levies of each period to four places.
+    const double total = 2450.25 + 60 + 241, usdtotal = 16 + 2 + 1;
+    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai"), {2450.25, 60, 241, total, 27.51, 12.55, 16, 2, 1, usdtotal, 0.19, 0.09})))
+        << all.toStdString();
+    // The spreadsheet: pay point 001's line holds employees 1 and 2.
+    const QList<QByteArray> rows = sheetRows(runReport(51, QStringLiteral("P"), QStringLiteral("E"), b));
+    ASSERT_GE(rows.size(), 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(rows[1].startsWith(quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QString(), QString(), QString(),
+                                           sheetMoney(2450.25 + 600), sheetMoney(60), sheetMoney(241), sheetMoney(total + 600)})
+                                       .chopped(1)))
+        << rows[1].toStdString();
 }
