@@ -1256,13 +1256,10 @@ void b16checkrec()
     } else if (r == 18 && past) {
         savingsrecord();
     } else if (r == 28 && past) {
-        // The year's allowances of the range, split into bonus (type "X") and the others; listed
-        // with such rows or a history row of the range (not everyone of the year's staff).
-        if (!runReads().loaded || !runReads().walking)
-            loadReads(false);
+        // The year's allowances of the range, split into bonus (type "X") and the others; every
+        // employee of the year's staff in the ranges is listed.
         ytdallowrecord();
-        if (!readsOf(c.m1number).empty())
-            select();
+        select();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();

@@ -356,8 +356,9 @@ TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
     const QStringList l = lines(pdf, all);
     EXPECT_TRUE(all.contains(kSumBonusTitle)) << all.toStdString();
     std::vector<double> company(8, 0.0);
-    const int listedCount = 3;
-    for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+    // Every employee of the year's staff, employee 4 with nothing.
+    const int listedCount = 4;
+    for (const Emp& e : kStaff) {
         const char* n = e.number;
         const double gross = sumHistory(n, &Tran::gross), ben = sumHistory(n, &Tran::ben);
         double net = 0;
@@ -376,7 +377,6 @@ TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
             company[k] += v[k];
     }
     EXPECT_TRUE(l.contains(line(QStringLiteral("Employees %1 Company Totals").arg(listedCount), company))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     // The spreadsheet: its columns, employee 1's line.
     const QList<QByteArray> rows = sheetRows(runReport(28, QStringLiteral("P"), QStringLiteral("E")));
     ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
