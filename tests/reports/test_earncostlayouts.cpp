@@ -374,6 +374,26 @@ TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanySideBySide)
     }
     EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    // The spreadsheet: local then US$, the cost centre and council last.
+    exec(QStringLiteral("update qvmaster set m1cost = 'CC1', m1nec = 'Agr' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    QFile f(run(29, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ZWG Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"ZWG Mandev\",\"ZWG Stds\",\"ZWG WCIF\",\"Total ZWG\",\"US$ Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"US$ Mandev\",\"US$ Stds\",\"US$ WCIF\",\"Total US$\",\"Cost\",\"NEC\"\r"));
+    const Mtd& m = kStaff[0];
+    const double portion = m.pensionc + m.nssac + m.medaidc + m.necc + m.pension2c + m.func;
+    QStringList cells{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("A1")};
+    for (double v : {m.gross(), m.ben, portion, m.lallow, m.mandev, m.stds, m.wcif, m.gross() + m.ben + portion + m.lallow + m.mandev + m.stds + m.wcif,
+                     50.0, 2.0, 5.0, 3.0, 0.57, 0.26, 0.6, 50 + 2 + 5 + 3 + 0.57 + 0.26 + 0.6})
+        cells << sheetMoney(v);
+    cells << QStringLiteral("CC1") << QStringLiteral("Agr");
+    QStringList q;
+    for (const QString& c : cells) q << QLatin1Char('"') + c + QLatin1Char('"');
+    EXPECT_EQ(rows[2], (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1());
 }
 
 // With "Convert Amts to US$" the run's US$ costs of each employee, under the period's cross rate.

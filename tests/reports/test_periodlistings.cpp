@@ -291,6 +291,21 @@ TEST_F(PeriodListings, ComparisonMarksTheFiguresThatDiffer)
     // Employee 2's figures agree: not listed.
     EXPECT_FALSE(all.contains(QStringLiteral("Rudo"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("9,999")));
+    // The spreadsheet: each item's history, year's rows and mark.
+    const QList<QByteArray> rows = sheetRows(runReport(19, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                     QStringLiteral("First Name"), QStringLiteral("Abs")};
+    for (const char* item : {"Salary", "Allowances", "Gross", "Net", "Sundry", "Std Dedns"})
+        head << QLatin1String(item) + QStringLiteral(" Trans") << QLatin1String(item) + QStringLiteral(" YTD") << QString();
+    EXPECT_EQ(rows[0], quoted(head));
+    // Employee 3: salary agrees, the allowances differ, the deductions agree.
+    const QList<QByteArray> cells = rows[2].split(',');
+    ASSERT_EQ(cells.size(), 24) << rows[2].toStdString();
+    EXPECT_EQ(cells[2], QByteArray("\"3\""));
+    EXPECT_EQ(cells[6] + cells[7] + cells[8], QByteArray("\"2300.40\"\"2300.40\"\"\""));
+    EXPECT_EQ(cells[9] + cells[10] + cells[11], QByteArray("\"230.80\"\"255.55\"\"*\""));
+    EXPECT_EQ(cells[21] + cells[22] + cells[23], QByteArray("\"60.10\"\"60.10\"\"\"\r"));
 }
 
 TEST(PeriodListingsMark, DifferAtCents)
