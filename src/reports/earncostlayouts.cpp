@@ -5,6 +5,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "platform/dialogs.h"
 #include "reports/commonrun.h"
 #include "common/formatting.h"
 #include "reports/reportheads.h"
@@ -858,6 +859,12 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
         kind == EarnCostForm::Kind::RangeCost || kind == EarnCostForm::Kind::CostBoth || kind == EarnCostForm::Kind::CostUsd ? QStringLiteral("X")
                                                                                                                           : QStringLiteral("N");
     form->open();
+    // The leavers' payroll runs no walk that could say there is nobody: it says so here.
+    if (ctx().reportno == 45 && form->rowCount() == 0) {
+        dialogs().message(kNoInformationToPrint);
+        slot.reset();
+        return false;
+    }
     if (ctx().printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);
     else

@@ -416,6 +416,11 @@ TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
 // rows paid in the year; nobody else.
 TEST_F(PeriodListings, LeaversPayrollByPeriod)
 {
+    // Nobody left before the year: said, nothing written.
+    EXPECT_TRUE(runReport(45, QStringLiteral("P"), QStringLiteral("F")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint});
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC List.pdf"))));
+    dialogs->clear();
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
