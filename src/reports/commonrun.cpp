@@ -1221,6 +1221,11 @@ void b16checkrec()
     const bool past = c.callmode == QLatin1String("P");
     if (r == 1 || r == 22) {
         ytdpayerecord();
+    } else if (r == 26 && past && run.pptotals26 == Y) {
+        // The year's summarised earnings: an employee with gross or company contributions in the range.
+        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
+            select();
     } else if (oneOf(r, {50, 51, 53, 54})) {
         // Stores, the levies, days worked and arrears: the figures the run read for the company.
         const auto f = run.listingfigures.constFind(c.m1number.trimmed());
@@ -1959,6 +1964,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             run.listingfigures = listingFigures(r);
         if (r == 51 && c.callmode == QLatin1String("P"))
             run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
+        if (r == 26 && c.callmode == QLatin1String("P") && run.pptotals26 == Y)
+            run.listingfigures = sumEarnFigures();
         if (r == 29 && c.callmode == QLatin1String("C") && yes(boxes.boxes.cmbsalary))
             run.listingfigures = regularAllowances(yes(boxes.boxes.cmbusd), c.c3crossrate);
         if (r == 57)
@@ -2120,7 +2127,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
-        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N && printcostperemp(); }},
+        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }},
         {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
              return printtotalcost();
@@ -2250,7 +2257,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
         {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
-        ExcelDispatchRow{26, notC, Y, QStringLiteral("YTD Summarised Earnings"), {}, false},
+        {26, notC, Y, kYtdSumEarnTitle, [] { return printytdsumearn(); }},
         {27, any, QString(), kBotswanaTitle, [] { return printbotswana(); }},
         nothing(28, C),
         {28, notC, QString(), kSumBonusTitle, [] { return printytdsumbonus(); }},

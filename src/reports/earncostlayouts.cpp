@@ -972,7 +972,7 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     if (reportno == 26) {
         if (C) return pick("Tqvqbsumearn", "QuickRep1", "QuickRep2", true);
         if (ppttotals == N) return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
-        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", false);
+        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", true);
     }
     if (reportno == 28) {
         if (C) return {};

@@ -142,7 +142,7 @@ public:
 
 struct ListingForms {
     std::unique_ptr<ListingForm> qvqjsaving, qvqjdiff, qvqdytdbots, qvqdysumbonus, qvqjstore, qvqfdedns, qvqdarrear, qvqdcontrol,
-        qvqdymandev;
+        qvqdymandev, qvqdysumearn;
 };
 ListingForms& listingforms() { return currentSession().kept<ListingForms>(); }
 
@@ -1060,6 +1060,98 @@ bool printmandev()
 {
     mandevforms().qvqdymandev = std::make_unique<MandevForm>(mandevBoth());
     return prepmandev();
+}
+
+// ---- report 26 over a range by actual pay point ---------------------------------------------
+
+namespace {
+
+// The history of the range for report 26, grouped by the given columns.
+QSqlQuery sumEarnQuery(const QString& groupcols)
+{
+    const Context& c = ctx();
+    QString sql = QStringLiteral("select ") + groupcols + QStringLiteral(", sum(t1gross), sum(t1cdedns) from qvtran where t1comp = ? and "
+                                                                         "t1year = ? and t1period >= ? and t1period <= ?");
+    const QString rows = tranFilterText(26, QString());
+    if (!rows.isEmpty())
+        sql += QStringLiteral(" and ") + rows;
+    sql += QStringLiteral(" group by ") + groupcols;
+    return dm().ibquorin.exec(sql, {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+}
+
+LayoutColumns ytdSumEarnColumns(bool sheet)
+{
+    LayoutColumns c;
+    leadColumns(c, sheet, sheet, sheet);
+    c.push_back(money("gross", "", "Gross", "gross", 80));
+    c.push_back(money("company", sheet ? "" : "Company", sheet ? "Company" : "Contribution", "company", 80));
+    return c;
+}
+
+} // namespace
+
+QHash<QString, std::vector<double>> sumEarnFigures()
+{
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = sumEarnQuery(QStringLiteral("t1number"));
+    while (q.next())
+        out.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    return out;
+}
+
+bool prepytdsumearn()
+{
+    ListingForm* form = listingforms().qvqdysumearn.get();
+    if (!form)
+        return false;
+    // The employees the walk selected, with their names, grade and ID number.
+    QHash<QString, QVariantList> people;
+    for (const Marked& m : markedRows())
+        people.insert(m.lead[2].toString(), m.lead);
+    QHash<QString, QString> descs;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
+        while (q.next())
+            descs.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    }
+    // Each pay point the history was paid under, then its employees in number order.
+    std::vector<std::pair<QString, QVariantList>> lines;
+    QSqlQuery q = sumEarnQuery(QStringLiteral("t1ppt, t1number"));
+    while (q.next()) {
+        const QString ppt = q.value(0).toString().trimmed(), number = q.value(1).toString().trimmed();
+        const double gross = q.value(2).toDouble(), company = q.value(3).toDouble();
+        const auto who = people.constFind(number);
+        if (who == people.cend() || (gross == 0 && company == 0))
+            continue;
+        QVariantList r = *who;
+        r[0] = ppt;
+        r[1] = descs.value(ppt);
+        r << gross << company;
+        lines.emplace_back(ppt + QLatin1Char('|') + QString(number).rightJustified(5, QLatin1Char(' ')), r);
+    }
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList fields = kLeadFields;
+    fields << QStringLiteral("gross") << QStringLiteral("company");
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (auto& [key, r] : lines)
+        rows->append(r);
+    return outputListing(listingforms().qvqdysumearn, std::move(rows), QStringLiteral("N"));
+}
+
+bool printytdsumearn()
+{
+    listingforms().qvqdysumearn = std::make_unique<ListingForm>(QStringLiteral("Tqvqdysumearn"), QStringLiteral("YTD Gross by Actual Pay Point"),
+                                                               ytdSumEarnColumns(false), ytdSumEarnColumns(true));
+    ListingForm& form = *listingforms().qvqdysumearn;
+    form.QuickRep1->name = QStringLiteral("QuickRep3");
+    form.QuickRep2->name = QStringLiteral("QuickRep4");
+    form.QuickRep2->title = kYtdSumEarnTitle;
+    form.QuickRep2->element(QStringLiteral("qretitle")).caption = kYtdSumEarnTitle;
+    rep::Element& printed = form.QuickRep1->element(QStringLiteral("qrlempcount"));
+    printed.caption = QStringLiteral("Employees Printed");
+    printed.width = 72;
+    form.QuickRep1->element(QStringLiteral("qrcempcount")).left = 74;
+    return prepytdsumearn();
 }
 
 } // namespace qv

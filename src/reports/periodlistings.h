@@ -106,6 +106,18 @@ bool preparrears();
 //                                      p7flag37 and p7flag57. The spreadsheet lists the employees
 //                                      with "Print Each Pay Point" "Yes", otherwise a line per pay
 //                                      point.
+//   report 26 over a range with "Excel Pay Point Totals" "Yes"  Tqvqdysumearn: "YTD Gross by Actual
+//                                      Pay Point" (printed, QuickRep3) and "YTD Summarised Earnings"
+//                                      (spreadsheet, QuickRep4): per pay point the history rows were
+//                                      paid under (t1ppt) each employee's gross and company
+//                                      contribution (t1cdedns) of the range, one grouped statement;
+//                                      the employees the walk selected by their range totals.
+inline const QString kYtdSumEarnTitle = QStringLiteral("YTD Summarised Earnings");
+bool printytdsumearn();
+bool prepytdsumearn();
+// Report 26's range totals of each employee of the company: [gross, company contribution].
+QHash<QString, std::vector<double>> sumEarnFigures();
+
 inline const QString kYtdControlTitle = QStringLiteral("YTD Control Totals");
 inline const QString kMandevTitle = QStringLiteral("YTD Manpower Development Fund");
 bool printytdcontrol();

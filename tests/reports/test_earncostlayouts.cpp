@@ -546,12 +546,35 @@ TEST_F(RangeCostReports, EveryLineIsTheSumOfTheRangesHistoryRows)
         EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
         EXPECT_FALSE(all.contains(QStringLiteral("9,999")));
     }
-    // Report 26 with the pay-point totals is the year's summarised earnings, not in this version.
+}
+
+// Report 26 over a range with the pay-point totals: each employee's gross and company
+// contributions of the range under the pay point each history row was paid under.
+TEST_F(RangeCostReports, YtdSummarisedEarningsByActualPayPoint)
+{
+    // Employee 1 moved to pay point 002 in period 2.
+    exec(QStringLiteral("update qvtran set t1ppt = '001', t1cdedns = t1pensionc + t1nssac"));
+    exec(QStringLiteral("update qvtran set t1ppt = '002' where t1number in ('    3') or (t1number = '    1' and t1period = 2)"));
+    dm().ibquorin.commit();
     CommonRunBoxes b;
     b.cmbppt = QStringLiteral("Yes");
-    dialogs->clear();
-    EXPECT_TRUE(runRange(26, QStringLiteral("F"), b).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 26 is not in this version")});
+    const QString pdf = runRange(26, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("YTD Gross by Actual Pay Point"))) << all.toStdString();
+    const QStringList expected{QStringLiteral("Pay Point 001 Point 001"),
+                               line(QStringLiteral("1 Moyo Tendai"), {1200.3, 95.55}),
+                               line(QStringLiteral("2 Moyo Rudo"), {600, 57}),
+                               line(QStringLiteral("Employees 2 Pay Point Totals"), {1800.3, 152.55}),
+                               QStringLiteral("Pay Point 002 Point 002"),
+                               line(QStringLiteral("1 Moyo Tendai"), {1250.55, 95.55}),
+                               line(QStringLiteral("3 Moyo Farai"), {2455.95, 218.54}),
+                               line(QStringLiteral("Employees 2 Pay Point Totals"), {3706.5, 314.09}),
+                               line(QStringLiteral("Employees Printed 4 Company Totals"), {5506.8, 466.64})};
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
 }
 
 TEST_F(RangeCostReports, SpreadsheetByteForByte)
@@ -600,8 +623,8 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
         {26, "C", "E", "Y", "N", "E", "Tqvqbsumearn", "QuickRep2", true},
         {26, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
         {26, "P", "N", "N", "N", "E", "Tqvqbtotalcost", "QuickRep2", true},
-        {26, "P", "N", "Y", "N", "F", "Tqvqdysumearn", "QuickRep3", false},
-        {26, "P", "N", "Y", "N", "E", "Tqvqdysumearn", "QuickRep4", false},
+        {26, "P", "N", "Y", "N", "F", "Tqvqdysumearn", "QuickRep3", true},
+        {26, "P", "N", "Y", "N", "E", "Tqvqdysumearn", "QuickRep4", true},
         {28, "C", "N", "N", "N", "F", "", "", false},
         {28, "P", "N", "N", "N", "F", "Tqvqdysumbonus", "QuickRep1", true},
         {28, "P", "N", "N", "N", "E", "Tqvqdysumbonus", "QuickRep2", true},
