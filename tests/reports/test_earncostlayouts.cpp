@@ -575,6 +575,16 @@ TEST_F(RangeCostReports, YtdSummarisedEarningsByActualPayPoint)
     const int first = lines.indexOf(expected.first());
     ASSERT_GE(first, 0) << all.toStdString();
     EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    // The spreadsheet "YTD Summarised Earnings" byte for byte after its title line.
+    QFile f(runRange(26, QStringLiteral("E"), b));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 7);
+    EXPECT_TRUE(rows[0].contains("\"YTD Summarised Earnings\"")) << rows[0].toStdString();
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID No\",\"Gross\",\"Company\"\r"));
+    EXPECT_EQ(rows[2], QByteArray("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"A1\",\"\",\"1200.30\",\"95.55\"\r"));
+    EXPECT_EQ(rows[4], QByteArray("\"002\",\"Point 002\",\"1\",\"Moyo\",\"Tendai\",\"A1\",\"\",\"1250.55\",\"95.55\"\r"));
+    EXPECT_EQ(rows[6], QByteArray("\"Company Totals\",\"4\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"5506.80\",\"466.64\"\r"));
 }
 
 TEST_F(RangeCostReports, SpreadsheetByteForByte)
