@@ -306,8 +306,8 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     // printed report.
     if (printmode == QLatin1String("S"))
         return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
-    // The earnings and costs per employee go by their layout choice (the US$ conversion only
-    // picks between layouts that are both to come).
+    // The earnings and costs per employee go by their layout choice (the US$ conversion picks
+    // between layouts that are both built).
     if (reportno == 26 || reportno == 29)
         return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
                                                                                                    : notInThisVersionText(reportno);
@@ -315,10 +315,6 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
     }
-    // "Sum up Control Totals" writes the stored totals and prints nothing; the printed year's
-    // control totals wait for their layout.
-    if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
-        return {};
     for (const BuiltReport& b : kBuilt)
         if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
