@@ -269,12 +269,20 @@ namespace {
 long double& rowamt(int k) { return commonrun().rowamt[size_t(k)]; }
 void selectEmployee() { ctx().willprint = Y; }
 
+// The allowance codes' type letters, read for the company once per run (report 28 asks for one
+// per year-to-date row of every employee).
 QString allowTypeOf(int code)
 {
     const Context& c = ctx();
-    return dm().ibquorin.scalar(QStringLiteral("select a1type from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, code})
-        .toString()
-        .trimmed();
+    CommonRun& run = commonrun();
+    if (run.allowtypescomp != c.c2comp) {
+        run.allowtypes.clear();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type from qvallow where a1comp = ?"), {c.c2comp});
+        while (q.next())
+            run.allowtypes.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+        run.allowtypescomp = c.c2comp;
+    }
+    return run.allowtypes.value(code);
 }
 
 } // namespace
