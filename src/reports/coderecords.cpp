@@ -269,12 +269,20 @@ namespace {
 long double& rowamt(int k) { return commonrun().rowamt[size_t(k)]; }
 void selectEmployee() { ctx().willprint = Y; }
 
+// The allowance codes' type letters, read for the company once per run (report 28 asks for one
+// per year-to-date row of every employee).
 QString allowTypeOf(int code)
 {
     const Context& c = ctx();
-    return dm().ibquorin.scalar(QStringLiteral("select a1type from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, code})
-        .toString()
-        .trimmed();
+    CommonRun& run = commonrun();
+    if (run.allowtypescomp != c.c2comp) {
+        run.allowtypes.clear();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type from qvallow where a1comp = ?"), {c.c2comp});
+        while (q.next())
+            run.allowtypes.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+        run.allowtypescomp = c.c2comp;
+    }
+    return run.allowtypes.value(code);
 }
 
 } // namespace
@@ -290,11 +298,15 @@ void ytdallowrecord()
         codes = QStringLiteral("0, 100");
     else if (r == 20)
         codes = QStringLiteral("95, 99");
-    else
+    else if (r == 18)
+        codes = QStringLiteral("9");
+    else if (r != 19 && r != 28)
         codes = QStringLiteral("?");
+    // The comparison (19) and the earnings with bonus (28) take every code of the range.
     const QString sql = QStringLiteral("select y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
-                                       "y1year = ? and y1period >= ? and y1period <= ? and y1allow in (")
-                        + codes + QStringLiteral(") order by y1period, y1seq");
+                                       "y1year = ? and y1period >= ? and y1period <= ?")
+                        + (codes.isEmpty() ? QString() : QStringLiteral(" and y1allow in (") + codes + QLatin1Char(')'))
+                        + QStringLiteral(" order by y1period, y1seq");
     QVariantList binds{c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod};
     if (codes == QLatin1String("?"))
         binds << c.allowcode;

@@ -66,6 +66,7 @@
 #include "reports/ytdpension.h"
 #include "reports/ytdnec.h"
 #include "reports/oldmutual.h"
+#include "reports/periodlistings.h"
 #include "reports/costgroupreports.h"
 
 #include <QHash>
@@ -298,6 +299,16 @@ const BuiltReport kBuilt[] = {
     {49, "C"},
     {44, "P"},
     {67, ""},
+    {18, "P"},
+    {19, "P"},
+    {27, ""},
+    {28, ""},
+    {45, "P"},
+    {50, "C"},
+    {53, ""},
+    {54, ""},
+    {51, "P"},
+    {52, ""},
 };
 } // namespace
 
@@ -307,11 +318,8 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     // printed report.
     if (printmode == QLatin1String("S"))
         return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
-    // The earnings and costs per employee go by their layout choice (the US$ conversion only
-    // picks between layouts that are both to come).
-    // The payroll by period of the 2024 changeover year has layouts of its own, to come.
-    if (reportno == 2 && callmode == QLatin1String("P") && ctx().viewyear == 2024)
-        return notInThisVersionText(reportno);
+    // The earnings and costs per employee go by their layout choice (the US$ conversion picks
+    // between layouts that are both built).
     if (reportno == 26 || reportno == 29)
         return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
                                                                                                    : notInThisVersionText(reportno);
@@ -319,10 +327,6 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
     }
-    // "Sum up Control Totals" writes the stored totals and prints nothing; the printed year's
-    // control totals wait for their layout.
-    if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
-        return {};
     for (const BuiltReport& b : kBuilt)
         if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
@@ -701,13 +705,54 @@ void paymentRule()
     }
 }
 
+// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
+// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
+// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
+// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
+// nothing). By trimmed number, in listingfigures[0].
+QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
+{
+    const Context& c = ctx();
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
+                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
+                                     {c.c2comp});
+    while (q.next()) {
+        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
+        if (!oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
+            continue;
+        const long double amount = q.value(1).toDouble();
+        long double add = 0;
+        if (letter == QLatin1String("B"))
+            continue;
+        const bool usdcode = letter == Y;
+        if (usd)
+            add = usdcode ? amount : b10cents(amount / cross);
+        else
+            add = usdcode ? b10cents(amount * cross) : amount;
+        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        f.resize(1, 0.0);
+        f[0] += double(add);
+    }
+    return out;
+}
+
 void costRule()
 {
     Context& c = ctx();
     // Guarded by the preparation, which refuses a rate of 0.
     const long double grey = c.q1greyrate;
     const long double cross = c.c3crossrate;
-    row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+    const CommonRun& run = commonrun();
+    if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
+        // Just the regular earnings: salary and the regular allowances.
+        const long double salary = yes(run.boxes.boxes.cmbusd) ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal)
+                                                                : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
+        const std::vector<double> allow = run.listingfigures.value(c.m1number.trimmed());
+        row(3) = salary + (allow.empty() ? 0 : allow[0]);
+    } else {
+        row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+    }
     row(4) = b10cents(A(Amt::ben) / grey) + A(Amt::nstben);
     row(5) = b10cents((A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func)) / grey)
              + A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc);
@@ -857,6 +902,14 @@ void periodaccum()
         }
     } else if (r == 23) {
         nssarule();
+    } else if (r == 27) {
+        // The Botswana return: gross and PAYE of the periods read, of the employees with either
+        // (or a US$ PAYE).
+        if (A(Amt::gross) != 0 || A(Amt::paye) != 0 || A(Amt::nstpaye) != 0) {
+            row(1) += A(Amt::gross);
+            row(2) += A(Amt::paye);
+            select();
+        }
     } else if (r == 29) {
         costRule();
     } else if (r == 48) {
@@ -1219,6 +1272,22 @@ void compareperiodsrecord()
         c.willprint = Y;
 }
 
+// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
+// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
+// not 0.
+static void savingsrecord()
+{
+    Context& c = ctx();
+    c.willprint = N;
+    readcurrentinto();
+    const long double current = A(Amt::savings);
+    ytdallowrecord();
+    ytddednrecord();
+    row(3) = current;
+    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
+        select();
+}
+
 void readcurrentamounts() { readcurrentinto(); }
 
 void b16checkrec()
@@ -1229,6 +1298,16 @@ void b16checkrec()
     const bool past = c.callmode == QLatin1String("P");
     if (r == 1 || r == 22) {
         ytdpayerecord();
+    } else if (r == 26 && past && run.pptotals26 == Y) {
+        // The year's summarised earnings: an employee with gross or company contributions in the range.
+        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
+            select();
+    } else if (oneOf(r, {50, 51, 53, 54})) {
+        // Stores, the levies, days worked and arrears: the figures the run read for the company.
+        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        if (f != run.listingfigures.cend() && listingSelects(r, *f))
+            select();
     } else if (r == 156 || r == 157) {
         payeadjustrecord();
     } else if (r == 154 && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
@@ -1261,6 +1340,13 @@ void b16checkrec()
         ytddednrecord();
     } else if (r == 19 && past) {
         compareperiodsrecord();
+    } else if (r == 18 && past) {
+        savingsrecord();
+    } else if (r == 28 && past) {
+        // The year's allowances of the range, split into bonus (type "X") and the others; every
+        // employee of the year's staff in the ranges is listed.
+        ytdallowrecord();
+        select();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();
@@ -1308,7 +1394,7 @@ void b16checkrec()
         accountrecord();
     } else if (r == 60 && !past) {
         smsnetrecord();
-    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 27, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
         if (past)
             periodreader();
         else
@@ -1335,7 +1421,16 @@ bool accumulates(int r)
         return false;
     if (C && oneOf(r, {13, 16, 17, 35, 36, 38, 39, 56, 65, 66, 69}))
         return false;
-    if (r == 18 && (C || P))
+    // Report 18 over a range walks the employees: its listing prints what the walk puts on their
+    // work rows (without the walk it would print the rows an earlier run left).
+    if (r == 18 && C)
+        return false;
+    // Report 28 of the current period prints nothing.
+    if (r == 28 && C)
+        return false;
+    // Report 45 prints the leavers' history through its own filters; the walk of the year's staff
+    // would select none of them.
+    if (r == 45)
         return false;
     if (oneOf(r, {22, 42, 59}))
         return false;
@@ -1475,10 +1570,24 @@ bool b11accummaster()
     }
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
-    if (c.callmode == QLatin1String("C"))
+    if (c.reportno == 54 && run.allperiodsflag == Y) {
+        // The arrears of all staff: every employee, whether he has left or not.
+        e27filterallmaster();
+    } else if (c.reportno == 53) {
+        // The days worked: the employees of the last two years unless the "all" box reads "No",
+        // then the year's.
+        if (run.boxes.boxes.cmball != QLatin1String("No")) {
+            c.staffscope = Y;
+            c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
+            e30filtermaster();
+        } else {
+            e29filterytdmaster();
+        }
+    } else if (c.callmode == QLatin1String("C")) {
         e33fpptandmaster();
-    else
+    } else {
         e32filterpptman();
+    }
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
@@ -1905,6 +2014,8 @@ bool preparerun(const CommonRunBoxes& boxes)
         run.emptyrun = N;
         run.smsgatewaydown = false;
         c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
+        if (r == 54 && run.allperiodsflag == Y)
+            c.staffscope = QStringLiteral("A");
         c.p7flag83 = QStringLiteral("A");
         if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {
             request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
@@ -1935,6 +2046,17 @@ bool preparerun(const CommonRunBoxes& boxes)
         }
         if (r == 51)
             dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
+        // The months of report 53, then the figures the walk selects by.
+        if (r == 53)
+            run.months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
+        if (oneOf(r, {50, 53, 54}))
+            run.listingfigures = listingFigures(r);
+        if (r == 51 && c.callmode == QLatin1String("P"))
+            run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
+        if (r == 26 && c.callmode == QLatin1String("P") && run.pptotals26 == Y)
+            run.listingfigures = sumEarnFigures();
+        if (r == 29 && c.callmode == QLatin1String("C") && yes(boxes.boxes.cmbsalary))
+            run.listingfigures = regularAllowances(yes(boxes.boxes.cmbusd), c.c3crossrate);
         if (r == 57)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
@@ -1948,6 +2070,18 @@ bool preparerun(const CommonRunBoxes& boxes)
             if (!controltotals(refusal)) {
                 dialogs().message(refusal);
                 throw FailureShown{refusal};
+            }
+            // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out
+            // afresh after the correction, never the work rows an earlier run left.
+            if (c.printmode == QLatin1String("E") && request().menuoption == N) {
+                struct OptionBack {
+                    ~OptionBack() { request().menuoption = N; }
+                } back;
+                request().menuoption = Y;
+                if (!controltotals(refusal)) {
+                    dialogs().message(refusal);
+                    throw FailureShown{refusal};
+                }
             }
         } else if (accumulates(r)) {
             if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
@@ -2046,6 +2180,14 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {18, QStringLiteral("P"), kSavingsTitle, [] { return printsavings(); }},
+        {19, QStringLiteral("P"), kYtdDiffTitle, [] { return printytddiff(); }},
+        {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
+        {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
+        {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        {50, QStringLiteral("C"), kStoresTitle, [] { return printstores(); }},
+        {53, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, QString(), kArrearsTitle, [] { return printarrears(); }},
         {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
         {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
         {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
@@ -2075,7 +2217,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
-        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N && printcostperemp(); }},
+        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }},
         {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
              return printtotalcost();
@@ -2090,13 +2232,17 @@ const std::vector<DispatchRow>& dispatchRows()
         {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
         {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
         {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
-             // The correction ran (and was committed) in the preparation.
+        {52, QString(), kYtdControlTitle, [] {
+             // "YTD Control Totals" prints the totals the preparation summed; for "Sum up Control
+             // Totals" the correction ran (and was committed) in the preparation.
+             if (request().menuoption == Y)
+                 return printytdcontrol();
              if (request().menuoption != N)
                  return false;
              dialogs().message(kControlCorrectionComplete);
              return true;
          }},
+        {51, QStringLiteral("P"), kMandevTitle, [] { return printmandev(); }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
         {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
@@ -2200,15 +2346,15 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(17, notC, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
+        {19, P, QString(), kYtdDiffTitle, [] { return printytddiff(); }},
         {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
         {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
-        ExcelDispatchRow{26, notC, Y, QStringLiteral("YTD Summarised Earnings"), {}, false},
-        later(27, any, "Botswana Annual Tax Return"),
+        {26, notC, Y, kYtdSumEarnTitle, [] { return printytdsumearn(); }},
+        {27, any, QString(), kBotswanaTitle, [] { return printbotswana(); }},
         nothing(28, C),
-        later(28, notC, "YTD Earnings with Bonus"),
+        {28, notC, QString(), kSumBonusTitle, [] { return printytdsumbonus(); }},
         {29, C, QString(), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;
              return printtotalcost();
@@ -2236,11 +2382,11 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         // Report 49 put its account file in place with the run's record check.
         {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
         ExcelDispatchRow{49, any, QString(), QString(), {}, false},
-        later(50, C, "Stores Dedns"),
-        later(51, P, "YTD Manpower Development Fund"),
-        later(52, any, "YTD Control Totals"),
-        later(53, any, "Days Worked"),
-        later(54, any, "Current Arrears Report"),
+        {50, C, QString(), kStoresTitle, [] { return printstores(); }},
+        {51, P, QString(), kMandevTitle, [] { return printmandev(); }},
+        {52, any, QString(), kYtdControlTitle, [] { return printytdcontrol(); }},
+        {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
         nothing(55, any),
         later(56, any, "Summarised Payrolll"),
         later(57, any, "Current Payee Report"),

@@ -132,6 +132,12 @@ struct CommonRun {
     QStringList accountlines;
     int paycount = 0;
     long double accounttotal = 0;
+    // Reports 50, 53 and 54: each employee's figures read for the company before the walk, by
+    // trimmed number (periodlistings.h); the walk selects by them and the listing prints them.
+    QHash<QString, std::vector<double>> listingfigures;
+    // The allowance codes' type letters of the company allowtypescomp, read once per run.
+    QHash<int, QString> allowtypes;
+    QString allowtypescomp;
 };
 CommonRun& commonrun();
 // The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.

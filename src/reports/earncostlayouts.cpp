@@ -5,7 +5,9 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "platform/dialogs.h"
 #include "reports/commonrun.h"
+#include "common/formatting.h"
 #include "reports/reportheads.h"
 
 #include <QHash>
@@ -31,7 +33,7 @@ const QString kSheetMoney = QStringLiteral("0.00");
 const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
                             "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3pension2c", "m3func", "m3wcif",
                             "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
-const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime"};
+const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime", "m1cost", "m1nec"};
 
 QStringList rowFields(const std::vector<const char*>& amounts)
 {
@@ -183,6 +185,145 @@ std::vector<Col> periodCols()
         {"netben", "Net +", "Benefits", "Net + Ben", "", sumOf({"t1net", "t1ben"})},
         {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
     };
+}
+
+// The current costs of a company paying both currencies, from the month-to-date rows.
+const char* const kCostBoth[] = {"m3gross",  "m3ben",        "m3pensionc",  "m3nssac",     "m3medaidc", "m3necc",
+                                 "m3pension2c", "m3func",     "m3lallowval", "m3mandev",    "m3stds",    "m3wcif",
+                                 "m3nstgr",  "m3nstben",     "m3usdnssac",  "m3usdnecc",   "m3nstmedaidc", "m3penuc",
+                                 "m3lallowusdval", "m3usdmandev", "m3usdstds", "m3usdwcif"};
+
+std::vector<Col> costBothCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"zgross", "ZWG", "Gross", "ZWG Gross", "m3gross", {}},
+        {"zben", "", "Benefits", "Benefits", "m3ben", {}},
+        {"zportion", "Company", "Portion", "Comp Portion", "",
+         sumOf({"m3pensionc", "m3nssac", "m3medaidc", "m3necc", "m3pension2c", "m3func"})},
+        {"zleave", "Leave", "Allow", "Leave Allow", "m3lallowval", {}},
+        {"zmandev", "", "Mandev", "ZWG Mandev", "m3mandev", {}},
+        {"zstds", "Stds", "Levy", "ZWG Stds", "m3stds", {}},
+        {"zwcif", "", "WCIF", "ZWG WCIF", "m3wcif", {}},
+        {"ztotal", "Total", "ZWG", "Total ZWG", "",
+         sumOf({"m3gross", "m3ben", "m3pensionc", "m3nssac", "m3medaidc", "m3necc", "m3pension2c", "m3func", "m3lallowval", "m3mandev",
+                "m3stds", "m3wcif"})},
+        {"ugross", "US$", "Gross", "US$ Gross", "m3nstgr", {}},
+        {"uben", "", "Benefits", "Benefits", "m3nstben", {}},
+        {"uportion", "Company", "Portion", "Comp Portion", "", sumOf({"m3usdnssac", "m3usdnecc", "m3nstmedaidc", "m3penuc"})},
+        {"uleave", "Leave", "Allow", "Leave Allow", "m3lallowusdval", {}},
+        {"umandev", "", "Mandev", "US$ Mandev", "m3usdmandev", {}},
+        {"ustds", "", "Stds", "US$ Stds", "m3usdstds", {}},
+        {"uwcif", "", "WCIF", "US$ WCIF", "m3usdwcif", {}},
+        {"utotal", "Total", "US$", "Total US$", "",
+         sumOf({"m3nstgr", "m3nstben", "m3usdnssac", "m3usdnecc", "m3nstmedaidc", "m3penuc", "m3lallowusdval", "m3usdmandev", "m3usdstds",
+                "m3usdwcif"})},
+        {"cost", "", "", "Cost", "m1cost", {}, false, false},
+        {"nec", "", "", "NEC", "m1nec", {}, false, false},
+    };
+}
+
+// The US$ costs the walk put on the work rows (report 29 with "Convert Amts to US$").
+const char* const kCostUsd[] = {"p5amt1", "p5amt2", "p5amt3", "p5amt5", "p5amt6", "p5amt7", "p5amt16", "p5amt4"};
+
+std::vector<Col> costUsdCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"gross", "US$", "Gross", "Gross", "p5amt1", {}},
+        {"ben", "US$", "Benefits", "Benefits", "p5amt2", {}},
+        {"portion", "Company", "Portion", "Portion", "p5amt3", {}},
+        {"mandev", "US$", "Mandev", "Man", "p5amt5", {}},
+        {"stds", "US$", "Stds", "Stds", "p5amt6", {}},
+        {"wcif", "US$", "WCIF", "WCIF", "p5amt7", {}},
+        {"leave", "Leave", "Allow", "Leave Allow", "p5amt16", {}},
+        {"total", "Total", "US$", "Total", "p5amt4", {}},
+    };
+}
+
+// The changeover year's work amounts: local salary, allowances, gross + benefits, deductions,
+// PAYE, net; then the same in US$.
+const char* const kPeriod2024[] = {"t1amt1", "t1amt2", "t1amt3", "t1amt4", "t1amt5", "t1amt6",
+                                   "t1amt7", "t1amt8", "t1amt9", "t1amt10", "t1amt11", "t1amt12"};
+
+// `which`: "B" both (printed), "A" US$ alone, "N" ZWG alone, "S" the spreadsheet.
+std::vector<Col> period2024Cols(char which)
+{
+    std::vector<Col> c{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+    };
+    const bool sheet = which == 'S';
+    auto block = [&](bool usd) {
+        const char* cur = usd ? "US$" : "ZWG";
+        const int k = usd ? 6 : 0;
+        auto f = [k](int i) { return kPeriod2024[k + i]; };
+        c.push_back({usd ? "usal" : "zsal", cur, "Salary", usd ? "US$ Salary" : "ZWG Salary", f(0), {}});
+        c.push_back({usd ? "uallow" : "zallow", cur, "Allowances", "Allowances", f(1), {}});
+        c.push_back({usd ? "ugrossben" : "zgrossben", cur, "Gross + Ben", "Gross + Ben", f(2), {}});
+        c.push_back({usd ? "upaye" : "zpaye", cur, "PAYE", "PAYE", f(4), {}});
+        c.push_back({usd ? "udedns" : "zdedns", cur, "Dedns", "Std Dedns", f(3), {}});
+        c.push_back({usd ? "unet" : "znet", cur, "Net", "Net", f(5), {}});
+        if (!usd && sheet) c.push_back({"nettime", "", "", "Net Time", "m1nettime", {}, true, false});
+    };
+    if (which != 'A') block(false);
+    if (which != 'N') block(true);
+    return c;
+}
+
+// The sums of the payroll by period in both currencies: local then US$ salary, allowances, gross,
+// benefits, PAYE, standard and sundry deductions and net.
+const char* const kPeriodBoth[] = {"zsal", "zallow", "zgross", "zben", "zpaye", "zdedns", "zodedns", "znet",
+                                   "usal", "uallow", "ugross", "uben", "upaye", "udedns", "uodedns", "unet"};
+
+std::vector<Col> periodBothCols(bool sheet)
+{
+    std::vector<Col> c{
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"idno", "", "", "ID No", "m1idno", {}, false, false},
+    };
+    // Printed: US$ first, then local; the spreadsheet: local first, then US$.
+    const std::vector<Col> usd{
+        {"usal", "US$", "Salary", "US$ Salary", "usal", {}, true, true},
+        {"uallow", "US$", "Allowances", "Allowances", "uallow", {}, true, true},
+        {"ugross", "US$", "Gross", "Gross", "ugross", {}, true, true},
+        {"upaye", "US$", "PAYE", "PAYE", "upaye", {}, true, true},
+        {"udedns", "US$", "Dedns", "", "", sumOf({"udedns", "uodedns"}), true, true},
+        {"usheetdedns", "", "", "Std Dedns", "udedns", {}, true, false},
+        {"usheetodedns", "", "", "Sundry Dedns", "uodedns", {}, true, false},
+        {"unet", "US$", "Net", "Net", "unet", {}, true, true},
+    };
+    const std::vector<Col> local{
+        {"zsal", "ZWG", "Salary", "ZWG Salary", "zsal", {}, true, true},
+        {"zallow", "ZWG", "Allowances", "Allowances", "zallow", {}, true, true},
+        {"zgross", "ZWG", "Gross", "Gross", "zgross", {}, true, true},
+        {"zpaye", "ZWG", "PAYE", "PAYE", "zpaye", {}, true, true},
+        {"zdedns", "ZWG", "Dedns", "", "", sumOf({"zdedns", "zodedns"}), true, true},
+        {"zsheetdedns", "", "", "Std Dedns", "zdedns", {}, true, false},
+        {"zsheetodedns", "", "", "Sundry Dedns", "zodedns", {}, true, false},
+        {"znet", "ZWG", "Net", "Net", "znet", {}, true, true},
+        {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
+    };
+    if (sheet) {
+        c.insert(c.end(), local.begin(), local.end());
+        c.insert(c.end(), usd.begin(), usd.end());
+    } else {
+        c.insert(c.end(), usd.begin(), usd.end());
+        c.insert(c.end(), local.begin(), local.end());
+    }
+    return c;
 }
 
 // The reason-for-leaving texts of the terminations listing; any other code reads "Resignation".
@@ -377,9 +518,14 @@ QString classOf(EarnCostForm::Kind kind)
     switch (kind) {
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
     case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
-    case EarnCostForm::Kind::PeriodSummary: return QStringLiteral("Tqvqdytransummary");
+    case EarnCostForm::Kind::PeriodSummary:
+    case EarnCostForm::Kind::PeriodSummaryBoth:
+    case EarnCostForm::Kind::PeriodSummary2024:
+    case EarnCostForm::Kind::PeriodSummary2024One: return QStringLiteral("Tqvqdytransummary");
     case EarnCostForm::Kind::Terminations: return QStringLiteral("Tqvqpend");
-    case EarnCostForm::Kind::RangeCost: break;
+    case EarnCostForm::Kind::RangeCost:
+    case EarnCostForm::Kind::CostBoth:
+    case EarnCostForm::Kind::CostUsd: break;
     }
     return QStringLiteral("Tqvqbtotalcost");
 }
@@ -395,6 +541,40 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
             for (Band& b : l->bands)
                 for (Element& e : b.elements)
                     if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
+    } else if (kind == Kind::CostBoth || kind == Kind::CostUsd) {
+        const bool usd = kind == Kind::CostUsd;
+        const std::vector<Col> cols = usd ? costUsdCols() : costBothCols();
+        QuickRep1 = printedLayout(usd ? QStringLiteral("Current US$ Costs per Employee") : QStringLiteral("Current Costs per Employee"), cols,
+                                  usd ? QStringLiteral("QuickRep5") : QStringLiteral("QuickRep3"));
+        QuickRep2 = sheetLayout(usd ? QStringLiteral("US$ Costs per Employee") : kCostsPerEmployeeTitle, cols);
+        QuickRep2->name = usd ? QStringLiteral("QuickRep6") : QStringLiteral("QuickRep4");
+        // The rate under the title and the levies' notes.
+        Band& ph = QuickRep1->band(QStringLiteral("phb"));
+        ph.height = 66;
+        ph.add(Element::label(QStringLiteral("qrlcurrency"), 290, 28, QString(), 220)).size(8);
+        ph.add(Element::label(QStringLiteral("qrlregular"), 0, 28, QString(), 200)).size(8);
+        ph.add(Element::label(QStringLiteral("qrlnote1"), 0, 42,
+                              QStringLiteral("Manpower Development Fund (Mandev) is 1% of the total of Gross plus Benefits plus Company "
+                                             "Contributions"),
+                              520))
+            .size(7);
+        ph.add(Element::label(QStringLiteral("qrlnote2"), 0, 52, QStringLiteral("Standards Levy is 0.5% of the total of Gross plus Benefits "), 520))
+            .size(7);
+        QuickRep3 = QuickRep1;
+        QuickRep4 = QuickRep2;
+    } else if (kind == Kind::PeriodSummary2024 || kind == Kind::PeriodSummary2024One) {
+        // The one-currency object prints the currency of the range (the preparer retitles it).
+        const char which = kind == Kind::PeriodSummary2024 ? 'B' : ctx().periodmode == QLatin1String("A") ? 'A' : 'N';
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, period2024Cols(which), which == 'B' ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep6"));
+        QuickRep2 = sheetLayout(kPeriodSummaryTitle, period2024Cols('S'));
+        QuickRep2->name = QStringLiteral("QuickRep5");
+        QuickRep4 = QuickRep1;
+        QuickRep3 = QuickRep2;
+    } else if (kind == Kind::PeriodSummaryBoth) {
+        QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
+        QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
+        QuickRep3->name = QStringLiteral("QuickRep3");
+        QuickRep2 = QuickRep3;
     } else if (kind == Kind::PeriodSummary) {
         // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
@@ -473,6 +653,59 @@ void EarnCostForm::openTerminations()
     QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
 }
 
+namespace {
+
+// The payroll by period in both currencies: each employee's history rows of the range (of the
+// viewed actual year for the leavers of report 45) summed by the currency mode of their period.
+QHash<QString, QVariantList> periodBothSums()
+{
+    const Context& c = ctx();
+    QString sql = QStringLiteral("select t1number, t1period, t1netsal, t1allows, t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net, t1rtpaye, "
+                                 "t1rtdedns, t1rtodedns, t1nstsalary, t1nstearn, t1nstgross, t1nstben, t1nstpaye, t1nstdedns, t1nstodedns, "
+                                 "t1nstnet from qvtran where t1comp = ?");
+    QVariantList binds{c.c2comp};
+    if (c.reportno == 45) {
+        sql += QStringLiteral(" and t1actyear = ?");
+        binds << c.viewyear;
+    } else {
+        sql += QStringLiteral(" and t1year = ? and t1period >= ? and t1period <= ?");
+        binds << c.viewyear << c.fromperiod << c.toperiod;
+    }
+    const QString rows = tranFilterText(c.reportno, QString());
+    if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
+    QHash<QString, std::array<long double, 16>> sums;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        const int p = q.value(1).toInt();
+        const QString mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
+                                                                                                                 : c.p7flag122;
+        auto v = [&q](int i) { return (long double)q.value(i).toDouble(); };
+        std::array<long double, 16>& a = sums[trimmed(q.value(0))];
+        auto add = [&a](int first, std::initializer_list<long double> list) {
+            int k = first;
+            for (long double x : list) a[size_t(k++)] += x;
+        };
+        if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
+            // Both currencies paid: the US$ parts, and the local ones with the local PAYE and deductions.
+            add(8, {v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(20)});
+            add(0, {v(2), v(3), v(4), v(5), v(10), v(11), v(12), v(9)});
+        } else if (mode == QLatin1String("A")) {
+            add(8, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+        } else {
+            add(0, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+        }
+    }
+    QHash<QString, QVariantList> out;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        QVariantList l;
+        for (long double x : it.value()) l << double(x);
+        out.insert(it.key(), l);
+    }
+    return out;
+}
+
+} // namespace
+
 void EarnCostForm::open()
 {
     if (kind_ == Kind::Terminations) {
@@ -480,9 +713,18 @@ void EarnCostForm::open()
         return;
     }
     const Context& c = ctx();
-    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary;
+    const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary || kind_ == Kind::PeriodSummaryBoth
+                       || kind_ == Kind::PeriodSummary2024 || kind_ == Kind::PeriodSummary2024One;
     std::vector<const char*> fields;
-    if (kind_ == Kind::RangeCost)
+    if (kind_ == Kind::PeriodSummary2024 || kind_ == Kind::PeriodSummary2024One)
+        fields.assign(std::begin(kPeriod2024), std::end(kPeriod2024));
+    else if (kind_ == Kind::PeriodSummaryBoth)
+        fields.assign(std::begin(kPeriodBoth), std::end(kPeriodBoth));
+    else if (kind_ == Kind::CostBoth)
+        fields.assign(std::begin(kCostBoth), std::end(kCostBoth));
+    else if (kind_ == Kind::CostUsd)
+        fields.assign(std::begin(kCostUsd), std::end(kCostUsd));
+    else if (kind_ == Kind::RangeCost)
         fields.assign(std::begin(kTran), std::end(kTran));
     else if (kind_ == Kind::PeriodSummary)
         fields.assign(std::begin(kPeriodTran), std::end(kPeriodTran));
@@ -493,15 +735,35 @@ void EarnCostForm::open()
     // the sums of the history rows of the range that the run's history filter takes (an employee
     // without such a row is not listed).
     QHash<QString, QVariantList> mtd;
-    {
+    if (kind_ == Kind::PeriodSummaryBoth) {
+        mtd = periodBothSums();
+    } else if (kind_ == Kind::CostUsd) {
+        // The US$ costs the run's walk put on the work rows of the employees it marked.
+        QStringList cols;
+        for (const char* f : fields) cols << QString::fromLatin1(f);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, ") + cols.join(QStringLiteral(", "))
+                                             + QStringLiteral(" from qvpmaster where p5comp = ? and p5fmedaid = 'Y'"),
+                                         {c.c2comp});
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
+            mtd.insert(trimmed(q.value(0)), v);
+        }
+    } else {
         QStringList cols;
         QString sql;
         QVariantList binds{c.c2comp};
         if (range) {
             for (const char* f : fields) cols << QStringLiteral("sum(") + QString::fromLatin1(f) + QLatin1Char(')');
-            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
-                  + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
-            binds << c.viewyear << c.fromperiod << c.toperiod;
+            sql = QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from qvtran where t1comp = ?");
+            if (c.reportno == 45) {
+                // The leavers of earlier years: their history rows paid in the viewed year.
+                sql += QStringLiteral(" and t1actyear = ?");
+                binds << c.viewyear;
+            } else {
+                sql += QStringLiteral(" and t1year = ? and t1period >= ? and t1period <= ?");
+                binds << c.viewyear << c.fromperiod << c.toperiod;
+            }
             // The run's own condition on the history rows (constant text, no values).
             const QString rows = tranFilterText(c.reportno, QString());
             if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
@@ -517,11 +779,18 @@ void EarnCostForm::open()
             mtd.insert(trimmed(q.value(0)), v);
         }
     }
-    // The employees' ID numbers and net time.
-    QHash<QString, std::pair<QString, double>> master;
+    // The employees' ID numbers, net time, cost centres and councils.
+    struct MasterBits {
+        QString idno;
+        double nettime = 0;
+        QString cost, nec;
+    };
+    QHash<QString, MasterBits> master;
     {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime from qvmaster where m1comp = ?"), {c.c2comp});
-        while (q.next()) master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble()});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime, m1cost, m1nec from qvmaster where m1comp = ?"),
+                                         {c.c2comp});
+        while (q.next())
+            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble(), trimmed(q.value(3)), trimmed(q.value(4))});
     }
     // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
     // read as one bound statement of the columns printed, in the list's order).
@@ -542,12 +811,12 @@ void EarnCostForm::open()
         while (q.next()) {
             const QString number = trimmed(q.value(1));
             const auto found = mtd.constFind(number);
-            if (range && found == mtd.constEnd()) continue;
+            if ((range || kind_ == Kind::CostUsd) && found == mtd.constEnd()) continue;
             const QString surname = trimmed(q.value(2));
             QString full = trimmed(q.value(4));
             if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
-            const auto m1 = master.value(number);
-            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.first, m1.second};
+            const MasterBits m1 = master.value(number);
+            QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.idno, m1.nettime, m1.cost, m1.nec};
             const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
             for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));
             people[trimmed(q.value(0))].push_back(r);
@@ -585,8 +854,17 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
     EarnCostForm* form = slot.get();
     if (!form) return false;
     approvalBlock(*form->QuickRep1);
-    repvars().headingmode = form->kind() == EarnCostForm::Kind::RangeCost ? QStringLiteral("X") : QStringLiteral("N");
+    const EarnCostForm::Kind kind = form->kind();
+    repvars().headingmode =
+        kind == EarnCostForm::Kind::RangeCost || kind == EarnCostForm::Kind::CostBoth || kind == EarnCostForm::Kind::CostUsd ? QStringLiteral("X")
+                                                                                                                          : QStringLiteral("N");
     form->open();
+    // The leavers' payroll runs no walk that could say there is nobody: it says so here.
+    if (ctx().reportno == 45 && form->rowCount() == 0) {
+        dialogs().message(kNoInformationToPrint);
+        slot.reset();
+        return false;
+    }
     if (ctx().printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);
     else
@@ -611,6 +889,21 @@ bool preptotalcost() { return prepare(earncostforms().qvqbytotalcost); }
 
 bool printtotalcost()
 {
+    const Context& c = ctx();
+    const QString& mode = c.p7flag122;
+    if (c.callmode == QLatin1String("C") && (mode == QLatin1String("E") || mode == QLatin1String("C"))) {
+        // A company paying both currencies: its two-currency costs, or the run's US$ costs.
+        const bool usd = commonrun().boxes.boxes.cmbusd == QLatin1String("Yes");
+        earncostforms().qvqbtotalcost = std::make_unique<EarnCostForm>(usd ? EarnCostForm::Kind::CostUsd : EarnCostForm::Kind::CostBoth);
+        EarnCostForm& form = *earncostforms().qvqbtotalcost;
+        const double rate = usd ? c.c3crossrate : c.q1greyrate;
+        form.QuickRep1->element(QStringLiteral("qrlcurrency")).caption =
+            QStringLiteral("US$ Rate ") + formatFloat((long double)rate, QStringLiteral("##0.##"));
+        if (usd)
+            form.QuickRep1->element(QStringLiteral("qrlregular")).caption =
+                commonrun().boxes.boxes.cmbsalary == QLatin1String("Yes") ? QStringLiteral("Regular Costs") : QStringLiteral("Current Costs");
+        return prepare(earncostforms().qvqbtotalcost);
+    }
     earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::TotalCost);
     return preptotalcost();
 }
@@ -627,6 +920,8 @@ bool preptransummary()
     for (Band& b : form->QuickRep1->bands)
         for (Element& e : b.elements)
             if (e.mask == kMoney) e.mask = r.amountmask;
+    // Both currencies keep the layout's own title; one currency names it.
+    if (form->kind() == EarnCostForm::Kind::PeriodSummaryBoth || form->kind() == EarnCostForm::Kind::PeriodSummary2024) return prepare(slot);
     r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
     form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
     if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
@@ -636,14 +931,18 @@ bool preptransummary()
 bool printtransummary()
 {
     prepcurrentcurrency();
-    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(EarnCostForm::Kind::PeriodSummary);
+    const QString& mode = ctx().periodmode;
+    const bool one = mode == QLatin1String("A") || mode == QLatin1String("N") || mode.isEmpty();
+    EarnCostForm::Kind kind = one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth;
+    // The changeover year prints the amounts its conversion restated (report 2's run restates its
+    // own range; the leavers of report 45 keep their history as paid).
+    if (ctx().viewyear == 2024 && ctx().reportno != 45)
+        kind = one ? EarnCostForm::Kind::PeriodSummary2024One : EarnCostForm::Kind::PeriodSummary2024;
+    earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(kind);
     return preptransummary();
 }
 
-bool periodSummaryBuilt(int viewyear, const QString& periodmode)
-{
-    return viewyear != 2024 && (periodmode == QLatin1String("A") || periodmode == QLatin1String("N") || periodmode.isEmpty());
-}
+bool periodSummaryBuilt(int, const QString&) { return true; }
 
 bool printterminations()
 {
@@ -673,11 +972,11 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     if (reportno == 26) {
         if (C) return pick("Tqvqbsumearn", "QuickRep1", "QuickRep2", true);
         if (ppttotals == N) return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
-        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", false);
+        return pick("Tqvqdysumearn", "QuickRep3", "QuickRep4", true);
     }
     if (reportno == 28) {
         if (C) return {};
-        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", false);
+        return pick("Tqvqdysumbonus", "QuickRep1", "QuickRep2", true);
     }
     if (reportno != 29) return {};
     if (!P && (!C || !twoCurrencies)) {
@@ -688,8 +987,8 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     }
     if (C) {
         // The two-currency and US$ layouts of the current period.
-        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", false);
-        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", false);
+        if (usdoption == Y) return pick("Tqvqbtotalcost", "QuickRep5", "QuickRep6", true);
+        return pick("Tqvqbtotalcost", "QuickRep3", "QuickRep4", true);
     }
     return pick("Tqvqbtotalcost", "QuickRep1", "QuickRep2", true);
 }

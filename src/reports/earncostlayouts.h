@@ -41,7 +41,8 @@ inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 
 class EarnCostForm : public LayoutForm {
 public:
-    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, Terminations };
+    enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, PeriodSummary2024, PeriodSummary2024One, Terminations,
+                      CostBoth, CostUsd };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -57,7 +58,7 @@ struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbsumearn;       // Tqvqbsumearn
     std::unique_ptr<EarnCostForm> qvqbytotalcost;    // Tqvqbytotalcost
     std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
-    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary
+    std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary (one currency or both)
     std::unique_ptr<EarnCostForm> qvqpend;           // Tqvqpend
 };
 EarnCostForms& earncostforms();
@@ -67,6 +68,17 @@ bool printsumearn();
 bool prepsumearn();
 // Report 29 scope "C" in a one-currency period: creates Tqvqbytotalcost and prepares it
 // (preptotalcost). "Print Overtime" is repvars().printstaffnopaye.
+// In a company paying both currencies (mode "E" or "C") it creates Tqvqbtotalcost instead:
+//   QuickRep3/QuickRep4 "Current Costs per Employee": the local gross, benefits, company portion
+//     (pension, NSSA, medical aid, NEC, second pension, funeral), leave allowance, Mandev, Stds,
+//     WCIF and their total, then the same in US$ (the US$ company portion: NSSA, NEC, medical aid,
+//     pension), from the month-to-date rows; "US$ Rate" and the company's market rate; the
+//     spreadsheet ends with the cost centre and the council.
+//   QuickRep5/QuickRep6 with "Convert Amts to US$" "Yes", "Current US$ Costs per Employee": the
+//     run's US$ costs of each employee (gross, benefits, company portion, Mandev, Stds, WCIF,
+//     leave allowance and their total, as the walk put them on his work row); "US$ Rate" and the
+//     period's cross rate.
+// Each total is the sum of its columns.
 bool printtotalcost();
 bool preptotalcost();
 
@@ -77,7 +89,18 @@ bool preptotalcost();
 // cents (p7flag15) nor a second currency (p7flag122).
 bool printtransummary();
 bool preptransummary();
-// Whether this version prints it: a range of one currency ("A" or "N"), not the 2024 changeover.
+// A range paid in both currencies (the viewed period's mode neither "A" nor "N"): the US$ and the
+// local sums side by side (QuickRep1 printed: salary, allowances, gross, PAYE, deductions and net
+// of each; QuickRep3 spreadsheet: the local salary, allowances, gross, PAYE, standard and sundry
+// deductions, net and net time, then the same seven in US$), each period's figures taken by its
+// own currency mode: a two-currency period's US$ parts and local parts (its local PAYE and
+// deductions), a US$-only period's figures as US$, a local period's as local.
+// Tax year 2024, the changeover: the sums of the history's work amounts the run's conversion put
+// in place (t1amt1 .. t1amt12: the local salary, allowances, gross plus benefits, deductions,
+// PAYE and net, restated in ZWG, then the same in US$): both side by side (QuickRep4), or one
+// currency alone for a range paid in it (QuickRep6: US$ for mode "A", ZWG for mode "N");
+// spreadsheet QuickRep5.
+// Whether this version prints it (every range).
 bool periodSummaryBuilt(int viewyear, const QString& periodmode);
 
 // Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.

@@ -4,8 +4,8 @@
 // year's allowance and deduction rows (report 19), the NSSA master data (report 37) and the
 // termination check (reports 41 and 42). Each reads this company's rows of the employee in hand
 // (ctx().m1number), fills the report row (commonrun().rowamt) and selects the employee
-// (ctx().willprint "Y"). Their layouts are still to come, so the reports stay out of the
-// "not in this version" table.
+// (ctx().willprint "Y"). The layouts read the work rows they leave (report 19's comparison:
+// reports/periodlistings.h).
 #include <QString>
 
 namespace qv {

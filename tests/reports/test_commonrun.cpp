@@ -591,14 +591,11 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
             EXPECT_EQ(text, QStringLiteral("Report %1 is not in this version").arg(k.reportno));
         }
     }
-    // Report 52 runs as "Sum up Control Totals" (previewed, which prints nothing); the printed year's
-    // totals and the other outputs wait for their layout.
-    const std::pair<const char*, const char*> control[] = {{"N", "P"}, {"Y", "P"}, {"N", "F"}, {"N", "E"}};
+    // Report 52 runs as "Sum up Control Totals" and prints the year's control totals, in every output.
+    const std::pair<const char*, const char*> control[] = {{"N", "P"}, {"Y", "P"}, {"N", "F"}, {"N", "E"}, {"Y", "E"}};
     for (const auto& [option, mode] : control) {
         request().menuoption = QLatin1String(option);
-        EXPECT_EQ(notInThisVersion(52, QStringLiteral("P"), QLatin1String(mode)).isEmpty(), QLatin1String(option) == QLatin1String("N")
-                                                                                               && QLatin1String(mode) == QLatin1String("P"))
-            << option << mode;
+        EXPECT_TRUE(notInThisVersion(52, QStringLiteral("P"), QLatin1String(mode)).isEmpty()) << option << mode;
     }
     ctx().reportno = 8;
     ctx().callmode = QStringLiteral("P");
@@ -624,12 +621,12 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
+    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {50, "C"}, {53, ""}, {54, ""}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
                                                  {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
                                                  {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
                                                  {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
-                                                 {6, "C"}, {6, ""}, {52, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
+                                                 {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
                                                  {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {20, "P"}, {154, ""},
                                                  {158, ""}, {156, ""}, {157, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
@@ -1519,14 +1516,14 @@ TEST(CommonRunList, ExcelDispatchRows)
         {13, "P", "N", Runs, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},
         {18, "P", "N", NotServed, ""},                   {18, "C", "N", Runs, "Personnel Summary"},
         {22, "C", "N", NotServed, ""},                   {23, "P", "N", NotServed, ""},
-        {28, "C", "N", Silent, ""},                      {28, "P", "N", Later, "YTD Earnings with Bonus"},
+        {28, "C", "N", Silent, ""},                      {28, "P", "N", Runs, "YTD Earnings with Bonus"},
         {5, "C", "Y", Silent, ""},                       {5, "C", "N", Runs, "Specific Current Allowance"},
         {6, "P", "Y", Silent, ""},                       {45, "P", "N", NotServed, ""},
         {47, "P", "N", NotServed, ""},                   {55, "C", "N", Silent, ""},
         {49, "C", "N", Runs, "Account File"},            {49, "P", "N", Later, ""},
         {67, "C", "N", Runs, "Summarised Earnings for NSSA"},
         {67, "P", "N", Runs, "Summarised Earnings for NSSA"}, {15, "C", "N", NotServed, ""},
-        {52, "P", "N", Later, "YTD Control Totals"},
+        {52, "P", "N", Runs, "YTD Control Totals"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.scope), QLatin1String(k.ppt)).toStdString());

@@ -336,15 +336,95 @@ TEST_F(EarnCostReports, CostsPerEmployeeSpreadsheetByteForByte)
 
 // A company paid in two currencies has its own costs layout, not in this version: said before
 // the run, nothing written.
-TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanyAreRefusedBeforeTheRun)
+// Report 29 in a company paying both currencies: the local and US$ costs side by side from the
+// month-to-date rows, each total the sum of its columns, under the market rate.
+TEST_F(EarnCostReports, CostsOfATwoCurrencyCompanySideBySide)
 {
-    for (const char* mode : {"E", "C"}) {
-        ctx().p7flag122 = QString::fromLatin1(mode);
-        dialogs->clear();
-        EXPECT_TRUE(run(29, QStringLiteral("F")).isEmpty());
-        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 29 is not in this version")});
-        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    // US$ figures of ABC (XYZ's ten times): gross, benefits, NSSA, NEC, medical aid, pension, leave,
+    // Mandev, Stds, WCIF.
+    const double usd[][10] = {{50, 2, 1.5, 0.5, 1, 2, 3, 0.57, 0.26, 0.6}, {20, 0, 0.6, 0.2, 0, 0, 0, 0.21, 0.1, 0.24},
+                              {80.25, 4, 2.4, 0.8, 2, 3.2, 1.5, 0.92, 0.42, 0.96}};
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
+        for (int i = 0; i < 3; ++i)
+            exec(QStringLiteral("update qvmtd set m3nstgr = ?, m3nstben = ?, m3usdnssac = ?, m3usdnecc = ?, m3nstmedaidc = ?, m3penuc = ?, "
+                                "m3lallowusdval = ?, m3usdmandev = ?, m3usdstds = ?, m3usdwcif = ? where m3comp = ? and m3number = ?"),
+                 {usd[i][0] * k, usd[i][1] * k, usd[i][2] * k, usd[i][3] * k, usd[i][4] * k, usd[i][5] * k, usd[i][6] * k, usd[i][7] * k,
+                  usd[i][8] * k, usd[i][9] * k, QLatin1String(comp), QLatin1String(kStaff[i].number)});
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = run(29, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Current Costs per Employee"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate 30"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Standards Levy is 0.5% of the total of Gross plus Benefits"))) << all.toStdString();
+    std::vector<double> company(16, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        const Mtd& m = kStaff[i];
+        const double portion = m.pensionc + m.nssac + m.medaidc + m.necc + m.pension2c + m.func;
+        const double* u = usd[i];
+        const double uportion = u[2] + u[3] + u[4] + u[5];
+        std::vector<double> v{m.gross(), m.ben, portion, m.lallow, m.mandev, m.stds, m.wcif,
+                              m.gross() + m.ben + portion + m.lallow + m.mandev + m.stds + m.wcif,
+                              u[0], u[1], uportion, u[6], u[7], u[8], u[9], u[0] + u[1] + uportion + u[6] + u[7] + u[8] + u[9]};
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
     }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    // The spreadsheet: local then US$, the cost centre and council last.
+    exec(QStringLiteral("update qvmaster set m1cost = 'CC1', m1nec = 'Agr' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    QFile f(run(29, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ZWG Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"ZWG Mandev\",\"ZWG Stds\",\"ZWG WCIF\",\"Total ZWG\",\"US$ Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"US$ Mandev\",\"US$ Stds\",\"US$ WCIF\",\"Total US$\",\"Cost\",\"NEC\"\r"));
+    const Mtd& m = kStaff[0];
+    const double portion = m.pensionc + m.nssac + m.medaidc + m.necc + m.pension2c + m.func;
+    QStringList cells{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("A1")};
+    for (double v : {m.gross(), m.ben, portion, m.lallow, m.mandev, m.stds, m.wcif, m.gross() + m.ben + portion + m.lallow + m.mandev + m.stds + m.wcif,
+                     50.0, 2.0, 5.0, 3.0, 0.57, 0.26, 0.6, 50 + 2 + 5 + 3 + 0.57 + 0.26 + 0.6})
+        cells << sheetMoney(v);
+    cells << QStringLiteral("CC1") << QStringLiteral("Agr");
+    QStringList q;
+    for (const QString& c : cells) q << QLatin1Char('"') + c + QLatin1Char('"');
+    EXPECT_EQ(rows[2], (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1());
+}
+
+// With "Convert Amts to US$" the run's US$ costs of each employee, under the period's cross rate.
+TEST_F(EarnCostReports, CostsInUsdFromTheRun)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('Agx', 2)"));
+    dm().ibquorin.commit();
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    const QString pdf = run(29, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Current US$ Costs per Employee"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate 25"))) << all.toStdString();
+    // Cents as the run takes them: an exact half cent goes down.
+    auto cents = [](double v) { return std::round(v * 100 - 0.01) / 100; };
+    std::vector<double> company(8, 0.0);
+    for (const Mtd& m : kStaff) {
+        // The run's rule at the grey-market rate 30 (no US$ parts here), WCIF at the company council's 1.25%.
+        const double gross = cents(m.gross() / 30), ben = cents(m.ben / 30),
+                     portion = cents((m.nssac + m.medaidc + m.pensionc + m.pension2c + m.func) / 30);
+        const double mandev = cents((gross + ben + portion) / 100), stds = cents((gross + ben) / 200);
+        const double wcif = cents(cents(m.netsal / 30) * 1.25 / 100), leave = cents(m.lallow / 25);
+        std::vector<double> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+    }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,12 +546,45 @@ TEST_F(RangeCostReports, EveryLineIsTheSumOfTheRangesHistoryRows)
         EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
         EXPECT_FALSE(all.contains(QStringLiteral("9,999")));
     }
-    // Report 26 with the pay-point totals is the year's summarised earnings, not in this version.
+}
+
+// Report 26 over a range with the pay-point totals: each employee's gross and company
+// contributions of the range under the pay point each history row was paid under.
+TEST_F(RangeCostReports, YtdSummarisedEarningsByActualPayPoint)
+{
+    // Employee 1 moved to pay point 002 in period 2.
+    exec(QStringLiteral("update qvtran set t1ppt = '001', t1cdedns = t1pensionc + t1nssac"));
+    exec(QStringLiteral("update qvtran set t1ppt = '002' where t1number in ('    3') or (t1number = '    1' and t1period = 2)"));
+    dm().ibquorin.commit();
     CommonRunBoxes b;
     b.cmbppt = QStringLiteral("Yes");
-    dialogs->clear();
-    EXPECT_TRUE(runRange(26, QStringLiteral("F"), b).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 26 is not in this version")});
+    const QString pdf = runRange(26, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("YTD Gross by Actual Pay Point"))) << all.toStdString();
+    const QStringList expected{QStringLiteral("Pay Point 001 Point 001"),
+                               line(QStringLiteral("1 Moyo Tendai"), {1200.3, 95.55}),
+                               line(QStringLiteral("2 Moyo Rudo"), {600, 57}),
+                               line(QStringLiteral("Employees 2 Pay Point Totals"), {1800.3, 152.55}),
+                               QStringLiteral("Pay Point 002 Point 002"),
+                               line(QStringLiteral("1 Moyo Tendai"), {1250.55, 95.55}),
+                               line(QStringLiteral("3 Moyo Farai"), {2455.95, 218.54}),
+                               line(QStringLiteral("Employees 2 Pay Point Totals"), {3706.5, 314.09}),
+                               line(QStringLiteral("Employees Printed 4 Company Totals"), {5506.8, 466.64})};
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    // The spreadsheet "YTD Summarised Earnings" byte for byte after its title line.
+    QFile f(runRange(26, QStringLiteral("E"), b));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 7);
+    EXPECT_TRUE(rows[0].contains("\"YTD Summarised Earnings\"")) << rows[0].toStdString();
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID No\",\"Gross\",\"Company\"\r"));
+    EXPECT_EQ(rows[2], QByteArray("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"A1\",\"\",\"1200.30\",\"95.55\"\r"));
+    EXPECT_EQ(rows[4], QByteArray("\"002\",\"Point 002\",\"1\",\"Moyo\",\"Tendai\",\"A1\",\"\",\"1250.55\",\"95.55\"\r"));
+    EXPECT_EQ(rows[6], QByteArray("\"Company Totals\",\"4\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"5506.80\",\"466.64\"\r"));
 }
 
 TEST_F(RangeCostReports, SpreadsheetByteForByte)
@@ -520,18 +633,18 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
         {26, "C", "E", "Y", "N", "E", "Tqvqbsumearn", "QuickRep2", true},
         {26, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
         {26, "P", "N", "N", "N", "E", "Tqvqbtotalcost", "QuickRep2", true},
-        {26, "P", "N", "Y", "N", "F", "Tqvqdysumearn", "QuickRep3", false},
-        {26, "P", "N", "Y", "N", "E", "Tqvqdysumearn", "QuickRep4", false},
+        {26, "P", "N", "Y", "N", "F", "Tqvqdysumearn", "QuickRep3", true},
+        {26, "P", "N", "Y", "N", "E", "Tqvqdysumearn", "QuickRep4", true},
         {28, "C", "N", "N", "N", "F", "", "", false},
-        {28, "P", "N", "N", "N", "F", "Tqvqdysumbonus", "QuickRep1", false},
-        {28, "P", "N", "N", "N", "E", "Tqvqdysumbonus", "QuickRep2", false},
+        {28, "P", "N", "N", "N", "F", "Tqvqdysumbonus", "QuickRep1", true},
+        {28, "P", "N", "N", "N", "E", "Tqvqdysumbonus", "QuickRep2", true},
         {29, "C", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep1", true},
         {29, "C", "A", "N", "Y", "F", "Tqvqbytotalcost", "QuickRep1", true},
         {29, "C", "N", "N", "N", "E", "Tqvqbytotalcost", "QuickRep2", true},
-        {29, "C", "E", "N", "N", "F", "Tqvqbtotalcost", "QuickRep3", false},
-        {29, "C", "C", "N", "N", "E", "Tqvqbtotalcost", "QuickRep4", false},
-        {29, "C", "E", "N", "Y", "F", "Tqvqbtotalcost", "QuickRep5", false},
-        {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", false},
+        {29, "C", "E", "N", "N", "F", "Tqvqbtotalcost", "QuickRep3", true},
+        {29, "C", "C", "N", "N", "E", "Tqvqbtotalcost", "QuickRep4", true},
+        {29, "C", "E", "N", "Y", "F", "Tqvqbtotalcost", "QuickRep5", true},
+        {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", true},
         {29, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
         {29, "P", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep2", true},
         {29, "Y", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", false},
@@ -604,17 +717,61 @@ TEST_F(RangeCostReports, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
         EXPECT_TRUE(lines.contains(lineOf(QStringLiteral("Company Totals"), company))) << all.toStdString();
         EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     }
-    // A range with a period paid in both currencies has its own layout, to come: said, nothing written.
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7comp = 'ABC' and c7period = 2"));
+}
+
+// Tax year 2024, the changeover: the amounts the run's conversion restated, summed per employee;
+// a range paid in ZWG alone prints its ZWG figures, one paid in US$ alone its US$ figures.
+TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            for (const char* ppt : {"001", "002", "999"})
+                exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) values (?, ?, 2024, ?, 'N', 1000)"),
+                     {comp, QLatin1String(ppt), period});
+        }
+    exec(QStringLiteral("update qvtran set t1paye = 100.35, t1dedns = 12.5, t1odedns = 5.05, t1net = t1gross - 117.9 where t1gross <> 0"));
     dm().ibquorin.commit();
-    dialogs->clear();
-    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    ctx().p7flag15 = QStringLiteral("Y");
     ctx().viewyear = 2024;
-    dialogs->clear();
-    EXPECT_TRUE(runRange(2, QStringLiteral("F")).isEmpty());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 2 is not in this version")});
+    for (const char* mode : {"N", "A"}) {
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7taxyear = 2024"), {QLatin1String(mode)});
+        dm().ibquorin.commit();
+        const bool usd = QLatin1String(mode) == QLatin1String("A");
+        ctx().periodmode = ctx().p7flag122 = QLatin1String(mode);
+        const QString pdf = runRange(2, QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << mode << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(usd ? QStringLiteral("US$ Payroll by Period") : QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        std::vector<double> company(6, 0.0);
+        for (const Mtd& m : kStaff) {
+            // salary, allowances, gross + benefits, PAYE, deductions, net
+            std::vector<double> v(6, 0.0);
+            for (const Tran& t : kHistory) {
+                if (QLatin1String(t.number) != QLatin1String(m.number) || t.period > 2 || t.gross == 0) continue;
+                const double a[] = {t.netsal, t.allows, t.gross + t.ben, 100.35, 17.55, t.gross - 117.9};
+                for (int k = 0; k < 6; ++k) v[size_t(k)] += a[k];
+            }
+            EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+                << mode << m.number << " " << all.toStdString();
+            for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+        }
+        EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    }
+    // Both currencies: the local parts and the US$ parts side by side.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7taxyear = 2024"));
+    exec(QStringLiteral("update qvtran set t1rtsalary = 500, t1rtearn = 50, t1rtben = 5, t1rtgross = 550, t1rtdedns = 4, t1rtodedns = 1, "
+                        "t1rtpaye = 20, t1rtnet = 525, t1nstsalary = 40, t1nstearn = 4, t1nstben = 1, t1nstgross = 44, t1nstdedns = 2, "
+                        "t1nstodedns = 0.5, t1nstpaye = 3, t1nstnet = 38.5 where t1comp = 'ABC' and t1year = 2024 and t1gross <> 0"));
+    dm().ibquorin.commit();
+    ctx().periodmode = ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = runRange(2, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    // Employee 1, two periods: ZWG 1000, 100, 1110, 40, 10, 1050; US$ 80, 8, 90, 6, 5, 77.
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("1 Tendai Moyo"), {1000, 100, 1110, 40, 10, 1050, 80, 8, 90, 6, 5, 77}))) << all.toStdString();
 }
 
 // Report 42: the leavers of the year with their dates, the reason as text and the comments; the
@@ -703,4 +860,87 @@ TEST_F(RangeCostReports, PayrollByPeriodSpreadsheetByteForByte)
         for (double x : {v[0], v[1], v[2], v[3], v[2] + v[3], v[4], v[5], v[6], v[7], v[7] + v[3], 20.0 + n.toInt()}) cells << sheetMoney(x);
         EXPECT_EQ(rows[i++], quoted(cells)) << m.number;
     }
+}
+
+// Report 2 over a range paying both currencies: the US$ and local sums side by side, each
+// period's figures by its own mode (period 1 both currencies, period 2 US$ only).
+TEST_F(RangeCostReports, PayrollByPeriodInBothCurrencies)
+{
+    exec(QStringLiteral("update qvtran set t1nstsalary = 100, t1nstearn = 20, t1nstgross = 120, t1nstben = 5, t1nstpaye = 12, t1nstdedns = 3, "
+                        "t1nstodedns = 2, t1nstnet = 103, t1rtpaye = 50, t1rtdedns = 7, t1rtodedns = 1 where t1gross <> 0 and t1period <= 2"));
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period <> 2"));
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7period = 2"));
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString pdf = runRange(2, QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross PAYE Dedns Net Salary Allowances Gross PAYE Dedns Net")))
+        << all.toStdString();
+    std::vector<double> company(12, 0.0);
+    for (const Mtd& m : kStaff) {
+        // US$ salary, allowances, gross, PAYE, deductions, net; local the same.
+        std::vector<double> v(12, 0.0);
+        for (const Tran& t : kHistory) {
+            if (QLatin1String(t.number) != QLatin1String(m.number) || t.period > 2 || t.gross == 0) continue;
+            const double usd1[] = {100, 20, 120, 12, 5, 103}, local1[] = {t.netsal, t.allows, t.gross, 50, 8, t.gross};
+            const double usd2[] = {t.netsal, t.allows, t.gross, 0, 0, t.gross};
+            for (int k = 0; k < 6; ++k) {
+                if (t.period == 1) {
+                    v[size_t(k)] += usd1[k];
+                    v[size_t(k + 6)] += local1[k];
+                } else {
+                    v[size_t(k)] += usd2[k];
+                }
+            }
+        }
+        EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+            << m.number << " " << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k) company[k] += v[k];
+    }
+    EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    // The spreadsheet: local first, then US$.
+    QFile f(runRange(2, QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ID No\",\"ZWG Salary\",\"Allowances\",\"Gross\",\"PAYE\","
+                                  "\"Std Dedns\",\"Sundry Dedns\",\"Net\",\"Net Time\",\"US$ Salary\",\"Allowances\",\"Gross\",\"PAYE\",\"Std Dedns\","
+                                  "\"Sundry Dedns\",\"Net\"\r"));
+    EXPECT_EQ(rows[2], QByteArray("\"001\",\"Point 001\",\"1\",\"Moyo\",\"A1\",\"\",\"1000.10\",\"200.20\",\"1200.30\",\"50.00\",\"7.00\",\"1.00\","
+                                  "\"1200.30\",\"0.00\",\"1100.10\",\"270.45\",\"1370.55\",\"12.00\",\"3.00\",\"2.00\",\"1353.55\"\r"));
+}
+
+// "Just Regular Costs" with "Convert Amts to US$": the salary converted at the cross rate and the
+// regular allowances (types T, N, E, U) in US$ take the place of the gross; others are left out.
+TEST_F(EarnCostReports, RegularCostsInUsd)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}}) {
+        exec(QStringLiteral("update qvmtd set m3salary = m3netsal, m3nstsal = ? where m3comp = ? and m3number = '    1'"), {10 * k, QLatin1String(comp)});
+        exec(QStringLiteral("update qvmtd set m3salary = m3netsal where m3comp = ? and m3number <> '    1'"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 12, 'Housing', 'N', 'N')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 14, 'Transport', 'E', 'Y')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag) values (?, 7, 'Overtime', 'O', 'N')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 1, 12, ?)"), {QLatin1String(comp), 250 * k});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 2, 14, ?)"), {QLatin1String(comp), 4.5 * k});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values (?, '    1', 3, 7, ?)"), {QLatin1String(comp), 50.5 * k});
+    }
+    dm().ibquorin.commit();
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    b.boxes.cmbsalary = QStringLiteral("Yes");
+    const QString pdf = run(29, QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Regular Costs"))) << all.toStdString();
+    // Employee 1: 1150.25 / 25 = 46.01 plus US$ 10; housing 250 / 25 = 10; transport US$ 4.50; the
+    // overtime left out.
+    const double gross = 46.01 + 10 + 10 + 4.5;
+    bool found = false;
+    for (const QString& l : lines)
+        found = found || l.startsWith(QStringLiteral("1 Tendai Moyo ") + money(gross) + QLatin1Char(' '));
+    EXPECT_TRUE(found) << all.toStdString();
 }

@@ -1,0 +1,749 @@
+// The period listings of the Common Reports run over a company beside a second company whose
+// employees have the same numbers and ten times the figures: savings (18), the comparison of the
+// history with the year's rows (19), the Botswana return (27), the earnings with bonus (28) and
+// the leavers' payroll by period (45). Every printed line against the history, month-to-date and
+// year-to-date rows worked by hand, totals the sums of the lines, spreadsheets byte for byte.
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/periodlistings.h"
+#include "reports/controlsum.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+#include "reports/twocompanyreport.h"
+
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// 1234.5 -> "1,234.50".
+QString money(double v)
+{
+    const long long cents = std::llround(std::fabs(v) * 100);
+    QString whole = QString::number(cents / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (v < 0 && cents ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+QString sheetMoney(double v) { return QString::number(v, 'f', 2); }
+
+// One history row: netsal, allows, gross, ben, paye, nstpaye, dedns, odedns (net worked out).
+struct Tran {
+    const char* number;
+    int period;
+    double netsal, allows, gross, ben, paye, nstpaye, dedns, odedns;
+    double net() const { return gross - paye - dedns - odedns; }
+};
+// Periods 1 and 2 are the range; period 3 lies outside it.
+const Tran kHistory[] = {
+    {"    1", 1, 1000, 200, 1200, 30, 100.5, 5, 20, 10},
+    {"    1", 2, 1000, 250.25, 1250.25, 30, 110.25, 5, 20, 10},
+    {"    2", 1, 600, 0, 600, 0, 0, 0, 0, 0},
+    {"    2", 2, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"    3", 2, 2300.4, 155.55, 2455.95, 75.25, 310.75, 0, 60.1, 45.45},
+    {"    1", 3, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999},
+    {"    3", 3, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999},
+};
+
+// The year's allowance rows (period, code, amount) and deduction rows: code 0 the salary, 12
+// housing, 7 a bonus (type "X"), 9 drawings; deductions 95 normal and 26 extra savings, 90 a
+// pension, 50 a loan.
+struct CodeRow {
+    const char* number;
+    int period, code;
+    double amount;
+};
+const CodeRow kAllow[] = {{"    1", 1, 0, 1000},     {"    1", 1, 12, 200}, {"    1", 2, 0, 1000}, {"    1", 2, 12, 220.25},
+                          {"    1", 2, 7, 30},       {"    1", 2, 9, 50},   {"    1", 3, 9, 999}, {"    2", 1, 0, 600},
+                          {"    3", 2, 0, 2300.4},   {"    3", 2, 12, 155.55}, {"    3", 2, 7, 100}};
+const CodeRow kDedn[] = {{"    1", 1, 95, 25}, {"    1", 1, 26, 10}, {"    1", 2, 95, 25}, {"    1", 1, 90, 20}, {"    1", 2, 90, 20},
+                         {"    1", 1, 50, 10}, {"    1", 2, 50, 10}, {"    1", 3, 95, 999}, {"    3", 2, 90, 60.1}, {"    3", 2, 50, 45.45}};
+
+struct Emp {
+    const char* number;
+    const char* ppt;
+    const char* first;
+    const char* grade;
+    double m1net;                           // the master's net, which the comparison reads per period
+    double savings, mtdgross, mtdpaye;      // month-to-date
+};
+const Emp kStaff[] = {{"    1", "001", "Tendai", "G4", 1069.5, 40, 1300, 120},
+                      {"    2", "001", "Rudo", "B2", 600, 0, 650, 0},
+                      {"    3", "002", "Farai", "A1", 2039.65, 15, 2500, 320},
+                      {"    4", "002", "Chipo", "C3", 0, 0, 0, 0}};
+
+class PeriodListings : public qvtest::TwoCompanyReportTest {
+protected:
+    void SetUp() override
+    {
+        setUpCompanies();
+        Context& c = ctx();
+        c.p7flag87 = QStringLiteral("Y");
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.yearupdates = 2;
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k) override
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        for (const Emp& e : kStaff) {
+            const QString number = QString::fromLatin1(e.number), n = number.trimmed();
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1grade, m1idno, m1job, m1net) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, ?, ?)"),
+                 {comp, number, QLatin1String(e.ppt), QLatin1String(e.first), QLatin1String(e.grade), QStringLiteral("ID") + n,
+                  QStringLiteral("Job ") + n, e.m1net * k});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade, p5fmedaid, "
+                                "p5current, p5endyr, p5enddm, p5absent) values (?, ?, ?, 'Moyo', ?, ?, ?, 'N', 'Y', 0, 0, 'N')"),
+                 {comp, QLatin1String(e.ppt), number, QLatin1String(e.first), QLatin1String(e.first) + QStringLiteral(" Moyo"),
+                  QLatin1String(e.grade)});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3savings, m3gross, m3paye) values (?, ?, ?, ?, ?)"),
+                 {comp, number, e.savings * k, e.mtdgross * k, e.mtdpaye * k});
+            exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6passport) values (?, ?, ?)"), {comp, number, QStringLiteral("P") + n});
+            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, ?, '')"),
+                 {comp, number, QStringLiteral("0%1/02/2010").arg(n)});
+        }
+        for (const Tran& t : kHistory)
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
+                                "t1paye, t1nstpaye, t1dedns, t1odedns, t1net) values (?, ?, 2025, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {comp, QLatin1String(t.number), t.period, t.netsal * k, t.allows * k, t.gross * k, t.ben * k, t.paye * k,
+                  t.nstpaye * k, t.dedns * k, t.odedns * k, t.net() * k});
+        int seq = 0;
+        for (const CodeRow& a : kAllow)
+            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                                "values (?, ?, 2025, ?, ?, ?, ?, 0)"),
+                 {comp, QLatin1String(a.number), a.period, ++seq, a.code, a.amount * k});
+        for (const CodeRow& d : kDedn)
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
+                                "values (?, ?, 2025, ?, ?, ?, ?)"),
+                 {comp, QLatin1String(d.number), d.period, ++seq, d.code, d.amount * k});
+        for (const auto& [code, type] : {std::pair{7, "X"}, std::pair{9, "N"}, std::pair{12, "N"}})
+            exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, ?, ?, ?)"),
+                 {comp, code, QStringLiteral("Code %1").arg(code), QLatin1String(type)});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            for (const char* ppt : {"001", "002", "999"})
+                exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) "
+                                    "values (?, ?, 2025, ?, 'N', 1000)"),
+                     {comp, QLatin1String(ppt), period});
+        }
+    }
+
+    // Report `reportno` over periods 1 and 2 (or the current period) to `printmode`: the file
+    // written, "" when nothing went out.
+    QString runReport(int reportno, const QString& scope, const QString& printmode, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = scope;
+        c.printmode = printmode;
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("List");
+        vars().outfilename = QStringLiteral("ABC List.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC List.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC List.pdf")));
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    // The printed lines of a PDF, and the whole text for messages.
+    static QStringList lines(const QString& pdf, QString& all)
+    {
+        const QStringList l = qvtest::pdfLines(pdf);
+        all = l.join(QLatin1Char('\n'));
+        return l;
+    }
+
+    static QString line(const QString& lead, const std::vector<double>& amounts)
+    {
+        QStringList parts;
+        if (!lead.isEmpty())
+            parts << lead;
+        for (double a : amounts)
+            parts << money(a);
+        return parts.join(QLatin1Char(' '));
+    }
+
+    // The spreadsheet's lines after its title line.
+    static QList<QByteArray> sheetRows(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> rows = f.readAll().split('\n');
+        if (!rows.isEmpty())
+            rows.removeFirst();
+        return rows;
+    }
+    static QByteArray quoted(const QStringList& cells)
+    {
+        QStringList q;
+        for (const QString& s : cells)
+            q << QLatin1Char('"') + s + QLatin1Char('"');
+        return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
+    }
+
+    static double sumHistory(const char* number, double Tran::*field)
+    {
+        double s = 0;
+        for (const Tran& t : kHistory)
+            if (QLatin1String(t.number) == QLatin1String(number) && t.period <= 2)
+                s += t.*field;
+        return s;
+    }
+    template <class Pred>
+    static double sumCodes(const CodeRow* rows, size_t n, const char* number, Pred pred)
+    {
+        double s = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (QLatin1String(rows[i].number) == QLatin1String(number) && rows[i].period <= 2 && pred(rows[i].code))
+                s += rows[i].amount;
+        return s;
+    }
+    static double allow(const char* number, std::function<bool(int)> pred) { return sumCodes(kAllow, std::size(kAllow), number, pred); }
+    static double dedn(const char* number, std::function<bool(int)> pred) { return sumCodes(kDedn, std::size(kDedn), number, pred); }
+};
+
+std::function<bool(int)> code(int c)
+{
+    return [c](int x) { return x == c; };
+}
+
+} // namespace
+
+// Report 18 over the range: normal and extra savings and drawings of the range, the current
+// deduction; an employee with none of them is not listed.
+TEST_F(PeriodListings, SavingsEveryLineFromTheYearsRows)
+{
+    const QString pdf = runReport(18, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kSavingsTitle)) << all.toStdString();
+    std::vector<double> company(5, 0.0);
+    int listedCount = 0;
+    for (const Emp& e : kStaff) {
+        const double normal = dedn(e.number, code(95)), extra = dedn(e.number, code(26)), drawings = allow(e.number, code(9));
+        const std::vector<double> v{normal + extra - drawings, e.savings, normal, extra, drawings};
+        const QString lead = QString::fromLatin1(e.number).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first) + QLatin1Char(' ')
+                             + QLatin1String(e.grade) + QStringLiteral(" ID") + QString::fromLatin1(e.number).trimmed();
+        const bool listed = normal != 0 || extra != 0 || drawings != 0 || e.savings != 0;
+        EXPECT_EQ(l.contains(line(lead, v)), listed) << e.number << " " << all.toStdString();
+        listedCount += listed;
+        if (listed)
+            for (size_t k = 0; k < v.size(); ++k)
+                company[k] += v[k];
+    }
+    EXPECT_TRUE(l.contains(line(QStringLiteral("Employees %1 Company Totals").arg(listedCount), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
+    EXPECT_FALSE(all.contains(QStringLiteral("999")));
+    // Printing only: the spreadsheet says it is not served.
+    dialogs->clear();
+    EXPECT_TRUE(runReport(18, QStringLiteral("P"), QStringLiteral("E")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{notAvailableInExcelText(18)});
+}
+
+// Report 19: the history against the year's rows, "*" where they differ; an employee whose
+// figures agree (within 1.00) is not listed.
+TEST_F(PeriodListings, ComparisonMarksTheFiguresThatDiffer)
+{
+    const QString pdf = runReport(19, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    for (const Emp& e : {kStaff[0], kStaff[2]}) {
+        const char* n = e.number;
+        const double ben = sumHistory(n, &Tran::ben);
+        int periods = 0;
+        for (const Tran& t : kHistory)
+            periods += QLatin1String(t.number) == QLatin1String(n) && t.period <= 2;
+        const double allowances = allow(n, [](int c) { return c != 0; }), everyAllowance = allow(n, [](int) { return true; });
+        const double pairs[6][2] = {
+            {sumHistory(n, &Tran::netsal), allow(n, code(0))},
+            {sumHistory(n, &Tran::allows) + ben, allowances},
+            {sumHistory(n, &Tran::gross) + ben, everyAllowance},
+            {e.m1net * periods + ben, everyAllowance - dedn(n, [](int c) { return c != 96; })},
+            {sumHistory(n, &Tran::odedns), dedn(n, [](int c) { return c < 88 || c == 98 || c == 99; })},
+            {sumHistory(n, &Tran::dedns), dedn(n, [](int c) { return c >= 88 && c < 100 && c != 96 && c != 98 && c != 99; })},
+        };
+        QStringList parts{QString::fromLatin1(n).trimmed(), QStringLiteral("Moyo"), QLatin1String(e.first), QStringLiteral("N")};
+        for (const auto& p : pairs) {
+            parts << money(p[0]) << money(p[1]);
+            if (std::llround(p[0] * 100) != std::llround(p[1] * 100))
+                parts << QStringLiteral("*");
+        }
+        EXPECT_TRUE(l.contains(parts.join(QLatin1Char(' ')))) << parts.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
+    }
+    // Employee 2's figures agree: not listed.
+    EXPECT_FALSE(all.contains(QStringLiteral("Rudo"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("9,999")));
+    // The spreadsheet: each item's history, year's rows and mark.
+    const QList<QByteArray> rows = sheetRows(runReport(19, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                     QStringLiteral("First Name"), QStringLiteral("Abs")};
+    for (const char* item : {"Salary", "Allowances", "Gross", "Net", "Sundry", "Std Dedns"})
+        head << QLatin1String(item) + QStringLiteral(" Trans") << QLatin1String(item) + QStringLiteral(" YTD") << QString();
+    EXPECT_EQ(rows[0], quoted(head));
+    // Employee 3: salary agrees, the allowances differ, the deductions agree.
+    const QList<QByteArray> cells = rows[2].split(',');
+    ASSERT_EQ(cells.size(), 24) << rows[2].toStdString();
+    EXPECT_EQ(cells[2], QByteArray("\"3\""));
+    EXPECT_EQ(cells[6] + cells[7] + cells[8], QByteArray("\"2300.40\"\"2300.40\"\"\""));
+    EXPECT_EQ(cells[9] + cells[10] + cells[11], QByteArray("\"230.80\"\"255.55\"\"*\""));
+    EXPECT_EQ(cells[21] + cells[22] + cells[23], QByteArray("\"60.10\"\"60.10\"\"\"\r"));
+}
+
+TEST(PeriodListingsMark, DifferAtCents)
+{
+    EXPECT_EQ(diffMark(100, 100.004), QString());
+    EXPECT_EQ(diffMark(100, 100.01), QStringLiteral("*"));
+    EXPECT_EQ(diffMark(0, -0.01), QStringLiteral("*"));
+}
+
+// Report 27: gross and PAYE of the range (the US$ PAYE is no part of it) or of the current
+// period; the spreadsheet byte for byte.
+TEST_F(PeriodListings, BotswanaReturnOfTheRangeAndOfThePeriod)
+{
+    for (const char* scope : {"P", "C"}) {
+        const bool range = QLatin1String(scope) == QLatin1String("P");
+        const QString pdf = runReport(27, QLatin1String(scope), QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << scope << dialogs->texts().join('|').toStdString();
+        QString all;
+        const QStringList l = lines(pdf, all);
+        EXPECT_TRUE(all.contains(kBotswanaTitle)) << all.toStdString();
+        double gross = 0, paye = 0;
+        for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+            const QString n = QString::fromLatin1(e.number).trimmed();
+            const double g = range ? sumHistory(e.number, &Tran::gross) : e.mtdgross;
+            const double p = range ? sumHistory(e.number, &Tran::paye) : e.mtdpaye;
+            gross += g;
+            paye += p;
+            const QString want = n + QStringLiteral(" Moyo ") + QLatin1String(e.first) + QStringLiteral(" ID") + n + QStringLiteral(" P") + n
+                                 + QStringLiteral(" Job ") + n + QStringLiteral(" 0") + n + QStringLiteral("/02/2010 ") + money(g) + QLatin1Char(' ')
+                                 + money(p);
+            EXPECT_TRUE(l.contains(want)) << scope << " " << want.toStdString() << "\n" << all.toStdString();
+        }
+        EXPECT_TRUE(l.contains(line(QStringLiteral("Employees 3 Company Totals"), {gross, paye}))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    }
+    const QList<QByteArray> rows = sheetRows(runReport(27, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("First Name"), QStringLiteral("ID No"), QStringLiteral("Passport"), QStringLiteral("Job"),
+                               QStringLiteral("Start Date"), QStringLiteral("End Date"), QStringLiteral("Gross"), QStringLiteral("PAYE")}));
+    int i = 1;
+    double gross = 0, paye = 0;
+    for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+        const QString n = QString::fromLatin1(e.number).trimmed();
+        const double g = sumHistory(e.number, &Tran::gross), p = sumHistory(e.number, &Tran::paye);
+        gross += g;
+        paye += p;
+        EXPECT_EQ(rows[i++], quoted({QLatin1String(e.ppt), QStringLiteral("Point ") + QLatin1String(e.ppt), n, QStringLiteral("Moyo"),
+                                     QLatin1String(e.first), QStringLiteral("ID") + n, QStringLiteral("P") + n, QStringLiteral("Job ") + n,
+                                     QStringLiteral("0") + n + QStringLiteral("/02/2010"), QString(), sheetMoney(g), sheetMoney(p)}));
+    }
+    EXPECT_EQ(rows[i], quoted({QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), QString(), QString(),
+                               QString(), QString(), QString(), QString(), QString(), sheetMoney(gross), sheetMoney(paye)}));
+}
+
+// Report 28: the history summed per employee beside the year's allowances and bonus (type "X");
+// the current period prints nothing and says nothing.
+TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
+{
+    const QString pdf = runReport(28, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kSumBonusTitle)) << all.toStdString();
+    std::vector<double> company(8, 0.0);
+    // Every employee of the year's staff, employee 4 with nothing.
+    const int listedCount = 4;
+    for (const Emp& e : kStaff) {
+        const char* n = e.number;
+        const double gross = sumHistory(n, &Tran::gross), ben = sumHistory(n, &Tran::ben);
+        double net = 0;
+        for (const Tran& t : kHistory)
+            if (QLatin1String(t.number) == QLatin1String(n) && t.period <= 2)
+                net += t.net();
+        const std::vector<double> v{sumHistory(n, &Tran::netsal), allow(n, [](int c) { return c > 0 && c != 7; }), allow(n, code(7)),
+                                    gross,
+                                    gross + ben,
+                                    ben,
+                                    sumHistory(n, &Tran::paye),
+                                    net};
+        EXPECT_TRUE(l.contains(line(QString::fromLatin1(n).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), v)))
+            << n << "\n" << all.toStdString();
+        for (size_t k = 0; k < v.size(); ++k)
+            company[k] += v[k];
+    }
+    EXPECT_TRUE(l.contains(line(QStringLiteral("Employees %1 Company Totals").arg(listedCount), company))) << all.toStdString();
+    // The spreadsheet: its columns, employee 1's line.
+    const QList<QByteArray> rows = sheetRows(runReport(28, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("First Name"), QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Salary"),
+                               QStringLiteral("Allowances"), QStringLiteral("Bonus"), QStringLiteral("Gross"), QStringLiteral("Benefits"),
+                               QStringLiteral("Gross + Ben"), QStringLiteral("PAYE"), QStringLiteral("Std Dedns"), QStringLiteral("Sundry Dedns"),
+                               QStringLiteral("Net")}));
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"),
+                               QStringLiteral("Tendai"), QStringLiteral("G4"), QStringLiteral("ID1"), sheetMoney(2000), sheetMoney(470.25),
+                               sheetMoney(30), sheetMoney(2450.25), sheetMoney(60), sheetMoney(2510.25), sheetMoney(210.75), sheetMoney(40),
+                               sheetMoney(20), sheetMoney(2179.5)}));
+    // The current period: nothing, without a word.
+    dialogs->clear();
+    for (const char* mode : {"F", "E"}) {
+        EXPECT_TRUE(runReport(28, QStringLiteral("C"), QLatin1String(mode)).isEmpty());
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    }
+}
+
+// Report 45: the payroll by period of the employees who left before the year, from their history
+// rows paid in the year; nobody else.
+TEST_F(PeriodListings, LeaversPayrollByPeriod)
+{
+    // Nobody left before the year: said, nothing written.
+    EXPECT_TRUE(runReport(45, QStringLiteral("P"), QStringLiteral("F")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint});
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC List.pdf"))));
+    dialogs->clear();
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
+                            "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300)"),
+             {comp});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
+                            "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2024, 300, 'N')"),
+             {comp});
+        // Paid in 2025 for 2024's last period, and a row of 2024 itself.
+        for (const auto& [period, actyear, gross] : {std::tuple{12, 2025, 500.0}, std::tuple{11, 2024, 7777.0}})
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
+                                "t1paye, t1dedns, t1odedns, t1net) values (?, '    5', 2024, ?, ?, ?, 0, ?, 0, 50, 0, 0, ?)"),
+                 {comp, actyear, period, gross * k, gross * k, (gross - 50) * k});
+    }
+    dm().ibquorin.commit();
+    ctx().p7flag15 = QStringLiteral("Y");
+    const QString pdf = runReport(45, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(QStringLiteral("Payroll by Period"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("5 Nyasha Dube"), {500, 0, 500, 0, 500, 50, 0, 0, 450, 450}))) << all.toStdString();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("Company Totals"), {500, 0, 500, 0, 500, 50, 0, 0, 450, 450}))) << all.toStdString();
+    for (const char* other : {"Tendai", "Rudo", "Farai", "7,777"})
+        EXPECT_FALSE(all.contains(QLatin1String(other))) << other;
+}
+
+// Report 50: each employee's stores valued at the items' selling prices (the sundry column as
+// typed), the quantities under the item names; the other company's stores never.
+TEST_F(PeriodListings, StoresValuedAtTheirPrices)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST001', 'Maize Meal', 'Maize', ?)"),
+             {comp, 12.5 * k});
+        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST002', 'Cooking Oil', 'Oil', 3.2)"),
+             {comp});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty2, s3qty30) values (?, '    1', 2, 1.5, ?)"), {comp, 7.25 * k});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty2) values (?, '    3', 3)"), {comp});
+        exec(QStringLiteral("insert into qvstore (s3comp, s3number) values (?, '    2')"), {comp});
+    }
+    // Employee 3 is not working this period.
+    exec(QStringLiteral("update qvmaster set m1current = 'N' where m1comp = 'ABC' and m1number = '    3'"));
+    dm().ibquorin.commit();
+    const QString pdf = runReport(50, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kStoresTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Maize Oil"))) << all.toStdString();
+    // 2 x 12.50 + 1.5 x 3.20 + 7.25 sundry; 3 x 3.20.
+    // Quantities of 0 are left blank.
+    EXPECT_TRUE(l.contains(QStringLiteral("1 Tendai 37.05 2 1.5 7.25 Moyo"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("3 Farai 9.60 3 Moyo Not working"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Company Totals 46.65"))) << all.toStdString();
+    // The spreadsheet: every item's column, headed by its name.
+    const QList<QByteArray> rows = sheetRows(runReport(50, QStringLiteral("C"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                     QStringLiteral("Surname"), QStringLiteral("Value"), QStringLiteral("Maize"), QStringLiteral("Oil")};
+    for (int k = 3; k <= 50; ++k)
+        head << QStringLiteral("Item %1").arg(k);
+    EXPECT_EQ(rows[0], quoted(head));
+    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Tendai"), QStringLiteral("Moyo"),
+                      QStringLiteral("37.05"), QStringLiteral("2"), QStringLiteral("1.5")};
+    for (int k = 3; k <= 50; ++k)
+        first << (k == 30 ? QStringLiteral("7.25") : QStringLiteral("0"));
+    EXPECT_EQ(rows[1], quoted(first));
+}
+
+// Report 53: the net time of each listed month (latest first) from the history by its pay date,
+// headed "Per n" over "mm/yy"; columns beyond the months listed are blank.
+TEST_F(PeriodListings, DaysWorkedByMonth)
+{
+    exec(QStringLiteral("update qvtran set t1paydate = '21/01/2025' where t1period = 1"));
+    exec(QStringLiteral("update qvtran set t1paydate = '22/02/2025' where t1period = 2"));
+    exec(QStringLiteral("update qvtran set t1paydate = '23/03/2025', t1nettime = 99 where t1period = 3"));
+    const std::tuple<const char*, int, double> times[] = {{"    1", 1, 20}, {"    1", 2, 21.5}, {"    2", 1, 22}, {"    3", 2, 18}};
+    for (const auto& [number, period, days] : times)
+        exec(QStringLiteral("update qvtran set t1nettime = ? where t1comp = 'ABC' and t1number = ? and t1period = ?"),
+             {days, QLatin1String(number), period});
+    exec(QStringLiteral("update qvtran set t1nettime = 500 where t1comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    const QString pdf = runReport(53, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kDaysWorkedTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Per 1 Per 2"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("02/25 01/25"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Per 3")));
+    const QString zeros = QStringLiteral(" 0.00").repeated(10);
+    EXPECT_TRUE(l.contains(QStringLiteral("41.50 1 Moyo Tendai 21.50 20.00") + zeros)) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("22.00 2 Moyo Rudo 0.00 22.00") + zeros)) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("18.00 3 Moyo Farai 18.00 0.00") + zeros)) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_FALSE(all.contains(QStringLiteral("99.00")));
+    EXPECT_FALSE(all.contains(QStringLiteral("500")));
+    // The spreadsheet: "Per n mm/yy" over the listed months, blank beyond them, the total last.
+    const QList<QByteArray> rows = sheetRows(runReport(53, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Surname"),
+                     QStringLiteral("First Name"), QStringLiteral("Per 1 02/25"), QStringLiteral("Per 2 01/25")};
+    for (int k = 3; k <= 12; ++k)
+        head << QString();
+    head << QStringLiteral("Total");
+    EXPECT_EQ(rows[0], quoted(head));
+    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
+                      QStringLiteral("21.50"), QStringLiteral("20.00")};
+    for (int k = 3; k <= 12; ++k)
+        first << QStringLiteral("0.00");
+    first << QStringLiteral("41.50");
+    EXPECT_EQ(rows[1], quoted(first));
+}
+
+// Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
+// this period's net of a working employee once pay is generated, paid now and carried forward.
+TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
+{
+    exec(QStringLiteral("delete from qvtran where t1period = 3"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvmaster set m1arrears = ?, m1pdnow = ?, m1exemp = 'N' where m1comp = ? and m1number = '    1'"),
+             {100 * k, 30 * k, comp});
+        exec(QStringLiteral("update qvtran set t1payback = ? where t1comp = ? and t1number = '    1' and t1period = 2"), {40 * k, comp});
+        exec(QStringLiteral("update qvmtd set m3net = ? where m3comp = ? and m3number = '    1'"), {1100 * k, comp});
+    }
+    dm().ibquorin.commit();
+    ctx().p7startarr = 125;   // period 1 of 2025
+    const QString pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kArrearsTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("After Generation"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Current Staff Only"))) << all.toStdString();
+    const double net1 = kHistory[0].net() + kHistory[1].net();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai G4 ID1"), {100, 40, net1, 1100, 30, 100 - 40 + net1 - 30 + 1100})))
+        << all.toStdString();
+    // Employee 2 is not exempt-coded: his history net alone.
+    EXPECT_TRUE(l.contains(line(QStringLiteral("2 Moyo Rudo B2 ID2"), {0, 0, 600, 0, 0, 600}))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    // The spreadsheet byte for byte after its title line.
+    const QList<QByteArray> rows = sheetRows(runReport(54, QStringLiteral("C"), QStringLiteral("E")));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                               QStringLiteral("First Name"), QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Arrears B/Fwd"),
+                               QStringLiteral("Paid Back"), QStringLiteral("Net Pay Owed"), QStringLiteral("This Period"), QStringLiteral("Paid Now"),
+                               QStringLiteral("Arrears C/Fwd")}));
+    const double cf1 = 100 - 40 + net1 - 30 + 1100;
+    EXPECT_EQ(rows[1], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
+                               QStringLiteral("G4"), QStringLiteral("ID1"), sheetMoney(100), sheetMoney(40), sheetMoney(net1), sheetMoney(1100),
+                               sheetMoney(30), sheetMoney(cf1)}));
+    EXPECT_EQ(rows[2], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("2"), QStringLiteral("Moyo"), QStringLiteral("Rudo"),
+                               QStringLiteral("B2"), QStringLiteral("ID2"), sheetMoney(0), sheetMoney(0), sheetMoney(600), sheetMoney(0), sheetMoney(0),
+                               sheetMoney(600)}));
+}
+
+// Report 51: each period's gross, benefits and company contributions, the total cost and the two
+// levies (1 per cent of the total cost, half a per cent of gross plus benefits, each period to four
+// places) summed over the range; the levy columns by p7flag37 and p7flag57.
+TEST_F(PeriodListings, ManpowerDevelopmentFundOfTheRange)
+{
+    struct Contrib {
+        const char* number;
+        int period;
+        double pensionc, pension2c, nssac, medaidc;
+    };
+    const Contrib contribs[] = {{"    1", 1, 50, 5, 45.5, 20}, {"    1", 2, 50, 5, 45.5, 20}, {"    2", 1, 0, 0, 27, 0}, {"    3", 2, 115.02, 0, 103.52, 60}};
+    for (const Contrib& k : contribs)
+        for (const auto& [comp, f] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
+            exec(QStringLiteral("update qvtran set t1pensionc = ?, t1pension2c = ?, t1nssac = ?, t1medaidc = ?, t1necc = 10 where t1comp = ? and "
+                                "t1number = ? and t1period = ?"),
+                 {k.pensionc * f, k.pension2c * f, k.nssac * f, k.medaidc * f, QLatin1String(comp), QLatin1String(k.number), k.period});
+    dm().ibquorin.commit();
+    auto round4 = [](double v) { return double(std::llround(v * 10000)) / 10000; };
+    auto cents = [](double v) { return double(std::llround(v * 100)) / 100; };
+    for (const char* levies : {"Y", "N"}) {
+        ctx().p7flag37 = ctx().p7flag57 = QLatin1String(levies);
+        const bool on = QLatin1String(levies) == QLatin1String("Y");
+        const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"));
+        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+        QString all;
+        const QStringList l = lines(pdf, all);
+        EXPECT_TRUE(all.contains(kMandevTitle)) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Mandev")), on) << all.toStdString();
+        std::vector<double> company(10, 0.0);
+        for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+            // gross, benefits, pension, 2nd pension, NSSA, medical aid, total, Mandev, gross + ben, Stds
+            std::vector<double> v(10, 0.0);
+            for (const Tran& t : kHistory) {
+                if (QLatin1String(t.number) != QLatin1String(e.number) || t.period > 2)
+                    continue;
+                Contrib c{e.number, t.period, 0, 0, 0, 0};
+                for (const Contrib& k : contribs)
+                    if (QLatin1String(k.number) == QLatin1String(e.number) && k.period == t.period)
+                        c = k;
+                const double total = t.gross + t.ben + c.pensionc + c.pension2c + c.nssac + c.medaidc;
+                const double a[] = {t.gross, t.ben, c.pensionc, c.pension2c, c.nssac, c.medaidc, total, round4(total / 100),
+                                    t.gross + t.ben, round4((t.gross + t.ben) / 200)};
+                for (int k = 0; k < 10; ++k)
+                    v[size_t(k)] += a[k];
+            }
+            for (double& x : v)
+                x = cents(x);
+            std::vector<double> shown = v;
+            if (!on) {
+                shown.erase(shown.begin() + 9);
+                shown.erase(shown.begin() + 7);
+            }
+            EXPECT_TRUE(l.contains(line(QString::fromLatin1(e.number).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), shown)))
+                << e.number << "\n" << all.toStdString();
+            EXPECT_NEAR(v[6], v[0] + v[1] + v[2] + v[3] + v[4] + v[5], 0.005);
+            for (size_t k = 0; k < v.size(); ++k)
+                company[k] += v[k];
+        }
+        if (on) {
+            EXPECT_TRUE(l.contains(line(QStringLiteral("Employees 3 Company Totals"), company))) << all.toStdString();
+        }
+        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    }
+}
+
+// Report 52 "YTD Control Totals": the code lines of the range, allowances and deductions side by
+// side; the spreadsheet of "Sum up Control Totals" lists the totals worked out after its correction.
+TEST_F(PeriodListings, YtdControlTotalsOfTheRange)
+{
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}}) {
+        for (int period : {1, 2, 3}) {
+            auto row = [&](int seq, const QVariant& acode, double aamt, const QVariant& dcode, double damt, double dqty) {
+                exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, "
+                                    "c6dqty, c6azwl, c6dzwl, c6czwl, c6ausd, c6dusd, c6cusd, c6anum, c6dnum) values (?, '001', 2025, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?, ?, ?, 0, 0, 0, 1, 1)"),
+                     {QLatin1String(comp), period, seq, acode, aamt * k, dcode, damt * k, dqty * k, aamt * k, damt * k, dqty * k});
+            };
+            row(1, 0, 1000, 20, 100, 10);
+            row(2, 12, 200, 30, 50, 0);
+        }
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 20, 'Pension')"), {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Loan')"), {QLatin1String(comp)});
+    }
+    dm().ibquorin.commit();
+    request().menuoption = QStringLiteral("Y");
+    const QString pdf = runReport(52, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(kYtdControlTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("By Company"))) << all.toStdString();
+    // Periods 1 and 2: twice each line; period 3 lies outside the range.
+    EXPECT_TRUE(all.contains(QStringLiteral("2,000.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("400.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Pension"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("3,000.00")));
+    EXPECT_FALSE(all.contains(QStringLiteral("20,000.00")));
+    // The spreadsheet of the correction: the same lines.
+    request().menuoption = QStringLiteral("N");
+    exec(QStringLiteral("delete from qvtemp"));
+    dm().ibquorin.commit();
+    QFile f(runReport(52, QStringLiteral("P"), QStringLiteral("E")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QString sheet = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"2000.00\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"400.00\""))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("3000.00")));
+    // "Sum up Control Totals" previewed says it is done and prints nothing.
+    dialogs->clear();
+    runReport(52, QStringLiteral("P"), QStringLiteral("P"));
+    EXPECT_TRUE(dialogs->saw(kControlCorrectionComplete)) << dialogs->texts().join('|').toStdString();
+}
+
+// Report 54 with "All Staff": a leaver's arrears too; without it only the current staff.
+TEST_F(PeriodListings, ArrearsOfAllStaffTakeTheLeavers)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1arrears, "
+                            "m1idno, m1grade) values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300, 50, 'ID5', 'D4')"),
+             {QLatin1String(comp)});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5grade, p5fmedaid, p5current, p5endyr, "
+                            "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'D4', 'N', 'N', 2024, 300, 'N')"),
+             {QLatin1String(comp)});
+    }
+    dm().ibquorin.commit();
+    ctx().p7startarr = 125;
+    QString all;
+    QString pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    lines(pdf, all);
+    EXPECT_FALSE(all.contains(QStringLiteral("Nyasha"))) << all.toStdString();
+    CommonRunBoxes b;
+    b.boxes.cmballperiods = QStringLiteral("Yes");
+    pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(QStringLiteral("All Staff"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("5 Dube Nyasha D4 ID5"), {50, 0, 0, 0, 0, 50}))) << all.toStdString();
+}
+
+// Report 51 with "Both": the local block beside the US$ one; the spreadsheet without "Print Each
+// Pay Point" gives a line per pay point, the sums of its employees.
+TEST_F(PeriodListings, ManpowerDevelopmentFundBothCurrenciesAndPayPointLines)
+{
+    exec(QStringLiteral("update qvtran set t1pensionc = 50, t1pension2c = 5, t1nssac = 45.5, t1medaidc = 20, t1nstgross = 8, t1nstben = 1, "
+                        "t1usdnssac = 0.5 where t1comp = 'ABC' and t1number = '    1' and t1period <= 2"));
+    dm().ibquorin.commit();
+    ctx().p7flag37 = ctx().p7flag57 = QStringLiteral("Y");
+    CommonRunBoxes b;
+    b.boxes.cmbnostra = QStringLiteral("Both");
+    const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"), b);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    // Employee 1: gross 2450.25, benefits 60, company 100 + 10 + 91 + 40; US$ gross 16, benefits 2,
+    // company 1; the levies of each period to four places.
+    const double total = 2450.25 + 60 + 241, usdtotal = 16 + 2 + 1;
+    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai"), {2450.25, 60, 241, total, 27.51, 12.55, 16, 2, 1, usdtotal, 0.19, 0.09})))
+        << all.toStdString();
+    // The spreadsheet: pay point 001's line holds employees 1 and 2.
+    const QList<QByteArray> rows = sheetRows(runReport(51, QStringLiteral("P"), QStringLiteral("E"), b));
+    ASSERT_GE(rows.size(), 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(rows[1].startsWith(quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QString(), QString(), QString(),
+                                           sheetMoney(2450.25 + 600), sheetMoney(60), sheetMoney(241), sheetMoney(total + 600)})
+                                       .chopped(1)))
+        << rows[1].toStdString();
+}
