@@ -429,7 +429,10 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     else if (r.scope == QLatin1String("C") && r.option != 23 && r.option != 8)   // these two take absentees too
         sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     // The alphabetic master file: by surname, or by first name in the agricultural sector.
-    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, w.p5number")
+    const QString within = r.sort == QLatin1String("Surname")      ? QStringLiteral("w.p5name, w.p5firstname, w.p5number")
+                           : r.sort == QLatin1String("First Name") ? QStringLiteral("w.p5firstname, w.p5name, w.p5number")
+                                                                   : QStringLiteral("w.p5number");
+    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, ") + within
                           : r.firstNameOrder ? QStringLiteral(" order by w.p5firstname, w.p5name, w.p5number")
                                              : QStringLiteral(" order by w.p5name, w.p5firstname, w.p5number");
     QSqlQuery q = dm().ibquorin.exec(sql + order, binds);

@@ -68,6 +68,8 @@ struct MasterFileRequest {
     // Blank Names" gives the blank one, else the weekly one.
     bool monthlyRegister = false, blankRegister = false;
     QString scopeText = QStringLiteral("Current Employees Only");   // the scope box's text
+    // The order of the listed work rows within each pay point: "Number", "Surname", "First Name".
+    QString sort = QStringLiteral("Number");
 };
 
 // What the selection test gives for one employee.
