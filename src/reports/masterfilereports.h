@@ -11,8 +11,9 @@
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
 // "Email + Cell Numbers", 23 "Bank Acnt Numbers" (both payment methods read from the master
 // file; the stored US$ methods of the work rows and the bank-account index are left alone) and 29
-// "Employees by TIN No". The screen that offers the options is not
-// built yet.
+// "Employees by TIN No", 26 "Anniversary Dates" (the employees who started in a month, with their
+// leave due worked out in memory and the anniversary in the viewed year). The screen is
+// screens/reports/qvqpmoneyscr.h.
 //
 // A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
 // Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs

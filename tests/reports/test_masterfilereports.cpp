@@ -7,6 +7,7 @@
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -368,12 +369,65 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
         for (const QString& s : k.present) EXPECT_TRUE(text.contains(s)) << k.option << " " << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : k.absent) EXPECT_FALSE(text.contains(s)) << k.option << " " << s.toStdString();
     }
-    // An option not built here runs nothing.
+    // An option without a layout (family details) runs nothing.
     MasterFileRequest r = request("All Staff");
-    r.option = 26;
+    r.option = 5;
     docs.clear();
     EXPECT_FALSE(runMasterFileReport(r));
     EXPECT_TRUE(docs.empty());
+}
+
+TEST_F(MasterFileRun, AnniversariesOfAMonthWithTheirLeaveDueWorkedOutInMemory)
+{
+    // Period 3 of 2024; employee 1: 10 days earned last year, 2 taken in February.
+    ctx().c2period = 3;
+    ctx().yearupdates = 2;
+    ctx().c2paydate = QStringLiteral("31/03/2024");
+    exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values ('ABC', 'LE', 'Normal Leave', 0)"));
+    exec(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1LVEALLOW, T1CILL, T1PAYDATE) "
+                        "values ('ABC', '00001', 2023, 12, 2023, 10, 0, '25/12/2023')"));
+    exec(QStringLiteral("insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3QTY, L3ACTYEAR) "
+                        "values ('ABC', '00001', 2024, 2, 'LE', 'T', '2024/02/06', -2, 2024)"));
+    const auto leaveRows = [this] {
+        return table(QStringLiteral("select * from qvltran order by l3number")) + table(QStringLiteral("select * from qvtran order by t1number")) +
+               table(QStringLiteral("select * from qvmoney order by m2comp, m2number"));
+    };
+    const QStringList before = stored(), leaveBefore = leaveRows();
+    MasterFileRequest r = request("All Staff");
+    r.option = 26;
+    r.month = 2;
+    // Started in February: 1 and 2 (3 in June; 4 and 5 have left).
+    QStringList lines = sheetLines(r);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"FirstName\",\"Start\",\"Anniversary \",\"Worked\",\"Leave Due\",\"DOBirth\",\"Age\","
+                        "\"Grade\",\"ID No\",\"\",\"\"");
+    EXPECT_EQ(lines[1].toStdString(), "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"01/02/2010\",\"01/02/2024\",\"14\",\"8.00\",\"31/03/1968\","
+                        "\"56\",\"G1\",\"63-00001\",\"\",\"\"");
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00002\",\"Moyo2\",\"Tendai\",\"01/02/2015\",\"01/02/2024\",\"9\",\"0.00\",")))
+        << lines[2].toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(leaveRows(), leaveBefore);
+    // Every month: the June starter too; the printed heading names the months.
+    r.month = 13;
+    EXPECT_EQ(sheetLines(r).size(), 5);
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    r.month = 6;
+    ASSERT_TRUE(runMasterFileReport(r));
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("June only"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("01/06/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Moyo3")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo1")));
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(MasterFileRun, DatesReportPrintsWorkedAgesNonFdsCreditsAndOnlyTheAbsent)
@@ -595,7 +649,7 @@ TEST_F(MasterFileRun, BankDetailsWithJointAccountsAndTheUsdBranch)
     EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Payment Method\",\"Branch\",\"Bank\",\"Acnt No\",\"Transfer to\","
                         "\"Acnt\",\"Payee\",\"US$ Pay Method\",\"Bank\",\"Branch\",\"Acnt No\",\"\",\"\"");
     // Only the one paid by transfer with nobody to be paid through; his US$ branch is 20.
-    EXPECT_EQ(lines[1], "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"B\",\"10\",\"1\",\"111\",\"\",\"\",\"\",\"B\",\"2\",\"20\",\"U111\","
+    EXPECT_EQ(lines[1].toStdString(), "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"B\",\"10\",\"1\",\"111\",\"\",\"\",\"\",\"B\",\"2\",\"20\",\"U111\","
                         "\"\",\"\"");
     // "All": everyone but cash and cheque, the one paid through shows that employee's account.
     r.pmethod = QStringLiteral("A");
@@ -693,6 +747,29 @@ TEST_F(MasterFileRun, StaffOnMedicalAidWithTheirContributionsAndAllMedicalAids)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().contains(" All Medical Aids"));
     EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvtpmaster")), before);
+    // Printed: the current period with its pay date and the pay-point range.
+    exec(QStringLiteral("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2024, 3, '31/03/2024')"));
+    if (dm().qvcodatestbl.isActive()) dm().qvcodatestbl.close();
+    ctx().c2period = 3;
+    ctx().fromppt = QStringLiteral("001");
+    ctx().toppt = QStringLiteral("002");
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    r.fromppt = QStringLiteral("001");
+    r.toppt = QStringLiteral("002");
+    ASSERT_TRUE(runMasterFileReport(r));
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Period  3   Pay Date 31/03/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("From Pay Point 001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("All Medical Aids"))) << text.toStdString();
 }
 
 TEST_F(MasterFileRun, EmployeeRegisterWeeklyMonthlyOrBlank)

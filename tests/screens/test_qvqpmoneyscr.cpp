@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -70,6 +71,16 @@ protected:
     static QComboBox* combo(QWidget* s, const char* name) { return s->findChild<QComboBox*>(QString::fromLatin1(name)); }
 };
 
+// The pay year 2025 updated to period 3, its calendar stored.
+void payYear()
+{
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = 2025;
+    c.c2period = 3;
+    c.yearupdates = 3;
+    c.c2paydate = QStringLiteral("31/03/2025");
+}
+
 TEST_F(MasterFileScreen, StartsOnTheDatesReportWithTheWholeStaff)
 {
     auto s = open();
@@ -80,7 +91,7 @@ TEST_F(MasterFileScreen, StartsOnTheDatesReportWithTheWholeStaff)
     // Hidden and not built options.
     EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbfamily"))->isVisible());
     EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbtfr"))->isVisible());
-    EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->isEnabled());
+    EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->isEnabled());
     EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("rdbmaster"))->isEnabled());
     // The number selections' defaults.
     struct Case {
@@ -126,6 +137,28 @@ TEST_F(MasterFileScreen, APreviewAfterItsQuestion)
     EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
 }
 
+TEST_F(MasterFileScreen, AnniversariesOfTheChosenMonth)
+{
+    payYear();
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '00001', '10/03/2015')");
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '00002', '10/04/2015')");
+    auto s = open();
+    s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->click();
+    EXPECT_EQ(s->option(), 26);
+    ASSERT_TRUE(combo(s.get(), "cmbmonth")->isVisible());
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblchoice"))->text(), "Enter Month");
+    combo(s.get(), "cmbmonth")->setCurrentText(QStringLiteral("Mar"));
+    EXPECT_EQ(s->request().month, 3);
+    dialogs->answer(Answer::Yes);
+    s->btnpreviewClick();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Anniversary Dates")));
+    EXPECT_TRUE(text.contains(QStringLiteral("March only")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10/03/2025"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
+}
+
 TEST_F(MasterFileScreen, TheTakeOnSheetsHaveNoSpreadsheet)
 {
     auto s = open();
@@ -140,16 +173,6 @@ TEST_F(MasterFileScreen, TheMenuOpensTheScreenByItsName)
     installMasterFileScreen();
     std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqpmoney"), nullptr));
     EXPECT_NE(qobject_cast<Tqvqpmoney*>(d.get()), nullptr);
-}
-
-// The pay year 2025 updated to period 3, its calendar stored.
-void payYear()
-{
-    Context& c = ctx();
-    c.viewyear = c.c2taxyear = 2025;
-    c.c2period = 3;
-    c.yearupdates = 3;
-    c.c2paydate = QStringLiteral("31/03/2025");
 }
 
 TEST_F(MasterFileScreen, NewEmployeesOfAChosenPeriodRange)

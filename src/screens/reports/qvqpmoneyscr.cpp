@@ -244,7 +244,10 @@ void Tqvqpmoney::boxChanged(QComboBox* b)
     if (b == cmbselect) cmbselectChange();
     else if (b == cmball) cmballChange();
     else if (b == cmbflag) cmbflagChange();
-    else if (b == cmbmonth) buildFileName();
+    else if (b == cmbmonth) {
+        nameText_ = cmbmonth->currentText();
+        buildFileName();
+    }
     else arrangePanel();
 }
 
@@ -467,6 +470,10 @@ void Tqvqpmoney::arrangePanel()
     cmbskilled->setVisible(option_ == 15);
     absentBox->setVisible(option_ == 3);
     if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
+    // The anniversaries of one month, or of all; the terminated employees of a year by month.
+    const bool yearMonths = sel == QLatin1String("Terminated Employees") && cmbflag->currentText() == QLatin1String("Yes");
+    if (option_ == 26) lblchoice->setText(QStringLiteral("Enter Month"));
+    cmbmonth->setVisible(option_ == 26 || yearMonths);
     static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
     // The register's box asks for blank names; it shows while the landscape box reads "Yes".
     cmbnewpage->setVisible(pageOptions.contains(option_) || (option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes")));
@@ -482,6 +489,7 @@ void Tqvqpmoney::cmbselectChange()
 {
     settle(cmbselect, kSelections, QStringLiteral("All Staff"));
     const QString sel = cmbselect->currentText();
+    nameText_ = sel;
     const bool numbers = sel == QLatin1String("Age") || sel == QLatin1String("Age at Year End") || sel == QLatin1String("Years Worked");
     const bool flag = sel == QLatin1String("NSSA Flag") || sel == QLatin1String("Tax Directive") || sel == QLatin1String("Other Employment");
     const bool terminated = sel == QLatin1String("Terminated Employees");
@@ -545,10 +553,9 @@ void Tqvqpmoney::cmbflagChange()
     if (cmbselect->currentText() == QLatin1String("Terminated Employees")) {
         const bool year = cmbflag->currentText() == QLatin1String("Yes");
         edtscryear->setVisible(year);
-        cmbmonth->setVisible(year);
         if (!year) cmbmonth->setCurrentText(QStringLiteral("All"));
     }
-    buildFileName();
+    arrangePanel();
 }
 
 void Tqvqpmoney::btnoptionsClick()
@@ -582,7 +589,7 @@ void Tqvqpmoney::buildFileName()
         if (cmbmonth->currentText() != QLatin1String("All")) name += QLatin1Char(' ') + cmbmonth->currentText() + QLatin1Char(' ');
         if (cmbflag->currentText() == QLatin1String("Yes")) name += edtscryear->text();
     } else {
-        name = c.outfiletitle + v.filedate + QLatin1Char(' ') + cmbselect->currentText();
+        name = c.outfiletitle + v.filedate + QLatin1Char(' ') + nameText_;
     }
     v.outfilename = name + QLatin1Char('.') + c.outfileext;
     v.outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(v.outfilename).remove(QLatin1Char('/')));
@@ -612,7 +619,8 @@ MasterFileRequest Tqvqpmoney::request() const
     r.flagchoice = cmbflag->currentText() == QLatin1String("Yes") ? QStringLiteral("Y") : QStringLiteral("N");
     r.etypecode = typeCode(cmbetype->currentText());
     r.etypeText = cmbetype->currentText();
-    r.month = cmbmonth->currentIndex() >= 1 ? cmbmonth->currentIndex() : 13;
+    const qsizetype month = kMonths.indexOf(cmbmonth->currentText());
+    r.month = month >= 1 ? int(month) : 13;
     r.salary = cmbsalary->currentText();
     r.sex = cmbsex->currentText();
     r.twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();

@@ -83,6 +83,7 @@ private:
         QString fallback;
     };
     std::map<QComboBox*, Choice> choices_;
+    QString nameText_ = QStringLiteral("All Staff");   // the file name's last word: the selection, or the month chosen after it
 };
 
 void installMasterFileScreen();   // registers Tqvqpmoney
