@@ -6,6 +6,7 @@
 #include "reports/masterfilereports.h"
 
 #include "common/companytest.h"
+#include "support/fixtures.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
@@ -808,6 +809,58 @@ TEST_F(MasterFileRun, EmployeeRegisterWeeklyMonthlyOrBlank)
     MasterFileRequest r = request("All Staff");
     r.option = 13;
     EXPECT_FALSE(runMasterFileReport(r));
+}
+
+TEST_F(MasterFileRun, TextsThatLookLikeFormulasReachTheSpreadsheetAsTexts)
+{
+    exec(QStringLiteral("update QVPMASTER set P5NAME = '=SUM(A1)' where P5COMP = 'ABC' and P5NUMBER = '00001'"));
+    exec(QStringLiteral("update QVPMASTER set P5NAME = '-Ndlovu' where P5COMP = 'ABC' and P5NUMBER = '00002'"));
+    exec(QStringLiteral("update QVPMASTER set P5FIRSTNAME = '@cmd' where P5COMP = 'ABC' and P5NUMBER = '00003'"));
+    exec(QStringLiteral("update QVMASTER set M1SALARY = -5 where M1COMP = 'ABC' and M1NUMBER = '00003'"));
+    MasterFileRequest gender = request("All Staff");
+    gender.option = 22;
+    EXPECT_EQ(sheetBytes(gender).toStdString(),
+              std::string("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Sex\",\"Salary\",\"Marital\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00001\",\"'=SUM(A1)\",\"Tendai\",\"Male\",\"1000.50\",\"Married\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00002\",\"'-Ndlovu\",\"Tendai\",\"Female\",\"2000.25\",\"Single\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00003\",\"Moyo3\",\"'@cmd\",\"Female\",\"-5.00\",\"Single\",\"\",\"\"\r\n"
+                          "\"Company Totals\",\"\",\"\",\"\",\"\",\"\",\"2,995.75\",\"\",\"3\",\"Employees Printed\"\r\n"));
+}
+
+TEST_F(MasterFileRun, AFailureInTheMiddleOfThePassKeepsNothing)
+{
+    qvtest::ScriptedDialogsGuard dialogs;
+    // Mark employee 3 the way a run before this one left him.
+    exec(QStringLiteral("update QVPMASTER set P5AMT4 = 99, P5FMEDAID = 'N' where P5COMP = 'ABC'"));
+    exec(QStringLiteral("create exception pmaster_refused 'work row refused'"));
+    exec(QStringLiteral("create trigger pmaster_refuse for QVPMASTER before insert or update as "
+                        "begin if (new.P5COMP = 'ABC' and new.P5NUMBER = '00003') then exception pmaster_refused; end"));
+    dm().ibquorin.commit();
+    const auto rows = [this] { return table(QStringLiteral("select * from qvpmaster order by p5comp, p5number")); };
+    const QStringList before = rows() + stored();
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    // Employees 1 and 2 are written before 3 is refused: none of it stays and nothing is printed.
+    MasterFileRequest r = request("Age");
+    r.fromnumber = r.tonumber = 56;
+    EXPECT_FALSE(runMasterFileReport(r));
+    EXPECT_TRUE(docs.empty());
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("refused"))) << dialogs->texts()[0].toStdString();
+    EXPECT_EQ(rows() + stored(), before);
+    // The anniversaries' pass likewise.
+    r = request("All Staff");
+    r.option = 26;
+    EXPECT_FALSE(runMasterFileReport(r));
+    EXPECT_TRUE(docs.empty());
+    EXPECT_EQ(rows() + stored(), before);
 }
 
 } // namespace
