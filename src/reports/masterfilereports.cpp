@@ -306,15 +306,23 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
     try {
         RunTransaction run;
         // Every employee of the pay-point range, with his dates and personal record, in one read.
+        // The personal record only where it is read (the employee type, the bank details' cells),
+        // the employee paid through only for the bank details.
+        const bool personal = r.option == 3 || r.selection == QLatin1String("Employee Type");
+        const bool through = r.option == 3;
+        const QString none = QStringLiteral("cast(null as char(1))");
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
-            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod, m.m1masterman, m.m1acnt, "
-            "p.p6cell, mm.m1acnt, pm.p6cell "
-            "from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-            "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-            "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
-            "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
-            "where m.m1comp = ? and m.m1number <> '99999'");
+            "d.d3birth, d.d3start, ") + (personal ? QStringLiteral("p.p6etype") : none) +
+            QStringLiteral(", m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod, m.m1masterman, m.m1acnt, ") +
+            (personal ? QStringLiteral("p.p6cell") : none) + QStringLiteral(", ") +
+            (through ? QStringLiteral("mm.m1acnt, pm.p6cell") : none + QStringLiteral(", ") + none) +
+            QStringLiteral(" from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number ");
+        if (personal) sql += QStringLiteral("left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number ");
+        if (through)
+            sql += QStringLiteral("left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
+                                  "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman ");
+        sql += QStringLiteral("where m.m1comp = ? and m.m1number <> '99999'");
         QVariantList binds{c.c2comp};
         if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
             sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
@@ -384,6 +392,41 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         const auto bound = [](const Values& v) {
             return QVariantList{v[0] > 0 ? kY : kN, v[1], v[2], v[3], v[4], v[5]};
         };
+        // The changed rows are written a block at a time (one statement for many rows: a first
+        // run changes nearly every row); the rest one by one.
+        constexpr int kBatch = 48;
+        static const QString block = [] {
+            QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+            QString body;
+            for (int i = 0; i < kBatch; ++i) {
+                params += QStringLiteral(", f%1 type of column qvpmaster.p5fmedaid = ?").arg(i);
+                // ": name", not ":name": Qt would take the latter for a placeholder of its own.
+                body += QStringLiteral("update qvpmaster set p5fmedaid = : f%1").arg(i);
+                for (int k = 1; k <= 5; ++k) {
+                    params += QStringLiteral(", a%1_%2 type of column qvpmaster.p5amt%2 = ?").arg(i).arg(k);
+                    body += QStringLiteral(", p5amt%2 = : a%1_%2").arg(i).arg(k);
+                }
+                params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+                body += QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1; ").arg(i);
+            }
+            return QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end");
+        }();
+        std::vector<QVariantList> changed;   // each the row's values, then its pay point and number
+        const auto flush = [&](bool all) {
+            size_t at = 0;
+            for (; changed.size() - at >= size_t(kBatch); at += kBatch) {
+                QSqlQuery& q = db.prepared(block);
+                QVariantList binds{c.c2comp};
+                for (size_t i = at; i < at + kBatch; ++i) binds += changed[i];
+                run1(q, binds);
+            }
+            if (all)
+                for (; at < changed.size(); ++at) {
+                    const QVariantList& v = changed[at];
+                    run1(update, v.mid(0, 6) + QVariantList{c.c2comp, v[6], v[7]});
+                }
+            changed.erase(changed.begin(), changed.begin() + qsizetype(at));
+        };
         // The anniversaries: each employee's leave due of the ordinary leave type, worked out in
         // memory by the leave routine's rule (nothing stored is written).
         LeaveDueRegisters leave(r.option == 26, r.viewyear);
@@ -394,21 +437,27 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             SelectionResult s = employeeDecision(r, w.p, w.sex);
             if (r.option == 26 && s.printed) s.credits = leave.due(w.p.number);
             if (s.printed) ++res.marked;
-            const Values want{s.printed ? 1.0 : 0.0, s.credits, 0.0, double(s.periods), double(s.age), double(s.worked)};
+            // Only a printed row's figures are ever read: the others keep none.
+            const Values want = s.printed ? Values{1.0, s.credits, 0.0, double(s.periods), double(s.age), double(s.worked)} : Values{};
             const QVariantList key{c.c2comp, w.ppt, w.p.number};
             const auto found = held.find(w.ppt + QLatin1Char('|') + w.p.number);
             if (found == held.end()) {
                 run1(insert, bound(want) + key + QVariantList{w.name.left(25), w.first.left(20), w.p.absent, w.endyr, w.enddm});
                 continue;
             }
-            if (found.value() != want) run1(update, bound(want) + key);
+            if (found.value() != want) {
+                changed.push_back(bound(want) + QVariantList{w.ppt, w.p.number});
+                if (changed.size() >= size_t(kBatch)) flush(false);
+            }
             held.erase(found);
         }
         for (auto it = held.cbegin(); it != held.cend(); ++it) {
             if (it.value() == Values{}) continue;
             const QStringList k = it.key().split(QLatin1Char('|'));
-            run1(update, bound(Values{}) + QVariantList{c.c2comp, k.value(0), k.value(1)});
+            changed.push_back(bound(Values{}) + QVariantList{k.value(0), k.value(1)});
+            if (changed.size() >= size_t(kBatch)) flush(false);
         }
+        flush(true);
         run.commit();
         res.ok = true;
     } catch (const DbError& e) {

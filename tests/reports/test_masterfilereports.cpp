@@ -864,3 +864,38 @@ TEST_F(MasterFileRun, AFailureInTheMiddleOfThePassKeepsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MasterFileRun, AFirstPassOverManyEmployeesMarksEachOnce)
+{
+    qvtest::ScriptedDialogsGuard dialogs;
+    // 130 more employees: born in 1968 (56 at the pay date) every other one.
+    for (int i = 10; i < 140; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1SALARY, M1ABSENT, M1ENDYR, M1ENDDM) "
+                            "values ('ABC', ?, '001', 'Many', 'A', 100, 'N', 0, 0)"),
+             {n});
+        exec(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START) values ('ABC', ?, ?, '01/01/2000')"),
+             {n, i % 2 ? QStringLiteral("01/01/1968") : QStringLiteral("01/01/1990")});
+        exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P5ENDYR, P5ENDDM, P5ABSENT) "
+                            "values ('ABC', '001', ?, 'Many', 'A', 'Y', 0, 0, 'N')"),
+             {n});
+    }
+    const QStringList before = stored();
+    MasterFileRequest r = request("Age");
+    r.fromnumber = r.tonumber = 56;
+    const MasterFileRunResult sel = runMasterFileSelection(r);
+    EXPECT_TRUE(sel.ok) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(sel.read, 135);
+    EXPECT_EQ(sel.marked, 2 + 65);
+    EXPECT_EQ(table(QStringLiteral("select count(*), sum(p5amt4) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")),
+              QStringList{QStringLiteral("67|%1").arg(67 * 56)});
+    // The rows not printed keep no figures.
+    EXPECT_EQ(table(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'N' and p5amt4 = 0 and p5number >= '00010'")),
+              QStringList{"65"});
+    EXPECT_EQ(table(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'N' and p5amt4 <> 0")), QStringList{"0"});
+    EXPECT_EQ(stored(), before);
+}
+
+} // namespace
