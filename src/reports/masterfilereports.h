@@ -19,8 +19,9 @@
 // Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs
 // one pass over every employee of the pay-point range in one run transaction over the run's own
 // work rows: the marks and figures of this company's QVPMASTER work rows are emptied, each
-// employee read is marked printed or not, with his age and years worked as this run worked them
-// out (nothing is stored in QVDATES), and the transaction commits before any output. "All Staff",
+// employee read is marked printed or not, a printed one with his age and years worked as this run
+// worked them out (nothing is stored in QVDATES), the changed rows written a block at a time, and
+// the transaction commits before any output; a failure keeps nothing. "All Staff",
 // "Absent" and "Terminated Employees" run no pass: they print the pay-master rows of the ranges
 // and the scope's end-year rule. Figures are read by grouped, bound statements of this company;
 // the pass reads nothing per employee.
