@@ -381,6 +381,7 @@ bool Tqvqpmoney::numberKey(QKeyEvent* k)
 
 bool Tqvqpmoney::eventFilter(QObject* watched, QEvent* e)
 {
+    if (!cmbsort) return ReportFrameScreen::eventFilter(watched, e);   // still being built
     // The choice boxes: a double click steps, leaving settles, Enter settles and moves on.
     auto* b = qobject_cast<QComboBox*>(watched);
     if (!b && watched->parent()) b = qobject_cast<QComboBox*>(watched->parent());

@@ -69,15 +69,15 @@ private:
     std::map<int, QRadioButton*> buttons_;
     QGroupBox* rdgsetup = nullptr;
     QComboBox *cmbselect, *cmball, *cmbflag, *cmbmonth, *cmbetype, *cmbpmethod, *cmbnstpmethod, *cmbsex, *cmbsalary, *cmblastpd, *cmbnet;
-    QLineEdit *edtfrom, *edtto, *edtscryear;
+    QLineEdit *edtfrom = nullptr, *edtto = nullptr, *edtscryear = nullptr;
     QComboBox* absentBox;   // "Print Absent"
     QComboBox* cmbskilled;
     QLabel* lblskilled;
     QLabel *lblchoice, *lblpmethod, *lblnstpmethod, *lblsalary, *lblselect, *lblabsent;
     QPushButton* btnoptions;
-    QLineEdit *edtfromperiod, *edttoperiod, *edtfromdate, *edttodate;
-    QLabel *lblfromperiod, *lbltoperiod, *lblsort;
-    QComboBox* cmbsort;
+    QLineEdit *edtfromperiod = nullptr, *edttoperiod = nullptr, *edtfromdate = nullptr, *edttodate = nullptr;
+    QLabel *lblfromperiod = nullptr, *lbltoperiod = nullptr, *lblsort = nullptr;
+    QComboBox* cmbsort = nullptr;
     struct Choice {
         QStringList items;
         QString fallback;
