@@ -5,7 +5,12 @@
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "employees/idindexes.h"
+#include "payroll/leavedue.h"
+#include "payroll/leavedueset.h"
+#include "payroll/payrun.h"
+#include "common/captions.h"
 #include "codes/uniformtitles.h"
 #include "employees/employeefilters.h"
 #include "reports/takeonsheets.h"
@@ -14,6 +19,7 @@
 #include "reports/reportheads.h"
 
 #include <QHash>
+#include <QLocale>
 #include <functional>
 #include <array>
 #include <QSqlError>
@@ -115,6 +121,8 @@ bool requestRunsPass(const MasterFileRequest& r)
     if (r.option == 3) return r.jointAccounts || !r.printAbsent;
     // The bank account list runs its pass only for a chosen method; its selection is not tested.
     if (r.option == 23) return r.pmethod != QLatin1String("A") || r.usdpmethod != QLatin1String("A");
+    // The anniversaries mark the employees of the month with their leave due.
+    if (r.option == 26) return true;
     return (r.option == 22 && r.sex != QLatin1String("All")) || selectionRunsPass(r.selection);
 }
 
@@ -138,6 +146,18 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
                       (r.usdpmethod != QLatin1String("A") && p.usdpmethod == r.usdpmethod);
         return out;
     }
+    if (r.option == 26) {
+        // The month of his start date (any month for "All"), narrowed by a selection that tests;
+        // his age and years worked at the pay date, worked out here.
+        SelectionResult out = selectionRunsPass(r.selection) ? selectionTest(r, p) : SelectionResult{true};
+        const bool month = r.month < 1 || r.month > 12 || (p.start.isValid() && p.start.month() == r.month);
+        out.printed = out.printed && month;
+        if (out.age == 0) out.age = completedYears(p.birth, r.paydate);
+        if (out.worked == 0) out.worked = completedYears(p.start, r.paydate);
+        out.credits = 0;
+        out.periods = 0;
+        return out;
+    }
     if (r.option == 22 && r.sex != QLatin1String("All")) {
         SelectionResult out;
         out.printed = (r.sex == QLatin1String("Male") && sex == QLatin1String("M")) || (r.sex == QLatin1String("Female") && sex == QLatin1String("F"));
@@ -149,7 +169,7 @@ SelectionResult employeeDecision(const MasterFileRequest& r, const MasterFilePer
 bool masterFileOptionBuilt(int option)
 {
     switch (option) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 27: case 28:
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
     case 29: case 30: return true;
     default: return false;
     }
@@ -198,6 +218,81 @@ SelectionResult selectionTest(const MasterFileRequest& r, const MasterFilePerson
     return out;
 }
 
+namespace {
+
+// The leave due of the anniversaries: the ordinary leave ("LE") of the viewed year, the company's
+// rows read once; an employee whose figures need the leave routine's own walk gets it inside a
+// savepoint that is rolled back. The registers the routine reads are put back afterwards.
+class LeaveDueRegisters {
+public:
+    LeaveDueRegisters(bool wanted, int year) : wanted_(wanted)
+    {
+        if (!wanted_) return;
+        Context& c = ctx();
+        PayRun& p = payrun();
+        held_ = {c.viewyear, c.lvemax, c.lvetype, c.lvedesc, p.slotsactive, p.lveinclude, p.lveaddallow, c.m1number};
+        if (year > 0) c.viewyear = year;
+        c.lvetype = QStringLiteral("LE");
+        c.lvemax = dm().ibquorin.scalar(QStringLiteral("select coalesce(max(l2max), 0) from qvlvetype where l2comp = ? and l2lvetype = ?"),
+                                        {c.c2comp, c.lvetype})
+                       .toInt();
+        p.slotsactive = QStringLiteral("N");
+        p.lveinclude = QStringLiteral("N");
+        p.lveaddallow = QStringLiteral("Y");
+        company_.read();
+    }
+    ~LeaveDueRegisters()
+    {
+        if (!wanted_) return;
+        Context& c = ctx();
+        PayRun& p = payrun();
+        c.viewyear = held_.viewyear;
+        c.lvemax = held_.lvemax;
+        c.lvetype = held_.lvetype;
+        c.lvedesc = held_.lvedesc;
+        p.slotsactive = held_.slotsactive;
+        p.lveinclude = held_.lveinclude;
+        p.lveaddallow = held_.lveaddallow;
+        c.m1number = held_.m1number;
+    }
+    double due(const QString& number)
+    {
+        if (!company_.needsWalk(number)) {
+            LeaveDueFigures f;
+            company_.figures(number, f);
+            return f.lvedue;
+        }
+        Database& db = dm().ibquorin;
+        db.exec(QStringLiteral("savepoint anniversaryleave"));
+        double out = 0;
+        try {
+            ctx().m1number = number;
+            e51locatemaster();
+            if (ctx().foundflag == QLatin1String("Y")) {
+                payrun().lvecurrcill = 0;
+                b100lvedue();
+                out = payrun().lvedue;
+            }
+        } catch (...) {
+            db.exec(QStringLiteral("rollback to savepoint anniversaryleave"));
+            throw;
+        }
+        db.exec(QStringLiteral("rollback to savepoint anniversaryleave"));
+        return out;
+    }
+
+private:
+    struct Held {
+        int viewyear = 0, lvemax = 0;
+        QString lvetype, lvedesc, slotsactive, lveinclude, lveaddallow, m1number;
+    };
+    bool wanted_;
+    Held held_;
+    CompanyLeaveDue company_;
+};
+
+} // namespace
+
 MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress* progress)
 {
     MasterFileRunResult res;
@@ -211,15 +306,23 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
     try {
         RunTransaction run;
         // Every employee of the pay-point range, with his dates and personal record, in one read.
+        // The personal record only where it is read (the employee type, the bank details' cells),
+        // the employee paid through only for the bank details.
+        const bool personal = r.option == 3 || r.selection == QLatin1String("Employee Type");
+        const bool through = r.option == 3;
+        const QString none = QStringLiteral("cast(null as char(1))");
         QString sql = QStringLiteral(
             "select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1absent, m.m1otherjob, m.m1nssafl, m.m1taxind, m.m1exemp, "
-            "d.d3birth, d.d3start, p.p6etype, m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod, m.m1masterman, m.m1acnt, "
-            "p.p6cell, mm.m1acnt, pm.p6cell "
-            "from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-            "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-            "left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
-            "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman "
-            "where m.m1comp = ? and m.m1number <> '99999'");
+            "d.d3birth, d.d3start, ") + (personal ? QStringLiteral("p.p6etype") : none) +
+            QStringLiteral(", m.m1endyr, m.m1enddm, m.m1sex, m.m1pmethod, m.m1nstpmethod, m.m1masterman, m.m1acnt, ") +
+            (personal ? QStringLiteral("p.p6cell") : none) + QStringLiteral(", ") +
+            (through ? QStringLiteral("mm.m1acnt, pm.p6cell") : none + QStringLiteral(", ") + none) +
+            QStringLiteral(" from qvmaster m left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number ");
+        if (personal) sql += QStringLiteral("left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number ");
+        if (through)
+            sql += QStringLiteral("left join qvmaster mm on mm.m1comp = m.m1comp and mm.m1number = m.m1masterman "
+                                  "left join qvpersonal pm on pm.p6comp = m.m1comp and pm.p6number = m.m1masterman ");
+        sql += QStringLiteral("where m.m1comp = ? and m.m1number <> '99999'");
         QVariantList binds{c.c2comp};
         if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
             sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
@@ -289,27 +392,72 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         const auto bound = [](const Values& v) {
             return QVariantList{v[0] > 0 ? kY : kN, v[1], v[2], v[3], v[4], v[5]};
         };
+        // The changed rows are written a block at a time (one statement for many rows: a first
+        // run changes nearly every row); the rest one by one.
+        constexpr int kBatch = 48;
+        static const QString block = [] {
+            QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+            QString body;
+            for (int i = 0; i < kBatch; ++i) {
+                params += QStringLiteral(", f%1 type of column qvpmaster.p5fmedaid = ?").arg(i);
+                // ": name", not ":name": Qt would take the latter for a placeholder of its own.
+                body += QStringLiteral("update qvpmaster set p5fmedaid = : f%1").arg(i);
+                for (int k = 1; k <= 5; ++k) {
+                    params += QStringLiteral(", a%1_%2 type of column qvpmaster.p5amt%2 = ?").arg(i).arg(k);
+                    body += QStringLiteral(", p5amt%2 = : a%1_%2").arg(i).arg(k);
+                }
+                params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+                body += QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1; ").arg(i);
+            }
+            return QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end");
+        }();
+        std::vector<QVariantList> changed;   // each the row's values, then its pay point and number
+        const auto flush = [&](bool all) {
+            size_t at = 0;
+            for (; changed.size() - at >= size_t(kBatch); at += kBatch) {
+                QSqlQuery& q = db.prepared(block);
+                QVariantList binds{c.c2comp};
+                for (size_t i = at; i < at + kBatch; ++i) binds += changed[i];
+                run1(q, binds);
+            }
+            if (all)
+                for (; at < changed.size(); ++at) {
+                    const QVariantList& v = changed[at];
+                    run1(update, v.mid(0, 6) + QVariantList{c.c2comp, v[6], v[7]});
+                }
+            changed.erase(changed.begin(), changed.begin() + qsizetype(at));
+        };
+        // The anniversaries: each employee's leave due of the ordinary leave type, worked out in
+        // memory by the leave routine's rule (nothing stored is written).
+        LeaveDueRegisters leave(r.option == 26, r.viewyear);
         if (progress) progress->start(qint64(staff.size()));
         for (const Row& w : staff) {
             ++res.read;
             if (progress) progress->breathe(w.p.number + QLatin1Char(' ') + w.name);
-            const SelectionResult s = employeeDecision(r, w.p, w.sex);
+            SelectionResult s = employeeDecision(r, w.p, w.sex);
+            if (r.option == 26 && s.printed) s.credits = leave.due(w.p.number);
             if (s.printed) ++res.marked;
-            const Values want{s.printed ? 1.0 : 0.0, s.credits, 0.0, double(s.periods), double(s.age), double(s.worked)};
+            // Only a printed row's figures are ever read: the others keep none.
+            const Values want = s.printed ? Values{1.0, s.credits, 0.0, double(s.periods), double(s.age), double(s.worked)} : Values{};
             const QVariantList key{c.c2comp, w.ppt, w.p.number};
             const auto found = held.find(w.ppt + QLatin1Char('|') + w.p.number);
             if (found == held.end()) {
                 run1(insert, bound(want) + key + QVariantList{w.name.left(25), w.first.left(20), w.p.absent, w.endyr, w.enddm});
                 continue;
             }
-            if (found.value() != want) run1(update, bound(want) + key);
+            if (found.value() != want) {
+                changed.push_back(bound(want) + QVariantList{w.ppt, w.p.number});
+                if (changed.size() >= size_t(kBatch)) flush(false);
+            }
             held.erase(found);
         }
         for (auto it = held.cbegin(); it != held.cend(); ++it) {
             if (it.value() == Values{}) continue;
             const QStringList k = it.key().split(QLatin1Char('|'));
-            run1(update, bound(Values{}) + QVariantList{c.c2comp, k.value(0), k.value(1)});
+            changed.push_back(bound(Values{}) + QVariantList{k.value(0), k.value(1)});
+            if (changed.size() >= size_t(kBatch)) flush(false);
         }
+        flush(true);
         run.commit();
         res.ok = true;
     } catch (const DbError& e) {
@@ -429,14 +577,17 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     else if (r.scope == QLatin1String("C") && r.option != 23 && r.option != 8)   // these two take absentees too
         sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     // The alphabetic master file: by surname, or by first name in the agricultural sector.
-    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, w.p5number")
+    const QString within = r.sort == QLatin1String("Surname")      ? QStringLiteral("w.p5name, w.p5firstname, w.p5number")
+                           : r.sort == QLatin1String("First Name") ? QStringLiteral("w.p5firstname, w.p5name, w.p5number")
+                                                                   : QStringLiteral("w.p5number");
+    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, ") + within
                           : r.firstNameOrder ? QStringLiteral(" order by w.p5firstname, w.p5name, w.p5number")
                                              : QStringLiteral(" order by w.p5name, w.p5firstname, w.p5number");
     QSqlQuery q = dm().ibquorin.exec(sql + order, binds);
     // The ages and years worked this run worked out stand in for the stored ones.
-    const bool ages = pass && (r.selection == QLatin1String("Age") || r.selection == QLatin1String("Age at Year End") ||
+    const bool ages = pass && (r.option == 26 || r.selection == QLatin1String("Age") || r.selection == QLatin1String("Age at Year End") ||
                                r.selection == QLatin1String("Non-FDS"));
-    const bool worked = pass && r.selection == QLatin1String("Years Worked");
+    const bool worked = pass && (r.option == 26 || r.selection == QLatin1String("Years Worked"));
     const int ageAt = int(fields.indexOf(QStringLiteral("d3age"))), workedAt = int(fields.indexOf(QStringLiteral("d3worked")));
     const int runAge = int(fields.indexOf(QStringLiteral("p5amt4"))), runWorked = int(fields.indexOf(QStringLiteral("p5amt5")));
     const int n = int(fields.size());
@@ -642,6 +793,8 @@ struct ListLayout {
     QString groupField, groupDesc, groupWords;
     QStringList sheetSums;     // the spreadsheet's summary only
     QString heading;           // a heading line of both layouts (the NEC register's company council)
+    QStringList captions;      // more heading lines of the printed layout (period and ranges)
+    QString currencyCaption;   // the currency the amounts are in, printed beside the heading
 };
 
 ListLayout listHead(const QString& className, const QString& printTitle, const QString& sheetTitle)
@@ -835,6 +988,31 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
                    calc("Absent", [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }),
                    col("DOBirth", "d3birth"), col("Age", "d3age"), calc(etype ? "Employee Type" : "Grade", typeOrGrade), sheetId,
                    col("End Date", "d3end"), col("Start Contract", "d3contract"), lastColumn(false)};
+        break;
+    }
+    case 26: {
+        // The anniversary of each start date in the viewed year (29 February on the 28th in a year
+        // without one), the leave due and the age and years worked this run worked out.
+        l = listHead(QStringLiteral("Tqvqpdate"), QStringLiteral("Anniversary Dates"), QStringLiteral("Anniversary Dates"));
+        l.heading = r.month >= 1 && r.month <= 12 ? QLocale::c().monthName(r.month) + QStringLiteral(" only") : QStringLiteral("All Months");
+        const int year = r.viewyear > 0 ? r.viewyear : r.paydate.year();
+        const auto anniversary = [year](const rep::RowSource& x) {
+            const QDate start = QDate::fromString(field(x, "d3start"), QStringLiteral("dd/MM/yyyy"));
+            if (!start.isValid()) return QVariant(QString());
+            QDate on(year, start.month(), start.day());
+            if (!on.isValid()) on = QDate(year, start.month(), 1).addMonths(1).addDays(-1);
+            return QVariant(on.toString(QStringLiteral("dd/MM/yyyy")));
+        };
+        const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
+        ListCol printedId = col("", "m1idno", 65);
+        printedId.caption = id;
+        l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 70), col("First Name", "m1first", 55),
+                     col("Start Date", "d3start", 48), calc("Anniversary", anniversary, 48), col("Years Worked", "d3worked", 30),
+                     col("Leave Due", "p5amt1", 40, "###,##0.00"), col("Date of Birth", "d3birth", 48), col("Age", "d3age", 22),
+                     col("Grade", "m1grade", 35), printedId};
+        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Start", "d3start"),
+                   calc("Anniversary ", anniversary), col("Worked", "d3worked"), col("Leave Due", "p5amt1", 60, "0.00"), col("DOBirth", "d3birth"),
+                   col("Age", "d3age"), col("Grade", "m1grade"), col("ID No", "m1idno")};
         break;
     }
     case 7: {
@@ -1125,6 +1303,26 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         // spreadsheet, whatever another screen left.
         l = listHead(QStringLiteral("Tqvqpmedaid"), QStringLiteral("Staff on Medical Aid"), QStringLiteral("Staff on Medical Aid"));
         l.heading = QStringLiteral(" All Medical Aids");
+        {
+            // The standing contributions are the current period's: its captions and the ranges.
+            Context& cx = ctx();
+            const int heldFrom = cx.fromperiod, heldTo = cx.toperiod;
+            const QString heldFromPpt = cx.fromppt, heldToPpt = cx.toppt;
+            cx.fromperiod = cx.toperiod = cx.c2period;
+            if (!r.fromppt.isEmpty() && !r.toppt.isEmpty()) {
+                cx.fromppt = r.fromppt;
+                cx.toppt = r.toppt;
+            }
+            b42printcaptions();
+            b30caption();
+            const SharedVars& v = vars();
+            l.captions = {v.periodcaption + QStringLiteral("   ") + v.datecaption, v.pptcaption + QStringLiteral("   ") + v.empcaption};
+            l.currencyCaption = cx.currcaption;
+            cx.fromperiod = heldFrom;
+            cx.toperiod = heldTo;
+            cx.fromppt = heldFromPpt;
+            cx.toppt = heldToPpt;
+        }
         const QString money = QStringLiteral("###,###,##0.##");
         l.printed = {col("Number", "m1number", 36), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Grade", "m1grade", 30),
                      col("Sex", "m1sex", 18), col("Date of Birth", "d3birth", 48), col("ID Number", "m1idno", 60), col("Medical Aid", "m1medaid", 28),
@@ -1186,7 +1384,7 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
         l->rows = form->rows.get();
         l->bands.reserve(10);
         const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
-        rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 52);
+        rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 52 + 12 * double(d.captions.size()));
         h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120));
         h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QString(), 260)).bold();
         Element page = Element::label(QStringLiteral("qrlpage"), width - 100, 0, QStringLiteral("Page "), 100);
@@ -1199,6 +1397,9 @@ std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std
         h.add(Element::label(QStringLiteral("qrloption"), 130, 24, r.optioncaption, 260));
         h.add(Element::label(QStringLiteral("qrlupdates"), width - 150, 24, QString(), 150)).right();
         if (!d.heading.isEmpty()) h.add(Element::label(QStringLiteral("qrlnec"), 130, 36, d.heading, 260));
+        if (!d.currencyCaption.isEmpty()) h.add(Element::label(QStringLiteral("qrlusd"), width - 250, 36, d.currencyCaption, 250)).right();
+        for (int i = 0; i < d.captions.size(); ++i)
+            h.add(Element::label(QStringLiteral("qrlcaption%1").arg(i + 1), 0, 48 + 12 * i, d.captions[i], 400));
         rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
         bool twoLines = false;
         for (const ListCol& c : d.printed) twoLines = twoLines || !c.under.isEmpty();

@@ -11,15 +11,17 @@
 // "Personal Dates", 20 "Medical Aid Schemes", 21 "Contract Dates Report", 22 "Gender Report" and 28
 // "Email + Cell Numbers", 23 "Bank Acnt Numbers" (both payment methods read from the master
 // file; the stored US$ methods of the work rows and the bank-account index are left alone) and 29
-// "Employees by TIN No". The screen that offers the options is not
-// built yet.
+// "Employees by TIN No", 26 "Anniversary Dates" (the employees who started in a month, with their
+// leave due worked out in memory and the anniversary in the viewed year). The screen is
+// screens/reports/qvqpmoneyscr.h.
 //
 // A selection that tests the employees ("Age", "Age at Year End", "Years Worked", "New
 // Employees", "Employee Type", "NSSA Flag", "Tax Directive", "Other Employment", "Non-FDS") runs
 // one pass over every employee of the pay-point range in one run transaction over the run's own
 // work rows: the marks and figures of this company's QVPMASTER work rows are emptied, each
-// employee read is marked printed or not, with his age and years worked as this run worked them
-// out (nothing is stored in QVDATES), and the transaction commits before any output. "All Staff",
+// employee read is marked printed or not, a printed one with his age and years worked as this run
+// worked them out (nothing is stored in QVDATES), the changed rows written a block at a time, and
+// the transaction commits before any output; a failure keeps nothing. "All Staff",
 // "Absent" and "Terminated Employees" run no pass: they print the pay-master rows of the ranges
 // and the scope's end-year rule. Figures are read by grouped, bound statements of this company;
 // the pass reads nothing per employee.
@@ -68,6 +70,8 @@ struct MasterFileRequest {
     // Blank Names" gives the blank one, else the weekly one.
     bool monthlyRegister = false, blankRegister = false;
     QString scopeText = QStringLiteral("Current Employees Only");   // the scope box's text
+    // The order of the listed work rows within each pay point: "Number", "Surname", "First Name".
+    QString sort = QStringLiteral("Number");
 };
 
 // What the selection test gives for one employee.

@@ -1,4 +1,5 @@
 #include "reports/reportdefs.h"
+#include "reports/userfields.h"
 
 #include "codes/codetables.h"
 #include "common/context.h"
@@ -151,6 +152,101 @@ void h04repnames()
         col.signb = sign(t, QStringLiteral("r2bsign") + n);
     }
     if (c.reportno < 100) reportdefvars().singlecolumn = kN;
+}
+
+void h05reportfields()
+{
+    Context& c = ctx();
+    ReportDefVars& v = reportdefvars();
+    v.counts = ReportFieldCounts{};
+    h04locatereport();
+    UserReportDef& d = userreportdef();
+    if (c.exportno > 8)
+        d.includenames = kN;
+    else if (d.includenames != kN)
+        d.includenames = kY;
+    const bool single = d.reptype == QLatin1String("S") || d.reptype == QLatin1String("T") || d.reptype == QLatin1String("A");
+    const int columns = single ? 1 : kReportColumns;
+    for (int n = 1; n <= kReportColumns; ++n) {
+        d.column[std::size_t(n)].headline1.clear();
+        d.column[std::size_t(n)].headline2.clear();
+    }
+    for (int n = 1; n <= columns; ++n)
+        if (d.column[std::size_t(n)].fieldtype > 0) h07whattype(n);
+}
+
+namespace {
+
+// The description of an allowance or deduction code of the company.
+QString codeDescription(bool deduction, int code)
+{
+    const QString sql = deduction ? QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?")
+                                  : QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = ?");
+    QString s = dm().ibquorin.scalar(sql, {ctx().c2comp, code}).toString();
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
+}
+
+} // namespace
+
+void h07whattype(int n)
+{
+    const Context& c = ctx();
+    ReportFieldCounts& k = reportdefvars().counts;
+    UserReportDef& d = userreportdef();
+    ReportColumnDef& col = d.column[std::size_t(n)];
+    const UserFieldCatalogue& cat = userfields();
+    const bool generated = c.p7flag87.trimmed() == kY;
+    switch (col.fieldtype) {
+    case 1:
+        col.headline1 = codeDescription(false, col.code);
+        if (h08anyallowdedn(false)) ++k.allowances;
+        else ++k.nothing;
+        break;
+    case 2:
+        col.headline1 = codeDescription(true, col.code);
+        if (!h08anyallowdedn(true)) ++k.nothing;
+        else if (col.code < 86) ++k.deductions;
+        else if (generated) ++k.paydeductions;
+        else ++k.nothing;
+        break;
+    case 3:
+        col.headline1 = codeDescription(true, col.code);
+        if (col.code < 86) ++k.companyLow;
+        else ++k.companyHigh;
+        break;
+    case 4:
+        if (col.code >= 1 && col.code <= kMasterFields) col.headline1 = cat.master[std::size_t(col.code)].name;
+        ++k.master;
+        break;
+    case 6:
+        if (col.code >= 1 && col.code <= kDateFields) col.headline1 = cat.dates[std::size_t(col.code)].heading;
+        ++k.dates;
+        break;
+    case 7:
+        col.headline1 = c.timecaption;
+        ++k.timeworked;
+        break;
+    case 9:
+        if (col.code >= 1 && col.code <= kPayTotalFields) {
+            col.headline1 = cat.totals[std::size_t(col.code)].lower;
+            col.headline2 = cat.totals[std::size_t(col.code)].upper;
+        }
+        if (generated || d.reptype != QLatin1String("M")) ++k.totals;
+        else ++k.nothing;
+        break;
+    default:   // blank, uniforms, calculation: no heading here
+        break;
+    }
+}
+
+bool h08anyallowdedn(bool deduction)
+{
+    const QString& type = userreportdef().reptype;
+    const bool ytd = type == QLatin1String("Y") || type == QLatin1String("P");
+    const char* sql = deduction ? (ytd ? "select first 1 1 from qvytddedn where y2comp = ?" : "select first 1 1 from qvless where l1comp = ?")
+                                : (ytd ? "select first 1 1 from qvytdallow where y1comp = ?" : "select first 1 1 from qvearn where e2comp = ?");
+    return dm().ibquorin.scalar(QString::fromLatin1(sql), {ctx().c2comp}).isValid();
 }
 
 void h02anyreports()

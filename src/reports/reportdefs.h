@@ -32,6 +32,21 @@ struct UserReportDef {
     std::array<ReportColumnDef, kReportColumns + 1> column{};   // columns 1 to 15
 };
 
+// What a prepared run reads (h05reportfields): the columns counted by kind.
+struct ReportFieldCounts {
+    int allowances = 0;       // allowance columns whose source table holds rows
+    int deductions = 0;       // deduction columns with data, codes below 86
+    int companyLow = 0;       // company columns, codes below 86
+    int companyHigh = 0;      // company columns, codes above 85
+    int master = 0;           // master-file columns
+    int paydeductions = 0;    // deduction columns with data, codes from 86, pay generated
+    int dates = 0;            // date columns
+    int timeworked = 0;       // time-worked columns
+    int totals = 0;           // pay-total columns to read
+    int nothing = 0;          // pay-total and other columns with nothing to read
+    bool operator==(const ReportFieldCounts&) const = default;
+};
+
 struct ReportDefVars {
     UserReportDef userreportdef;
     // Which numbers the lists show: "U" input layouts, "V" user reports, "P" predefined, "T"
@@ -47,6 +62,7 @@ struct ReportDefVars {
     // the two the menu asked for.
     int specificcode = 0;
     QString specifickind;
+    ReportFieldCounts counts;   // of the run last prepared
 };
 
 ReportDefVars& reportdefvars();     // the current session's
@@ -63,6 +79,19 @@ void h04locatereport();
 // h04repnames: loads the component's current row into userreportdef (exportno too). Empty numbers
 // read as 0, empty signs as "+"; widths 11 to 13 are 60 and 14, 15 have none.
 void h04repnames();
+
+// h05reportfields: prepares a run of the definition of exportno (located again, the one in hand
+// kept when it is not on file): the counters cleared, includenames "N" above number 8 and "Y"
+// otherwise unless "N", then each column with a field type (column 1 alone for the single-field
+// and monthly types) gets its heading lines and is counted (h07whattype). The field catalogue
+// (h12userfields) is built first by the caller.
+void h05reportfields();
+// h07whattype: column n's heading lines and its count.
+void h07whattype(int n);
+// h08anyallowdedn: whether the company's rows of the table an allowance (or, `deduction`, a
+// deduction) column reads hold any row: the year-to-date table for report types "Y" and "P", the
+// standing earnings or deductions otherwise.
+bool h08anyallowdedn(bool deduction);
 
 // h02anyreports: a company without any definition gets the sample layouts first
 // (h163createlayouts); anyrows is "Y" afterwards in every case.

@@ -1,5 +1,7 @@
 #include "reports/reportoutput.h"
 
+#include <QRegularExpression>
+
 #include "common/session.h"
 
 #include <QFile>
@@ -135,6 +137,21 @@ QByteArray toCp1252(const QString& text)
     return out;
 }
 
+QString csvDataCell(const QString& text)
+{
+    // A text from the rows that a spreadsheet would take as a formula ("=SUM(A1)", "-Ndlovu",
+    // "@cmd") is written after an apostrophe, so that it reads back as the text it is; a number
+    // ("-5.00", "+263771234567") is written as it stands.
+    if (text.isEmpty()) return text;
+    const QChar first = text.at(0);
+    const bool risky = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@') ||
+                       first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    if (!risky) return text;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)$"));
+    if (number.match(text).hasMatch()) return text;
+    return QLatin1Char('\'') + text;
+}
+
 QByteArray csvBytes(const Document& doc)
 {
     // Columns: every distinct left position of a text of the document, left to right.
@@ -168,7 +185,7 @@ QByteArray csvBytes(const Document& doc)
             // where two texts share a cell the first printed is kept
             const double left = texts[j].item->rect.left();
             QString& cell = cells[size_t(std::lower_bound(lefts.begin(), lefts.end(), left) - lefts.begin())];
-            if (cell.isEmpty()) cell = texts[j].item->text;
+            if (cell.isEmpty()) cell = texts[j].item->fromData ? csvDataCell(texts[j].item->text) : texts[j].item->text;
         }
         line.clear();
         for (size_t k = 0; k < cells.size(); ++k) {

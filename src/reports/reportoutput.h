@@ -63,8 +63,11 @@ bool writePdf(const Document& doc, const QString& path, QString* error = nullptr
 // The text in code page 1252 (characters it lacks become "?").
 QByteArray toCp1252(const QString& text);
 
-// The spreadsheet form of a document (see above).
+// The spreadsheet form of a document (see above). A text read from the rows that begins like a
+// formula ("=", "+", "-", "@", a tab or a return) and is not a number is written after an
+// apostrophe (csvDataCell), so no reader takes it as a formula; captions are written as they are.
 QByteArray csvBytes(const Document& doc);
+QString csvDataCell(const QString& text);
 // Writes it; false with the reason when the file cannot be written (nothing is left behind).
 bool writeCsv(const Document& doc, const QString& path, QString* error = nullptr);
 

@@ -274,6 +274,8 @@ private:
                 break;
             default:
                 item.kind = PageItem::Kind::Text;
+                // A text of the rows; a masked field is a formatted number, written as it is.
+                item.fromData = e.kind == ElementKind::Field && e.mask.isEmpty();
                 item.text = t[i];
                 item.font = e.font;
                 item.alignment = e.alignment;

@@ -23,6 +23,7 @@ struct PageItem {
     QImage image;
     double penWidth = 0.5;
     int row = 0;          // the printed band this item belongs to, numbered through the document
+    bool fromData = false;   // a field's text read from the rows (no mask), not a caption or formatted number
 };
 
 struct Page {

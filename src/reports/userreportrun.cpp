@@ -557,7 +557,7 @@ UserRunResult runDirect(const UserRunOptions& o, const UserReportDef& def)
 UserRunResult runUserReport(const UserRunOptions& o)
 {
     UserRunResult r;
-    const UserReportDef def = userreportdef();
+    UserReportDef def = userreportdef();
     const bool blank = o.printmode == QLatin1String("I");
     const bool monthly = def.reptype == QLatin1String("A");
     r.employeePass = needsEmployeePass(def);
@@ -566,6 +566,14 @@ UserRunResult runUserReport(const UserRunOptions& o)
     const bool direct = !r.employeePass && !blank && def.exportno != 33;
     try {
         h12userfields();
+        // The heading lines and counters of the run (the definition in hand when it is not on file).
+        ctx().exportno = def.exportno;
+        h05reportfields();
+        for (int n = 1; n <= kReportColumns; ++n) {
+            def.column[size_t(n)].headline1 = userreportdef().column[size_t(n)].headline1;
+            def.column[size_t(n)].headline2 = userreportdef().column[size_t(n)].headline2;
+        }
+        def.includenames = userreportdef().includenames;
         if (direct)
             return runDirect(o, def);
         if (monthly && !blank

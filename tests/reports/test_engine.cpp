@@ -292,3 +292,24 @@ TEST(ReportEngine, CompanyLogoOrNone)
     EXPECT_TRUE(qv::ctx().logofile.isEmpty());
     EXPECT_TRUE(render(*layout).pages[0].items.empty());
 }
+
+TEST(CsvOutput, DataThatLooksLikeAFormulaIsWrittenAsText)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"=SUM(A1)", "'=SUM(A1)"}, {"-Ndlovu", "'-Ndlovu"}, {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"}, {"@SUM(1)", "'@SUM(1)"},
+                 {"\tx", "'\tx"},           {"-5.00", "-5.00"},     {"-1,234.50", "-1,234.50"}, {"+263771234567", "+263771234567"},
+                 {"-.5", "-.5"},             {"-", "'-"},            {"Moyo", "Moyo"},           {"", ""},
+                 {"1=1", "1=1"}};
+    for (const Case& k : cases) EXPECT_EQ(csvDataCell(QString::fromLatin1(k.in)), QString::fromLatin1(k.out)) << k.in;
+    // Only what the rows give is guarded: a caption is written as it stands.
+    Layout l(QStringLiteral("QuickRep2"));
+    MemoryRows rows({QStringLiteral("name")});
+    rows.append({QStringLiteral("=2+3")});
+    l.rows = &rows;
+    Band& d = l.addBand(QStringLiteral("qredetail"), BandKind::Detail, 13);
+    d.add(Element::label(QStringLiteral("qrelabel"), 0, 0, QStringLiteral("-----"), 58));
+    d.add(Element::text(QStringLiteral("qrename"), 60, 0, QStringLiteral("name"), 58));
+    EXPECT_EQ(csvBytes(render(l, false)), QByteArray("\"-----\",\"'=2+3\"\r\n"));
+}

@@ -6,7 +6,9 @@
 #include "reports/masterfilereports.h"
 
 #include "common/companytest.h"
+#include "support/fixtures.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -368,12 +370,65 @@ TEST_F(MasterFileRun, EachBuiltOptionPrintsItsColumns)
         for (const QString& s : k.present) EXPECT_TRUE(text.contains(s)) << k.option << " " << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : k.absent) EXPECT_FALSE(text.contains(s)) << k.option << " " << s.toStdString();
     }
-    // An option not built here runs nothing.
+    // An option without a layout (family details) runs nothing.
     MasterFileRequest r = request("All Staff");
-    r.option = 26;
+    r.option = 5;
     docs.clear();
     EXPECT_FALSE(runMasterFileReport(r));
     EXPECT_TRUE(docs.empty());
+}
+
+TEST_F(MasterFileRun, AnniversariesOfAMonthWithTheirLeaveDueWorkedOutInMemory)
+{
+    // Period 3 of 2024; employee 1: 10 days earned last year, 2 taken in February.
+    ctx().c2period = 3;
+    ctx().yearupdates = 2;
+    ctx().c2paydate = QStringLiteral("31/03/2024");
+    exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values ('ABC', 'LE', 'Normal Leave', 0)"));
+    exec(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1LVEALLOW, T1CILL, T1PAYDATE) "
+                        "values ('ABC', '00001', 2023, 12, 2023, 10, 0, '25/12/2023')"));
+    exec(QStringLiteral("insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3QTY, L3ACTYEAR) "
+                        "values ('ABC', '00001', 2024, 2, 'LE', 'T', '2024/02/06', -2, 2024)"));
+    const auto leaveRows = [this] {
+        return table(QStringLiteral("select * from qvltran order by l3number")) + table(QStringLiteral("select * from qvtran order by t1number")) +
+               table(QStringLiteral("select * from qvmoney order by m2comp, m2number"));
+    };
+    const QStringList before = stored(), leaveBefore = leaveRows();
+    MasterFileRequest r = request("All Staff");
+    r.option = 26;
+    r.month = 2;
+    // Started in February: 1 and 2 (3 in June; 4 and 5 have left).
+    QStringList lines = sheetLines(r);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"FirstName\",\"Start\",\"Anniversary \",\"Worked\",\"Leave Due\",\"DOBirth\",\"Age\","
+                        "\"Grade\",\"ID No\",\"\",\"\"");
+    EXPECT_EQ(lines[1].toStdString(), "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"01/02/2010\",\"01/02/2024\",\"14\",\"8.00\",\"31/03/1968\","
+                        "\"56\",\"G1\",\"63-00001\",\"\",\"\"");
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"001\",\"Head Office\",\"00002\",\"Moyo2\",\"Tendai\",\"01/02/2015\",\"01/02/2024\",\"9\",\"0.00\",")))
+        << lines[2].toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(leaveRows(), leaveBefore);
+    // Every month: the June starter too; the printed heading names the months.
+    r.month = 13;
+    EXPECT_EQ(sheetLines(r).size(), 5);
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    r.month = 6;
+    ASSERT_TRUE(runMasterFileReport(r));
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("June only"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("01/06/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Moyo3")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo1")));
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(MasterFileRun, DatesReportPrintsWorkedAgesNonFdsCreditsAndOnlyTheAbsent)
@@ -595,7 +650,7 @@ TEST_F(MasterFileRun, BankDetailsWithJointAccountsAndTheUsdBranch)
     EXPECT_EQ(lines[0], "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Payment Method\",\"Branch\",\"Bank\",\"Acnt No\",\"Transfer to\","
                         "\"Acnt\",\"Payee\",\"US$ Pay Method\",\"Bank\",\"Branch\",\"Acnt No\",\"\",\"\"");
     // Only the one paid by transfer with nobody to be paid through; his US$ branch is 20.
-    EXPECT_EQ(lines[1], "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"B\",\"10\",\"1\",\"111\",\"\",\"\",\"\",\"B\",\"2\",\"20\",\"U111\","
+    EXPECT_EQ(lines[1].toStdString(), "\"001\",\"Head Office\",\"00001\",\"Moyo1\",\"Tendai\",\"B\",\"10\",\"1\",\"111\",\"\",\"\",\"\",\"B\",\"2\",\"20\",\"U111\","
                         "\"\",\"\"");
     // "All": everyone but cash and cheque, the one paid through shows that employee's account.
     r.pmethod = QStringLiteral("A");
@@ -693,6 +748,29 @@ TEST_F(MasterFileRun, StaffOnMedicalAidWithTheirContributionsAndAllMedicalAids)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().contains(" All Medical Aids"));
     EXPECT_EQ(stored() + table(QStringLiteral("select count(*) from qvtpmaster")), before);
+    // Printed: the current period with its pay date and the pay-point range.
+    exec(QStringLiteral("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2024, 3, '31/03/2024')"));
+    if (dm().qvcodatestbl.isActive()) dm().qvcodatestbl.close();
+    ctx().c2period = 3;
+    ctx().fromppt = QStringLiteral("001");
+    ctx().toppt = QStringLiteral("002");
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    r.fromppt = QStringLiteral("001");
+    r.toppt = QStringLiteral("002");
+    ASSERT_TRUE(runMasterFileReport(r));
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Period  3   Pay Date 31/03/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("From Pay Point 001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("All Medical Aids"))) << text.toStdString();
 }
 
 TEST_F(MasterFileRun, EmployeeRegisterWeeklyMonthlyOrBlank)
@@ -731,6 +809,93 @@ TEST_F(MasterFileRun, EmployeeRegisterWeeklyMonthlyOrBlank)
     MasterFileRequest r = request("All Staff");
     r.option = 13;
     EXPECT_FALSE(runMasterFileReport(r));
+}
+
+TEST_F(MasterFileRun, TextsThatLookLikeFormulasReachTheSpreadsheetAsTexts)
+{
+    exec(QStringLiteral("update QVPMASTER set P5NAME = '=SUM(A1)' where P5COMP = 'ABC' and P5NUMBER = '00001'"));
+    exec(QStringLiteral("update QVPMASTER set P5NAME = '-Ndlovu' where P5COMP = 'ABC' and P5NUMBER = '00002'"));
+    exec(QStringLiteral("update QVPMASTER set P5FIRSTNAME = '@cmd' where P5COMP = 'ABC' and P5NUMBER = '00003'"));
+    exec(QStringLiteral("update QVMASTER set M1SALARY = -5 where M1COMP = 'ABC' and M1NUMBER = '00003'"));
+    MasterFileRequest gender = request("All Staff");
+    gender.option = 22;
+    EXPECT_EQ(sheetBytes(gender).toStdString(),
+              std::string("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First\",\"Sex\",\"Salary\",\"Marital\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00001\",\"'=SUM(A1)\",\"Tendai\",\"Male\",\"1000.50\",\"Married\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00002\",\"'-Ndlovu\",\"Tendai\",\"Female\",\"2000.25\",\"Single\",\"\",\"\"\r\n"
+                          "\"001\",\"Head Office\",\"00003\",\"Moyo3\",\"'@cmd\",\"Female\",\"-5.00\",\"Single\",\"\",\"\"\r\n"
+                          "\"Company Totals\",\"\",\"\",\"\",\"\",\"\",\"2,995.75\",\"\",\"3\",\"Employees Printed\"\r\n"));
+}
+
+TEST_F(MasterFileRun, AFailureInTheMiddleOfThePassKeepsNothing)
+{
+    qvtest::ScriptedDialogsGuard dialogs;
+    // Mark employee 3 the way a run before this one left him.
+    exec(QStringLiteral("update QVPMASTER set P5AMT4 = 99, P5FMEDAID = 'N' where P5COMP = 'ABC'"));
+    exec(QStringLiteral("create exception pmaster_refused 'work row refused'"));
+    exec(QStringLiteral("create trigger pmaster_refuse for QVPMASTER before insert or update as "
+                        "begin if (new.P5COMP = 'ABC' and new.P5NUMBER = '00003') then exception pmaster_refused; end"));
+    dm().ibquorin.commit();
+    const auto rows = [this] { return table(QStringLiteral("select * from qvpmaster order by p5comp, p5number")); };
+    const QStringList before = rows() + stored();
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    auto cap = std::make_unique<Capture>();
+    cap->docs = &docs;
+    rep::setReportViewer(std::move(cap));
+    ctx().printmode = QStringLiteral("P");
+    // Employees 1 and 2 are written before 3 is refused: none of it stays and nothing is printed.
+    MasterFileRequest r = request("Age");
+    r.fromnumber = r.tonumber = 56;
+    EXPECT_FALSE(runMasterFileReport(r));
+    EXPECT_TRUE(docs.empty());
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].contains(QStringLiteral("refused"))) << dialogs->texts()[0].toStdString();
+    EXPECT_EQ(rows() + stored(), before);
+    // The anniversaries' pass likewise.
+    r = request("All Staff");
+    r.option = 26;
+    EXPECT_FALSE(runMasterFileReport(r));
+    EXPECT_TRUE(docs.empty());
+    EXPECT_EQ(rows() + stored(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MasterFileRun, AFirstPassOverManyEmployeesMarksEachOnce)
+{
+    qvtest::ScriptedDialogsGuard dialogs;
+    // 130 more employees: born in 1968 (56 at the pay date) every other one.
+    for (int i = 10; i < 140; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1SALARY, M1ABSENT, M1ENDYR, M1ENDDM) "
+                            "values ('ABC', ?, '001', 'Many', 'A', 100, 'N', 0, 0)"),
+             {n});
+        exec(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START) values ('ABC', ?, ?, '01/01/2000')"),
+             {n, i % 2 ? QStringLiteral("01/01/1968") : QStringLiteral("01/01/1990")});
+        exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P5ENDYR, P5ENDDM, P5ABSENT) "
+                            "values ('ABC', '001', ?, 'Many', 'A', 'Y', 0, 0, 'N')"),
+             {n});
+    }
+    const QStringList before = stored();
+    MasterFileRequest r = request("Age");
+    r.fromnumber = r.tonumber = 56;
+    const MasterFileRunResult sel = runMasterFileSelection(r);
+    EXPECT_TRUE(sel.ok) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(sel.read, 135);
+    EXPECT_EQ(sel.marked, 2 + 65);
+    EXPECT_EQ(table(QStringLiteral("select count(*), sum(p5amt4) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")),
+              QStringList{QStringLiteral("67|%1").arg(67 * 56)});
+    // The rows not printed keep no figures.
+    EXPECT_EQ(table(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'N' and p5amt4 = 0 and p5number >= '00010'")),
+              QStringList{"65"});
+    EXPECT_EQ(table(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'N' and p5amt4 <> 0")), QStringList{"0"});
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Report definitions of QVREPORT: the lists by kind, the first row, the locate by number and the
-// loading of a row into the definition in hand, on a company beside another company's rows.
+// loading of a row into the definition in hand, on a company beside another company's rows; a
+// prepared run's heading lines and its columns counted by what they read.
 #include "reports/reportdefs.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
+#include "reports/userfields.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -204,6 +206,101 @@ TEST_F(SampleLayouts, CreateReportWritesTheNumberInHandOnlyWhenItIsFree)
     h181createreport();
     EXPECT_EQ(samples(QStringLiteral("ABC")),
               (QStringList{"40 Kept Y 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 -", "41 Written M 4/17 6/2 0/0 0/0 0/0 0/0 0/0 0/0 -"}));
+}
+
+
+// Preparing a run: the heading lines of each column and the columns counted by what they read.
+class PreparedRun : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        reportdefvars() = ReportDefVars{};
+        ctx().timecaption = QStringLiteral("Days Worked");
+        exec(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 5, 'Overtime')"));
+        exec(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('XYZ', 5, 'Other Overtime')"));
+        exec(QStringLiteral("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values ('ABC', 20, 'Union')"));
+        exec(QStringLiteral("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values ('ABC', 90, 'PAYE')"));
+        // Standing earnings of the other company only; standing deductions of this one.
+        exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ) values ('XYZ', '00001', 1)"));
+        exec(QStringLiteral("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ) values ('ABC', '00001', 1)"));
+        // Report 21: allowance, two deductions, two company columns, master file, date, time
+        // worked, pay total, calculation, uniform, blank.
+        const int columns[][2] = {{1, 5}, {2, 20}, {2, 90}, {3, 30}, {3, 95}, {4, 1}, {6, 1}, {7, 0}, {9, 1}, {10, 0}, {8, 1}, {5, 0}};
+        QStringList names{QStringLiteral("R2COMP"), QStringLiteral("R2REPNO"), QStringLiteral("R2NAME"), QStringLiteral("R2MY"),
+                          QStringLiteral("R2RDNAMES")};
+        QVariantList values{QStringLiteral("ABC"), 21, QStringLiteral("Checks"), QStringLiteral("M"), QStringLiteral("Y")};
+        for (int i = 0; i < 12; ++i) {
+            names << QStringLiteral("R2FTYPE%1").arg(i + 1) << QStringLiteral("R2CODE%1").arg(i + 1);
+            values << columns[i][0] << columns[i][1];
+        }
+        exec(QStringLiteral("insert into QVREPORT (") + names.join(QStringLiteral(", ")) + QStringLiteral(") values (?") +
+                 QStringLiteral(", ?").repeated(names.size() - 1) + QStringLiteral(")"),
+             values);
+        exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME, R2MY, R2FTYPE1, R2CODE1) values ('ABC', 5, 'Layout', 'M', 4, 1)"));
+    }
+    void prepare(int number, const char* reptype, const char* generated)
+    {
+        exec(QStringLiteral("update QVREPORT set R2MY = ? where R2COMP = 'ABC' and R2REPNO = ?"), {QString::fromLatin1(reptype), number});
+        ctx().exportno = number;
+        ctx().p7flag87 = QString::fromLatin1(generated);
+        h04locatereport();
+        h12userfields();
+        h05reportfields();
+    }
+};
+
+TEST_F(PreparedRun, ColumnsAreCountedByWhatTheyRead)
+{
+    struct Case {
+        const char* reptype;
+        const char* generated;
+        bool earnings;   // standing earnings of this company
+        ReportFieldCounts counts;
+    } cases[] = {
+        // allowances, deductions, companyLow, companyHigh, master, paydeductions, dates, timeworked, totals, nothing
+        {"M", "N", false, {0, 1, 1, 1, 1, 0, 1, 1, 0, 3}},
+        {"M", "Y", true, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
+        // The year to date: the year-to-date tables hold nothing; the pay totals are read.
+        {"Y", "N", true, {0, 0, 1, 1, 1, 0, 1, 1, 1, 3}},
+        // One field: column 1 alone.
+        {"A", "Y", true, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        exec(QStringLiteral("delete from QVEARN where E2COMP = 'ABC'"));
+        if (k.earnings) exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ) values ('ABC', '00001', 1)"));
+        prepare(21, k.reptype, k.generated);
+        const ReportFieldCounts& c = reportdefvars().counts;
+        EXPECT_EQ(c, k.counts) << k.reptype << k.generated << " allow " << c.allowances << " dedn " << c.deductions << " low " << c.companyLow
+                               << " high " << c.companyHigh << " master " << c.master << " pay " << c.paydeductions << " dates " << c.dates
+                               << " time " << c.timeworked << " totals " << c.totals << " nothing " << c.nothing;
+    }
+}
+
+TEST_F(PreparedRun, HeadingLinesAndTheIncludeNamesSwitch)
+{
+    prepare(21, "M", "Y");
+    const UserReportDef& d = userreportdef();
+    const UserFieldCatalogue& cat = userfields();
+    EXPECT_EQ(d.column[1].headline1, "Overtime");
+    EXPECT_EQ(d.column[2].headline1, "Union");
+    EXPECT_EQ(d.column[3].headline1, "PAYE");
+    EXPECT_EQ(d.column[6].headline1, cat.master[1].name);
+    EXPECT_EQ(d.column[7].headline1, cat.dates[1].heading);
+    EXPECT_EQ(d.column[8].headline1, "Days Worked");
+    EXPECT_EQ(d.column[9].headline1, cat.totals[1].lower);
+    EXPECT_EQ(d.column[9].headline2, cat.totals[1].upper);
+    EXPECT_TRUE(d.column[10].headline1.isEmpty());
+    EXPECT_TRUE(d.column[11].headline1.isEmpty());
+    // Above number 8 names are left out whatever the row holds; number 5 with none takes them.
+    EXPECT_EQ(d.includenames, "N");
+    prepare(5, "M", "Y");
+    EXPECT_EQ(userreportdef().includenames, "Y");
+    // A number not on file keeps the definition in hand.
+    ctx().exportno = 77;
+    userreportdef().repname = QStringLiteral("In hand");
+    h05reportfields();
+    EXPECT_EQ(userreportdef().repname, "In hand");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The master file reports screen offscreen: the start on the dates report with "All Staff", the
 // selection boxes' defaults, "Terminated Employees" forcing all employees and a later scope
 // putting the selection back, the options not built disabled, and a run previewed after its
-// question (No runs nothing).
+// question (No runs nothing); the period range of "New Employees" and the year box through the
+// period-range dialog, digits only in the number boxes, from kept not above to, the choice boxes
+// stepping on a double click and settling on leaving, and the sort order of the rows.
 #include "screens/reports/qvqpmoneyscr.h"
 
 #include "common/context.h"
@@ -10,12 +12,15 @@
 #include "reports/masterfilereports.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -52,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        rangeDialogs().showperiodrange = nullptr;
         rep::setReportViewer(nullptr);
         LoaderTest::TearDown();
     }
@@ -65,6 +71,16 @@ protected:
     static QComboBox* combo(QWidget* s, const char* name) { return s->findChild<QComboBox*>(QString::fromLatin1(name)); }
 };
 
+// The pay year 2025 updated to period 3, its calendar stored.
+void payYear()
+{
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = 2025;
+    c.c2period = 3;
+    c.yearupdates = 3;
+    c.c2paydate = QStringLiteral("31/03/2025");
+}
+
 TEST_F(MasterFileScreen, StartsOnTheDatesReportWithTheWholeStaff)
 {
     auto s = open();
@@ -75,7 +91,7 @@ TEST_F(MasterFileScreen, StartsOnTheDatesReportWithTheWholeStaff)
     // Hidden and not built options.
     EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbfamily"))->isVisible());
     EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbtfr"))->isVisible());
-    EXPECT_FALSE(s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->isEnabled());
+    EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->isEnabled());
     EXPECT_TRUE(s->findChild<QRadioButton*>(QStringLiteral("rdbmaster"))->isEnabled());
     // The number selections' defaults.
     struct Case {
@@ -121,6 +137,28 @@ TEST_F(MasterFileScreen, APreviewAfterItsQuestion)
     EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
 }
 
+TEST_F(MasterFileScreen, AnniversariesOfTheChosenMonth)
+{
+    payYear();
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '00001', '10/03/2015')");
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '00002', '10/04/2015')");
+    auto s = open();
+    s->findChild<QRadioButton*>(QStringLiteral("rdbanniversary"))->click();
+    EXPECT_EQ(s->option(), 26);
+    ASSERT_TRUE(combo(s.get(), "cmbmonth")->isVisible());
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblchoice"))->text(), "Enter Month");
+    combo(s.get(), "cmbmonth")->setCurrentText(QStringLiteral("Mar"));
+    EXPECT_EQ(s->request().month, 3);
+    dialogs->answer(Answer::Yes);
+    s->btnpreviewClick();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Anniversary Dates")));
+    EXPECT_TRUE(text.contains(QStringLiteral("March only")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10/03/2025"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
+}
+
 TEST_F(MasterFileScreen, TheTakeOnSheetsHaveNoSpreadsheet)
 {
     auto s = open();
@@ -135,6 +173,166 @@ TEST_F(MasterFileScreen, TheMenuOpensTheScreenByItsName)
     installMasterFileScreen();
     std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqpmoney"), nullptr));
     EXPECT_NE(qobject_cast<Tqvqpmoney*>(d.get()), nullptr);
+}
+
+TEST_F(MasterFileScreen, NewEmployeesOfAChosenPeriodRange)
+{
+    payYear();
+    const char* days[] = {"31/01/2025", "28/02/2025", "31/03/2025"};
+    for (int p = 1; p <= 3; ++p) {
+        sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?)", {p, QString::fromLatin1(days[p - 1])});
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', '', 2025, ?, ?)", {p, QString::fromLatin1(days[p - 1])});
+    }
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1ABSENT, M1ENDYR, M1ENDDM, M1SEX) "
+        "values ('ABC', '00003', '001', 'Moyo00003', 'Tendai', 'N', 0, 0, 'M')");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ENDYR, P5ENDDM, P5ABSENT) "
+        "values ('ABC', '001', '00003', 'Moyo00003', 'Tendai', 0, 0, 'N')");
+    // Started within the range, before it, and after its last pay day.
+    for (const auto& [n, start] : {std::pair{"00001", "15/03/2025"}, std::pair{"00002", "15/02/2025"}, std::pair{"00003", "01/04/2025"}})
+        sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', ?, ?)", {QString::fromLatin1(n), QString::fromLatin1(start)});
+    auto s = open();
+    auto* from = s->findChild<QLineEdit*>(QStringLiteral("edtfromperiod"));
+    EXPECT_FALSE(from->isVisible());
+    combo(s.get(), "cmbselect")->setCurrentText(QStringLiteral("New Employees"));
+    s->cmbselectChange();
+    ASSERT_TRUE(from->isVisible());
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttoperiod"))->text(), "3");
+    // A click on the first period opens the period-range dialog; the boxes show its choice.
+    int opened = 0;
+    rangeDialogs().showperiodrange = [&opened] {
+        ++opened;
+        EXPECT_EQ(ctx().kindletter, "F");
+        ctx().fromperiod = 2;
+        return true;
+    };
+    QTest::mouseClick(from, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(from->text(), "2");
+    EXPECT_FALSE(s->findChild<QLineEdit*>(QStringLiteral("edtfromdate"))->text().isEmpty());
+    EXPECT_EQ(s->request().firstdate, QDate(2025, 2, 28));
+    EXPECT_EQ(s->request().lastdate, QDate(2025, 3, 31));
+    EXPECT_EQ(s->request().selectioncaption, "New Employees From 28/02/2025 To 31/03/2025");
+    s->findChild<QRadioButton*>(QStringLiteral("rdbgender"))->click();
+    dialogs->answer(Answer::Yes);
+    s->btnpreviewClick();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = rep::pageLines(docs[0], 0).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Moyo00001")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo00002")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Moyo00003")));
+}
+
+TEST_F(MasterFileScreen, TheYearOfTerminatedEmployeesComesFromTheRangeDialog)
+{
+    payYear();
+    auto s = open();
+    combo(s.get(), "cmbselect")->setCurrentText(QStringLiteral("Terminated Employees"));
+    s->cmbselectChange();
+    combo(s.get(), "cmbflag")->setCurrentText(QStringLiteral("Yes"));
+    s->cmbflagChange();
+    auto* year = s->findChild<QLineEdit*>(QStringLiteral("edtscryear"));
+    ASSERT_TRUE(year->isVisible());
+    rangeDialogs().showperiodrange = [] {
+        EXPECT_EQ(ctx().kindletter, "G");
+        ctx().viewyear = 2023;
+        return true;
+    };
+    QTest::mouseClick(year, Qt::LeftButton);
+    EXPECT_EQ(year->text(), "2023");
+    EXPECT_EQ(s->request().viewyear, 2023);
+    EXPECT_TRUE(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().contains(QStringLiteral("Terminated Employees 2023")));
+}
+
+TEST_F(MasterFileScreen, NumberBoxesTakeDigitsAndKeepFromNotAboveTo)
+{
+    auto s = open();
+    combo(s.get(), "cmbselect")->setCurrentText(QStringLiteral("Age"));
+    s->cmbselectChange();
+    auto* to = s->findChild<QLineEdit*>(QStringLiteral("edtto"));
+    auto* from = s->findChild<QLineEdit*>(QStringLiteral("edtfrom"));
+    to->setFocus();
+    to->setText(QStringLiteral("6"));
+    QTest::keyClick(to, Qt::Key_A);
+    EXPECT_EQ(to->text(), "6");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Non Numeric Field")});
+    QTest::keyClick(to, Qt::Key_0);
+    EXPECT_EQ(to->text(), "60");
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    // Leaving a box with from above to makes it the other bound.
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    from->setText(QStringLiteral("70"));
+    leave(from);
+    EXPECT_EQ(from->text(), "60");
+    to->setText(QStringLiteral("50"));
+    leave(to);
+    EXPECT_EQ(to->text(), "60");
+    EXPECT_EQ(s->request().fromnumber, 60);
+    EXPECT_EQ(s->request().tonumber, 60);
+}
+
+TEST_F(MasterFileScreen, ChoiceBoxesStepOnADoubleClickAndSettleOnLeaving)
+{
+    auto s = open();
+    struct Case {
+        const char* box;
+        const char* before;
+        const char* after;
+    } steps[] = {{"cmbmonth", "Dec", "All"},        {"cmbmonth", "All", "Jan"},       {"cmbetype", "Seasonal", "All"},
+                 {"cmbsex", "All", "Male"},         {"cmbskilled", "Unskilled", "Skilled Technical"},
+                 {"cmbsalary", "None", "Salary"},   {"cmblastpd", "Yes", "No"},       {"cmbnet", "No", "Yes"},
+                 {"cmball", "All Employees", "Current Employees Only"},              {"cmball", "Current Employees Only", "This Year to Date"},
+                 {"cmbsort", "First Name", "Number"}, {"cmbflag", "Yes", "No"},       {"cmbselect", "Age", "Age"}};
+    for (const Case& k : steps) {
+        QComboBox* b = combo(s.get(), k.box);
+        b->setCurrentText(QString::fromLatin1(k.before));
+        QTest::mouseDClick(b->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(b->currentText(), QString::fromLatin1(k.after)) << k.box << " " << k.before;
+    }
+    // A text not in the list becomes the box's default when the box is left.
+    struct Settle {
+        const char* box;
+        const char* after;
+    } settles[] = {{"cmbsex", "All"}, {"cmbskilled", "Skilled"}, {"cmbsalary", "None"}, {"cmblastpd", "No"}, {"cmbmonth", "All"},
+                   {"cmbetype", "All"}, {"cmbsort", "Number"}, {"cmbselect", "All Staff"}};
+    for (const Settle& k : settles) {
+        QComboBox* b = combo(s.get(), k.box);
+        b->setCurrentText(QStringLiteral("Whatever"));
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(b->lineEdit(), &out);
+        EXPECT_EQ(b->currentText(), QString::fromLatin1(k.after)) << k.box;
+    }
+}
+
+TEST_F(MasterFileScreen, TheSortBoxOrdersTheRowsWithinThePayPoint)
+{
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1ABSENT, M1ENDYR, M1ENDDM, M1SEX) "
+        "values ('ABC', '00003', '001', 'Banda', 'Zodwa', 'N', 0, 0, 'M')");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ENDYR, P5ENDDM, P5ABSENT) "
+        "values ('ABC', '001', '00003', 'Banda', 'Zodwa', 0, 0, 'N')");
+    auto s = open();
+    s->findChild<QRadioButton*>(QStringLiteral("rdbgender"))->click();
+    struct Case {
+        const char* sort;
+        QStringList order;
+    } cases[] = {{"Number", {"Moyo00001", "Moyo00002", "Banda"}}, {"Surname", {"Banda", "Moyo00001", "Moyo00002"}},
+                 {"First Name", {"Moyo00001", "Moyo00002", "Banda"}}};
+    for (const Case& k : cases) {
+        docs.clear();
+        combo(s.get(), "cmbsort")->setCurrentText(QString::fromLatin1(k.sort));
+        dialogs->answer(Answer::Yes);
+        s->btnpreviewClick();
+        ASSERT_EQ(docs.size(), 1u);
+        const QString text = rep::pageLines(docs[0], 0).join('\n');
+        qsizetype last = -1;
+        for (const QString& name : k.order) {
+            const qsizetype at = text.indexOf(name);
+            EXPECT_GT(at, last) << k.sort << " " << name.toStdString();
+            last = at;
+        }
+    }
 }
 
 } // namespace

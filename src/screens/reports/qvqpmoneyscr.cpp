@@ -9,10 +9,15 @@
 #include "reports/masterfilereports.h"
 #include "reports/reportcatalogues.h"
 #include "reports/reportheads.h"
+#include "common/calendar.h"
+#include "employees/employeefilters.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +52,10 @@ const QStringList kSelections{"Absent", "Age", "Age at Year End", "All Staff", "
                               "Other Employment", "Tax Directive", "Terminated Employees", "Years Worked"};
 const QStringList kScopes{"Current Employees Only", "This Year to Date", "All Employees"};
 const QStringList kTypes{"All", "Permanent", "Temporary", "Contract", "Casual", "Director", "Consultant", "Seasonal"};
+const QStringList kMonths{"All", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const QStringList kSkills{"All Skills", "Skilled", "Semi Skilled", "Unskilled", "Skilled Technical"};
+const QStringList kSorts{"Number", "Surname", "First Name"};
+const QStringList kYesNo{"Yes", "No"};
 
 QComboBox* box(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
 {
@@ -117,9 +126,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     edtto->setObjectName(QStringLiteral("edtto"));
     edtscryear = new QLineEdit(this);
     edtscryear->setObjectName(QStringLiteral("edtscryear"));
-    QStringList months{QStringLiteral("All")};
-    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) months << QString::fromLatin1(m);
-    cmbmonth = box(this, "cmbmonth", months, QStringLiteral("All"));
+    cmbmonth = box(this, "cmbmonth", kMonths, QStringLiteral("All"));
     cmbetype = box(this, "cmbetype", kTypes, QStringLiteral("All"));
     n89savepmethods();
     QStringList methods;
@@ -133,9 +140,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     cmbsalary = box(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
     cmblastpd = box(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     cmbnet = box(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    cmbskilled = box(this, "cmbskilled", {QStringLiteral("All Skills"), QStringLiteral("Skilled"), QStringLiteral("Semi Skilled"),
-                                           QStringLiteral("Unskilled"), QStringLiteral("Skilled Technical")},
-                     QStringLiteral("All Skills"));
+    cmbskilled = box(this, "cmbskilled", kSkills, QStringLiteral("All Skills"));
     lblskilled = label(this, "lblskilled", QStringLiteral("Skill Level"));
     absentBox = box(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
@@ -166,22 +171,100 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(absentBox, row, 1);
     p->addWidget(lblskilled, row, 2);
     p->addWidget(cmbskilled, row++, 3);
+    // The period range of "New Employees".
+    const auto shownEdit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    edtfromperiod = shownEdit("edtfromperiod");
+    edtfromdate = shownEdit("edtfromdate");
+    edttoperiod = shownEdit("edttoperiod");
+    edttodate = shownEdit("edttodate");
+    lblfromperiod = label(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    lbltoperiod = label(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    p->addWidget(lblfromperiod, row, 0);
+    p->addWidget(edtfromperiod, row, 1);
+    p->addWidget(edtfromdate, row++, 2, 1, 2);
+    p->addWidget(lbltoperiod, row, 0);
+    p->addWidget(edttoperiod, row, 1);
+    p->addWidget(edttodate, row++, 2, 1, 2);
+    lblsort = label(this, "lblsort", QStringLiteral("Sort Option"));
+    cmbsort = box(this, "cmbsort", kSorts, QStringLiteral("Number"));
+    p->addWidget(lblsort, row, 0);
+    p->addWidget(cmbsort, row++, 1);
     options->addLayout(p, optionRows++, 0, 1, 4);
     btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
     btnoptions->setAutoDefault(false);
     options->addWidget(btnoptions, optionRows++, 0);
     connect(btnoptions, &QPushButton::clicked, this, &Tqvqpmoney::btnoptionsClick);
-    connect(cmbselect, &QComboBox::textActivated, this, &Tqvqpmoney::cmbselectChange);
-    connect(cmball, &QComboBox::textActivated, this, &Tqvqpmoney::cmballChange);
-    connect(cmbflag, &QComboBox::textActivated, this, &Tqvqpmoney::cmbflagChange);
-    connect(cmbmonth, &QComboBox::textActivated, this, [this] {
-        settle(cmbmonth, QStringList{QStringLiteral("All")} + QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-               QStringLiteral("All"));
+    // Each choice box with its items and the text any other text becomes.
+    QStringList methodItems;
+    for (int m = 1; m <= ctx().pmethodcount; ++m) methodItems << ctx().pmethodlist[size_t(m)].name;
+    choices_ = {{cmbselect, {kSelections, QStringLiteral("All Staff")}},
+                {cmball, {kScopes, QStringLiteral("Current Employees Only")}},
+                {cmbflag, {kYesNo, QStringLiteral("Yes")}},
+                {cmbmonth, {kMonths, QStringLiteral("All")}},
+                {cmbetype, {kTypes, QStringLiteral("All")}},
+                {cmbsex, {QStringList{"Male", "Female", "All"}, QStringLiteral("All")}},
+                {cmbskilled, {kSkills, QStringLiteral("Skilled")}},
+                {cmbsalary, {QStringList{"Salary", "Rate", "None"}, QStringLiteral("None")}},
+                {cmblastpd, {kYesNo, QStringLiteral("No")}},
+                {cmbnet, {kYesNo, QStringLiteral("No")}},
+                {absentBox, {QStringList{"No", "Yes"}, QStringLiteral("No")}},
+                {cmbsort, {kSorts, QStringLiteral("Number")}},
+                {cmbpmethod, {methodItems, QStringLiteral("All")}},
+                {cmbnstpmethod, {methodItems, QStringLiteral("All")}}};
+    for (auto& [c, choice] : choices_) {
+        QComboBox* b = c;
+        connect(b, &QComboBox::textActivated, this, [this, b] { settleBox(b); });
+        b->installEventFilter(this);
+        if (b->lineEdit()) b->lineEdit()->installEventFilter(this);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(edtfrom), static_cast<QWidget*>(edtto), static_cast<QWidget*>(edtscryear),
+                       static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edtfromdate),
+                       static_cast<QWidget*>(edttodate)})
+        w->installEventFilter(this);
+}
+
+void Tqvqpmoney::settleBox(QComboBox* b)
+{
+    const auto it = choices_.find(b);
+    if (it == choices_.end()) return;
+    // The payment-method boxes keep any text (one not in the list reads as a transfer).
+    const bool method = b == cmbpmethod || b == cmbnstpmethod;
+    if (!method && !it->second.items.contains(b->currentText())) b->setCurrentText(it->second.fallback);
+    boxChanged(b);
+}
+
+void Tqvqpmoney::boxChanged(QComboBox* b)
+{
+    if (b == cmbselect) cmbselectChange();
+    else if (b == cmball) cmballChange();
+    else if (b == cmbflag) cmbflagChange();
+    else if (b == cmbmonth) {
+        nameText_ = cmbmonth->currentText();
         buildFileName();
-    });
-    for (QComboBox* c : {cmbetype, cmbsex, cmbsalary, cmblastpd, cmbnet, cmbpmethod, cmbnstpmethod, absentBox, cmbskilled})
-        connect(c, &QComboBox::textActivated, this, [this] { arrangePanel(); });
+    }
+    else arrangePanel();
+}
+
+void Tqvqpmoney::boxDblClick(QComboBox* b)
+{
+    const auto it = choices_.find(b);
+    if (it == choices_.end()) return;
+    // The selection box is only settled; every other box steps to its next item.
+    if (b != cmbselect) {
+        const QStringList& items = it->second.items;
+        const qsizetype at = items.indexOf(b->currentText());
+        if (b == cmbpmethod || b == cmbnstpmethod)
+            b->setCurrentText(nextPaymentMethod(b->currentText()));
+        else if (!items.isEmpty())
+            b->setCurrentText(items[(at + 1) % items.size()]);
+    }
+    settleBox(b);
 }
 
 void Tqvqpmoney::activateOptions()
@@ -198,8 +281,151 @@ void Tqvqpmoney::activateOptions()
     const bool twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
     if (QRadioButton* b = buttons_[3]) b->setVisible(!(twoCurrencies && c.p7flag99.trimmed() != QLatin1String("Y")));
     cmblastpd->setCurrentText(QStringLiteral("No"));
+    refreshRange();
+    c.fromperiod = c.toperiod = c.c2period > 0 ? c.c2period : c.toperiod;
+    showPeriods();
     cmbselectChange();
     arrangePanel();
+}
+
+void Tqvqpmoney::refreshRange()
+{
+    Context& c = ctx();
+    a139checkdate();
+    c.toperiod = c.yearupdates;
+    if (c.toperiod <= 0) {
+        // No pay update yet: period 1, dated today.
+        c.fromperiod = c.toperiod = 1;
+        c.periodpayday[1] = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    if (c.fromperiod <= 0 || c.fromperiod > c.toperiod) c.fromperiod = c.toperiod;
+}
+
+void Tqvqpmoney::showPeriods()
+{
+    LineEditField from(edtfromperiod), to(edttoperiod), fromdate(edtfromdate), todate(edttodate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromdate;
+    d.showedit4.text = &todate;
+    n160newrange(d);
+}
+
+void Tqvqpmoney::periodBoxClick(bool from)
+{
+    Context& c = ctx();
+    c.kindletter = from ? QStringLiteral("F") : QStringLiteral("T");
+    c.entrytext = (from ? edtfromperiod : edttoperiod)->text();
+    if (c.entrytext.isEmpty()) return;
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    rangeDialogs().showperiodrange();
+    showPeriods();
+    buildFileName();
+}
+
+void Tqvqpmoney::edtscryearClick()
+{
+    // Another year: its terminated employees and its period calendar.
+    LineEditField sender(edtscryear);
+    n25chgyear(sender);
+    e26swapyear();
+    a139checkdate();
+    buildFileName();
+}
+
+void Tqvqpmoney::edtfromExit()
+{
+    const int from = edtfrom->text().toInt(), to = edtto->text().toInt();
+    if (from > to) {
+        edtfrom->setText(QString::number(to));
+        edtfrom->setFocus();
+    }
+}
+
+void Tqvqpmoney::edttoExit()
+{
+    const int from = edtfrom->text().toInt(), to = edtto->text().toInt();
+    if (to < from) {
+        edtto->setText(QString::number(from));
+        edtto->setFocus();
+    }
+}
+
+bool Tqvqpmoney::numberKey(QKeyEvent* k)
+{
+    switch (k->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F1:
+    case Qt::Key_F5:
+    case Qt::Key_F8:
+    case Qt::Key_F10:
+    case Qt::Key_Backspace: return false;
+    default: break;
+    }
+    const QString t = k->text();
+    if (t.isEmpty()) return false;   // arrows, shifts: not characters
+    const QChar ch = t.at(0);
+    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') ||
+        ch == QLatin1Char('.') || ch == QLatin1Char('\b'))
+        return false;
+    QApplication::beep();
+    dialogs().message(QStringLiteral("Non Numeric Field"));
+    return true;
+}
+
+bool Tqvqpmoney::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!cmbsort) return ReportFrameScreen::eventFilter(watched, e);   // still being built
+    // The choice boxes: a double click steps, leaving settles, Enter settles and moves on.
+    auto* b = qobject_cast<QComboBox*>(watched);
+    if (!b && watched->parent()) b = qobject_cast<QComboBox*>(watched->parent());
+    if (b && choices_.count(b)) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            boxDblClick(b);
+            return true;
+        }
+        if (e->type() == QEvent::FocusOut && watched == b->lineEdit()) settleBox(b);
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) settleBox(b);
+            if (k->key() == Qt::Key_F1) {
+                btnoptionsClick();
+                return true;
+            }
+            switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_F5:
+            case Qt::Key_F8:
+            case Qt::Key_F10:
+            case Qt::Key_Escape: keyPressEvent(k); return true;
+            default: return false;
+            }
+        }
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress && (watched == edtto || watched == edtscryear) && numberKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::FocusOut) {
+        if (watched == edtfrom) edtfromExit();
+        if (watched == edtto) edttoExit();
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) {
+            edtscryearClick();
+            return true;
+        }
+        if (watched == edtfromperiod || watched == edtfromdate || watched == edttoperiod || watched == edttodate) {
+            periodBoxClick(watched == edtfromperiod || watched == edtfromdate);
+            return true;
+        }
+    }
+    return ReportFrameScreen::eventFilter(watched, e);
 }
 
 void Tqvqpmoney::optionClick(int no)
@@ -245,6 +471,10 @@ void Tqvqpmoney::arrangePanel()
     cmbskilled->setVisible(option_ == 15);
     absentBox->setVisible(option_ == 3);
     if (option_ == 22) lblchoice->setText(QStringLiteral("Specific Gender"));
+    // The anniversaries of one month, or of all; the terminated employees of a year by month.
+    const bool yearMonths = sel == QLatin1String("Terminated Employees") && cmbflag->currentText() == QLatin1String("Yes");
+    if (option_ == 26) lblchoice->setText(QStringLiteral("Enter Month"));
+    cmbmonth->setVisible(option_ == 26 || yearMonths);
     static const QList<int> pageOptions{1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15, 17, 19, 20, 21, 22, 26, 28};
     // The register's box asks for blank names; it shows while the landscape box reads "Yes".
     cmbnewpage->setVisible(pageOptions.contains(option_) || (option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes")));
@@ -260,6 +490,7 @@ void Tqvqpmoney::cmbselectChange()
 {
     settle(cmbselect, kSelections, QStringLiteral("All Staff"));
     const QString sel = cmbselect->currentText();
+    nameText_ = sel;
     const bool numbers = sel == QLatin1String("Age") || sel == QLatin1String("Age at Year End") || sel == QLatin1String("Years Worked");
     const bool flag = sel == QLatin1String("NSSA Flag") || sel == QLatin1String("Tax Directive") || sel == QLatin1String("Other Employment");
     const bool terminated = sel == QLatin1String("Terminated Employees");
@@ -294,6 +525,15 @@ void Tqvqpmoney::cmbselectChange()
     cmball->setVisible(!terminated);
     edtscryear->setVisible(false);
     cmbmonth->setVisible(false);
+    // The period range of the new employees, from the viewed year's calendar.
+    const bool newOnes = sel == QLatin1String("New Employees");
+    if (newOnes) {
+        refreshRange();
+        showPeriods();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(lblfromperiod), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
+                       static_cast<QWidget*>(lbltoperiod), static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate)})
+        w->setVisible(newOnes);
     arrangePanel();
 }
 
@@ -314,10 +554,9 @@ void Tqvqpmoney::cmbflagChange()
     if (cmbselect->currentText() == QLatin1String("Terminated Employees")) {
         const bool year = cmbflag->currentText() == QLatin1String("Yes");
         edtscryear->setVisible(year);
-        cmbmonth->setVisible(year);
         if (!year) cmbmonth->setCurrentText(QStringLiteral("All"));
     }
-    buildFileName();
+    arrangePanel();
 }
 
 void Tqvqpmoney::btnoptionsClick()
@@ -351,7 +590,7 @@ void Tqvqpmoney::buildFileName()
         if (cmbmonth->currentText() != QLatin1String("All")) name += QLatin1Char(' ') + cmbmonth->currentText() + QLatin1Char(' ');
         if (cmbflag->currentText() == QLatin1String("Yes")) name += edtscryear->text();
     } else {
-        name = c.outfiletitle + v.filedate + QLatin1Char(' ') + cmbselect->currentText();
+        name = c.outfiletitle + v.filedate + QLatin1Char(' ') + nameText_;
     }
     v.outfilename = name + QLatin1Char('.') + c.outfileext;
     v.outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(v.outfilename).remove(QLatin1Char('/')));
@@ -381,7 +620,8 @@ MasterFileRequest Tqvqpmoney::request() const
     r.flagchoice = cmbflag->currentText() == QLatin1String("Yes") ? QStringLiteral("Y") : QStringLiteral("N");
     r.etypecode = typeCode(cmbetype->currentText());
     r.etypeText = cmbetype->currentText();
-    r.month = cmbmonth->currentIndex() >= 1 ? cmbmonth->currentIndex() : 13;
+    const qsizetype month = kMonths.indexOf(cmbmonth->currentText());
+    r.month = month >= 1 ? int(month) : 13;
     r.salary = cmbsalary->currentText();
     r.sex = cmbsex->currentText();
     r.twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
@@ -389,8 +629,15 @@ MasterFileRequest Tqvqpmoney::request() const
     r.viewyear = r.scope == QLatin1String("T") ? edtscryear->text().toInt() : c.viewyear;
     r.paydate = QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy"));
     if (!r.paydate.isValid()) r.paydate = QDate::currentDate();
-    r.firstdate = QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy"));
-    r.lastdate = r.firstdate;
+    // New Employees: the pay days of the chosen periods.
+    const auto payday = [&c](int p) {
+        return p >= 0 && size_t(p) < c.periodpayday.size() ? QDate::fromString(c.periodpayday[size_t(p)].trimmed(), QStringLiteral("dd/MM/yyyy")) : QDate();
+    };
+    r.firstdate = payday(c.fromperiod);
+    r.lastdate = payday(c.toperiod);
+    if (!r.firstdate.isValid()) r.firstdate = r.paydate;
+    if (!r.lastdate.isValid()) r.lastdate = r.firstdate;
+    r.sort = cmbsort->currentText();
     r.fromppt = c.fromppt;
     r.toppt = c.toppt;
     if (c.fromppt == c.toppt) {
@@ -406,11 +653,7 @@ MasterFileRequest Tqvqpmoney::request() const
     r.monthlyRegister = option_ == 13 && cmblastpd->currentText() == QLatin1String("Yes");
     r.blankRegister = option_ == 13 && cmbnewpage->currentText() == QLatin1String("Yes");
     r.scopeText = cmball->currentText();
-    const auto code = [&c](const QString& text) {
-        for (int m = 1; m <= c.pmethodcount; ++m)
-            if (c.pmethodlist[size_t(m)].name == text) return c.pmethodlist[size_t(m)].code;
-        return QStringLiteral("A");
-    };
+    const auto code = [](const QString& text) { return paymentMethodCode(text, true); };
     r.pmethod = code(cmbpmethod->currentText());
     r.usdpmethod = code(cmbnstpmethod->currentText());
     r.pmethodText = cmbpmethod->currentText();

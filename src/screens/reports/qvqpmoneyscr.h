@@ -1,9 +1,14 @@
 #pragma once
 // "Master File Reports" (Tqvqpmoney): the listings of the employee master file, one option at a
 // time, narrowed by a selection, the staff scope, the options' own choices and the pay-point and
-// employee ranges; the run and the layouts are reports/masterfilereports.h. The buttons of the
-// option whose layout is not built yet (26, the anniversaries) is disabled; 5 and
-// 11 are hidden. The option in force at start is 4 ("Dates Report") with "All Staff".
+// employee ranges; the run and the layouts are reports/masterfilereports.h. Options 5 and 11 are
+// hidden. The option in force at start is 4 ("Dates Report") with "All Staff".
+//
+// "New Employees" shows the period boxes (a click opens the period-range dialog); the year box of
+// "Terminated Employees" of a year opens it on the year. The choice boxes step to their next item
+// on a double click and turn a text not in their list into their default when they lose the
+// focus; the "To" and year boxes take digits only ("Non Numeric Field"); leaving a number box keeps
+// from not above to.
 //
 // Keys: F5 preview, F10 PDF, F8 the spreadsheet (each after its question), F1 shows or hides the
 // range and folder boxes, Enter the next control, Esc leaves.
@@ -28,6 +33,12 @@ public:
     void cmballChange();
     void cmbflagChange();
     void btnoptionsClick();
+    void edtscryearClick();
+    void periodBoxClick(bool from);
+    void edtfromExit();
+    void edttoExit();
+    // A double click on a choice box: its next item (the month box back to "All" after "Dec").
+    void boxDblClick(QComboBox* box);
     // The request the boxes describe.
     MasterFileRequest request() const;
     int option() const { return option_; }
@@ -40,22 +51,39 @@ protected:
     bool runReport() override;
     void activateOptions() override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void arrangePanel();
     QString scopeLetter() const;
+    // The period range of the viewed year: its last pay update (period 1 dated today when none).
+    void refreshRange();
+    void showPeriods();
+    // A choice box's text made one of its items (else its default), then its handler.
+    void settleBox(QComboBox* box);
+    void boxChanged(QComboBox* box);
+    bool numberKey(QKeyEvent* k);
 
     int option_ = 4;
     bool optionsShown_ = true;
     std::map<int, QRadioButton*> buttons_;
     QGroupBox* rdgsetup = nullptr;
     QComboBox *cmbselect, *cmball, *cmbflag, *cmbmonth, *cmbetype, *cmbpmethod, *cmbnstpmethod, *cmbsex, *cmbsalary, *cmblastpd, *cmbnet;
-    QLineEdit *edtfrom, *edtto, *edtscryear;
+    QLineEdit *edtfrom = nullptr, *edtto = nullptr, *edtscryear = nullptr;
     QComboBox* absentBox;   // "Print Absent"
     QComboBox* cmbskilled;
     QLabel* lblskilled;
     QLabel *lblchoice, *lblpmethod, *lblnstpmethod, *lblsalary, *lblselect, *lblabsent;
     QPushButton* btnoptions;
+    QLineEdit *edtfromperiod = nullptr, *edttoperiod = nullptr, *edtfromdate = nullptr, *edttodate = nullptr;
+    QLabel *lblfromperiod = nullptr, *lbltoperiod = nullptr, *lblsort = nullptr;
+    QComboBox* cmbsort = nullptr;
+    struct Choice {
+        QStringList items;
+        QString fallback;
+    };
+    std::map<QComboBox*, Choice> choices_;
+    QString nameText_ = QStringLiteral("All Staff");   // the file name's last word: the selection, or the month chosen after it
 };
 
 void installMasterFileScreen();   // registers Tqvqpmoney
