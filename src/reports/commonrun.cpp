@@ -41,6 +41,7 @@
 #include "reports/onecodelayouts.h"
 #include "reports/monthcompare.h"
 #include "reports/otherrecords.h"
+#include "reports/commonrecords.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -196,7 +197,8 @@ void rowToWorkValues()
         *work[k - 3] = row(k);
     // Report 44: July to December and the current value into the sums the writer stores after
     // the first six months.
-    if (c.reportno == 44) {
+    // Report 58 (over past periods) the expected CILL and its differences the same way.
+    if (c.reportno == 44 || c.reportno == 58) {
         const auto& m = commonrun().monthamt;
         v.repsum1 = m[7];
         sqlvars().repsum2 = double(m[8]);
@@ -1169,6 +1171,10 @@ void b16checkrec()
             select();
     } else if (r == 46) {
         last3allowrecord();
+    } else if (r == 57 && !past) {
+        addpayeeindex();
+    } else if (r == 58) {
+        last3cillrecord();
     } else if (r == 20 && past) {
         // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
         ytdallowrecord();
@@ -1285,11 +1291,6 @@ void applyTranFilter()
     c.filtertext = tranFilterText(c.reportno, c.filtertext);
     commonrun().trantext = c.filtertext;
 }
-
-// A failure that has been shown to the operator already.
-struct FailureShown {
-    QString text;
-};
 
 // The load's repairs of the current employee's master row, each written by the row's key.
 void writeMasterRepairs(Table& master)
