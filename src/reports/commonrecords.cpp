@@ -39,7 +39,8 @@ long double cillexpected(int year, int period, long double quantity)
         Context& c = ctx();
         int viewyear = c.viewyear, viewperiod = c.viewperiod;
         QString foundflag = c.foundflag;
-        double m1salary = c.m1salary, m1nstsal = c.m1nstsal, m1lrate = c.m1lrate, hperate = c.hperate, netsal = c.netsal;
+        double m1salary = c.m1salary, m1rate = c.m1rate, m1nstsal = c.m1nstsal, m1lrate = c.m1lrate, hperate = c.hperate,
+               netsal = c.netsal;
         PayEmployee emp = payemp();
         ~Kept()
         {
@@ -47,6 +48,7 @@ long double cillexpected(int year, int period, long double quantity)
             c.viewperiod = viewperiod;
             c.foundflag = foundflag;
             c.m1salary = m1salary;
+            c.m1rate = m1rate;
             c.m1nstsal = m1nstsal;
             c.m1lrate = m1lrate;
             c.hperate = hperate;
@@ -60,7 +62,9 @@ long double cillexpected(int year, int period, long double quantity)
     if (c.foundflag != Y || !(c.m1days > 0))
         return 0;
     const TranRegisters::Figures& f = tranregs().figures;
+    // The daily rate of the period's pay: a wage earner's rate, and a salaried employee's salary.
     c.hperate = f.salary / c.m1days;
+    c.m1rate = c.hperate;
     c.m1salary = f.salary;
     c.netsal = f.netsal;
     // The leave rate of the period's pay alone: no pay-run figures of another employee in it.
