@@ -25,6 +25,21 @@ void select() { ctx().willprint = Y; }
 
 } // namespace
 
+// ---- the option reader --------------------------------------------------------------------------
+
+QString fieldletterfromwhat(const QString& cmbwhat)
+{
+    static const struct {
+        const char* text;
+        const char* letter;
+    } kFields[] = {{"Net Basic", "B"}, {"Basic", "B"}, {"Allowance", "A"}, {"Deduction", "D"},
+                   {"Net Pay", "N"},   {"Gross", "G"}, {"PAYE", "P"}};
+    for (const auto& f : kFields)
+        if (cmbwhat == QLatin1String(f.text))
+            return QString::fromLatin1(f.letter);
+    return QStringLiteral("N");
+}
+
 // ---- report 58 ---------------------------------------------------------------------------------
 
 long double cillexpected(int year, int period, long double quantity)

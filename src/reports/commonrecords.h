@@ -11,6 +11,13 @@
 
 namespace qv {
 
+// ---- the option reader --------------------------------------------------------------------------
+// Report 44's compared field (the run's fieldletter) from the "Field to Print" box: "Net Basic"
+// (and "Basic", which the box also accepts) "B", "Allowance" "A", "Deduction" "D", "Net Pay" "N",
+// "Gross" "G", "PAYE" "P", any other text "N". (The file name takes "P" for any other text: the
+// box itself turns one into "PAYE".)
+QString fieldletterfromwhat(const QString& cmbwhat);
+
 // ---- report 58 ---------------------------------------------------------------------------------
 // The expected cash in lieu of leave of `quantity` days in period `period` of tax year `year`:
 // the employee's history row of that period (b130readtran) gives the salary, which with his days

@@ -504,7 +504,7 @@ void readoptions(const CommonRunBoxes& b)
     run.endofyearflag = yn(yes(b.cmbendofyear));
     run.aidsflag = yn(yes(x.cmbaids));
     run.aidsflag2 = run.aidsflag;
-    run.fieldletter = r == 44 ? fieldLetterOf(x.cmbwhat) : N;
+    run.fieldletter = r == 44 ? fieldletterfromwhat(x.cmbwhat) : N;
     run.chosennec = x.specificnec;
     run.chosenmedaid = x.specificmedaid;
     run.rangebox = x.cmbrange;

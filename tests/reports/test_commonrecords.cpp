@@ -225,6 +225,17 @@ TEST_F(CommonRecords, Report57IndexesThePayees)
     }
 }
 
+TEST(OptionReader, FieldLetterOfReport44)
+{
+    const struct {
+        const char* box;
+        const char* letter;
+    } cases[] = {{"PAYE", "P"}, {"Gross", "G"}, {"Net Pay", "N"}, {"Net Basic", "B"}, {"Basic", "B"},
+                 {"Allowance", "A"}, {"Deduction", "D"}, {"", "N"}, {"Overtime", "N"}};
+    for (const auto& k : cases)
+        EXPECT_EQ(fieldletterfromwhat(QLatin1String(k.box)), QLatin1String(k.letter)) << k.box;
+}
+
 TEST(MedaidSchemeList, FirstEqualKeyIsMarked)
 {
     std::vector<MedaidScheme> list{{QStringLiteral("CIMAS01")}, {QStringLiteral("PSMAS02")}, {QStringLiteral("PSMAS02")}};
