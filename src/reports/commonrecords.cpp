@@ -150,9 +150,18 @@ void addpayeeindex()
     if (name.isEmpty())
         name = c.m1name.trimmed();
     vars().displayname = name;
-    c.bankamt = dm().ibquorin.scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
-                                     {c.c2comp, c.m1number})
+    Database& db = dm().ibquorin;
+    c.bankamt = db.scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, c.m1number})
                     .toDouble();
+    // Paid through another employee: that employee's cell number, read by key (the walking cursor
+    // stays where it is); never one left by an earlier employee.
+    c.jointcell.clear();
+    const QString masterman = c.m1masterman.trimmed();
+    if (!masterman.isEmpty() && masterman != QLatin1String("99999"))
+        c.jointcell = db.scalar(QStringLiteral("select p6cell from qvpersonal where p6comp = ? and p6number = ?"),
+                                {c.c2comp, masterman.rightJustified(5, QLatin1Char(' '))})
+                          .toString()
+                          .trimmed();
     // The index row carries his full name; the loaded first name keeps its dots.
     const QString first = c.m1first;
     a182fullname();

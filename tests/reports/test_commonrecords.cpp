@@ -225,6 +225,30 @@ TEST_F(CommonRecords, Report57IndexesThePayees)
     }
 }
 
+// An employee paid through another carries that employee's cell number on his index row, never
+// the one an earlier read left.
+TEST_F(CommonRecords, Report57PayeeThroughAnotherTakesHisCell)
+{
+    Context& c = ctx();
+    exec(QStringLiteral("update qvmaster set m1masterman = '    1', m1masteracnt = '77 88' where m1comp = 'ABC' and m1number = ?"), {E3});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, '0772111222')"), {E1});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, '0719999999')"), {E3});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('XYZ', ?, '0733333333')"), {E1});
+    dm().ibquorin.commit();
+    c.p7flag99 = QStringLiteral("Y");
+    c.jointcell = QStringLiteral("0000000000");
+    c.reportno = 57;
+    c.callmode = QStringLiteral("C");
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString() << dialogs->texts().join('|').toStdString();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a9number, a9cell, a9acnt, a9field2 from qvalpha where a9comp = 'ABC' order by a9number"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                            q.value(3).toString().trimmed()}
+                    .join(QLatin1Char(' '));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1 0772111222 123 Yes"), QStringLiteral("3 0772111222 7788 Other")}));
+}
+
 TEST(OptionReader, FieldLetterOfReport44)
 {
     const struct {
