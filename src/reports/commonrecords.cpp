@@ -1,4 +1,5 @@
-// Record routines of the Common Reports run: reports 58 and 57, and the screen's list look-ups.
+// Record routines of the Common Reports run: reports 58 and 57, report 44's field letter and the
+// medical-aid scheme list's used mark.
 #include "reports/commonrecords.h"
 
 #include "common/amounts.h"
@@ -77,9 +78,10 @@ long double cillexpected(int year, int period, long double quantity)
     if (c.foundflag != Y || !(c.m1days > 0))
         return 0;
     const TranRegisters::Figures& f = tranregs().figures;
-    // The daily rate of the period's pay: a wage earner's rate, and a salaried employee's salary.
+    // The daily rate of the period's pay: a wage earner's rate (by the hour where the company's
+    // time is in hours), and a salaried employee's salary.
     c.hperate = f.salary / c.m1days;
-    c.m1rate = c.hperate;
+    c.m1rate = c.c2timehd == QLatin1String("H") && c.c2hpday > 0 ? c.hperate / c.c2hpday : c.hperate;
     c.m1salary = f.salary;
     c.netsal = f.netsal;
     // The leave rate of the period's pay alone: no pay-run figures of another employee in it.

@@ -165,6 +165,29 @@ TEST_F(CommonRecords, CillGivesTheViewedYearBack)
     EXPECT_DOUBLE_EQ(double(commonrun().monthamt[11]), 10);
 }
 
+// A wage earner's expected CILL comes from the period's pay over his days, in the company's unit
+// of time: 3600 over 20 days is 180 a day (22.50 an hour of an eight-hour day); 22 days (176
+// hours) of it over the 30 days of leave a period is a leave rate of 132, and two days 264.
+TEST_F(CommonRecords, CillOfAWageEarnerByTheCompanysTime)
+{
+    Context& c = ctx();
+    c.c2sw = QStringLiteral("W");
+    c.m1number = E1;
+    c.m1days = 20;
+    c.m1rate = 5;
+    const struct {
+        const char* time;
+        double normaltime;
+    } cases[] = {{"D", 22}, {"H", 176}};
+    for (const auto& k : cases) {
+        c.c2timehd = QLatin1String(k.time);
+        c.c2hpday = 8;
+        c.c2normaltime = k.normaltime;
+        EXPECT_DOUBLE_EQ(double(cillexpected(2025, 3, 2)), 264) << k.time;
+        EXPECT_DOUBLE_EQ(c.m1rate, 5) << k.time;
+    }
+}
+
 // Report 58 through the Common Reports run: each employee's pay-master row holds what was paid,
 // what was expected and the differences; the other company's rows are as they were.
 TEST_F(CommonRecords, Report58RunWritesThePayMasterRows)
