@@ -1,4 +1,5 @@
 #include "reports/commonprep.h"
+#include "reports/commonrecords.h"
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -116,9 +117,7 @@ bool rebuildmedaidmaster(int reportno, const QString& currencybox, const QString
         c.m1number = q.value(0).toString();
         c.m1mscheme = q.value(8).toString();
         c.m1medaidno = q.value(9).toString().trimmed();
-        for (MedaidScheme& m : list)
-            if (m.pair == medaid + c.m1mscheme)
-                m.used = QStringLiteral("Y");
+        markmedscheme(list, medaid + c.m1mscheme);
         if (reportno == 43) {
             c.medaidkey = medaid;
             c.foundflag = QStringLiteral("Y");

@@ -41,6 +41,7 @@
 #include "reports/onecodelayouts.h"
 #include "reports/monthcompare.h"
 #include "reports/otherrecords.h"
+#include "reports/commonrecords.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -200,7 +201,8 @@ void rowToWorkValues()
         *work[k - 3] = row(k);
     // Report 44: July to December and the current value into the sums the writer stores after
     // the first six months.
-    if (c.reportno == 44) {
+    // Report 58 (over past periods) the expected CILL and its differences the same way.
+    if (c.reportno == 44 || c.reportno == 58) {
         const auto& m = commonrun().monthamt;
         v.repsum1 = m[7];
         sqlvars().repsum2 = double(m[8]);
@@ -518,7 +520,7 @@ void readoptions(const CommonRunBoxes& b)
     run.endofyearflag = yn(yes(b.cmbendofyear));
     run.aidsflag = yn(yes(x.cmbaids));
     run.aidsflag2 = run.aidsflag;
-    run.fieldletter = r == 44 ? fieldLetterOf(x.cmbwhat) : N;
+    run.fieldletter = r == 44 ? fieldletterfromwhat(x.cmbwhat) : N;
     run.chosennec = x.specificnec;
     run.chosenmedaid = x.specificmedaid;
     run.rangebox = x.cmbrange;
@@ -1334,6 +1336,10 @@ void b16checkrec()
             select();
     } else if (r == 46) {
         last3allowrecord();
+    } else if (r == 57 && !past) {
+        addpayeeindex();
+    } else if (r == 58) {
+        last3cillrecord();
     } else if (r == 20 && past) {
         // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
         ytdallowrecord();
@@ -1466,11 +1472,6 @@ void applyTranFilter()
     c.filtertext = tranFilterText(c.reportno, c.filtertext);
     commonrun().trantext = c.filtertext;
 }
-
-// A failure that has been shown to the operator already.
-struct FailureShown {
-    QString text;
-};
 
 // The load's repairs of the current employee's master row, each written by the row's key.
 void writeMasterRepairs(Table& master)

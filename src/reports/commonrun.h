@@ -243,6 +243,12 @@ ExcelOutcome b30excel(const CommonRunBoxes& boxes);
 // With printmode "E" it is the version check and b30excel. True when the report went out.
 bool runCommonReport(const CommonRunBoxes& boxes);
 
+// A failure of the run that has been shown to the operator already: the run rolls back and says
+// nothing more.
+struct FailureShown {
+    QString text;
+};
+
 inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");
 
 } // namespace qv

@@ -1520,3 +1520,72 @@ TEST_F(CommonReportsScreen, CompositeReportButtonWritesOnePdfSheetThenSummary)
     const QStringList all = pdfText(pdf);
     EXPECT_TRUE(all.join(QLatin1Char('\n')).contains(QStringLiteral("Moyo")));
 }
+
+namespace {
+
+// The code boxes of the top-ten reports: report 12 opened from its menu item shows the period's
+// deduction codes with employees, in the control totals' order, each described by its name (the
+// total lines and work codes never); another report picked from the list hides and empties them;
+// report 11 over a period with no allowance codes says so when the period is picked.
+TEST_F(CommonReportsScreen, TopCodeBoxesShowThePeriodsCodes)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    QStringList codes, descs;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t.c6dcode, t.c6dnum, d.d1desc from qvcontrol t left join qvdedn d on "
+                                                    "d.d1comp = t.c6comp and d.d1dedn = t.c6dcode where t.c6comp = ? and t.c6ppt = '999' "
+                                                    "and t.c6taxyear = ? and t.c6period = ? order by t.c6seq"),
+                                     {c.c2comp, c.c2taxyear, c.c2period});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        if (code <= 0 || q.value(1).toInt() <= 0 || (code >= 103 && code <= 110) || (code >= 208 && code <= 211) || (code >= 408 && code <= 413))
+            continue;
+        codes << QString::number(code);
+        descs << QString::number(code) + QLatin1Char(' ') + q.value(2).toString().trimmed();
+    }
+    ASSERT_FALSE(codes.isEmpty());
+    ASSERT_LE(codes.size(), 14);
+    const RangeDialogs savedDialogs = rangeDialogs();
+    rangeDialogs().showperiodrange = [] {
+        ctx().viewyear = ctx().c2taxyear - 1;   // a year without control totals
+        ctx().fromperiod = 1;
+        ctx().toperiod = 1;
+        return true;
+    };
+    c.callmode = QStringLiteral("C");
+    c.reportno = 12;
+    {
+        Tqveperreport s;
+        s.show();
+        QApplication::processEvents();
+        for (int n = 1; n <= 14; ++n) {
+            auto* code = s.findChild<QLineEdit*>(QStringLiteral("edtcode%1").arg(n));
+            auto* desc = s.findChild<QLineEdit*>(QStringLiteral("edtdesc%1").arg(n));
+            ASSERT_TRUE(code && desc) << n;
+            EXPECT_TRUE(code->isVisibleTo(&s) && desc->isVisibleTo(&s)) << n;
+            EXPECT_EQ(code->text(), n <= codes.size() ? codes[n - 1] : QString()) << n;
+            EXPECT_EQ(desc->text(), n <= descs.size() ? descs[n - 1] : QString()) << n;
+        }
+        pick(&s, 5);
+        for (int n = 1; n <= 14; ++n) {
+            auto* code = s.findChild<QLineEdit*>(QStringLiteral("edtcode%1").arg(n));
+            EXPECT_FALSE(code->isVisibleTo(&s)) << n;
+            EXPECT_TRUE(code->text().isEmpty()) << n;
+        }
+    }
+    c.callmode = QStringLiteral("P");
+    c.reportno = 11;
+    c.viewyear = c.c2taxyear;
+    {
+        Tqveperreport s;
+        s.show();
+        dialogs->clear();
+        click(s.edtfromperiod);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("No Allowances to Print"))) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(s.findChild<QLineEdit*>(QStringLiteral("edtcode1"))->text().isEmpty());
+    }
+    rangeDialogs() = savedDialogs;
+}
+
+} // namespace

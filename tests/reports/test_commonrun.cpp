@@ -985,8 +985,10 @@ TEST_F(CommonRunTest, WorkTablesEmptiedForThisCompanyOnly)
         CommonRunBoxes b;
         b.boxes.cmbaids = QLatin1String(k.aids);
         ASSERT_TRUE(run(k.reportno, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        // Report 57 writes its own index rows afresh: the rows counted are those left before it.
+        const QString before = k.reportno == 57 ? QStringLiteral(" and a9alpha = 'AB'") : QString();
         auto rows = [&](const char* comp) {
-            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)),
+            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)) + before,
                           {QLatin1String(comp)})
                 .toInt();
         };

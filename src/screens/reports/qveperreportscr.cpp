@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
 #include "reports/commonqueries.h"
+#include "reports/coderecords.h"
 #include "reports/composite.h"
 #include "reports/reportheads.h"
 #include "reports/reporttitles.h"
@@ -212,6 +213,17 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     options->addWidget(edtcobank, row, 1);
     options->addWidget(edtcompacnt, row, 2);
     top->addLayout(options);
+    // The code boxes of reports 11 and 12, two columns of seven.
+    auto* codes = new QGridLayout;
+    for (int n = 1; n <= 14; ++n) {
+        edtcodes[size_t(n)] = lineEdit(this, QStringLiteral("edtcode%1").arg(n).toLatin1().constData());
+        edtdescs[size_t(n)] = lineEdit(this, QStringLiteral("edtdesc%1").arg(n).toLatin1().constData());
+        codes->addWidget(edtcodes[size_t(n)], (n - 1) % 7, (n - 1) / 7 * 2);
+        codes->addWidget(edtdescs[size_t(n)], (n - 1) % 7, (n - 1) / 7 * 2 + 1);
+        edtcodes[size_t(n)]->hide();
+        edtdescs[size_t(n)]->hide();
+    }
+    top->addLayout(codes);
     Memo1 = new QLabel(QStringLiteral("The Dual Payment Flag has been \nset to Yes so the total Amount \ndeducted from each Employee \n"
                                       "for Deductions set to Cash \nAdvance will be written away \nto this EcoCash File"),
                        this);
@@ -436,6 +448,8 @@ void Tqveperreport::namesetup()
     chosennec_.clear();
     chosenmedaid_.clear();
     specificpanel();
+    if (c.reportno == 11 || c.reportno == 12)
+        buildtopcodelist(false);
     codepanel();
     periodboxes();
     transferpanel();
@@ -724,6 +738,12 @@ void Tqveperreport::codepanel()
 {
     Context& c = ctx();
     const int r = c.reportno;
+    showcodeboxes();
+    if (r == 11 || r == 12) {
+        const int shown = std::min<int>(14, int(topcodes().list.size()));
+        for (int n = 1; n <= shown; ++n)
+            showtopcode(n);
+    }
     const bool nec = boxText("cmbnec") == QLatin1String("Yes");
     // Reports 9 and 14 with a chosen council keep the council panel.
     if ((r == 9 || r == 14) && nec)
@@ -971,6 +991,8 @@ void Tqveperreport::pickperiodrange()
             QStringLiteral("select count(*) from qvytdcallow where y6comp = ? and y6year = ? and y6allow = ?"),
             {c.c2comp, c.viewyear, c.allowcode});
         c.foundflag = n.toInt() > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    } else if (c.reportno == 11 || c.reportno == 12) {
+        buildtopcodelist(true);
     } else {
         c.seqno = c.dedncode;
         f66locateytdcdedn();
@@ -981,6 +1003,77 @@ void Tqveperreport::pickperiodrange()
         c.toperiod = c.fromperiod;
     showrange();
     filename();
+}
+
+void Tqveperreport::showcodeboxes()
+{
+    const int r = ctx().reportno;
+    const bool shown = r == 11 || r == 12;
+    for (int n = 1; n <= 14; ++n) {
+        edtcodes[size_t(n)]->setVisible(shown);
+        edtdescs[size_t(n)]->setVisible(shown);
+    }
+    clearcodeboxes();
+}
+
+void Tqveperreport::clearcodeboxes()
+{
+    for (int n = 1; n <= 14; ++n) {
+        edtcodes[size_t(n)]->clear();
+        edtdescs[size_t(n)]->clear();
+    }
+}
+
+void Tqveperreport::describetopcode(int n)
+{
+    std::vector<TopCode>& list = topcodes().list;
+    if (n < 1 || n > int(list.size()))
+        return;
+    const Context& c = ctx();
+    TopCode& e = list[size_t(n - 1)];
+    // The net-salary column the run adds after the codes keeps its own caption.
+    if (e.code == 0)
+        return;
+    const bool allow = c.reportno == 11;
+    QSqlQuery q = allow ? dm().ibquorin.exec(QStringLiteral("select a1desc, a1type from qvallow where a1comp = ? and a1allow = ?"),
+                                             {c.c2comp, e.code})
+                        : dm().ibquorin.exec(QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?"), {c.c2comp, e.code});
+    QString name, type;
+    if (q.next()) {
+        name = q.value(0).toString().trimmed();
+        if (allow)
+            type = q.value(1).toString().trimmed();
+    }
+    e.desc = QString::number(e.code) + QLatin1Char(' ') + name;
+    e.codetype = allow && type == QLatin1String("O") ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void Tqveperreport::showtopcode(int n)
+{
+    const std::vector<TopCode>& list = topcodes().list;
+    if (n < 1 || n > 14 || n > int(list.size()))
+        return;
+    describetopcode(n);
+    const TopCode& e = list[size_t(n - 1)];
+    edtcodes[size_t(n)]->setText(QString::number(e.code));
+    edtdescs[size_t(n)]->setText(e.desc);
+}
+
+void Tqveperreport::redescribecode(int n) { showtopcode(n); }
+
+void Tqveperreport::buildtopcodelist(bool tell)
+{
+    Context& c = ctx();
+    const bool past = c.callmode == QLatin1String("P");
+    const TopCodes& t = buildtopcodes(c.reportno, c.printmode, past ? c.viewyear : c.c2taxyear, past ? c.fromperiod : c.c2period);
+    const QString empty = topCodesEmptyMessage(c.reportno, t);
+    if (!empty.isEmpty()) {
+        if (tell)
+            dialogs().message(empty);
+        return;
+    }
+    for (int n = 1; n <= std::min<int>(14, int(t.list.size())); ++n)
+        redescribecode(n);
 }
 
 void Tqveperreport::edtfromperiodClick()

@@ -7,6 +7,7 @@
 #include "reports/commonrun.h"
 
 #include <QDialog>
+#include <array>
 
 class QComboBox;
 class QDate;
@@ -80,6 +81,9 @@ public:
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
     QPushButton *btnoptions, *btncorrect, *btncomp;
+    // Reports 11 and 12: the most-used codes of the period in fourteen code boxes (edtcode1 ..
+    // edtcode14) and their descriptions (edtdesc1 .. edtdesc14); entry 0 unused.
+    std::array<QLineEdit*, 15> edtcodes{}, edtdescs{};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -99,6 +103,16 @@ private:
     void necchoice();
     void medaidchoice();
     void pickperiodrange();
+    // The code boxes of reports 11 and 12: shown for those two (hidden for every other report) and
+    // emptied; entry n of the run's code list (topcodes()) described and shown in box n; the list
+    // built again for the period the run reads, "No Allowances to Print" / "No Deductions to
+    // Print" when no code qualifies (with `tell`).
+    void showcodeboxes();
+    void clearcodeboxes();
+    void describetopcode(int n);
+    void showtopcode(int n);
+    void redescribecode(int n);
+    void buildtopcodelist(bool tell);
     void pickpptrange();
     void showrange();
     void fillCodeGrid(QTableWidget* grid);

@@ -1,0 +1,300 @@
+// The cash in lieu of leave of the last three periods (report 58) and the payee index (report 57)
+// of the Common Reports run, beside a second company whose employees have the same numbers and ten
+// times the figures: the amounts worked by hand, the pay-master rows the run writes, the index
+// rows of this company only, and the scheme list's used mark.
+#include "reports/commonrecords.h"
+#include "reports/commonrun.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "employees/employeenames.h"
+#include "support/fixtures.h"
+
+#include <QSqlQuery>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString E1 = QStringLiteral("    1");
+const QString E2 = QStringLiteral("    2");
+const QString E3 = QStringLiteral("    3");
+
+class CommonRecords : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.yearupdates = 2;
+        c.p7flag87 = QStringLiteral("Y");
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.printmode = QStringLiteral("P");
+        // A salaried company whose leave is 30 days a period, in days as its time is.
+        c.c2sw = QStringLiteral("S");
+        c.c2leavewa = QStringLiteral("A");
+        c.c2lvepp = 30;
+        c.c2leavehd = QStringLiteral("D");
+        c.c2timehd = QStringLiteral("D");
+        c.q1flag36 = QStringLiteral("N");
+        commonrun() = CommonRun{};
+        dm().ibquorin.commit();
+    }
+
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        struct Emp {
+            QString number, pmethod, payeefirst, payeename;
+            double days, net;
+        };
+        const Emp emps[] = {{E1, QStringLiteral("T"), QStringLiteral("Rudo"), QStringLiteral("Chiwara"), 22, 40},
+                            {E2, QStringLiteral("C"), QString(), QString(), 0, 600},
+                            {E3, QStringLiteral("B"), QString(), QString(), 22, 300}};
+        for (const Emp& e : emps) {
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1salary, m1days, m1net, m1pmethod, m1acnt, m1payeefirst, m1payeename, m1bankamt) values (?, ?, '001', "
+                                "'Moyo', 'Tendai', 'Y', 'N', 0, 0, 9999, ?, ?, ?, '123', ?, ?, ?)"),
+                 {comp, e.number, e.days, e.net * k, e.pmethod, e.payeefirst, e.payeename, e.net * k});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p5current) values (?, '001', ?, 'Moyo', "
+                                "'Q', 'Y')"),
+                 {comp, e.number});
+        }
+        for (int period = 1; period <= 3; ++period) {
+            exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3finalfds) values (?, 2025, ?, 'N')"), {comp, period});
+            // The salary of the period: 3000, 3300 and 3600 (a leave rate of 100, 110 and 120 a day).
+            for (const QString& number : {E1, E2})
+                exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal) values (?, ?, 2025, ?, ?, ?)"),
+                     {comp, number, period, (2700 + 300 * period) * k, (2700 + 300 * period) * k});
+        }
+        // Paid CILL (allowance 8): employee 1 two days in periods 3 and 2; employee 2 a day in
+        // period 3; another code beside them counts for nothing.
+        int seq = 0;
+        const struct {
+            const QString& number;
+            int period, allow;
+            double amt, qty;
+        } rows[] = {{E1, 3, 8, 250, 2}, {E1, 2, 8, 220, 2}, {E1, 3, 14, 999, 1}, {E2, 3, 8, 100, 1}};
+        for (const auto& r : rows)
+            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                                "values (?, ?, 2025, ?, ?, ?, ?, ?)"),
+                 {comp, r.number, r.period, ++seq, r.allow, r.amt * k, r.qty});
+        // An index row a run before left.
+        exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number) values (?, 'OLDXX', 1, '    9')"), {comp});
+    }
+
+    static long long cents(const QVariant& v) { return std::llround(v.toDouble() * 100); }
+};
+
+TEST_F(CommonRecords, CillOfTheLastThreePeriodsWorkedByHand)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.last3 = {YearPeriod{2025, 3}, YearPeriod{2025, 2}, YearPeriod{2025, 1}};
+    struct Case {
+        const QString& number;
+        double days;
+        bool selected;
+        double paid1, paid2, paid3, exp1, exp2, exp3, diff1, diff2, diff3;
+    } cases[] = {
+        // 2 days at 120 and at 110; nothing in period 1.
+        {E1, 22, true, 250, 220, 0, 240, 220, 0, -10, 0, 0},
+        // No days: no expected amounts, so what was paid shows as a negative difference.
+        {E2, 0, true, 100, 0, 0, 0, 0, 0, -100, 0, 0},
+        {E3, 22, false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        c.m1number = k.number;
+        c.m1days = k.days;
+        c.m1salary = 9999;
+        c.willprint = QStringLiteral("N");
+        run.rowamt.fill(0);
+        run.monthamt.fill(7);   // whatever an earlier employee left
+        last3cillrecord();
+        const auto& m = run.monthamt;
+        EXPECT_EQ(c.willprint, k.selected ? QStringLiteral("Y") : QStringLiteral("N")) << k.number.toStdString();
+        EXPECT_DOUBLE_EQ(double(run.rowamt[1]), k.paid1) << k.number.toStdString();
+        EXPECT_DOUBLE_EQ(double(run.rowamt[3]), k.paid2);
+        EXPECT_DOUBLE_EQ(double(run.rowamt[4]), k.paid3);
+        EXPECT_DOUBLE_EQ(double(m[7]), k.selected ? k.exp1 : 0) << k.number.toStdString();
+        EXPECT_DOUBLE_EQ(double(m[8]), k.exp2);
+        EXPECT_DOUBLE_EQ(double(m[9]), k.exp3);
+        EXPECT_DOUBLE_EQ(double(m[10]), k.diff1) << k.number.toStdString();
+        EXPECT_DOUBLE_EQ(double(m[11]), k.diff2);
+        EXPECT_DOUBLE_EQ(double(m[12]), k.diff3);
+        // The employee's own salary is his again.
+        EXPECT_DOUBLE_EQ(c.m1salary, 9999);
+    }
+}
+
+// The viewed year and period are the run's after every employee, whatever years the last three
+// periods lie in.
+TEST_F(CommonRecords, CillGivesTheViewedYearBack)
+{
+    Context& c = ctx();
+    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values ('ABC', ?, 2024, 12, 2400)"), {E1});
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                        "values ('ABC', ?, 2024, 12, 50, 8, 150, 2)"),
+         {E1});
+    commonrun().last3 = {YearPeriod{2025, 1}, YearPeriod{2024, 12}, YearPeriod{2024, 11}};
+    c.m1number = E1;
+    c.m1days = 22;
+    c.viewyear = 2025;
+    c.viewperiod = 3;
+    c.rowperiod = 0;
+    last3cillrecord();
+    EXPECT_EQ(c.viewyear, 2025);
+    EXPECT_EQ(c.viewperiod, 3);
+    EXPECT_EQ(c.rowperiod, 0);
+    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 150);
+    EXPECT_DOUBLE_EQ(double(commonrun().monthamt[8]), 160);   // 2400 / 30 x 2
+    EXPECT_DOUBLE_EQ(double(commonrun().monthamt[11]), 10);
+}
+
+// A wage earner's expected CILL comes from the period's pay over his days, in the company's unit
+// of time: 3600 over 20 days is 180 a day (22.50 an hour of an eight-hour day); 22 days (176
+// hours) of it over the 30 days of leave a period is a leave rate of 132, and two days 264.
+TEST_F(CommonRecords, CillOfAWageEarnerByTheCompanysTime)
+{
+    Context& c = ctx();
+    c.c2sw = QStringLiteral("W");
+    c.m1number = E1;
+    c.m1days = 20;
+    c.m1rate = 5;
+    const struct {
+        const char* time;
+        double normaltime;
+    } cases[] = {{"D", 22}, {"H", 176}};
+    for (const auto& k : cases) {
+        c.c2timehd = QLatin1String(k.time);
+        c.c2hpday = 8;
+        c.c2normaltime = k.normaltime;
+        EXPECT_DOUBLE_EQ(double(cillexpected(2025, 3, 2)), 264) << k.time;
+        EXPECT_DOUBLE_EQ(c.m1rate, 5) << k.time;
+    }
+}
+
+// Report 58 through the Common Reports run: each employee's pay-master row holds what was paid,
+// what was expected and the differences; the other company's rows are as they were.
+TEST_F(CommonRecords, Report58RunWritesThePayMasterRows)
+{
+    Context& c = ctx();
+    c.reportno = 58;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 3;
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().printcount, 2);
+    auto stored = [&](const QString& comp, const QString& number) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6total1, p6total2, p5amt3, p5amt4, p5amt5, p5amt6, p5amt7, "
+                                                        "p5amt8, p5fmedaid from qvpmaster where p5comp = ? and p5number = ?"),
+                                         {comp, number});
+        QStringList out;
+        if (!q.next())
+            return QStringLiteral("missing");
+        for (int i = 0; i < 9; ++i)
+            out << QString::number(cents(q.value(i)));
+        out << q.value(9).toString().trimmed();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(stored(QStringLiteral("ABC"), E1), QStringLiteral("25000 22000 0 24000 22000 0 -1000 0 0 Y"));
+    EXPECT_EQ(stored(QStringLiteral("ABC"), E2), QStringLiteral("10000 0 0 0 0 0 -10000 0 0 Y"));
+    EXPECT_EQ(stored(QStringLiteral("ABC"), E3).right(1), QStringLiteral("N"));
+    EXPECT_EQ(stored(QStringLiteral("XYZ"), E1), QStringLiteral("0 0 0 0 0 0 0 0 0 Q"));
+    EXPECT_EQ(c.viewyear, 2025);
+}
+
+// Report 57 through the run: an index row for each employee paid by transfer or bank with a net,
+// under his payee first name ("First Name Order" "Yes") or payee name, his surname without one
+// (the key filled up from his first name); the cash employee has none; the other company's rows
+// are untouched and this company's old ones gone.
+TEST_F(CommonRecords, Report57IndexesThePayees)
+{
+    Context& c = ctx();
+    c.reportno = 57;
+    c.callmode = QStringLiteral("C");
+    struct Case {
+        const char* order;
+        const char* e1name;
+    } cases[] = {{"Yes", "Rudo"}, {"No", "Chiwara"}};
+    for (const Case& k : cases) {
+        CommonRunBoxes boxes;
+        boxes.boxes.cmbsalary = QLatin1String(k.order);
+        ASSERT_TRUE(preparerun(boxes)) << commonrun().message.toStdString() << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, 2) << k.order;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a9number, a9alpha, a9amt1 from qvalpha where a9comp = 'ABC' order by a9number"));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed() + QLatin1Char(' ')
+                        + QString::number(cents(q.value(2)));
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("1 ") + payeeKey(QLatin1String(k.e1name), QStringLiteral("Rudo")) + QStringLiteral(" 4000"),
+                                     QStringLiteral("3 ") + payeeKey(QStringLiteral("Moyo"), QStringLiteral("Tendai")) + QStringLiteral(" 30000")}))
+            << k.order;
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvalpha where a9comp = 'XYZ'")).toInt(), 1);
+    }
+}
+
+// An employee paid through another carries that employee's cell number on his index row, never
+// the one an earlier read left.
+TEST_F(CommonRecords, Report57PayeeThroughAnotherTakesHisCell)
+{
+    Context& c = ctx();
+    exec(QStringLiteral("update qvmaster set m1masterman = '    1', m1masteracnt = '77 88' where m1comp = 'ABC' and m1number = ?"), {E3});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, '0772111222')"), {E1});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, '0719999999')"), {E3});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('XYZ', ?, '0733333333')"), {E1});
+    dm().ibquorin.commit();
+    c.p7flag99 = QStringLiteral("Y");
+    c.jointcell = QStringLiteral("0000000000");
+    c.reportno = 57;
+    c.callmode = QStringLiteral("C");
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString() << dialogs->texts().join('|').toStdString();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a9number, a9cell, a9acnt, a9field2 from qvalpha where a9comp = 'ABC' order by a9number"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                            q.value(3).toString().trimmed()}
+                    .join(QLatin1Char(' '));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1 0772111222 123 Yes"), QStringLiteral("3 0772111222 7788 Other")}));
+}
+
+TEST(OptionReader, FieldLetterOfReport44)
+{
+    const struct {
+        const char* box;
+        const char* letter;
+    } cases[] = {{"PAYE", "P"}, {"Gross", "G"}, {"Net Pay", "N"}, {"Net Basic", "B"}, {"Basic", "B"},
+                 {"Allowance", "A"}, {"Deduction", "D"}, {"", "N"}, {"Overtime", "N"}};
+    for (const auto& k : cases)
+        EXPECT_EQ(fieldletterfromwhat(QLatin1String(k.box)), QLatin1String(k.letter)) << k.box;
+}
+
+TEST(MedaidSchemeList, FirstEqualKeyIsMarked)
+{
+    std::vector<MedaidScheme> list{{QStringLiteral("CIMAS01")}, {QStringLiteral("PSMAS02")}, {QStringLiteral("PSMAS02")}};
+    EXPECT_TRUE(markmedscheme(list, QStringLiteral("PSMAS02")));
+    EXPECT_EQ(list[0].used, QStringLiteral("N"));
+    EXPECT_EQ(list[1].used, QStringLiteral("Y"));
+    EXPECT_EQ(list[2].used, QStringLiteral("N"));
+    EXPECT_FALSE(markmedscheme(list, QStringLiteral("OTHER01")));
+    // A list whose first key is empty is left as it is.
+    std::vector<MedaidScheme> empty{{QString()}, {QStringLiteral("CIMAS01")}};
+    EXPECT_FALSE(markmedscheme(empty, QStringLiteral("CIMAS01")));
+    EXPECT_EQ(empty[1].used, QStringLiteral("N"));
+}
+
+} // namespace
