@@ -2,9 +2,11 @@
 #include "screens/reports/qvnsttranscr.h"
 
 #include "common/calendar.h"
+#include "common/codesinuse.h"
 #include "common/connect.h"
 #include "common/currency.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/dates.h"
 #include "common/formatting.h"
 #include "common/release.h"
@@ -15,6 +17,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/paymaster.h"
 #include "input/ytdtranprint.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/payrun.h"
@@ -306,7 +309,7 @@ void Tqvnsttran::buildScreen()
     });
     connect(cmbsort, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_)
-            fillEmployees();
+            listEmployees();
     });
     for (QTableWidget* list : {dbgmaster, dbgidmaster})
         connect(list, &QTableWidget::cellClicked, this, [this](int r, int) {
@@ -382,6 +385,12 @@ void Tqvnsttran::FormActivate()
 {
     Context& c = ctx();
     a003startup();
+    // The cross rate of the company's current period (read by key: the calendar component may
+    // stand filtered to another year).
+    currentRate_ = dm().ibquorin
+                       .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                               {c.c2comp, c.c2taxyear, c.c2period})
+                       .toDouble();
     c.callmode = QStringLiteral("P");
     c.lastyearok = QStringLiteral("Y");
     c.viewyear = c.c2taxyear;
@@ -400,6 +409,9 @@ void Tqvnsttran::FormActivate()
     btnexcel->setVisible(excel);
     lblfilename->setVisible(excel);
     edtfilename->setVisible(excel);
+    // The year's bonus-run and final-run marks and the per-code currency tables.
+    m101anybonuses();
+    e122controlrates();
     const bool ids = c.q1flag21 == QLatin1String("Y");
     dbgidmaster->setVisible(ids);
     dbgmaster->setVisible(!ids);
@@ -413,6 +425,7 @@ void Tqvnsttran::FormActivate()
         choosegrid();
     // The summarised view's two-currency grid starts in front; the other views' behind the list.
     bringToFront(view_ == kNstSummarised);
+    m101anybonuses();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -433,7 +446,13 @@ void Tqvnsttran::setupyear()
         loading_ = false;
     };
     yc.fillPeriods = nullptr;
+    // The calendar build gives a period stored without a rate above 1 the rate of the period read
+    // last: here the company's current period, as start-up read it (the shared value is kept).
+    const double lastRead = c.periodcrossrate;
+    c.periodcrossrate = currentRate_;
     a137thisyrlastyr();
+    c.periodcrossrate = lastRead;
+    const std::array<double, 101> calendar = c.periodrate;
     yc = before;
     e163twosem();
     lblsem->setVisible(c.twosem);
@@ -461,7 +480,10 @@ void Tqvnsttran::setupyear()
     } else {
         periods_.zwlinuse = false;
     }
+    nstCalendarRates(periods_, calendar, c.viewyear, c.viewyear == c.c2taxyear);
     filterstep();
+    // The year-to-date allowances of the year.
+    e78filterytdallowact();
 }
 
 void Tqvnsttran::filterstep()
@@ -476,12 +498,23 @@ void Tqvnsttran::filterstep()
 
 void Tqvnsttran::fillEmployees()
 {
+    // The employees of the viewed year (staffscope "P"): those who have not left before it; the
+    // filter is the one g11startmaster puts on QVMASTER (company included, values quoted).
+    Context& c = ctx();
+    const QString keep = c.m1number;
+    c.staffscope = QStringLiteral("P");
+    g11startmaster();
+    c.m1number = keep;
+    listEmployees();
+}
+
+void Tqvnsttran::listEmployees()
+{
     const Context& c = ctx();
-    const QString order = employeeOrder(cmbsort->currentText());
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name, m1idno from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         order,
-                                     {c.c2comp});
+    const QString filter = c.lastmasterfilter.isEmpty() ? withCompany(QStringLiteral("(m1number <> '99999')"), QStringLiteral("m1"))
+                                                        : c.lastmasterfilter;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name, m1idno from qvmaster where ") + filter +
+                                     QStringLiteral(" order by ") + employeeOrder(cmbsort->currentText()));
     loading_ = true;
     fillEmployeeList(q, dbgmaster, dblpname, employees_, dbgidmaster);
     loading_ = false;
@@ -722,9 +755,12 @@ void Tqvnsttran::changeYear(int year)
 {
     Context& c = ctx();
     c.viewyear = year;
+    c.staffscope = QStringLiteral("P");
     e26swapyear();
     c.viewyear = year;
     setupyear();
+    // The list follows the year e26swapyear filtered QVMASTER to.
+    listEmployees();
     if (!shown_.isEmpty())
         showEmployee(shown_);
 }
