@@ -554,6 +554,42 @@ TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
     EXPECT_EQ(filter2023, QStringLiteral("y1year = 2023")) << "the year-to-date allowances follow the year";
 }
 
+TEST_F(NstTranEnquiry, SeveralStationsSeeWhatTheOthersWroteBeforeTheNextEmployee)
+{
+    // Another station renames employee 00011 while the enquiry shows 00010.
+    auto otherStation = [&](const QString& first) {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(QStringLiteral("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00011'"), {first});
+        other.commit();
+        other.close();
+    };
+    // Multi-user: the open transaction is committed before the next employee is read; one station
+    // alone reads on in its own.
+    for (const auto& [flag89, shown] : {std::pair{"Y", "Rudo"}, {"N", "Tendai"}}) {
+        SCOPED_TRACE(flag89);
+        sql(QStringLiteral("update qvmaster set m1first = 'Tendai' where m1number = '00011'"));
+        sql(QStringLiteral("update qvparam set p7flag89 = ? where p7comp = 'ABC'"), {QString::fromLatin1(flag89)});
+        ctx().m1number = QStringLiteral("00010");   // the screen starts on the company's current employee
+        ctx().p7flag89 = QString::fromLatin1(flag89);   // the station's multi-user switch
+        QString first, number;
+        int maxLength = 0;
+        openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+            EXPECT_EQ(enquiry(d)->shownEmployee(), QStringLiteral("00010"));
+            otherStation(QStringLiteral("Rudo"));
+            w<QPushButton>(d, "dbnnext")->click();
+            number = enquiry(d)->shownEmployee();
+            first = e(d, "edtfirst")->text();
+            maxLength = e(d, "edtempno")->maxLength();
+        });
+        EXPECT_EQ(number, QStringLiteral("00011"));
+        EXPECT_EQ(first, QString::fromLatin1(shown));
+        EXPECT_EQ(maxLength, 5) << "an employee number of five characters";
+        qv::dm().closeAll();
+    }
+}
+
 TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)
 {
     bool refused = false;

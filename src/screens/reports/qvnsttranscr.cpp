@@ -36,6 +36,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeerefresh.h"
 #include "screens/input/employeelist.h"
 
 #include <QApplication>
@@ -231,6 +232,7 @@ void Tqvnsttran::buildScreen()
     cmbsem->installEventFilter(this);
     cmbsort->installEventFilter(this);
     edtempno->installEventFilter(this);
+    edtempno->setMaxLength(5);
 
     auto* nav = new QHBoxLayout;
     dbnfirst = makeButton(this, "dbnfirst", QStringLiteral("|<"));
@@ -539,6 +541,14 @@ bool Tqvnsttran::loademployee(const QString& number)
     if (c.foundflag != QLatin1String("Y")) {
         c.m1number = before;
         dialogs().message(QStringLiteral("Invalid Employee Number"));
+        loading_ = true;
+        edtempno->setText(shown_);
+        loading_ = false;
+        return false;
+    }
+    // With several stations on the company: what the others wrote, before he is shown.
+    if (!refreshEmployeeForOtherStations({&dm().qvytdallowtbl})) {
+        c.m1number = before;
         loading_ = true;
         edtempno->setText(shown_);
         loading_ = false;
