@@ -538,8 +538,11 @@ TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
     x.dednmoney[7][2] = 'Q';
     x.periodbonusrun[2] = QStringLiteral("Q");
     qv::dm().qvytdallowtbl.setFilter(QStringLiteral("y1year = 1999"));
-    QString allow, dedn, bonus, filter2024, filter2023;
+    sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('ABC', 5, 'Housing', 'Hse', 'T')"));
+    x.allowdesc[5] = QStringLiteral("Left by another company");
+    QString allow, dedn, bonus, filter2024, filter2023, caption;
     openFromMenu(kMedAid, "qvnsttran", [&](QDialog* d) {
+        caption = ctx().allowdesc[5];
         allow = QString(QChar::fromLatin1(ctx().allowmoney[5][2]));
         dedn = QString(QChar::fromLatin1(ctx().dednmoney[7][2]));
         bonus = ctx().periodbonusrun[2];
@@ -547,6 +550,7 @@ TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
         enquiry(d)->changeYear(2023);
         filter2023 = qv::dm().qvytdallowtbl.filter();
     });
+    EXPECT_EQ(caption, QStringLiteral("Housing")) << "the allowance captions are loaded";
     EXPECT_EQ(allow, QStringLiteral("U")) << "the allowance's currency in period 2";
     EXPECT_EQ(dedn, QStringLiteral("Z"));
     EXPECT_EQ(bonus, QStringLiteral("Y")) << "period 2 was a bonus run";
@@ -587,6 +591,35 @@ TEST_F(NstTranEnquiry, SeveralStationsSeeWhatTheOthersWroteBeforeTheNextEmployee
         EXPECT_EQ(first, QString::fromLatin1(shown));
         EXPECT_EQ(maxLength, 5) << "an employee number of five characters";
         qv::dm().closeAll();
+    }
+}
+
+TEST_F(NstTranEnquiry, TheCompanysSwitchDecidesWhetherAnEmployeeIsShownFirst)
+{
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00011', 2025, 1, "
+                       "'28/01/2025', 1000)"));
+    for (const auto& [showfirst, shown, rows] : {std::tuple{"Y", "00011", 1}, {"N", "", 0}}) {
+        SCOPED_TRACE(showfirst);
+        sql(QStringLiteral("update qvcompany set c2showfirst = ? where c2comp = 'ABC'"), {QString::fromLatin1(showfirst)});
+        ctx().m1number = QStringLiteral("00011");
+        QString number;
+        int gridRows = -1;
+        bool printed = true;
+        openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+            number = enquiry(d)->shownEmployee();
+            gridRows = w<QTableWidget>(d, "dbgtran")->rowCount();
+            if (!number.isEmpty())
+                dialogs->answer(qv::Answer::Yes);
+            printed = enquiry(d)->output(QStringLiteral("F"));
+            if (number.isEmpty()) {
+                // the operator picks one from the list
+                emit w<QTableWidget>(d, "dbgmaster")->cellClicked(1, 1);
+                EXPECT_EQ(enquiry(d)->shownEmployee(), QStringLiteral("00011"));
+            }
+        });
+        EXPECT_EQ(number, QString::fromLatin1(shown)) << "the company's current employee, unless the switch says none";
+        EXPECT_EQ(gridRows, rows);
+        EXPECT_EQ(printed, rows == 1) << "nothing to print without an employee";
     }
 }
 

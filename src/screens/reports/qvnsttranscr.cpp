@@ -2,6 +2,7 @@
 #include "screens/reports/qvnsttranscr.h"
 
 #include "common/calendar.h"
+#include "common/codereads.h"
 #include "common/codesinuse.h"
 #include "common/connect.h"
 #include "common/currency.h"
@@ -393,6 +394,7 @@ void Tqvnsttran::FormActivate()
                        .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
                                {c.c2comp, c.c2taxyear, c.c2period})
                        .toDouble();
+    f50readallow();   // the allowance captions
     c.callmode = QStringLiteral("P");
     c.lastyearok = QStringLiteral("Y");
     c.viewyear = c.c2taxyear;
@@ -418,9 +420,11 @@ void Tqvnsttran::FormActivate()
     dbgidmaster->setVisible(ids);
     dbgmaster->setVisible(!ids);
     fillEmployees();
-    QString first = employees_.isEmpty() ? QString() : employees_.first();
-    if (c.c2showfirst != QLatin1String("N") && employees_.contains(c.m1number))
-        first = c.m1number;
+    // The employee current in the company context (the first listed when he is not in the list);
+    // none at all when the company's switch says so: the operator picks one.
+    QString first;
+    if (c.c2showfirst != QLatin1String("N"))
+        first = employees_.contains(c.m1number) ? c.m1number : employees_.isEmpty() ? QString() : employees_.first();
     if (!first.isEmpty())
         showEmployee(first);
     else
