@@ -623,6 +623,35 @@ TEST_F(NstTranEnquiry, TheCompanysSwitchDecidesWhetherAnEmployeeIsShownFirst)
     }
 }
 
+TEST_F(NstTranEnquiry, ATypedNumberIsReadAsEveryNumberBoxReadsIt)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, m1rate, m1endyr, "
+                       "m1enddm) values ('ABC', '   12', '  1', 'Dube', 'Rudo', 'Y', 'N', 'N', 40, 0, 0)"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {{"12", "   12", ""}, {"00011", "00011", ""}, {"77777", "00010", "Employee Number 77777 was not an Employee in 2025"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ctx().m1number = QStringLiteral("00010");
+        QString shown, box;
+        openFromMenu(kNssa, "qvnsttran", [&](QDialog* d) {
+            dialogs->clear();
+            e(d, "edtempno")->setText(QString::fromLatin1(k.typed));
+            emit e(d, "edtempno")->editingFinished();
+            shown = enquiry(d)->shownEmployee();
+            box = e(d, "edtempno")->text();
+        });
+        EXPECT_EQ(shown, QString::fromLatin1(k.shown)) << "a short number right-justified; an unknown one leaves the employee shown";
+        EXPECT_EQ(box, QString::fromLatin1(k.shown));
+        if (*k.message)
+            EXPECT_TRUE(dialogs->saw(QString::fromLatin1(k.message))) << dialogs->last().toStdString();
+        else
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    }
+}
+
 TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)
 {
     bool refused = false;

@@ -18,6 +18,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeenumbers.h"
 #include "employees/paymaster.h"
 #include "input/ytdtranprint.h"
 #include "payroll/currencyswitches.h"
@@ -329,10 +330,27 @@ void Tqvnsttran::buildScreen()
         const QString typed = edtempno->text().trimmed();
         if (typed.isEmpty())
             return;
-        const QString number = typed.right(5).rightJustified(5, QLatin1Char(' '));
-        if (number == shown_)
+        // The typed number read as every employee-number box reads it (its own messages for a
+        // number not on file or an absentee hidden); then the employee shown.
+        Context& c = ctx();
+        c.m1number = c.entrytext = shown_;
+        LineEditField field(edtempno);
+        loading_ = true;
+        try {
+            n13rdempno(&field);
+        } catch (const DbError& err) {
+            c.foundflag = QStringLiteral("N");
+            dialogs().error(err.message());
+        }
+        loading_ = false;
+        if (c.foundflag == QLatin1String("Y") && !c.m1number.isEmpty() && c.m1number != shown_) {
+            showEmployee(c.m1number);
             return;
-        showEmployee(number);
+        }
+        c.m1number = shown_;
+        loading_ = true;
+        edtempno->setText(shown_);
+        loading_ = false;
     });
 }
 
