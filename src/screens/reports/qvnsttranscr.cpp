@@ -472,10 +472,15 @@ void Tqvnsttran::setupyear()
     yc.fillPeriods = nullptr;
     // The calendar build gives a period stored without a rate above 1 the rate of the period read
     // last: here the company's current period, as start-up read it (the shared value is kept).
-    const double lastRead = c.periodcrossrate;
-    c.periodcrossrate = currentRate_;
-    a137thisyrlastyr();
-    c.periodcrossrate = lastRead;
+    {
+        struct Keep {
+            double& value;
+            const double was;
+            ~Keep() { value = was; }
+        } keep{c.periodcrossrate, c.periodcrossrate};
+        c.periodcrossrate = currentRate_;
+        a137thisyrlastyr();
+    }
     const std::array<double, 101> calendar = c.periodrate;
     yc = before;
     e163twosem();
