@@ -333,6 +333,20 @@ NstTotals nstWork(std::vector<NstRow>& rows, const NstPeriods& p, const NstOptio
     return t;
 }
 
+void nstCalendarRates(NstPeriods& p, const std::array<double, 101>& calendar, int year, bool currentYear)
+{
+    for (size_t x = 1; x < calendar.size(); ++x) {
+        const double stored = p.rate[x];
+        const double given = calendar[x];
+        if (stored > 1 || given <= 1)
+            continue;
+        const bool ownDefault = year == 2024 && stored == 1;
+        if (!ownDefault && (!currentYear || is(p.zwl[x], "Y")))
+            continue;
+        p.rate[x] = given;
+    }
+}
+
 std::vector<NstRow> nstReadRows(const QString& number, int year, int semester, const NstPeriods& p)
 {
     static const QString columns = [] {

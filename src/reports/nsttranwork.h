@@ -104,6 +104,15 @@ std::vector<NstRow> nstReadRows(const QString& number, int year, int semester, c
 // company rows and the calendar (current company).
 void nstReadPeriodFacts(int year, NstPeriods& p);
 
+// The rates the period calendar gives (ctx().periodrate after the calendar build of `year`, index =
+// period) for the periods stored without a rate above 1. The calendar gives such a period the 2024
+// default of its month when its stored rate is exactly 1 (a rate of that period's own), otherwise
+// the rate of the period read last, which the enquiry makes the company's current period: that one
+// is taken only for a period of the current tax year (`currentYear`) that was not paid in ZWL, the
+// currency the current rate is not in. A period the calendar gives no rate above 1 keeps its
+// stored one (no positive rate: not converted, named).
+void nstCalendarRates(NstPeriods& p, const std::array<double, 101>& calendar, int year, bool currentYear);
+
 // ---- rows for the grids and prints ----
 // The rows as report rows: every field under its lower-case QVTRAN name ("t1period", "t1amt14",
 // "t1rel", "t1pdaysleft", "t1currency", ...). Unknown names read as invalid.

@@ -6,6 +6,7 @@
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
 
@@ -436,6 +437,219 @@ TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
     EXPECT_EQ(other, QStringLiteral("1:777")) << "another year: its own rows, nothing converted";
     EXPECT_DOUBLE_EQ(ctx().c3zigrate, 13.56) << "the context's ZiG rate stays as loaded";
     EXPECT_EQ(history(), before);
+}
+
+TEST_F(NstTranEnquiry, TheEmployeeListHoldsTheEmployeesOfTheViewedYear)
+{
+    twoCurrency2024();
+    // 00012 left in 2023, 00013 during 2024; 00014 is another company's
+    for (const auto& [comp, number, endyr, enddm] : {std::tuple{"ABC", "00012", 2023, 200}, {"ABC", "00013", 2024, 100}, {"XYZ", "00014", 0, 0}})
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, m1rate, m1endyr, "
+                           "m1enddm) values (?, ?, '  1', ?, 'Tendai', 'Y', 'N', 'N', 40, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QStringLiteral("Moyo") + QString::fromLatin1(number), endyr, enddm});
+    auto listed = [](QDialog* d) {
+        QStringList out;
+        auto* g = w<QTableWidget>(d, "dbgmaster");
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->item(r, 1)->text();
+        return out;
+    };
+    QStringList year2024, last2024, year2023, sorted2023;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        year2024 = listed(d);
+        w<QPushButton>(d, "dbnlast")->click();
+        last2024 = QStringList{enquiry(d)->shownEmployee()};
+        enquiry(d)->changeYear(2023);
+        year2023 = listed(d);
+        c(d, "cmbsort")->setCurrentText(QStringLiteral("Surname"));
+        sorted2023 = listed(d);
+    });
+    EXPECT_EQ(year2024, (QStringList{"00010", "00011", "00013"})) << "a leaver of an earlier year and another company's employee are not listed";
+    EXPECT_EQ(last2024, QStringList{"00013"}) << "the navigator walks the list";
+    EXPECT_EQ(year2023, (QStringList{"00010", "00011", "00012", "00013"})) << "2023 lists its own leaver";
+    EXPECT_EQ(sorted2023, year2023) << "a new order keeps the year's employees";
+}
+
+TEST_F(NstTranEnquiry, APeriodStoredWithoutARateTakesTheCalendarsRate)
+{
+    // The calendar gives a period stored without a rate the current period's rate (26); a period
+    // paid in ZWL does not take a ZiG rate, and another year takes none: those are named.
+    twoCurrency2024();
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, 4, "
+                       "'30/04/2024', 'E', 26)"));
+    // 2023: five updates, period 5 paid in both currencies, stored without a rate
+    for (int p = 1; p <= 5; ++p)
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2023, ?, ?)"),
+            {p, QStringLiteral("28/0%1/2023").arg(p)});
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2023, 5, "
+                       "'28/05/2023', 'E', 0)"));
+    sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7usenostra) values ('ABC', '999', 2023, 5, "
+                       "2023, 'E')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1gross, "
+                       "t1rtsalary, t1rtgross, t1rtpaye) values ('ABC', '00010', 2023, 2023, 5, '28/05/2023', '1', 'U', 5200, 5200, "
+                       "5200, 520)"));
+    row("00010", 1, 2498724.20, 249872.42, 100);
+    row("00010", 3, 1300, 130, 50, "2");
+    const QStringList before = history();
+    struct Seen {
+        QString named;
+        double rate3 = -1, paye3 = -1;
+        bool converted3 = false;
+    };
+    auto look = [](QDialog* d) {
+        Seen s;
+        auto* label = w<QLabel>(d, "lblnorate");
+        s.named = label->isHidden() ? QString() : label->text();
+        for (const qv::NstRow& r : enquiry(d)->rows())
+            if (r.period == 3) {
+                s.rate3 = r.amt[13];
+                s.paye3 = r.amt[15];
+                s.converted3 = r.converted;
+            }
+        return s;
+    };
+    Seen with, other, zwl;
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+        with = look(d);
+        enquiry(d)->changeYear(2023);
+        other = look(d);
+    });
+    sql(QStringLiteral("update qvcodates set c3crossrate = 0 where c3comp = 'ABC' and c3year = 2024 and c3period = 1"));
+    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) { zwl = look(d); });
+
+    EXPECT_TRUE(with.named.isEmpty()) << with.named.toStdString();
+    EXPECT_TRUE(with.converted3);
+    EXPECT_DOUBLE_EQ(with.rate3, 26) << "period 3, stored at 0, at the current period's rate";
+    EXPECT_DOUBLE_EQ(with.paye3, 5) << "ZWG PAYE 130 at 26";
+    EXPECT_EQ(other.named, QStringLiteral("No cross rate for period 5: not converted")) << "2023 does not take 2024's current rate";
+    EXPECT_EQ(zwl.named, QStringLiteral("No cross rate for period 1: not converted")) << "a ZWL period is not given a ZiG rate";
+    EXPECT_DOUBLE_EQ(zwl.rate3, 26);
+    EXPECT_EQ(history(), before);
+}
+
+TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
+{
+    twoCurrency2024();
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, c6amoney, "
+                       "c6dmoney) values ('ABC', '999', 2024, 2, 0, 5, 100, 7, 10, 'U', 'Z')"));
+    sql(QStringLiteral("update qvcotots set c7bonusrun = 'Y' where c7comp = 'ABC' and c7period = 2"));
+    qv::Context& x = ctx();
+    x.allowmoney[5][2] = 'Q';
+    x.dednmoney[7][2] = 'Q';
+    x.periodbonusrun[2] = QStringLiteral("Q");
+    qv::dm().qvytdallowtbl.setFilter(QStringLiteral("y1year = 1999"));
+    sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('ABC', 5, 'Housing', 'Hse', 'T')"));
+    x.allowdesc[5] = QStringLiteral("Left by another company");
+    QString allow, dedn, bonus, filter2024, filter2023, caption;
+    openFromMenu(kMedAid, "qvnsttran", [&](QDialog* d) {
+        caption = ctx().allowdesc[5];
+        allow = QString(QChar::fromLatin1(ctx().allowmoney[5][2]));
+        dedn = QString(QChar::fromLatin1(ctx().dednmoney[7][2]));
+        bonus = ctx().periodbonusrun[2];
+        filter2024 = qv::dm().qvytdallowtbl.filter();
+        enquiry(d)->changeYear(2023);
+        filter2023 = qv::dm().qvytdallowtbl.filter();
+    });
+    EXPECT_EQ(caption, QStringLiteral("Housing")) << "the allowance captions are loaded";
+    EXPECT_EQ(allow, QStringLiteral("U")) << "the allowance's currency in period 2";
+    EXPECT_EQ(dedn, QStringLiteral("Z"));
+    EXPECT_EQ(bonus, QStringLiteral("Y")) << "period 2 was a bonus run";
+    EXPECT_EQ(filter2024, QStringLiteral("y1year = 2024"));
+    EXPECT_EQ(filter2023, QStringLiteral("y1year = 2023")) << "the year-to-date allowances follow the year";
+}
+
+TEST_F(NstTranEnquiry, SeveralStationsSeeWhatTheOthersWroteBeforeTheNextEmployee)
+{
+    // Another station renames employee 00011 while the enquiry shows 00010.
+    auto otherStation = [&](const QString& first) {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(QStringLiteral("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00011'"), {first});
+        other.commit();
+        other.close();
+    };
+    // Multi-user: the open transaction is committed before the next employee is read; one station
+    // alone reads on in its own.
+    for (const auto& [flag89, shown] : {std::pair{"Y", "Rudo"}, {"N", "Tendai"}}) {
+        SCOPED_TRACE(flag89);
+        sql(QStringLiteral("update qvmaster set m1first = 'Tendai' where m1number = '00011'"));
+        sql(QStringLiteral("update qvparam set p7flag89 = ? where p7comp = 'ABC'"), {QString::fromLatin1(flag89)});
+        ctx().m1number = QStringLiteral("00010");   // the screen starts on the company's current employee
+        ctx().p7flag89 = QString::fromLatin1(flag89);   // the station's multi-user switch
+        QString first, number;
+        int maxLength = 0;
+        openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+            EXPECT_EQ(enquiry(d)->shownEmployee(), QStringLiteral("00010"));
+            otherStation(QStringLiteral("Rudo"));
+            w<QPushButton>(d, "dbnnext")->click();
+            number = enquiry(d)->shownEmployee();
+            first = e(d, "edtfirst")->text();
+            maxLength = e(d, "edtempno")->maxLength();
+        });
+        EXPECT_EQ(number, QStringLiteral("00011"));
+        EXPECT_EQ(first, QString::fromLatin1(shown));
+        EXPECT_EQ(maxLength, 5) << "an employee number of five characters";
+        qv::dm().closeAll();
+    }
+}
+
+TEST_F(NstTranEnquiry, TheCompanysSwitchDecidesWhetherAnEmployeeIsShownFirst)
+{
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00011', 2025, 1, "
+                       "'28/01/2025', 1000)"));
+    for (const auto& [showfirst, shown, rows] : {std::tuple{"Y", "00011", 1}, {"N", "", 0}}) {
+        SCOPED_TRACE(showfirst);
+        sql(QStringLiteral("update qvcompany set c2showfirst = ? where c2comp = 'ABC'"), {QString::fromLatin1(showfirst)});
+        ctx().m1number = QStringLiteral("00011");
+        QString number;
+        int gridRows = -1;
+        bool printed = true;
+        openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
+            number = enquiry(d)->shownEmployee();
+            gridRows = w<QTableWidget>(d, "dbgtran")->rowCount();
+            if (!number.isEmpty())
+                dialogs->answer(qv::Answer::Yes);
+            printed = enquiry(d)->output(QStringLiteral("F"));
+            if (number.isEmpty()) {
+                // the operator picks one from the list
+                emit w<QTableWidget>(d, "dbgmaster")->cellClicked(1, 1);
+                EXPECT_EQ(enquiry(d)->shownEmployee(), QStringLiteral("00011"));
+            }
+        });
+        EXPECT_EQ(number, QString::fromLatin1(shown)) << "the company's current employee, unless the switch says none";
+        EXPECT_EQ(gridRows, rows);
+        EXPECT_EQ(printed, rows == 1) << "nothing to print without an employee";
+    }
+}
+
+TEST_F(NstTranEnquiry, ATypedNumberIsReadAsEveryNumberBoxReadsIt)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, m1rate, m1endyr, "
+                       "m1enddm) values ('ABC', '   12', '  1', 'Dube', 'Rudo', 'Y', 'N', 'N', 40, 0, 0)"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {{"12", "   12", ""}, {"00011", "00011", ""}, {"77777", "00010", "Employee Number 77777 was not an Employee in 2025"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ctx().m1number = QStringLiteral("00010");
+        QString shown, box;
+        openFromMenu(kNssa, "qvnsttran", [&](QDialog* d) {
+            dialogs->clear();
+            e(d, "edtempno")->setText(QString::fromLatin1(k.typed));
+            emit e(d, "edtempno")->editingFinished();
+            shown = enquiry(d)->shownEmployee();
+            box = e(d, "edtempno")->text();
+        });
+        EXPECT_EQ(shown, QString::fromLatin1(k.shown)) << "a short number right-justified; an unknown one leaves the employee shown";
+        EXPECT_EQ(box, QString::fromLatin1(k.shown));
+        if (*k.message)
+            EXPECT_TRUE(dialogs->saw(QString::fromLatin1(k.message))) << dialogs->last().toStdString();
+        else
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    }
 }
 
 TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)

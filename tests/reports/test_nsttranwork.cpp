@@ -411,6 +411,41 @@ TEST(NstTranWork, APeriodWithoutACrossRateIsNotConvertedAndIsNamed)
     }
 }
 
+TEST(NstTranWork, APeriodStoredWithoutARateTakesTheCalendarsWhenItIsItsOwn)
+{
+    const struct {
+        const char* why;
+        double stored, calendar;
+        int year;
+        bool currentYear;
+        const char* zwl;
+        double rate;
+    } cases[] = {
+        {"its own stored rate", 25, 30, 2024, true, "N", 25},
+        {"stored at 0: the current period's rate", 0, 26, 2024, true, "N", 26},
+        {"stored below 0: the current period's rate", -5, 26, 2025, true, "", 26},
+        {"paid in ZWL: no ZiG rate", 0, 26, 2024, true, "Y", 0},
+        {"another year: no current rate", 0, 26, 2023, false, "", 0},
+        {"2024 at 1: the default of its month", 1, 13.4823, 2024, false, "N", 13.4823},
+        {"2024 at 1, paid in ZWL: the ZWL default", 1, 5903.39, 2024, true, "Y", 5903.39},
+        {"the calendar has no rate either", 0, 1, 2024, true, "N", 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.why);
+        NstPeriods p;
+        p.rate[4] = k.stored;
+        p.zwl[4] = QString::fromLatin1(k.zwl);
+        p.rate[5] = 30;
+        std::array<double, 101> calendar{};
+        calendar.fill(1.0);
+        calendar[4] = k.calendar;
+        calendar[5] = 31;
+        nstCalendarRates(p, calendar, k.year, k.currentYear);
+        EXPECT_DOUBLE_EQ(p.rate[4], k.rate);
+        EXPECT_DOUBLE_EQ(p.rate[5], 30) << "a stored rate stays";
+    }
+}
+
 TEST(NstTranWork, RowFieldsReadByTheirTableNames)
 {
     NstRow r;

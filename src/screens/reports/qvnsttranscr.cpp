@@ -2,9 +2,12 @@
 #include "screens/reports/qvnsttranscr.h"
 
 #include "common/calendar.h"
+#include "common/codereads.h"
+#include "common/codesinuse.h"
 #include "common/connect.h"
 #include "common/currency.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/dates.h"
 #include "common/formatting.h"
 #include "common/release.h"
@@ -15,6 +18,8 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeenumbers.h"
+#include "employees/paymaster.h"
 #include "input/ytdtranprint.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/payrun.h"
@@ -33,6 +38,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeerefresh.h"
 #include "screens/input/employeelist.h"
 
 #include <QApplication>
@@ -228,6 +234,7 @@ void Tqvnsttran::buildScreen()
     cmbsem->installEventFilter(this);
     cmbsort->installEventFilter(this);
     edtempno->installEventFilter(this);
+    edtempno->setMaxLength(5);
 
     auto* nav = new QHBoxLayout;
     dbnfirst = makeButton(this, "dbnfirst", QStringLiteral("|<"));
@@ -306,7 +313,7 @@ void Tqvnsttran::buildScreen()
     });
     connect(cmbsort, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_)
-            fillEmployees();
+            listEmployees();
     });
     for (QTableWidget* list : {dbgmaster, dbgidmaster})
         connect(list, &QTableWidget::cellClicked, this, [this](int r, int) {
@@ -323,10 +330,27 @@ void Tqvnsttran::buildScreen()
         const QString typed = edtempno->text().trimmed();
         if (typed.isEmpty())
             return;
-        const QString number = typed.right(5).rightJustified(5, QLatin1Char(' '));
-        if (number == shown_)
+        // The typed number read as every employee-number box reads it (its own messages for a
+        // number not on file or an absentee hidden); then the employee shown.
+        Context& c = ctx();
+        c.m1number = c.entrytext = shown_;
+        LineEditField field(edtempno);
+        loading_ = true;
+        try {
+            n13rdempno(&field);
+        } catch (const DbError& err) {
+            c.foundflag = QStringLiteral("N");
+            dialogs().error(err.message());
+        }
+        loading_ = false;
+        if (c.foundflag == QLatin1String("Y") && !c.m1number.isEmpty() && c.m1number != shown_) {
+            showEmployee(c.m1number);
             return;
-        showEmployee(number);
+        }
+        c.m1number = shown_;
+        loading_ = true;
+        edtempno->setText(shown_);
+        loading_ = false;
     });
 }
 
@@ -382,6 +406,13 @@ void Tqvnsttran::FormActivate()
 {
     Context& c = ctx();
     a003startup();
+    // The cross rate of the company's current period (read by key: the calendar component may
+    // stand filtered to another year).
+    currentRate_ = dm().ibquorin
+                       .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                               {c.c2comp, c.c2taxyear, c.c2period})
+                       .toDouble();
+    f50readallow();   // the allowance captions
     c.callmode = QStringLiteral("P");
     c.lastyearok = QStringLiteral("Y");
     c.viewyear = c.c2taxyear;
@@ -400,19 +431,25 @@ void Tqvnsttran::FormActivate()
     btnexcel->setVisible(excel);
     lblfilename->setVisible(excel);
     edtfilename->setVisible(excel);
+    // The year's bonus-run and final-run marks and the per-code currency tables.
+    m101anybonuses();
+    e122controlrates();
     const bool ids = c.q1flag21 == QLatin1String("Y");
     dbgidmaster->setVisible(ids);
     dbgmaster->setVisible(!ids);
     fillEmployees();
-    QString first = employees_.isEmpty() ? QString() : employees_.first();
-    if (c.c2showfirst != QLatin1String("N") && employees_.contains(c.m1number))
-        first = c.m1number;
+    // The employee current in the company context (the first listed when he is not in the list);
+    // none at all when the company's switch says so: the operator picks one.
+    QString first;
+    if (c.c2showfirst != QLatin1String("N"))
+        first = employees_.contains(c.m1number) ? c.m1number : employees_.isEmpty() ? QString() : employees_.first();
     if (!first.isEmpty())
         showEmployee(first);
     else
         choosegrid();
     // The summarised view's two-currency grid starts in front; the other views' behind the list.
     bringToFront(view_ == kNstSummarised);
+    m101anybonuses();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -433,7 +470,18 @@ void Tqvnsttran::setupyear()
         loading_ = false;
     };
     yc.fillPeriods = nullptr;
-    a137thisyrlastyr();
+    // The calendar build gives a period stored without a rate above 1 the rate of the period read
+    // last: here the company's current period, as start-up read it (the shared value is kept).
+    {
+        struct Keep {
+            double& value;
+            const double was;
+            ~Keep() { value = was; }
+        } keep{c.periodcrossrate, c.periodcrossrate};
+        c.periodcrossrate = currentRate_;
+        a137thisyrlastyr();
+    }
+    const std::array<double, 101> calendar = c.periodrate;
     yc = before;
     e163twosem();
     lblsem->setVisible(c.twosem);
@@ -461,7 +509,10 @@ void Tqvnsttran::setupyear()
     } else {
         periods_.zwlinuse = false;
     }
+    nstCalendarRates(periods_, calendar, c.viewyear, c.viewyear == c.c2taxyear);
     filterstep();
+    // The year-to-date allowances of the year.
+    e78filterytdallowact();
 }
 
 void Tqvnsttran::filterstep()
@@ -476,12 +527,23 @@ void Tqvnsttran::filterstep()
 
 void Tqvnsttran::fillEmployees()
 {
+    // The employees of the viewed year (staffscope "P"): those who have not left before it; the
+    // filter is the one g11startmaster puts on QVMASTER (company included, values quoted).
+    Context& c = ctx();
+    const QString keep = c.m1number;
+    c.staffscope = QStringLiteral("P");
+    g11startmaster();
+    c.m1number = keep;
+    listEmployees();
+}
+
+void Tqvnsttran::listEmployees()
+{
     const Context& c = ctx();
-    const QString order = employeeOrder(cmbsort->currentText());
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name, m1idno from qvmaster where m1comp = ? and "
-                                                    "m1number <> '99999' order by ") +
-                                         order,
-                                     {c.c2comp});
+    const QString filter = c.lastmasterfilter.isEmpty() ? withCompany(QStringLiteral("(m1number <> '99999')"), QStringLiteral("m1"))
+                                                        : c.lastmasterfilter;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name, m1idno from qvmaster where ") + filter +
+                                     QStringLiteral(" order by ") + employeeOrder(cmbsort->currentText()));
     loading_ = true;
     fillEmployeeList(q, dbgmaster, dblpname, employees_, dbgidmaster);
     loading_ = false;
@@ -506,6 +568,14 @@ bool Tqvnsttran::loademployee(const QString& number)
     if (c.foundflag != QLatin1String("Y")) {
         c.m1number = before;
         dialogs().message(QStringLiteral("Invalid Employee Number"));
+        loading_ = true;
+        edtempno->setText(shown_);
+        loading_ = false;
+        return false;
+    }
+    // With several stations on the company: what the others wrote, before he is shown.
+    if (!refreshEmployeeForOtherStations({&dm().qvytdallowtbl})) {
+        c.m1number = before;
         loading_ = true;
         edtempno->setText(shown_);
         loading_ = false;
@@ -722,9 +792,12 @@ void Tqvnsttran::changeYear(int year)
 {
     Context& c = ctx();
     c.viewyear = year;
+    c.staffscope = QStringLiteral("P");
     e26swapyear();
     c.viewyear = year;
     setupyear();
+    // The list follows the year e26swapyear filtered QVMASTER to.
+    listEmployees();
     if (!shown_.isEmpty())
         showEmployee(shown_);
 }

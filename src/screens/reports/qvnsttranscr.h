@@ -56,7 +56,8 @@ private:
     void FormActivate();
     void setupyear();
     void filterstep();
-    void fillEmployees();
+    void fillEmployees();   // g11startmaster with staffscope "P", then listEmployees
+    void listEmployees();   // the list under QVMASTER's filter, in the sort box's order
     bool loademployee(const QString& number);
     void prepare();
     void choosegrid();
@@ -82,6 +83,7 @@ private:
     QToolButton *imgpreview = nullptr, *imgpdf = nullptr, *imgexcel = nullptr, *imgexit = nullptr;
 
     int view_ = kNstSummarised;
+    double currentRate_ = 0;   // the cross rate of the company's current period
     int grid_ = 0;
     bool activated_ = false, loading_ = false, combined_ = false, archivedonly_ = false, front_ = true;
     QString shown_, filedate_;
