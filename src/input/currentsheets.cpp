@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -179,34 +180,145 @@ void run(QSqlQuery& q, const QVariantList& binds)
     if (!q.exec()) throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
 }
 
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return s.left(n);
+}
+
+// A stored key: pay point and number as compared by the engine (trailing blanks do not count).
+QString keyOf(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + rtrim(number); }
+
+// The pay-master columns the run writes, as stored (P6TOTAL1 and P6TOTAL2 are single precision).
+struct PmasterRow {
+    QString name, first, mark;
+    float total1 = 0, total2 = 0;
+    double btotal1 = 0, btotal2 = 0;
+    bool operator==(const PmasterRow&) const = default;
+};
+
+PmasterRow pmasterOf(const Gathered& g)
+{
+    return {rtrim(g.name), g.first, QStringLiteral("Y"), float(g.ot1hrs), float(g.ot2hrs), g.ot1amt, g.ot2amt};
+}
+
+// The QVYTDTOTALS columns, in stored order; the run fills the seven slot columns, Y10PPT and, for
+// the allowance row, Y10AMT1 .. Y10AMT3. Every other column of its rows stays empty (null).
+QStringList ytdColumns(Database& db)
+{
+    QStringList cols;
+    for (const ColumnMeta& m : db.meta(QStringLiteral("QVYTDTOTALS")).columns) cols << m.name;
+    return cols;
+}
+
+// The row the run wants for an employee and sequence (1 allowances, 2 deductions), column by
+// column as ytdColumns() lists them.
+QVariantList ytdRowOf(const QStringList& cols, const Gathered& g, int seq, const QString& comp)
+{
+    QVariantList row;
+    row.reserve(cols.size());
+    for (const QString& col : cols) {
+        QVariant v;
+        if (col == QLatin1String("Y10COMP")) v = comp;
+        else if (col == QLatin1String("Y10NUMBER")) v = g.number;
+        else if (col == QLatin1String("Y10SEQ")) v = seq;
+        else if (col == QLatin1String("Y10PPT")) v = g.ppt;
+        else if (seq == 1 && col == QLatin1String("Y10AMT1")) v = g.allow[7];
+        else if (seq == 1 && col == QLatin1String("Y10AMT2")) v = g.allow[8];
+        else if (seq == 1 && col == QLatin1String("Y10AMT3")) v = g.allow[9];
+        else
+            for (int i = 0; i < 7; ++i)
+                if (col == QLatin1String(kAllowFields[i])) v = seq == 1 ? g.allow[size_t(i)] : g.dedn[size_t(i)];
+        row << v;
+    }
+    return row;
+}
+
+// True when a stored value is the one the run would write (text compared without trailing blanks).
+bool sameValue(const QVariant& stored, const QVariant& wanted)
+{
+    if (stored.isNull() || wanted.isNull()) return stored.isNull() && wanted.isNull();
+    if (wanted.typeId() == QMetaType::QString) return rtrim(stored.toString()) == rtrim(wanted.toString());
+    if (wanted.typeId() == QMetaType::Double) return stored.toDouble() == wanted.toDouble();
+    return stored.toLongLong() == wanted.toLongLong();
+}
+
+// The work rows, in the run's transaction. The end state is that of clearing every mark and the
+// company's QVYTDTOTALS rows and writing each employee's rows afresh, but each stored row is
+// written at most once and only when it changes: a pay-master row the run marks again is not
+// first unmarked, and a work row is rewritten in place rather than deleted and inserted. Every
+// rewritten row leaves a record version behind, and with the database's forced writes those
+// versions (their pages written in order, and collected later) are what a run costs.
 void store(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
-    n490resetfmedaid();
-    db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
-    QString cols = QStringLiteral("Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT"), marks = QStringLiteral("?, ?, ?, ?");
-    for (const char* f : kAllowFields) {
-        cols += QStringLiteral(", ") + QLatin1String(f);
-        marks += QStringLiteral(", ?");
+    QHash<QString, PmasterRow> pmasters;
+    QHash<QString, std::pair<QString, QString>> marked;   // key -> stored pay point, number
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6TOTAL2, P6BTOTAL1, P6BTOTAL2 "
+                                             "from QVPMASTER where P5COMP = ?"),
+                              {c.c2comp});
+        while (q.next()) {
+            const QString key = keyOf(q.value(0).toString(), q.value(1).toString());
+            const QString mark = q.value(4).isNull() ? QString() : q.value(4).toString();
+            if (mark != QLatin1String("N")) marked.insert(key, {q.value(0).toString(), q.value(1).toString()});
+            // Only a row whose every written column is set can be left as it is.
+            bool complete = true;
+            for (int i = 2; i < 9; ++i) complete = complete && !q.value(i).isNull();
+            if (complete)
+                pmasters.insert(key, {rtrim(q.value(2).toString()), q.value(3).toString(), rtrim(mark), float(q.value(5).toDouble()),
+                                      float(q.value(6).toDouble()), q.value(7).toDouble(), q.value(8).toDouble()});
+        }
     }
+    const QStringList cols = ytdColumns(db);
+    QHash<QString, QVariantList> ytd;   // number|seq -> the stored row
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
+                              {c.c2comp});
+        const int number = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seq = int(cols.indexOf(QStringLiteral("Y10SEQ")));
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i) row << q.value(i);
+            ytd.insert(rtrim(row[number].toString()) + QLatin1Char('|') + row[seq].toString(), row);
+        }
+    }
+
+    QSqlQuery& unmark = db.prepared(QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"));
     QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
                                                     "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
                                                     "matching (P5COMP, P5PPT, P5NUMBER)"));
-    QSqlQuery& allowRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(", Y10AMT1, Y10AMT2, Y10AMT3) values (")
-                                      + marks + QStringLiteral(", ?, ?, ?)"));
-    QSqlQuery& dednRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'));
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    QSqlQuery& ytdRow = db.prepared(QStringLiteral("update or insert into QVYTDTOTALS (") + cols.join(QStringLiteral(", "))
+                                    + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") matching (Y10COMP, Y10NUMBER, Y10SEQ)"));
+    QSqlQuery& ytdGone = db.prepared(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ? and Y10NUMBER = ? and Y10SEQ = ?"));
+
+    // Earlier marks of rows this run does not mark again (leavers among them) go first.
+    QSet<QString> runKeys;
+    for (const Gathered& g : staff) runKeys.insert(keyOf(g.ppt, g.number));
+    for (auto it = marked.cbegin(); it != marked.cend(); ++it)
+        if (!runKeys.contains(it.key())) run(unmark, {c.c2comp, it->first, it->second});
+
     for (const Gathered& g : staff) {
         if (progress) progress->step();
-        run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
-        QVariantList a{c.c2comp, g.number, 1, g.ppt}, d{c.c2comp, g.number, 2, g.ppt};
-        for (int i = 0; i < 7; ++i) {
-            a << g.allow[size_t(i)];
-            d << g.dedn[size_t(i)];
+        const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
+        if (found == pmasters.constEnd() || !(*found == pmasterOf(g)))
+            run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
+        for (int seq : {1, 2}) {
+            const QVariantList wanted = ytdRowOf(cols, g, seq, c.c2comp);
+            const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
+            bool same = stored != ytd.constEnd();
+            for (qsizetype i = 0; same && i < cols.size(); ++i) same = sameValue(stored->at(i), wanted[i]);
+            if (stored != ytd.constEnd()) ytd.erase(stored);
+            if (!same) run(ytdRow, wanted);
         }
-        run(allowRow, a + QVariantList{g.allow[7], g.allow[8], g.allow[9]});
-        run(dednRow, d);
     }
+    // The company's other work rows (employees no longer listed, other sequences) go.
+    const int numberAt = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seqAt = int(cols.indexOf(QStringLiteral("Y10SEQ")));
+    for (const QVariantList& row : std::as_const(ytd)) run(ytdGone, {c.c2comp, row[numberAt], row[seqAt]});
 }
 
 QString describe(const char* table, int code, const QString& none)
