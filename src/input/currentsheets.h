@@ -17,7 +17,9 @@
 //
 // The work rows end as if every mark had been cleared and the table emptied first, but a row is
 // written only when it changes, and then in place: a pay-master row the run marks again is not
-// unmarked first, and a work row is updated rather than deleted and inserted again.
+// unmarked first, and a work row is updated rather than deleted and inserted again. The files'
+// rows are the run's own employees and figures, not read back from the rows just written (they are
+// the rows marked); a database whose keys use another collation is written and read the plain way.
 #include <QString>
 #include <QStringList>
 

@@ -184,6 +184,31 @@ TEST_F(CurrentSheetsTest, ALaterRunLeavesWhatARunFromClearedWorkRowsLeaves)
     EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'XYZ'").toInt(), 1);
 }
 
+// The files list the marked rows by pay point, then number, each with its cost centre's name; an
+// employee without a cost centre gets none (not that of a blank cost code).
+TEST_F(CurrentSheetsTest, FilesListTheRowsByPayPointWithTheirCostCentres)
+{
+    exec("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  0', 'Depot')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'C1', 'Mine Shaft')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', '', 'Blank')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('XYZ', 'C1', 'Other Company')");
+    exec("update QVMASTER set M1COST = 'C1', M1GRADE = 'G4', M1IDNO = '63-123456X-00' where M1COMP = 'ABC' and M1NUMBER = '    1'");
+    exec("update QVMASTER set M1PPT = '  0', M1COST = null where M1COMP = 'ABC' and M1NUMBER = '    2'");
+    commit();
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.path(), "Quorin", "Version 9", run));
+    for (const QString& file : run.files) {
+        const QList<QByteArray> lines = bytes(file).split('\n');
+        ASSERT_GE(lines.size(), 4) << file.toStdString();
+        EXPECT_TRUE(lines[2].startsWith(R"("    2","Banda","  0","Depot","","","","","40",)")) << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].startsWith(R"("    1","Moyo","  1","Head Office","C1","Mine Shaft","G4","63-123456X-00","40","1040",)"))
+            << lines[3].toStdString();
+    }
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5FMEDAID = 'Y'").toInt(), 2);
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5PPT = '  0' and P5NUMBER = '    2' and P5FMEDAID = 'Y'").toInt(), 1);
+}
+
 TEST_F(CurrentSheetsTest, ExcelCodesSavedAndReadBackAndTheCodesASlotTakes)
 {
     qv::ExcelCodes codes;
