@@ -1,7 +1,9 @@
 // The all-allowances listing of periods 1 to 12 and the all-deductions listing of the same periods
 // for 10,000 employees (reports/codelistings.h: the employees walked, each listed line's currency
 // worked out and its listing row written, in one transaction) against a plain SELECT of the same
-// QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. Prints the times and, last,
+// QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. After the timing, the listing rows
+// the last runs left are checked against the selected lines, row for row (employee, code, period,
+// quantity and amount); the benchmark fails when they differ. Prints the times and, last,
 // "ratio <x>" (target: within 3x).
 //   bench_codelistings [employees]
 #include "benchfixture.h"
@@ -11,6 +13,8 @@
 
 #include <QGuiApplication>
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 using benchfixture::number;
@@ -116,6 +120,41 @@ int main(int argc, char** argv)
             bestAllow = allowMs;
             bestDedn = dednMs;
         }
+    }
+    // Outside the timing: the same lines on both sides. Each listing row against a selected line, as
+    // "kind|employee|code|period|quantity|amount" (a deduction's quantity is not listed; the
+    // listing's amount is its local and US$ parts together).
+    auto rowsOf = [&](const char* kind, const QString& sql) {
+        QStringList out;
+        QSqlQuery q = db.exec(sql);
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(QLatin1String(kind), q.value(0).toString().trimmed())
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toInt())
+                       .arg(q.value(3).toDouble(), 0, 'f', 4)
+                       .arg(q.value(4).toDouble(), 0, 'f', 2);
+        return out;
+    };
+    QStringList plainRows = rowsOf("A", QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt from qvytdallow where y1comp = 'ABC' "
+                                                       "and y1year = 2025 and y1period >= 1 and y1period <= 12 and y1amt <> 0"))
+                            + rowsOf("D", QStringLiteral("select y2number, y2dedn, y2period, 0, y2amt from qvytddedn where y2comp = 'ABC' and "
+                                                         "y2year = 2025 and y2period >= 1 and y2period <= 12 and y2amt <> 0"));
+    QStringList listedRows = rowsOf("A", QStringLiteral("select a3number, a3allow, a3period, a3qty, coalesce(a3amt, 0) + coalesce(a3usdamt, 0) "
+                                                        "from qvallp where a3comp = 'ABC'"))
+                             + rowsOf("D", QStringLiteral("select d4number, d4dedn, d4period, 0, coalesce(d4amt, 0) + coalesce(d4usdamt, 0) "
+                                                          "from qvdedp where d4comp = 'ABC'"));
+    db.commit();
+    std::sort(plainRows.begin(), plainRows.end());
+    std::sort(listedRows.begin(), listedRows.end());
+    if (plainRows != listedRows) {
+        qsizetype at = 0;
+        while (at < std::min(plainRows.size(), listedRows.size()) && plainRows[at] == listedRows[at])
+            ++at;
+        std::fprintf(stderr, "FAILED: %lld rows selected, %lld listed; first difference at row %lld: selected %s, listed %s\n",
+                     (long long)plainRows.size(), (long long)listedRows.size(), (long long)at,
+                     at < plainRows.size() ? qPrintable(plainRows[at]) : "(none)", at < listedRows.size() ? qPrintable(listedRows[at]) : "(none)");
+        return 1;
     }
     allowMs = bestAllow;
     dednMs = bestDedn;

@@ -21,9 +21,13 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -83,6 +87,9 @@ namespace {
 
 struct Gathered {
     QString number, ppt, name, first;
+    QString cost, grade, idno;   // QVMASTER's, for the files
+    bool hasCost = false;        // M1COST not null
+    double rate = 0;
     std::array<double, 10> allow{};
     std::array<double, 7> dedn{};
     double ot1hrs = 0, ot1amt = 0, ot2hrs = 0, ot2amt = 0;
@@ -127,7 +134,7 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
     }
     std::vector<Gathered> out;
     QHash<QString, size_t> at;
-    QSqlQuery m = selectFiltered(db, QStringLiteral("QVMASTER"), QStringLiteral("M1NUMBER, M1PPT, M1NAME, M1FIRST"),
+    QSqlQuery m = selectFiltered(db, QStringLiteral("QVMASTER"), QStringLiteral("M1NUMBER, M1PPT, M1NAME, M1FIRST, M1COST, M1GRADE, M1IDNO, M1RATE"),
                                  QStringLiteral("M1COMP = ? and M1NUMBER <> '99999'"), {c.c2comp}, currentFilter(), QStringLiteral("M1NUMBER"));
     while (m.next()) {
         Gathered g;
@@ -135,6 +142,11 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
         g.ppt = m.value(1).toString().left(3);
         g.name = m.value(2).toString().trimmed().left(25);
         g.first = m.value(3).toString().trimmed().left(20);
+        g.cost = m.value(4).toString();
+        g.hasCost = !m.value(4).isNull();
+        g.grade = m.value(5).toString();
+        g.idno = m.value(6).toString();
+        g.rate = m.value(7).toDouble();
         at.insert(g.number, out.size());
         out.push_back(g);
     }
@@ -179,34 +191,180 @@ void run(QSqlQuery& q, const QVariantList& binds)
     if (!q.exec()) throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
 }
 
-void store(const std::vector<Gathered>& staff, Progress* progress)
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return s.left(n);
+}
+
+// A stored key: pay point and number as compared by the engine (trailing blanks do not count).
+QString keyOf(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + rtrim(number); }
+
+// The pay-master columns the run writes, as stored (P6TOTAL1 and P6TOTAL2 are single precision).
+struct PmasterRow {
+    QString name, first, mark;
+    float total1 = 0, total2 = 0;
+    double btotal1 = 0, btotal2 = 0;
+    bool operator==(const PmasterRow&) const = default;
+};
+
+PmasterRow pmasterOf(const Gathered& g)
+{
+    return {rtrim(g.name), g.first, QStringLiteral("Y"), float(g.ot1hrs), float(g.ot2hrs), g.ot1amt, g.ot2amt};
+}
+
+// The QVYTDTOTALS columns, in stored order; the run fills the seven slot columns, Y10PPT and, for
+// the allowance row, Y10AMT1 .. Y10AMT3. Every other column of its rows stays empty (null).
+QStringList ytdColumns(Database& db)
+{
+    QStringList cols;
+    for (const ColumnMeta& m : db.meta(QStringLiteral("QVYTDTOTALS")).columns) cols << m.name;
+    return cols;
+}
+
+// The row the run wants for an employee and sequence (1 allowances, 2 deductions), column by
+// column as ytdColumns() lists them.
+QVariantList ytdRowOf(const QStringList& cols, const Gathered& g, int seq, const QString& comp)
+{
+    QVariantList row;
+    row.reserve(cols.size());
+    for (const QString& col : cols) {
+        QVariant v;
+        if (col == QLatin1String("Y10COMP")) v = comp;
+        else if (col == QLatin1String("Y10NUMBER")) v = g.number;
+        else if (col == QLatin1String("Y10SEQ")) v = seq;
+        else if (col == QLatin1String("Y10PPT")) v = g.ppt;
+        else if (seq == 1 && col == QLatin1String("Y10AMT1")) v = g.allow[7];
+        else if (seq == 1 && col == QLatin1String("Y10AMT2")) v = g.allow[8];
+        else if (seq == 1 && col == QLatin1String("Y10AMT3")) v = g.allow[9];
+        else
+            for (int i = 0; i < 7; ++i)
+                if (col == QLatin1String(kAllowFields[i])) v = seq == 1 ? g.allow[size_t(i)] : g.dedn[size_t(i)];
+        row << v;
+    }
+    return row;
+}
+
+// True when a stored value is the one the run would write (text compared without trailing blanks).
+bool sameValue(const QVariant& stored, const QVariant& wanted)
+{
+    if (stored.isNull() || wanted.isNull()) return stored.isNull() && wanted.isNull();
+    if (wanted.typeId() == QMetaType::QString) return rtrim(stored.toString()) == rtrim(wanted.toString());
+    if (wanted.typeId() == QMetaType::Double) return stored.toDouble() == wanted.toDouble();
+    return stored.toLongLong() == wanted.toLongLong();
+}
+
+// True when the keys of the rows the run writes compare as written (the default binary collation),
+// so that rows can be matched to employees here; a database with another collation on them is
+// written the plain way.
+bool keysCompareExactly(Database& db)
+{
+    return db.exactTextColumn(QStringLiteral("QVPMASTER"), QStringLiteral("P5PPT")) && db.exactTextColumn(QStringLiteral("QVPMASTER"), QStringLiteral("P5NUMBER"))
+           && db.exactTextColumn(QStringLiteral("QVYTDTOTALS"), QStringLiteral("Y10NUMBER"));
+}
+
+// The plain way: every mark cleared, the work rows emptied, each employee's rows written.
+void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
     n490resetfmedaid();
     db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
-    QString cols = QStringLiteral("Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT"), marks = QStringLiteral("?, ?, ?, ?");
-    for (const char* f : kAllowFields) {
-        cols += QStringLiteral(", ") + QLatin1String(f);
-        marks += QStringLiteral(", ?");
-    }
+    const QStringList cols = ytdColumns(db);
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
     QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
                                                     "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
                                                     "matching (P5COMP, P5PPT, P5NUMBER)"));
-    QSqlQuery& allowRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(", Y10AMT1, Y10AMT2, Y10AMT3) values (")
-                                      + marks + QStringLiteral(", ?, ?, ?)"));
-    QSqlQuery& dednRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'));
+    QSqlQuery& ytdRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+                                    + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (const Gathered& g : staff) {
         if (progress) progress->step();
         run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
-        QVariantList a{c.c2comp, g.number, 1, g.ppt}, d{c.c2comp, g.number, 2, g.ppt};
-        for (int i = 0; i < 7; ++i) {
-            a << g.allow[size_t(i)];
-            d << g.dedn[size_t(i)];
-        }
-        run(allowRow, a + QVariantList{g.allow[7], g.allow[8], g.allow[9]});
-        run(dednRow, d);
+        for (int seq : {1, 2}) run(ytdRow, ytdRowOf(cols, g, seq, c.c2comp));
     }
+}
+
+// The work rows, in the run's transaction. The end state is that of clearing every mark and the
+// company's QVYTDTOTALS rows and writing each employee's rows afresh, but each stored row is
+// written at most once and only when it changes: a pay-master row the run marks again is not
+// first unmarked, and a work row is rewritten in place rather than deleted and inserted. Every
+// rewritten row leaves a record version behind, and with the database's forced writes those
+// versions (their pages written in order, and collected later) are what a run costs.
+void store(const std::vector<Gathered>& staff, Progress* progress)
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    if (!keysCompareExactly(db)) {
+        storeAfresh(staff, progress);
+        return;
+    }
+    QHash<QString, PmasterRow> pmasters;
+    QHash<QString, std::pair<QString, QString>> marked;   // key -> stored pay point, number
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6TOTAL2, P6BTOTAL1, P6BTOTAL2 "
+                                             "from QVPMASTER where P5COMP = ?"),
+                              {c.c2comp});
+        while (q.next()) {
+            const QString key = keyOf(q.value(0).toString(), q.value(1).toString());
+            const QString mark = q.value(4).isNull() ? QString() : q.value(4).toString();
+            if (mark != QLatin1String("N")) marked.insert(key, {q.value(0).toString(), q.value(1).toString()});
+            // Only a row whose every written column is set can be left as it is.
+            bool complete = true;
+            for (int i = 2; i < 9; ++i) complete = complete && !q.value(i).isNull();
+            if (complete)
+                pmasters.insert(key, {rtrim(q.value(2).toString()), q.value(3).toString(), rtrim(mark), float(q.value(5).toDouble()),
+                                      float(q.value(6).toDouble()), q.value(7).toDouble(), q.value(8).toDouble()});
+        }
+    }
+    const QStringList cols = ytdColumns(db);
+    QHash<QString, QVariantList> ytd;   // number|seq -> the stored row
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
+                              {c.c2comp});
+        const int number = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seq = int(cols.indexOf(QStringLiteral("Y10SEQ")));
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i) row << q.value(i);
+            ytd.insert(rtrim(row[number].toString()) + QLatin1Char('|') + row[seq].toString(), row);
+        }
+    }
+
+    QSqlQuery& unmark = db.prepared(QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"));
+    QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
+                                                    "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
+                                                    "matching (P5COMP, P5PPT, P5NUMBER)"));
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    QSqlQuery& ytdRow = db.prepared(QStringLiteral("update or insert into QVYTDTOTALS (") + cols.join(QStringLiteral(", "))
+                                    + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") matching (Y10COMP, Y10NUMBER, Y10SEQ)"));
+    QSqlQuery& ytdGone = db.prepared(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ? and Y10NUMBER = ? and Y10SEQ = ?"));
+
+    // Earlier marks of rows this run does not mark again (leavers among them) go first.
+    QSet<QString> runKeys;
+    for (const Gathered& g : staff) runKeys.insert(keyOf(g.ppt, g.number));
+    for (auto it = marked.cbegin(); it != marked.cend(); ++it)
+        if (!runKeys.contains(it.key())) run(unmark, {c.c2comp, it->first, it->second});
+
+    for (const Gathered& g : staff) {
+        if (progress) progress->step();
+        const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
+        if (found == pmasters.constEnd() || !(*found == pmasterOf(g)))
+            run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
+        for (int seq : {1, 2}) {
+            const QVariantList wanted = ytdRowOf(cols, g, seq, c.c2comp);
+            const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
+            bool same = stored != ytd.constEnd();
+            for (qsizetype i = 0; same && i < cols.size(); ++i) same = sameValue(stored->at(i), wanted[i]);
+            if (stored != ytd.constEnd()) ytd.erase(stored);
+            if (!same) run(ytdRow, wanted);
+        }
+    }
+    // The company's other work rows (employees no longer listed, other sequences) go.
+    const int numberAt = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seqAt = int(cols.indexOf(QStringLiteral("Y10SEQ")));
+    for (const QVariantList& row : std::as_const(ytd)) run(ytdGone, {c.c2comp, row[numberAt], row[seqAt]});
 }
 
 QString describe(const char* table, int code, const QString& none)
@@ -220,7 +378,7 @@ QString describe(const char* table, int code, const QString& none)
 
 // The rows marked for the run, pay point by pay point, employees by number, with the fields the
 // layouts name (lower case column names).
-rep::MemoryRows markedRows()
+QStringList rowFields()
 {
     QStringList fields{"p5number", "p5name", "m1ppt", "p1desc", "m1cost", "c1desc", "m1grade", "m1idno", "m1rate", "m3salary", "m3earnings",
                        "m3gross", "m3dedns", "m3odedns", "m3paye", "m3nssae", "m3pensione", "m3net", "p6total1", "p6btotal1", "p6total2",
@@ -228,6 +386,12 @@ rep::MemoryRows markedRows()
     for (int i = 0; i < 7; ++i) fields << QStringLiteral("a%1").arg(i + 1);
     for (int i = 0; i < 3; ++i) fields << QStringLiteral("a%1").arg(i + 8);
     for (int i = 0; i < 7; ++i) fields << QStringLiteral("d%1").arg(i + 1);
+    return fields;
+}
+
+rep::MemoryRows markedRows()
+{
+    const QStringList fields = rowFields();
     QStringList select;
     for (int i = 0; i < 28; ++i) select << fields[i].toUpper();
     for (const char* f : kAllowFields) select << QStringLiteral("A.") + QLatin1String(f);
@@ -253,6 +417,56 @@ rep::MemoryRows markedRows()
             else
                 row << v.toDouble();
         }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The same rows as markedRows() without reading back what the run has just written: the rows the
+// run marked are exactly its employees, with the figures it wrote (P6TOTAL1 and P6TOTAL2 as their
+// single-precision columns hold them), beside their month-to-date figures and the pay-point and
+// cost-centre names. Ordered as the engine orders the pay-master key (the padded texts' code
+// points). Empty when the tables' keys do not compare as written: markedRows() reads them then.
+std::optional<rep::MemoryRows> runRows(const std::vector<Gathered>& staff)
+{
+    Database& db = dm().ibquorin;
+    if (!keysCompareExactly(db) || !db.exactTextColumn(QStringLiteral("QVMTD"), QStringLiteral("M3NUMBER"))
+        || !db.exactTextColumn(QStringLiteral("QVPPT"), QStringLiteral("P1PPT")) || !db.exactTextColumn(QStringLiteral("QVCOST"), QStringLiteral("C1COST")))
+        return std::nullopt;
+    const QString& comp = ctx().c2comp;
+    QHash<QString, std::array<double, 15>> mtd;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select M3NUMBER, M3SALARY, M3EARNINGS, M3GROSS, M3DEDNS, M3ODEDNS, M3PAYE, M3NSSAE, M3PENSIONE, M3NET, "
+                                             "M3NSTSAL, M3NSTALLOW, M3NSTGR, M3NSTPAYE, M3NSTDEDNS, M3NSTNET from QVMTD where M3COMP = ?"),
+                              {comp});
+        while (q.next()) {
+            std::array<double, 15> f{};
+            for (int i = 0; i < 15; ++i) f[size_t(i)] = q.value(i + 1).toDouble();
+            mtd.insert(rtrim(q.value(0).toString()), f);
+        }
+    }
+    QHash<QString, QString> ppts, costs;
+    for (QSqlQuery q = db.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ?"), {comp}); q.next();)
+        ppts.insert(rtrim(q.value(0).toString()), q.value(1).toString().trimmed());
+    for (QSqlQuery q = db.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {comp}); q.next();)
+        costs.insert(rtrim(q.value(0).toString()), q.value(1).toString().trimmed());
+
+    std::vector<std::pair<QByteArray, const Gathered*>> order;
+    order.reserve(staff.size());
+    for (const Gathered& g : staff) order.emplace_back(g.ppt.toUtf8() + '\0' + g.number.toUtf8(), &g);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    rep::MemoryRows rows(rowFields());
+    for (const auto& [key, gp] : order) {
+        const Gathered& g = *gp;
+        const std::array<double, 15> m = mtd.value(rtrim(g.number));
+        QVariantList row{g.number, g.name.trimmed(), g.ppt, ppts.value(rtrim(g.ppt)), g.cost.trimmed(),
+                         g.hasCost ? costs.value(rtrim(g.cost)) : QString(), g.grade.trimmed(), g.idno.trimmed(), g.rate};
+        for (int i = 0; i < 9; ++i) row << m[size_t(i)];
+        row << double(float(g.ot1hrs)) << g.ot1amt << double(float(g.ot2hrs)) << g.ot2amt;
+        for (int i = 9; i < 15; ++i) row << m[size_t(i)];
+        for (double v : g.allow) row << v;
+        for (double v : g.dedn) row << v;
         rows.append(row);
     }
     return rows;
@@ -284,8 +498,9 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
     Context& c = ctx();
     out = {};
     const ExcelCodes codes = readExcelCodes();
+    std::vector<Gathered> staff;
     try {
-        const std::vector<Gathered> staff = gather(codes, progress);
+        staff = gather(codes, progress);
         RunTransaction run;
         store(staff, progress);
         run.commit();
@@ -297,7 +512,8 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
     }
     out.ran = true;
     if (progress) progress->setCaption(QStringLiteral("We are now creating the Excel Files"));
-    rep::MemoryRows rows = markedRows();
+    std::optional<rep::MemoryRows> fromRun = runRows(staff);
+    rep::MemoryRows rows = fromRun ? std::move(*fromRun) : markedRows();
     const QString idHead = c.idcaption.trimmed().isEmpty() ? QStringLiteral("ID No") : c.idcaption.trimmed();
     const QString nssaHead = c.nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : c.nssacaption.trimmed();
     std::vector<std::pair<QString, SheetDesign>> sheets;

@@ -14,6 +14,12 @@
 // (sequence 1 allowances, 2 deductions) written. Then the files are written whole from the rows
 // marked: "showall" and "showded", and "showusd" when the company pays in both currencies
 // (P7FLAG122 "E"). A file that cannot be written is reported and the run ends there.
+//
+// The work rows end as if every mark had been cleared and the table emptied first, but a row is
+// written only when it changes, and then in place: a pay-master row the run marks again is not
+// unmarked first, and a work row is updated rather than deleted and inserted again. The files'
+// rows are the run's own employees and figures, not read back from the rows just written (they are
+// the rows marked); a database whose keys use another collation is written and read the plain way.
 #include <QString>
 #include <QStringList>
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace importtest;
@@ -122,6 +124,89 @@ TEST_F(CurrentSheetsTest, ThreeFilesByteForByteWithoutTheEarlierRunsLeaver)
     ASSERT_TRUE(qv::runCurrentSheets(two.path(), "Quorin", "Version 9", run));
     EXPECT_EQ(run.files.size(), 2);
     EXPECT_EQ(QDir(two.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The company's work rows and pay-master marks, one text line each, in key order.
+QStringList workRows()
+{
+    QStringList out;
+    for (const char* sql : {"select * from QVYTDTOTALS where Y10COMP = 'ABC' order by Y10NUMBER, Y10SEQ",
+                            "select P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2 from QVPMASTER "
+                            "where P5COMP = 'ABC' order by P5PPT, P5NUMBER"}) {
+        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(sql));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+// A later run writes only what changed, in place; what it leaves must be what a run from cleared
+// marks and an empty work table leaves: a leaver's rows and marks go, changed figures are
+// rewritten, another report's column in a work row and a work row of another sequence go.
+TEST_F(CurrentSheetsTest, ALaterRunLeavesWhatARunFromClearedWorkRowsLeaves)
+{
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("one"), "Quorin", "Version 9", run));
+    commit();
+    const QStringList first = workRows();
+    // Unchanged, a second run leaves every row as it was.
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("two"), "Quorin", "Version 9", run));
+    commit();
+    EXPECT_EQ(workRows(), first);
+
+    exec("update QVMASTER set M1ENDYR = 2023 where M1NUMBER = '    2'");
+    exec("update QVEARN set E2AMT = E2AMT + 10, E2QTY = case when E2QTY = 0 then 0 else E2QTY + 0.5 end where E2COMP = 'ABC' and E2NUMBER = '    1'");
+    exec("update QVLESS set L1AMT = 81.25 where L1COMP = 'ABC' and L1NUMBER = '    1'");
+    exec("update QVYTDTOTALS set Y10AMT4 = 7, Y10DESC = 'Other' where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1");
+    exec("insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10A1AMT) values ('ABC', '    1', 3, 5)");
+    commit();
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("three"), "Quorin", "Version 9", run));
+    EXPECT_EQ(run.employees, 1);
+    commit();
+    const QStringList later = workRows();
+    const QByteArray laterFile = bytes(run.files[0]);
+
+    exec("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = 'ABC'");
+    exec("delete from QVYTDTOTALS where Y10COMP = 'ABC'");
+    commit();
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("four"), "Quorin", "Version 9", run));
+    commit();
+    EXPECT_EQ(later, workRows());
+    EXPECT_EQ(laterFile, bytes(run.files[0]));
+    EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'ABC'").toInt(), 2);
+    EXPECT_EQ(value("select Y10A1AMT from QVYTDTOTALS where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 2").toDouble(), 81.25);
+    EXPECT_EQ(value("select P6BTOTAL1 from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    1'").toDouble(), 70);
+    EXPECT_EQ(value("select P5FMEDAID from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    2'").toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'XYZ'").toInt(), 1);
+}
+
+// The files list the marked rows by pay point, then number, each with its cost centre's name; an
+// employee without a cost centre gets none (not that of a blank cost code).
+TEST_F(CurrentSheetsTest, FilesListTheRowsByPayPointWithTheirCostCentres)
+{
+    exec("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  0', 'Depot')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'C1', 'Mine Shaft')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', '', 'Blank')");
+    exec("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('XYZ', 'C1', 'Other Company')");
+    exec("update QVMASTER set M1COST = 'C1', M1GRADE = 'G4', M1IDNO = '63-123456X-00' where M1COMP = 'ABC' and M1NUMBER = '    1'");
+    exec("update QVMASTER set M1PPT = '  0', M1COST = null where M1COMP = 'ABC' and M1NUMBER = '    2'");
+    commit();
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.path(), "Quorin", "Version 9", run));
+    for (const QString& file : run.files) {
+        const QList<QByteArray> lines = bytes(file).split('\n');
+        ASSERT_GE(lines.size(), 4) << file.toStdString();
+        EXPECT_TRUE(lines[2].startsWith(R"("    2","Banda","  0","Depot","","","","","40",)")) << lines[2].toStdString();
+        EXPECT_TRUE(lines[3].startsWith(R"("    1","Moyo","  1","Head Office","C1","Mine Shaft","G4","63-123456X-00","40","1040",)"))
+            << lines[3].toStdString();
+    }
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5FMEDAID = 'Y'").toInt(), 2);
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5PPT = '  0' and P5NUMBER = '    2' and P5FMEDAID = 'Y'").toInt(), 1);
 }
 
 TEST_F(CurrentSheetsTest, ExcelCodesSavedAndReadBackAndTheCodesASlotTakes)
