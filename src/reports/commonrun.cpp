@@ -64,6 +64,7 @@
 #include "reports/ytdnec.h"
 #include "reports/oldmutual.h"
 #include "reports/costgroupreports.h"
+#include "reports/periodlistings.h"
 
 #include <QHash>
 #include <optional>
@@ -286,6 +287,8 @@ const BuiltReport kBuilt[] = {
     {49, "C"},
     {44, "P"},
     {67, ""},
+    {56, "C"},
+    {60, "C"},
 };
 } // namespace
 
@@ -2020,6 +2023,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {156, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
         {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
+        {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
     };
     return rows;
 }
@@ -2095,7 +2100,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
-        later(13, notP, "Excel Payroll Summary"),
+        {13, notP, QString(), kExcelSummaryTitle, [] { return excelsummary(); }},
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
@@ -2144,7 +2149,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(53, any, "Days Worked"),
         later(54, any, "Current Arrears Report"),
         nothing(55, any),
-        later(56, any, "Summarised Payrolll"),
+        {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
         later(63, any, "Gratuity Report"),

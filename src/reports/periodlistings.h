@@ -1,0 +1,69 @@
+#pragma once
+// Three listings of the current period on the Common Reports, each a table of its columns walked
+// by one builder (printed: pay-point groups, a line per employee, "Pay Point Totals"/"Totals" per
+// pay point and "Company Totals"; spreadsheet: a title line, a heading line, a line per employee
+// and a totals line):
+//
+//   report 13, spreadsheet   Tqvqfsummary  "Excel Payroll Summary" (the Net/NSSA/NEC summary):
+//                                          salary, allowances, gross, PAYE, the employee's NSSA
+//                                          and council contributions, net pay.
+//   report 56                Tqvqbsummcult "Summarised Payrolll": rate, time worked, net salary
+//                                          less NSSA and council, net salary, NSSA, council,
+//                                          other deductions, overtime and its amount, net pay.
+//   report 60 (not SMS)      Tqvqdsmsnet   "SMS Net Pay": the employees the run chose for a net
+//                                          pay message (a good cell number, paid by the chosen
+//                                          method) with their account and net pay.
+//
+// The rows are the pay-master rows of the run's pay-master list (as the run filtered it) under
+// the pay points of the data module's list, with the employee's month-to-date and master figures
+// read for this company by bound statements. Nothing is written.
+#include "reports/engineframe.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace qv {
+
+inline const QString kExcelSummaryTitle = QStringLiteral("Excel Payroll Summary");
+inline const QString kSummCultTitle = QStringLiteral("Summarised Payrolll");
+inline const QString kSmsNetPayTitle = QStringLiteral("SMS Net Pay");
+
+class PeriodListingForm : public LayoutForm {
+public:
+    enum class Kind { ExcelSummary, SummCult, SmsNetPay };
+    explicit PeriodListingForm(Kind kind);
+    Kind kind() const { return kind_; }
+    // Reads the rows (see above).
+    void open();
+    int rowCount() const;
+
+private:
+    Kind kind_;
+};
+
+struct PeriodListingForms {
+    std::unique_ptr<PeriodListingForm> qvqfsummary;    // Tqvqfsummary
+    std::unique_ptr<PeriodListingForm> qvqbsummcult;   // Tqvqbsummcult
+    std::unique_ptr<PeriodListingForm> qvqdsmsnet;     // Tqvqdsmsnet
+};
+PeriodListingForms& periodlistingforms();
+
+// Report 13's spreadsheet (any scope but "P"); nothing for another report number. The version
+// captions, the NSSA and council captions and the heading "Net/NSSA/NEC Summary" ("Net/NSSF/NHIF
+// Summary" for a company in Kenya). True when the file was written.
+bool excelsummary();
+// The heading of the Net/NSSA/NEC spreadsheet by the company's country.
+QString excelSummaryHeading(const QString& country);
+
+// Report 56: the pay updates of the tax year, the time-unit and overtime headings, the printed or
+// spreadsheet layout. The opener lists the current staff of the pay-point and employee ranges who
+// were paid this period (gross or net not 0). The form is freed after the output.
+bool printsummcult();
+bool prepsummpayroll();
+
+// Report 60 printed (any output mode but "S"): the payment-method caption ("All Transfers" for
+// "A") in its label; the employees the run selected.
+bool printsmsnetpay();
+
+} // namespace qv
