@@ -65,6 +65,7 @@
 #include "reports/oldmutual.h"
 #include "reports/costgroupreports.h"
 #include "reports/periodlistings.h"
+#include "reports/loandeductions.h"
 
 #include <QHash>
 #include <optional>
@@ -1160,6 +1161,8 @@ void b16checkrec()
         comparerecord();
     } else if (r == 31) {
         last3payerecord();
+    } else if (r == 34) {
+        loanrecord();
     } else if (r == 37) {
         nssamasterrecord();
     } else if (r == 41 || r == 42) {
@@ -2126,7 +2129,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         later(33, notC, "PAYE for last 3 Periods"),
-        later(34, any, "Current Loan Deductions"),
+        {34, any, QString(), kLoanDeductionsTitle, [] { return printloantran(); }},
         {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
         later(37, any, "NSSA Employee Master"),
