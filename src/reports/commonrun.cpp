@@ -290,6 +290,7 @@ const BuiltReport kBuilt[] = {
     {67, ""},
     {56, "C"},
     {60, "C"},
+    {59, "P"},
 };
 } // namespace
 
@@ -2028,6 +2029,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
         {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
         {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
+        {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
     };
     return rows;
 }
@@ -2153,6 +2155,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(54, any, "Current Arrears Report"),
         nothing(55, any),
         {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
+        {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
         later(63, any, "Gratuity Report"),

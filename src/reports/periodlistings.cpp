@@ -65,6 +65,8 @@ Source sourceOf(PeriodListingForm::Kind k)
         return {{"m1rate", "m1days", "netless", "m3netsal", "m3nssae", "m3nece", "otherdedns", "m3otime", "m3otimeamt", "m3net"},
                 QStringLiteral("select t.m3number, m.m1rate, m.m1days, t.m3netsal, t.m3nssae, t.m3nece, t.m3totdedns, t.m3otime, t.m3otimeamt, "
                                "t.m3net from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number where t.m3comp = ?")};
+    case PeriodListingForm::Kind::ArchAllow:
+        return {{"x3taxyear", "x3qty", "x3amt"}, QString()};
     case PeriodListingForm::Kind::SmsNetPay:
         return {{"m1idno", "m1acnt", "m1pmethod", "m3net"},
                 QStringLiteral("select t.m3number, m.m1idno, m.m1acnt, m.m1pmethod, t.m3net from qvmtd t join qvmaster m "
@@ -91,6 +93,8 @@ QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
     }
     case PeriodListingForm::Kind::SmsNetPay:
         return {s(1), s(2), s(3), d(4)};
+    case PeriodListingForm::Kind::ArchAllow:
+        break;
     }
     return {};
 }
@@ -119,6 +123,10 @@ std::vector<Col> columnsOf(PeriodListingForm::Kind k)
                 {"acnt", "Account", "Number", "Account Number", "m1acnt", 342, 110, false},
                 {"pmethod", "Pay", "Method", "Pay Method", "m1pmethod", 454, 40, false},
                 {"net", "", "Net Pay", "Net Pay", "m3net", 496, 90, true}};
+    case PeriodListingForm::Kind::ArchAllow:
+        return {{"year", "Tax", "Year", "Tax Year", "x3taxyear", 250, 40, false},
+                {"qty", "", "Quantity", "Quantity", "x3qty", 300, 80, true, &kQty},
+                {"amt", "", "Amount", "Amount", "x3amt", 390, 90, true}};
     }
     return {};
 }
@@ -132,6 +140,8 @@ QString titleOf(PeriodListingForm::Kind k)
         return kSummCultTitle;
     case PeriodListingForm::Kind::SmsNetPay:
         return kSmsNetPayTitle;
+    case PeriodListingForm::Kind::ArchAllow:
+        return kArchAllowTitle;
     }
     return {};
 }
@@ -145,6 +155,8 @@ QString classNameOf(PeriodListingForm::Kind k)
         return QStringLiteral("Tqvqbsummcult");
     case PeriodListingForm::Kind::SmsNetPay:
         return QStringLiteral("Tqvqdsmsnet");
+    case PeriodListingForm::Kind::ArchAllow:
+        return QStringLiteral("Tqvqyarchearn");
     }
     return {};
 }
@@ -290,6 +302,28 @@ void PeriodListingForm::open()
 {
     const Context& c = ctx();
     const Source src = sourceOf(kind_);
+    if (kind_ == Kind::ArchAllow) {
+        // The archived pay-master rows of this company in the pay-point range, each with its
+        // archived earnings of the code, by pay point, employee and tax year.
+        QStringList fields = kLeadFields;
+        fields << src.fields;
+        auto rows = std::make_unique<rep::MemoryRows>(fields);
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select x.x3ppt, p.p1desc, x.x3number, x.x3name, x.x3firstname, e.x3taxyear, e.x3qty, e.x3amt "
+                           "from qvxpmaster x join qvxytdearn e on e.x3comp = x.x3comp and e.x3number = x.x3number "
+                           "left join qvppt p on p.p1comp = x.x3comp and p.p1ppt = x.x3ppt "
+                           "where x.x3comp = ? and e.x3allow = ? and x.x3ppt >= ? and x.x3ppt <= ? "
+                           "order by x.x3ppt, x.x3number, e.x3taxyear"),
+            {c.c2comp, c.allowcode, c.fromppt, c.toppt});
+        while (q.next())
+            rows->append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                          q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), QString::number(q.value(5).toInt()),
+                          q.value(6).toDouble(), q.value(7).toDouble()});
+        cursors_.clear();
+        cursors_.push_back(std::move(rows));
+        QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+        return;
+    }
     QHash<QString, QVariantList> extra;
     {
         QSqlQuery q = dm().ibquorin.exec(src.sql, {c.c2comp});
@@ -433,6 +467,37 @@ bool printsmsnetpay()
         form.selectPrinted(p, QStringLiteral("dtbppt"));
     const bool out = n114pdatehds();
     forms.qvqdsmsnet.reset();
+    return out;
+}
+
+// ---- report 59 -------------------------------------------------------------------------------
+
+bool preparchallow()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    PeriodListingForms& forms = periodlistingforms();
+    forms.qvqyarchearn = std::make_unique<PeriodListingForm>(PeriodListingForm::Kind::ArchAllow);
+    PeriodListingForm& form = *forms.qvqyarchearn;
+    const QVariant name =
+        dm().ibquorin.scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, c.allowcode});
+    const QString caption = QStringLiteral("Allowance Code ") + QString::number(c.allowcode) + QLatin1Char(' ') + name.toString().trimmed();
+    form.QuickRep1->element(QStringLiteral("qrlcaption")).caption = caption;
+    form.QuickRep2->element(QStringLiteral("qretitle")).caption = caption;
+    // A line per employee and tax year: the counts are of lines.
+    form.QuickRep1->element(QStringLiteral("qrlpptcount")).caption = QStringLiteral("Lines Printed");
+    form.QuickRep1->element(QStringLiteral("qrlempcount")).caption = QStringLiteral("Lines Printed");
+    form.QuickRep2->element(QStringLiteral("qreprinted")).caption = QStringLiteral("Lines Printed");
+    r.headingmode = QStringLiteral("Z");
+    form.open();
+    if (c.printmode == QLatin1String("E")) {
+        form.selectSpreadsheet(form.QuickRep2);
+        r.sheetperiod = rep::ElementRef(form.QuickRep2, QStringLiteral("qredate"));
+    } else {
+        form.selectPrinted(form.QuickRep1, QStringLiteral("dtbppt"));
+    }
+    const bool out = n122namehead();
+    forms.qvqyarchearn.reset();
     return out;
 }
 

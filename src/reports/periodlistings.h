@@ -13,10 +13,14 @@
 //   report 60 (not SMS)      Tqvqdsmsnet   "SMS Net Pay": the employees the run chose for a net
 //                                          pay message (a good cell number, paid by the chosen
 //                                          method) with their account and net pay.
+//   report 59 (range)        Tqvqyarchearn "Specific Current Allowance": the archived employees'
+//                                          year-to-date earnings of the chosen allowance code,
+//                                          a line per employee and tax year (quantity, amount).
 //
 // The rows are the pay-master rows of the run's pay-master list (as the run filtered it) under
 // the pay points of the data module's list, with the employee's month-to-date and master figures
-// read for this company by bound statements. Nothing is written.
+// read for this company by bound statements (report 59: the archived pay-master rows of the
+// pay-point range with their archived earnings of the code). Nothing is written.
 #include "reports/engineframe.h"
 
 #include <QStringList>
@@ -31,7 +35,7 @@ inline const QString kSmsNetPayTitle = QStringLiteral("SMS Net Pay");
 
 class PeriodListingForm : public LayoutForm {
 public:
-    enum class Kind { ExcelSummary, SummCult, SmsNetPay };
+    enum class Kind { ExcelSummary, SummCult, SmsNetPay, ArchAllow };
     explicit PeriodListingForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -46,6 +50,7 @@ struct PeriodListingForms {
     std::unique_ptr<PeriodListingForm> qvqfsummary;    // Tqvqfsummary
     std::unique_ptr<PeriodListingForm> qvqbsummcult;   // Tqvqbsummcult
     std::unique_ptr<PeriodListingForm> qvqdsmsnet;     // Tqvqdsmsnet
+    std::unique_ptr<PeriodListingForm> qvqyarchearn;   // Tqvqyarchearn
 };
 PeriodListingForms& periodlistingforms();
 
@@ -65,5 +70,10 @@ bool prepsummpayroll();
 // Report 60 printed (any output mode but "S"): the payment-method caption ("All Transfers" for
 // "A") in its label; the employees the run selected.
 bool printsmsnetpay();
+
+// Report 59 over a range: the archived earnings of the allowance code ctx().allowcode, headed
+// "Allowance Code ", the code, " " and its name; printed or spreadsheet. The form is created here.
+inline const QString kArchAllowTitle = QStringLiteral("Specific Current Allowance");
+bool preparchallow();
 
 } // namespace qv
