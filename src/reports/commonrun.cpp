@@ -66,6 +66,7 @@
 #include "reports/costgroupreports.h"
 #include "reports/periodlistings.h"
 #include "reports/loandeductions.h"
+#include "reports/gratuityreport.h"
 
 #include <QHash>
 #include <optional>
@@ -291,6 +292,7 @@ const BuiltReport kBuilt[] = {
     {56, "C"},
     {60, "C"},
     {59, "P"},
+    {63, "C"},
 };
 } // namespace
 
@@ -1164,6 +1166,8 @@ void b16checkrec()
         last3payerecord();
     } else if (r == 34) {
         loanrecord();
+    } else if (r == 63) {
+        gratuityrecord();
     } else if (r == 37) {
         nssamasterrecord();
     } else if (r == 41 || r == 42) {
@@ -2030,6 +2034,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
         {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
         {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
+        {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
     };
     return rows;
 }
@@ -2158,7 +2163,8 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
-        later(63, any, "Gratuity Report"),
+        {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
+        later(63, notC, "Gratuity Report"),
         {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(65, notC, "Current Medical Aid Contributions "),
         {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
