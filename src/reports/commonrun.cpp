@@ -293,6 +293,7 @@ const BuiltReport kBuilt[] = {
     {60, "C"},
     {59, "P"},
     {63, "C"},
+    {39, "C"},
 };
 } // namespace
 
@@ -2035,6 +2036,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
         {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
         {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
+        {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
     };
     return rows;
 }
@@ -2141,7 +2143,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
         later(37, any, "NSSA Employee Master"),
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
-        later(39, C, "Summarised Payroll  by Dept"),
+        {39, C, QString(), kSummDeptTitle, [] { return printsummdept(); }},
         {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
         {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},

@@ -18,6 +18,8 @@
 #include <QSqlRecord>
 #include <QTime>
 
+#include <algorithm>
+
 namespace qv {
 
 using rep::BandKind;
@@ -67,6 +69,11 @@ Source sourceOf(PeriodListingForm::Kind k)
                                "t.m3net from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number where t.m3comp = ?")};
     case PeriodListingForm::Kind::ArchAllow:
         return {{"x3taxyear", "x3qty", "x3amt"}, QString()};
+    case PeriodListingForm::Kind::SummDept:
+        return {{"dept", "deptdesc", "m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"},
+                QStringLiteral("select t.m3number, m.m1cost, c.c1desc, t.m3netsal, t.m3earnings, t.m3gross, t.m3ben, t.m3dedns, t.m3odedns, "
+                               "t.m3paye, t.m3net from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number "
+                               "left join qvcost c on c.c1comp = m.m1comp and c.c1cost = m.m1cost where t.m3comp = ?")};
     case PeriodListingForm::Kind::SmsNetPay:
         return {{"m1idno", "m1acnt", "m1pmethod", "m3net"},
                 QStringLiteral("select t.m3number, m.m1idno, m.m1acnt, m.m1pmethod, t.m3net from qvmtd t join qvmaster m "
@@ -93,6 +100,8 @@ QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
     }
     case PeriodListingForm::Kind::SmsNetPay:
         return {s(1), s(2), s(3), d(4)};
+    case PeriodListingForm::Kind::SummDept:
+        return {s(1), s(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9), d(10)};
     case PeriodListingForm::Kind::ArchAllow:
         break;
     }
@@ -123,6 +132,15 @@ std::vector<Col> columnsOf(PeriodListingForm::Kind k)
                 {"acnt", "Account", "Number", "Account Number", "m1acnt", 342, 110, false},
                 {"pmethod", "Pay", "Method", "Pay Method", "m1pmethod", 454, 40, false},
                 {"net", "", "Net Pay", "Net Pay", "m3net", 496, 90, true}};
+    case PeriodListingForm::Kind::SummDept:
+        return {{"netsal", "Net", "Salary", "Salary", "m3netsal", 180, 68, true},
+                {"earnings", "", "Earnings", "Allowances", "m3earnings", 250, 68, true},
+                {"gross", "", "Gross", "Gross", "m3gross", 320, 72, true},
+                {"ben", "", "Benefits", "Benefits", "m3ben", 394, 64, true},
+                {"dedns", "Standard", "Dedns", "Std Dedns", "m3dedns", 460, 64, true},
+                {"odedns", "Sundry", "Dedns", "Sundry Dedns", "m3odedns", 526, 64, true},
+                {"paye", "", "PAYE", "PAYE", "m3paye", 592, 64, true},
+                {"net", "Net", "Pay", "Net", "m3net", 658, 72, true}};
     case PeriodListingForm::Kind::ArchAllow:
         return {{"year", "Tax", "Year", "Tax Year", "x3taxyear", 250, 40, false},
                 {"qty", "", "Quantity", "Quantity", "x3qty", 300, 80, true, &kQty},
@@ -142,6 +160,8 @@ QString titleOf(PeriodListingForm::Kind k)
         return kSmsNetPayTitle;
     case PeriodListingForm::Kind::ArchAllow:
         return kArchAllowTitle;
+    case PeriodListingForm::Kind::SummDept:
+        return kSummDeptTitle;
     }
     return {};
 }
@@ -157,6 +177,8 @@ QString classNameOf(PeriodListingForm::Kind k)
         return QStringLiteral("Tqvqdsmsnet");
     case PeriodListingForm::Kind::ArchAllow:
         return QStringLiteral("Tqvqyarchearn");
+    case PeriodListingForm::Kind::SummDept:
+        return QStringLiteral("Tqvqbsummdept");
     }
     return {};
 }
@@ -282,6 +304,41 @@ rep::LayoutPtr sheetLayout(const QString& name, const QString& title, const std:
     return l;
 }
 
+// The department group inside the pay point's: its heading and its totals.
+void addDepartmentGroup(rep::Layout& l, const std::vector<Col>& cols)
+{
+    std::vector<rep::Band> bands;
+    for (rep::Band& b : l.bands) {
+        if (b.name == QLatin1String("dtb")) {
+            rep::Band h;
+            h.name = QStringLiteral("dtbdept");
+            h.kind = BandKind::GroupHeader;
+            h.height = 14;
+            h.groupField = QStringLiteral("dept");
+            h.add(Element::label(QStringLiteral("qrldept"), 20, 1, QStringLiteral("Dept"), 30)).bold();
+            h.add(Element::text(QStringLiteral("qrddept"), 52, 1, QStringLiteral("dept"), 50)).bold();
+            h.add(Element::text(QStringLiteral("qrddeptdesc"), 104, 1, QStringLiteral("deptdesc"), 200)).bold();
+            bands.push_back(std::move(h));
+            bands.push_back(b);
+            rep::Band f;
+            f.name = QStringLiteral("dtbdeptfooter");
+            f.kind = BandKind::GroupFooter;
+            f.height = 18;
+            f.footerOf = QStringLiteral("dtbdept");
+            f.add(Element::label(QStringLiteral("qrldeptcount"), 0, 2, QStringLiteral("Employees Printed"), 80));
+            f.add(Element::count(QStringLiteral("qrcdeptcount"), 82, 2, 30)).mask = kCount;
+            f.add(Element::label(QStringLiteral("qrldepttotals"), 114, 2, QStringLiteral("Dept Totals"), 64)).bold();
+            for (const Col& c : cols)
+                f.add(Element::sum(QStringLiteral("qrf") + QString::fromLatin1(c.name), c.left, 2, QString::fromLatin1(c.field), kMoney, c.width))
+                    .right();
+            bands.push_back(std::move(f));
+        } else {
+            bands.push_back(b);
+        }
+    }
+    l.bands = std::move(bands);
+}
+
 } // namespace
 
 QString excelSummaryHeading(const QString& country)
@@ -296,6 +353,8 @@ PeriodListingForm::PeriodListingForm(Kind kind) : LayoutForm(classNameOf(kind)),
     if (kind != Kind::ExcelSummary)
         QuickRep1 = printedLayout(title, cols, kind == Kind::SummCult ? QStringLiteral("Totals") : QStringLiteral("Pay Point Totals"));
     QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), title, cols);
+    if (kind == Kind::SummDept)
+        addDepartmentGroup(*QuickRep1, cols);
 }
 
 void PeriodListingForm::open()
@@ -332,7 +391,7 @@ void PeriodListingForm::open()
     }
     QStringList fields = kLeadFields;
     fields << src.fields;
-    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    std::vector<QVariantList> list;
     // The run's filters stand on both tables: its pay points and, under each, the pay-master rows
     // of the view linked to the pay point.
     Table& ppt = dm().qvppttbl;
@@ -355,9 +414,17 @@ void PeriodListingForm::open()
             QVariantList row{code, desc, number, pm.field(QStringLiteral("p5name")).asString().trimmed(),
                              pm.field(QStringLiteral("p5firstname")).asString().trimmed()};
             row << *it;
-            rows->append(std::move(row));
+            list.push_back(std::move(row));
         }
     }
+    // By department within the pay point.
+    if (kind_ == Kind::SummDept)
+        std::stable_sort(list.begin(), list.end(), [](const QVariantList& a, const QVariantList& b) {
+            return a[0].toString() != b[0].toString() ? a[0].toString() < b[0].toString() : a[5].toString() < b[5].toString();
+        });
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    for (QVariantList& r : list)
+        rows->append(std::move(r));
     cursors_.clear();
     cursors_.push_back(std::move(rows));
     for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2})
@@ -467,6 +534,25 @@ bool printsmsnetpay()
         form.selectPrinted(p, QStringLiteral("dtbppt"));
     const bool out = n114pdatehds();
     forms.qvqdsmsnet.reset();
+    return out;
+}
+
+// ---- report 39 -------------------------------------------------------------------------------
+
+bool printsummdept()
+{
+    Context& c = ctx();
+    PeriodListingForms& forms = periodlistingforms();
+    forms.qvqbsummdept = std::make_unique<PeriodListingForm>(PeriodListingForm::Kind::SummDept);
+    PeriodListingForm& form = *forms.qvqbsummdept;
+    repvars().headingmode = N;
+    form.open();
+    if (c.printmode == QLatin1String("E"))
+        form.selectSpreadsheet(form.QuickRep2);
+    else
+        form.selectPrinted(form.QuickRep1, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    forms.qvqbsummdept.reset();
     return out;
 }
 

@@ -13,6 +13,11 @@
 //   report 60 (not SMS)      Tqvqdsmsnet   "SMS Net Pay": the employees the run chose for a net
 //                                          pay message (a good cell number, paid by the chosen
 //                                          method) with their account and net pay.
+//   report 39                Tqvqbsummdept "Summarised Payroll  by Dept": per pay point and, within
+//                                          it, per department (cost centre): net salary,
+//                                          earnings, gross, benefits, standard and sundry
+//                                          deductions, PAYE, net pay; department, pay-point and
+//                                          company totals.
 //   report 59 (range)        Tqvqyarchearn "Specific Current Allowance": the archived employees'
 //                                          year-to-date earnings of the chosen allowance code,
 //                                          a line per employee and tax year (quantity, amount).
@@ -35,7 +40,7 @@ inline const QString kSmsNetPayTitle = QStringLiteral("SMS Net Pay");
 
 class PeriodListingForm : public LayoutForm {
 public:
-    enum class Kind { ExcelSummary, SummCult, SmsNetPay, ArchAllow };
+    enum class Kind { ExcelSummary, SummCult, SmsNetPay, ArchAllow, SummDept };
     explicit PeriodListingForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -51,6 +56,7 @@ struct PeriodListingForms {
     std::unique_ptr<PeriodListingForm> qvqbsummcult;   // Tqvqbsummcult
     std::unique_ptr<PeriodListingForm> qvqdsmsnet;     // Tqvqdsmsnet
     std::unique_ptr<PeriodListingForm> qvqyarchearn;   // Tqvqyarchearn
+    std::unique_ptr<PeriodListingForm> qvqbsummdept;   // Tqvqbsummdept
 };
 PeriodListingForms& periodlistingforms();
 
@@ -70,6 +76,11 @@ bool prepsummpayroll();
 // Report 60 printed (any output mode but "S"): the payment-method caption ("All Transfers" for
 // "A") in its label; the employees the run selected.
 bool printsmsnetpay();
+
+// Report 39 (scope "C"): the run's pay-master list (those paid, within the ranges) per pay point
+// and department; printed or spreadsheet. The form is freed after the output.
+inline const QString kSummDeptTitle = QStringLiteral("Summarised Payroll  by Dept");
+bool printsummdept();
 
 // Report 59 over a range: the archived earnings of the allowance code ctx().allowcode, headed
 // "Allowance Code ", the code, " " and its name; printed or spreadsheet. The form is created here.

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTime>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -211,6 +212,42 @@ TEST_F(PeriodListings, SmsNetPayListsTheEmployeesAMessageWouldReach)
         EXPECT_TRUE(text.contains(QLatin1String(k.caption))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String("SMS Net Pay"))) << text.toStdString();
     }
+}
+
+// Report 39: per pay point, the departments (cost centres) in order, each with its totals; the
+// pay-point and company totals are the sums of the lines.
+TEST_F(PeriodListings, SummarisedPayrollByDepartment)
+{
+    exec(QStringLiteral("update qvmaster set m1cost = 'C2' where m1number = '    1'"));
+    exec(QStringLiteral("update qvmaster set m1cost = 'C1' where m1number in ('    2', '    3')"));
+    for (const char* comp : {"ABC", "XYZ"}) {
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values (?, 'C1', 'Field')"), {QString::fromLatin1(comp)});
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values (?, 'C2', 'Office')"), {QString::fromLatin1(comp)});
+    }
+    dm().ibquorin.commit();
+    const QString pdf = runCurrent(39, QStringLiteral("F"), QStringLiteral("Summ Dept"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QStringList got;
+    for (const QString& l : qvtest::pdfLines(pdf))
+        if (l.contains(QLatin1String("Moyo")) || l.startsWith(QLatin1String("Employees Printed")) || l.startsWith(QLatin1String("Dept ")))
+            got << l;
+    const QStringList expect{"Dept C1 Field",
+                             "2 Moyo Rudo 250.00 0.00 250.00 0.00 0.00 0.00 0.00 240.00",
+                             "Employees Printed 1 Dept Totals 250.00 0.00 250.00 0.00 0.00 0.00 0.00 240.00",
+                             "Dept C2 Office",
+                             "1 Moyo Tendai 260.00 40.00 300.00 0.00 0.00 0.00 12.50 269.25",
+                             "Employees Printed 1 Dept Totals 260.00 40.00 300.00 0.00 0.00 0.00 12.50 269.25",
+                             "Employees Printed 2 Pay Point Totals 510.00 40.00 550.00 0.00 0.00 0.00 12.50 509.25",
+                             "Dept C1 Field",
+                             "3 Moyo Farai 204.00 96.01 300.01 0.00 0.00 0.00 0.00 288.01",
+                             "Employees Printed 1 Dept Totals 204.00 96.01 300.01 0.00 0.00 0.00 0.00 288.01",
+                             "Employees Printed 1 Pay Point Totals 204.00 96.01 300.01 0.00 0.00 0.00 0.00 288.01",
+                             "Employees Printed 3 Company Totals 714.00 136.01 850.01 0.00 0.00 0.00 12.50 797.26"};
+    EXPECT_EQ(got, expect);
+    const QString text = qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    // (pdftotext gives the title's two blanks as one)
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Summarised Payroll +by Dept")))) << text.toStdString();
+    EXPECT_EQ(kSummDeptTitle, QStringLiteral("Summarised Payroll  by Dept"));
 }
 
 // Report 59: the archived employees' earnings of the chosen code, a line per employee and year,
