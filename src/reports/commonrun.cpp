@@ -294,6 +294,7 @@ const BuiltReport kBuilt[] = {
     {59, "P"},
     {63, "C"},
     {39, "C"},
+    {60, "P"},
 };
 } // namespace
 
@@ -2037,6 +2038,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
         {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
         {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
+        {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
     };
     return rows;
 }
@@ -2163,6 +2165,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         nothing(55, any),
         {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
         {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
+        {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
         later(57, any, "Current Payee Report"),
         later(58, any, "Specific Allowance for last 3 Periods"),
         {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},

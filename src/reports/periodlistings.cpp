@@ -68,6 +68,7 @@ Source sourceOf(PeriodListingForm::Kind k)
                 QStringLiteral("select t.m3number, m.m1rate, m.m1days, t.m3netsal, t.m3nssae, t.m3nece, t.m3totdedns, t.m3otime, t.m3otimeamt, "
                                "t.m3net from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number where t.m3comp = ?")};
     case PeriodListingForm::Kind::ArchAllow:
+    case PeriodListingForm::Kind::ArchDedn:
         return {{"x3taxyear", "x3qty", "x3amt"}, QString()};
     case PeriodListingForm::Kind::SummDept:
         return {{"dept", "deptdesc", "m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"},
@@ -103,6 +104,7 @@ QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
     case PeriodListingForm::Kind::SummDept:
         return {s(1), s(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9), d(10)};
     case PeriodListingForm::Kind::ArchAllow:
+    case PeriodListingForm::Kind::ArchDedn:
         break;
     }
     return {};
@@ -142,6 +144,7 @@ std::vector<Col> columnsOf(PeriodListingForm::Kind k)
                 {"paye", "", "PAYE", "PAYE", "m3paye", 592, 64, true},
                 {"net", "Net", "Pay", "Net", "m3net", 658, 72, true}};
     case PeriodListingForm::Kind::ArchAllow:
+    case PeriodListingForm::Kind::ArchDedn:
         return {{"year", "Tax", "Year", "Tax Year", "x3taxyear", 250, 40, false},
                 {"qty", "", "Quantity", "Quantity", "x3qty", 300, 80, true, &kQty},
                 {"amt", "", "Amount", "Amount", "x3amt", 390, 90, true}};
@@ -160,6 +163,8 @@ QString titleOf(PeriodListingForm::Kind k)
         return kSmsNetPayTitle;
     case PeriodListingForm::Kind::ArchAllow:
         return kArchAllowTitle;
+    case PeriodListingForm::Kind::ArchDedn:
+        return kArchDednTitle;
     case PeriodListingForm::Kind::SummDept:
         return kSummDeptTitle;
     }
@@ -177,6 +182,8 @@ QString classNameOf(PeriodListingForm::Kind k)
         return QStringLiteral("Tqvqdsmsnet");
     case PeriodListingForm::Kind::ArchAllow:
         return QStringLiteral("Tqvqyarchearn");
+    case PeriodListingForm::Kind::ArchDedn:
+        return QStringLiteral("Tqvqyarchdedn");
     case PeriodListingForm::Kind::SummDept:
         return QStringLiteral("Tqvqbsummdept");
     }
@@ -361,19 +368,24 @@ void PeriodListingForm::open()
 {
     const Context& c = ctx();
     const Source src = sourceOf(kind_);
-    if (kind_ == Kind::ArchAllow) {
+    if (kind_ == Kind::ArchAllow || kind_ == Kind::ArchDedn) {
         // The archived pay-master rows of this company in the pay-point range, each with its
-        // archived earnings of the code, by pay point, employee and tax year.
+        // archived earnings (deductions) of the code, by pay point, employee and tax year.
         QStringList fields = kLeadFields;
         fields << src.fields;
         auto rows = std::make_unique<rep::MemoryRows>(fields);
-        QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select x.x3ppt, p.p1desc, x.x3number, x.x3name, x.x3firstname, e.x3taxyear, e.x3qty, e.x3amt "
-                           "from qvxpmaster x join qvxytdearn e on e.x3comp = x.x3comp and e.x3number = x.x3number "
-                           "left join qvppt p on p.p1comp = x.x3comp and p.p1ppt = x.x3ppt "
-                           "where x.x3comp = ? and e.x3allow = ? and x.x3ppt >= ? and x.x3ppt <= ? "
-                           "order by x.x3ppt, x.x3number, e.x3taxyear"),
-            {c.c2comp, c.allowcode, c.fromppt, c.toppt});
+        const bool allow = kind_ == Kind::ArchAllow;
+        const QString sql = allow ? QStringLiteral("select x.x3ppt, p.p1desc, x.x3number, x.x3name, x.x3firstname, e.x3taxyear, e.x3qty, e.x3amt "
+                                                   "from qvxpmaster x join qvxytdearn e on e.x3comp = x.x3comp and e.x3number = x.x3number "
+                                                   "left join qvppt p on p.p1comp = x.x3comp and p.p1ppt = x.x3ppt "
+                                                   "where x.x3comp = ? and e.x3allow = ? and x.x3ppt >= ? and x.x3ppt <= ? "
+                                                   "order by x.x3ppt, x.x3number, e.x3taxyear")
+                                  : QStringLiteral("select x.x3ppt, p.p1desc, x.x3number, x.x3name, x.x3firstname, e.x5taxyear, e.x5qty, e.x5amt "
+                                                   "from qvxpmaster x join qvxytdless e on e.x5comp = x.x3comp and e.x5number = x.x3number "
+                                                   "left join qvppt p on p.p1comp = x.x3comp and p.p1ppt = x.x3ppt "
+                                                   "where x.x3comp = ? and e.x5dedn = ? and x.x3ppt >= ? and x.x3ppt <= ? "
+                                                   "order by x.x3ppt, x.x3number, e.x5taxyear");
+        QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp, allow ? c.allowcode : c.dedncode, c.fromppt, c.toppt});
         while (q.next())
             rows->append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                           q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), QString::number(q.value(5).toInt()),
@@ -558,16 +570,21 @@ bool printsummdept()
 
 // ---- report 59 -------------------------------------------------------------------------------
 
-bool preparchallow()
+namespace {
+// Reports 59 and 60 over a range: the archived lines of one code.
+bool archivedCode(std::unique_ptr<PeriodListingForm>& slot, PeriodListingForm::Kind kind)
 {
     Context& c = ctx();
     ReportVars& r = repvars();
-    PeriodListingForms& forms = periodlistingforms();
-    forms.qvqyarchearn = std::make_unique<PeriodListingForm>(PeriodListingForm::Kind::ArchAllow);
-    PeriodListingForm& form = *forms.qvqyarchearn;
-    const QVariant name =
-        dm().ibquorin.scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, c.allowcode});
-    const QString caption = QStringLiteral("Allowance Code ") + QString::number(c.allowcode) + QLatin1Char(' ') + name.toString().trimmed();
+    slot = std::make_unique<PeriodListingForm>(kind);
+    PeriodListingForm& form = *slot;
+    const bool allow = kind == PeriodListingForm::Kind::ArchAllow;
+    const int code = allow ? c.allowcode : c.dedncode;
+    const QVariant name = dm().ibquorin.scalar(allow ? QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = ?")
+                                                     : QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?"),
+                                               {c.c2comp, code});
+    const QString caption = (allow ? QStringLiteral("Allowance Code ") : QStringLiteral("Deduction Code ")) + QString::number(code)
+                            + QLatin1Char(' ') + name.toString().trimmed();
     form.QuickRep1->element(QStringLiteral("qrlcaption")).caption = caption;
     form.QuickRep2->element(QStringLiteral("qretitle")).caption = caption;
     // A line per employee and tax year: the counts are of lines.
@@ -583,8 +600,13 @@ bool preparchallow()
         form.selectPrinted(form.QuickRep1, QStringLiteral("dtbppt"));
     }
     const bool out = n122namehead();
-    forms.qvqyarchearn.reset();
+    slot.reset();
     return out;
 }
+} // namespace
+
+bool preparchallow() { return archivedCode(periodlistingforms().qvqyarchearn, PeriodListingForm::Kind::ArchAllow); }
+
+bool preparchdedn() { return archivedCode(periodlistingforms().qvqyarchdedn, PeriodListingForm::Kind::ArchDedn); }
 
 } // namespace qv

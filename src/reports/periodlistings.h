@@ -21,6 +21,8 @@
 //   report 59 (range)        Tqvqyarchearn "Specific Current Allowance": the archived employees'
 //                                          year-to-date earnings of the chosen allowance code,
 //                                          a line per employee and tax year (quantity, amount).
+//   report 60 (range)        Tqvqyarchdedn "Specific Deduction": the same of the archived
+//                                          year-to-date deductions of the chosen deduction code.
 //
 // The rows are the pay-master rows of the run's pay-master list (as the run filtered it) under
 // the pay points of the data module's list, with the employee's month-to-date and master figures
@@ -40,7 +42,7 @@ inline const QString kSmsNetPayTitle = QStringLiteral("SMS Net Pay");
 
 class PeriodListingForm : public LayoutForm {
 public:
-    enum class Kind { ExcelSummary, SummCult, SmsNetPay, ArchAllow, SummDept };
+    enum class Kind { ExcelSummary, SummCult, SmsNetPay, ArchAllow, SummDept, ArchDedn };
     explicit PeriodListingForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -57,6 +59,7 @@ struct PeriodListingForms {
     std::unique_ptr<PeriodListingForm> qvqdsmsnet;     // Tqvqdsmsnet
     std::unique_ptr<PeriodListingForm> qvqyarchearn;   // Tqvqyarchearn
     std::unique_ptr<PeriodListingForm> qvqbsummdept;   // Tqvqbsummdept
+    std::unique_ptr<PeriodListingForm> qvqyarchdedn;   // Tqvqyarchdedn
 };
 PeriodListingForms& periodlistingforms();
 
@@ -86,5 +89,9 @@ bool printsummdept();
 // "Allowance Code ", the code, " " and its name; printed or spreadsheet. The form is created here.
 inline const QString kArchAllowTitle = QStringLiteral("Specific Current Allowance");
 bool preparchallow();
+// Report 60 over a range (Archived Employees > Specific Deductions): the archived deductions of the
+// deduction code ctx().dedncode, headed "Deduction Code ", the code, " " and its name.
+inline const QString kArchDednTitle = QStringLiteral("Specific Deduction");
+bool preparchdedn();
 
 } // namespace qv

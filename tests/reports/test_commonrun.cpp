@@ -584,7 +584,7 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
                           {13, "C", "P", false}, {13, "P", "P", false}, {8, "P", "P", true},   {22, "C", "P", false},
                           {2, "C", "M", false}, {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", false}, {13, "C", "F", false}, {56, "C", "P", false},
-                          {56, "C", "E", false}, {60, "C", "F", false}, {60, "C", "S", false}, {60, "P", "F", true}};
+                          {56, "C", "E", false}, {60, "C", "F", false}, {60, "C", "S", false}, {60, "P", "F", false}, {60, "P", "S", true}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
         EXPECT_EQ(text.isEmpty(), !k.refused) << k.reportno << k.scope << k.mode;
@@ -632,7 +632,7 @@ TEST(CommonRunList, DispatchRows)
                                                  {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
                                                  {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {46, ""}, {20, "P"}, {154, ""},
-                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}};
+                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);

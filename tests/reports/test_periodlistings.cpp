@@ -81,6 +81,11 @@ protected:
         for (const auto& [number, year, code, qty, amt] : earned)
             exec(QStringLiteral("insert into qvxytdearn (x3comp, x3number, x3taxyear, x3allow, x3qty, x3amt) values (?, ?, ?, ?, ?, ?)"),
                  {comp, QString::fromLatin1(number), year, code, qty, amt * k});
+        const std::tuple<const char*, int, int, double> deducted[] = {{"    7", 2024, 30, 45.25}, {"    8", 2024, 31, 10}, {"    9", 2024, 30, 5}};
+        for (const auto& [number, year, code, amt] : deducted)
+            exec(QStringLiteral("insert into qvxytdless (x5comp, x5number, x5taxyear, x5dedn, x5qty, x5amt) values (?, ?, ?, ?, 0, ?)"),
+                 {comp, QString::fromLatin1(number), year, code, amt * k});
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Canteen')"), {comp});
         exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 12, ?, 'N')"),
              {comp, comp == QLatin1String("ABC") ? QStringLiteral("Cash in Lieu") : QStringLiteral("Other")});
         addUpdate(QStringLiteral("zzzzzz"), 2025, 1, QStringLiteral("21/01/2025"), comp);
@@ -288,6 +293,30 @@ TEST_F(PeriodListings, ArchivedAllowanceOfTheChosenCode)
     EXPECT_EQ(rows[3].toStdString(), "\"001\",\"Point 001\",\"7\",\"Banda\",\"Tsitsi\",\"2024\",\"2.50\",\"125.50\"\r");
     EXPECT_EQ(rows[4].toStdString(), "\"001\",\"Point 001\",\"8\",\"Banda\",\"Kuda\",\"2024\",\"1.00\",\"60.00\"\r");
     EXPECT_EQ(rows[5].toStdString(), "\"Company Totals\",\"3\",\"Lines Printed\",\"\",\"\",\"\",\"6.50\",\"335.50\"\r");
+}
+
+// Report 60 over a range (archived employees): the archived deductions of the chosen code.
+TEST_F(PeriodListings, ArchivedDeductionOfTheChosenCode)
+{
+    Context& c = ctx();
+    c.dedncode = 30;
+    c.reportno = 60;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Archive Dedn");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC Archive Dedn.csv"));
+    ASSERT_TRUE(runCommonReport({})) << dialogs->texts().join('|').toStdString();
+    QStringList lines;
+    for (const QString& l : qvtest::pdfLines(repvars().pdffile))
+        if (l.contains(QLatin1String("Banda")) || l.startsWith(QLatin1String("Lines Printed")))
+            lines << l;
+    EXPECT_EQ(lines, (QStringList{"7 Banda Tsitsi 2024 0.00 45.25", "Lines Printed 1 Pay Point Totals 0.00 45.25",
+                                  "Lines Printed 1 Company Totals 0.00 45.25"}));
+    const QString text = qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Deduction Code 30 Canteen"))) << text.toStdString();
 }
 
 } // namespace
