@@ -67,6 +67,7 @@
 #include "reports/periodlistings.h"
 #include "reports/loandeductions.h"
 #include "reports/gratuityreport.h"
+#include "reports/payeereport.h"
 
 #include <QHash>
 #include <optional>
@@ -295,6 +296,7 @@ const BuiltReport kBuilt[] = {
     {63, "C"},
     {39, "C"},
     {60, "P"},
+    {57, ""},
 };
 } // namespace
 
@@ -1170,6 +1172,8 @@ void b16checkrec()
         loanrecord();
     } else if (r == 63) {
         gratuityrecord();
+    } else if (r == 57) {
+        payeerecord();
     } else if (r == 37) {
         nssamasterrecord();
     } else if (r == 41 || r == 42) {
@@ -2039,6 +2043,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
         {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
         {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
+        {57, QString(), kPayeeTitle, [] { return printpayee(); }},
     };
     return rows;
 }
@@ -2166,7 +2171,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
         {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
         {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
-        later(57, any, "Current Payee Report"),
+        {57, any, QString(), kPayeeTitle, [] { return printpayee(); }},
         later(58, any, "Specific Allowance for last 3 Periods"),
         {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
         later(63, notC, "Gratuity Report"),

@@ -632,7 +632,7 @@ TEST(CommonRunList, DispatchRows)
                                                  {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
                                                  {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {46, ""}, {20, "P"}, {154, ""},
-                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}};
+                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -989,8 +989,10 @@ TEST_F(CommonRunTest, WorkTablesEmptiedForThisCompanyOnly)
         CommonRunBoxes b;
         b.boxes.cmbaids = QLatin1String(k.aids);
         ASSERT_TRUE(run(k.reportno, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        // The row put there before the run (report 57 writes payee rows of its own).
+        const QString seeded = QLatin1String(k.table) == QLatin1String("qvalpha") ? QStringLiteral(" and a9alpha = 'AB'") : QString();
         auto rows = [&](const char* comp) {
-            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)),
+            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)) + seeded,
                           {QLatin1String(comp)})
                 .toInt();
         };

@@ -202,10 +202,16 @@ TEST_F(PeriodListings, SmsNetPayListsTheEmployeesAMessageWouldReach)
     };
     const Case cases[] = {
         {"All", "All Transfers",
-         {"1 Moyo Tendai 63-1 1001 B 269.25", "Employees Printed 1 Pay Point Totals 269.25", "Employees Printed 1 Company Totals 269.25"}},
+         {"1 Moyo Tendai 63-1 1001 B 269.25", "Employees Printed 1 Pay Point Totals 269.25", "3 Moyo Farai 63-3 3003 B 288.01",
+          "Employees Printed 1 Pay Point Totals 288.01", "Employees Printed 2 Company Totals 557.26"}},
         {"Cash", "Cash",
          {"2 Moyo Rudo 63-2 C 240.00", "Employees Printed 1 Pay Point Totals 240.00", "Employees Printed 1 Company Totals 240.00"}},
     };
+    // Employee 3 (whose own cell number is no good) is paid through employee 1: the message would
+    // go to employee 1's cell. The run walks on from employee 3 afterwards.
+    exec(QStringLiteral("update qvmaster set m1masterman = '    1' where m1comp = 'ABC' and m1number = '    3'"));
+    ctx().p7flag99 = QStringLiteral("Y");
+    dm().ibquorin.commit();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.method);
         CommonRunBoxes b;
