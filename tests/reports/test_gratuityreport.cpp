@@ -142,6 +142,21 @@ TEST_F(GratuityReport, LinesAndTotalsOfTheEmployeesWithAGratuity)
     EXPECT_TRUE(lines[0].join(',').contains(QLatin1String("- using End of Yr Dates"))) << lines[0].join(',').toStdString();
 }
 
+// With "Excel Pay Point Totals" the file takes the re-import shape: no title line, the gratuity
+// beside the pay point.
+TEST_F(GratuityReport, PayPointTotalsGiveTheReimportShape)
+{
+    CommonRunBoxes b;
+    b.cmbppt = QStringLiteral("Yes");
+    const std::vector<QStringList> lines = sheet(b);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (QStringList{"Pay Point", "Gratuity", "Desc", "Number", "Name", "First Name", "StartDate", "Yrs Worked", "Salary"}));
+    EXPECT_EQ(lines[1][0], QStringLiteral("001"));
+    EXPECT_EQ(lines[1][3], QStringLiteral("1"));
+    EXPECT_EQ(lines[2][3], QStringLiteral("2"));
+    EXPECT_EQ(lines[3][1], QString::number(lines[1][1].toDouble() + lines[2][1].toDouble(), 'f', 2));
+}
+
 TEST_F(GratuityReport, PrintedByPayPointAndByCostCentre)
 {
     const QString pdf = runCurrent(63, QStringLiteral("F"), QStringLiteral("Gratuity"));
