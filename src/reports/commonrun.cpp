@@ -68,7 +68,12 @@
 #include "reports/ytdnec.h"
 #include "reports/oldmutual.h"
 #include "reports/periodlistings.h"
+#include "reports/currentlistings.h"
 #include "reports/costgroupreports.h"
+#include "reports/periodlistings.h"
+#include "reports/loandeductions.h"
+#include "reports/gratuityreport.h"
+#include "reports/payeereport.h"
 
 #include <QHash>
 #include <optional>
@@ -311,6 +316,13 @@ const BuiltReport kBuilt[] = {
     {54, ""},
     {51, "P"},
     {52, ""},
+    {56, "C"},
+    {60, "C"},
+    {59, "P"},
+    {63, "C"},
+    {39, "C"},
+    {60, "P"},
+    {57, ""},
 };
 } // namespace
 
@@ -1324,6 +1336,10 @@ void b16checkrec()
     } else if (r == 31 || (r == 33 && past)) {
         // Report 33 over a range is the PAYE of the last three periods, as report 31.
         last3payerecord();
+    } else if (r == 34) {
+        loanrecord();
+    } else if (r == 63) {
+        gratuityrecord();
     } else if (r == 37) {
         nssamasterrecord();
     } else if (r == 41 || r == 42) {
@@ -2264,6 +2280,13 @@ const std::vector<DispatchRow>& dispatchRows()
         {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {156, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
         {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
+        {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
+        {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
+        {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
+        {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
+        {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
+        {57, QString(), kPayeeTitle, [] { return printpayee(); }},
     };
     return rows;
 }
@@ -2340,7 +2363,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
         {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
-        later(13, notP, "Excel Payroll Summary"),
+        {13, notP, QString(), kExcelSummaryTitle, [] { return excelsummary(); }},
         {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
         {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
         {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
@@ -2366,12 +2389,12 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
         {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
         {33, notC, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        later(34, any, "Current Loan Deductions"),
+        {34, any, QString(), kLoanDeductionsTitle, [] { return printloantran(); }},
         {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
         {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
         {37, any, QString(), kNssaMasterTitle, [] { return excelnssamaster(); }},
         {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
-        later(39, C, "Summarised Payroll  by Dept"),
+        {39, C, QString(), kSummDeptTitle, [] { return printsummdept(); }},
         {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
         {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
         {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
@@ -2389,10 +2412,13 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
         {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
         nothing(55, any),
-        later(56, any, "Summarised Payrolll"),
-        later(57, any, "Current Payee Report"),
+        {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
+        {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
+        {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
+        {57, any, QString(), kPayeeTitle, [] { return printpayee(); }},
         later(58, any, "Specific Allowance for last 3 Periods"),
-        later(63, any, "Gratuity Report"),
+        {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
+        later(63, notC, "Gratuity Report"),
         {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
         later(65, notC, "Current Medical Aid Contributions "),
         {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},

@@ -1,6 +1,9 @@
 // Report 60: the net-pay text messages.
 #include "reports/smsnetpay.h"
 
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+
 #include "backup/smsgateway.h"
 #include "common/context.h"
 #include "employees/employeenames.h"
@@ -38,9 +41,14 @@ void smsnetrecord()
     const bool linked = !master.isEmpty() && master != QLatin1String("99999");
     if (linked) {
         const QString own = c.m1number;
-        c.m1number = master;
+        c.m1number = c.m1masterman;   // as stored: the key is the blank-padded number
         e140readjoints();
         c.m1number = own;
+        // The linked employee is found on the master table the run walks: the walk goes on from
+        // this employee, not from the linked one (which would walk some employees twice, or for ever).
+        Table& m = dm().qvmastertbl;
+        if (m.isActive())
+            m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, own}, Locate::CaseInsensitive);
     }
     b414checkcell();
     if (smsvars().cellvalid != QLatin1String("Y"))

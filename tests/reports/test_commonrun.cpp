@@ -583,7 +583,8 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
     const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", false},  {18, "C", "F", false}, {38, "C", "P", false},
                           {13, "C", "P", false}, {13, "P", "P", false}, {8, "P", "P", true},   {22, "C", "P", false},
                           {2, "C", "M", false}, {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
-                          {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
+                          {48, "C", "E", false}, {13, "C", "E", false}, {13, "C", "F", false}, {56, "C", "P", false},
+                          {56, "C", "E", false}, {60, "C", "F", false}, {60, "C", "S", false}, {60, "P", "F", false}, {60, "P", "S", true}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
         EXPECT_EQ(text.isEmpty(), !k.refused) << k.reportno << k.scope << k.mode;
@@ -628,7 +629,7 @@ TEST(CommonRunList, DispatchRows)
                                                  {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
                                                  {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {20, "P"}, {154, ""},
-                                                 {158, ""}, {156, ""}, {157, ""}};
+                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1514,7 +1515,7 @@ TEST(CommonRunList, ExcelDispatchRows)
     const Case cases[] = {
         {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Runs, "Payroll Summary by Period"},
         {7, "C", "N", NotServed, ""},                    {7, "P", "N", Runs, "YTD Basic Salary"},
-        {9, "X", "N", Runs, "YTD NEC Report"},          {13, "C", "N", Later, "Excel Payroll Summary"},
+        {9, "X", "N", Runs, "YTD NEC Report"},          {13, "C", "N", Runs, "Excel Payroll Summary"},
         {13, "P", "N", Runs, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},
         {18, "P", "N", NotServed, ""},                   {18, "C", "N", Runs, "Personnel Summary"},
         {22, "C", "N", NotServed, ""},                   {23, "P", "N", NotServed, ""},
