@@ -1324,6 +1324,10 @@ void b16checkrec()
         last3payerecord();
     } else if (r == 37) {
         nssamasterrecord();
+    } else if (r == 41 && run.salaryprint == N) {
+        // "Terminated Only" "No": every employee of the year; the twelve-month look-back decides
+        // who gets a claim form.
+        select();
     } else if (r == 41 || r == 42) {
         if (r == 41 || run.allperiodsflag == N)
             terminationrecord();
