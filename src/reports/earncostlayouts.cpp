@@ -968,8 +968,8 @@ bool printtransummary()
     const bool one = mode == QLatin1String("A") || mode == QLatin1String("N") || mode.isEmpty();
     EarnCostForm::Kind kind = one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth;
     // The changeover year prints the amounts its conversion restated (report 2's run restates its
-    // own range; the leavers of report 45 keep their history as paid).
-    if (ctx().viewyear == 2024 && ctx().reportno != 45)
+    // own range, report 45's the leavers' rows paid in the year).
+    if (ctx().viewyear == 2024)
         kind = one ? EarnCostForm::Kind::PeriodSummary2024One : EarnCostForm::Kind::PeriodSummary2024;
     earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(kind);
     return preptransummary();
