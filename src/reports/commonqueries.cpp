@@ -160,6 +160,31 @@ QVariant cotZigOf(int period)
 
 int countOf(const QString& sql, const QVariantList& binds) { return db().scalar(sql, binds).toInt(); }
 
+// The currency mode of a period of another tax year: its company-total row's, else the company's.
+QString modeOfYear(int year, int period)
+{
+    const Context& c = ctx();
+    if (year == c.viewyear)
+        return modeOf(period);
+    const QString m = db().scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
+                                                 "and c7period = ?"),
+                                  {c.c2comp, year, period})
+                          .toString()
+                          .trimmed();
+    return m.isEmpty() ? c.p7flag122 : m;
+}
+
+// The ZiG mark of a period's company-total row; an invalid value without a row.
+QVariant cotZigOfYear(int year, int period)
+{
+    const Context& c = ctx();
+    QSqlQuery q = db().exec(QStringLiteral("select c7zigused from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                            {c.c2comp, year, period});
+    if (!q.next())
+        return {};
+    return q.value(0).isNull() ? QVariant(QString()) : QVariant(q.value(0).toString().trimmed());
+}
+
 // The fill of period p of viewyear over the company's QVTRAN rows, with the period's mode and marks.
 PeriodFill fillOf(int p)
 {
@@ -250,6 +275,35 @@ void n545convertrtgs()
         }
     }
     n544lastrepno(r);
+}
+
+void convertleaverhistory()
+{
+    const Context& c = ctx();
+    // The rows report 45 prints: this company's, paid in the viewed year, of its earlier leavers.
+    const QString rows = QStringLiteral(" where t1comp = ? and t1actyear = ? and t1number in (select p5number from qvpmaster where "
+                                        "p5comp = ? and p5number <> '99999' and p5endyr <> 0 and p5endyr < ?)");
+    const QVariantList binds{c.c2comp, c.viewyear, c.c2comp, c.viewyear};
+    QStringList sets;
+    for (int i = 1; i <= 16; ++i)
+        sets << QStringLiteral("t1amt%1 = 0").arg(i);
+    db().exec(QStringLiteral("update qvtran set ") + sets.join(QStringLiteral(", ")) + rows, binds);
+    std::vector<std::pair<int, int>> periods;
+    QSqlQuery q = db().exec(QStringLiteral("select distinct t1year, t1period from qvtran") + rows, binds);
+    while (q.next())
+        periods.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+    for (const auto& [year, period] : periods) {
+        PeriodFill f;
+        f.where = rows + QStringLiteral(" and t1year = ? and t1period = ?");
+        f.binds = binds;
+        f.binds << year << period;
+        f.mode = modeOfYear(year, period);
+        const QVariant cot = cotZigOfYear(year, period);
+        f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
+        f.cotzig = year > 2024 ? Y : (cot.toString() == Y ? Y : N);
+        f.summary();
+    }
+    n544lastrepno(c.reportno);
 }
 
 void n544lastrepno(int number)

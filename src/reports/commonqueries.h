@@ -37,6 +37,10 @@ void n542cleart1amts();
 // 1 .. toperiod of viewyear, converted to ZWG where the period is ZiG-marked, its mode allows it
 // and the kind's switch is "Y"; then the report number is recorded (q1lastrepno).
 void n545convertrtgs();
+// Report 45: the history rows paid in viewyear (its actual year) of the employees who left before
+// it, their work amounts cleared and filled as report 2's summary fills them, each row by the
+// currency mode and ZiG marks of its own tax year and period.
+void convertleaverhistory();
 // The report number of the last fill, in the company's settings row (q1lastrepno) and the
 // context; a company without a settings row keeps both as they are.
 void n544lastrepno(int number);

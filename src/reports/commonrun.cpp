@@ -311,6 +311,7 @@ const BuiltReport kBuilt[] = {
     {27, ""},
     {28, ""},
     {45, "P"},
+    {45, "C"},
     {50, "C"},
     {53, ""},
     {54, ""},
@@ -1342,6 +1343,10 @@ void b16checkrec()
         gratuityrecord();
     } else if (r == 37) {
         nssamasterrecord();
+    } else if (r == 41 && run.salaryprint == N) {
+        // "Terminated Only" "No": every employee of the year; the twelve-month look-back decides
+        // who gets a claim form.
+        select();
     } else if (r == 41 || r == 42) {
         if (r == 41 || run.allperiodsflag == N)
             terminationrecord();
@@ -1922,6 +1927,14 @@ void convert2024(int r, const CommonRunBoxes& boxes)
     Context& c = ctx();
     if (c.callmode != QLatin1String("P") || c.viewyear != 2024)
         return;
+    if (r == 45) {
+        // The leavers' payroll prints their history of the year restated as report 2's range is
+        // (their rows are those paid in the year, of whichever tax year and period).
+        progress().setCaption(QStringLiteral("Converting Summary"));
+        convertleaverhistory();
+        progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+        return;
+    }
     if (!(oneOf(r, {4, 10, 25, 92, 93, 96}) || (r == 2 && (commonrun().usdused == Y || c.periodmode != QLatin1String("A")))))
         return;
     progress().setCaption(QStringLiteral("Resetting t1amts"));
@@ -2170,6 +2183,32 @@ bool periodsummaryopen()
     return printtransummary();
 }
 
+// Report 45 of the current period: the current payroll summary of the employees who left before
+// the viewed year. The pay-master list the summary reads is narrowed to them while it runs and
+// given back its own filter after.
+bool leaversummaryopen()
+{
+    Context& c = ctx();
+    const int leavers = dm().ibquorin
+                            .scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number <> '99999' and p5endyr <> 0 "
+                                                   "and p5endyr < ?"),
+                                    {c.c2comp, c.viewyear})
+                            .toInt();
+    if (leavers == 0) {
+        dialogs().message(kNoInformationToPrint);
+        return false;
+    }
+    Table& pm = dm().qvpmastertbl;
+    const QString filter = pm.filter();
+    const bool filtered = pm.filtered();
+    applyFilter(&pm, withCompany(leaverFilterText(c.viewyear), QStringLiteral("p5")));
+    const bool out = printpayrollsummary();
+    pm.setFiltered(false);
+    pm.setFilter(filter);
+    pm.setFiltered(filtered);
+    return out;
+}
+
 bool costcentreopen()
 {
     f200createcmaster();
@@ -2202,6 +2241,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
         {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
         {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        {45, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return leaversummaryopen(); }},
         {50, QStringLiteral("C"), kStoresTitle, [] { return printstores(); }},
         {53, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
         {54, QString(), kArrearsTitle, [] { return printarrears(); }},

@@ -510,6 +510,21 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
+// The label that names the currency of the amounts: under the title of a printed layout, on the
+// title line of a spreadsheet. Its text is the preparer's.
+void addCurrencyLabel(rep::Layout& l, const QString& name)
+{
+    if (Band* t = l.findBand(QStringLiteral("tb")))
+        t->add(Element::label(name, 5 * 50, 0, QString(), 50));
+    else if (Band* ph = l.findBand(QStringLiteral("phb")))
+        ph->add(Element::label(name, 290, 28, QString(), 220)).size(8);
+}
+
+void setLabel(rep::Layout& l, const QString& name, const QString& caption)
+{
+    if (Element* e = l.findElement(name)) e->caption = caption;
+}
+
 } // namespace
 
 namespace {
@@ -568,10 +583,13 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         QuickRep1 = printedLayout(kPeriodSummaryTitle, period2024Cols(which), which == 'B' ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep6"));
         QuickRep2 = sheetLayout(kPeriodSummaryTitle, period2024Cols('S'));
         QuickRep2->name = QStringLiteral("QuickRep5");
+        addCurrencyLabel(*QuickRep1, which == 'B' ? QStringLiteral("qrlusednostra4") : QStringLiteral("qrlusednostra6"));
+        addCurrencyLabel(*QuickRep2, QStringLiteral("qreusednostra"));
         QuickRep4 = QuickRep1;
         QuickRep3 = QuickRep2;
     } else if (kind == Kind::PeriodSummaryBoth) {
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
+        addCurrencyLabel(*QuickRep1, QStringLiteral("qrlusednostra3"));
         QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
         QuickRep3->name = QStringLiteral("QuickRep3");
         QuickRep2 = QuickRep3;
@@ -579,6 +597,7 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
         QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
+        addCurrencyLabel(*QuickRep2, QStringLiteral("qreusednostra"));
     } else if (kind == Kind::RangeCost) {
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
         QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
@@ -920,9 +939,23 @@ bool preptransummary()
     for (Band& b : form->QuickRep1->bands)
         for (Element& e : b.elements)
             if (e.mask == kMoney) e.mask = r.amountmask;
+    const EarnCostForm::Kind kind = form->kind();
+    const QString word = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    // The currency labels: a printed layout of both currencies, and the changeover year's printed
+    // layouts, show the run's currency caption; the one-currency spreadsheets the currency word.
+    if (kind == EarnCostForm::Kind::PeriodSummaryBoth)
+        setLabel(*form->QuickRep1, QStringLiteral("qrlusednostra3"), r.amountscaption);
+    if (kind == EarnCostForm::Kind::PeriodSummary2024 || kind == EarnCostForm::Kind::PeriodSummary2024One)
+        setLabel(*form->QuickRep1,
+                 kind == EarnCostForm::Kind::PeriodSummary2024 ? QStringLiteral("qrlusednostra4") : QStringLiteral("qrlusednostra6"),
+                 r.amountscaption);
+    if (kind != EarnCostForm::Kind::PeriodSummaryBoth) setLabel(*form->QuickRep2, QStringLiteral("qreusednostra"), word);
     // Both currencies keep the layout's own title; one currency names it.
-    if (form->kind() == EarnCostForm::Kind::PeriodSummaryBoth || form->kind() == EarnCostForm::Kind::PeriodSummary2024) return prepare(slot);
-    r.amountscaption = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    if (kind == EarnCostForm::Kind::PeriodSummaryBoth || kind == EarnCostForm::Kind::PeriodSummary2024) {
+        if (c.printmode == QLatin1String("E") && kind == EarnCostForm::Kind::PeriodSummary2024) r.amountscaption = word;
+        return prepare(slot);
+    }
+    r.amountscaption = word;
     form->QuickRep1->title = r.amountscaption + QStringLiteral(" Payroll by Period");
     if (Element* t = form->QuickRep1->findElement(QStringLiteral("qrltitle"))) t->caption = form->QuickRep1->title;
     return prepare(slot);
@@ -935,8 +968,8 @@ bool printtransummary()
     const bool one = mode == QLatin1String("A") || mode == QLatin1String("N") || mode.isEmpty();
     EarnCostForm::Kind kind = one ? EarnCostForm::Kind::PeriodSummary : EarnCostForm::Kind::PeriodSummaryBoth;
     // The changeover year prints the amounts its conversion restated (report 2's run restates its
-    // own range; the leavers of report 45 keep their history as paid).
-    if (ctx().viewyear == 2024 && ctx().reportno != 45)
+    // own range, report 45's the leavers' rows paid in the year).
+    if (ctx().viewyear == 2024)
         kind = one ? EarnCostForm::Kind::PeriodSummary2024One : EarnCostForm::Kind::PeriodSummary2024;
     earncostforms().qvqdytransummary = std::make_unique<EarnCostForm>(kind);
     return preptransummary();

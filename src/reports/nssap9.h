@@ -102,8 +102,9 @@ private:
 
 namespace qv {
 // The opener of report 41 over a range (printnssap9): for each employee the run selected (the
-// terminated staff of the range), his particulars and the NSSA contributions of his last twelve
-// months (p9LastTwelveMonths, read only); an employee without such contributions gets no page.
+// terminated staff of the range, or every employee of the year with "Terminated Only" at "No"),
+// his particulars and the NSSA contributions of his last twelve months (p9LastTwelveMonths, read
+// only); an employee without such contributions gets no page.
 // Printed only (preview, PDF). True when it went out.
 bool printnssap9();
 } // namespace qv

@@ -107,8 +107,11 @@ struct LinkedRows {
     QVariantList row(const QString& group, const QString& groupDesc, const QString& number, const QString& fullName) const
     {
         QVariantList r;
-        const QVariantList m = master.value(number);
-        const QVariantList d = dates.value(number);
+        // The linked tables are keyed by the trimmed number; a pay-master number is stored
+        // right-justified ("    5").
+        const QString key = number.trimmed();
+        const QVariantList m = master.value(key);
+        const QVariantList d = dates.value(key);
         auto mf = [&m](int i) { return i < m.size() ? m[i] : QVariant(); };
         QString name = fullName;
         if (name.isEmpty()) name = (mf(1).toString() + QLatin1Char(' ') + mf(0).toString()).trimmed();
@@ -116,7 +119,7 @@ struct LinkedRows {
         r << group << groupDesc << number << name << costs.value(cost) << banks.value(mf(9).toString())
           << (d.size() > 0 ? d[0] : QVariant()) << (d.size() > 1 ? d[1] : QVariant());
         for (int i = 0; i < int(std::size(kMasterFields)); ++i) r << mf(i);
-        const QVariantList t = mtd.value(number);
+        const QVariantList t = mtd.value(key);
         for (int i = 0; i < int(std::size(kMtdFields)); ++i) r << (i < t.size() ? t[i] : QVariant());
         return r;
     }

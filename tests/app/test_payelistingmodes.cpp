@@ -1,7 +1,7 @@
 // The PAYE listings over a company the take-on run made and paid with the program's own steps, in
 // each currency mode: periods 1 and 2 generated and updated, period 3 generated, beside a copy of
 // the company under another code (the same employee numbers, pay points and codes). Report 1 of
-// the current period and of periods 1-2, and reports 31 and 33 over the last three periods, as
+// the current period and of periods 1-2, report 20 over periods 1-2, and reports 31 and 33 over the last three periods, as
 // spreadsheets: every employee's line holds his stored figures (QVMTD, his history summed), the
 // company totals are the sums of the lines and, for the current period, the company-total row of
 // QVCOTOTS; nothing of the other company.
@@ -43,7 +43,8 @@ protected:
         exec(QStringLiteral("update qvcodates set c3usenostra = ? where c3comp = 'ABC'"), {mode});
         const bool two = mode == QLatin1String("E") || mode == QLatin1String("C");
         if (two) {
-            exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+            // The US$ salaries too, and the US$ nets rounded up to the whole dollar (report 20).
+            exec(QStringLiteral("update qvquest set q1flag25 = 'Y', q1uroundamt = 1, q1flag43 = 'Y'"));
             exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
         }
         if (mode == QLatin1String("C"))
@@ -413,6 +414,48 @@ TEST_P(PayeListingModes, AllowanceOfTheLastThreePeriods)
         EXPECT_TRUE(lines.count(number) || amt == 0) << number.toStdString();
     EXPECT_EQ(lines.count(QStringLiteral("2")), 0u) << (lines.count(QStringLiteral("2")) ? lines.at(QStringLiteral("2")).join(QLatin1Char(',')).toStdString() : std::string());
     expectTotalsAreTheSums(lines, totals, head, {QStringLiteral("Current"), QStringLiteral("Per 3"), QStringLiteral("Per 2")});
+}
+
+// Report 20 over the updated periods: each employee's net-pay roundings of periods 1-2 as the
+// update posted them (allowances 99 and 95, the roundings brought forward as deductions 99 and
+// 85); everyone with one of them listed, nobody else; totals the sums of the lines.
+TEST_P(PayeListingModes, RoundingOfTheUpdatedPeriods)
+{
+    if (HasFatalFailure())
+        return;
+    std::map<QString, std::array<double, 4>> rounding;   // allowance 99, 95; deduction 99, 85
+    QSqlQuery a = dm().ibquorin.exec(QStringLiteral("select y1number, y1allow, sum(y1amt) from qvytdallow where y1comp = 'ABC' and y1year = 2025 "
+                                                    "and y1period between 1 and 2 and y1allow in (95, 99) group by y1number, y1allow"));
+    while (a.next())
+        rounding[trimmedNumber(a.value(0))][a.value(1).toInt() == 99 ? 0 : 1] += a.value(2).toDouble();
+    QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select y2number, y2dedn, sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2year = 2025 "
+                                                    "and y2period between 1 and 2 and y2dedn in (85, 99) group by y2number, y2dedn"));
+    while (d.next())
+        rounding[trimmedNumber(d.value(0))][d.value(1).toInt() == 99 ? 2 : 3] += d.value(2).toDouble();
+    // The cash staff's nets are rounded to the whole unit: someone has a rounding.
+    bool any = false;
+    for (const auto& [number, r] : rounding)
+        any = any || r[0] != 0 || r[1] != 0 || r[2] != 0 || r[3] != 0;
+    ASSERT_TRUE(any) << "no rounding posted in mode " << mode.toStdString();
+    QStringList totals, head;
+    const Lines lines = sheet(20, QStringLiteral("P"), 1, 2, totals, head);
+    const QStringList columns{QStringLiteral("Code 99 Allow"), QStringLiteral("Code 95 Allow"), QStringLiteral("Code 99 Dedn"),
+                              QStringLiteral("Code 95 Dedn")};
+    for (const auto& [number, r] : rounding) {
+        SCOPED_TRACE(number.toStdString());
+        const bool has = r[0] != 0 || r[1] != 0 || r[2] != 0 || r[3] != 0;
+        ASSERT_EQ(lines.count(number) == 1, has);
+        if (!has)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(cents(cell(lines.at(number), head, columns[k])), cents(r[size_t(k)])) << columns[k].toStdString();
+    }
+    for (const auto& [number, cells] : lines)
+        EXPECT_TRUE(rounding.count(number)) << number.toStdString() << " listed without a rounding";
+    expectTotalsAreTheSums(lines, totals, head, columns);
+    // Two currencies: the US$ nets' roundings under their own code.
+    if (mode == QLatin1String("E") || mode == QLatin1String("C"))
+        EXPECT_GT(cell(totals, head, QStringLiteral("Code 95 Allow")), 0) << totals.join(',').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayeListingModes, ::testing::Values("N", "A", "E", "C"));

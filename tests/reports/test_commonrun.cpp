@@ -337,10 +337,10 @@ TEST_F(CommonRunTest, SpecificNecReadsTheCouncilsEmployees)
 // field for starts at 0.
 TEST_F(CommonRunTest, AReadStartsFromNothing)
 {
-    // The history gave amounts the month-to-date record has no field for (report 33 reads every
-    // amount of a period).
+    // The history gave amounts the month-to-date record has no field for (report 40's period
+    // reader reads every amount of a period; report 33 over a range reads the last three PAYE).
     exec(QStringLiteral("update qvtran set t1rtnet = 99, t1rtdedns = 98, t1net = 97 where t1comp = 'ABC'"));
-    ASSERT_TRUE(run(33, QStringLiteral("P")));
+    ASSERT_TRUE(run(40, QStringLiteral("P")));
     EXPECT_NE(commonrun().amt[size_t(Amt::t1rtnet)], 0);
     ASSERT_TRUE(run(3, QStringLiteral("C")));
     for (const AmtSource& s : amountSources())
@@ -622,7 +622,7 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {50, "C"}, {53, ""}, {54, ""}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
+    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {45, "C"}, {50, "C"}, {53, ""}, {54, ""}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
                                                  {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
                                                  {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},

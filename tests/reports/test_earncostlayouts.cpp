@@ -733,6 +733,7 @@ TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
     exec(QStringLiteral("update qvtran set t1paye = 100.35, t1dedns = 12.5, t1odedns = 5.05, t1net = t1gross - 117.9 where t1gross <> 0"));
     dm().ibquorin.commit();
     ctx().p7flag15 = QStringLiteral("Y");
+    ctx().q1flag41 = QStringLiteral("N");   // no percentage-of-net pay: a ZWG range is all in ZWG
     ctx().viewyear = 2024;
     for (const char* mode : {"N", "A"}) {
         exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7taxyear = 2024"), {QLatin1String(mode)});
@@ -744,6 +745,13 @@ TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
         const QStringList lines = pdfLines(pdf);
         const QString all = lines.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(usd ? QStringLiteral("US$ Payroll by Period") : QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(usd ? QStringLiteral("All Amounts in US$") : QStringLiteral("All Amounts in ZWG"))) << all.toStdString();
+        // Its spreadsheet names the currency on the title line.
+        QFile sheet(runRange(2, QStringLiteral("E")));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+        const QByteArray title = sheet.readLine();
+        EXPECT_EQ(QString::fromLatin1(title).split(QStringLiteral("\",\"")).value(5), usd ? QStringLiteral("US$") : QStringLiteral("ZWG"))
+            << title.toStdString();
         std::vector<double> company(6, 0.0);
         for (const Mtd& m : kStaff) {
             // salary, allowances, gross + benefits, PAYE, deductions, net
@@ -841,6 +849,8 @@ TEST_F(RangeCostReports, PayrollByPeriodSpreadsheetByteForByte)
         return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
     };
     ASSERT_GE(rows.size(), 6);
+    // The title line names the currency of the amounts after the version.
+    EXPECT_EQ(QString::fromLatin1(rows[0]).split(QStringLiteral("\",\"")).value(5), QStringLiteral("ZWG")) << rows[0].toStdString();
     EXPECT_EQ(rows[1], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
                                QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Salary"), QStringLiteral("Allowances"),
                                QStringLiteral("Gross"), QStringLiteral("Benefits"), QStringLiteral("Gr + Ben"), QStringLiteral("PAYE"),
@@ -878,6 +888,8 @@ TEST_F(RangeCostReports, PayrollByPeriodInBothCurrencies)
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross PAYE Dedns Net Salary Allowances Gross PAYE Dedns Net")))
         << all.toStdString();
+    // The run's currency caption under the title.
+    EXPECT_TRUE(all.contains(QStringLiteral("Paid in Both Currencies"))) << all.toStdString();
     std::vector<double> company(12, 0.0);
     for (const Mtd& m : kStaff) {
         // US$ salary, allowances, gross, PAYE, deductions, net; local the same.

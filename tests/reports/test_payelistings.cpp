@@ -247,6 +247,8 @@ protected:
     }
     static long double a341(double v) { return aidsSplit(v).levy; }
 
+    QString salaryBox = QStringLiteral("Yes");   // "Print Salary", "Terminated Only", ...
+
     QString run(const QString& callmode, const QString& printmode, int from = 3, int to = 3, const QString& all = QStringLiteral("No"),
                 int reportno = 1)
     {
@@ -264,7 +266,7 @@ protected:
         QFile::remove(out.filePath(QStringLiteral("ABC Paye.pdf")));
         CommonRunBoxes boxes;
         boxes.boxes.cmball = all;
-        boxes.boxes.cmbsalary = QStringLiteral("Yes");
+        boxes.boxes.cmbsalary = salaryBox;
         boxes.boxes.cmbnostra = QStringLiteral("ZWG");
         boxes.cmbppt = QStringLiteral("No");
         if (!runCommonReport(boxes))
@@ -592,6 +594,17 @@ TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
     // Only the terminated employee, nothing of the other company.
     EXPECT_FALSE(text.contains(QLatin1String("Tendai"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("450.00"))) << text.toStdString();
+    // "Terminated Only" "No": the claim form of every employee with contributions in his last
+    // twelve months, each on his own page with his own totals; still nothing of the other company.
+    salaryBox = QStringLiteral("No");
+    const QStringList all = pdfLines(QStringLiteral("P"), 1, 2, 41);
+    const QString allText = all.join(QLatin1Char('\n'));
+    for (const char* t : {"Tendai Moyo", "Rudo Moyo", "Farai Moyo", "Employee Number 1", "Employee Number 2", "Employee Number 3",
+                          "Termination Date 15/02/2025"})
+        EXPECT_TRUE(allText.contains(QLatin1String(t))) << t << "\n" << allText.toStdString();
+    EXPECT_EQ(allText.count(QStringLiteral("Totals 3,000.00 135.00 136.50 0.00 0.00")), 3) << allText.toStdString();
+    EXPECT_FALSE(allText.contains(QLatin1String("450.00"))) << allText.toStdString();
+    salaryBox = QStringLiteral("Yes");
     // Not served as a spreadsheet.
     EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 41).isEmpty());
     EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();

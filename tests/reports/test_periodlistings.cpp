@@ -448,6 +448,94 @@ TEST_F(PeriodListings, LeaversPayrollByPeriod)
         EXPECT_FALSE(all.contains(QLatin1String(other))) << other;
 }
 
+// Report 45 of the current period: the current payroll summary of the employees who left before
+// the year, from their month-to-date records; nobody else, nothing of the other company; the
+// pay-master list keeps its own filter afterwards.
+TEST_F(PeriodListings, LeaversCurrentPayrollSummary)
+{
+    // Nobody left before the year: said, nothing written.
+    EXPECT_TRUE(runReport(45, QStringLiteral("C"), QStringLiteral("F")).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint});
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC List.pdf"))));
+    dialogs->clear();
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
+                            "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300)"),
+             {comp});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
+                            "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2024, 300, 'N')"),
+             {comp});
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3earnings, m3gross, m3ben, m3paye, m3dedns, m3odedns, m3net) "
+                            "values (?, '    5', ?, ?, ?, 0, ?, 0, 0, ?)"),
+             {comp, 400 * k, 123.45 * k, 523.45 * k, 52.35 * k, 471.1 * k});
+    }
+    dm().ibquorin.commit();
+    Table& pm = dm().qvpmastertbl;
+    pm.applyFilter(QStringLiteral("p5comp = 'ABC'"));
+    const CommonRunBoxes boxes;
+    const QString pdf = runReport(45, QStringLiteral("C"), QStringLiteral("F"), boxes);
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    EXPECT_TRUE(all.contains(QStringLiteral("Payroll Summary"))) << all.toStdString();
+    // Whole amounts (salary, earnings, gross, benefits, deductions, PAYE, net), as the summary prints.
+    EXPECT_TRUE(l.contains(QStringLiteral("5 Nyasha Dube 400 123 523 0 0 0 52 471"))) << all.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Company Totals 400 123 523 0 0 0 52 471 0 0"))) << all.toStdString();
+    for (const char* other : {"Tendai", "Rudo", "Farai", "Chipo", "5,234"})
+        EXPECT_FALSE(all.contains(QLatin1String(other))) << other << "\n" << all.toStdString();
+    EXPECT_EQ(pm.filter(), QStringLiteral("p5comp = 'ABC'"));
+    // Not served as a spreadsheet.
+    dialogs->clear();
+    EXPECT_TRUE(runReport(45, QStringLiteral("C"), QStringLiteral("E"), boxes).isEmpty());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 45 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
+}
+
+// Report 45 in the changeover year: the leavers' rows paid in 2024 restated as report 2's range
+// is, a period marked for ZiG divided into ZWG; a row paid in another year is not printed.
+TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
+                            "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2023, 300)"),
+             {comp});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
+                            "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2023, 300, 'N')"),
+             {comp});
+        // ZWL 24,987.24 gross, 2,498.72 PAYE in period 2 of 2024 (ZiG-marked): 10.00, 1.00 and 9.00
+        // in ZWG; a row of 2023 paid in 2023.
+        for (const auto& [year, actyear, gross, paye] : {std::tuple{2024, 2024, 24987.24, 2498.72}, std::tuple{2023, 2023, 7777.0, 77.0}})
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
+                                "t1paye, t1dedns, t1odedns, t1net) values (?, '    5', ?, ?, 2, ?, 0, ?, 0, ?, 0, 0, ?)"),
+                 {comp, year, actyear, gross * k, gross * k, paye * k, (gross - paye) * k});
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused, c7gross) "
+                                "values (?, '999', 2024, ?, 'N', 'Y', 1000)"),
+                 {comp, period});
+        }
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7flag15 = QStringLiteral("Y");
+    c.viewyear = 2024;
+    const QString pdf = runReport(45, QStringLiteral("P"), QStringLiteral("F"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    QString all;
+    const QStringList l = lines(pdf, all);
+    // Salary, allowances, gross + benefits, PAYE, deductions, net.
+    EXPECT_TRUE(l.contains(line(QStringLiteral("5 Nyasha Dube"), {10, 0, 10, 1, 0, 9}))) << all.toStdString();
+    EXPECT_TRUE(l.contains(line(QStringLiteral("Company Totals"), {10, 0, 10, 1, 0, 9}))) << all.toStdString();
+    for (const char* other : {"Tendai", "Rudo", "Farai", "7,777", "24,987"})
+        EXPECT_FALSE(all.contains(QLatin1String(other))) << other << "\n" << all.toStdString();
+    // The stored figures are as they were; only the work amounts carry the restatement.
+    auto num = [](const char* sql) { return dm().ibquorin.scalar(QLatin1String(sql)).toDouble(); };
+    EXPECT_EQ(num("select t1gross from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 24987.24);
+    EXPECT_EQ(num("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 10);
+    EXPECT_EQ(num("select coalesce(t1amt3, 0) from qvtran where t1comp = 'XYZ' and t1number = '    5' and t1year = 2024"), 0);
+}
+
 // Report 50: each employee's stores valued at the items' selling prices (the sundry column as
 // typed), the quantities under the item names; the other company's stores never.
 TEST_F(PeriodListings, StoresValuedAtTheirPrices)
