@@ -25,7 +25,7 @@
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -24,7 +24,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeelists.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 
 #include <algorithm>
 

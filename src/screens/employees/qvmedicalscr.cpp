@@ -27,7 +27,7 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -40,7 +40,7 @@
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>

@@ -48,7 +48,7 @@
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 #include "screens/employees/wageleave.h"
 #include "screens/employees/wagerules.h"
 #include "screens/employees/wagelines.h"

@@ -38,7 +38,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 #include "screens/input/employeelist.h"
 
 #include <QApplication>

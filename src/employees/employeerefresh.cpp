@@ -1,4 +1,4 @@
-#include "screens/employees/employeerefresh.h"
+#include "employees/employeerefresh.h"
 
 #include "common/context.h"
 #include "common/sqlhelpers.h"
