@@ -387,9 +387,11 @@ void Tqvqpmoney::printOrders()
 }
 
 namespace {
-// The order chosen kept for the company; a failed write says so and the order holds for now.
-void keepPrintOrder()
+// The order chosen kept for the company when it changed; a failed write says so and the order
+// holds for now.
+void keepPrintOrder(const QString& before)
 {
+    if (ctx().q1flag16 == before) return;
     try {
         savePrintOrder();
     } catch (const std::exception& e) {
@@ -401,17 +403,19 @@ void keepPrintOrder()
 void Tqvqpmoney::cmbsortChange()
 {
     printOrders();
+    const QString before = ctx().q1flag16;
     ComboBoxField f(cmbsort);
     n193chgsort(f, nullptr);
-    keepPrintOrder();
+    keepPrintOrder(before);
 }
 
 void Tqvqpmoney::cmbsortDblClick()
 {
     printOrders();
+    const QString before = ctx().q1flag16;
     ComboBoxField f(cmbsort);
     n195dblsort(f, nullptr);
-    keepPrintOrder();
+    keepPrintOrder(before);
 }
 
 void Tqvqpmoney::edtfromExit()
