@@ -523,6 +523,20 @@ QStringList joinsOf(int option)
     }
 }
 
+QString workRowOrder(const QString& indexFields)
+{
+    // Only the pay-master columns a print order names reach the statement.
+    static const QStringList known{QStringLiteral("p5name"), QStringLiteral("p5firstname"), QStringLiteral("p5nickname")};
+    QStringList cols{QStringLiteral("w.p5ppt")};
+    for (const QString& f : indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = f.trimmed().toLower();
+        const QString col = QStringLiteral("w.") + name;
+        if (known.contains(name) && !cols.contains(col)) cols << col;
+    }
+    cols << QStringLiteral("w.p5number");
+    return cols.join(QStringLiteral(", "));
+}
+
 std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool pass)
 {
     // Only the tables the option reads are joined; a field of another table reads empty.
@@ -577,10 +591,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
     else if (r.scope == QLatin1String("C") && r.option != 23 && r.option != 8)   // these two take absentees too
         sql += QStringLiteral(" and (w.p5absent is null or w.p5absent <> 'Y')");
     // The alphabetic master file: by surname, or by first name in the agricultural sector.
-    const QString within = r.sort == QLatin1String("Surname")      ? QStringLiteral("w.p5name, w.p5firstname, w.p5number")
-                           : r.sort == QLatin1String("First Name") ? QStringLiteral("w.p5firstname, w.p5name, w.p5number")
-                                                                   : QStringLiteral("w.p5number");
-    const QString order = r.option != 8 ? QStringLiteral(" order by w.p5ppt, ") + within
+    const QString order = r.option != 8 ? QStringLiteral(" order by ") + workRowOrder(r.sortIndex)
                           : r.firstNameOrder ? QStringLiteral(" order by w.p5firstname, w.p5name, w.p5number")
                                              : QStringLiteral(" order by w.p5name, w.p5firstname, w.p5number");
     QSqlQuery q = dm().ibquorin.exec(sql + order, binds);
@@ -1032,9 +1043,10 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         break;
     }
     case 8: {
-        // The heading names the order the rows are in.
-        const QString heading = r.firstNameOrder ? QStringLiteral("Masterfile Report in First Name Order")
-                                                 : QStringLiteral("Masterfile Report in Surname Order");
+        // The heading names the order of the order box (the screen sets it to the order the rows
+        // are read in); without one, the order the rows are read in.
+        const bool surname = r.orderText.isEmpty() ? !r.firstNameOrder : r.orderText == QLatin1String("Surname");
+        const QString heading = surname ? QStringLiteral("Masterfile Report in Surname Order") : QStringLiteral("Masterfile Report in First Name Order");
         l = listHead(QStringLiteral("Tqvqalfa"), heading, heading);
         l.grouped = false;
         const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");

@@ -70,8 +70,12 @@ struct MasterFileRequest {
     // Blank Names" gives the blank one, else the weekly one.
     bool monthlyRegister = false, blankRegister = false;
     QString scopeText = QStringLiteral("Current Employees Only");   // the scope box's text
-    // The order of the listed work rows within each pay point: "Number", "Surname", "First Name".
-    QString sort = QStringLiteral("Number");
+    // The order of the listed work rows: the index field names of the sort box's print order
+    // ("P5COMP;P5PPT;P5NUMBER", "P5COMP;P5PPT;P5NAME", "P5COMP;P5PPT;P5FIRSTNAME"). The rows stay
+    // grouped by pay point; equal keys go by number.
+    QString sortIndex = QStringLiteral("P5COMP;P5PPT;P5NUMBER");
+    // Option 8: the order its heading names ("First Name" or "Surname"; empty: the order used).
+    QString orderText;
 };
 
 // What the selection test gives for one employee.
@@ -111,6 +115,9 @@ struct MasterFileRunResult {
     bool pass = false;
     int read = 0, marked = 0;
 };
+// The "order by" list of the work rows (alias w) for the index field names of a print order: the
+// pay point first, the named pay-master columns, the number last; other names are left out.
+QString workRowOrder(const QString& indexFields);
 // The selection of a request: the pass (when its selection has one), then the rows to print:
 // pay point, its description, number, names and the option's fields, in pay point and number order.
 MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress* progress = nullptr);

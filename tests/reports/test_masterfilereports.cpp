@@ -479,6 +479,22 @@ TEST_F(MasterFileRun, DatesReportPrintsWorkedAgesNonFdsCreditsAndOnlyTheAbsent)
     for (const char* n : {"00001", "00002"}) EXPECT_FALSE(text.contains(QString::fromLatin1(n))) << n;
 }
 
+TEST(MasterFileSelection, WorkRowOrderOfAPrintOrder)
+{
+    struct Case {
+        const char* index;
+        const char* order;
+    } cases[] = {{"P5COMP;P5PPT;P5NUMBER", "w.p5ppt, w.p5number"},
+                 {"P5COMP;P5PPT;P5NAME", "w.p5ppt, w.p5name, w.p5number"},
+                 {"P5COMP;P5PPT;P5FIRSTNAME", "w.p5ppt, w.p5firstname, w.p5number"},
+                 {"P5COMP;P5NAME;P5FIRSTNAME", "w.p5ppt, w.p5name, w.p5firstname, w.p5number"},
+                 // Anything else never reaches the statement; the rows stay by pay point.
+                 {"", "w.p5ppt, w.p5number"},
+                 {"P5COMP;P5PPT;P5NAME; drop table QVMASTER", "w.p5ppt, w.p5name, w.p5number"},
+                 {"M1NAME;P5SALARY", "w.p5ppt, w.p5number"}};
+    for (const Case& k : cases) EXPECT_EQ(workRowOrder(QString::fromLatin1(k.index)), QString::fromLatin1(k.order)) << k.index;
+}
+
 TEST(MasterFileSelection, SelectionCaptions)
 {
     struct Case {

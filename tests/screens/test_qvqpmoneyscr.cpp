@@ -3,12 +3,16 @@
 // putting the selection back, the options not built disabled, and a run previewed after its
 // question (No runs nothing); the period range of "New Employees" and the year box through the
 // period-range dialog, digits only in the number boxes, from kept not above to, the choice boxes
-// stepping on a double click and settling on leaving, and the sort order of the rows.
+// stepping on a double click and settling on leaving, the sort box's print orders ordering the
+// rows and kept for the company, the payment-method box opening on the company's default, and the
+// hidden order box naming the alphabetic order.
 #include "screens/reports/qvqpmoneyscr.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
 #include "reports/masterfilereports.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -284,7 +288,7 @@ TEST_F(MasterFileScreen, ChoiceBoxesStepOnADoubleClickAndSettleOnLeaving)
                  {"cmbsex", "All", "Male"},         {"cmbskilled", "Unskilled", "Skilled Technical"},
                  {"cmbsalary", "None", "Salary"},   {"cmblastpd", "Yes", "No"},       {"cmbnet", "No", "Yes"},
                  {"cmball", "All Employees", "Current Employees Only"},              {"cmball", "Current Employees Only", "This Year to Date"},
-                 {"cmbsort", "First Name", "Number"}, {"cmbflag", "Yes", "No"},       {"cmbselect", "Age", "Age"}};
+                 {"cmbsort", "First Name by Ppt", "Number by Ppt"}, {"cmbflag", "Yes", "No"},       {"cmbselect", "Age", "Age"}};
     for (const Case& k : steps) {
         QComboBox* b = combo(s.get(), k.box);
         b->setCurrentText(QString::fromLatin1(k.before));
@@ -296,7 +300,7 @@ TEST_F(MasterFileScreen, ChoiceBoxesStepOnADoubleClickAndSettleOnLeaving)
         const char* box;
         const char* after;
     } settles[] = {{"cmbsex", "All"}, {"cmbskilled", "Skilled"}, {"cmbsalary", "None"}, {"cmblastpd", "No"}, {"cmbmonth", "All"},
-                   {"cmbetype", "All"}, {"cmbsort", "Number"}, {"cmbselect", "All Staff"}};
+                   {"cmbetype", "All"}, {"cmbsort", "Number by Ppt"}, {"cmbselect", "All Staff"}};
     for (const Settle& k : settles) {
         QComboBox* b = combo(s.get(), k.box);
         b->setCurrentText(QStringLiteral("Whatever"));
@@ -306,33 +310,134 @@ TEST_F(MasterFileScreen, ChoiceBoxesStepOnADoubleClickAndSettleOnLeaving)
     }
 }
 
-TEST_F(MasterFileScreen, TheSortBoxOrdersTheRowsWithinThePayPoint)
+TEST_F(MasterFileScreen, TheSortBoxOrdersTheRowsWithinThePayPointAndKeepsTheCompanysPrintOrder)
 {
     sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1ABSENT, M1ENDYR, M1ENDDM, M1SEX) "
         "values ('ABC', '00003', '001', 'Banda', 'Zodwa', 'N', 0, 0, 'M')");
     sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ENDYR, P5ENDDM, P5ABSENT) "
         "values ('ABC', '001', '00003', 'Banda', 'Zodwa', 0, 0, 'N')");
+    // A second pay point listed before the first whatever the order.
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '000', 'Yard')");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1ABSENT, M1ENDYR, M1ENDDM, M1SEX) "
+        "values ('ABC', '00009', '000', 'Zulu', 'Zanele', 'N', 0, 0, 'M')");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ENDYR, P5ENDDM, P5ABSENT) "
+        "values ('ABC', '000', '00009', 'Zulu', 'Zanele', 0, 0, 'N')");
+    // The company keeps the surname order; a second company keeps its own.
+    sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG1, Q1FLAG16) values ('ABC', '0', 'N', 'S')");
+    sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG1, Q1FLAG16) values ('XYZ', '0', 'N', 'N')");
     auto s = open();
+    QComboBox* sort = combo(s.get(), "cmbsort");
+    // The company's print orders, on the one it keeps.
+    QStringList items;
+    for (int i = 0; i < sort->count(); ++i) items << sort->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Number by Ppt", "Surname by Ppt", "First Name by Ppt"}));
+    EXPECT_EQ(sort->currentText(), "Surname by Ppt");
+    EXPECT_EQ(s->request().sortIndex, "P5COMP;P5PPT;P5NAME");
     s->findChild<QRadioButton*>(QStringLiteral("rdbgender"))->click();
     struct Case {
-        const char* sort;
+        const char* typed;     // typed into the box, then Enter
+        const char* shown;     // the box afterwards
+        const char* letter;    // the company's print order
         QStringList order;
-    } cases[] = {{"Number", {"Moyo00001", "Moyo00002", "Banda"}}, {"Surname", {"Banda", "Moyo00001", "Moyo00002"}},
-                 {"First Name", {"Moyo00001", "Moyo00002", "Banda"}}};
+    } cases[] = {{"Number by Ppt", "Number by Ppt", "N", {"Zulu", "Moyo00001", "Moyo00002", "Banda"}},
+                 {"Surname by Ppt", "Surname by Ppt", "S", {"Zulu", "Banda", "Moyo00001", "Moyo00002"}},
+                 {"First Name by Ppt", "First Name by Ppt", "F", {"Zulu", "Moyo00001", "Moyo00002", "Banda"}},
+                 {"Whatever", "Number by Ppt", "N", {"Zulu", "Moyo00001", "Moyo00002", "Banda"}}};
     for (const Case& k : cases) {
         docs.clear();
-        combo(s.get(), "cmbsort")->setCurrentText(QString::fromLatin1(k.sort));
+        ctx().choicelist = {};   // another box used the shared list meanwhile
+        sort->setEditText(QString::fromLatin1(k.typed));
+        QTest::keyClick(sort->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(sort->currentText(), QString::fromLatin1(k.shown)) << k.typed;
+        EXPECT_EQ(ctx().q1flag16, QString::fromLatin1(k.letter)) << k.typed;
+        EXPECT_EQ(value("select Q1FLAG16 from QVQUEST where Q1COMP = 'ABC' and Q1SEQ = '0'").toString().trimmed(), QString::fromLatin1(k.letter));
         dialogs->answer(Answer::Yes);
         s->btnpreviewClick();
         ASSERT_EQ(docs.size(), 1u);
-        const QString text = rep::pageLines(docs[0], 0).join('\n');
+        QString text;
+        for (int p = 0; p < int(docs[0].pages.size()); ++p) text += rep::pageLines(docs[0], p).join('\n') + QLatin1Char('\n');
         qsizetype last = -1;
         for (const QString& name : k.order) {
             const qsizetype at = text.indexOf(name);
-            EXPECT_GT(at, last) << k.sort << " " << name.toStdString();
+            EXPECT_GT(at, last) << k.typed << " " << name.toStdString();
             last = at;
         }
     }
+    // A double click steps to the next order and keeps it.
+    sort->setEditText(QStringLiteral("Surname by Ppt"));
+    QTest::mouseDClick(sort->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(sort->currentText(), "First Name by Ppt");
+    EXPECT_EQ(ctx().q1flag16, "F");
+    EXPECT_EQ(value("select Q1FLAG16 from QVQUEST where Q1COMP = 'XYZ'").toString().trimmed(), "N");
+    // Opened again (the company read afresh), the screen shows the order kept.
+    s.reset();
+    auto again = open();
+    EXPECT_EQ(combo(again.get(), "cmbsort")->currentText(), "First Name by Ppt");
+}
+
+TEST_F(MasterFileScreen, ThePaymentMethodBoxOpensOnTheCompanysDefault)
+{
+    struct Case {
+        const char* p7flag83;
+        const char* shown;
+    } cases[] = {{"E", "EcoCash"}, {"C", "Cash"}, {"B", "Transfer"}, {"Q", "Cheque"}, {"?", "Transfer"}};
+    for (const Case& k : cases) {
+        sql("update QVPARAM set P7FLAG83 = ? where P7COMP = 'ABC'", {QString::fromLatin1(k.p7flag83)});
+        dm().qvparamtbl.close();   // the company's parameters read afresh
+        ctx().m1pmethod = QStringLiteral("Z");
+        ctx().changed = QStringLiteral("N");
+        auto s = open();
+        QComboBox* m = combo(s.get(), "cmbpmethod");
+        QComboBox* usd = combo(s.get(), "cmbnstpmethod");
+        EXPECT_EQ(m->currentText(), QString::fromLatin1(k.shown)) << k.p7flag83;
+        EXPECT_EQ(m->itemText(0), "All");
+        EXPECT_EQ(usd->itemText(0), "All");
+        EXPECT_EQ(usd->currentText(), "All");
+        EXPECT_EQ(ctx().m1nstpmethod, QString::fromLatin1(k.p7flag83));
+        // The employee in hand keeps his own method and nothing reads as changed.
+        EXPECT_EQ(ctx().m1pmethod, "Z");
+        EXPECT_EQ(ctx().changed, "N");
+        // The options that show the box bring it up on "All".
+        s->findChild<QRadioButton*>(QStringLiteral("rdbacno"))->click();
+        EXPECT_EQ(m->currentText(), "All") << k.p7flag83;
+        EXPECT_EQ(s->request().pmethod, "A");
+        EXPECT_EQ(ctx().p7flag83, QString::fromLatin1(k.p7flag83));
+    }
+}
+
+TEST_F(MasterFileScreen, TheHiddenOrderBoxNamesTheAlphabeticOrder)
+{
+    auto s = open();
+    QComboBox* order = combo(s.get(), "cmborder");
+    ASSERT_NE(order, nullptr);
+    EXPECT_FALSE(order->isVisible());
+    EXPECT_FALSE(s->findChild<QLabel*>(QStringLiteral("lblorder"))->isVisible());
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("lblorder"))->text(), "Sort Option");
+    EXPECT_EQ(order->currentText(), "");
+    QStringList items;
+    for (int i = 0; i < order->count(); ++i) items << order->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Surname", "First Name"}));
+    s->findChild<QRadioButton*>(QStringLiteral("rddbalpha"))->click();
+    struct Case {
+        const char* sector;
+        const char* order;
+        const char* heading;
+    } cases[] = {{"Min", "Surname", "Masterfile Report in Surname Order"}, {"Agr", "First Name", "Masterfile Report in First Name Order"}};
+    for (const Case& k : cases) {
+        docs.clear();
+        ctx().p7sector = QString::fromLatin1(k.sector);
+        dialogs->answer(Answer::Yes);
+        s->btnpreviewClick();
+        ASSERT_EQ(docs.size(), 1u) << k.sector;
+        EXPECT_EQ(order->currentText(), QString::fromLatin1(k.order));
+        EXPECT_EQ(s->request().orderText, QString::fromLatin1(k.order));
+        EXPECT_TRUE(rep::pageLines(docs[0], 0).join('\n').contains(QString::fromLatin1(k.heading))) << k.sector;
+    }
+    // Leaving the box names the file again.
+    vars().outfilename.clear();
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(order->lineEdit(), &out);
+    EXPECT_TRUE(vars().outfilename.startsWith(QStringLiteral("ABC Alpha Master"))) << vars().outfilename.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/paymethods.h"
+#include "common/questrec.h"
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -14,6 +15,8 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/sortorders.h"
+#include "screens/common/widgetfields.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,7 +57,6 @@ const QStringList kScopes{"Current Employees Only", "This Year to Date", "All Em
 const QStringList kTypes{"All", "Permanent", "Temporary", "Contract", "Casual", "Director", "Consultant", "Seasonal"};
 const QStringList kMonths{"All", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const QStringList kSkills{"All Skills", "Skilled", "Semi Skilled", "Unskilled", "Skilled Technical"};
-const QStringList kSorts{"Number", "Surname", "First Name"};
 const QStringList kYesNo{"Yes", "No"};
 
 QComboBox* box(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
@@ -190,10 +192,22 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(lbltoperiod, row, 0);
     p->addWidget(edttoperiod, row, 1);
     p->addWidget(edttodate, row++, 2, 1, 2);
+    // The orders are loaded on activation, from the company's print order.
     lblsort = label(this, "lblsort", QStringLiteral("Sort Option"));
-    cmbsort = box(this, "cmbsort", kSorts, QStringLiteral("Number"));
+    cmbsort = box(this, "cmbsort", {}, QString());
     p->addWidget(lblsort, row, 0);
     p->addWidget(cmbsort, row++, 1);
+    connect(cmbsort, &QComboBox::textActivated, this, [this] { cmbsortChange(); });
+    cmbsort->installEventFilter(this);
+    cmbsort->lineEdit()->installEventFilter(this);
+    lblorder = label(this, "lblorder", QStringLiteral("Sort Option"));
+    cmborder = box(this, "cmborder", {QStringLiteral("Surname"), QStringLiteral("First Name")}, QString());
+    cmborder->setCurrentIndex(-1);
+    cmborder->setEditText(QString());
+    cmborder->installEventFilter(this);
+    cmborder->lineEdit()->installEventFilter(this);
+    lblorder->hide();
+    cmborder->hide();
     options->addLayout(p, optionRows++, 0, 1, 4);
     btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
@@ -214,7 +228,6 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
                 {cmblastpd, {kYesNo, QStringLiteral("No")}},
                 {cmbnet, {kYesNo, QStringLiteral("No")}},
                 {absentBox, {QStringList{"No", "Yes"}, QStringLiteral("No")}},
-                {cmbsort, {kSorts, QStringLiteral("Number")}},
                 {cmbpmethod, {methodItems, QStringLiteral("All")}},
                 {cmbnstpmethod, {methodItems, QStringLiteral("All")}}};
     for (auto& [c, choice] : choices_) {
@@ -281,6 +294,31 @@ void Tqvqpmoney::activateOptions()
     const bool twoCurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
     if (QRadioButton* b = buttons_[3]) b->setVisible(!(twoCurrencies && c.p7flag99.trimmed() != QLatin1String("Y")));
     cmblastpd->setCurrentText(QStringLiteral("No"));
+    // Both payment-method boxes list "All" first; the method box opens on the company's default
+    // method, which is also the US$ method in hand.
+    c.pmethodall = QStringLiteral("Y");
+    ComboBoxField nstMethods(cmbnstpmethod), methods(cmbpmethod);
+    n95loadpmethod(nstMethods);
+    n95loadpmethod(methods);
+    cmbnstpmethod->setCurrentText(QStringLiteral("All"));
+    {
+        // Only the description is wanted here: the employee fields the routine reads and sets
+        // are put back.
+        const QString keptMethod = c.m1pmethod, keptChanged = c.changed, keptEntry = c.entrytext;
+        c.m1pmethod = c.p7flag83.trimmed();
+        c.entrytext = cmbpmethod->currentText();
+        n93pmethod();
+        cmbpmethod->setCurrentText(c.pmethoddesc);
+        c.m1pmethod = keptMethod;
+        c.changed = keptChanged;
+        c.entrytext = keptEntry;
+    }
+    c.m1nstpmethod = c.p7flag83;
+    // The sort box over the pay-master rows of the pay point, on the company's print order.
+    c.listtype = QStringLiteral("P");
+    ComboBoxField sortBox(cmbsort);
+    LabelWidgetField sortLabel(lblsort);
+    n223startmsort(sortBox, &sortLabel);
     refreshRange();
     c.fromperiod = c.toperiod = c.c2period > 0 ? c.c2period : c.toperiod;
     showPeriods();
@@ -337,6 +375,49 @@ void Tqvqpmoney::edtscryearClick()
     buildFileName();
 }
 
+void Tqvqpmoney::printOrders()
+{
+    Context& c = ctx();
+    c.listtype = QStringLiteral("P");
+    const SortOrders o = sortOrdersFor(SortTable::Master, {c.listtype, c.onepayppt, c.p7flag74, c.q1flag21});
+    c.choicelist = o.captions;
+    c.indexlist = o.indexes;
+    c.choicecount = o.choicecount;
+    c.listcount = o.listcount;
+}
+
+namespace {
+// The order chosen kept for the company when it changed; a failed write says so and the order
+// holds for now.
+void keepPrintOrder(const QString& before)
+{
+    if (ctx().q1flag16 == before) return;
+    try {
+        savePrintOrder();
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+void Tqvqpmoney::cmbsortChange()
+{
+    printOrders();
+    const QString before = ctx().q1flag16;
+    ComboBoxField f(cmbsort);
+    n193chgsort(f, nullptr);
+    keepPrintOrder(before);
+}
+
+void Tqvqpmoney::cmbsortDblClick()
+{
+    printOrders();
+    const QString before = ctx().q1flag16;
+    ComboBoxField f(cmbsort);
+    n195dblsort(f, nullptr);
+    keepPrintOrder(before);
+}
+
 void Tqvqpmoney::edtfromExit()
 {
     const int from = edtfrom->text().toInt(), to = edtto->text().toInt();
@@ -381,7 +462,30 @@ bool Tqvqpmoney::numberKey(QKeyEvent* k)
 
 bool Tqvqpmoney::eventFilter(QObject* watched, QEvent* e)
 {
-    if (!cmbsort) return ReportFrameScreen::eventFilter(watched, e);   // still being built
+    if (!cmborder) return ReportFrameScreen::eventFilter(watched, e);   // still being built
+    if (watched == cmbsort || watched == cmbsort->lineEdit()) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            cmbsortDblClick();
+            return true;
+        }
+        if (e->type() == QEvent::FocusOut && watched == cmbsort->lineEdit()) cmbsortChange();
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            switch (k->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: cmbsortChange(); [[fallthrough]];
+            case Qt::Key_F5:
+            case Qt::Key_F8:
+            case Qt::Key_F10:
+            case Qt::Key_F1:
+            case Qt::Key_Escape: keyPressEvent(k); return true;
+            default: return false;
+            }
+        }
+        return false;
+    }
+    // The hidden order box: leaving it names the file again.
+    if ((watched == cmborder || watched == cmborder->lineEdit()) && e->type() == QEvent::FocusOut) buildFileName();
     // The choice boxes: a double click steps, leaving settles, Enter settles and moves on.
     auto* b = qobject_cast<QComboBox*>(watched);
     if (!b && watched->parent()) b = qobject_cast<QComboBox*>(watched->parent());
@@ -437,6 +541,9 @@ void Tqvqpmoney::optionClick(int no)
     if (no == 4) cmblastpd->setCurrentText(QStringLiteral("No"));
     if (no == 13) cmblastpd->setCurrentText(QStringLiteral("Yes"));
     if (no == 12 || no == 13 || no == 15) cmbnewpage->setCurrentText(QStringLiteral("No"));
+    // The payment-method box comes up on "All" for the options that show it.
+    if (no == 3 || no == 23 || cmbselect->currentText() == QLatin1String("Employee Type")) cmbpmethod->setCurrentText(QStringLiteral("All"));
+    if (no == 23) cmbnstpmethod->setCurrentText(QStringLiteral("All"));
     if (QRadioButton* b = buttons_[no]) b->setChecked(true);
     arrangePanel();
 }
@@ -637,7 +744,12 @@ MasterFileRequest Tqvqpmoney::request() const
     r.lastdate = payday(c.toperiod);
     if (!r.firstdate.isValid()) r.firstdate = r.paydate;
     if (!r.lastdate.isValid()) r.lastdate = r.firstdate;
-    r.sort = cmbsort->currentText();
+    // The index of the print order the sort box shows (the first when it shows none).
+    const SortOrders orders = sortOrdersFor(SortTable::Master, {QStringLiteral("P"), c.onepayppt, c.p7flag74, c.q1flag21});
+    r.sortIndex = orders.indexes[1];
+    for (int k = 1; k <= orders.choicecount; ++k)
+        if (orders.captions[size_t(k)] == cmbsort->currentText()) r.sortIndex = orders.indexes[size_t(k)];
+    r.orderText = cmborder->currentText();
     r.fromppt = c.fromppt;
     r.toppt = c.toppt;
     if (c.fromppt == c.toppt) {
@@ -680,6 +792,10 @@ bool Tqvqpmoney::runReport()
         dialogs().message(QStringLiteral("Sorry but this option is not available in Excel Format"));
         return false;
     }
+    // The alphabetic master file is read by surname, or by first name in the agricultural sector;
+    // the order box its heading reads says which.
+    if (option_ == 8)
+        cmborder->setCurrentText(ctx().p7sector.trimmed() == QLatin1String("Agr") ? QStringLiteral("First Name") : QStringLiteral("Surname"));
     buildFileName();
     return runMasterFileReport(request(), &runprogress);
 }

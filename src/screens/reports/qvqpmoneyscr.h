@@ -8,7 +8,9 @@
 // "Terminated Employees" of a year opens it on the year. The choice boxes step to their next item
 // on a double click and turn a text not in their list into their default when they lose the
 // focus; the "To" and year boxes take digits only ("Non Numeric Field"); leaving a number box keeps
-// from not above to.
+// from not above to. The sort box offers the company's print orders by pay point and keeps the
+// chosen one as its print order; the payment-method box opens on the company's default method and
+// comes up on "All" with the options that show it.
 //
 // Keys: F5 preview, F10 PDF, F8 the spreadsheet (each after its question), F1 shows or hides the
 // range and folder boxes, Enter the next control, Esc leaves.
@@ -37,6 +39,10 @@ public:
     void periodBoxClick(bool from);
     void edtfromExit();
     void edttoExit();
+    // The sort box: the print orders by pay point; the chosen one orders the listed work rows and
+    // its letter is kept as the company's print order (q1flag16).
+    void cmbsortChange();
+    void cmbsortDblClick();
     // A double click on a choice box: its next item (the month box back to "All" after "Dec").
     void boxDblClick(QComboBox* box);
     // The request the boxes describe.
@@ -63,6 +69,8 @@ private:
     void settleBox(QComboBox* box);
     void boxChanged(QComboBox* box);
     bool numberKey(QKeyEvent* k);
+    // The print orders back in the shared order list (another box may have used it since).
+    void printOrders();
 
     int option_ = 4;
     bool optionsShown_ = true;
@@ -78,6 +86,10 @@ private:
     QLineEdit *edtfromperiod = nullptr, *edttoperiod = nullptr, *edtfromdate = nullptr, *edttodate = nullptr;
     QLabel *lblfromperiod = nullptr, *lbltoperiod = nullptr, *lblsort = nullptr;
     QComboBox* cmbsort = nullptr;
+    // Never shown: the order the alphabetic master file's heading names, set to the order its rows
+    // are read in when it runs.
+    QComboBox* cmborder = nullptr;
+    QLabel* lblorder = nullptr;
     struct Choice {
         QStringList items;
         QString fallback;
