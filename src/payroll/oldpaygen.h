@@ -29,6 +29,9 @@ struct OldPayRun {
     QString payslipname;                         // cmbpayslipflag ("" keeps p7flag68)
     QString mandev = QStringLiteral("No"), stds = QStringLiteral("No"), otherjob = QStringLiteral("No");
     QString lastendday;                          // dtpendday as "dd/mm/yyyy" ("" keeps p7lastendday)
+    // "C" the current period (the menu's run); "P" a period already updated: the payslip lines and
+    // the short month-to-date update in place of the full one. No screen starts the run with "P".
+    QString callmode = QStringLiteral("C");
 
     // ---- run state -------------------------------------------------------------------------------
     QString runopen = QStringLiteral("N"), runcompleted = QStringLiteral("N");
@@ -654,6 +657,11 @@ struct MtdLevies {
 MtdLevies mtdLeviesOf(const MtdLevyInput& in);
 // The month-to-date record (QVMTD) of a current employee, then his payment totals.
 void postmtd();
+// The short month-to-date update of a run for an updated period (call mode "P"): the period's
+// salary, gross, deductions, PAYE and net (the net the gross less those deductions), earnings,
+// benefits, the contributions as the full record takes them, rounding, funeral and the names, on
+// his row (made when he has none); the rest of the row stays.
+void postshortmtd();
 // His pay in rows 0 (net salary), 100 (US$ salary), 408 (US$ benefits), 409 (allowances), 410 (gross)
 // and 411 (gross and benefits) of his pay point's and the company's code totals; the right-hand
 // sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.

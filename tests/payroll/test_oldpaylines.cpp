@@ -1574,6 +1574,102 @@ TEST_F(OldPayWriteBackTest, PayMasterRecord)
     EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '99999'").toInt(), 0);
 }
 
+// The short month-to-date update of a run for an updated period: the period's figures (its net the
+// gross less what was deducted from it), the contributions as the full record takes them (leave
+// paid one period ahead: two periods' pension, medical aid and funeral; NSSA and NEC as they are),
+// the names; every other field of the row as it was. A row missing is made.
+TEST_F(OldPayWriteBackTest, ShortMonthToDateUpdate)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.q1compmedaid = "CIM";
+    c.m1medaidno = "MA-1";
+    c.m1nec = "ENG";
+    paygen().m1medaid = "";
+    paygen().m1mscheme = "A";
+    PayEmployee& e = payemp();
+    e.m2lveperiods = 1;
+    e.m2pensione = 55.55;
+    c.m2medaide = 30.25;
+    e.m2fune = 3.15;
+    e.m2nssae = 45;
+    e.m2nece = 12.35;
+    e.m2union = 5;
+    e.m2roundbf = 0.40;
+    OldWork& w = oldwork();
+    w.roundall = 0.60;
+    w.net.m3netsal = 1000;
+    w.net.m3earnings = 200;
+    w.net.m3ben = 80;
+    w.net.m3gross = 1200;
+    w.net.p5odedns = 30;
+    w.net.p5dedns = 70;
+    w.net.p5paye = 150;
+    auto v = [this](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvmtd where m3comp = 'WBK' and m3number = '00021'").arg(QLatin1String(f)));
+    };
+    postshortmtd();   // no row yet
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'WBK' and m3number = '00021'").toInt(), 1);
+    exec("update qvmtd set m3mandev = 10, m3nstnet = 7 where m3comp = 'WBK' and m3number = '00021'");
+    w.net.p5paye = 100;
+    postshortmtd();
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'WBK' and m3number = '00021'").toInt(), 1);
+    const struct {
+        const char* field;
+        double value;
+    } amounts[] = {{"m3netsal", 1000},  {"m3salary", 1000},  {"m3gross", 1200},   {"m3odedns", 30},  {"m3dedns", 70},
+                   {"m3paye", 100},     {"m3totdedns", 200}, {"m3net", 1000},     {"m3earnings", 200}, {"m3ben", 80},
+                   {"m3pensione", 111.10}, {"m3medaide", 60.50}, {"m3fune", 6.30}, {"m3nssae", 45},  {"m3nece", 12.35},
+                   {"m3union", 5},      {"m3roundbf", 0.40}, {"m3roundall", 0.60}, {"m3mandev", 10}, {"m3nstnet", 7}};
+    for (const auto& k : amounts)
+        EXPECT_DOUBLE_EQ(v(k.field).toDouble(), k.value) << k.field;
+    EXPECT_EQ(v("m3empmedaid").toString().trimmed(), "CIM");
+    EXPECT_EQ(v("m3scheme").toString().trimmed(), "A");
+    EXPECT_EQ(v("m3medaidno").toString().trimmed(), "MA-1");
+    EXPECT_EQ(v("m3empnec").toString().trimmed(), "ENG");
+    EXPECT_EQ(v("m3fullname").toString().trimmed(), "Tendai Moyo");
+}
+
+// A run for an updated period (call mode "P") writes the master row, then the payslip deduction
+// record and the short month-to-date update, and never the full month-to-date record; the current
+// period's run the full record first and the deduction record only for layouts "T" and "B".
+TEST_F(OldPayWriteBackTest, AnUpdatedPeriodTakesTheShortMonthToDateUpdate)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.m1current = "Y";
+    c.q1flag9 = "Y";
+    OldWork& w = oldwork();
+    w.payslipkind = "Y";
+    w.net.m3netsal = 900;
+    w.net.m3gross = 900;
+    w.net.m3net = 900;
+    w.dedn = DednLines{};
+    w.dedn.line[1] = DednLine{91, 12, "NSSA"};
+    QStringList calls;
+    installOldPayStep("postmtd", [&calls] { calls << "postmtd"; });
+    installOldPayStep("postshortmtd", [this, &calls] {
+        calls << "postshortmtd";
+        // The master row is written before it.
+        EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 875);
+        postshortmtd();
+    });
+    auto dednRows = [this] { return scalar("select count(*) from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(); };
+    writeback();
+    EXPECT_EQ(calls, QStringList{"postmtd"});
+    EXPECT_EQ(dednRows(), 0) << "layout \"Y\" prints no deduction record";
+    calls.clear();
+    oldrun().callmode = "P";
+    w.net.m3net = 875;
+    w.net.m3gross = 875;
+    writeback();
+    EXPECT_EQ(calls, QStringList{"postshortmtd"});
+    EXPECT_EQ(dednRows(), 1);
+    EXPECT_EQ(scalar("select p4ded1 from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(), 91);
+    EXPECT_DOUBLE_EQ(scalar("select m3net from qvmtd where m3comp = 'WBK' and m3number = '00021'").toDouble(), 875);
+    installOldPayStep("postshortmtd", {});
+}
+
 // The money record: a separate allowance run leaves the contributions as stored; a final FDS run
 // writes the leave and totals but none of the period groups.
 TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
