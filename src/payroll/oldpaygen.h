@@ -667,8 +667,9 @@ void postshortmtd();
 // sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.
 void paymenttotals();
 // ---- payment of the employee ----------------------------------------------------------------------
-// The group of the pay point's payment analysis a local payment method counts in: 0 over the cash
-// limit, 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other transfer, 6 cash or cheque.
+// The group of the pay point's payment analysis a local payment method counts in: 0 a transfer of a
+// net over the company's limit (p7minbank), 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other
+// transfer, 6 cash or cheque.
 int localPayGroup(const QString& method, bool overlimit);
 // Cash in notes and coins 100, 50, 20, 10, 5, 2, 1: in Zimbabwe from the note p7flag69 names ("A" 100,
 // "B" 50, else 20), elsewhere from the first; the remainder to the cent.

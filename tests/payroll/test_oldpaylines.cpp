@@ -1670,6 +1670,47 @@ TEST_F(OldPayWriteBackTest, AnUpdatedPeriodTakesTheShortMonthToDateUpdate)
     installOldPayStep("postshortmtd", {});
 }
 
+// The payment analysis of a status "N" employee: a transfer of a net above the company's transfer
+// limit (p7minbank) counts in a group of its own with his local net (never the US$ net); at the limit,
+// without one, or paid in cash he counts by his method.
+TEST_F(OldPayWriteBackTest, PaymentGroupOverTheTransferLimit)
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.fullrun = false;   // the method as it stands
+    r.pptcodes = QStringList{QString(), "  1", "999"};
+    r.pptindex = 1;
+    r.totalpptindex = 2;
+    c.c2coinall = "Z";   // no notes and coins
+    c.q1flag37 = "N";
+    c.m1nstpmethod = "C";
+    paygen().m1status = "N";
+    const struct {
+        const char* method;
+        double limit, net, usdnet;
+        int group;
+    } cases[] = {
+        {"B", 5000, 6000, 40, 0}, {"B", 5000, 5000, 40, 2}, {"B", 0, 6000, 40, 2},
+        {"E", 100, 150, 0, 0},    {"C", 5000, 6000, 0, 6},  {"Q", 100, 6000, 0, 6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + " limit " + std::to_string(k.limit) + " net " + std::to_string(k.net));
+        r.payanalysis.assign(3, OldPayRun::PayAnalysis{});
+        c.m1pmethod = k.method;
+        c.p7minbank = k.limit;
+        oldwork().net.m3net = k.net;
+        oldwork().net.p2nstnet = k.usdnet;
+        paymentanalysis();
+        for (int place : {1, 2}) {
+            const OldPayRun::PayAnalysis& a = r.payanalysis[size_t(place)];
+            for (int g = 0; g <= 6; ++g) {
+                EXPECT_EQ(a.count[size_t(g)], g == k.group ? 1 : 0) << "place " << place << " group " << g;
+                EXPECT_EQ(centsOf(a.total[size_t(g)]), g == k.group ? centsOf(k.net) : 0) << "place " << place << " group " << g;
+            }
+        }
+    }
+}
+
 // The money record: a separate allowance run leaves the contributions as stored; a final FDS run
 // writes the leave and totals but none of the period groups.
 TEST_F(OldPayWriteBackTest, MoneyRecordGroups)
