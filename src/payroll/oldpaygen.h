@@ -709,6 +709,16 @@ void prepaye();
 // The PAYE working record (QVPAYE) of the employee, rebuilt whole; a row that cannot be written
 // fails the run.
 void postpaye();
+// The local irregular income of the PAYE record (P2rtgsirreg): in a separate allowance run of pay in
+// both currencies with US$ earnings lines under the separate-bonus switch "X", the run's bonus less
+// its US$ bonus with the run's other irregular allowances; otherwise the local irregular allowances.
+struct RtgsIrregularInput {
+    bool separaterun = false, bothcurr = false;
+    int usdlines = 0;                            // his earnings lines with a US$ amount
+    QString sepbonus;                            // c2sepbonus
+    long double bonus = 0, usdbonus = 0, otherirreg = 0, localirreg = 0;
+};
+long double rtgsIrregularOf(const RtgsIrregularInput& in);
 // The tax-free bonus amounts converted at the period's rate (p2otherxbonus, M3OTHERTAXFREE): both
 // currencies, or the local one alone.
 long double otherTaxFreeOf(const BonusWork& b, bool localonly);

@@ -907,6 +907,64 @@ TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
     EXPECT_TRUE(row().value(5).isNull()) << "a separate allowance run";
 }
 
+// The PAYE record's local irregular income: in a separate run of two-currency pay with US$ lines and
+// the separate-bonus switch "X", the run's bonus less its US$ bonus with its other irregular
+// allowances (a US$ bonus line: none local; a local bonus: all of it); otherwise the local irregular
+// allowances as gathered.
+TEST_F(OldPayLinesTest, PayeRecordLocalIrregularIncome)
+{
+    const struct {
+        const char* what;
+        bool separate, both;
+        int usdlines;
+        const char* sepbonus;
+        double bonus, usdbonus, other, local, expected;
+    } cases[] = {
+        {"US$ bonus line", true, true, 1, "X", 800, 800, 0, 0, 0},
+        {"US$ award line (not a bonus)", true, true, 1, "X", 0, 300, 300, 0, 0},
+        {"local bonus beside a US$ award", true, true, 1, "X", 500, 300, 300, 500, 500},
+        {"switch \"Y\"", true, true, 1, "Y", 800, 800, 0, 40, 40},
+        {"no US$ line", true, true, 0, "X", 500, 0, 0, 500, 500},
+        {"a normal run", false, true, 1, "X", 800, 800, 0, 40, 40},
+        {"local pay", true, false, 1, "X", 800, 800, 0, 40, 40},
+    };
+    for (const auto& k : cases) {
+        RtgsIrregularInput in;
+        in.separaterun = k.separate;
+        in.bothcurr = k.both;
+        in.usdlines = k.usdlines;
+        in.sepbonus = k.sepbonus;
+        in.bonus = k.bonus;
+        in.usdbonus = k.usdbonus;
+        in.otherirreg = k.other;
+        in.localirreg = k.local;
+        EXPECT_EQ(centsOf(rtgsIrregularOf(in)), centsOf(k.expected)) << k.what;
+    }
+    // Written by the record from the run's lines.
+    Context& c = ctx();
+    monthlyCompany("PRI", "Paye Irregular Ltd");
+    c.c2comp = "PRI";
+    c.m1number = "00008";
+    c.c2pdaysleft = 10;
+    mode("E");
+    c.c2f6 = "1";
+    c.c2sepbonus = "X";
+    OldWork& w = oldwork();
+    w.p2bonus = 500;
+    w.t1usdbonus = 300;
+    w.otherirreg = 300;
+    w.p2rtgsirreg = 777;
+    w.linecount = 2;
+    w.lines[1].usd = 0;
+    w.lines[2].usd = 300;
+    postpaye();
+    EXPECT_DOUBLE_EQ(scalar("select p2rtgsirreg from qvpaye where p2comp = 'PRI' and p2number = '00008'").toDouble(), 500);
+    w.lines[2].usd = 0;
+    postpaye();
+    EXPECT_DOUBLE_EQ(scalar("select p2rtgsirreg from qvpaye where p2comp = 'PRI' and p2number = '00008'").toDouble(), 777)
+        << "no US$ line: the local irregular allowances";
+}
+
 // The NSSA, subscription, forecast, bonus and band fields of the record from the run's figures: the
 // year's NSSA is the earlier periods', this period's and the forecast's; the forecast's grosses are
 // the regular income by currency times the pays the forecast counts.
