@@ -1556,7 +1556,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+        for (const char* s : {"postmtd", "postshortmtd", "postpmaster", "postmoney", "paymentanalysis"})
             installOldPayStep(QString::fromLatin1(s), {});
         OldPayLinesTest::TearDown();
     }
@@ -1725,7 +1725,6 @@ TEST_F(OldPayWriteBackTest, AnUpdatedPeriodTakesTheShortMonthToDateUpdate)
     EXPECT_EQ(dednRows(), 1);
     EXPECT_EQ(scalar("select p4ded1 from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(), 91);
     EXPECT_DOUBLE_EQ(scalar("select m3net from qvmtd where m3comp = 'WBK' and m3number = '00021'").toDouble(), 875);
-    installOldPayStep("postshortmtd", {});
 }
 
 // The payment analysis of a status "N" employee: a transfer of a net above the company's transfer
