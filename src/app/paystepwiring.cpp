@@ -139,6 +139,7 @@ void installPaySteps()
     oldpay::installOldPayStep(QStringLiteral("postemployee"), [] { oldpay::postemployee(); });
     oldpay::installOldPayStep(QStringLiteral("postmoney"), [] { oldpay::postmoney(); });
     oldpay::installOldPayStep(QStringLiteral("postmtd"), [] { oldpay::postmtd(); });
+    oldpay::installOldPayStep(QStringLiteral("postshortmtd"), [] { oldpay::postshortmtd(); });
     oldpay::installOldPayStep(QStringLiteral("paymentanalysis"), [] { oldpay::paymentanalysis(); });
     oldpay::installOldPayStep(QStringLiteral("postpmaster"), [] { oldpay::postpmaster(); });
     oldpay::installOldPayStep(QStringLiteral("deletepayerow"), [] { deletepayerow(); });

@@ -326,7 +326,9 @@ void paye()
     const bool finalpay = is(e.finalpayday, "Y");
     // The irregular income: a separate run's allowance (its taxable bonus under the bonus switch
     // "X"), else what the earnings step gathered with the irregular part of the bonus.
-    long double irreg = separateRun() ? (is(c.c2f6, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
+    // The run's bonus switch is the company's separate-bonus switch (c2sepbonus); c2f6 names the
+    // run's allowance code and is never "N" or "X" in a separate run.
+    long double irreg = separateRun() ? (is(c.c2sepbonus, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
     w.p2irreg = irreg;
     if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
         w.p2extragross += irreg;
@@ -349,7 +351,7 @@ void paye()
     in.cmedexp = w.cred.p2cmedexpt;
     in.ordinary = !finalFds() && !separateRun();
     in.separaterun = separateRun();
-    in.bonusswitch = c.c2f6;
+    in.bonusswitch = c.c2sepbonus;
     in.forecast = forecasting();
     in.localonly = c.zwgonly;
     in.ownpaysleft = w.divisor;

@@ -83,8 +83,11 @@ void earnings()
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     w.negallow = 0;
-    readmoney();
-    earningslots();
+    // A run for an updated period keeps the money read and earnings of that period as they stand.
+    if (is(r.callmode, "C")) {
+        readmoney();
+        earningslots();
+    }
     leavedue();
     // An employee with a leave value earns a leave provision: its codes are made when missing.
     if (normalRun() && !separateRun() && c.c2pdaysleft > 0 && r.leavevalue != 0 && !is(c.p7flag62, "Y"))

@@ -96,6 +96,7 @@ const char* const kStepNames[] = {
     "bonusworking",      // the tax-free bonus working of the period
     "postemployee",      // a current employee posted in full
     "postmtd",           // the month-to-date record (write-back)
+    "postshortmtd",      // its short update in a run for an updated period (write-back)
     "postmoney",         // the money record (write-back)
     "paymentanalysis",   // payment method, bank transfer and coinage (write-back)
     "addppttotals",      // the pay point's totals of a current employee (posting)

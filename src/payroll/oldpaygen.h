@@ -29,6 +29,9 @@ struct OldPayRun {
     QString payslipname;                         // cmbpayslipflag ("" keeps p7flag68)
     QString mandev = QStringLiteral("No"), stds = QStringLiteral("No"), otherjob = QStringLiteral("No");
     QString lastendday;                          // dtpendday as "dd/mm/yyyy" ("" keeps p7lastendday)
+    // "C" the current period (the menu's run); "P" a period already updated: the payslip lines and
+    // the short month-to-date update in place of the full one. No screen starts the run with "P".
+    QString callmode = QStringLiteral("C");
 
     // ---- run state -------------------------------------------------------------------------------
     QString runopen = QStringLiteral("N"), runcompleted = QStringLiteral("N");
@@ -654,13 +657,19 @@ struct MtdLevies {
 MtdLevies mtdLeviesOf(const MtdLevyInput& in);
 // The month-to-date record (QVMTD) of a current employee, then his payment totals.
 void postmtd();
+// The short month-to-date update of a run for an updated period (call mode "P"): the period's
+// salary, gross, deductions, PAYE and net (the net the gross less those deductions), earnings,
+// benefits, the contributions as the full record takes them, rounding, funeral and the names, on
+// his row (made when he has none); the rest of the row stays.
+void postshortmtd();
 // His pay in rows 0 (net salary), 100 (US$ salary), 408 (US$ benefits), 409 (allowances), 410 (gross)
 // and 411 (gross and benefits) of his pay point's and the company's code totals; the right-hand
 // sides of rows 410 and 411 (what the gross leaves after the deductions of row 409) set again.
 void paymenttotals();
 // ---- payment of the employee ----------------------------------------------------------------------
-// The group of the pay point's payment analysis a local payment method counts in: 0 over the cash
-// limit, 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other transfer, 6 cash or cheque.
+// The group of the pay point's payment analysis a local payment method counts in: 0 a transfer of a
+// net over the company's limit (p7minbank), 1 "Y"/"S"/"N", 2 "B", 3 "E", 4 "T"/"M"/"Z", 5 any other
+// transfer, 6 cash or cheque.
 int localPayGroup(const QString& method, bool overlimit);
 // Cash in notes and coins 100, 50, 20, 10, 5, 2, 1: in Zimbabwe from the note p7flag69 names ("A" 100,
 // "B" 50, else 20), elsewhere from the first; the remainder to the cent.
@@ -700,6 +709,16 @@ void prepaye();
 // The PAYE working record (QVPAYE) of the employee, rebuilt whole; a row that cannot be written
 // fails the run.
 void postpaye();
+// The local irregular income of the PAYE record (P2rtgsirreg): in a separate allowance run of pay in
+// both currencies with US$ earnings lines under the separate-bonus switch "X", the run's bonus less
+// its US$ bonus with the run's other irregular allowances; otherwise the local irregular allowances.
+struct RtgsIrregularInput {
+    bool separaterun = false, bothcurr = false;
+    int usdlines = 0;                            // his earnings lines with a US$ amount
+    QString sepbonus;                            // c2sepbonus
+    long double bonus = 0, usdbonus = 0, otherirreg = 0, localirreg = 0;
+};
+long double rtgsIrregularOf(const RtgsIrregularInput& in);
 // The tax-free bonus amounts converted at the period's rate (p2otherxbonus, M3OTHERTAXFREE): both
 // currencies, or the local one alone.
 long double otherTaxFreeOf(const BonusWork& b, bool localonly);

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "codes/councils.h"
 #include "db/qvdtmscr.h"
+#include "employees/employeenames.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
@@ -17,6 +18,38 @@ namespace qv::oldpay {
 namespace {
 
 bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+// The employee's contributions of the month as the month-to-date record takes them.
+MtdContributionInput contributionInput()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    MtdContributionInput ci;
+    ci.normal = is(c.c2f6, "N") && !is(c.c3finalfds, "Y");
+    ci.leaveperiods = e.m2lveperiods;
+    ci.pensione = e.m2pensione;
+    ci.pensionc = e.m2pensionc;
+    ci.medaide = c.m2medaide;
+    ci.medaidc = c.m2medaidc;
+    ci.medaiddep = c.m2medaiddep;
+    ci.fune = e.m2fune;
+    ci.func = e.m2func;
+    ci.nece = e.m2nece;
+    ci.necc = e.m2necc;
+    ci.union1 = e.m2union;
+    ci.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
+    ci.f2 = is(c.c2f2, "Y");
+    ci.f3 = is(c.c2f3, "Y");
+    ci.f4 = is(c.c2f4, "Y");
+    ci.f5 = is(c.c2f5, "Y");
+    return ci;
+}
+
+QString medicalAidSociety()
+{
+    const QString own = paygen().m1medaid;
+    return own.trimmed().isEmpty() ? ctx().q1compmedaid : own;
+}
 
 } // namespace
 
@@ -194,24 +227,7 @@ void postmtd()
     const bool finalfds = is(c.c3finalfds, "Y");
     const bool normal = is(c.c2f6, "N") && !finalfds;
     const NetPay& n = w.net;
-    MtdContributionInput ci;
-    ci.normal = normal;
-    ci.leaveperiods = e.m2lveperiods;
-    ci.pensione = e.m2pensione;
-    ci.pensionc = e.m2pensionc;
-    ci.medaide = c.m2medaide;
-    ci.medaidc = c.m2medaidc;
-    ci.medaiddep = c.m2medaiddep;
-    ci.fune = e.m2fune;
-    ci.func = e.m2func;
-    ci.nece = e.m2nece;
-    ci.necc = e.m2necc;
-    ci.union1 = e.m2union;
-    ci.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
-    ci.f2 = is(c.c2f2, "Y");
-    ci.f3 = is(c.c2f3, "Y");
-    ci.f4 = is(c.c2f4, "Y");
-    ci.f5 = is(c.c2f5, "Y");
+    const MtdContributionInput ci = contributionInput();
     const MtdContributions m = mtdContributionsOf(ci);
     // The employer-side figures of the month.
     MtdLevies lv;
@@ -416,7 +432,7 @@ void postmtd()
     amt("m3zwllvepay", lv.zwllvepay);
     amt("m3otime", w.ot1qty + w.ot2qty);
     amt("m3otimeamt", w.ot1sum + w.ot2sum);
-    txt("m3empmedaid", g.m1medaid.trimmed().isEmpty() ? c.q1compmedaid : g.m1medaid);
+    txt("m3empmedaid", medicalAidSociety());
     txt("m3scheme", g.m1mscheme);
     txt("m3medaidno", c.m1medaidno);
     txt("m3empnec", c.m1nec);
@@ -452,6 +468,57 @@ void postmtd()
                 .toStdString());
     }
     paymenttotals();
+}
+
+void postshortmtd()
+{
+    Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const PayGen& g = paygen();
+    const OldWork& w = oldwork();
+    const NetPay& n = w.net;
+    const MtdContributions m = mtdContributionsOf(contributionInput());
+    // The period's figures throughout: the row is the month's, and its net is the gross less what
+    // was deducted from it (a year-to-date gross or PAYE beside the period's deductions would make a
+    // net nobody was paid).
+    const long double gross = b10cents(n.m3gross), odedns = b10cents(n.p5odedns), dedns = b10cents(n.p5dedns);
+    const long double paye = b10cents(n.p5paye);
+    const long double totdedns = odedns + dedns + paye;
+    a182fullname();
+    RowFields f;
+    auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(b10cents(v))); };
+    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
+    amt("m3netsal", n.m3netsal);
+    amt("m3salary", n.m3netsal);
+    amt("m3gross", gross);
+    amt("m3odedns", odedns);
+    amt("m3dedns", dedns);
+    amt("m3paye", paye);
+    amt("m3totdedns", totdedns);
+    amt("m3net", gross - totdedns);
+    amt("m3earnings", n.m3earnings);
+    amt("m3ben", n.m3ben);
+    amt("m3pensione", m.pensione);
+    amt("m3medaide", m.medaide);
+    amt("m3nssae", is(c.c2f6, "N") && !is(c.c3finalfds, "Y") ? (long double)e.m2nssae : 0);
+    amt("m3nece", m.nece);
+    amt("m3union", m.union1);
+    amt("m3roundbf", e.m2roundbf);
+    amt("m3roundall", w.roundall);
+    amt("m3fune", m.fune);
+    txt("m3empmedaid", medicalAidSociety());
+    txt("m3scheme", g.m1mscheme);
+    txt("m3medaidno", c.m1medaidno);
+    txt("m3empnec", c.m1nec);
+    txt("m3fullname", c.fullnametext.left(30));
+    try {
+        writeemployeerow(QStringLiteral("QVMTD"), QStringLiteral("M3"), f, &dm().qvmtdtbl);
+    } catch (const std::exception& err) {
+        // A run commits whole or not at all.
+        throw std::runtime_error(
+            (QStringLiteral("Qvmtd Posting Error Employee Number ") + c.m1number + QStringLiteral(": ") + QString::fromUtf8(err.what()))
+                .toStdString());
+    }
 }
 
 } // namespace qv::oldpay

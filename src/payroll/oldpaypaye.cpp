@@ -22,6 +22,15 @@ bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v
 
 } // namespace
 
+long double rtgsIrregularOf(const RtgsIrregularInput& in)
+{
+    // The run's line carries its US$ amount as the US$ bonus whatever the code's kind, so the bonus
+    // and the other irregular allowances less it are what the run pays in local currency.
+    if (in.separaterun && in.bothcurr && in.usdlines > 0 && in.sepbonus.trimmed() == QLatin1String("X"))
+        return in.bonus - in.usdbonus + in.otherirreg;
+    return in.localirreg;
+}
+
 long double otherTaxFreeOf(const BonusWork& b, bool localonly)
 {
     return localonly ? b.convlocal : b.convlocal + b.convusd;
@@ -153,7 +162,17 @@ void postpaye()
         amt("p2iregallow", w.divisor <= 1 && !is(r.forecastyear, "N") ? 0 : w.p2irreg);
         amt("p2nstgr", w.t1nstgross + w.p2nstgr);
         amt("p2nstirreg", c.pcentmode ? w.p2nstirreg + w.splitusdirreg : w.p2nstirreg + b05frate(w.p2rtgsirreg, c.c3crossrate));
-        amt("P2rtgsirreg", w.p2rtgsirreg);
+        RtgsIrregularInput ri;
+        ri.separaterun = !is(c.c2f6, "N");
+        ri.bothcurr = c.bothmode;
+        for (int i = 1; i <= w.linecount && i < int(w.lines.size()); ++i)
+            ri.usdlines += w.lines[size_t(i)].usd != 0 ? 1 : 0;
+        ri.sepbonus = c.c2sepbonus;
+        ri.bonus = w.p2bonus;
+        ri.usdbonus = w.t1usdbonus;
+        ri.otherirreg = w.otherirreg;
+        ri.localirreg = w.p2rtgsirreg;
+        amt("P2rtgsirreg", rtgsIrregularOf(ri));
         amt("p2csubs", payrun().substhis);
         amt("p2ysubs", payrun().subsearlier);
         amt("p2payeafter", w.tax.p2payeafter);

@@ -305,7 +305,10 @@ void paymentanalysis()
         });
     }
     if (is(paygen().m1status, "N") && (net > 0 || usdnet > 0)) {
-        const int g = localPayGroup(c.m1pmethod, false);
+        // Over the company's transfer limit (p7minbank, when set): a group of its own, totalling the
+        // local net as every local group does (never the US$ net, another currency).
+        const bool overlimit = c.p7minbank > 0 && net > (long double)c.p7minbank;
+        const int g = localPayGroup(c.m1pmethod, overlimit);
         const long double total = g == 6 && is(c.q1flag37, "Y") ? usdnet : net;
         atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
             ++a.count[size_t(g)];

@@ -31,6 +31,8 @@ bool paysSomeoneElse(const QString& masterman)
     return !m.isEmpty() && m != QLatin1String("99999");
 }
 
+bool pastPeriodRun() { return is(oldrun().callmode, "P"); }
+
 void updateMasterRow(const QStringList& columns, QVariantList values)
 {
     const Context& c = ctx();
@@ -94,7 +96,10 @@ void writeback()
                          QStringLiteral("m1fds"), QStringLiteral("m1nec"), QStringLiteral("m1otherjob")},
                         {c.m1grade, c.m1exemp, c.m1current, r.currentpost, r.forecastyear, c.m1nec, c.m1otherjob});
     } else {
-        runOldPayStep(QStringLiteral("postmtd"));
+        // The full month-to-date record in a run for the current period; a run for an updated
+        // period updates it after the master row (postmaster).
+        if (!pastPeriodRun())
+            runOldPayStep(QStringLiteral("postmtd"));
         postmaster();
     }
     if (c.m1number.trimmed() != QLatin1String("99999"))
@@ -231,9 +236,14 @@ void postmaster()
         amt("m1bankamt", receiverBankAmount(r.fullrun, stored, w.net.m3net, others));
     }
     updateMasterRow(cols, vals);
-    // The payslip's deduction record of the layouts that print from it.
-    if (is(w.payslipkind, "T") || is(w.payslipkind, "B"))
+    // The payslip's deduction record: of the layouts that print from it, and of every employee in a
+    // run for an updated period, whose month-to-date row then takes the short update.
+    if (pastPeriodRun()) {
         postpaydedn();
+        runOldPayStep(QStringLiteral("postshortmtd"));
+    } else if (is(w.payslipkind, "T") || is(w.payslipkind, "B")) {
+        postpaydedn();
+    }
 }
 
 void postemployee()

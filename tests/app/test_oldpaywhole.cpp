@@ -469,6 +469,41 @@ TEST_F(OldPayWhole, ASeparateAllowanceRun)
     EXPECT_EQ(scalar(QStringLiteral("select c7bonusrun from qvcotots where c7comp = 'ABC' and c7ppt = '999'")).toString().trimmed(), QStringLiteral("1"));
 }
 
+// The tax of a separate allowance run follows the company's separate-bonus switch: "Y" taxes the
+// run's allowance at the margin of what the year has paid so far (itself included), "N" takes none.
+//   period 1, allowance 100,000.00: taxable 100,000.00, band tax (100,000 - 33,600) x 20 % = 13,280.00
+//   with the allowance again: 13,440.00 + (200,000 - 100,800) x 25 % = 38,240.00
+//   irregular PAYE 24,960.00 + AIDS levy 748.80 = 25,708.80
+TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    mode = QStringLiteral("N");
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    employee(QStringLiteral("00001"), ppt, 30000, 0);
+    addEarning(QStringLiteral("00001"), 1, 71, 100000, 0, QStringLiteral("N"));
+    const struct {
+        const char* sepbonus;
+        double paye, levy;
+    } cases[] = {{"Y", 25708.80, 748.80}, {"N", 0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string("c2sepbonus ") + k.sepbonus);
+        exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = ? where c2comp = 'ABC'"), {QString::fromLatin1(k.sepbonus)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        const auto mtd = [](const char* f) {
+            return num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = '00001'").arg(QLatin1String(f)));
+        };
+        EXPECT_EQ(cents(num(QStringLiteral("select p2taxable from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(100000));
+        EXPECT_EQ(cents(num(QStringLiteral("select p2paye from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(k.paye));
+        EXPECT_EQ(cents(mtd("m3paye")), cents(k.paye));
+        EXPECT_EQ(cents(mtd("m3aids")), cents(k.levy));
+        EXPECT_EQ(cents(mtd("m3net")), cents(100000 - k.paye));
+    }
+}
+
 // A final FDS run: the company row carries no gross, salary or levy of the period, the pay points'
 // rows are written, and the final-FDS-ready mark is cleared.
 TEST_F(OldPayWhole, AFinalFdsRun)

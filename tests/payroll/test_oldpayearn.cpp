@@ -180,6 +180,26 @@ TEST_F(OldPayEarnTest, NetTimeTakesTheLeaveInItsUnit)
     EXPECT_DOUBLE_EQ(c.m1nettime, double(oldwork().nettime) + 16.0) << "two days of leave are 16 hours";
 }
 
+// The earnings step walks the slots in a run for the current period only; a run for an updated
+// period (call mode "P") leaves them to the records of that period.
+TEST_F(OldPayEarnTest, TheSlotWalkOnlyForTheCurrentPeriod)
+{
+    Context& c = ctx();
+    c.m1number = "00001";
+    c.m1current = "Y";
+    c.m1salary = 1000;
+    c.m1days = 22;
+    for (const char* mode : {"P", "C"}) {
+        SCOPED_TRACE(mode);
+        oldwork() = OldWork{};
+        oldrun().callmode = mode;
+        slot(1, 12, 500);
+        earnings();
+        EXPECT_EQ(oldwork().linecount, QLatin1String(mode) == QLatin1String("C") ? 1 : 0);
+        EXPECT_EQ(centsOf(oldwork().t1allows), QLatin1String(mode) == QLatin1String("C") ? 50000 : 0);
+    }
+}
+
 // The tax-free bonus of the period from the bonus the earnings step gathered: the year's limit less
 // what earlier periods took, the rest taxable and taxed at the margin as irregular income.
 TEST_F(OldPayEarnTest, BonusWorkingOfThePeriod)

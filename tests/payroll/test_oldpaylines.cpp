@@ -907,6 +907,64 @@ TEST_F(OldPayLinesTest, PayeRecordRebuiltWhole)
     EXPECT_TRUE(row().value(5).isNull()) << "a separate allowance run";
 }
 
+// The PAYE record's local irregular income: in a separate run of two-currency pay with US$ lines and
+// the separate-bonus switch "X", the run's bonus less its US$ bonus with its other irregular
+// allowances (a US$ bonus line: none local; a local bonus: all of it); otherwise the local irregular
+// allowances as gathered.
+TEST_F(OldPayLinesTest, PayeRecordLocalIrregularIncome)
+{
+    const struct {
+        const char* what;
+        bool separate, both;
+        int usdlines;
+        const char* sepbonus;
+        double bonus, usdbonus, other, local, expected;
+    } cases[] = {
+        {"US$ bonus line", true, true, 1, "X", 800, 800, 0, 0, 0},
+        {"US$ award line (not a bonus)", true, true, 1, "X", 0, 300, 300, 0, 0},
+        {"local bonus beside a US$ award", true, true, 1, "X", 500, 300, 300, 500, 500},
+        {"switch \"Y\"", true, true, 1, "Y", 800, 800, 0, 40, 40},
+        {"no US$ line", true, true, 0, "X", 500, 0, 0, 500, 500},
+        {"a normal run", false, true, 1, "X", 800, 800, 0, 40, 40},
+        {"local pay", true, false, 1, "X", 800, 800, 0, 40, 40},
+    };
+    for (const auto& k : cases) {
+        RtgsIrregularInput in;
+        in.separaterun = k.separate;
+        in.bothcurr = k.both;
+        in.usdlines = k.usdlines;
+        in.sepbonus = k.sepbonus;
+        in.bonus = k.bonus;
+        in.usdbonus = k.usdbonus;
+        in.otherirreg = k.other;
+        in.localirreg = k.local;
+        EXPECT_EQ(centsOf(rtgsIrregularOf(in)), centsOf(k.expected)) << k.what;
+    }
+    // Written by the record from the run's lines.
+    Context& c = ctx();
+    monthlyCompany("PRI", "Paye Irregular Ltd");
+    c.c2comp = "PRI";
+    c.m1number = "00008";
+    c.c2pdaysleft = 10;
+    mode("E");
+    c.c2f6 = "1";
+    c.c2sepbonus = "X";
+    OldWork& w = oldwork();
+    w.p2bonus = 500;
+    w.t1usdbonus = 300;
+    w.otherirreg = 300;
+    w.p2rtgsirreg = 777;
+    w.linecount = 2;
+    w.lines[1].usd = 0;
+    w.lines[2].usd = 300;
+    postpaye();
+    EXPECT_DOUBLE_EQ(scalar("select p2rtgsirreg from qvpaye where p2comp = 'PRI' and p2number = '00008'").toDouble(), 500);
+    w.lines[2].usd = 0;
+    postpaye();
+    EXPECT_DOUBLE_EQ(scalar("select p2rtgsirreg from qvpaye where p2comp = 'PRI' and p2number = '00008'").toDouble(), 777)
+        << "no US$ line: the local irregular allowances";
+}
+
 // The NSSA, subscription, forecast, bonus and band fields of the record from the run's figures: the
 // year's NSSA is the earlier periods', this period's and the forecast's; the forecast's grosses are
 // the regular income by currency times the pays the forecast counts.
@@ -1498,7 +1556,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* s : {"postmtd", "postpmaster", "postmoney", "paymentanalysis"})
+        for (const char* s : {"postmtd", "postshortmtd", "postpmaster", "postmoney", "paymentanalysis"})
             installOldPayStep(QString::fromLatin1(s), {});
         OldPayLinesTest::TearDown();
     }
@@ -1572,6 +1630,142 @@ TEST_F(OldPayWriteBackTest, PayMasterRecord)
     c.m1number = "99999";
     postpmaster();
     EXPECT_EQ(scalar("select count(*) from qvpmaster where p5comp = 'WBK' and p5number = '99999'").toInt(), 0);
+}
+
+// The short month-to-date update of a run for an updated period: the period's figures (its net the
+// gross less what was deducted from it), the contributions as the full record takes them (leave
+// paid one period ahead: two periods' pension, medical aid and funeral; NSSA and NEC as they are),
+// the names; every other field of the row as it was. A row missing is made.
+TEST_F(OldPayWriteBackTest, ShortMonthToDateUpdate)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.q1compmedaid = "CIM";
+    c.m1medaidno = "MA-1";
+    c.m1nec = "ENG";
+    paygen().m1medaid = "";
+    paygen().m1mscheme = "A";
+    PayEmployee& e = payemp();
+    e.m2lveperiods = 1;
+    e.m2pensione = 55.55;
+    c.m2medaide = 30.25;
+    e.m2fune = 3.15;
+    e.m2nssae = 45;
+    e.m2nece = 12.35;
+    e.m2union = 5;
+    e.m2roundbf = 0.40;
+    OldWork& w = oldwork();
+    w.roundall = 0.60;
+    w.net.m3netsal = 1000;
+    w.net.m3earnings = 200;
+    w.net.m3ben = 80;
+    w.net.m3gross = 1200;
+    w.net.p5odedns = 30;
+    w.net.p5dedns = 70;
+    w.net.p5paye = 150;
+    auto v = [this](const char* f) {
+        return scalar(QStringLiteral("select %1 from qvmtd where m3comp = 'WBK' and m3number = '00021'").arg(QLatin1String(f)));
+    };
+    postshortmtd();   // no row yet
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'WBK' and m3number = '00021'").toInt(), 1);
+    exec("update qvmtd set m3mandev = 10, m3nstnet = 7 where m3comp = 'WBK' and m3number = '00021'");
+    w.net.p5paye = 100;
+    postshortmtd();
+    EXPECT_EQ(scalar("select count(*) from qvmtd where m3comp = 'WBK' and m3number = '00021'").toInt(), 1);
+    const struct {
+        const char* field;
+        double value;
+    } amounts[] = {{"m3netsal", 1000},  {"m3salary", 1000},  {"m3gross", 1200},   {"m3odedns", 30},  {"m3dedns", 70},
+                   {"m3paye", 100},     {"m3totdedns", 200}, {"m3net", 1000},     {"m3earnings", 200}, {"m3ben", 80},
+                   {"m3pensione", 111.10}, {"m3medaide", 60.50}, {"m3fune", 6.30}, {"m3nssae", 45},  {"m3nece", 12.35},
+                   {"m3union", 5},      {"m3roundbf", 0.40}, {"m3roundall", 0.60}, {"m3mandev", 10}, {"m3nstnet", 7}};
+    for (const auto& k : amounts)
+        EXPECT_DOUBLE_EQ(v(k.field).toDouble(), k.value) << k.field;
+    EXPECT_EQ(v("m3empmedaid").toString().trimmed(), "CIM");
+    EXPECT_EQ(v("m3scheme").toString().trimmed(), "A");
+    EXPECT_EQ(v("m3medaidno").toString().trimmed(), "MA-1");
+    EXPECT_EQ(v("m3empnec").toString().trimmed(), "ENG");
+    EXPECT_EQ(v("m3fullname").toString().trimmed(), "Tendai Moyo");
+}
+
+// A run for an updated period (call mode "P") writes the master row, then the payslip deduction
+// record and the short month-to-date update, and never the full month-to-date record; the current
+// period's run the full record first and the deduction record only for layouts "T" and "B".
+TEST_F(OldPayWriteBackTest, AnUpdatedPeriodTakesTheShortMonthToDateUpdate)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.m1current = "Y";
+    c.q1flag9 = "Y";
+    OldWork& w = oldwork();
+    w.payslipkind = "Y";
+    w.net.m3netsal = 900;
+    w.net.m3gross = 900;
+    w.net.m3net = 900;
+    w.dedn = DednLines{};
+    w.dedn.line[1] = DednLine{91, 12, "NSSA"};
+    QStringList calls;
+    installOldPayStep("postmtd", [&calls] { calls << "postmtd"; });
+    installOldPayStep("postshortmtd", [this, &calls] {
+        calls << "postshortmtd";
+        // The master row is written before it.
+        EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 875);
+        postshortmtd();
+    });
+    auto dednRows = [this] { return scalar("select count(*) from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(); };
+    writeback();
+    EXPECT_EQ(calls, QStringList{"postmtd"});
+    EXPECT_EQ(dednRows(), 0) << "layout \"Y\" prints no deduction record";
+    calls.clear();
+    oldrun().callmode = "P";
+    w.net.m3net = 875;
+    w.net.m3gross = 875;
+    writeback();
+    EXPECT_EQ(calls, QStringList{"postshortmtd"});
+    EXPECT_EQ(dednRows(), 1);
+    EXPECT_EQ(scalar("select p4ded1 from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(), 91);
+    EXPECT_DOUBLE_EQ(scalar("select m3net from qvmtd where m3comp = 'WBK' and m3number = '00021'").toDouble(), 875);
+}
+
+// The payment analysis of a status "N" employee: a transfer of a net above the company's transfer
+// limit (p7minbank) counts in a group of its own with his local net (never the US$ net); at the limit,
+// without one, or paid in cash he counts by his method.
+TEST_F(OldPayWriteBackTest, PaymentGroupOverTheTransferLimit)
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.fullrun = false;   // the method as it stands
+    r.pptcodes = QStringList{QString(), "  1", "999"};
+    r.pptindex = 1;
+    r.totalpptindex = 2;
+    c.c2coinall = "Z";   // no notes and coins
+    c.q1flag37 = "N";
+    c.m1nstpmethod = "C";
+    paygen().m1status = "N";
+    const struct {
+        const char* method;
+        double limit, net, usdnet;
+        int group;
+    } cases[] = {
+        {"B", 5000, 6000, 40, 0}, {"B", 5000, 5000, 40, 2}, {"B", 0, 6000, 40, 2},
+        {"E", 100, 150, 0, 0},    {"C", 5000, 6000, 0, 6},  {"Q", 100, 6000, 0, 6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + " limit " + std::to_string(k.limit) + " net " + std::to_string(k.net));
+        r.payanalysis.assign(3, OldPayRun::PayAnalysis{});
+        c.m1pmethod = k.method;
+        c.p7minbank = k.limit;
+        oldwork().net.m3net = k.net;
+        oldwork().net.p2nstnet = k.usdnet;
+        paymentanalysis();
+        for (int place : {1, 2}) {
+            const OldPayRun::PayAnalysis& a = r.payanalysis[size_t(place)];
+            for (int g = 0; g <= 6; ++g) {
+                EXPECT_EQ(a.count[size_t(g)], g == k.group ? 1 : 0) << "place " << place << " group " << g;
+                EXPECT_EQ(centsOf(a.total[size_t(g)]), g == k.group ? centsOf(k.net) : 0) << "place " << place << " group " << g;
+            }
+        }
+    }
 }
 
 // The money record: a separate allowance run leaves the contributions as stored; a final FDS run
