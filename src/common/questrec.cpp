@@ -365,17 +365,6 @@ void b423setfdsready()
     t.open();
 }
 
-void savePrintOrder()
-{
-    Context& c = ctx();
-    Database& db = dm().ibquorin;
-    db.exec(QStringLiteral("update qvquest set q1flag16 = ? where q1comp = ? and q1seq = ?"), {c.q1flag16, c.c2comp, QStringLiteral("0")});
-    db.commitRetaining();
-    // The settings table reads the row afresh when next opened.
-    Table& t = dm().qvquesttbl;
-    if (t.isActive()) t.close();
-}
-
 void b430setpension()
 {
     if (!locateQuest())

@@ -17,8 +17,5 @@ void b422nofdsready();      // q1flag52 := "N"
 void b424setallready();     // q1flag52 := "A"
 void b423setfdsready();     // writes q1flag52
 void b430setpension();      // writes q1flag24 "Y"
-// Writes q1flag16, the company's print order of report lists, into its settings row (committed),
-// so the next load of the company reads the order last chosen. No row: nothing is written.
-void savePrintOrder();
 
 } // namespace qv

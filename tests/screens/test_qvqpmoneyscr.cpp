@@ -350,7 +350,8 @@ TEST_F(MasterFileScreen, TheSortBoxOrdersTheRowsWithinThePayPointAndKeepsTheComp
         QTest::keyClick(sort->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(sort->currentText(), QString::fromLatin1(k.shown)) << k.typed;
         EXPECT_EQ(ctx().q1flag16, QString::fromLatin1(k.letter)) << k.typed;
-        EXPECT_EQ(value("select Q1FLAG16 from QVQUEST where Q1COMP = 'ABC' and Q1SEQ = '0'").toString().trimmed(), QString::fromLatin1(k.letter));
+        // Kept in memory: the stored order is the company screens' to change.
+        EXPECT_EQ(value("select Q1FLAG16 from QVQUEST where Q1COMP = 'ABC' and Q1SEQ = '0'").toString().trimmed(), "S");
         dialogs->answer(Answer::Yes);
         s->btnpreviewClick();
         ASSERT_EQ(docs.size(), 1u);
@@ -369,10 +370,10 @@ TEST_F(MasterFileScreen, TheSortBoxOrdersTheRowsWithinThePayPointAndKeepsTheComp
     EXPECT_EQ(sort->currentText(), "First Name by Ppt");
     EXPECT_EQ(ctx().q1flag16, "F");
     EXPECT_EQ(value("select Q1FLAG16 from QVQUEST where Q1COMP = 'XYZ'").toString().trimmed(), "N");
-    // Opened again (the company read afresh), the screen shows the order kept.
+    // Opened again (the company read afresh), the screen shows the company's stored order.
     s.reset();
     auto again = open();
-    EXPECT_EQ(combo(again.get(), "cmbsort")->currentText(), "First Name by Ppt");
+    EXPECT_EQ(combo(again.get(), "cmbsort")->currentText(), "Surname by Ppt");
 }
 
 TEST_F(MasterFileScreen, ThePaymentMethodBoxOpensOnTheCompanysDefault)

@@ -386,36 +386,20 @@ void Tqvqpmoney::printOrders()
     c.listcount = o.listcount;
 }
 
-namespace {
-// The order chosen kept for the company when it changed; a failed write says so and the order
-// holds for now.
-void keepPrintOrder(const QString& before)
-{
-    if (ctx().q1flag16 == before) return;
-    try {
-        savePrintOrder();
-    } catch (const std::exception& e) {
-        dialogs().message(QString::fromUtf8(e.what()));
-    }
-}
-} // namespace
-
 void Tqvqpmoney::cmbsortChange()
 {
+    // The order chosen is the company's print order in memory (q1flag16); the company screens
+    // store it.
     printOrders();
-    const QString before = ctx().q1flag16;
     ComboBoxField f(cmbsort);
     n193chgsort(f, nullptr);
-    keepPrintOrder(before);
 }
 
 void Tqvqpmoney::cmbsortDblClick()
 {
     printOrders();
-    const QString before = ctx().q1flag16;
     ComboBoxField f(cmbsort);
     n195dblsort(f, nullptr);
-    keepPrintOrder(before);
 }
 
 void Tqvqpmoney::edtfromExit()
