@@ -1792,9 +1792,10 @@ void selectionRules()
     } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
                      || (r == 48 && c.netpaykind == N))) {
         rangeFilter();
-    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46}))) {
+    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46, 58}))) {
         // The last three periods list the employees their record selected, whichever scope the
-        // menu opened them with (over a range the view would otherwise hold everyone).
+        // menu opened them with (over a range the view would otherwise hold everyone; the CILL
+        // check would bury its differences among the staff paid none).
         e07okppt();
         e41filterallpmasterp();
     } else if (r == 34) {
