@@ -255,6 +255,7 @@ const BuiltReport kBuilt[] = {
     {23, ""},
     {31, ""},
     {46, ""},
+    {58, "P"},
     {20, "P"},
     {154, ""},
     {158, ""},
@@ -1791,9 +1792,10 @@ void selectionRules()
     } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
                      || (r == 48 && c.netpaykind == N))) {
         rangeFilter();
-    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46}))) {
+    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46, 58}))) {
         // The last three periods list the employees their record selected, whichever scope the
-        // menu opened them with (over a range the view would otherwise hold everyone).
+        // menu opened them with (over a range the view would otherwise hold everyone; the CILL
+        // check would bury its differences among the staff paid none).
         e07okppt();
         e41filterallpmasterp();
     } else if (r == 34) {
@@ -2315,6 +2317,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
         {69, QStringLiteral("C"), kEarningsByEmployeeForm, [] { return printytdearn(); }},
         {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
+        {58, QStringLiteral("P"), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
         {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
         {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
@@ -2456,7 +2459,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
         {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
         {57, any, QString(), kPayeeTitle, [] { return printpayee(); }},
-        later(58, any, "Specific Allowance for last 3 Periods"),
+        {58, P, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
         {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
         later(63, notC, "Gratuity Report"),
         {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},

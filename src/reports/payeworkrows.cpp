@@ -332,6 +332,32 @@ bool print3allow()
                       });
 }
 
+bool print3cill()
+{
+    ReportVars& r = repvars();
+    const CommonRun& run = commonrun();
+    prepconvcaption();
+    // The company's own headings, with the tax year on the printed report; no pay-point paging.
+    r.headingmode = QStringLiteral("X");
+    // For each of the three periods, the latest first: the cash in lieu of leave paid, the amount
+    // its leave rate gives for the days paid, and the expected less the paid.
+    std::vector<WorkColumn> cols = employeeColumns();
+    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno")});
+    const struct {
+        const char *paid, *expected, *diff;
+    } periods[] = {{"p6btotal1", "p5amt3", "p5amt6"}, {"p6total1", "p5amt4", "p5amt7"}, {"p6total2", "p5amt5", "p5amt8"}};
+    for (size_t k = 0; k < std::size(periods); ++k) {
+        const QString n = QString::number(k + 1);
+        const QString per = perCaption(run.last3[k].period);
+        cols.push_back({QStringLiteral("paid") + n, QStringLiteral("CILL ") + per, QString::fromLatin1(periods[k].paid), true, 0});
+        cols.push_back({QStringLiteral("expected") + n, QStringLiteral("Expected"), QString::fromLatin1(periods[k].expected), true, 0});
+        cols.push_back({QStringLiteral("diff") + n, QStringLiteral("Diff"), QString::fromLatin1(periods[k].diff), true, 0});
+    }
+    return runListing(QStringLiteral("Tqvqdy3cill"), QStringLiteral("Specific Allowance for last 3 Periods"),
+                      QStringLiteral("Specific Allowance for last 3 Periods"), cols, [](int g) { return g == 0; },
+                      [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+}
+
 bool prepytdrounding()
 {
     ReportVars& r = repvars();

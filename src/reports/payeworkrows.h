@@ -6,6 +6,8 @@
 //   Tqvqdy3paye    "PAYE for last 3 Periods"                report 31, 33 over a range (printed
 //                  with two currencies side by side: each currency's three periods and salary)
 //   Tqvqdy3allow   "Specific Allowance for last 3 Periods"  report 46
+//   Tqvqdy3cill    "Specific Allowance for last 3 Periods"  report 58 (cash in lieu of leave: each
+//                  period's paid, expected by its leave rate and the difference)
 //   Tqvqdyroundall "YTD Rounding Reports"                   report 20 over a range
 //   Tqvqkzimrapaye "Zimra PAYE Amounts"                     reports 154 and 158 (158 the split with the
 //                  adjustments, "Zimra PAYE Split with Adjustments")
@@ -50,6 +52,7 @@ bool zimraGroupShown(int group, const QString& mode);
 // The openers. True when the report went out.
 bool print3paye();
 bool print3allow();
+bool print3cill();
 bool prepytdrounding();
 bool prepzimrapaye();
 bool prepusdpayeboth();

@@ -7,6 +7,7 @@
 #include "app/qvmenuscr.h"
 #include "codes/paypoints.h"
 #include "periods/payupdate.h"
+#include "periods/periodstart.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -1058,6 +1059,88 @@ TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
 } // namespace
 
 namespace {
+
+// "CILL Check" from its menu item (report 58 over past periods): after an updated period and the
+// next one generated, F10 prints the cash in lieu of leave of the last three periods. Employee 1
+// was paid two days (1,000.00) in the updated period and has no days on his record, so nothing is
+// expected of it and the whole amount shows as the difference; the others were paid none and are
+// not listed.
+TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    const int year = ctx().c2taxyear, first = ctx().c2period;
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    // The next period started a month on, at the same rate.
+    {
+        std::optional<PeriodRecord> last = readperiodrecord(QStringLiteral("ABC"), year, first);
+        ASSERT_TRUE(last.has_value());
+        StartValues v;
+        v.period = *last;
+        v.period.period = first + 1;
+        const QString f = QStringLiteral("dd/MM/yyyy");
+        v.period.payDay = QDate::fromString(last->payDay, f).addMonths(1).toString(f);
+        v.period.endDay = QDate::fromString(last->endDay, f).addDays(1).addMonths(1).addDays(-1).toString(f);
+        v.period.crossRate = 25;
+        v.period.lastPayRun = QStringLiteral("N");
+        v.month = QDate::fromString(v.period.payDay, f).month();
+        v.lastEndDay = last->endDay;
+        v.salaryCurrency = ctx().c2usebase;
+        ASSERT_EQ(startperiod(v), StartOutcome::Started) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().c2period, first + 1);
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 8")).toInt(), 0);
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt, y1qty) "
+                        "values ('ABC', '00001', ?, ?, 901, ?, 8, 1000, 2)"),
+         {year, first, ppt});
+    exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = 'ABC' and m1number = '00001'"));
+    dm().ibquorin.commit();
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|&Reports by Period|Monthly Compar&isons|CI&LL Check"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(58))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    const QString heads = QStringLiteral("CILL Per %1 Expected Diff CILL Per %2 Expected Diff").arg(first + 1).arg(first);
+    EXPECT_TRUE(text.contains(QStringLiteral("Specific Allowance for last 3 Periods"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(heads)) << text.toStdString();
+    QStringList figures;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("1,000.00")) || l.startsWith(QLatin1String("0000")))
+            figures << l;
+    ASSERT_EQ(figures.size(), 3) << text.toStdString();
+    EXPECT_TRUE(figures[0].startsWith(QLatin1String("00001 "))) << figures[0].toStdString();
+    for (const QString& f : figures)
+        EXPECT_TRUE(f.endsWith(QLatin1String(" 0.00 0.00 0.00 1,000.00 0.00 -1,000.00 0.00 0.00 0.00"))) << f.toStdString();
+    EXPECT_TRUE(figures[1].startsWith(QLatin1String("Pay Point Totals "))) << figures[1].toStdString();
+    EXPECT_TRUE(figures[2].startsWith(QLatin1String("Company Totals "))) << figures[2].toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("00002"))) << text.toStdString();
+}
 
 // "Current Net Pay" from its menu item: report 48 goes through the Common Reports run to its
 // listing; the PDF lists every generated employee with the net pay of his month-to-date row and

@@ -584,7 +584,8 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
                           {13, "C", "P", false}, {13, "P", "P", false}, {8, "P", "P", true},   {22, "C", "P", false},
                           {2, "C", "M", false}, {2, "C", "S", true},  {154, "P", "P", false}, {2, "C", "E", false},
                           {48, "C", "E", false}, {13, "C", "E", false}, {13, "C", "F", false}, {56, "C", "P", false},
-                          {56, "C", "E", false}, {60, "C", "F", false}, {60, "C", "S", false}, {60, "P", "F", false}, {60, "P", "S", true}};
+                          {56, "C", "E", false}, {60, "C", "F", false}, {60, "C", "S", false}, {60, "P", "F", false}, {60, "P", "S", true},
+                          {58, "P", "P", false}, {58, "P", "E", false}, {58, "P", "S", true}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
         EXPECT_EQ(text.isEmpty(), !k.refused) << k.reportno << k.scope << k.mode;
@@ -628,7 +629,7 @@ TEST(CommonRunList, DispatchRows)
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
                                                  {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
-                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {20, "P"}, {154, ""},
+                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {58, "P"}, {20, "P"}, {154, ""},
                                                  {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
@@ -1527,6 +1528,7 @@ TEST(CommonRunList, ExcelDispatchRows)
         {67, "C", "N", Runs, "Summarised Earnings for NSSA"},
         {67, "P", "N", Runs, "Summarised Earnings for NSSA"}, {15, "C", "N", NotServed, ""},
         {52, "P", "N", Runs, "YTD Control Totals"},
+        {58, "P", "N", Runs, "Specific Allowance for last 3 Periods"}, {58, "C", "N", NotServed, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.scope), QLatin1String(k.ppt)).toStdString());

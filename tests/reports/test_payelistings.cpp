@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -669,6 +670,99 @@ TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
         << got.toStdString();
     EXPECT_FALSE(got.contains("3000")) << got.toStdString();
     EXPECT_FALSE(got.contains("\"3\",\"Moyo\",\"Farai\"")) << got.toStdString();   // no allowance, not listed
+}
+
+// Report 58, the cash in lieu of leave (allowance 8) of the last three periods against what each
+// period's leave rate gives for the days paid. A salaried company with 30 leave days a period: the
+// salaries 3000, 3300 and 3600 of periods 1 to 3 give 100, 110 and 120 a day. Employee 1: two days
+// at 250 (period 3), two at 220 (2), one at 95 (1); employee 2 (no days on his record, so nothing
+// expected) a day at 100 in period 3; employee 3 (pay point 002) a day at 100 in period 1.
+TEST_F(PayeReports, CillOfTheLastThreePeriodsAgainstTheLeaveRate)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("update qvmaster set m1days = 22 where m1comp = ?"), {comp});
+        exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = ? and m1number = '    2'"), {comp});
+        exec(QStringLiteral("update qvtran set t1salary = ? * (2700 + 300 * t1period) where t1comp = ?"), {k, comp});
+        for (const char* num : {"    1", "    2", "    3"})
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values (?, ?, 2025, 3, ?)"),
+                 {comp, QString::fromLatin1(num), 3600 * k});
+        const std::tuple<const char*, int, int, double, double> rows[] = {
+            {"    1", 3, 8, 250, 2}, {"    1", 2, 8, 220, 2}, {"    1", 1, 8, 95, 1}, {"    1", 3, 14, 999, 1},
+            {"    2", 3, 8, 100, 1}, {"    3", 1, 8, 100, 1}};
+        int seq = 0;
+        for (const auto& [num, period, allow, amt, qty] : rows)
+            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                                "values (?, ?, 2025, ?, ?, ?, ?, ?)"),
+                 {comp, QString::fromLatin1(num), period, ++seq, allow, amt * k, qty});
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    c.c2sw = QStringLiteral("S");
+    c.c2leavewa = QStringLiteral("A");
+    c.c2lvepp = 30;
+    c.c2leavehd = QStringLiteral("D");
+    c.c2timehd = QStringLiteral("D");
+    c.q1flag36 = QStringLiteral("N");
+    auto otherCompany = [&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p5fmedaid, p6btotal1, p6total1, p6total2, p5amt3, p5amt4, p5amt5, "
+                                                        "p5amt6, p5amt7, p5amt8 from qvpmaster where p5comp = 'XYZ' order by p5number"));
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 11; ++i)
+                row << q.value(i).toString().trimmed();
+            out << row.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const QStringList before = otherCompany();
+
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 3, QStringLiteral("No"), 58));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"CILL Per 3\",\"Expected\",\"Diff\",\"CILL Per 2\","
+        "\"Expected\",\"Diff\",\"CILL Per 1\",\"Expected\",\"Diff\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"250.00\",\"240.00\",\"-10.00\",\"220.00\",\"220.00\",\"0.00\","
+        "\"95.00\",\"100.00\",\"5.00\"\r\n"
+        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"G1\",\"63-2\",\"100.00\",\"0.00\",\"-100.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\","
+        "\"0.00\",\"0.00\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"100.00\","
+        "\"100.00\",\"0.00\"\r\n"
+        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"350.00\",\"240.00\",\"-110.00\",\"220.00\",\"220.00\",\"0.00\","
+        "\"195.00\",\"200.00\",\"5.00\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    EXPECT_TRUE(got.left(headAt).contains("Specific Allowance for last 3 Periods")) << got.toStdString();
+
+    // Printed: every line, the pay-point totals and the company totals, under the tax year.
+    const QStringList lines = pdfLines(QStringLiteral("P"), 1, 3, 58);
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const char* t : {"Specific Allowance for last 3 Periods", "Tax Year 2025", "CILL Per 3 Expected Diff CILL Per 2 Expected Diff CILL Per 1 Expected Diff"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    // From the first pay point's heading to the count of the company, line for line.
+    const int first = lines.indexOf(QStringLiteral("Pay Point 001 Point 001"));
+    ASSERT_GE(first, 0) << text.toStdString();
+    EXPECT_EQ(lines.mid(first, 11), (QStringList{QStringLiteral("Pay Point 001 Point 001"),
+                                                 QStringLiteral("1 Moyo Tendai G1 63-1 250.00 240.00 -10.00 220.00 220.00 0.00 95.00 100.00 5.00"),
+                                                 QStringLiteral("2 Moyo Rudo G1 63-2 100.00 0.00 -100.00 0.00 0.00 0.00 0.00 0.00 0.00"),
+                                                 QStringLiteral("Employees Printed 2"),
+                                                 QStringLiteral("Pay Point Totals 350.00 240.00 -110.00 220.00 220.00 0.00 95.00 100.00 5.00"),
+                                                 QStringLiteral("Pay Point 002 Point 002"),
+                                                 QStringLiteral("3 Moyo Farai G1 63-3 0.00 0.00 0.00 0.00 0.00 0.00 100.00 100.00 0.00"),
+                                                 QStringLiteral("Employees Printed 1"),
+                                                 QStringLiteral("Pay Point Totals 0.00 0.00 0.00 0.00 0.00 0.00 100.00 100.00 0.00"),
+                                                 QStringLiteral("Company Totals 350.00 240.00 -110.00 220.00 220.00 0.00 195.00 200.00 5.00"),
+                                                 QStringLiteral("Employees Printed 3")}))
+        << text.toStdString();
+    EXPECT_TRUE(lines.value(first + 11).contains(QLatin1String("End of Report"))) << text.toStdString();
+    // Nothing of the other company, whose pay-master rows are as they were; the viewed year is the run's.
+    EXPECT_FALSE(text.contains(QLatin1String("2,500.00"))) << text.toStdString();
+    EXPECT_EQ(otherCompany(), before);
+    EXPECT_EQ(c.viewyear, 2025);
 }
 
 TEST_F(PayeReports, YtdRoundingOverARange)
