@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "perfcontrol.h"
 
 #include <QApplication>
 #include <QDir>
@@ -415,10 +416,12 @@ int measure(const Options& o, const std::function<bool()>& runIt)
     const quint64 preparedBefore = fb ? fb->statementsPrepared() : 0;
     QElapsedTimer t;
     double cpu = cpuMs();
+    benchperf::perfControl("enable");
     t.start();
     const bool finished = runIt();
     const double runMs = ms(t);
     const double runCpu = cpuMs() - cpu;
+    benchperf::perfControl("disable");
     const quint64 preparedInRun = fb ? fb->statementsPrepared() - preparedBefore : 0;
     const double runPeak = peakMb();
     if (!finished)

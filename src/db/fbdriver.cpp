@@ -601,6 +601,31 @@ bool FbResult::bindParameters()
         default: {
             // Text: sent as it is, cut at the declared length (at a character boundary) as the
             // cursor layer cuts text longer than its column.
+            if (val.typeId() == QMetaType::QString) {
+                // The common case, plain ASCII text: copied straight into the buffer (its UTF-8 is
+                // itself, one byte a character), cut as below.
+                const QString s = val.toString();
+                const ushort* u = s.utf16();
+                const qsizetype len = s.size();
+                qsizetype k = 0;
+                while (k < len && u[k] < 0x80) ++k;
+                if (k == len) {
+                    qsizetype keep = len;
+                    if (declared == SQL_TEXT || declared == SQL_VARYING) {
+                        const int charset = v.sqlsubtype & 0xff;
+                        const int perChar = charset == 4 ? 4 : charset == 3 ? 3 : 1;
+                        if (perChar > 1 && keep > v.sqllen / perChar) keep = v.sqllen / perChar;
+                        if (keep > v.sqllen) keep = v.sqllen;
+                    }
+                    buf.resize(size_t(keep) + 1);
+                    for (qsizetype j = 0; j < keep; ++j) buf[size_t(j)] = char(u[j]);
+                    buf[size_t(keep)] = 0;
+                    if (declared != SQL_TEXT && declared != SQL_VARYING) v.sqlsubtype = 0;
+                    v.sqltype = SQL_TEXT | 1;
+                    v.sqllen = short(keep);
+                    break;
+                }
+            }
             QByteArray bytes;
             if (val.typeId() == QMetaType::QDate) bytes = val.toDate().toString(Qt::ISODate).toUtf8();
             else if (val.typeId() == QMetaType::QDateTime) bytes = val.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
@@ -612,8 +637,11 @@ bool FbResult::bindParameters()
                 const int charset = v.sqlsubtype & 0xff;
                 const int perChar = charset == 4 ? 4 : charset == 3 ? 3 : 1;
                 const int maxChars = v.sqllen / perChar;
-                QString text = QString::fromUtf8(bytes);
-                if (perChar > 1 && text.size() > maxChars) bytes = text.left(maxChars).toUtf8();
+                // A text of no more bytes than the characters allowed has no more characters either.
+                if (perChar > 1 && bytes.size() > maxChars) {
+                    const QString text = QString::fromUtf8(bytes);
+                    if (text.size() > maxChars) bytes = text.left(maxChars).toUtf8();
+                }
                 if (bytes.size() > v.sqllen) {
                     qsizetype cut = v.sqllen;
                     while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;

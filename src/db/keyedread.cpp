@@ -16,6 +16,7 @@ namespace {
 // One text's whole read on one connection.
 struct Held {
     QString table;                  // upper case
+    const KeyedSelect* select = nullptr;   // what was read (its text is the key of this entry)
     QVariantList binds;             // the company and the other values it was read with
     quint64 epoch = 0;
     bool whole = false;             // `groups` holds the company's rows
@@ -25,10 +26,20 @@ struct Held {
     int backoff = 0;
 };
 
+// A KeyedWritesOf alive: the table, the key, the read it spares with its values.
+struct WritesOf {
+    QString table;
+    QString key;
+    const KeyedSelect* spared = nullptr;
+    QVariantList sparedValues;
+    std::size_t serial = 0;
+};
+
 struct Store {
     QHash<const Database*, QHash<QString, Held>> reads;   // by connection, then by the single text
     int wholeHeld = 0;
-    std::vector<std::pair<QString, QString>> writesOf;   // the KeyedWritesOf alive: table, key
+    std::vector<WritesOf> writesOf;   // innermost last
+    std::size_t nextSerial = 0;
 };
 
 Store& store()
@@ -124,6 +135,7 @@ KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, c
         }
         QSqlQuery q = db.exec(wholeText(s), values);
         h.table = QString::fromLatin1(s.table).toUpper();
+        h.select = &s;
         h.binds = values;
         h.epoch = db.statementEpoch();
         const int n = q.record().count();
@@ -154,15 +166,19 @@ void keyedReadsTableWritten(const QString& table)
 {
     if (store().wholeHeld == 0) return;
     // The innermost scope's key, when the caller said whose rows of this table it writes.
-    const QString* key = nullptr;
+    const WritesOf* scope = nullptr;
     for (auto it = store().writesOf.rbegin(); it != store().writesOf.rend() && !table.isEmpty(); ++it)
-        if (it->first == table) {
-            key = &it->second;
+        if (it->table == table) {
+            scope = &*it;
             break;
         }
+    const QString* key = scope ? &scope->key : nullptr;
     for (auto& reads : store().reads)
         for (Held& h : reads) {
             if (!h.whole || (!table.isEmpty() && h.table != table)) continue;
+            if (scope && scope->spared && h.select && h.binds == scope->sparedValues &&
+                (h.select == scope->spared || singleText(*h.select) == singleText(*scope->spared)))
+                continue;   // rows these writes cannot touch
             if (key) {
                 h.groups.remove(*key);
                 h.handed.insert(*key);
@@ -172,16 +188,17 @@ void keyedReadsTableWritten(const QString& table)
         }
 }
 
-KeyedWritesOf::KeyedWritesOf(const QString& table, const QVariant& key) : table_(table.toUpper()), key_(keyText(key))
+KeyedWritesOf::KeyedWritesOf(const QString& table, const QVariant& key, const KeyedSelect* spared, QVariantList sparedValues)
+    : table_(table.toUpper()), key_(keyText(key)), serial_(++store().nextSerial)
 {
-    store().writesOf.emplace_back(table_, key_);
+    store().writesOf.push_back({table_, key_, spared, std::move(sparedValues), serial_});
 }
 
 KeyedWritesOf::~KeyedWritesOf()
 {
     auto& w = store().writesOf;
     for (auto it = w.rbegin(); it != w.rend(); ++it)
-        if (it->first == table_ && it->second == key_) {
+        if (it->serial == serial_) {
             w.erase(std::next(it).base());
             break;
         }

@@ -18,6 +18,7 @@
 // request reads singly. Rows without an ORDER BY come in storage order, in both reads.
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <vector>
 
 namespace qv {
@@ -56,9 +57,13 @@ KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, c
 // alone: whole reads of the table keep the other keys' rows and forget this key's (a later request
 // of it reads singly). Any other write drops them as before. For a run that rewrites each
 // employee's own rows of a table it also reads for the whole company.
+// `spared`, when given, is a read these writes cannot change at all, read with `sparedValues` (the
+// company, then the values of its own conditions): e.g. the year's earlier periods of a table whose
+// row of the current period is written. A whole read of that select with exactly those values keeps
+// even this key's rows; read with other values it is treated as any other.
 class KeyedWritesOf {
 public:
-    KeyedWritesOf(const QString& table, const QVariant& key);
+    KeyedWritesOf(const QString& table, const QVariant& key, const KeyedSelect* spared = nullptr, QVariantList sparedValues = {});
     ~KeyedWritesOf();
     KeyedWritesOf(const KeyedWritesOf&) = delete;
     KeyedWritesOf& operator=(const KeyedWritesOf&) = delete;
@@ -66,6 +71,7 @@ public:
 private:
     QString table_;
     QString key_;
+    std::size_t serial_;
 };
 
 // For Database: whether any whole read is held, a write to `table` ("" = any table) by any

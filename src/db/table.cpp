@@ -29,6 +29,22 @@ QString rtrimSpaces(const QString& s)
     return n == s.size() ? s : s.left(n);
 }
 
+// Short texts read by the cursors, kept once: the rows of a large cursor hold the same few marks
+// and codes again and again ("Y", "N", the company, a pay point), and each row's copy then shares
+// the one buffer (Qt's implicit sharing) instead of holding its own. The pool is bounded; an empty
+// text is never pooled (an empty and a null text compare equal but are not the same value).
+QString pooledText(const QString& s)
+{
+    constexpr qsizetype kLongest = 16;
+    constexpr qsizetype kMostTexts = 16384;
+    if (s.isEmpty() || s.size() > kLongest) return s;
+    thread_local QSet<QString> pool;
+    const auto it = pool.constFind(s);
+    if (it != pool.constEnd()) return *it;
+    if (pool.size() < kMostTexts) pool.insert(s);
+    return s;
+}
+
 QStringList splitKeys(const QString& keys)
 {
     QStringList out;
@@ -741,7 +757,8 @@ void Table::readRow(QSqlQuery& q, Row& r) const
     for (int i = 0; i < dataColumns_; ++i) {
         QVariant v = q.value(i);
         const ColumnMeta& c = fields_[size_t(i)].meta;
-        if (!isNullish(v) && c.type == ColumnType::Char) v = rtrimSpaces(v.toString());
+        if (!isNullish(v) && c.type == ColumnType::Char) v = pooledText(rtrimSpaces(v.toString()));
+        else if (!isNullish(v) && c.type == ColumnType::VarChar && v.typeId() == QMetaType::QString) v = pooledText(v.toString());
         else if (isNullish(v)) v = QVariant();
         r.values[size_t(i)] = v;
     }

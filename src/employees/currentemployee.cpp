@@ -8,6 +8,7 @@
 #include "common/paymethods.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/archivedemployees.h"
 #include "employees/editmode.h"
@@ -108,6 +109,8 @@ void postmasterrepairs()
         m.edit();
         for (const auto& [column, value] : repairs)
             m.field(column).setString(value);
+        // A write of his row alone: a run's whole reads of QVMASTER keep the others' rows.
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), m.field("m1number").value());
         m.post();
     } catch (...) {
         if (m.state() == TableState::Edit)
@@ -298,6 +301,8 @@ void e52masterfields()
         m.edit();
         for (const auto& [column, value] : repairs)
             m.field(column).setString(value);
+        // A write of his row alone: a run's whole reads of QVMASTER keep the others' rows.
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), m.field("m1number").value());
         m.post();
     }
 

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 
@@ -19,9 +20,11 @@ void e164nostroamts()
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NSTACNT, M1NSTBANK, M1NSTBRANCH, M1NSTPMETHOD, M1NSTPCENT, M1NSTSAL "
-                                                    "from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
-                                     {c.c2comp, c.m1number});
+    // Read from the stored row (a run reads the whole company's once; its writes of an employee's
+    // master row are his alone, see KeyedWritesOf).
+    static const KeyedSelect nostro{"M1NSTACNT, M1NSTBANK, M1NSTBRANCH, M1NSTPMETHOD, M1NSTPCENT, M1NSTSAL", "QVMASTER", "M1COMP",
+                                    "M1NUMBER", "", ""};
+    KeyRows q = keyedRows(dm().ibquorin, nostro, c.c2comp, c.m1number);
     const bool found = q.next();
     e.m1nstacnt = found ? q.value(0).toString().trimmed() : QString();
     e.m1nstbank = found ? q.value(1).toInt() : 0;

@@ -27,6 +27,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/startup.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
@@ -142,6 +143,7 @@ void updateMaster(const QString& assignments, QVariantList binds)
 {
     const Context& c = ctx();
     binds << c.c2comp << c.m1number;
+    const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
     db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
 }
 

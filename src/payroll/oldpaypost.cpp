@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "common/text.h"
 #include "common/worktables.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeedates.h"
@@ -46,6 +47,8 @@ void updateMasterRow(const QStringList& columns, QVariantList values)
         t.edit();
         for (int i = 0; i < columns.size(); ++i)
             t.field(columns.at(i)).set(values.at(i));
+        // A write of his row alone: the run's whole reads of QVMASTER keep the others' rows.
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
         t.post();
         // The bank amount is also set by statement for the receiver of another's net (the cursor's
         // copy of his row may be older): it is written whatever the cursor holds.

@@ -36,14 +36,26 @@ struct EarlierRows {
     long double regpaye = 0, iregpaye = 0, nssa = 0;
 };
 
+// The year's earlier periods of an employee's QVPAYE rows.
+const KeyedSelect kEarlierPaye{"p2regpaye, p2iregpaye, p2nssa", "qvpaye", "p2comp", "p2number", "p2taxyear = ? and p2period < ?", ""};
+
+// The run's own writes of QVPAYE: the employee's row of the period being paid, never one of the
+// earlier periods that kEarlierPaye reads with the same year and period.
+struct OwnPayeWrites {
+    OwnPayeWrites()
+        : scope(QStringLiteral("QVPAYE"), ctx().m1number, &kEarlierPaye, {ctx().c2comp, ctx().c2taxyear, ctx().c2period})
+    {
+    }
+    KeyedWritesOf scope;
+};
+
 EarlierRows earlierRows()
 {
     const Context& c = ctx();
     // Added up here in the order the rows are stored, as the engine's sum adds them (a run reads
-    // the rows of the whole company at once; its own writes of QVPAYE are the employee's rows
-    // alone, see KeyedWritesOf).
-    static const KeyedSelect earlier{"p2regpaye, p2iregpaye, p2nssa", "qvpaye", "p2comp", "p2number", "p2taxyear = ? and p2period < ?", ""};
-    KeyRows q = keyedRows(dm().ibquorin, earlier, c.c2comp, c.m1number, {c.c2taxyear, c.c2period});
+    // the rows of the whole company at once; its own writes of QVPAYE are the employee's row of
+    // the period alone, see OwnPayeWrites).
+    KeyRows q = keyedRows(dm().ibquorin, kEarlierPaye, c.c2comp, c.m1number, {c.c2taxyear, c.c2period});
     double sums[3] = {};
     while (q.next())
         for (int k = 0; k < 3; ++k)
@@ -62,7 +74,7 @@ void deletepayerow()
     const Context& c = ctx();
     if (payeRowKnownAbsent(c.c2comp, c.m1number, c.c2taxyear, c.c2period))
         return;
-    const KeyedWritesOf own(QStringLiteral("QVPAYE"), c.m1number);
+    const OwnPayeWrites own;
     dm().ibquorin.exec(QStringLiteral("delete from qvpaye where p2comp = ? and p2number = ? and p2taxyear = ? and p2period = ?"),
                        {c.c2comp, c.m1number, c.c2taxyear, c.c2period});
     notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
@@ -307,7 +319,7 @@ bool writepayerow()
         num("p2otherperiods", e.otherperiods);
         num("p2periodsworked", e.ytdperiods);
         notePayeRowWritten();
-        const KeyedWritesOf own(QStringLiteral("QVPAYE"), c.m1number);
+        const OwnPayeWrites own;
         t.post();
     } catch (const std::exception&) {
         noteRunFailure(c.m1number, kPayePostError + c.m1number);

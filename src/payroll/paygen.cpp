@@ -20,6 +20,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/worktables.h"
+#include "db/keyedread.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -314,6 +315,7 @@ void updateMaster(const QString& assignments, QVariantList binds)
 {
     const Context& c = ctx();
     binds << c.c2comp << c.m1number;
+    const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
     db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
 }
 

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "common/text.h"
+#include "db/keyedread.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -257,13 +258,18 @@ bool writemaster()
             set("m1mscheme", QString());
             set("m1medaidno", QString());
         }
-        m.post();
+        {
+            // A write of his row alone: the run's whole reads of QVMASTER keep the others' rows.
+            const KeyedWritesOf own(QStringLiteral("QVMASTER"), m.field("m1number").value());
+            m.post();
+        }
         // The receiver's bank amount is written by a statement of its own, as the pay of the others
         // paid into him is (paytomaster): the row held above does not see their statements, and an
         // amount equal to the one it holds would not be written at all.
         if (receiver) {
             const double stored = db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
                                               {c.c2comp, c.m1number}).toDouble();
+            const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
             db().exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
                       {bankamount(stored), c.c2comp, c.m1number});
         }
@@ -301,6 +307,7 @@ bool writeleavermaster()
         m.field("m1fds").set(g.forecastpay);
         m.field("m1nec").set(c.m1nec);
         m.field("m1otherjob").set(g.otherjobflag);
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), m.field("m1number").value());
         m.post();
     } catch (const std::exception&) {
         m.cancel();

@@ -297,3 +297,43 @@ TEST_F(KeyedReadTest, OtherValuesOrNoReadAheadReadSingly)
 }
 
 } // namespace
+
+// A write that the caller says leaves a read alone (the rows it writes lie outside the read's
+// conditions, as a run's row of the current period lies outside its read of the earlier periods)
+// keeps even the written number's rows of that read, and only of the read made with those values.
+TEST_F(KeyedReadTest, AWriteThatSparesAReadKeepsTheWrittenNumbersRows)
+{
+    tdb->db().setReadAhead(true);
+    run.clear();
+    EXPECT_EQ(keyed(kOrdered, "ABC", number(0), {2024, 3}), truth(kOrdered, number(0), {2024, 3}));
+    for (int i = 1; i < 6; ++i) {
+        {
+            const qv::KeyedWritesOf own(QStringLiteral("QVTR"), number(i), &kOrdered, {"ABC", 2024, 3});
+            tdb->db().exec("insert into qvtr (t1comp, t1number, t1seq, t1year, t1amount) values ('ABC', ?, 9, 2024, 5)", {number(i)});
+        }
+        EXPECT_EQ(keyed(kOrdered, "ABC", number(i), {2024, 3}), truth(kOrdered, number(i), {2024, 3})) << i;
+    }
+    EXPECT_EQ(wholeReads(), 1);
+    EXPECT_EQ(singleReads(), 0);
+    // Spared with other values than the read's: the number's rows are read afresh and the write is seen.
+    for (const QVariantList& other : {QVariantList{"ABC", 2024, 4}, QVariantList{"XYZ", 2024, 3}}) {
+        const QString num = number(6 + int(other.at(0).toString() == "XYZ"));
+        {
+            const qv::KeyedWritesOf own(QStringLiteral("QVTR"), num, &kOrdered, other);
+            tdb->db().exec("update qvtr set t1amount = t1amount + 7 where t1comp = 'ABC' and t1number = ? and t1seq <= 3", {num});
+        }
+        const int before = singleReads();
+        EXPECT_EQ(keyed(kOrdered, "ABC", num, {2024, 3}), truth(kOrdered, num, {2024, 3})) << qPrintable(num);
+        EXPECT_EQ(singleReads() - before, 1) << qPrintable(num);
+    }
+    // Sparing another select keeps nothing of this one's: the written number reads singly.
+    {
+        const qv::KeyedWritesOf own(QStringLiteral("QVTR"), number(8), &kStored, {"ABC"});
+        tdb->db().exec("update qvtr set t1amount = 1 where t1comp = 'ABC' and t1number = ?", {number(8)});
+    }
+    EXPECT_EQ(keyed(kOrdered, "ABC", number(8), {2024, 3}), truth(kOrdered, number(8), {2024, 3}));
+    EXPECT_EQ(singleReads(), 3);
+    EXPECT_EQ(wholeReads(), 1);
+    tdb->db().setReadAhead(false);
+    tdb->db().rollback();
+}
