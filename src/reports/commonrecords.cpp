@@ -164,10 +164,14 @@ void addpayeeindex()
                                 {c.c2comp, masterman.rightJustified(5, QLatin1Char(' '))})
                           .toString()
                           .trimmed();
-    // The index row carries his full name; the loaded first name keeps its dots.
+    // The index row carries the payee's full name: his own, or that of the person he is paid
+    // through; the loaded first name keeps its dots.
     const QString first = c.m1first;
     a182fullname();
     c.m1first = first;
+    if (!masterman.isEmpty() && !c.m1payeename.trimmed().isEmpty())
+        c.fullnametext = c.m1payeefirst.trimmed().isEmpty() ? c.m1payeename.trimmed()
+                                                           : c.m1payeefirst.trimmed() + QLatin1Char(' ') + c.m1payeename.trimmed();
     if (!a194createamaster())
         throw FailureShown{kDuplicateIndex + c.m1number};
     select();

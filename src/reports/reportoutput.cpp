@@ -141,11 +141,12 @@ QString csvDataCell(const QString& text)
 {
     // A text from the rows that a spreadsheet would take as a formula ("=SUM(A1)", "-Ndlovu",
     // "@cmd") is written after an apostrophe, so that it reads back as the text it is; a number
-    // ("-5.00", "+263771234567") is written as it stands.
+    // ("-5.00", "+263771234567") and a sign standing alone ("-", a blank amount) are written as they
+    // stand.
     if (text.isEmpty()) return text;
     const QChar first = text.at(0);
-    const bool risky = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@') ||
-                       first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    const bool sign = first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@');
+    const bool risky = first == QLatin1Char('=') || (sign && text.size() > 1) || first == QLatin1Char('\t') || first == QLatin1Char('\r');
     if (!risky) return text;
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d[\\d,]*(\\.\\d*)?|\\.\\d+)$"));
     if (number.match(text).hasMatch()) return text;

@@ -300,7 +300,7 @@ TEST(CsvOutput, DataThatLooksLikeAFormulaIsWrittenAsText)
         const char* out;
     } cases[] = {{"=SUM(A1)", "'=SUM(A1)"}, {"-Ndlovu", "'-Ndlovu"}, {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"}, {"@SUM(1)", "'@SUM(1)"},
                  {"\tx", "'\tx"},           {"-5.00", "-5.00"},     {"-1,234.50", "-1,234.50"}, {"+263771234567", "+263771234567"},
-                 {"-.5", "-.5"},             {"-", "'-"},            {"Moyo", "Moyo"},           {"", ""},
+                 {"-.5", "-.5"},             {"-", "-"},             {"+", "+"},                 {"--", "'--"}, {"Moyo", "Moyo"}, {"", ""},
                  {"1=1", "1=1"}};
     for (const Case& k : cases) EXPECT_EQ(csvDataCell(QString::fromLatin1(k.in)), QString::fromLatin1(k.out)) << k.in;
     // Only what the rows give is guarded: a caption is written as it stands.

@@ -99,6 +99,11 @@ void settle(QComboBox* c, const QStringList& items, const QString& fallback)
 
 Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqpmoney"), QStringLiteral("Master File Reports"), parent)
 {
+    {
+        const Context& c = ctx();
+        kept_ = {c.listtype, c.sortcode, c.sorttablename, c.pmethodall, dm().qvpmasterptbl.indexFieldNames(), c.m1nstpmethod,
+                 c.choicelist, c.indexlist, c.choiceno, c.listcount, c.choicecount};
+    }
     rdgsetup = new QGroupBox(this);
     rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
     auto* g = new QGridLayout(rdgsetup);
@@ -240,6 +245,22 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
                        static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edtfromdate),
                        static_cast<QWidget*>(edttodate)})
         w->installEventFilter(this);
+}
+
+Tqvqpmoney::~Tqvqpmoney()
+{
+    Context& c = ctx();
+    c.listtype = kept_.listtype;
+    c.sortcode = kept_.sortcode;
+    c.sorttablename = kept_.sorttablename;
+    c.pmethodall = kept_.pmethodall;
+    c.choicelist = kept_.choicelist;
+    c.indexlist = kept_.indexlist;
+    c.choiceno = kept_.choiceno;
+    c.listcount = kept_.listcount;
+    c.choicecount = kept_.choicecount;
+    c.m1nstpmethod = kept_.m1nstpmethod;
+    dm().qvpmasterptbl.setIndexFieldNames(kept_.payMasterIndex);
 }
 
 void Tqvqpmoney::settleBox(QComboBox* b)

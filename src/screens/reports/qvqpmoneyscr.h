@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // "Master File Reports" (Tqvqpmoney): the listings of the employee master file, one option at a
 // time, narrowed by a selection, the staff scope, the options' own choices and the pay-point and
 // employee ranges; the run and the layouts are reports/masterfilereports.h. Options 5 and 11 are
@@ -29,6 +30,7 @@ class Tqvqpmoney : public ReportFrameScreen {
     Q_OBJECT
 public:
     explicit Tqvqpmoney(QWidget* parent = nullptr);
+    ~Tqvqpmoney() override;
 
     void optionClick(int option);
     void cmbselectChange();
@@ -96,6 +98,15 @@ private:
     };
     std::map<QComboBox*, Choice> choices_;
     QString nameText_ = QStringLiteral("All Staff");   // the file name's last word: the selection, or the month chosen after it
+
+    // The shared list and sort settings, the pay-master index and the employee's US$ payment
+    // method as the screen found them: the screen's boxes use them and they are given back when
+    // it closes, so the next screen starts from its own.
+    struct KeptSortState {
+        QString listtype, sortcode, sorttablename, pmethodall, payMasterIndex, m1nstpmethod;
+        std::array<QString, 101> choicelist{}, indexlist{};
+        int choiceno = 0, listcount = 0, choicecount = 0;
+    } kept_;
 };
 
 void installMasterFileScreen();   // registers Tqvqpmoney
