@@ -256,6 +256,50 @@ rep::Element lbl(const QString& name, double left, double top, const QString& ca
     return e;
 }
 
+// The contributions' columns of a claim form: their headings on `heads` at `y` and their fields on
+// a new detail band.
+struct P9Col {
+    const char *caption, *field;
+    double left;
+    bool money;
+};
+const std::vector<P9Col> kP9Cols = {{"Pay Date", "paydate", 0, false},         {"Insurable Earnings", "insurable", 70, true},
+                                    {"Employee ZWL", "employee", 160, true},    {"Company ZWL", "employer", 250, true},
+                                    {"Employee US$", "usdemployee", 340, true}, {"Company US$", "usdemployer", 430, true}};
+
+void addP9Columns(rep::Layout& r, rep::Band& heads, double y, const std::vector<P9Col>& cols, const QString& mask)
+{
+    int n = 0;
+    for (const P9Col& col : cols)
+        heads.add(lbl(QStringLiteral("qrlcol%1").arg(++n), col.left, y, QString::fromLatin1(col.caption), 88, col.money)).bold();
+    heads.height = y + kRow + 2;
+    rep::Band& d = r.addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
+    for (const P9Col& col : cols) {
+        const QString f = QString::fromLatin1(col.field);
+        rep::Element e = col.money ? rep::Element::number(QStringLiteral("qrd") + f, col.left, 0, f, mask, 88)
+                                   : rep::Element::text(QStringLiteral("qrd") + f, col.left, 0, f, 68);
+        e.height = kRow;
+        e.font.pointSize = 7;
+        e.alignment = col.money ? 1 : 0;
+        d.add(e);
+    }
+}
+
+// The money columns' sums on a totals band.
+void addP9Sums(rep::Band& s, const std::vector<P9Col>& cols, const QString& mask)
+{
+    for (const P9Col& col : cols) {
+        if (!col.money)
+            continue;
+        const QString f = QString::fromLatin1(col.field);
+        rep::Element e = rep::Element::sum(QStringLiteral("qrs") + f, col.left, 2, f, mask, 88);
+        e.height = kRow;
+        e.font.pointSize = 7;
+        e.alignment = 1;
+        s.add(e);
+    }
+}
+
 } // namespace
 
 Tqvqnssap9::Tqvqnssap9() : LayoutForm(QStringLiteral("Tqvqnssap9"))
@@ -328,46 +372,16 @@ void Tqvqnssap9::build(const P9Particulars& p, const P9Result& res, const P9Capt
     }
     h.add(lbl(QStringLiteral("qrllast12"), 0, y, QStringLiteral("NSSA Contributions for Employee's last 12 months at ") + c.companyName, 400)).bold();
     y += kRow + 2;
-    struct Col {
-        const char *caption, *field;
-        double left;
-        bool money;
-    };
-    std::vector<Col> cols;
-    if (former)
-        cols = {{"Period", "period", 0, false},           {"Pay Date", "paydate", 40, false},
-                {"Insurable NSSA", "insurable", 110, true}, {"Employee NSSA", "employee", 200, true},
-                {"Company NSSA", "employer", 290, true}};
-    else
-        cols = {{"Pay Date", "paydate", 0, false},       {"Insurable Earnings", "insurable", 70, true},
-                {"Employee ZWL", "employee", 160, true},  {"Company ZWL", "employer", 250, true},
-                {"Employee US$", "usdemployee", 340, true}, {"Company US$", "usdemployer", 430, true}};
-    int n = 0;
-    for (const Col& col : cols)
-        h.add(lbl(QStringLiteral("qrlcol%1").arg(++n), col.left, y, QString::fromLatin1(col.caption), 88, col.money)).bold();
-    h.height = y + kRow + 2;
-    rep::Band& d = r.addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
-    for (const Col& col : cols) {
-        const QString f = QString::fromLatin1(col.field);
-        rep::Element e = col.money ? rep::Element::number(QStringLiteral("qrd") + f, col.left, 0, f, mask, 88)
-                                   : rep::Element::text(QStringLiteral("qrd") + f, col.left, 0, f, 68);
-        e.height = kRow;
-        e.font.pointSize = 7;
-        e.alignment = col.money ? 1 : 0;
-        d.add(e);
-    }
+    const std::vector<P9Col> formerCols = {{"Period", "period", 0, false},
+                                           {"Pay Date", "paydate", 40, false},
+                                           {"Insurable NSSA", "insurable", 110, true},
+                                           {"Employee NSSA", "employee", 200, true},
+                                           {"Company NSSA", "employer", 290, true}};
+    const std::vector<P9Col>& cols = former ? formerCols : kP9Cols;
+    addP9Columns(r, h, y, cols, mask);
     rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 2 * kRow + 6);
     s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 60)).bold();
-    for (const Col& col : cols) {
-        if (!col.money)
-            continue;
-        const QString f = QString::fromLatin1(col.field);
-        rep::Element e = rep::Element::sum(QStringLiteral("qrs") + f, col.left, 2, f, mask, 88);
-        e.height = kRow;
-        e.font.pointSize = 7;
-        e.alignment = 1;
-        s.add(e);
-    }
+    addP9Sums(s, cols, mask);
     s.add(lbl(QStringLiteral("qrlend"), 0, 4 + kRow,
               QString(30, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(30, QLatin1Char('*')), 400));
 }
@@ -473,42 +487,12 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     g.add(lbl(QStringLiteral("qrllast12"), 0, y, QStringLiteral("NSSA Contributions for Employee's last 12 months at ") + c.companyName, 400))
         .bold();
     y += kRow + 2;
-    struct Col {
-        const char *caption, *field;
-        double left;
-        bool money;
-    };
-    const Col cols[] = {{"Pay Date", "paydate", 0, false},         {"Insurable Earnings", "insurable", 70, true},
-                        {"Employee ZWL", "employee", 160, true},    {"Company ZWL", "employer", 250, true},
-                        {"Employee US$", "usdemployee", 340, true}, {"Company US$", "usdemployer", 430, true}};
-    int n = 0;
-    for (const Col& col : cols)
-        g.add(lbl(QStringLiteral("qrlcol%1").arg(++n), col.left, y, QString::fromLatin1(col.caption), 88, col.money)).bold();
-    g.height = y + kRow + 2;
-    rep::Band& d = r.addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
-    for (const Col& col : cols) {
-        const QString f = QString::fromLatin1(col.field);
-        rep::Element e = col.money ? rep::Element::number(QStringLiteral("qrd") + f, col.left, 0, f, mask, 88)
-                                   : rep::Element::text(QStringLiteral("qrd") + f, col.left, 0, f, 68);
-        e.height = kRow;
-        e.font.pointSize = 7;
-        e.alignment = col.money ? 1 : 0;
-        d.add(e);
-    }
+    addP9Columns(r, g, y, kP9Cols, mask);
     // The employee's totals.
     rep::Band& s = r.addBand(QStringLiteral("dtbempfooter"), rep::BandKind::GroupFooter, kRow + 6);
     s.footerOf = QStringLiteral("dtbemp");
     s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 60)).bold();
-    for (const Col& col : cols) {
-        if (!col.money)
-            continue;
-        const QString f = QString::fromLatin1(col.field);
-        rep::Element e = rep::Element::sum(QStringLiteral("qrs") + f, col.left, 2, f, mask, 88);
-        e.height = kRow;
-        e.font.pointSize = 7;
-        e.alignment = 1;
-        s.add(e);
-    }
+    addP9Sums(s, kP9Cols, mask);
     rep::Band& end = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, kRow + 6);
     end.add(lbl(QStringLiteral("qrlend"), 0, 4, QString(30, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(30, QLatin1Char('*')), 400));
 }

@@ -100,6 +100,30 @@ void press(QWidget* w, int key)
     QApplication::sendEvent(w, &e);
 }
 
+// Opens the Common Reports screen from the menu item `item`, asks for the PDF (F10, every question
+// answered Yes) and closes it (Escape); the PDF written, empty when none was.
+QString pdfFromMenu(qvtest::ScriptedDialogsGuard& dialogs, const QString& item)
+{
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(item);
+    return pdf;
+}
+
 // Picks report `n` from the screen's list.
 void pick(Tqveperreport* s, int n)
 {
@@ -1104,23 +1128,7 @@ TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
          {year, first, ppt});
     exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = 'ABC' and m1number = '00001'"));
     dm().ibquorin.commit();
-    QString pdf;
-    screens().setModalRunner([&](QDialog* d) {
-        auto* s = qobject_cast<Tqveperreport*>(d);
-        if (!s)
-            return 0;
-        s->show();
-        QApplication::processEvents();
-        dialogs->clear();
-        dialogs->answer(Answer::Yes);
-        repvars().pdffile.clear();
-        press(s, Qt::Key_F10);
-        pdf = repvars().pdffile;
-        press(s, Qt::Key_Escape);
-        return s->result();
-    });
-    auto menu = std::make_unique<Tqvmenu>();
-    menu->click(QStringLiteral("Rep&orts|&Reports by Period|Monthly Compar&isons|CI&LL Check"));
+    const QString pdf = pdfFromMenu(dialogs, QStringLiteral("Rep&orts|&Reports by Period|Monthly Compar&isons|CI&LL Check"));
     EXPECT_FALSE(dialogs->saw(notInThisVersionText(58))) << dialogs->texts().join('|').toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
     const QStringList lines = pdfText(pdf);
@@ -1149,23 +1157,7 @@ TEST_F(CommonReportsScreen, CurrentNetPayPdfFromTheMenu)
 {
     if (HasFatalFailure())
         return;
-    QString pdf;
-    screens().setModalRunner([&](QDialog* d) {
-        auto* s = qobject_cast<Tqveperreport*>(d);
-        if (!s)
-            return 0;
-        s->show();
-        QApplication::processEvents();
-        dialogs->clear();
-        dialogs->answer(Answer::Yes);
-        repvars().pdffile.clear();
-        press(s, Qt::Key_F10);
-        pdf = repvars().pdffile;
-        press(s, Qt::Key_Escape);
-        return s->result();
-    });
-    auto menu = std::make_unique<Tqvmenu>();
-    menu->click(QStringLiteral("Rep&orts|Current &Earnings|Current &Net Pay"));
+    const QString pdf = pdfFromMenu(dialogs, QStringLiteral("Rep&orts|Current &Earnings|Current &Net Pay"));
     EXPECT_FALSE(dialogs->saw(notInThisVersionText(48))) << dialogs->texts().join('|').toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
     const QStringList lines = pdfText(pdf);
@@ -1295,23 +1287,7 @@ TEST_F(CommonReportsScreen, TopDeductionsPdfFromTheMenu)
 {
     if (HasFatalFailure())
         return;
-    QString pdf;
-    screens().setModalRunner([&](QDialog* d) {
-        auto* s = qobject_cast<Tqveperreport*>(d);
-        if (!s)
-            return 0;
-        s->show();
-        QApplication::processEvents();
-        dialogs->clear();
-        dialogs->answer(Answer::Yes);
-        repvars().pdffile.clear();
-        press(s, Qt::Key_F10);
-        pdf = repvars().pdffile;
-        press(s, Qt::Key_Escape);
-        return s->result();
-    });
-    auto menu = std::make_unique<Tqvmenu>();
-    menu->click(QStringLiteral("Rep&orts|Current &Deductions|T&op 10 Sundry Dedns"));
+    const QString pdf = pdfFromMenu(dialogs, QStringLiteral("Rep&orts|Current &Deductions|T&op 10 Sundry Dedns"));
     EXPECT_FALSE(dialogs->saw(notInThisVersionText(12))) << dialogs->texts().join('|').toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
     const QStringList lines = pdfText(pdf);
