@@ -347,8 +347,9 @@ TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
         EXPECT_FALSE(hasLine(current, QStringLiteral("Archived")));
         EXPECT_TRUE(hasLine(archived, QString::fromLatin1(v.archived))) << archived.join('\n').toStdString();
         EXPECT_TRUE(hasLine(archived, QStringLiteral("Archived")));
-        if (QLatin1String(v.item) == QLatin1String(kMedAid))
+        if (QLatin1String(v.item) == QLatin1String(kMedAid)) {
             EXPECT_EQ(rate, QStringLiteral("25")) << "the medical-aid grid's Rate is the period's cross rate";
+        }
     }
     EXPECT_EQ(history(), before);
 }

@@ -248,8 +248,9 @@ TEST_P(PayeListingModes, CurrentPeriodLinesAreTheMonthToDateRecords)
     EXPECT_EQ(cents(stored), cents(companyPaye));
     EXPECT_GT(companyPaye, 0);
     // Both currencies: someone pays US$ PAYE.
-    if (mode == QLatin1String("E"))
+    if (mode == QLatin1String("E")) {
         EXPECT_GT(cell(totals, head, QStringLiteral("US$ PAYE")), 0);
+    }
 }
 
 // "1,234.50": the printed amounts' form.
@@ -454,8 +455,9 @@ TEST_P(PayeListingModes, RoundingOfTheUpdatedPeriods)
         EXPECT_TRUE(rounding.count(number)) << number.toStdString() << " listed without a rounding";
     expectTotalsAreTheSums(lines, totals, head, columns);
     // Two currencies: the US$ nets' roundings under their own code.
-    if (mode == QLatin1String("E") || mode == QLatin1String("C"))
+    if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
         EXPECT_GT(cell(totals, head, QStringLiteral("Code 95 Allow")), 0) << totals.join(',').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayeListingModes, ::testing::Values("N", "A", "E", "C"));
