@@ -325,6 +325,7 @@ const BuiltReport kBuilt[] = {
     {39, "C"},
     {60, "P"},
     {57, ""},
+    {62, ""},
 };
 } // namespace
 
@@ -455,7 +456,7 @@ QString tranFilterText(int r, const QString& before)
     } else if (r == 2 && c.fromperiod == c.toperiod && c.c3finalfds == Y) {
         // The final FDS run of one period: the parenthesis closes.
         f = QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))");
-    } else if (r == 2) {
+    } else if (r == 2 || r == 62) {
         f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
                            "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
     } else if (oneOf(r, {26, 28, 29})) {
@@ -760,23 +761,29 @@ void costRule()
     const long double grey = c.q1greyrate;
     const long double cross = c.c3crossrate;
     const CommonRun& run = commonrun();
+    // "Convert Amts to US$": the local parts at the grey-market rate (the leave allowance at the
+    // cross rate) with the US$ parts; otherwise the company's currency, the US$ parts at the cross
+    // rate. A local and a US$ amount are never added as they stand.
+    const bool usd = yes(run.boxes.boxes.cmbusd);
+    auto both = [&](long double local, long double dollars) {
+        return usd ? b10cents(local / grey) + dollars : local + b10cents(dollars * cross);
+    };
     if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
         // Just the regular earnings: salary and the regular allowances.
-        const long double salary = yes(run.boxes.boxes.cmbusd) ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal)
-                                                                : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
+        const long double salary = usd ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal) : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
         const std::vector<double> allow = run.listingfigures.value(c.m1number.trimmed());
         row(3) = salary + (allow.empty() ? 0 : allow[0]);
     } else {
-        row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+        row(3) = both(A(Amt::gross), A(Amt::nstgr));
     }
-    row(4) = b10cents(A(Amt::ben) / grey) + A(Amt::nstben);
-    row(5) = b10cents((A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func)) / grey)
-             + A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc);
+    row(4) = both(A(Amt::ben), A(Amt::nstben));
+    row(5) = both(A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func),
+                  A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc));
     row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
     row(8) = b10cents((row(3) + row(4)) / 200);
-    const long double salaries = c.p7flag122 != QLatin1String("A") ? b10cents(A(Amt::netsal) / grey) + A(Amt::nstsal) : A(Amt::netsal);
+    const long double salaries = c.p7flag122 != QLatin1String("A") ? both(A(Amt::netsal), A(Amt::nstsal)) : A(Amt::netsal);
     row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
-    row(18) = b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval);
+    row(18) = usd ? b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval) : A(Amt::lallowval) + b10cents(A(Amt::lallowusdval) * cross);
     row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
     select();
 }
@@ -1459,6 +1466,9 @@ bool accumulates(int r)
     // Report 45 prints the leavers' history through its own filters; the walk of the year's staff
     // would select none of them.
     if (r == 45)
+        return false;
+    // Report 62 sums the pay points' history itself.
+    if (r == 62)
         return false;
     if (oneOf(r, {22, 42, 59}))
         return false;
@@ -2277,7 +2287,8 @@ const std::vector<DispatchRow>& dispatchRows()
         {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
         {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
         {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }},
-        {29, QStringLiteral("C"), kCostsPerEmployeeTitle, [] {
+        // Any scope but "P" (the current period, or the costs the walk worked out).
+        {29, QStringLiteral("else"), kCostsPerEmployeeTitle, [] {
              repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
              return printtotalcost();
          }},
@@ -2330,6 +2341,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
         {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
         {57, QString(), kPayeeTitle, [] { return printpayee(); }},
+        {62, QString(), kPeriodSummaryTitle, [] { return printpptperiods(); }},
     };
     return rows;
 }

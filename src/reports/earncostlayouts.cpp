@@ -11,8 +11,12 @@
 #include "reports/reportheads.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -76,6 +80,8 @@ struct Col {
     bool amount = true;
     bool printed = true;
     double width = 0;       // a printed text column's own width (0: the number's or the name's)
+    const char* mask = nullptr;   // an amount's own format (null: money)
+    bool total = true;            // an amount summed in the pay-point and company totals
 };
 
 std::vector<Col> sumEarnCols()
@@ -247,6 +253,27 @@ std::vector<Col> costUsdCols()
     };
 }
 
+// The costs the run's walk put on the work rows, in the currency of the run (report 29 with a
+// scope other than "C" and "P"): the same work amounts as the US$ costs. The WCIF title's second
+// line is the rate (qrlwcif).
+std::vector<Col> costWorkCols()
+{
+    return {
+        {"number", "", "Number", "Number", "p5number", {}, false},
+        {"name", "", "Name", "", "fullname", {}, false},
+        {"surname", "", "", "Name", "p5name", {}, false, false},
+        {"grade", "", "", "Grade", "p5grade", {}, false, false},
+        {"gross", "", "Gross", "Gross", "p5amt1", {}},
+        {"ben", "Ben", "-efits", "Benefits", "p5amt2", {}},
+        {"portion", "Company", "Portion", "Portion", "p5amt3", {}},
+        {"mandev", "Man", "-dev", "Man", "p5amt5", {}},
+        {"stds", "", "Stds", "Stds", "p5amt6", {}},
+        {"wcif", "WCIF", "", "WCIF", "p5amt7", {}},
+        {"leave", "Leave", "Allowance", "Leave Allow", "p5amt16", {}},
+        {"total", "Total", "Cost", "Total", "p5amt4", {}},
+    };
+}
+
 // The changeover year's work amounts: local salary, allowances, gross + benefits, deductions,
 // PAYE, net; then the same in US$.
 const char* const kPeriod2024[] = {"t1amt1", "t1amt2", "t1amt3", "t1amt4", "t1amt5", "t1amt6",
@@ -285,15 +312,22 @@ std::vector<Col> period2024Cols(char which)
 const char* const kPeriodBoth[] = {"zsal", "zallow", "zgross", "zben", "zpaye", "zdedns", "zodedns", "znet",
                                    "usal", "uallow", "ugross", "uben", "upaye", "udedns", "uodedns", "unet"};
 
-std::vector<Col> periodBothCols(bool sheet)
+// The employee's columns that lead the payroll by period.
+std::vector<Col> employeeLead()
 {
-    std::vector<Col> c{
+    return {
         {"number", "", "Number", "Number", "p5number", {}, false},
         {"name", "", "Name", "", "fullname", {}, false},
         {"surname", "", "", "Name", "p5name", {}, false, false},
         {"grade", "", "", "Grade", "p5grade", {}, false, false},
         {"idno", "", "", "ID No", "m1idno", {}, false, false},
     };
+}
+
+// `lead` and then the currency blocks: `which` "B" both, "A" the US$ block alone, "N" the local
+// block alone.
+std::vector<Col> periodBothCols(bool sheet, std::vector<Col> c = employeeLead(), char which = 'B')
+{
     // Printed: US$ first, then local; the spreadsheet: local first, then US$.
     const std::vector<Col> usd{
         {"usal", "US$", "Salary", "US$ Salary", "usal", {}, true, true},
@@ -316,14 +350,32 @@ std::vector<Col> periodBothCols(bool sheet)
         {"znet", "ZWG", "Net", "Net", "znet", {}, true, true},
         {"nettime", "", "", "Net Time", "m1nettime", {}, true, false},
     };
+    const bool withUsd = which != 'N', withLocal = which != 'A';
     if (sheet) {
-        c.insert(c.end(), local.begin(), local.end());
-        c.insert(c.end(), usd.begin(), usd.end());
+        if (withLocal) c.insert(c.end(), local.begin(), local.end());
+        if (withUsd) c.insert(c.end(), usd.begin(), usd.end());
     } else {
-        c.insert(c.end(), usd.begin(), usd.end());
-        c.insert(c.end(), local.begin(), local.end());
+        if (withUsd) c.insert(c.end(), usd.begin(), usd.end());
+        if (withLocal) c.insert(c.end(), local.begin(), local.end());
     }
     return c;
+}
+
+// The lead of the pay points by period: tax year, period, staff paid (not summed) and the time
+// worked (its caption the company's).
+std::vector<Col> payPointPeriodCols(bool sheet, char which)
+{
+    std::vector<Col> lead{
+        {"year", "", "Year", "Year", "year", {}, false, true, 30},
+        {"period", "", "Period", "Period", "period", {}, false, true, 34},
+        {"staff", "", "Staff", "Staff", "staff", {}, true, true, 0, "##0", false},
+        {"time", "", "", "Time", "t1nettime", {}, true, true},
+    };
+    std::vector<Col> cols = periodBothCols(sheet, std::move(lead), which);
+    // The employee's own net time has no place on a pay point's line.
+    cols.erase(std::remove_if(cols.begin(), cols.end(), [](const Col& k) { return QLatin1String(k.name) == QLatin1String("nettime"); }),
+               cols.end());
+    return cols;
 }
 
 // The reason-for-leaving texts of the terminations listing; any other code reads "Resignation".
@@ -446,14 +498,16 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, 
         h1.font.pointSize = h2.font.pointSize = 7;
         if (c->amount) {
             h1.alignment = h2.alignment = 1;
-            Element e = Element::number(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), kMoney, cw);
+            const QString mask = c->mask ? QString::fromLatin1(c->mask) : kMoney;
+            Element e = Element::number(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), mask, cw);
             e.calc = c->calc;
             e.alignment = 1;
             e.font.pointSize = 7;
             d.add(e);
             for (Band* b : {&gf, &s}) {
+                if (!c->total) break;
                 Element t = Element::sum((b == &gf ? QStringLiteral("qrg_") : QStringLiteral("qrt_")) + name, left, 2,
-                                         QString::fromLatin1(c->field), kMoney, cw);
+                                         QString::fromLatin1(c->field), mask, cw);
                 t.calc = c->calc;
                 t.alignment = 1;
                 t.font.pointSize = 7;
@@ -485,15 +539,18 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
     Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     Band& s = l->addBand(QStringLiteral("sumb"), BandKind::Summary, 12);
     int i = 0;
-    auto column = [&](const QString& name, const QString& head, const QString& field, const rep::RowValue& calc, bool amount) {
+    auto column = [&](const QString& name, const QString& head, const QString& field, const rep::RowValue& calc, bool amount,
+                      bool total = true) {
         t.add(Element::label(QStringLiteral("qrxh_") + name, i * w, 14, head, w));
         if (amount) {
             Element e = Element::number(QStringLiteral("qrx_") + name, i * w, 0, field, kSheetMoney, w);
             e.calc = calc;
             d.add(e);
-            Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kSheetMoney, w);
-            sum.calc = calc;
-            s.add(sum);
+            if (total) {
+                Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kSheetMoney, w);
+                sum.calc = calc;
+                s.add(sum);
+            }
         } else {
             d.add(Element::text(QStringLiteral("qrx_") + name, i * w, 0, field, w));
         }
@@ -502,7 +559,7 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
     column(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"), {}, false);
     column(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc"), {}, false);
     for (const Col& c : all)
-        if (*c.sheet) column(QString::fromLatin1(c.name), QString::fromLatin1(c.sheet), QString::fromLatin1(c.field), c.calc, c.amount);
+        if (*c.sheet) column(QString::fromLatin1(c.name), QString::fromLatin1(c.sheet), QString::fromLatin1(c.field), c.calc, c.amount, c.total);
     s.add(Element::label(QStringLiteral("qrxt_tot"), 0, 0, QStringLiteral("Employees in Company"), w));
     s.add(Element::count(QStringLiteral("qrxt_count"), w, 0, w));
     return l;
@@ -532,7 +589,9 @@ QString classOf(EarnCostForm::Kind kind)
 {
     switch (kind) {
     case EarnCostForm::Kind::SumEarn: return QStringLiteral("Tqvqbsumearn");
-    case EarnCostForm::Kind::TotalCost: return QStringLiteral("Tqvqbytotalcost");
+    case EarnCostForm::Kind::TotalCost:
+    case EarnCostForm::Kind::CostWork: return QStringLiteral("Tqvqbytotalcost");
+    case EarnCostForm::Kind::PayPointPeriods: return QStringLiteral("Tqvqbpott");
     case EarnCostForm::Kind::PeriodSummary:
     case EarnCostForm::Kind::PeriodSummaryBoth:
     case EarnCostForm::Kind::PeriodSummary2024:
@@ -598,6 +657,14 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
         QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
         addCurrencyLabel(*QuickRep2, QStringLiteral("qreusednostra"));
+    } else if (kind == Kind::CostWork) {
+        QuickRep1 = printedLayout(kCostsPerEmployeeTitle, costWorkCols(), QStringLiteral("QuickRep4"));
+        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, costWorkCols());
+        if (Element* rate = QuickRep1->findElement(QStringLiteral("qrh2_wcif"))) rate->name = QStringLiteral("qrlwcif");
+        addCurrencyLabel(*QuickRep1, QStringLiteral("qrlcurrency"));
+        QuickRep4 = QuickRep1;
+    } else if (kind == Kind::PayPointPeriods) {
+        // Built by the reading, which knows the currencies of the lines.
     } else if (kind == Kind::RangeCost) {
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
         QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
@@ -674,14 +741,45 @@ void EarnCostForm::openTerminations()
 
 namespace {
 
+// The history columns a row's currency split reads, in this order.
+const QString kSplitColumns = QStringLiteral("t1netsal, t1allows, t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net, t1rtpaye, t1rtdedns, "
+                                             "t1rtodedns, t1nstsalary, t1nstearn, t1nstgross, t1nstben, t1nstpaye, t1nstdedns, "
+                                             "t1nstodedns, t1nstnet");
+
+using CurrencySums = std::array<long double, 16>;
+
+// Adds a history row of period `period` (its split columns from column `first` of the query)
+// into the local sums (0 to 7: salary, allowances, gross, benefits, PAYE, standard and sundry
+// deductions, net) and the US$ sums (8 to 15, the same) by the currency mode of its period: a
+// two-currency period's US$ parts and local parts (its local PAYE and deductions), a US$-only
+// period's figures as US$, a local period's as local.
+void addByCurrency(CurrencySums& a, int period, const QSqlQuery& q, int first)
+{
+    const Context& c = ctx();
+    const QString mode = period >= 0 && period < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(period)].isEmpty()
+                             ? c.periodcurrency[size_t(period)]
+                             : c.p7flag122;
+    auto v = [&q, first](int i) { return (long double)q.value(first + i - 2).toDouble(); };
+    auto add = [&a](int k, std::initializer_list<long double> list) {
+        for (long double x : list) a[size_t(k++)] += x;
+    };
+    if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
+        // Both currencies paid: the US$ parts, and the local ones with the local PAYE and deductions.
+        add(8, {v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(20)});
+        add(0, {v(2), v(3), v(4), v(5), v(10), v(11), v(12), v(9)});
+    } else if (mode == QLatin1String("A")) {
+        add(8, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+    } else {
+        add(0, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+    }
+}
+
 // The payroll by period in both currencies: each employee's history rows of the range (of the
 // viewed actual year for the leavers of report 45) summed by the currency mode of their period.
 QHash<QString, QVariantList> periodBothSums()
 {
     const Context& c = ctx();
-    QString sql = QStringLiteral("select t1number, t1period, t1netsal, t1allows, t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net, t1rtpaye, "
-                                 "t1rtdedns, t1rtodedns, t1nstsalary, t1nstearn, t1nstgross, t1nstben, t1nstpaye, t1nstdedns, t1nstodedns, "
-                                 "t1nstnet from qvtran where t1comp = ?");
+    QString sql = QStringLiteral("select t1number, t1period, ") + kSplitColumns + QStringLiteral(" from qvtran where t1comp = ?");
     QVariantList binds{c.c2comp};
     if (c.reportno == 45) {
         sql += QStringLiteral(" and t1actyear = ?");
@@ -692,28 +790,9 @@ QHash<QString, QVariantList> periodBothSums()
     }
     const QString rows = tranFilterText(c.reportno, QString());
     if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
-    QHash<QString, std::array<long double, 16>> sums;
+    QHash<QString, CurrencySums> sums;
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
-    while (q.next()) {
-        const int p = q.value(1).toInt();
-        const QString mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
-                                                                                                                 : c.p7flag122;
-        auto v = [&q](int i) { return (long double)q.value(i).toDouble(); };
-        std::array<long double, 16>& a = sums[trimmed(q.value(0))];
-        auto add = [&a](int first, std::initializer_list<long double> list) {
-            int k = first;
-            for (long double x : list) a[size_t(k++)] += x;
-        };
-        if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
-            // Both currencies paid: the US$ parts, and the local ones with the local PAYE and deductions.
-            add(8, {v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(20)});
-            add(0, {v(2), v(3), v(4), v(5), v(10), v(11), v(12), v(9)});
-        } else if (mode == QLatin1String("A")) {
-            add(8, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
-        } else {
-            add(0, {v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
-        }
-    }
+    while (q.next()) addByCurrency(sums[trimmed(q.value(0))], q.value(1).toInt(), q, 2);
     QHash<QString, QVariantList> out;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         QVariantList l;
@@ -725,13 +804,96 @@ QHash<QString, QVariantList> periodBothSums()
 
 } // namespace
 
+void EarnCostForm::openPayPointPeriods()
+{
+    const Context& c = ctx();
+    // The company's history rows of the range with pay, each under the pay point it was paid at
+    // (the employee's own when the row names none), summed per pay point and period by the
+    // currency mode of the period.
+    struct Line {
+        QSet<QString> staff;
+        long double time = 0;
+        CurrencySums sums{};
+    };
+    QMap<QString, QMap<int, Line>> lines;
+    {
+        QString sql = QStringLiteral("select t1ppt, m1ppt, t1number, t1period, t1nettime, ") + kSplitColumns
+                      + QStringLiteral(" from qvtran left join qvmaster on m1comp = t1comp and m1number = t1number "
+                                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+        const QString rows = tranFilterText(62, QString());
+        if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
+        QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            QString ppt = trimmed(q.value(0));
+            if (ppt.isEmpty()) ppt = trimmed(q.value(1));
+            const int period = q.value(3).toInt();
+            Line& l = lines[ppt][period];
+            l.staff.insert(trimmed(q.value(2)));
+            l.time += (long double)q.value(4).toDouble();
+            addByCurrency(l.sums, period, q, 5);
+        }
+    }
+    // The currencies the lines hold: both side by side, or the one alone.
+    bool local = false, usd = false;
+    for (const auto& periods : lines)
+        for (const Line& l : periods)
+            for (size_t k = 0; k < l.sums.size(); ++k)
+                if (l.sums[k] != 0) (k < 8 ? local : usd) = true;
+    const char which = local && usd ? 'B' : usd ? 'A' : local ? 'N' : c.periodmode == QLatin1String("A") ? 'A' : 'N';
+    QuickRep1 = printedLayout(kPeriodSummaryTitle, payPointPeriodCols(false, which));
+    QuickRep2 = sheetLayout(kPeriodSummaryTitle, payPointPeriodCols(true, which));
+    // The time caption over the two title lines ("Days" over "Worked").
+    const qsizetype blank = c.timecaption.indexOf(QLatin1Char(' '));
+    setLabel(*QuickRep1, QStringLiteral("qrh1_time"), blank < 0 ? QString() : c.timecaption.left(blank));
+    setLabel(*QuickRep1, QStringLiteral("qrh2_time"), blank < 0 ? c.timecaption : c.timecaption.mid(blank + 1));
+    setLabel(*QuickRep2, QStringLiteral("qrxh_time"), c.timecaption);
+    addCurrencyLabel(*QuickRep1, QStringLiteral("qrlusednostra"));
+    setLabel(*QuickRep1, QStringLiteral("qrlusednostra"),
+             which == 'B' ? QStringLiteral("Paid in Both Currencies")
+                          : which == 'A' ? QStringLiteral("All Amounts in US$") : QStringLiteral("All Amounts in ZWG"));
+    // The lines are periods, not employees: no counts of them, and no approval block.
+    for (const LayoutPtr& l : {QuickRep1, QuickRep2})
+        for (Band& b : l->bands)
+            for (Element& e : b.elements)
+                if (e.name.startsWith(QStringLiteral("qra_")) || e.name == QLatin1String("qrcppt") || e.name == QLatin1String("qrccomp")
+                    || e.name == QLatin1String("qrxt_tot") || e.name == QLatin1String("qrxt_count"))
+                    e.enabled = false;
+
+    QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("year"), QStringLiteral("period"),
+                       QStringLiteral("staff"), QStringLiteral("t1nettime")};
+    for (const char* f : kPeriodBoth) fields << QString::fromLatin1(f);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    Table& ppt = dm().qvppttbl;
+    ppt.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp) continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        const auto found = lines.constFind(code);
+        if (found == lines.constEnd()) continue;
+        const QString desc = ppt.field(QStringLiteral("p1desc")).asString().trimmed();
+        for (auto it = found->cbegin(); it != found->cend(); ++it) {
+            QVariantList r{code, desc, c.viewyear, it.key(), int(it->staff.size()), double(it->time)};
+            for (long double x : it->sums) r << double(x);
+            rows->append(r);
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
+}
+
 void EarnCostForm::open()
 {
     if (kind_ == Kind::Terminations) {
         openTerminations();
         return;
     }
+    if (kind_ == Kind::PayPointPeriods) {
+        openPayPointPeriods();
+        return;
+    }
     const Context& c = ctx();
+    const bool workrows = kind_ == Kind::CostUsd || kind_ == Kind::CostWork;
     const bool range = kind_ == Kind::RangeCost || kind_ == Kind::PeriodSummary || kind_ == Kind::PeriodSummaryBoth
                        || kind_ == Kind::PeriodSummary2024 || kind_ == Kind::PeriodSummary2024One;
     std::vector<const char*> fields;
@@ -741,7 +903,7 @@ void EarnCostForm::open()
         fields.assign(std::begin(kPeriodBoth), std::end(kPeriodBoth));
     else if (kind_ == Kind::CostBoth)
         fields.assign(std::begin(kCostBoth), std::end(kCostBoth));
-    else if (kind_ == Kind::CostUsd)
+    else if (workrows)
         fields.assign(std::begin(kCostUsd), std::end(kCostUsd));
     else if (kind_ == Kind::RangeCost)
         fields.assign(std::begin(kTran), std::end(kTran));
@@ -756,8 +918,8 @@ void EarnCostForm::open()
     QHash<QString, QVariantList> mtd;
     if (kind_ == Kind::PeriodSummaryBoth) {
         mtd = periodBothSums();
-    } else if (kind_ == Kind::CostUsd) {
-        // The US$ costs the run's walk put on the work rows of the employees it marked.
+    } else if (workrows) {
+        // The costs the run's walk put on the work rows of the employees it marked.
         QStringList cols;
         for (const char* f : fields) cols << QString::fromLatin1(f);
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, ") + cols.join(QStringLiteral(", "))
@@ -830,7 +992,7 @@ void EarnCostForm::open()
         while (q.next()) {
             const QString number = trimmed(q.value(1));
             const auto found = mtd.constFind(number);
-            if ((range || kind_ == Kind::CostUsd) && found == mtd.constEnd()) continue;
+            if ((range || workrows) && found == mtd.constEnd()) continue;
             const QString surname = trimmed(q.value(2));
             QString full = trimmed(q.value(4));
             if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
@@ -872,14 +1034,15 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
 {
     EarnCostForm* form = slot.get();
     if (!form) return false;
-    approvalBlock(*form->QuickRep1);
+    if (form->QuickRep1) approvalBlock(*form->QuickRep1);
     const EarnCostForm::Kind kind = form->kind();
     repvars().headingmode =
         kind == EarnCostForm::Kind::RangeCost || kind == EarnCostForm::Kind::CostBoth || kind == EarnCostForm::Kind::CostUsd ? QStringLiteral("X")
                                                                                                                           : QStringLiteral("N");
     form->open();
-    // The leavers' payroll runs no walk that could say there is nobody: it says so here.
-    if (ctx().reportno == 45 && form->rowCount() == 0) {
+    // The leavers' payroll and the pay points by period run no walk that could say there is
+    // nobody: they say so here.
+    if ((ctx().reportno == 45 || kind == EarnCostForm::Kind::PayPointPeriods) && form->rowCount() == 0) {
         dialogs().message(kNoInformationToPrint);
         slot.reset();
         return false;
@@ -904,12 +1067,29 @@ bool printsumearn()
     return prepsumearn();
 }
 
-bool preptotalcost() { return prepare(earncostforms().qvqbytotalcost); }
+bool preptotalcost()
+{
+    std::unique_ptr<EarnCostForm>& slot = earncostforms().qvqbytotalcost;
+    if (slot && slot->kind() == EarnCostForm::Kind::CostWork) {
+        // The WCIF rate of the company's own council, whichever council was read last.
+        const Context& c = ctx();
+        const double rate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
+        setLabel(*slot->QuickRep1, QStringLiteral("qrlwcif"), formatFloat((long double)rate, QStringLiteral("##0.##")));
+        setLabel(*slot->QuickRep1, QStringLiteral("qrlcurrency"),
+                 commonrun().boxes.boxes.cmbusd == QLatin1String("Yes") ? QStringLiteral("All Amounts in US$") : QString());
+    }
+    return prepare(slot);
+}
 
 bool printtotalcost()
 {
     const Context& c = ctx();
     const QString& mode = c.p7flag122;
+    if (c.callmode != QLatin1String("C") && c.callmode != QLatin1String("P")) {
+        // Any other scope: the costs the run's walk worked out.
+        earncostforms().qvqbytotalcost = std::make_unique<EarnCostForm>(EarnCostForm::Kind::CostWork);
+        return preptotalcost();
+    }
     if (c.callmode == QLatin1String("C") && (mode == QLatin1String("E") || mode == QLatin1String("C"))) {
         // A company paying both currencies: its two-currency costs, or the run's US$ costs.
         const bool usd = commonrun().boxes.boxes.cmbusd == QLatin1String("Yes");
@@ -983,6 +1163,31 @@ bool printterminations()
     return prepare(earncostforms().qvqpend);
 }
 
+bool printpptperiods()
+{
+    Context& c = ctx();
+    // From the current period: the tax year's periods updated so far, headed as that range; the
+    // request comes back as it was.
+    struct RequestBack {
+        Context& c;
+        QString callmode;
+        int from, to;
+        ~RequestBack()
+        {
+            c.callmode = callmode;
+            c.fromperiod = from;
+            c.toperiod = to;
+        }
+    } back{c, c.callmode, c.fromperiod, c.toperiod};
+    if (c.callmode != QLatin1String("P")) {
+        c.callmode = QStringLiteral("P");
+        c.fromperiod = 1;
+        c.toperiod = c.yearupdates;
+    }
+    earncostforms().qvqbpott = std::make_unique<EarnCostForm>(EarnCostForm::Kind::PayPointPeriods);
+    return prepare(earncostforms().qvqbpott);
+}
+
 QString terminationReasonText(const QString& code) { return reasonText(code); }
 
 bool prepcostperemp() { return prepare(earncostforms().qvqbtotalcost); }
@@ -1015,8 +1220,7 @@ EarnCostChoice earnCostLayout(int reportno, const QString& callmode, const QStri
     if (!P && (!C || !twoCurrencies)) {
         // The current period in one currency; any other scope prints the work amounts (QuickRep4).
         if (sheet) return pick("Tqvqbytotalcost", "", "QuickRep2", C);
-        return twoCurrencies ? pick("Tqvqbytotalcost", "QuickRep4", "", false)
-                             : pick("Tqvqbytotalcost", C ? "QuickRep1" : "QuickRep4", "", C);
+        return pick("Tqvqbytotalcost", C ? "QuickRep1" : "QuickRep4", "", true);
     }
     if (C) {
         // The two-currency and US$ layouts of the current period.

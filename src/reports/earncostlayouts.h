@@ -14,7 +14,15 @@
 //                                         overtime and the allowances without it in place of the
 //                                         allowances (the second pension stays: the total cost
 //                                         counts it).
+//   report 29, a scope other than "C" and "P"
+//                        Tqvqbytotalcost "Costs per Employee" (QuickRep4): the costs the run's
+//                                         walk put on each employee's work row: gross, benefits,
+//                                         the company's portion, Mandev, Stds, WCIF (the rate of
+//                                         the company's own council under its title), leave
+//                                         allowance and the total cost.
 //   report 2 over a range            Tqvqdytransummary "Payroll Summary by Period" (one currency).
+//   report 62                        Tqvqbpott "Payroll Summary by Period" per pay point (see
+//                                         printpptperiods).
 //   report 42 over a range            Tqvqpend "Terminations Report" (see printterminations).
 //   reports 26 (without "Excel Pay Point Totals") and 29 over a range of periods
 //                        Tqvqbtotalcost  "Costs per Employee": the sums of the employee's history
@@ -42,7 +50,7 @@ inline const QString kTerminationsTitle = QStringLiteral("Terminations Report");
 class EarnCostForm : public LayoutForm {
 public:
     enum class Kind { SumEarn, TotalCost, RangeCost, PeriodSummary, PeriodSummaryBoth, PeriodSummary2024, PeriodSummary2024One, Terminations,
-                      CostBoth, CostUsd };
+                      CostBoth, CostUsd, CostWork, PayPointPeriods };
     explicit EarnCostForm(Kind kind);
     Kind kind() const { return kind_; }
     // Reads the rows (see above).
@@ -51,6 +59,7 @@ public:
 
 private:
     void openTerminations();
+    void openPayPointPeriods();
     Kind kind_;
 };
 
@@ -60,6 +69,7 @@ struct EarnCostForms {
     std::unique_ptr<EarnCostForm> qvqbtotalcost;     // Tqvqbtotalcost
     std::unique_ptr<EarnCostForm> qvqdytransummary;  // Tqvqdytransummary (one currency or both)
     std::unique_ptr<EarnCostForm> qvqpend;           // Tqvqpend
+    std::unique_ptr<EarnCostForm> qvqbpott;          // Tqvqbpott
 };
 EarnCostForms& earncostforms();
 
@@ -78,6 +88,11 @@ bool prepsumearn();
 //     run's US$ costs of each employee (gross, benefits, company portion, Mandev, Stds, WCIF,
 //     leave allowance and their total, as the walk put them on his work row); "US$ Rate" and the
 //     period's cross rate.
+// Any other scope but "P" (QuickRep4 of Tqvqbytotalcost): the costs the run's walk put on each
+// selected employee's work row (p5amt1 gross, p5amt2 benefits, p5amt3 company portion, p5amt5
+// Mandev, p5amt6 Stds, p5amt7 WCIF, p5amt16 leave allowance, p5amt4 their total), in US$ with
+// "Convert Amts to US$", else in the company's currency; the WCIF title carries the WCIF rate of
+// the company's own council (c2nec), read for the report.
 // Each total is the sum of its columns.
 bool printtotalcost();
 bool preptotalcost();
@@ -102,6 +117,18 @@ bool preptransummary();
 // spreadsheet QuickRep5.
 // Whether this version prints it (every range).
 bool periodSummaryBuilt(int viewyear, const QString& periodmode);
+
+// Report 62 "Payroll Summary by Period" (Tqvqbpott): per pay point of the run's list, one line per
+// period: tax year, period, the staff paid (employees with a history row of pay under the pay
+// point), the time worked under the company's time caption (days, hours or shifts), salary,
+// allowances, gross, PAYE, deductions and net; the pay point's totals and the company's (staff
+// not summed). The company's own history rows (QVTRAN) of the range with pay, under the pay
+// point each was paid at (the employee's pay point when the row names none). A company paying
+// two currencies gets the US$ and the local amounts side by side, each period's row taken by its
+// own currency mode as report 2 over a range takes it; a currency that none of the lines has is
+// left out. Over a range of periods the range; from the current period the tax year's periods
+// updated so far. Nothing is written; without a line "No Information to Print ".
+bool printpptperiods();
 
 // Reports 26 and 29 over a range: creates Tqvqbtotalcost and prepares it.
 bool printcostperemp();

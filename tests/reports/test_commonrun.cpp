@@ -627,10 +627,10 @@ TEST(CommonRunList, DispatchRows)
                                                  {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
                                                  {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
-                                                 {26, "P"}, {29, "C"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
+                                                 {26, "P"}, {29, "else"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
                                                  {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {58, "P"}, {20, "P"}, {154, ""},
-                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}};
+                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}, {62, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -845,8 +845,21 @@ TEST_F(CommonRunTest, PeriodAccumulationEdgeCases)
          [] { request().currencychoice = QStringLiteral("B"); }, 1, {{1, 0}}, false},
         {"medical aid in US$", 17, {{Amt::nstmedaide, 5}, {Amt::umedaiddep, 2}, {Amt::nstmedaidc, 4}},
          [] { request().currencychoice = QStringLiteral("Y"); }, 1, {{1, 5}, {3, 2}, {4, 4}, {5, 7}, {6, 4}}, true},
-        {"costs over a range show the last period read only", 29, {{Amt::gross, 300}, {Amt::nstgr, 20}}, [] { ctx().q1greyrate = 3; }, 2,
-         {{3, 120}, {7, 1.2}, {8, 0.6}, {6, 121.8}}, true},
+        {"costs over a range show the last period read only", 29, {{Amt::gross, 300}, {Amt::nstgr, 20}},
+         [] {
+             ctx().q1greyrate = 3;
+             commonrun().boxes.boxes.cmbusd = QStringLiteral("Yes");
+         },
+         2, {{3, 120}, {7, 1.2}, {8, 0.6}, {6, 121.8}}, true},
+        {"costs in US$: the leave allowance at the cross rate", 29, {{Amt::lallowval, 50}, {Amt::lallowusdval, 2}},
+         [] { commonrun().boxes.boxes.cmbusd = QStringLiteral("Yes"); }, 1, {{18, 4}, {6, 4}}, true},
+        {"costs in the company's currency: the US$ parts at the cross rate", 29,
+         {{Amt::gross, 300}, {Amt::nstgr, 20}, {Amt::netsal, 200}, {Amt::nstsal, 10}, {Amt::lallowval, 50}, {Amt::lallowusdval, 2}},
+         [] {
+             ctx().q1greyrate = 1;
+             commonrun().compwcifrate = 2;
+         },
+         1, {{3, 800}, {7, 8}, {8, 4}, {9, 9}, {18, 100}, {6, 921}}, true},
         {"basic salary of 0 is not listed", 7, {{Amt::netsal, 10}}, {}, 1, {{1, 0}}, false},
     };
     for (const Case& k : cases) {

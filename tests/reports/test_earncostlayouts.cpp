@@ -4,6 +4,7 @@
 // pay-point and company totals the sums of the lines, each total cost the sum of its columns,
 // "Print Overtime", the spreadsheets byte for byte, and a two-currency company refused before
 // anything is written.
+#include "codes/councils.h"
 #include "reports/commonrun.h"
 #include "reports/earncostlayouts.h"
 #include "reports/pdftext.h"
@@ -126,11 +127,11 @@ protected:
 
     // Report `reportno` of the current period to `printmode`; the written file ("" when the run
     // did not go out).
-    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {})
+    QString run(int reportno, const QString& printmode, const CommonRunBoxes& boxes = {}, const QString& scope = QStringLiteral("C"))
     {
         Context& c = ctx();
         c.reportno = reportno;
-        c.callmode = QStringLiteral("C");
+        c.callmode = scope;
         c.printmode = printmode;
         c.outfileext = QStringLiteral("csv");
         c.outfiletitle = QStringLiteral("Earn");
@@ -427,6 +428,76 @@ TEST_F(EarnCostReports, CostsInUsdFromTheRun)
     EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
 }
 
+// Report 29 with a scope other than "C" and "P" (no screen offers one; the request is made here):
+// the costs the run's walk put on each employee's work row, in the company's currency (the US$
+// parts at the cross rate 25) or, with "Convert Amts to US$", in US$ (the local parts at the
+// grey-market rate 30, the leave allowance at the cross rate). Every line worked by hand, the total cost the
+// sum of its columns, the pay-point and company totals the sums of the lines; the WCIF rate under
+// its title and in the figures is the company council's (1.25), although another council (3.5)
+// was read last.
+TEST_F(EarnCostReports, CostsOfAnotherScopeFromTheWorkRows)
+{
+    exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('Oth', 3.5)"));
+    // US$ parts of ABC (XYZ's ten times): gross, benefits, NSSA, medical aid, pension, salary, leave.
+    const double usdParts[][7] = {{50, 2, 1.5, 1, 2, 40, 3}, {20, 0, 0.6, 0, 0, 20, 0}, {80.25, 4, 2.4, 2, 3.2, 70, 1.5}};
+    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
+        for (int i = 0; i < 3; ++i)
+            exec(QStringLiteral("update qvmtd set m3nstgr = ?, m3nstben = ?, m3usdnssac = ?, m3nstmedaidc = ?, m3penuc = ?, m3nstsal = ?, "
+                                "m3lallowusdval = ? where m3comp = ? and m3number = ?"),
+                 {usdParts[i][0] * k, usdParts[i][1] * k, usdParts[i][2] * k, usdParts[i][3] * k, usdParts[i][4] * k, usdParts[i][5] * k,
+                  usdParts[i][6] * k, QLatin1String(comp), QLatin1String(kStaff[i].number)});
+    dm().ibquorin.commit();
+    ctx().neccode = QStringLiteral("Oth");
+    f70readnec();
+    ASSERT_DOUBLE_EQ(ctx().necwcif, 3.5);
+    auto cents = [](double v) { return std::round(v * 100 - 0.01) / 100; };
+    struct Case {
+        const char* mode;   // the company's currency mode
+        bool usd;           // "Convert Amts to US$"
+    };
+    for (const Case& k : {Case{"N", false}, Case{"E", true}}) {
+        SCOPED_TRACE(std::string(k.mode) + (k.usd ? " US$" : " local"));
+        ctx().p7flag122 = QLatin1String(k.mode);
+        ctx().q1greyrate = 30;
+        CommonRunBoxes b;
+        b.boxes.cmbusd = k.usd ? QStringLiteral("Yes") : QStringLiteral("No");
+        const QString pdf = run(29, QStringLiteral("F"), b, QStringLiteral("Y"));
+        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(kCostsPerEmployeeTitle)) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("All Amounts in US$")), k.usd) << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Ben Company Man WCIF Leave Total"))) << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Gross -efits Portion -dev Stds 1.25 Allowance Cost"))) << all.toStdString();
+        std::vector<double> company(8, 0.0);
+        for (const char* ppt : {"001", "002"}) {
+            std::vector<double> t(8, 0.0);
+            for (int i = 0; i < 3; ++i) {
+                const Mtd& m = kStaff[i];
+                if (QLatin1String(m.ppt) != QLatin1String(ppt)) continue;
+                const double* u = usdParts[i];
+                auto both = [&](double local, double dollars) { return k.usd ? cents(local / 30) + dollars : local + cents(dollars * 25); };
+                const double gross = both(m.gross(), u[0]), ben = both(m.ben, u[1]),
+                             portion = both(m.nssac + m.medaidc + m.pensionc + m.pension2c + m.func, u[2] + u[3] + u[4]);
+                const double mandev = cents((gross + ben + portion) / 100), stds = cents((gross + ben) / 200);
+                const double wcif = cents(both(m.netsal, u[5]) * 1.25 / 100);
+                const double leave = k.usd ? cents(m.lallow / 25) + u[6] : m.lallow + cents(u[6] * 25);
+                const std::vector<double> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+                EXPECT_TRUE(lines.contains(line(QString::fromLatin1(m.number).trimmed() + QLatin1Char(' ') + QLatin1String(m.first) + QStringLiteral(" Moyo"), v)))
+                    << m.number << " " << all.toStdString();
+                for (size_t j = 0; j < v.size(); ++j) {
+                    t[j] += v[j];
+                    company[j] += v[j];
+                }
+            }
+            EXPECT_TRUE(lines.contains(line(QStringLiteral("Pay Point Totals"), t))) << ppt << " " << all.toStdString();
+        }
+        EXPECT_TRUE(lines.contains(line(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    }
+    // The council read last is left as it was.
+    EXPECT_EQ(ctx().neccode.trimmed(), QStringLiteral("Oth"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The costs per employee over a range of periods: the sums of the employee's history rows.
 
@@ -647,7 +718,9 @@ TEST(EarnCostLayoutChoice, ByReportScopeModeAndBoxes)
         {29, "C", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep6", true},
         {29, "P", "N", "N", "N", "F", "Tqvqbtotalcost", "QuickRep1", true},
         {29, "P", "E", "N", "Y", "E", "Tqvqbtotalcost", "QuickRep2", true},
-        {29, "Y", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", false},
+        {29, "Y", "N", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", true},
+        {29, "Y", "E", "N", "Y", "F", "Tqvqbytotalcost", "QuickRep4", true},
+        {29, "", "C", "N", "N", "F", "Tqvqbytotalcost", "QuickRep4", true},
     };
     for (const Case& k : cases) {
         const EarnCostChoice got = earnCostLayout(k.report, QLatin1String(k.scope), QLatin1String(k.mode), QLatin1String(k.ppttotals),
