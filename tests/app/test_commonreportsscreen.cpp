@@ -91,6 +91,37 @@ protected:
         return lines;
     }
 
+    // The current period updated, the next one started a month on at the same rate and its pay
+    // generated. A failure fails the test: the caller stops on HasFatalFailure().
+    void updateAndGenerateNext()
+    {
+        const int year = ctx().c2taxyear, first = ctx().c2period;
+        update::resetPayUpdate();
+        dialogs->clear();
+        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        std::optional<PeriodRecord> last = readperiodrecord(QStringLiteral("ABC"), year, first);
+        ASSERT_TRUE(last.has_value());
+        StartValues v;
+        v.period = *last;
+        v.period.period = first + 1;
+        const QString f = QStringLiteral("dd/MM/yyyy");
+        v.period.payDay = QDate::fromString(last->payDay, f).addMonths(1).toString(f);
+        v.period.endDay = QDate::fromString(last->endDay, f).addDays(1).addMonths(1).addDays(-1).toString(f);
+        v.period.crossRate = 25;
+        v.period.lastPayRun = QStringLiteral("N");
+        v.month = QDate::fromString(v.period.payDay, f).month();
+        v.lastEndDay = last->endDay;
+        v.salaryCurrency = ctx().c2usebase;
+        ASSERT_EQ(startperiod(v), StartOutcome::Started) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
     MenuHooks saved;
 };
 
@@ -1094,33 +1125,9 @@ TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
     if (HasFatalFailure())
         return;
     const int year = ctx().c2taxyear, first = ctx().c2period;
-    update::resetPayUpdate();
-    dialogs->clear();
-    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    dm().ibquorin.commit();
-    ASSERT_TRUE(a003startup());
-    // The next period started a month on, at the same rate.
-    {
-        std::optional<PeriodRecord> last = readperiodrecord(QStringLiteral("ABC"), year, first);
-        ASSERT_TRUE(last.has_value());
-        StartValues v;
-        v.period = *last;
-        v.period.period = first + 1;
-        const QString f = QStringLiteral("dd/MM/yyyy");
-        v.period.payDay = QDate::fromString(last->payDay, f).addMonths(1).toString(f);
-        v.period.endDay = QDate::fromString(last->endDay, f).addDays(1).addMonths(1).addDays(-1).toString(f);
-        v.period.crossRate = 25;
-        v.period.lastPayRun = QStringLiteral("N");
-        v.month = QDate::fromString(v.period.payDay, f).month();
-        v.lastEndDay = last->endDay;
-        v.salaryCurrency = ctx().c2usebase;
-        ASSERT_EQ(startperiod(v), StartOutcome::Started) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-    }
-    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    dm().ibquorin.commit();
-    ASSERT_TRUE(a003startup());
+    updateAndGenerateNext();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(ctx().c2period, first + 1);
     ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 8")).toInt(), 0);
     exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt, y1qty) "
@@ -1645,6 +1652,71 @@ TEST_F(CommonReportsScreen, TopCodeBoxesShowThePeriodsCodes)
         EXPECT_TRUE(s.findChild<QLineEdit*>(QStringLiteral("edtcode1"))->text().isEmpty());
     }
     rangeDialogs() = savedDialogs;
+}
+
+// Report 62 picked from the list of the current period after period 1 was updated and period 2
+// generated: F10 prints the payroll per pay point by period, the year's updated period of each pay
+// point with the staff paid and the sums of the company's history rows of that period; the pay
+// point's and the company's totals are the line's figures.
+TEST_F(CommonReportsScreen, PayrollByPayPointAndPeriodFromTheList)
+{
+    if (HasFatalFailure())
+        return;
+    const int year = ctx().c2taxyear, first = ctx().c2period;
+    updateAndGenerateNext();
+    if (HasFatalFailure())
+        return;
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        pick(s, 62);
+        EXPECT_EQ(s->edtrepno->text(), QStringLiteral("62"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Pay Run|Payroll Summary"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(62))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Payroll Summary by Period"))) << text.toStdString();
+    // The company's time caption over the two title lines ("Days" over "Worked").
+    const QStringList time = ctx().timecaption.split(QLatin1Char(' '));
+    ASSERT_EQ(time.size(), 2) << ctx().timecaption.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Year Period Staff %1 Salary Allowances Gross PAYE Dedns Net").arg(time[1]))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(time[0] + QStringLiteral(" ZWG ZWG ZWG ZWG ZWG ZWG"))) << text.toStdString();
+    auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select count(distinct t1number), sum(t1nettime), sum(t1netsal), sum(t1allows), sum(t1gross), "
+                                                    "sum(t1net) from qvtran where t1comp = 'ABC' and t1year = ? and t1period = ? and t1ppt = ?"),
+                                     {year, first, ppt});
+    ASSERT_TRUE(q.next());
+    ASSERT_EQ(q.value(0).toInt(), 3);
+    const QString figures = QStringList{money(q.value(1).toDouble()), money(q.value(2).toDouble()), money(q.value(3).toDouble()),
+                                        money(q.value(4).toDouble())}
+                                .join(QLatin1Char(' '));
+    const QString net = QLatin1Char(' ') + money(q.value(5).toDouble());
+    const int at = lines.indexOf(QStringLiteral("Pay Point %1 ").arg(ppt.trimmed()) +
+                                 scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed());
+    ASSERT_GE(at, 0) << text.toStdString();
+    ASSERT_GE(lines.size(), at + 4) << text.toStdString();
+    // The period's line, then the pay point's totals and the company's: the same figures.
+    EXPECT_TRUE(lines[at + 1].startsWith(QStringLiteral("%1 %2 3 %3 ").arg(year).arg(first).arg(figures))) << lines[at + 1].toStdString();
+    EXPECT_TRUE(lines[at + 1].endsWith(net)) << lines[at + 1].toStdString();
+    const QString figuresOn = lines[at + 1].mid(QStringLiteral("%1 %2 3 ").arg(year).arg(first).size());
+    EXPECT_EQ(lines[at + 2], QStringLiteral("Pay Point Totals ") + figuresOn) << text.toStdString();
+    EXPECT_EQ(lines[at + 3], QStringLiteral("Company Totals ") + figuresOn) << text.toStdString();
+    // Nothing of the generated period 2.
+    EXPECT_FALSE(text.contains(QStringLiteral("%1 %2 ").arg(year).arg(first + 1))) << text.toStdString();
 }
 
 } // namespace
