@@ -178,6 +178,9 @@ void postmoney()
     // have the cursor read his rows again, and the next employees' singly). No row: one is inserted.
     Table& t = dm().qvmoneytbl.ensureOpen();
     try {
+        // An edit left pending on the cursor is not his record's: dropped, never posted by the move.
+        if (t.state() == TableState::Edit || t.state() == TableState::Insert)
+            t.cancel();
         if (locatemoney()) {
             t.edit();
             for (const auto& [column, value] : f)
