@@ -15,12 +15,56 @@
 // generation's time and, last, "ratio <x>" (old run time / bulk-write time, medians). Target at
 // 10,000 employees: a ratio within 2, as bench_paygen's.
 //
+// The statements the old run (and pay generation) have the engine run (every SELECT, write and cursor read the driver
+// is told of) are counted and printed per employee; with BENCH_STATEMENTS=<n> the n texts run
+// most often are listed too.
+//
 // Usage: bench_oldpaygen [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]
 #include "paybench.h"
 
 #include "payroll/oldpaygen.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace {
+
+// Counts the statements run while it lives, each handed on to the database as before.
+struct StatementCount {
+    QHash<QByteArray, quint64> texts;
+    quint64 total = 0;
+    FbDriver* fb = nullptr;
+    const char* what;
+    const int top = qEnvironmentVariableIntValue("BENCH_STATEMENTS");
+    StatementCount(FbDriver* driver, const char* name) : fb(driver), what(name)
+    {
+        if (fb)
+            fb->setExecuteHook([this](const QByteArray& text, bool query) {
+                ++total;
+                if (top > 0)
+                    ++texts[text];
+                Database::statementRun(text, query);
+            });
+    }
+    ~StatementCount()
+    {
+        if (fb)
+            fb->setExecuteHook(&Database::statementRun);
+    }
+    void print(int employees) const
+    {
+        std::printf("statements run by %s: %llu (%.1f per employee)\n", what, (unsigned long long)total,
+                    employees > 0 ? double(total) / employees : 0.0);
+        if (top <= 0)
+            return;
+        std::vector<std::pair<quint64, QByteArray>> byCount;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            byCount.emplace_back(it.value(), it.key());
+        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t k = 0; k < byCount.size() && int(k) < top; ++k)
+            std::printf("  %8llu  %s\n", (unsigned long long)byCount[k].first, byCount[k].second.left(220).constData());
+    }
+};
 
 int run(const Options& o)
 {
@@ -43,8 +87,11 @@ int run(const Options& o)
     oldpay::resetOldRun();
     oldpay::oldrun().fullrun = true;
     dialogs->clear();
-    const int rc = measure(o, [dialogs] {
+    auto* fb = qobject_cast<FbDriver*>(db().sql().driver());
+    const int rc = measure(o, [dialogs, fb, &o] {
+        const StatementCount count(fb, "the old run");
         const oldpay::Outcome outcome = oldpay::startOldPayGeneration();
+        count.print(o.employees);
         if (outcome == oldpay::Outcome::Finished)
             return true;
         std::fprintf(stderr, "the old pay run did not finish (%d): %s\n", int(outcome), qPrintable(dialogs->texts().join('\n')));
@@ -61,12 +108,14 @@ int run(const Options& o)
     resetPayGen();
     dialogs->clear();
     QElapsedTimer t;
+    const StatementCount count(fb, "pay generation");
     t.start();
     if (startPayGeneration() != PayGenOutcome::Finished) {
         std::fprintf(stderr, "the pay generation did not finish: %s\n", qPrintable(dialogs->texts().join('\n')));
         return 1;
     }
     lastFigures().otherMs = ms(t);
+    count.print(o.employees);
     lastFigures().other = "pay generation";
     db().commit();
     return 0;

@@ -53,6 +53,7 @@
 #include "payroll/serviceallowances.h"
 #include "payroll/runcostsplit.h"
 #include "payroll/runchecks.h"
+#include "payroll/runrows.h"
 #include "payroll/slots.h"
 #include "payroll/statutory.h"
 #include "payroll/taxcredits.h"
@@ -585,6 +586,9 @@ void driver()
     Context& c = ctx();
     OldPayRun& r = oldrun();
     PayGen& g = paygen();
+    // What a full run knows of the tables it empties holds for this run only (see a06emptytables).
+    endEmptiedTables();
+    const EmptiedTablesScope emptied;
     // Only a full run clears what every employee carries: the bank amounts of the payers and the
     // current marks.
     if (r.fullrun) {
@@ -627,6 +631,10 @@ void driver()
     }
 
     a06emptytables();
+    // From here to the run's end an employee's row of the emptied payslip, MTD and coinage tables
+    // is there only once the run has written it: the writers insert it without counting first,
+    // and the PAYE row his calculation removed is not deleted again.
+    beginEmptiedTables();
     clearbankamounts();
     // The walk's cursor reads the rows as the resets above left them (once; each employee's own
     // row is then written through it).

@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/loans.h"
@@ -15,6 +16,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
+#include "payroll/runrows.h"
 #include "payroll/slots.h"
 
 #include <QSqlQuery>
@@ -388,9 +390,9 @@ void medicalexpenses()
     const Context& c = ctx();
     const OldPayRun& r = oldrun();
     MedExpInput in;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m5amt, m5year, m5period, m5curr from qvmedexp "
-                                                    "where m5comp = ? and m5number = ? and m5year = ?"),
-                                     {c.c2comp, c.m1number, c.c2taxyear});
+    // A run reads the company's rows of the year once (in the stored order, as the single read).
+    static const KeyedSelect medexps{"m5amt, m5year, m5period, m5curr", "qvmedexp", "m5comp", "m5number", "m5year = ?", ""};
+    KeyRows q = keyedRows(dm().ibquorin, medexps, c.c2comp, c.m1number, {c.c2taxyear});
     while (q.next())
         in.rows.push_back({(long double)q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt(),
                            q.value(3).toString().trimmed() == QLatin1String("R")});
@@ -452,7 +454,13 @@ void loanlines()
     // the rows, so his is made when it is not there.
     Database& db = dm().ibquorin;
     const QVariantList figures{double(e.loanrepaytotal), double(e.loanbaltotal), double(e.usdloanrepaytotal), double(e.usdloanbaltotal)};
-    if (db.scalar(QStringLiteral("select count(*) from qvpaydedn where p4comp = ? and p4number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
+    // A full run emptied the table as it started: his row is there only once the run wrote it.
+    const bool present = !knownAbsent(QStringLiteral("QVPAYDEDN"), c.m1number)
+                         && db.scalar(QStringLiteral("select count(*) from qvpaydedn where p4comp = ? and p4number = ?"), {c.c2comp, c.m1number})
+                                    .toInt()
+                                > 0;
+    noteWritten(QStringLiteral("QVPAYDEDN"), c.m1number);
+    if (present)
         db.exec(QStringLiteral("update qvpaydedn set p4loanamt = ?, p4loanbal = ?, p4usloanamt = ?, p4usloanbal = ? "
                                "where p4comp = ? and p4number = ?"),
                 figures + QVariantList{c.c2comp, c.m1number});

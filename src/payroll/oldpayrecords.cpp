@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeenames.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
@@ -172,9 +173,25 @@ void postmoney()
         amt("m2taxamt", 0);
         amt("m2nsttaxamt", 0);
     }
+    // His row through the money cursor, as the pay generation writes it: the cursor stays in step
+    // with what is written and the run's read-ahead of the table holds (a statement of its own would
+    // have the cursor read his rows again, and the next employees' singly). No row: one is inserted.
+    Table& t = dm().qvmoneytbl.ensureOpen();
     try {
-        writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), f, &dm().qvmoneytbl);
+        // An edit left pending on the cursor is not his record's: dropped, never posted by the move.
+        if (t.state() == TableState::Edit || t.state() == TableState::Insert)
+            t.cancel();
+        if (locatemoney()) {
+            t.edit();
+            for (const auto& [column, value] : f)
+                t.field(column).set(value);
+            t.post();
+        } else {
+            writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), f, &dm().qvmoneytbl);
+        }
     } catch (const std::exception& err) {
+        if (t.isActive() && (t.state() == TableState::Edit || t.state() == TableState::Insert))
+            t.cancel();
         failed(QStringLiteral("Qvmoney Posting Error Employee Number "), err);
     }
 }

@@ -8,6 +8,7 @@
 #include "common/runkind.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/cotaccum.h"
 #include "payroll/mtdrecord.h"
@@ -38,9 +39,11 @@ bool oneOf(const QString& s, std::initializer_list<const char*> list)
 long double lastSalaryOf(const QString& comp, const QString& number, int taxyear, int updates)
 {
     const int year = updates > 0 ? taxyear : taxyear - 1, period = updates > 0 ? updates : 0;
-    return dm().ibquorin.scalar(QStringLiteral("select t1salary from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
-                                {comp, number, year, period})
-        .toDouble();
+    // One row at most (the key is the company, number, year and period); a run reads the
+    // company's rows of that period once.
+    static const KeyedSelect lastsalary{"t1salary", "qvtran", "t1comp", "t1number", "t1year = ? and t1period = ?", ""};
+    KeyRows q = keyedRows(dm().ibquorin, lastsalary, comp, number, {year, period});
+    return q.next() ? q.value(0).toDouble() : 0;
 }
 
 OldCategories& oldcategories() { return currentSession().kept<OldCategories>(); }

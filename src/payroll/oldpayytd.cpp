@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
@@ -185,10 +186,11 @@ void ytddeductions()
     b35anyusddedns();
 
     YtdDednInput in;
-    QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select y2dedn, y2qty, y2amt, y2period, y2year, y2meddep from qvytddedn "
-                       "where y2comp = ? and y2number = ? and y2year = ? order by y2period, y2dedn"),
-        {c.c2comp, c.m1number, c.viewyear});
+    // The rows of a period and code in the order they were stored (their sequence): a run reads the
+    // company's year once.
+    static const KeyedSelect ytddedns{"y2dedn, y2qty, y2amt, y2period, y2year, y2meddep", "qvytddedn", "y2comp", "y2number",
+                                      "y2year = ?", "y2period, y2dedn, y2seq"};
+    KeyRows q = keyedRows(dm().ibquorin, ytddedns, c.c2comp, c.m1number, {c.viewyear});
     while (q.next()) {
         YtdDednRow r;
         r.code = q.value(0).toInt();
@@ -352,10 +354,10 @@ void ytdallowances()
     OldWork& w = oldwork();
     Database& db = dm().ibquorin;
     YtdAllowInput in;
-    QSqlQuery q = db.exec(QStringLiteral("select y1year, y1period, y1allow, y1seq, y1amt, y1qty, y1nstamt from qvytdallow "
-                                         "where y1comp = ? and y1number = ? and y1year = ? and y1period >= 0 and y1period <= ? "
-                                         "order by y1period, y1allow, y1seq"),
-                          {c.c2comp, c.m1number, c.viewyear, c.yearupdates});
+    // A run reads the company's rows of the year once (a delete below makes the next ones read singly).
+    static const KeyedSelect ytdallows{"y1year, y1period, y1allow, y1seq, y1amt, y1qty, y1nstamt", "qvytdallow", "y1comp", "y1number",
+                                       "y1year = ? and y1period >= 0 and y1period <= ?", "y1period, y1allow, y1seq"};
+    KeyRows q = keyedRows(db, ytdallows, c.c2comp, c.m1number, {c.viewyear, c.yearupdates});
     while (q.next()) {
         YtdAllowRow r;
         r.year = q.value(0).toInt();
