@@ -2,7 +2,8 @@
 // through the whole request (the run's selection of the PAYE payers and the listing, written as
 // its spreadsheet file) against one grouped SELECT of the same QVTRAN rows. Prints the times and,
 // last, "ratio <x>" (target: the report within 3x).
-//   bench_payelisting [employees]
+//   bench_payelisting [employees] [--dump <file>]
+// With --dump the spreadsheet of the second run is copied to <file> (before/after comparisons).
 #include "common/context.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
     const int periods = 12;
+    const QString dumpFile = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.iru"));
     qv::createCompanyDatabase(file);
@@ -171,6 +173,10 @@ int main(int argc, char** argv)
     const double again = timeIt(report, &againCpu);
     benchperf::perfControl("disable");
     ok = ok && std::abs(fileTotal(qv::vars().outfilepath) - reportTotal) < 0.01;
+    if (!dumpFile.isEmpty()) {
+        QFile::remove(dumpFile);
+        ok = QFile::copy(qv::vars().outfilepath, dumpFile) && ok;
+    }
     // The run's selection alone (its record routine and work rows), for the record.
     double selectCpu = 0;
     const double selection = timeIt([&] {

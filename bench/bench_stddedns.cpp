@@ -3,7 +3,8 @@
 // the amounts read with one grouped statement, the file written), against one grouped SELECT of
 // the same history fields per employee.
 // Prints the times and, last, "ratio <x>" (target: the report within 3x).
-//   bench_stddedns [employees]
+//   bench_stddedns [employees] [--dump <file>]
+// With --dump the spreadsheet of the last run is copied to <file> (before/after comparisons).
 #include "common/context.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
     const int periods = 12;
+    const QString dumpFile = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.iru"));
     qv::createCompanyDatabase(file);
@@ -142,10 +144,12 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     double runCpu = 0, againCpu = 0;
-    benchperf::perfControl("enable");
+    // The first run also writes back the load's repairs of the masters (the bench's rows lack
+    // fields the load fills); the second is the one profiled.
     const double first = timeIt([&] { ok = report(); }, &runCpu);
-    benchperf::perfControl("disable");
+    benchperf::perfControl("enable");
     const double again = timeIt([&] { ok = report() && ok; }, &againCpu);
+    benchperf::perfControl("disable");
     // Its two parts on their own: the run's walk, and the layout's read and file.
     double walkOnly = 0, layoutOnly = 0;
     walkOnly = timeIt([&] { ok = qv::preparerun(qv::CommonRunBoxes{}) && ok; });
@@ -164,6 +168,10 @@ int main(int argc, char** argv)
         } else {
             ok = false;
         }
+    }
+    if (!dumpFile.isEmpty()) {
+        QFile::remove(dumpFile);
+        ok = QFile::copy(qv::vars().outfilepath, dumpFile) && ok;
     }
     double sum = 0, direct = 0, directCpu = 0;
     for (int k = 0; k < 3; ++k) {
