@@ -987,17 +987,46 @@ QString numberKey(const QString& number)
     return number.left(n);
 }
 
+// True when a period of the run's range (fromperiod .. toperiod) is paid in both currencies.
+bool twoCurrencyRange()
+{
+    const Context& c = ctx();
+    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
+        const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
+                                                                                                                   : c.p7flag122;
+        if (twoCurrencyMode(mode))
+            return true;
+    }
+    return false;
+}
+
 // The amounts a report's rule reads, where the rule is known to read only these (the walk then
-// reads only their columns); every amount for any other report.
+// reads only their columns); every amount for any other report. The pension and NEC rules read
+// the net salary only under the company's net-salary switch (or an agricultural council), the
+// US$ salary only in a period paid in both currencies, and the pension columns of their own fund
+// alone: the columns of what they do not read are not fetched.
 std::optional<std::vector<Amt>> amountsOfReport(int r)
 {
     using V = std::vector<Amt>;
-    if (r == 4 || r == 8 || r == 10)
-        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::pensione, Amt::pensionc, Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc};
+    const Context& c = ctx();
+    if (r == 4 || r == 8 || r == 10) {
+        V v = r == 10 ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+        if (c.p7flag41 == Y)
+            v.push_back(Amt::netsal);
+        if (twoCurrencyRange()) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+        }
+        return v;
+    }
     if (r == 64)
         return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-    if (r == 9)
-        return V{Amt::netsal, Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (r == 9) {
+        V v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+        if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
+            v.push_back(Amt::netsal);
+        return v;
+    }
     if (r == 14)
         return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
     if (r == 25)
