@@ -987,18 +987,22 @@ QString numberKey(const QString& number)
     return number.left(n);
 }
 
-// True when a period of the run's range (fromperiod .. toperiod) is paid in both currencies.
-bool twoCurrencyRange()
+// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
+// `test` holds.
+bool anyPeriodOfRange(bool (*test)(const QString& mode))
 {
     const Context& c = ctx();
     for (int p = c.fromperiod; p <= c.toperiod; ++p) {
         const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
                                                                                                                    : c.p7flag122;
-        if (twoCurrencyMode(mode))
+        if (test(mode))
             return true;
     }
     return false;
 }
+
+// True when a period of the run's range is paid in both currencies.
+bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
 
 // The amounts a report's rule reads, where the rule is known to read only these (the walk then
 // reads only their columns); every amount for any other report. The pension and NEC rules read
@@ -1033,9 +1037,18 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
         return V{Amt::fune, Amt::func};
     if (r == 13 || r == 36)
         return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
-    if (r == 23)
-        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal,
-                 Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+    if (r == 23) {
+        V v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+        // The US$ salary, short time, leave pay and back pay count only in a period paid otherwise
+        // than in one currency alone (mode "N" local, "A" US$).
+        if (anyPeriodOfRange([](const QString& mode) { return mode != N && mode != QLatin1String("A"); })) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+            v.push_back(Amt::usbackpay);
+            v.push_back(Amt::usdlvepay);
+        }
+        return v;
+    }
     if (r == 7 || r == 48)
         return V{};
     // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
