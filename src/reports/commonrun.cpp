@@ -994,26 +994,68 @@ QString numberKey(const QString& number)
     return number.left(n);
 }
 
+// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
+// `test` holds.
+bool anyPeriodOfRange(bool (*test)(const QString& mode))
+{
+    const Context& c = ctx();
+    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
+        const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
+                                                                                                                   : c.p7flag122;
+        if (test(mode))
+            return true;
+    }
+    return false;
+}
+
+// True when a period of the run's range is paid in both currencies.
+bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
+
 // The amounts a report's rule reads, where the rule is known to read only these (the walk then
-// reads only their columns); every amount for any other report.
+// reads only their columns); every amount for any other report. The pension and NEC rules read
+// the net salary only under the company's net-salary switch (or an agricultural council), the
+// US$ salary only in a period paid in both currencies, and the pension columns of their own fund
+// alone: the columns of what they do not read are not fetched.
 std::optional<std::vector<Amt>> amountsOfReport(int r)
 {
     using V = std::vector<Amt>;
-    if (r == 4 || r == 8 || r == 10)
-        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::pensione, Amt::pensionc, Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc};
+    const Context& c = ctx();
+    if (r == 4 || r == 8 || r == 10) {
+        V v = r == 10 ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+        if (c.p7flag41 == Y)
+            v.push_back(Amt::netsal);
+        if (twoCurrencyRange()) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+        }
+        return v;
+    }
     if (r == 64)
         return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-    if (r == 9)
-        return V{Amt::netsal, Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (r == 9) {
+        V v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+        if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
+            v.push_back(Amt::netsal);
+        return v;
+    }
     if (r == 14)
         return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
     if (r == 25)
         return V{Amt::fune, Amt::func};
     if (r == 13 || r == 36)
         return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
-    if (r == 23)
-        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal,
-                 Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+    if (r == 23) {
+        V v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+        // The US$ salary, short time, leave pay and back pay count only in a period paid otherwise
+        // than in one currency alone (mode "N" local, "A" US$).
+        if (anyPeriodOfRange([](const QString& mode) { return mode != N && mode != QLatin1String("A"); })) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+            v.push_back(Amt::usbackpay);
+            v.push_back(Amt::usdlvepay);
+        }
+        return v;
+    }
     if (r == 7 || r == 48)
         return V{};
     // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the

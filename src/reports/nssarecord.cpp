@@ -74,8 +74,13 @@ struct YtdRowKeys {
     int year = -1;
     const void* run = nullptr;
     QSet<QString> allow, dedn;
+    // Whether the employee asked for last has any row at all: most periods of a walk are asked
+    // for the same employee one after another, and most employees have none.
+    QString lastNumber;
+    bool lastAny = false;
+    QSet<QString> numbers;   // the trimmed numbers of every row
 };
-const YtdRowKeys& ytdRowKeys()
+YtdRowKeys& ytdRowKeys()
 {
     static thread_local YtdRowKeys keys;
     const Context& c = ctx();
@@ -87,8 +92,11 @@ const YtdRowKeys& ytdRowKeys()
     keys.year = c.viewyear;
     auto load = [&](const QString& sql, QSet<QString>& into) {
         QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp, ytdYear(c.viewyear)});
-        while (q.next())
-            into.insert(q.value(0).toString().trimmed() + QLatin1Char('|') + QString::number(q.value(1).toInt()));
+        while (q.next()) {
+            const QString number = q.value(0).toString().trimmed();
+            into.insert(number + QLatin1Char('|') + QString::number(q.value(1).toInt()));
+            keys.numbers.insert(number);
+        }
     };
     load(QStringLiteral("select distinct y1number, y1period from qvytdallow where y1comp = ? and y1year = ?"), keys.allow);
     load(QStringLiteral("select distinct y2number, y2period from qvytddedn where y2comp = ? and y2year = ?"), keys.dedn);
@@ -154,12 +162,18 @@ void b18wcif()
     // period without such rows is not looked up).
     PayEmployee& e = payemp();
     e.zwgstdedns = e.usdstdedns = e.wcifallow = e.wcifusdallow = e.wcifcompare = 0;
-    const YtdRowKeys& keys = ytdRowKeys();
-    const QString key = c.m1number.trimmed() + QLatin1Char('|') + QString::number(p);
-    if (keys.allow.contains(key))
-        d363accumallows();
-    if (keys.dedn.contains(key))
-        d369accumstime();
+    YtdRowKeys& keys = ytdRowKeys();
+    if (keys.lastNumber.isNull() || keys.lastNumber != c.m1number) {
+        keys.lastNumber = c.m1number;
+        keys.lastAny = keys.numbers.contains(c.m1number.trimmed());
+    }
+    if (keys.lastAny) {
+        const QString key = c.m1number.trimmed() + QLatin1Char('|') + QString::number(p);
+        if (keys.allow.contains(key))
+            d363accumallows();
+        if (keys.dedn.contains(key))
+            d369accumstime();
+    }
     WcifHistoryPeriod h;
     WcifPeriod& in = h.in;
     in.mode = mode;

@@ -259,6 +259,40 @@ TEST_F(CommonRunTest, AccumulatedRowsAreTheSumsWorkedByHand)
     }
 }
 
+// The walk reads only the history columns the report's rule uses; which ones depends on the
+// net-salary switch and on the currency of the range's periods. Periods paid in local currency
+// alone with the switch on: the pensionable salary is each period's net salary, and the US$ salary
+// of employee 2's period 2 does not count; in two currencies it does (40 x 25). The NEC salary under
+// the switch is the net salary too.
+TEST_F(CommonRunTest, TheColumnsReadFollowTheSwitchesOfTheRange)
+{
+    struct Case {
+        const char* what;
+        int reportno;
+        const char* mode;   // the periods' currency mode
+        Row e1, e2;
+    };
+    const QString Yx = QStringLiteral("Y");
+    const Case cases[] = {
+        {"pension, one currency", 4, "N", {0, c100(62), c100(21), c100(41), 0, 0, c100(2100), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(600), Yx}},
+        {"pension, two currencies", 4, "E", {0, c100(62), c100(21), c100(41), 0, 0, c100(2100), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(1600), Yx}},
+        {"second pension, one currency", 10, "N", {0, 0, 0, 0, 0, 0, 0, QStringLiteral("N")}, {0, c100(30), c100(14), c100(16), c100(2), c100(3), c100(1100), Yx}},
+        {"NEC", 9, "E", {c100(1000), c100(7), c100(3), c100(4), 0, 0, 0, Yx}, {c100(500), c100(3), c100(2), c100(1), 0, 0, 0, Yx}},
+    };
+    Context& c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC'"), {QLatin1String(k.mode)});
+        dm().ibquorin.commit();
+        c.p7flag122 = QLatin1String(k.mode);
+        c.periodmode = QLatin1String(k.mode);
+        c.p7flag41 = QStringLiteral("Y");
+        ASSERT_TRUE(run(k.reportno, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(stored(E1), k.e1);
+        EXPECT_EQ(stored(E2), k.e2);
+    }
+}
+
 // Every row the walk writes carries the print mark "N", the first employee's too: never a mark the
 // session held before the run. An employee without a pay-master row gets one, with his names.
 TEST_F(CommonRunTest, RowsWrittenStartFromTheirOwnMarks)
