@@ -7,6 +7,7 @@
 // "ratio <x>" (target: within 3x).
 //   bench_codelistings [employees]
 #include "benchfixture.h"
+#include "monstats.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "reports/codelistings.h"
@@ -112,7 +113,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(select);
         emptyListings();
+        const benchmon::Io b0 = benchmon::read(db);
         const double l = timeIt(run);
+        benchmon::print("listing run", b0, benchmon::read(db));
         if (round == 0 || p < plain)
             plain = p;
         if (round == 0 || l < listing) {

@@ -7,6 +7,7 @@
 // run never sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
 //   bench_ytdstddedns [employees]
 #include "benchfixture.h"
+#include "monstats.h"
 #include "common/context.h"
 #include "reports/ytdstddedns.h"
 
@@ -141,7 +142,11 @@ int main(int argc, char** argv)
         double best = 0;
         for (int round = 0; round < 3; ++round) {
             const qlonglong writesBefore = round == 0 ? pageWrites() : 0;
+            const benchmon::Io b0 = benchmon::read(db);
             const double r = timeIt([&] { report(reportno); });
+            benchmon::print(reportno == 2 ? "report 2" : "report 90", b0, benchmon::read(db));
+            if (benchmon::wanted())
+                std::printf("   %.1f ms\n", r);
             if (round == 0) {
                 firstMs += r;
                 firstWrites << pageWrites() - writesBefore;

@@ -637,6 +637,16 @@ static QString statusText(const ISC_STATUS* status)
     return text;
 }
 
+namespace {
+
+// The page size of a new company database. Each page a commit has changed is written on its own,
+// synchronously (forced writes): the larger page halves those writes for the runs that insert or
+// rewrite many rows. The engine's page cache (2048 pages by default) then takes 32 MB instead of
+// 16 MB per open database.
+constexpr int kNewPageSize = 16384;
+
+} // namespace
+
 void Database::createDatabaseFile(const QString& name, const QString& user, const QString& password)
 {
     QString host, path;
@@ -644,7 +654,9 @@ void Database::createDatabaseFile(const QString& name, const QString& user, cons
     if (host.isEmpty() && QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
     auto quote = [](QString s) { return QStringLiteral("'") + s.replace('\'', QStringLiteral("''")) + QStringLiteral("'"); };
-    const QString stmt = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+    // The page size goes into the text before the quoted values, which are put in in one pass.
+    const QString stmt = (QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE ") + QString::number(kNewPageSize)
+                          + QStringLiteral(" DEFAULT CHARACTER SET UTF8"))
                              .arg(quote(name), quote(user), quote(password));
     const QByteArray bytes = stmt.toUtf8();
     ISC_STATUS_ARRAY status{};

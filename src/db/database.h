@@ -153,7 +153,7 @@ public:
     // character set), so that equal values are equal as written after trailing spaces go.
     bool exactTextColumn(const QString& table, const QString& column);
 
-    // Creates an empty database file (UTF8, page size 8192). Throws DbError when it exists or fails.
+    // An empty database file (UTF8, page size 16384; older files keep theirs). Throws DbError when it exists or fails.
     static void createDatabaseFile(const QString& name, const QString& user, const QString& password);
     // Splits "host:path" (a single letter before the colon is a drive, not a host).
     static void splitName(const QString& name, QString& host, QString& path);

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace {
 
@@ -325,6 +326,57 @@ TEST(CompanyDatabase, CreationInOneCallGivesAnOpenableDatabase)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")).toInt(), qv::kSchemaVersion);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_DATE FROM DBVER")).toString(),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// An empty database file made as the program made company files before, with `pageSize`.
+static void createWithPageSize(const QString& file, int pageSize)
+{
+    const QByteArray stmt = QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE %4 DEFAULT CHARACTER SET UTF8")
+                                .arg(file, qv::dbAdminUser(), qv::dbAdminPassword())
+                                .arg(pageSize)
+                                .toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    ASSERT_EQ(isc_dsql_execute_immediate(status, &db, &tr, 0, stmt.constData(), SQL_DIALECT_V6, nullptr), 0) << stmt.constData();
+    isc_detach_database(status, &db);
+}
+
+// A new company database takes the larger page; a file made with the older page size (as every
+// company created before has) keeps it and is opened, written and read as before.
+TEST(CompanyDatabase, NewDatabasesTakeTheLargerPageAndOlderPageSizesStillWork)
+{
+    struct Case {
+        const char* file;
+        int pageSize;   // 0: made as a new company is
+    };
+    for (const Case& k : {Case{"new.iru", 0}, Case{"older.iru", 8192}}) {
+        SCOPED_TRACE(k.file);
+        qvtest::TempRoot root;
+        const QString file = root.file(QString::fromLatin1(k.file));
+        if (k.pageSize == 0) {
+            qv::createCompanyDatabase(file);
+        } else {
+            createWithPageSize(file, k.pageSize);
+            qv::Database made(qvtest::uniqueConnectionName(QStringLiteral("older")));
+            made.setDatabaseName(file);
+            made.open();
+            qv::createCompanySchema(made);
+            made.close();
+        }
+        qv::Database db(qvtest::uniqueConnectionName(QStringLiteral("paged")));
+        db.setDatabaseName(file);
+        db.open();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt(),
+                  k.pageSize == 0 ? 16384 : k.pageSize);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
+        EXPECT_EQ(userTables(db).size(), 115);
+        db.exec(QStringLiteral("INSERT INTO QVCOMPANY (C2COMP, C2NAME) VALUES ('ABC', ?)"), {QStringLiteral("Zoë Ltd")});
+        db.commit();
+        db.close();
+        db.open();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT C2NAME FROM QVCOMPANY WHERE C2COMP = 'ABC'")).toString().trimmed(), QStringLiteral("Zoë Ltd"));
+    }
 }
 
 TEST(CompanyDatabase, CreationRefusesAnExistingFileAndLeavesItAlone)
