@@ -209,6 +209,7 @@ void Database::open()
 void Database::close()
 {
     if (!isOpen()) return;
+    dropKeyedReads(this);   // their reads may still be open
     if (runDepth_ > 0) {
         // A connection closed in the middle of a run: the run cannot commit whole.
         settleTables(true, false);

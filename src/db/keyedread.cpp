@@ -1,12 +1,15 @@
 #include "db/keyedread.h"
 
 #include "db/database.h"
+#include "db/dberror.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace qv {
@@ -19,11 +22,23 @@ struct Held {
     const KeyedSelect* select = nullptr;   // what was read (its text is the key of this entry)
     QVariantList binds;             // the company and the other values it was read with
     quint64 epoch = 0;
-    bool whole = false;             // `groups` holds the company's rows
+    bool whole = false;             // the company's read is open or read: `groups` holds its rows
     QHash<QString, std::vector<QVariantList>> groups;
     QSet<QString> handed;           // keys handed out since the read: read singly again
     int wait = 0;                   // requests read singly before the next whole read
     int backoff = 0;
+    // The company's read comes in the key's order and is read as far as the requests have come:
+    // open while rows are left, with the key of the last row read. Once the keys have been asked
+    // for in ascending order a few times running, the rows of keys passed without a request are
+    // let go (and read singly if asked for after all).
+    std::shared_ptr<QSqlQuery> query;   // shared: QHash wants its values copyable
+    QVariant frontier;
+    bool haveFrontier = false;
+    QVariant lastAsked;
+    bool haveAsked = false;
+    bool inOrder = true;
+    int ascending = 0;              // keys asked for in ascending order so far (after the first)
+    int columns = 0;                // of the read, the key's included
 };
 
 // A KeyedWritesOf alive: the table, the key, the read it spares with its values.
@@ -60,6 +75,11 @@ void forget(Held& h, bool byWrite)
     h.whole = false;
     h.groups.clear();
     h.handed.clear();
+    h.query.reset();
+    h.frontier = h.lastAsked = QVariant();
+    h.haveFrontier = h.haveAsked = false;
+    h.inOrder = true;
+    h.ascending = 0;
 }
 
 // The key as the engine compares it: text without the padding a CHAR column is stored with.
@@ -89,6 +109,95 @@ QString wholeText(const KeyedSelect& s)
     // By position: the key column may be among the columns too.
     sql += QStringLiteral(" order by 1, ") + (*s.order ? QLatin1String(s.order) : QLatin1String("RDB$DB_KEY"));
     return sql;
+}
+
+// Orders two keys as the company's read (ordered by the key first) gives them, nulls first; false
+// when that cannot be told for certain. Text is told only in printable ASCII, which compares alike
+// in every binary collation, the padding of a CHAR (a blank, the smallest of them) ordering a
+// shorter text first as plain comparison does.
+bool keyOrder(const QVariant& a, const QVariant& b, int& order)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) {
+        order = an == bn ? 0 : (an ? -1 : 1);
+        return true;
+    }
+    const auto whole = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: return true;
+        default: return false;
+        }
+    };
+    if (whole(a) && whole(b)) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        order = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString) return false;
+    const QString x = keyText(a), y = keyText(b);
+    for (const QString* s : {&x, &y})
+        for (QChar ch : *s)
+            if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
+    const int o = x.compare(y);
+    order = o < 0 ? -1 : o > 0 ? 1 : 0;
+    return true;
+}
+
+// Reads the company's read on until every row of `key` is in (or, when the order cannot be
+// followed, to its end).
+void readUpTo(Held& h, const QVariant& key)
+{
+    int o = 0;
+    if (h.inOrder && h.haveAsked) {
+        if (keyOrder(h.lastAsked, key, o) && o < 0) {
+            // A few ascending keys running first: a walk in another order may start so.
+            if (++h.ascending >= 3) {
+                for (auto it = h.groups.begin(); it != h.groups.end();) {
+                    if (!it->empty() && keyOrder(it->front().back(), key, o) && o < 0) {
+                        h.handed.insert(it.key());
+                        it = h.groups.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+        } else {
+            h.inOrder = false;
+        }
+    }
+    h.lastAsked = key;
+    h.haveAsked = true;
+    while (h.query) {
+        if (h.haveFrontier && h.inOrder) {
+            // Out of order, the rest is read whole below: its keys may be asked for in any order.
+            if (!keyOrder(h.frontier, key, o))
+                h.inOrder = false;
+            else if (o > 0)
+                return;   // a later key's row is in: the rows of this one are all read
+        }
+        if (!h.query->next()) {
+            const QSqlError error = h.query->lastError();
+            h.query.reset();
+            if (error.isValid()) {
+                forget(h, false);   // what was read is not the whole of it
+                throw DbError(QStringLiteral("%1: %2").arg(h.table, error.databaseText().trimmed()));
+            }
+            return;
+        }
+        h.frontier = h.query->value(0);
+        h.haveFrontier = true;
+        const QString k = keyText(h.frontier);
+        if (h.handed.contains(k)) continue;
+        QVariantList row;
+        row.reserve(h.columns);   // the columns, then the key (to order the groups by)
+        for (int c = 1; c < h.columns; ++c) row << h.query->value(c);
+        row << h.frontier;
+        h.groups[k].push_back(std::move(row));
+    }
 }
 
 std::vector<QVariantList> rowsOf(QSqlQuery& q, int from)
@@ -133,31 +242,28 @@ KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, c
             --h.wait;
             return readSingly();
         }
-        QSqlQuery q = db.exec(wholeText(s), values);
+        h.query = std::make_shared<QSqlQuery>(db.exec(wholeText(s), values));
         h.table = QString::fromLatin1(s.table).toUpper();
         h.select = &s;
         h.binds = values;
         h.epoch = db.statementEpoch();
-        const int n = q.record().count();
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n - 1);
-            for (int k = 1; k < n; ++k) row << q.value(k);
-            h.groups[keyText(q.value(0))].push_back(std::move(row));
-        }
+        h.columns = h.query->record().count();
         h.whole = true;
         ++store().wholeHeld;
     }
     const QString k = keyText(key);
     if (h.handed.contains(k))
         return readSingly();
+    readUpTo(h, key);
     h.handed.insert(k);
     auto it = h.groups.find(k);
     if (it == h.groups.end())
         return KeyRows();
-    KeyRows rows(std::move(*it));
+    std::vector<QVariantList> rows = std::move(*it);
     h.groups.erase(it);
-    return rows;
+    for (QVariantList& row : rows)
+        row.removeLast();   // the key kept for ordering
+    return KeyRows(std::move(rows));
 }
 
 int keyedReadsHeld() { return store().wholeHeld; }

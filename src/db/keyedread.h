@@ -6,7 +6,10 @@
 // condition, the rows grouped by key) and each later request of the same text and the same other
 // values is answered from that read: the same rows, in the same order, with the same values as the
 // SELECT for the key would give. A key's rows are handed out once and then forgotten (a second
-// request of that key reads singly), so what is held shrinks as the run goes on.
+// request of that key reads singly). The company's read is read only as far as the requests have
+// come: while the keys are asked for in ascending order, the rows of keys passed without a request
+// are let go too (and read singly if asked for after all), so a walk in key order holds about one
+// key's rows at a time; a request out of order reads the rest whole.
 //
 // What is held is never stale: a write to the table (any statement that Database::statementRun
 // classifies as writing it, or one it cannot classify), the end of the transaction, another

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace qv {
 
@@ -56,6 +58,76 @@ QStringList splitKeys(const QString& keys)
 }
 
 bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// Orders two values of a read-ahead's walk column as its ORDER BY does (nulls first); false when
+// that cannot be told for certain. Printable ASCII compares alike in every binary collation, and a
+// CHAR's padding (a blank, the smallest of them) orders a shorter text first as plain comparison does.
+bool walkOrder(const ColumnMeta& c, const QVariant& a, const QVariant& b, int& order)
+{
+    const bool an = isNullish(a), bn = isNullish(b);
+    if (an || bn) {
+        order = an == bn ? 0 : (an ? -1 : 1);
+        return true;
+    }
+    if (c.isText()) {
+        if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString) return false;
+        const QString x = rtrimSpaces(a.toString()), y = rtrimSpaces(b.toString());
+        for (const QString* s : {&x, &y})
+            for (QChar ch : *s)
+                if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
+        const int o = x.compare(y);
+        order = o < 0 ? -1 : o > 0 ? 1 : 0;
+        return true;
+    }
+    const auto whole = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: return true;
+        default: return false;
+        }
+    };
+    if (c.isWhole()) {
+        if (!whole(a) || !whole(b)) return false;
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        order = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    if (c.type == ColumnType::Date && a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate && a.toDate().isValid() &&
+        b.toDate().isValid()) {
+        const QDate x = a.toDate(), y = b.toDate();
+        order = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+// A read-ahead's SELECT is read as far as the walk has come (its rows come in the walk key's
+// order): the query, open while rows are left, and the walk value of the last row read. Once the
+// master has asked for its keys in ascending order a few times running (and never out of order),
+// the groups of keys it passed without asking are let go (and read singly should it ask for them
+// after all). Kept by the read-ahead it belongs to.
+struct ReadAheadStream {
+    std::unique_ptr<QSqlQuery> query;
+    QVariant frontier;
+    bool haveFrontier = false;
+    QVariant lastAsked;
+    bool haveAsked = false;
+    bool inOrder = true;
+    int ascending = 0;   // keys asked for in ascending order so far (after the first)
+};
+
+// Keys asked for in ascending order before the passed ones are let go: a walk in another order
+// may happen to start with a few ascending keys.
+constexpr int kAscendingBeforeLettingGo = 3;
+
+std::unordered_map<const void*, ReadAheadStream>& readAheadStreams()
+{
+    static std::unordered_map<const void*, ReadAheadStream> streams;
+    return streams;
+}
 
 // Applies a display mask such as "##,###,###,##0.00" or "##,###,###,##0.##" to a number,
 // independent of the machine's locale.
@@ -694,6 +766,56 @@ void Table::runSelect(bool masterMoved)
                 buildReadAhead(sql + (raWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + raSql) + orderBy, raSql, raBinds, walkField);
         }
         if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
+            // The rows of this key are all read once a row of a later key is in (or the SELECT
+            // has ended); a key whose order cannot be told for certain reads the rest whole.
+            ReadAhead& ra = *readAhead_;
+            ReadAheadStream& st = readAheadStreams()[readAhead_.get()];
+            const ColumnMeta& wm = fields_[size_t(walkField)].meta;
+            const int walkColumn = fields_[size_t(walkField)].column_index;
+            int o = 0;
+            if (st.inOrder && st.haveAsked) {
+                if (walkOrder(wm, st.lastAsked, walkValue, o) && o < 0) {
+                    if (++st.ascending >= kAscendingBeforeLettingGo) {
+                        for (auto it = ra.groups.begin(); it != ra.groups.end();) {
+                            if (!it->empty() && walkOrder(wm, it->front().values[size_t(walkColumn)], walkValue, o) && o < 0) {
+                                ra.gone.insert(it.key());
+                                it = ra.groups.erase(it);
+                            } else {
+                                ++it;
+                            }
+                        }
+                    }
+                } else {
+                    st.inOrder = false;
+                }
+            }
+            st.lastAsked = walkValue;
+            st.haveAsked = true;
+            while (st.query) {
+                if (st.haveFrontier && st.inOrder) {
+                    if (!walkOrder(wm, st.frontier, walkValue, o))
+                        st.inOrder = false;   // the rest is read whole
+                    else if (o > 0)
+                        break;
+                }
+                if (!st.query->next()) {
+                    if (st.query->lastError().isValid()) {
+                        const QString error = sqlErrorText(*st.query);
+                        dropReadAhead();   // what was read is not the whole of it
+                        throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), error));
+                    }
+                    st.query.reset();
+                    break;
+                }
+                Row r;
+                readRow(*st.query, r);
+                st.frontier = r.values[size_t(walkColumn)];
+                st.haveFrontier = true;
+                const QString key = walkKeyOfRow(walkField, st.frontier);
+                if (!ra.gone.contains(key)) ra.groups[key].push_back(std::move(r));
+            }
+        }
+        if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
             auto it = readAhead_->groups.find(walkKey);
             if (it != readAhead_->groups.end()) {
                 for (Row& r : *it) rows_.push_back(std::move(r));
@@ -775,6 +897,7 @@ int Table::readAheadsAlive() { return gReadAheads; }
 void Table::dropReadAhead()
 {
     if (!readAhead_) return;
+    readAheadStreams().erase(readAhead_.get());
     readAhead_.reset();
     --gReadAheads;
 }
@@ -857,13 +980,15 @@ bool Table::readAheadFits(int walkField)
     return true;
 }
 
+// The SELECT is opened here and read as the walk comes to its keys (runSelect): a walk in the
+// SELECT's order holds the rows of about one master row at a time, not the company's.
 void Table::buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField)
 {
-    QSqlQuery q(db_->sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
+    auto q = std::make_unique<QSqlQuery>(db_->sql());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    if (!q->exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
     auto ra = std::make_unique<ReadAhead>();
     ra->where = where;
     ra->head = selectHead_;
@@ -871,15 +996,8 @@ void Table::buildReadAhead(const QString& sql, const QString& where, const QVari
     ra->binds = binds;
     ra->epoch = db_->statementEpoch();
     ra->walkField = walkField;
-    const int walkColumn = fields_[size_t(walkField)].column_index;
-    while (q.next()) {
-        Row r;
-        readRow(q, r);
-        ra->groups[walkKeyOfRow(walkField, r.values[size_t(walkColumn)])].push_back(std::move(r));
-    }
-    if (q.lastError().isValid()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
-    q.finish();
     readAhead_ = std::move(ra);
+    readAheadStreams()[readAhead_.get()].query = std::move(q);
     ++gReadAheads;
     ++readAheadReads_;
 }

@@ -273,6 +273,64 @@ TEST_F(KeyedReadTest, WritesOfOneNumbersRowsKeepTheReadForTheOthers)
     }
 }
 
+// The company's read is read only as far as the requests have come. Asked in ascending order, the
+// numbers passed without a request are let go: asked for after all they are read singly. Asked out
+// of order, or meeting a number whose order cannot be told for certain, it reads the rest whole.
+// Whatever the order, every request gets exactly what its own SELECT gives.
+TEST_F(KeyedReadTest, TheReadFollowsTheRequestsAndLetsPassedNumbersGo)
+{
+    struct Case {
+        const char* name;
+        std::vector<QString> order;   // the numbers asked for, in turn
+        int singly;                   // of them read singly
+        bool unordered;               // numbers that are not printable ASCII among the rows
+    };
+    const auto n = [](int i) { return number(i); };
+    const QString tab = QStringLiteral("   \t4"), accent = QStringLiteral("   5\u00e9");
+    const Case cases[] = {
+        // Numbers 4 and 8 passed with rows: read singly when asked for at the end (2 and 6 have none).
+        {"ascending with gaps, the gaps asked for last", {n(0), n(2), n(4), n(6), n(8), n(10), n(1), n(3), n(5), n(7)}, 2, false},
+        {"descending: the rest read whole", {n(11), n(9), n(7), n(5), n(3), n(1), n(0)}, 0, false},
+        {"a number that cannot be ordered among them: the rest read whole", {n(0), n(1), n(2), tab, n(3), n(4), accent, n(5), n(11)}, 0, true},
+        // Numbers 3 and 4 passed with rows.
+        {"back to numbers passed", {n(0), n(1), n(5), n(6), n(2), n(7), n(3)}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unordered) {
+            tdb->db().exec("INSERT INTO QVTR VALUES ('ABC', ?, 1, 2024, 3, 'tab')", {tab});
+            tdb->db().exec("INSERT INTO QVTR VALUES ('ABC', ?, 1, 2024, 4, 'accent')", {accent});
+        }
+        std::vector<QString> expected;
+        for (const QString& num : c.order)
+            expected.push_back(truth(kOrdered, num, {2024, 3}));
+        tdb->db().setReadAhead(true);
+        run.clear();
+        for (size_t k = 0; k < c.order.size(); ++k)
+            EXPECT_EQ(keyed(kOrdered, "ABC", c.order[k], {2024, 3}), expected[k]) << k;
+        EXPECT_EQ(wholeReads(), 1);
+        EXPECT_EQ(singleReads(), c.singly);
+        tdb->db().setReadAhead(false);
+        tdb->db().rollback();
+    }
+    // A write of a number the read has not come to yet, as the caller's write of that number's
+    // rows: the read keeps going and the number, when its turn comes, reads what is stored now.
+    tdb->db().setReadAhead(true);
+    run.clear();
+    for (int i = 0; i < 12; ++i) {
+        if (i == 3) {
+            const qv::KeyedWritesOf own(QStringLiteral("QVTR"), number(9));
+            tdb->db().exec("update qvtr set t1amount = t1amount + 5 where t1comp = 'ABC' and t1number = ?", {number(9)});
+            tdb->db().exec("insert into qvtr (t1comp, t1number, t1seq, t1year, t1amount) values ('ABC', ?, 0, 2024, 8)", {number(9)});
+        }
+        EXPECT_EQ(keyed(kOrdered, "ABC", number(i), {2024, 3}), truth(kOrdered, number(i), {2024, 3})) << i;
+    }
+    EXPECT_EQ(wholeReads(), 1);
+    EXPECT_EQ(singleReads(), 1);
+    tdb->db().setReadAhead(false);
+    tdb->db().rollback();
+}
+
 TEST_F(KeyedReadTest, OtherValuesOrNoReadAheadReadSingly)
 {
     // Outside a run every request is its own SELECT.

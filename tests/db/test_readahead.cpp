@@ -246,9 +246,14 @@ TEST_F(ReadAheadTest, AnyWriteOnTheTableIsSeenByTheRestOfTheWalk)
              other.commit();
          }},
     };
+    // By ID the keys come out of order (the read is read whole); by number in order, the read
+    // still open on the rows ahead of the write.
+    for (const char* order : {"M1COMP;M1IDNO", "M1COMP;M1NUMBER"})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(order);
         Walk w = makeWalk(true);
+        w.master->setIndexFieldNames(order);
         int at = 0;
         bool written = false;
         for (w.master->first(); !w.master->eof(); w.master->next(), ++at) {
@@ -264,6 +269,23 @@ TEST_F(ReadAheadTest, AnyWriteOnTheTableIsSeenByTheRestOfTheWalk)
         EXPECT_TRUE(written);
         tdb->db().rollback();
     }
+}
+
+// A walk in the order of the detail's key reads the read-ahead only as far as it has come and lets
+// the rows of the keys it passes go: a key passed and asked for afterwards is read singly, with the
+// rows its own SELECT gives.
+TEST_F(ReadAheadTest, AWalkInKeyOrderLetsThePassedKeysGo)
+{
+    Walk w = makeWalk(true);
+    w.master->setIndexFieldNames("M1COMP;M1NUMBER");
+    // Numbers 3 and 6 (with rows) passed, asked for at the end.
+    const int asked[] = {0, 1, 3, 4, 6, 7, 8, 9, 2, 5};
+    for (int i : asked) {
+        ASSERT_TRUE(w.master->locate("m1comp;m1number", {"ABC", number(i)}));
+        EXPECT_EQ(rowsOf(shown(*w.detail)), truth("ABC", number(i))) << i;
+    }
+    EXPECT_EQ(w.detail->readAheadReads(), 1);
+    EXPECT_EQ(w.detail->readAheadServed(), 7);   // the first number read before the read-ahead
 }
 
 TEST_F(ReadAheadTest, AnotherConnectionsCommitAfterTheReadIsSeen)
