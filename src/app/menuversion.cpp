@@ -501,12 +501,6 @@ void SaveReminderSwitch(const QString& letter)
 
 // ------------------------------------------------------------------------ contact details
 
-bool cellKeyAllowed(QChar ch)
-{
-    return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') ||
-           ch == QLatin1Char('.') || ch == QChar(8);
-}
-
 void saveOperatorContact(const QString& name, const QString& cell, const QString& email)
 {
     Context& c = ctx();

@@ -96,8 +96,6 @@ void SaveReminder(const QStringList& lines);        // each cut to 50 characters
 void SaveReminderSwitch(const QString& letter);     // q1flag85, only when the row exists
 
 // ---- the operator's contact details ----
-// The keys the cell-number edit accepts: digits, "+", ",", "-", "." and backspace.
-bool cellKeyAllowed(QChar c);
 // Saves name (30), cell number (12) and e-mail address (45, split at 25 into C2EMAIL and
 // P7XEMAIL) of the company.
 void saveOperatorContact(const QString& name, const QString& cell, const QString& email);

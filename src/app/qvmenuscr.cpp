@@ -14,6 +14,7 @@
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
 #include "backup/cloudservice.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
@@ -422,7 +423,7 @@ void Tqvmenu::buildStatusArea()
         e->setReadOnly(false);
         e->installEventFilter(this);
     }
-    // The keys are refused one by one (cellKeyPress); the validator keeps pasted text to the same set.
+    // The keys are refused one by one (refuseNumberKey); the validator keeps pasted text to the same set.
     edtcell->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+,.\\-]*")), edtcell));
     btnupdatename = button("btnupdatename", QStringLiteral("Update Contact  (F9)"));
     lblcheck = label("lblcheck");
@@ -659,7 +660,7 @@ bool Tqvmenu::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (e == edtcell)
-                return cellKeyPress(static_cast<QKeyEvent*>(event));
+                return refuseNumberKey(static_cast<QKeyEvent*>(event), NumericSet::Amount);
         }
         return false;
     }
@@ -1135,20 +1136,6 @@ void Tqvmenu::contactLeft(QLineEdit* e)
     if (!e->text().isEmpty() && e->text() != entered.value())
         btnupdatename->show();
     entryText_.remove(e);
-}
-
-bool Tqvmenu::cellKeyPress(QKeyEvent* e)
-{
-    // Keys that type no character (arrows, Delete, Home ...) and the form's own keys pass.
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-        key == Qt::Key_F9 || e->text().isEmpty())
-        return false;
-    if (cellKeyAllowed(e->text().at(0)))
-        return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
 }
 
 void Tqvmenu::btnupdatenameClick()

@@ -132,7 +132,6 @@ private:
     // and the update button once a text changed.
     void contactEntered(QLineEdit* e);
     void contactLeft(QLineEdit* e);
-    bool cellKeyPress(QKeyEvent* e);
     void runItem(const MenuItemDef& def, QAction* action);
     // The steps of an item's row; false when a check stopped it.
     bool runSteps(const MenuItemDef& def, QStringList& afterCreate);

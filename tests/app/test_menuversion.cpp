@@ -2,6 +2,7 @@
 // reminder lines and the operator's contact details, on a company database.
 #include "db/upgradesteps.h"
 #include "app/menuversion.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -264,10 +265,10 @@ TEST_F(MenuServicesTest, OperatorContactDetails)
                   QStringLiteral("+263 77 123"));   // 12 characters, the last a blank
     }
     for (QChar ch : QStringLiteral("0123456789+,-."))
-        EXPECT_TRUE(qv::cellKeyAllowed(ch)) << ch.toLatin1();
-    EXPECT_TRUE(qv::cellKeyAllowed(QChar(8)));
+        EXPECT_TRUE(qv::numericKeyAllowed(ch, qv::NumericSet::Amount)) << ch.toLatin1();
+    EXPECT_TRUE(qv::numericKeyAllowed(QChar(8), qv::NumericSet::Amount));
     for (QChar ch : QStringLiteral("a /#"))
-        EXPECT_FALSE(qv::cellKeyAllowed(ch)) << ch.toLatin1();
+        EXPECT_FALSE(qv::numericKeyAllowed(ch, qv::NumericSet::Amount)) << ch.toLatin1();
 }
 
 TEST_F(MenuServicesTest, AbsentFlagsFollowTheEmployeesOfTheCompany)

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -812,12 +813,9 @@ bool Tqvemail::eventFilter(QObject* watched, QEvent* e)
             btnupdateClick();
             return true;
         }
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !(t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'))) {
-            QApplication::beep();
-            if (ctx().q1flag8 == N) dialogs().message(QStringLiteral("Non Numeric Field"));
+        // The message only when the company's messages are on (q1flag8 "N"); the beep always.
+        if (refuseNumberKey(k, NumericSet::Digits, ctx().q1flag8 == N ? nonNumericField() : QString()))
             return true;
-        }
     }
     return QDialog::eventFilter(watched, e);
 }

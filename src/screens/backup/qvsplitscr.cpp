@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 
 #include <QApplication>
@@ -185,13 +186,7 @@ bool Tqvsplit::eventFilter(QObject* watched, QEvent* e)
         for (QComboBox* b : findChildren<QComboBox*>())
             if (b->lineEdit() == watched) b->setCurrentText(b->currentText() == kYes ? kNo : kYes);
     } else if (e->type() == QEvent::KeyPress && watched == edtnewno) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !QStringLiteral("0123456789+,-.").contains(t.at(0))) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
+        if (refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount)) return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -9,6 +9,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
@@ -532,14 +533,8 @@ bool Tqvcobank::eventFilter(QObject* watched, QEvent* e)
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
                 edtfileid->text() != fileIdOnEntry_)
                 fileIdChanged_ = true;
-        } else if (e->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(e)->text();
-            if (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\b')) &&
-                !numericKeyAllowed(text.at(0), NumericSet::DigitsNoBackspace)) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
+        } else if (e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::DigitsNoBackspace)) {
+            return true;
         }
         return QDialog::eventFilter(watched, e);
     }

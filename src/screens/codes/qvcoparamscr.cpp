@@ -16,6 +16,7 @@
 #include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -661,20 +662,6 @@ void Tqvcoparam::minbankExit()
     settled_[e] = e->text();
 }
 
-bool Tqvcoparam::numericKey(QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (t.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
-        || e->key() == Qt::Key_Escape)
-        return false;
-    static const QString allowed = QStringLiteral("+,-.0123456789");
-    if (allowed.contains(t[0]))
-        return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
-}
-
 void Tqvcoparam::showLogoList(bool on)
 {
     flbcurrent->setFixedHeight(on ? 330 : 30);
@@ -842,7 +829,7 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         const bool numeric = (box && box->objectName() == QLatin1String("cmbfont"))
                              || (edit && edit->objectName() == QLatin1String("edtminbank"));
-        if (numeric && numericKey(k))
+        if (numeric && refuseNumberKey(k, NumericSet::Amount))
             return true;
         if (k->key() == Qt::Key_F9) {
             btnupdate->click();

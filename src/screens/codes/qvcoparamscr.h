@@ -60,7 +60,6 @@ private:
     void showstoresExit(QComboBox* box);
     void editExit(QLineEdit* edit);
     void minbankExit();
-    bool numericKey(QKeyEvent* e);
     void mark(bool regen);
     void setText(QComboBox* box, const QString& text);
     void setRowVisible(const QString& name, bool on);

@@ -8,6 +8,7 @@
 #include "common/formatting.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/numberkeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -573,20 +574,6 @@ void Tqvtax::imgexitClick() { btnexit->click(); }
 
 void Tqvtax::btnexitClick() { accept(); }
 
-bool Tqvtax::amountKeyPress(QKeyEvent* e)
-{
-    const QString text = e->text();
-    if (text.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
-        || e->key() == Qt::Key_Escape || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
-        return false;
-    const QChar ch = text.at(0);
-    if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
-        return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
-}
-
 void Tqvtax::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
@@ -616,7 +603,7 @@ bool Tqvtax::eventFilter(QObject* watched, QEvent* e)
         auto* edit = qobject_cast<QLineEdit*>(watched);
         const bool amountBox = edit && edit != edtcompany && edit != edtcompanyname
                                && (edit == cmbtaxyear->lineEdit() || edit->parent() == this);
-        if (amountBox && amountKeyPress(k))
+        if (amountBox && refuseNumberKey(k, NumericSet::Amount))
             return true;
     } else if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == cmbtaxyear || watched == cmbtaxyear->lineEdit()) {

@@ -55,7 +55,6 @@ private:
     void setComboText(QComboBox* combo, const QString& text);
     // The semester of the pay date (2 after July in 2022-2023, after March in 2024).
     int paydateSemester() const;
-    bool amountKeyPress(QKeyEvent* e);
 
     QLineEdit *edtcompany, *edtcompanyname;
     QLabel *lblhead, *lblsem, *lblusd, *lblpptpaid, *lblbands, *lblcar;

@@ -14,7 +14,6 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -33,7 +32,6 @@ const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
 const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
-const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 
 // Counts a load in progress: the handlers of the fields leave the changes it makes alone.
 struct Loading {
@@ -74,20 +72,6 @@ QString justifiedKey(const QString& typed, int width, KeyJustify how)
         return t.isEmpty() ? QString() : a22rightjustify(typed, width);
     }
     }
-}
-
-bool numericKeyAllowed(QChar c, NumericSet set)
-{
-    if (c.isDigit() && c.unicode() < 128) return true;
-    const char k = c.unicode() < 128 ? char(c.unicode()) : 0;
-    switch (set) {
-    case NumericSet::Amount: return k == '\b' || k == '+' || k == ',' || k == '-' || k == '.';
-    case NumericSet::Code: return k == '\b' || k == ',' || k == '.';
-    case NumericSet::Signed: return k == '\b' || k == '+' || k == '-' || k == '.';
-    case NumericSet::Digits: return k == '\b';
-    case NumericSet::DigitsNoBackspace: return false;
-    }
-    return false;
 }
 
 SaveOutcome guardedSave(const std::function<bool()>& checks, const std::function<void()>& write,
@@ -388,16 +372,8 @@ bool RefScreen::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto it = numeric_.constFind(watched);
-        if (it == numeric_.cend()) break;
-        const QString text = static_cast<QKeyEvent*>(e)->text();
-        if (text.isEmpty()) break;
-        const QChar ch = text.at(0);
-        // Enter, Esc and the other control keys keep their meaning; Backspace is judged.
-        if (ch.unicode() < 32 && ch != QLatin1Char('\b')) break;
-        if (numericKeyAllowed(ch, it.value())) break;
-        QApplication::beep();
-        dialogs().message(kNonNumeric);
-        return true;
+        if (it != numeric_.cend() && refuseNumberKey(static_cast<QKeyEvent*>(e), it.value())) return true;
+        break;
     }
     case QEvent::MouseButtonPress:
         if (watched == keyEdit_) keyEditClicked();

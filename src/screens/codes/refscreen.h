@@ -19,6 +19,8 @@
 // inserted. Every save and every delete passes the screen's checks and the major-run lock test
 // and is written as one RunTransaction: committed whole, or nothing is kept and the failure is
 // shown.
+#include "screens/common/numberkeys.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -49,15 +51,6 @@ enum class KeyJustify {
 // whole number. A text key longer than its width keeps its first characters.
 QString justifiedKey(const QString& typed, int width, KeyJustify how);
 
-// The characters a numeric edit lets through (Esc and Enter always keep their meaning).
-enum class NumericSet {
-    Amount,           // Backspace, "+", ",", "-", "." and digits
-    Code,             // Backspace, ",", "." and digits
-    Signed,           // Backspace, "+", "-", "." and digits
-    Digits,           // Backspace and digits
-    DigitsNoBackspace // digits only: Backspace too is refused
-};
-bool numericKeyAllowed(QChar c, NumericSet set);
 
 // What a guarded save came to.
 enum class SaveOutcome { Saved, Refused, Failed };

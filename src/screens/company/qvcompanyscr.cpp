@@ -8,6 +8,7 @@
 #include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/screenfit.h"
@@ -347,11 +348,8 @@ bool Tqvcompany::eventFilter(QObject* watched, QEvent* e)
         const QString t = k->text();
         if (ed && !t.isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) {
             const QString n = ed->objectName();
-            if ((n == QLatin1String("edtclifeno") || n == QLatin1String("edtport")) && !QStringLiteral("+,-.0123456789").contains(t[0])) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
+            if ((n == QLatin1String("edtclifeno") || n == QLatin1String("edtport")) && refuseNumberKey(k, NumericSet::Amount))
                 return true;
-            }
             if (n == QLatin1String("edtwcifcode") && !(t[0].isLetterOrNumber() && t[0].unicode() < 128)
                 && !QStringLiteral(" ',-.").contains(t[0])) {
                 QApplication::beep();

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/captionedrow.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -441,13 +442,8 @@ bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (edit && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return
-            && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape
-            && !QStringLiteral("+,-.0123456789").contains(k->text().at(0))) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
+        if (edit && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        }
         if (k->key() == Qt::Key_F9) {
             btnupdate->click();
             return true;

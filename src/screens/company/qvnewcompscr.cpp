@@ -13,6 +13,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/widgetfields.h"
 
@@ -841,15 +842,8 @@ bool Tqvnewcomp::eventFilter(QObject* watched, QEvent* e)
             focusNextChild();
             return true;
         }
-        if (numericBox(watched) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace) {
-            const QChar ch = k->text().at(0);
-            if (!(ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') ||
-                  ch == QLatin1Char('.'))) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (numericBox(watched) && refuseNumberKey(k, NumericSet::Amount))
+            return true;
         break;
     }
     case QEvent::FocusIn:

@@ -19,6 +19,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "screens/common/captionedrow.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -1205,16 +1206,12 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool numeric = (ed && !ed->isReadOnly()) || (b && b->objectName() == QLatin1String("cmbnormaltime"));
-        if (numeric && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter
-            && k->key() != Qt::Key_Escape) {
+        if (numeric) {
+            // The US$ rounding amount is a whole number of its own message; Backspace passes.
             const bool usdRound = ed && ed->objectName() == QLatin1String("edturoundamt");
-            const QString allowed = usdRound ? QStringLiteral("0123456789") : QStringLiteral("+,-.0123456789");
-            if (!allowed.contains(k->text().at(0))) {
-                QApplication::beep();
-                dialogs().message(usdRound ? QStringLiteral("This must be a positive Numeric Value with no decimals")
-                                           : QStringLiteral("Non Numeric Field"));
+            if (usdRound ? refuseNumberKey(k, NumericSet::Digits, QStringLiteral("This must be a positive Numeric Value with no decimals"))
+                         : refuseNumberKey(k, NumericSet::Amount))
                 return true;
-            }
         }
         if (k->key() == Qt::Key_F9) {
             btnupdate->click();

@@ -23,6 +23,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
@@ -1874,16 +1875,7 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
             return true;
         default: break;
         }
-        if (watched == edtpenpcent && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab
-            && k->key() != Qt::Key_Backtab) {
-            const QChar ch = k->text().at(0);
-            if (!(ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-')
-                  || ch == QLatin1Char('.'))) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (watched == edtpenpcent && refuseNumberKey(k, NumericSet::Amount)) return true;
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;

@@ -22,6 +22,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
@@ -74,30 +75,6 @@ QDateEdit* makePicker(QWidget* parent, const char* name)
     d->setDate(kNoDate);
     return d;
 }
-
-// The count boxes take digits, signs, separators and backspace; any other key beeps and is dropped.
-class CountKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, e);
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-            || k->key() == Qt::Key_Escape || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return QObject::eventFilter(watched, e);
-        const QChar ch = t.at(0);
-        if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
-            return QObject::eventFilter(watched, e);
-        QApplication::beep();
-        dialogs().message(kNonNumericField);
-        return true;
-    }
-};
 
 QString amountText(long double value)
 {
@@ -176,9 +153,9 @@ Tqvmedical::Tqvmedical(QWidget* parent) : QDialog(parent)
     connect(f4, &QShortcut::activated, this, [this] {
         if (!oneEmployee_) btnpriorClick();
     });
-    auto* countKeys = new CountKeys(this);
+    // The count boxes take digits, signs, separators and backspace.
     for (QLineEdit* e : {edtmkids, edtmnkids, edtdeps})
-        e->installEventFilter(countKeys);
+        watchNumberKeys(e, NumericSet::Amount);
 }
 
 void Tqvmedical::buildScreen()

@@ -35,6 +35,7 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -706,11 +707,13 @@ bool Tqvmtmaster::filterKey(QObject* w, QKeyEvent* k)
     auto* ed = qobject_cast<QLineEdit*>(w);
     if (!ed)
         return false;
+    const QString name = ed->objectName();
+    if (in(kNumericEdits, name))
+        return refuseNumberKey(k, NumericSet::Amount);
     const QString t = k->text();
     if (t.isEmpty() || !t.at(0).isPrint())
         return false;
     const QChar ch = t.at(0);
-    const QString name = ed->objectName();
     auto isAsciiLetter = [](QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); };
     bool allowed = true;
     QString refusal;
@@ -720,9 +723,6 @@ bool Tqvmtmaster::filterKey(QObject* w, QKeyEvent* k)
     } else if (in(kTextEdits, name)) {
         allowed = isAsciiLetter(ch) || ch.isDigit() || QStringLiteral(" '-.").contains(ch);
         refusal = kAlphaNumeric;
-    } else if (in(kNumericEdits, name)) {
-        allowed = ch.isDigit() || QStringLiteral("+,-.").contains(ch);
-        refusal = kTakeOnNonNumeric;
     }
     if (allowed)
         return false;

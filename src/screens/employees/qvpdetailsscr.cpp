@@ -12,6 +12,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/personalrules.h"
@@ -193,14 +194,8 @@ bool Tqvpdetails::writeFields()
 
 bool Tqvpdetails::eventFilter(QObject* watched, QEvent* ev)
 {
-    if (watched == edit("edtkids") && ev->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(ev)->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
-            QApplication::beep();
-            dialogs().message(kNonNumericField);
-            return true;
-        }
-    }
+    if (watched == edit("edtkids") && ev->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(ev), NumericSet::Digits))
+        return true;
     if (watched == edit("edtphoto") && ev->type() == QEvent::MouseButtonRelease) {
         openPhoto(QStringLiteral("P"));   // the photo itself
         return true;

@@ -33,6 +33,7 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -609,15 +610,7 @@ bool Tqvpersonal::eventFilter(QObject* watched, QEvent* ev)
         }
         break;
     case QEvent::KeyPress:
-        if (w == e("edtkids")) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            const QString t = k->text();
-            if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (w == e("edtkids") && refuseNumberKey(static_cast<QKeyEvent*>(ev), NumericSet::Digits)) return true;
         break;
     default:
         break;

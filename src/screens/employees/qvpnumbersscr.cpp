@@ -11,6 +11,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/personalrules.h"
@@ -231,16 +232,8 @@ bool Tqvpnumbers::writeFields()
 
 bool Tqvpnumbers::eventFilter(QObject* watched, QEvent* ev)
 {
-    if (watched == edit("edttinno") && ev->type() == QEvent::KeyPress) {
-        // Digits and Backspace only.
-        auto* k = static_cast<QKeyEvent*>(ev);
-        const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
-    }
+    if (watched == edit("edttinno") && ev->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(ev), NumericSet::Digits))
+        return true;
     return PersonalFrame::eventFilter(watched, ev);
 }
 

@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -275,18 +276,8 @@ bool Tqvuniform::eventFilter(QObject* watched, QEvent* e)
         if (watched != q) continue;
         if (e->type() == QEvent::MouseButtonPress) q->clear();
         if (e->type() == QEvent::FocusIn) quantityOnEntry_[size_t(i)] = q->text();
-        if (e->type() == QEvent::KeyPress) {
-            // Whole numbers only.
-            const QString text = static_cast<QKeyEvent*>(e)->text();
-            if (!text.isEmpty()) {
-                const QChar ch = text.at(0);
-                if (!(ch.unicode() < 32 && ch != QLatin1Char('\b')) && !(ch == QLatin1Char('\b') || (ch.isDigit() && ch.unicode() < 128))) {
-                    QApplication::beep();
-                    dialogs().message(QStringLiteral("Non Numeric Field"));
-                    return true;
-                }
-            }
-        }
+        // Whole numbers only.
+        if (e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Digits)) return true;
         if (e->type() == QEvent::FocusOut && !loading_) {
             const QString typed = q->text().trimmed();
             bool ok = false;

@@ -41,6 +41,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -690,27 +691,15 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
             dbggrade->setVisible(name == QLatin1String("edtgrade"));
         }
     } else if (ev->type() == QEvent::KeyPress && !box->isReadOnly()) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-            || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return QDialog::eventFilter(watched, ev);
-        const bool digitsOnly = name.startsWith(QLatin1String("edtcd")) || name.startsWith(QLatin1String("edtded"))
-                                || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtempno")
-                                || name == QLatin1String("edtdaysoff") || name == QLatin1String("edtnetreqd")
-                                || name == QLatin1String("edtusdnetreqd") || name == QLatin1String("edtbasicreqd")
-                                || name == QLatin1String("edtusdbasicreqd");
+        // The supervisor password and the employee number take any key; the code, deduction,
+        // period, days and required-pay boxes digits; the other boxes digits, sign and point.
         const bool free = name == QLatin1String("edtsuperpass") || name == QLatin1String("edtempno");
-        if (free && !digitsOnly)
-            return QDialog::eventFilter(watched, ev);
-        const QChar ch = t.at(0);
-        const bool ok = ch.isDigit()
-                        || (!digitsOnly && (ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.')));
-        if (ok || name == QLatin1String("edtempno"))
-            return QDialog::eventFilter(watched, ev);
-        QApplication::beep();
-        dialogs().message(kWageNonNumeric);
-        return true;
+        const bool digitsOnly = name.startsWith(QLatin1String("edtcd")) || name.startsWith(QLatin1String("edtded"))
+                                || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtdaysoff")
+                                || name == QLatin1String("edtnetreqd") || name == QLatin1String("edtusdnetreqd")
+                                || name == QLatin1String("edtbasicreqd") || name == QLatin1String("edtusdbasicreqd");
+        if (!free && refuseNumberKey(static_cast<QKeyEvent*>(ev), digitsOnly ? NumericSet::Digits : NumericSet::Signed))
+            return true;
     }
     return QDialog::eventFilter(watched, ev);
 }

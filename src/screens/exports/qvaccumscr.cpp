@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportrequest.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -595,16 +596,8 @@ bool Tqvaccum::eventFilter(QObject* watched, QEvent* e)
         }
     }
     // The year box takes digits and the signs of a number only.
-    if (e->type() == QEvent::KeyPress && watched == edtscryear) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        const bool numeric = t.isEmpty() || k->key() == Qt::Key_Backspace || t.at(0).isDigit() || QStringLiteral("+,-.").contains(t.at(0));
-        if (!numeric && k->key() < Qt::Key_Escape) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && watched == edtscryear && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount))
+        return true;
     if (e->type() == QEvent::MouseButtonPress) {
         Context& c = ctx();
         if (watched == edtfromppt || watched == edttoppt || watched == edtfrommanno) {

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/reportlayout.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -61,13 +62,6 @@ void fill(QTableWidget* g, const std::vector<QStringList>& rows)
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < rows[size_t(r)].size() && c < g->columnCount(); ++c) g->setItem(r, c, new QTableWidgetItem(rows[size_t(r)][c]));
-}
-
-bool numericKey(QKeyEvent* k)
-{
-    const QString t = k->text();
-    if (t.isEmpty() || k->key() == Qt::Key_Backspace) return true;
-    return t.at(0).isDigit() || t == QLatin1String("+") || t == QLatin1String(",") || t == QLatin1String("-") || t == QLatin1String(".");
 }
 
 } // namespace
@@ -474,12 +468,7 @@ bool Tqvcostacnt::eventFilter(QObject* watched, QEvent* e)
             }
         }
     } else if (e->type() == QEvent::KeyPress && (watched == edtdept || watched == edtcode)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() < Qt::Key_Escape && !numericKey(k)) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
+        if (refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount)) return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -9,6 +9,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -36,20 +37,9 @@ bool NumericKeys::eventFilter(QObject* watched, QEvent* ev)
     case Qt::Key_Enter:
         if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus();
         return true;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return false;
     default: break;
     }
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    const QChar ch = t.at(0);
-    const bool sign = ch == QLatin1Char('+') || (comma_ && ch == QLatin1Char(',')) || ch == QLatin1Char('-') || ch == QLatin1Char('.');
-    if (ch.isDigit() || (!digitsOnly_ && sign)) return false;
-    QApplication::beep();
-    dialogs().message(QString::fromLatin1(kNonNumericFieldText));
-    return true;
+    return refuseNumberKey(k, digitsOnly_ ? NumericSet::Digits : comma_ ? NumericSet::Amount : NumericSet::Signed);
 }
 
 void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after)

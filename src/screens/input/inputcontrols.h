@@ -4,7 +4,7 @@
 // The key filter of the number boxes of the input screens: digits, "+", ",", "-" and "." pass (only
 // digits for a code box), backspace and the editing keys too; any other key that types something
 // beeps, shows "Non Numeric Field" and is dropped (a box that takes no thousands separator drops ","
-// too). Enter moves to the next control, Esc closes the screen. Install one on each box
+// too): the shared number-key check of screens/common/numberkeys.h. Enter moves to the next control, Esc closes the screen. Install one on each box
 // (installEventFilter).
 #include <QObject>
 #include <QStringList>

@@ -9,6 +9,7 @@
 #include "input/leavetrans.h"
 #include "payroll/leavedue.h"
 #include "platform/dialogs.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -437,18 +438,8 @@ bool Tqvlveadd::eventFilter(QObject* watched, QEvent* e)
             qtyOnEntry_ = edtqty->text();
         else if (e->type() == QEvent::FocusOut)
             edtqtyExit();
-        else if (e->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(e)->text();
-            if (!text.isEmpty()) {
-                const QChar ch = text.at(0);
-                const bool control = ch.unicode() < 32 || ch.unicode() == 127;
-                if (!control && !(ch.isDigit() && ch.unicode() < 128) && !QStringLiteral("+,-.").contains(ch)) {
-                    QApplication::beep();
-                    dialogs().message(QStringLiteral("Non Numeric Field"));
-                    return true;
-                }
-            }
-        }
+        else if (e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount))
+            return true;
     } else if (watched == dtpfrom && e->type() == QEvent::FocusOut) {
         dtpfromExit();
     } else if (watched == cmbttype && e->type() == QEvent::MouseButtonDblClick) {

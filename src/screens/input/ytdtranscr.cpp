@@ -29,6 +29,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/yearsemesterboxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,6 +188,7 @@ void Tqvtran::buildScreen()
     top->addLayout(g);
     edtscryear->installEventFilter(this);
     cmbsem->installEventFilter(this);
+    yearBoxes_ = YearSemesterBoxes(edtscryear, lblsem, cmbsem, &loading_, [this](int year) { changeYear(year); });
 
     auto* grids = new QHBoxLayout;
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
@@ -272,24 +274,7 @@ void Tqvtran::buildScreen()
 
 bool Tqvtran::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
-        edtscryearClick();
-        return true;
-    }
-    if (watched == cmbsem && event->type() == QEvent::MouseButtonDblClick) {
-        // A double-click steps the semester on: "1", "2", "All"; the change handler does the rest.
-        cmbsem->setCurrentText(semesterOnDoubleClick(cmbsem->currentText()));
-        return true;
-    }
-    if ((watched == edtscryear || watched == cmbsem) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && key->key() != Qt::Key_Backspace) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
-    }
+    if (yearBoxes_.filter(watched, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -343,31 +328,9 @@ void Tqvtran::FormCreate()
 
 void Tqvtran::setupyear()
 {
-    Context& c = ctx();
-    e163twosem();
-    // The year choice shows its year and semester in this screen's boxes while it runs.
-    YearControls& yc = yearControls();
-    const YearControls before = yc;
-    yc.showYear = [this](const QString& year) { edtscryear->setText(year); };
-    yc.showSemester = [this](bool on) {
-        lblsem->setVisible(on);
-        cmbsem->setVisible(on);
-    };
-    yc.setSemesterText = [this](const QString& text) {
-        loading_ = true;
-        cmbsem->setCurrentText(text);
-        loading_ = false;
-    };
-    yc.fillPeriods = nullptr;
-    a137thisyrlastyr();
-    yc = before;
-    e163twosem();
-    lblsem->setVisible(c.twosem);
-    cmbsem->setVisible(c.twosem);
-    edtscryear->setText(QString::number(c.viewyear));
-    edtupdates->setText(QString::number(c.yearupdates));
-    c.semesterchoice = c.twosem && cmbsem->currentText() != kAll ? QStringLiteral("Y") : QStringLiteral("N");
-    c.semester = c.semesterchoice == QLatin1String("Y") ? cmbsem->currentText().toInt() : c.semester;
+    yearBoxes_.setUpYear([] { a137thisyrlastyr(); });
+    edtupdates->setText(QString::number(ctx().yearupdates));
+    yearBoxes_.takeSemester();
 }
 
 void Tqvtran::fillEmployees()
@@ -486,32 +449,16 @@ void Tqvtran::buildfilename()
 
 void Tqvtran::cmbsemChange()
 {
-    Context& c = ctx();
-    const QString text = semesterOnChange(cmbsem->currentText());
-    if (text != cmbsem->currentText()) {
-        loading_ = true;
-        cmbsem->setCurrentText(text);
-        loading_ = false;
-    }
-    c.semesterchoice = c.twosem && text != kAll ? QStringLiteral("Y") : QStringLiteral("N");
-    if (c.semesterchoice == QLatin1String("Y"))
-        c.semester = text.toInt();
+    yearBoxes_.settleSemester();
+    yearBoxes_.takeSemester();
     if (!shown_.isEmpty()) {
-        c.m1number = shown_;
+        ctx().m1number = shown_;
         choosegrid();
     }
     buildfilename();
 }
 
-void Tqvtran::edtscryearClick()
-{
-    Context& c = ctx();
-    LineEditField year(edtscryear);
-    const int before = c.viewyear;
-    n25chgyear(year);
-    if (c.viewyear != before)
-        changeYear(c.viewyear);
-}
+void Tqvtran::edtscryearClick() { yearBoxes_.yearClick(); }
 
 void Tqvtran::changeYear(int year)
 {

@@ -8,6 +8,8 @@
 // From the main menu it works in list mode (employee grid, name box, sort box, F3/F4 next and
 // prior; past either end it closes); opened from an employee screen (calledfrom "T") it shows that
 // one employee, with the list controls hidden.
+#include "screens/common/yearsemesterboxes.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,7 @@ private:
     bool activated_ = false, single_ = false, loading_ = false, oldFormat_ = false;
     QString shown_, entryText_, filedate_;
     QStringList employees_;
+    YearSemesterBoxes yearBoxes_;
 };
 
 void installTranEnquiryScreen();

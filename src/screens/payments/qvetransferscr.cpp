@@ -9,6 +9,7 @@
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
@@ -435,13 +436,7 @@ bool Tqvetransfer::eventFilter(QObject* watched, QEvent* e)
     for (int i = 0; i < kLayoutPositions; ++i)
         if (watched == Edtwidth[i]) position = i;
     if (e->type() == QEvent::KeyPress && (position >= 0 || watched == edtrepno)) {
-        const QString text = static_cast<QKeyEvent*>(e)->text();
-        if (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == QLatin1Char('\b')) &&
-            !numericKeyAllowed(text.at(0), position >= 0 ? NumericSet::Digits : NumericSet::Amount)) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
+        if (refuseNumberKey(static_cast<QKeyEvent*>(e), position >= 0 ? NumericSet::Digits : NumericSet::Amount)) return true;
     } else if (e->type() == QEvent::FocusIn) {
         if (position >= 0) widthOnEntry_[position] = Edtwidth[position]->text();
         if (watched == edtname) nameOnEntry_ = edtname->text();

@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/widgetfields.h"
 
@@ -403,19 +404,6 @@ void Tqvbackagric::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
-bool Tqvbackagric::numericKey(QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (t.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-        e->key() == Qt::Key_Escape || e->key() == Qt::Key_Tab)
-        return false;
-    static const QString allowed = QStringLiteral("+,-.0123456789");
-    if (allowed.contains(t[0])) return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
-}
-
 int Tqvbackagric::slotOf(QObject* o) const
 {
     for (int k = 1; k <= 3; ++k) {
@@ -492,7 +480,7 @@ bool Tqvbackagric::eventFilter(QObject* watched, QEvent* e)
             close();
             return true;
         }
-        if (watched == edtallamt[i] && numericKey(k)) return true;
+        if (watched == edtallamt[i] && refuseNumberKey(k, NumericSet::Amount)) return true;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (box)
                 cmballowChange(slot);

@@ -54,7 +54,6 @@ private:
     // Empty for an empty text (0), else the amount; false when the text is no number.
     bool parseamount(const QString& text, long double& amount, QString& shown);
     bool asksave();            // true when the screen may close
-    bool numericKey(QKeyEvent* e);
     int slotOf(QObject* o) const;   // 1..3, 0 when the object is no slot control
     void showprogress();
 

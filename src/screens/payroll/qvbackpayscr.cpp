@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QApplication>
@@ -35,7 +36,6 @@ namespace {
 
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
-const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 constexpr int kFirstYear = 2009;
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
@@ -61,23 +61,6 @@ QComboBox* yesNoBox(QWidget* parent, const QString& name, const QString& value)
     b->addItems({Yes, No});
     b->setCurrentText(value);
     return b;
-}
-
-bool numericKey(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home:
-    case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-    case Qt::Key_Escape: case Qt::Key_F9:
-        return true;
-    default:
-        break;
-    }
-    const QString t = e->text();
-    if (t.isEmpty())
-        return true;   // modifiers and other keys without text
-    const QChar ch = t.at(0);
-    return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
 }
 
 } // namespace
@@ -466,11 +449,8 @@ bool Tqvbackpay::eventFilter(QObject* watched, QEvent* e)
         }
         const bool numeric = watched == edtfromperiod || watched == edttoperiod || watched == cmbtoyear
                              || watched == cmbtoyear->lineEdit();
-        if (numeric && !numericKey(k)) {
-            QApplication::beep();
-            dialogs().message(kNonNumeric);
+        if (numeric && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        }
     }
     return QDialog::eventFilter(watched, e);
 }

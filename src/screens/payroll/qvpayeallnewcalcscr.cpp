@@ -28,6 +28,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/ytdallowenq.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -767,19 +768,7 @@ bool PayeCalcScreen::eventFilter(QObject* watched, QEvent* e)
         default:
             break;
         }
-        if (watched == cmbpayperiod->lineEdit()) {
-            const QString t = k->text();
-            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-            const bool passes = enter || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left
-                                || k->key() == Qt::Key_Right || k->key() == Qt::Key_Tab || t.isEmpty()
-                                || (t.size() == 1 && (t[0].isDigit() || t == QLatin1String("+") || t == QLatin1String("-")
-                                                      || t == QLatin1String(".")));
-            if (!passes) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (watched == cmbpayperiod->lineEdit() && refuseNumberKey(k, NumericSet::Signed)) return true;
     } else if (e->type() == QEvent::MouseButtonPress && watched == edtempno) {
         edtempnoClick();
     } else if (e->type() == QEvent::MouseButtonPress && watched == edtscryear) {

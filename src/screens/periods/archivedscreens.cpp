@@ -17,6 +17,7 @@
 #include "reports/tranrows.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -449,15 +450,7 @@ bool Tqvatran::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == edtscryear) {
         if (e->type() == QEvent::MouseButtonPress) edtscryearClick();
-        if (e->type() == QEvent::KeyPress) {
-            const auto* k = static_cast<QKeyEvent*>(e);
-            const QString t = k->text();
-            if (!t.isEmpty() && k->key() != Qt::Key_Backspace && t.at(0).isPrint() && !t.at(0).isDigit()) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Digits)) return true;
     }
     return QDialog::eventFilter(watched, e);
 }

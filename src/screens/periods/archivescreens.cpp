@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -41,15 +42,7 @@ QString timeText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:
 // The year boxes take digits, backspace and "+", ",", "-", "." only.
 bool refusedYearKey(QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.isEmpty() || k->key() == Qt::Key_Backspace) return false;
-    const QChar ch = t.at(0);
-    if (ch.isDigit() || QStringLiteral("+,-.").contains(ch) || !ch.isPrint()) return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
+    return e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount);
 }
 
 QWidget* captioned(QWidget* parent, QFormLayout* form, const QString& caption, QLineEdit* edit)

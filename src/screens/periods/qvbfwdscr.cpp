@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -36,21 +37,6 @@ namespace qv {
 namespace {
 
 Database& db() { return dm().ibquorin; }
-
-// The keys an amount box takes: digits, sign, point, backspace and the keys that move or leave.
-bool amountKey(const QKeyEvent* k)
-{
-    const int key = k->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab
-        || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Delete || key == Qt::Key_Home
-        || key == Qt::Key_End || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
-        return true;
-    const QString t = k->text();
-    if (t.isEmpty()) return true;   // a modifier alone
-    for (QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.')) return false;
-    return true;
-}
 
 // Runs a handler's work: a failure to read or write is shown, never left to leave the handler.
 template <class F>
@@ -222,11 +208,8 @@ bool TakeOnScreen::eventFilter(QObject* watched, QEvent* e)
     if (edit && edit != edtempno && e->type() == QEvent::FocusIn) {
         entered_ = edit->text();
     } else if (edit && edit != edtempno && e->type() == QEvent::KeyPress && !edit->isReadOnly()) {
-        if (!amountKey(static_cast<QKeyEvent*>(e))) {
-            QApplication::beep();
-            dialogs().message(kBfwdNonNumeric);
-            return true;
-        }
+        // Digits, sign and point: no thousands separator.
+        if (refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Signed)) return true;
     } else if (watched == edtempno && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)) {
         // A new number is to be typed: the shown employee's changes are asked about first, and
         // until a number is found no employee is current (Update does not save empty boxes

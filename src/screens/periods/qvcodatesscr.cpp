@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -67,14 +68,6 @@ bool isMonthly(const QString& c2paid) { return c2paid == QLatin1String("M"); }
 bool allowedKey(QObject* w, QChar ch, const Tqvcodates* s, QString& message)
 {
     const bool digit = ch.isDigit();
-    if (w == s->edtday) {
-        message = QStringLiteral("Non Numeric Field");
-        return digit;
-    }
-    if (w == s->edtpdaysleft || w == s->edtcrossrate || w == s->edtusdrate || w == s->edtauctionrate || w == s->edtzigrate) {
-        message = QStringLiteral("Non Numeric Field");
-        return digit || ch == QLatin1Char(',') || ch == QLatin1Char('.');
-    }
     if (w == s->edtcontact) {
         message = QStringLiteral("Characters should be Alphabetic or Numeric only");
         return ch.isLetterOrNumber() || QStringLiteral(" ',-.").contains(ch);
@@ -370,6 +363,10 @@ void Tqvcodates::keyPressEvent(QKeyEvent* e)
 
 bool Tqvcodates::filterKey(QObject* watched, QKeyEvent* e)
 {
+    // The number boxes: the day digits only, the days left and the rates digits, "," and ".".
+    if (watched == edtday) return refuseNumberKey(e, NumericSet::Digits);
+    if (watched == edtpdaysleft || watched == edtcrossrate || watched == edtusdrate || watched == edtauctionrate || watched == edtzigrate)
+        return refuseNumberKey(e, NumericSet::Code);
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     const QString text = e->text();

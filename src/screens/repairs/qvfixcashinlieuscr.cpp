@@ -7,6 +7,7 @@
 #include "platform/progress.h"
 #include "repairs/cashinlieu.h"
 #include "repairs/fixmodes.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -114,22 +115,8 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { btnfixClick(); });
     keys_->on(ScreenKey::Leave, [this] { imgexitClick(); });
-    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod}) {
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
-            QString kept;
-            bool refused = false;
-            for (const QChar ch : text) {
-                if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
-                    kept += ch;
-                else
-                    refused = true;
-            }
-            if (refused) {
-                e->setText(kept);
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-            }
-        });
-    }
+    // The year and period boxes take digits and signs only (without a beep).
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod}) keepNumberText(e, NumericSet::Amount, false);
 }
 
 bool Tqvfixcashinlieu::eventFilter(QObject* watched, QEvent* event)

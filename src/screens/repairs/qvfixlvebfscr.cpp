@@ -17,6 +17,7 @@
 #include "reports/transferlayout.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -216,23 +217,7 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     keys_->on(ScreenKey::Save, [this] { btnfixClick(); });
     keys_->on(ScreenKey::Leave, [this] { imgexitClick(); });
     // The year boxes take digits and signs only.
-    for (QLineEdit* e : {edtscryear, edtfromyear, edttoyear, edtfromperiod, edttoperiod}) {
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
-            QString kept;
-            bool refused = false;
-            for (const QChar ch : text) {
-                if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
-                    kept += ch;
-                else
-                    refused = true;
-            }
-            if (refused) {
-                QApplication::beep();
-                e->setText(kept);
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-            }
-        });
-    }
+    for (QLineEdit* e : {edtscryear, edtfromyear, edttoyear, edtfromperiod, edttoperiod}) keepNumberText(e, NumericSet::Amount);
 }
 
 bool Tqvfixlvebf::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/repairs/repairscreenparts.h"
 
@@ -461,13 +462,7 @@ bool Tqvfixmaxlve::eventFilter(QObject* watched, QEvent* e)
         keyPressEvent(k);
         return true;
     }
-    const QString t = k->text();
-    if (t.isEmpty() || k->key() == Qt::Key_Backspace || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    const QChar ch = t.at(0);
-    if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.')) return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
+    return refuseNumberKey(k, NumericSet::Amount);
 }
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/numberkeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,20 +45,6 @@ void addRow(QTableWidget* g, const QStringList& cells)
     const int r = g->rowCount();
     g->insertRow(r);
     for (int c = 0; c < cells.size(); ++c) g->setItem(r, c, new QTableWidgetItem(cells.at(c).trimmed()));
-}
-
-// The keys a code edit takes: digits, and the editing keys.
-bool digitKey(const QKeyEvent* k)
-{
-    const QString t = k->text();
-    return t.isEmpty() || !t.at(0).isPrint() || t.at(0).isDigit();
-}
-
-// The keys an amount takes: digits, "+", ",", "-" and ".".
-bool amountKey(const QKeyEvent* k)
-{
-    const QString t = k->text();
-    return t.isEmpty() || !t.at(0).isPrint() || t.at(0).isDigit() || QStringLiteral("+,-.").contains(t.at(0));
 }
 
 } // namespace
@@ -311,11 +298,7 @@ bool Tqvfixmoney::eventFilter(QObject* watched, QEvent* e)
             focusNextChild();
             return true;
         }
-        if ((code && !digitKey(k)) || (amount && !amountKey(k))) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
+        if ((code || amount) && refuseNumberKey(k, code ? NumericSet::Digits : NumericSet::Amount)) return true;
         return false;
     }
     case QEvent::FocusIn:

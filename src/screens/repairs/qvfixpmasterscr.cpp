@@ -6,6 +6,7 @@
 #include "screens/repairs/repairscreenparts.h"
 #include "repairs/pmasterduplicates.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QApplication>
@@ -73,12 +74,7 @@ void Tqvfixpmaster::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Backspace: return;
     default: break;
     }
-    const QString text = e->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) {
-        QApplication::beep();
-        dialogs().message(QStringLiteral("Non Numeric Field"));
-        return;
-    }
+    if (refuseNumberKey(e, NumericSet::Digits)) return;
     QDialog::keyPressEvent(e);
 }
 

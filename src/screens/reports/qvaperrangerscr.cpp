@@ -8,6 +8,7 @@
 #include "reports/rangerules.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/widgetfields.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@ namespace qv {
 
 namespace {
 
-const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 
 bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
 bool inPeriodTable(int p) { return p >= 0 && p <= 200; }
@@ -326,13 +326,7 @@ bool Tqvaperrange::eventFilter(QObject* watched, QEvent* e)
     const Context& c = ctx();
     switch (e->type()) {
     case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString text = k->text();
-        if (text.size() == 1 && text.at(0).isPrint() && !text.at(0).isDigit()) {
-            QApplication::beep();
-            dialogs().message(kNonNumeric);
-            return true;
-        }
+        if (refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Digits)) return true;
         break;
     }
     case QEvent::FocusIn:

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "reports/reportdefs.h"
 #include "reports/userfields.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@ const QString kN = QStringLiteral("N");
 const QString kNoReports = QStringLiteral("No Reports Have been set up yet");
 const QString kNumberRange = QStringLiteral("Invalid - Report Number must be in the range 21-100");
 const QString kNoSuchNumber = QStringLiteral("Please enter an existing report number");
-const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 const QString kNotAlpha = QStringLiteral("Must be Alphabetic or Numeric Field");
 const QString kInvalidField = QStringLiteral("Invalid Field");
 const QString kWidthTooSmall = QStringLiteral("Field width must be bigger than 20");
@@ -1096,19 +1096,14 @@ void Tqvereport::keyPressEvent(QKeyEvent* e)
     }
 }
 
-bool Tqvereport::keyAllowed(KeyRule rule, QKeyEvent* k) const
+bool Tqvereport::nameKeyAllowed(QKeyEvent* k) const
 {
     const QString t = k->text();
     if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
         return true;
     if (t.size() != 1) return false;
     const QChar ch = t[0];
-    switch (rule) {
-    case KeyRule::Digits: return ch.isDigit();
-    case KeyRule::Number: return ch.isDigit() || QStringLiteral("+,-.").contains(ch);
-    case KeyRule::Name: return ch.isLetterOrNumber() || QStringLiteral(" ',-.").contains(ch);
-    }
-    return false;
+    return ch.isLetterOrNumber() || QStringLiteral(" ',-.").contains(ch);
 }
 
 bool Tqvereport::eventFilter(QObject* watched, QEvent* e)
@@ -1146,9 +1141,10 @@ bool Tqvereport::eventFilter(QObject* watched, QEvent* e)
             }
             const bool digits = owner == r.edtwidth || owner == r.edta || owner == r.edtb || owner == r.edtc;
             const bool names = owner == r.edtdesc || owner == r.cmbplus || owner == r.cmbcplus;
-            if ((digits || names) && !keyAllowed(digits ? KeyRule::Digits : KeyRule::Name, k)) {
+            if (digits && refuseNumberKey(k, NumericSet::Digits)) return true;
+            if (names && !nameKeyAllowed(k)) {
                 QApplication::beep();
-                dialogs().message(digits ? kNonNumeric : kNotAlpha);
+                dialogs().message(kNotAlpha);
                 return true;
             }
         }
@@ -1177,9 +1173,10 @@ bool Tqvereport::eventFilter(QObject* watched, QEvent* e)
         }
         const bool number = owner == edtnumber || owner == edtrepno;
         const bool name = owner == edtname;
-        if ((number || name) && !keyAllowed(number ? KeyRule::Number : KeyRule::Name, k)) {
+        if (number && refuseNumberKey(k, NumericSet::Amount)) return true;
+        if (name && !nameKeyAllowed(k)) {
             QApplication::beep();
-            dialogs().message(number ? kNonNumeric : kNotAlpha);
+            dialogs().message(kNotAlpha);
             return true;
         }
     }

@@ -103,9 +103,8 @@ private:
     void setTypeText(const QString& text);
     QLineEdit* operandBox(int row, int which) const;
     QComboBox* signBox(int row, int which) const;
-    // Keys a box takes: digits (width and operand boxes), a number (number boxes) or names.
-    enum class KeyRule { Digits, Number, Name };
-    bool keyAllowed(KeyRule rule, QKeyEvent* k) const;
+    // Keys a name box takes (the width, operand and number boxes take the shared number keys).
+    bool nameKeyAllowed(QKeyEvent* k) const;
 
     bool activated_ = false;
     bool showing_ = false;   // no change handler runs while the screen fills its boxes

@@ -4,6 +4,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "reports/predefreports.h"
 #include "reports/reportdefs.h"
@@ -32,7 +33,6 @@ const QString kNoReports = QStringLiteral("No Reports Have been set up yet");
 const QString kNoReportsRun = QStringLiteral("No Reports have been set up yet");
 const QString kNumberRange = QStringLiteral("Invalid - Report Number must be in the range 21-100");
 const QString kNoSuchNumber = QStringLiteral("Please enter an existing report number");
-const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 
 QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
 {
@@ -482,14 +482,7 @@ bool Tqvexreport::eventFilter(QObject* watched, QEvent* e)
             btnexitClick();
             return true;
         }
-        const QString t = k->text();
-        const bool control = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return
-                             || k->key() == Qt::Key_Enter || t.isEmpty();
-        if (!control && !(t.size() == 1 && t[0].isDigit())) {
-            QApplication::beep();
-            dialogs().message(kNonNumeric);
-            return true;
-        }
+        if (refuseNumberKey(k, NumericSet::Digits)) return true;
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
         btnblankClick();

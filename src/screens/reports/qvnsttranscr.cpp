@@ -38,6 +38,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/yearsemesterboxes.h"
 #include "employees/employeerefresh.h"
 #include "screens/input/employeelist.h"
 
@@ -232,6 +233,7 @@ void Tqvnsttran::buildScreen()
     top->addLayout(g);
     edtscryear->installEventFilter(this);
     cmbsem->installEventFilter(this);
+    yearBoxes_ = YearSemesterBoxes(edtscryear, lblsem, cmbsem, &loading_, [this](int year) { changeYear(year); });
     cmbsort->installEventFilter(this);
     edtempno->installEventFilter(this);
     edtempno->setMaxLength(5);
@@ -356,10 +358,7 @@ void Tqvnsttran::buildScreen()
 
 bool Tqvnsttran::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
-        edtscryearClick();
-        return true;
-    }
+    if (yearBoxes_.filter(watched, event)) return true;
     if (watched == edtempno && event->type() == QEvent::MouseButtonPress) {
         // A click empties the number box for a new number.
         loading_ = true;
@@ -370,19 +369,6 @@ bool Tqvnsttran::eventFilter(QObject* watched, QEvent* event)
         // A double-click steps the sort on: "Number", "Surname", "First Name".
         cmbsort->setCurrentIndex((cmbsort->currentIndex() + 1) % cmbsort->count());
         return true;
-    }
-    if (watched == cmbsem && event->type() == QEvent::MouseButtonDblClick) {
-        cmbsem->setCurrentText(semesterOnDoubleClick(cmbsem->currentText()));
-        return true;
-    }
-    if ((watched == edtscryear || watched == cmbsem) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && key->key() != Qt::Key_Backspace) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -456,23 +442,11 @@ void Tqvnsttran::FormActivate()
 void Tqvnsttran::setupyear()
 {
     Context& c = ctx();
-    e163twosem();
-    YearControls& yc = yearControls();
-    const YearControls before = yc;
-    yc.showYear = [this](const QString& year) { edtscryear->setText(year); };
-    yc.showSemester = [this](bool on) {
-        lblsem->setVisible(on);
-        cmbsem->setVisible(on);
-    };
-    yc.setSemesterText = [this](const QString& text) {
-        loading_ = true;
-        cmbsem->setCurrentText(text);
-        loading_ = false;
-    };
-    yc.fillPeriods = nullptr;
-    // The calendar build gives a period stored without a rate above 1 the rate of the period read
-    // last: here the company's current period, as start-up read it (the shared value is kept).
-    {
+    std::array<double, 101> calendar{};
+    yearBoxes_.setUpYear([&] {
+        // The calendar build gives a period stored without a rate above 1 the rate of the period
+        // read last: here the company's current period, as start-up read it (the shared value is
+        // kept).
         struct Keep {
             double& value;
             const double was;
@@ -480,18 +454,9 @@ void Tqvnsttran::setupyear()
         } keep{c.periodcrossrate, c.periodcrossrate};
         c.periodcrossrate = currentRate_;
         a137thisyrlastyr();
-    }
-    const std::array<double, 101> calendar = c.periodrate;
-    yc = before;
-    e163twosem();
-    lblsem->setVisible(c.twosem);
-    cmbsem->setVisible(c.twosem);
-    if (!c.twosem) {
-        loading_ = true;
-        cmbsem->setCurrentText(kAll);
-        loading_ = false;
-    }
-    edtscryear->setText(QString::number(c.viewyear));
+        calendar = c.periodrate;
+    });
+    if (!c.twosem) yearBoxes_.showSemester(kAll);
     edtupdates->setText(QString::number(c.yearupdates));
 
     // The viewed year's period tables: currency modes, cross rates, the 2024 ZWL periods.
@@ -517,12 +482,9 @@ void Tqvnsttran::setupyear()
 
 void Tqvnsttran::filterstep()
 {
-    Context& c = ctx();
-    const QString sem = cmbsem->currentText();
-    c.semesterchoice = c.twosem && sem != kAll ? QStringLiteral("Y") : QStringLiteral("N");
-    if (c.semesterchoice == QLatin1String("Y"))
-        c.semester = sem.toInt();
-    combined_ = c.viewyear == 2024 && (!c.twosem || sem == kAll);
+    const Context& c = ctx();
+    yearBoxes_.takeSemester();
+    combined_ = c.viewyear == 2024 && (!c.twosem || cmbsem->currentText() == kAll);
 }
 
 void Tqvnsttran::fillEmployees()
@@ -765,12 +727,7 @@ void Tqvnsttran::buildfilename()
 
 void Tqvnsttran::cmbsemChange()
 {
-    const QString text = semesterOnChange(cmbsem->currentText());
-    if (text != cmbsem->currentText()) {
-        loading_ = true;
-        cmbsem->setCurrentText(text);
-        loading_ = false;
-    }
+    yearBoxes_.settleSemester();
     filterstep();
     if (!shown_.isEmpty())
         showEmployee(shown_);
@@ -778,15 +735,7 @@ void Tqvnsttran::cmbsemChange()
         choosegrid();
 }
 
-void Tqvnsttran::edtscryearClick()
-{
-    Context& c = ctx();
-    LineEditField year(edtscryear);
-    const int before = c.viewyear;
-    n25chgyear(year);
-    if (c.viewyear != before)
-        changeYear(c.viewyear);
-}
+void Tqvnsttran::edtscryearClick() { yearBoxes_.yearClick(); }
 
 void Tqvnsttran::changeYear(int year)
 {

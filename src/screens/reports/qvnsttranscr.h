@@ -11,6 +11,8 @@
 // column or total adds the two currencies.
 #include "reports/nsttranwork.h"
 
+#include "screens/common/yearsemesterboxes.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -91,6 +93,7 @@ private:
     NstPeriods periods_;
     std::vector<NstRow> rows_;
     NstTotals totals_;
+    YearSemesterBoxes yearBoxes_;
 };
 
 void installNstTranScreen();

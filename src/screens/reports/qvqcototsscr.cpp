@@ -14,6 +14,7 @@
 #include "reports/controltotals.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QApplication>
@@ -421,9 +422,7 @@ void Tqvqcotots::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
     default:
-        if (bypoint_ && !e->text().isEmpty() && !e->text().at(0).isDigit() && e->key() != Qt::Key_Backspace) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
+        if (bypoint_ && refuseNumberKey(e, NumericSet::Digits)) {
             e->accept();
             return;
         }

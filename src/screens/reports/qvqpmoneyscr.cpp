@@ -13,6 +13,7 @@
 #include "common/calendar.h"
 #include "employees/employeefilters.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
@@ -441,30 +442,6 @@ void Tqvqpmoney::edttoExit()
     }
 }
 
-bool Tqvqpmoney::numberKey(QKeyEvent* k)
-{
-    switch (k->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F1:
-    case Qt::Key_F5:
-    case Qt::Key_F8:
-    case Qt::Key_F10:
-    case Qt::Key_Backspace: return false;
-    default: break;
-    }
-    const QString t = k->text();
-    if (t.isEmpty()) return false;   // arrows, shifts: not characters
-    const QChar ch = t.at(0);
-    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') ||
-        ch == QLatin1Char('.') || ch == QLatin1Char('\b'))
-        return false;
-    QApplication::beep();
-    dialogs().message(QStringLiteral("Non Numeric Field"));
-    return true;
-}
-
 bool Tqvqpmoney::eventFilter(QObject* watched, QEvent* e)
 {
     if (!cmborder) return ReportFrameScreen::eventFilter(watched, e);   // still being built
@@ -519,7 +496,7 @@ bool Tqvqpmoney::eventFilter(QObject* watched, QEvent* e)
         }
         return false;
     }
-    if (e->type() == QEvent::KeyPress && (watched == edtto || watched == edtscryear) && numberKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::KeyPress && (watched == edtto || watched == edtscryear) && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount)) return true;
     if (e->type() == QEvent::FocusOut) {
         if (watched == edtfrom) edtfromExit();
         if (watched == edtto) edttoExit();

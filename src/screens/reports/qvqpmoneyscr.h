@@ -70,7 +70,6 @@ private:
     // A choice box's text made one of its items (else its default), then its handler.
     void settleBox(QComboBox* box);
     void boxChanged(QComboBox* box);
-    bool numberKey(QKeyEvent* k);
     // The print orders back in the shared order list (another box may have used it since).
     void printOrders();
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -114,15 +115,7 @@ bool YtdCodeEmployeesScreen::eventFilter(QObject* watched, QEvent* event)
         edtallow->clear();
     if (watched == edtallow && event->type() == QEvent::FocusIn)
         entryText_ = edtallow->text();
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && key->key() != Qt::Key_Backspace) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(event), NumericSet::Digits)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/reportheads.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -330,17 +331,9 @@ bool Tqvytdallow::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* le = qobject_cast<QLineEdit*>(watched);
-        if (le && (le == edtfirst || le == edtfilepathname || le == edtppt || le == edtgrade || le == edtdays)) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QString t = k->text();
-            const bool digit = t.size() == 1 && t.at(0).isDigit();
-            if (!t.isEmpty() && !digit && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter
-                && k->key() != Qt::Key_Escape) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
+        if (le && (le == edtfirst || le == edtfilepathname || le == edtppt || le == edtgrade || le == edtdays)
+            && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Digits))
+            return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -136,16 +137,8 @@ bool Tqvytdcodes::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress) {
-        // The year and the two option boxes take digits only: their options change by the list or a double click.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && key->key() != Qt::Key_Backspace) {
-            QApplication::beep();
-            dialogs().message(QStringLiteral("Non Numeric Field"));
-            return true;
-        }
-    }
+    // The year and the two option boxes take digits only: their options change by the list or a double click.
+    if (event->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(event), NumericSet::Digits)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/nssa/nssap4c.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -30,30 +31,6 @@ namespace qv {
 using retscr::box;
 using retscr::button;
 
-namespace {
-
-// The period box takes digits and backspace only.
-class DigitsOnly : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QString t = k->text();
-            if (!t.isEmpty() && !t.at(0).isDigit() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Escape
-                && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Tab) {
-                QApplication::beep();
-                dialogs().message(QStringLiteral("Non Numeric Field"));
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
-} // namespace
-
 Tqvqep4c::Tqvqep4c(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvqep4c"));
@@ -68,7 +45,7 @@ Tqvqep4c::Tqvqep4c(QWidget* parent) : QDialog(parent)
     cmbnew = retscr::combo(this, "cmbnew", {QStringLiteral("New Employees"), QStringLiteral("Terminated Employees")},
                            QStringLiteral("New Employees"));
     cmbperiod = box(this, "cmbperiod", false);
-    cmbperiod->installEventFilter(new DigitsOnly(cmbperiod));
+    watchNumberKeys(cmbperiod, NumericSet::Digits);   // the period box: digits and backspace only
     lblmonth = new QLabel(this);
     lblmonth->setObjectName(QStringLiteral("lblmonth"));
     edtfilename = box(this, "edtfilename");

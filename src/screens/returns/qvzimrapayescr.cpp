@@ -23,6 +23,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -55,23 +56,6 @@ Database& db() { return dm().ibquorin; }
 const QString kAmountMask = QStringLiteral("###,##0.00");
 
 QString shown(long double v) { return formatFloat(v, kAmountMask); }
-
-// The keys an amount box or the month takes: digits, "+", ",", "-", ".", backspace and the keys
-// that move or leave.
-bool numericKey(const QKeyEvent* k)
-{
-    const int key = k->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab
-        || key == Qt::Key_Backtab || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down
-        || key == Qt::Key_Delete || key == Qt::Key_Home || key == Qt::Key_End || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
-        return true;
-    const QString t = k->text();
-    if (t.isEmpty()) return true;   // a modifier alone
-    for (QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            return false;
-    return true;
-}
 
 // A handler's reads: a failure is shown, never left to leave the handler.
 template <class F>
@@ -418,11 +402,8 @@ bool Tqvzimrapaye::eventFilter(QObject* watched, QEvent* e)
     const bool amountBox = edit && (edit == edtzimusd || edit == edtuaids || edit == edtzimzwg || edit == edtzaids
                                     || edit == edtzimrausd || edit == edtzimrazwg || edit == edtsftusd || edit == edtsftzwg);
     const bool monthBox = watched == cmbmonth || watched == cmbmonth->lineEdit();
-    if ((amountBox || monthBox) && e->type() == QEvent::KeyPress && !numericKey(static_cast<QKeyEvent*>(e))) {
-        QApplication::beep();
-        dialogs().message(QStringLiteral("Non Numeric Field"));
+    if ((amountBox || monthBox) && e->type() == QEvent::KeyPress && refuseNumberKey(static_cast<QKeyEvent*>(e), NumericSet::Amount))
         return true;
-    }
     if (amountBox && e->type() == QEvent::FocusIn) entered_ = edit->text();
     if (monthBox && e->type() == QEvent::FocusIn) monthEntered_ = cmbmonth->currentText();
     if (watched == edtempno && e->type() == QEvent::MouseButtonPress) {
