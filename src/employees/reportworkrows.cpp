@@ -366,9 +366,9 @@ void reportColumns(RowValues& t)
     if (r == 3 || r == 4)
         setText(t, 1, c.reptext1);
     if (r == 47) {
-        // The transfer line: account, identity number, the payee's first name and surname.
+        // The transfer line: identity number (the service's own field below may take its place),
+        // the payee's first name and surname; the account and the rest come with the row below.
         setText(t, 1, c.reptext1);
-        setText(t, 2, c.reptext2);
         t.set("p5field7", c.reptext3.left(20));
         t.set("p5field8", c.reptext4.left(20));
     }

@@ -1,5 +1,6 @@
 #include "reports/combinedacnts.h"
 
+#include "codes/banks.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -71,16 +72,41 @@ QString transferRecordRefusal()
     return {};
 }
 
+TransferLine& transferline() { return currentSession().kept<TransferLine>(); }
+
+void readempbank()
+{
+    CommonRun& run = commonrun();
+    f80readbank();
+    f90readbranch();
+    // The listing prints the line's amount from its second pay amount.
+    run.rowamt[4] = run.rowamt[3];
+    d40integer(ctx().branchno, transferline().branchnumber);
+}
+
 void transferrecord()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
+    const QString service = request().serviceletter;
+    // The row writer adds the service's own field to the line by the kind of the file listed.
+    c.payfilekind = service;
     c.willprint = QStringLiteral("N");
     run.rowamt[3] = 0;
+    run.rowamt[4] = 0;
     c.reptext1.clear();
     c.reptext2.clear();
     c.reptext3.clear();
     c.reptext4.clear();
+    // The service's own field starts empty: an employee who is not paid carries none of the
+    // employee read before him.
+    if (is(service, "S")) {
+        c.branchsortcode.clear();
+        c.branchno.clear();
+        transferline().branchnumber = 0;
+    } else if (is(service, "Z")) {
+        c.idkey.clear();
+    }
     const QString pm = c.m1pmethod.trimmed();
     if (is(pm, "C") || is(pm, "Q"))
         return;
@@ -99,7 +125,7 @@ void transferrecord()
     QString account = noBlanks(m.value(4).toString());
     const QString masterman = m.value(5).toString().trimmed();
     const bool payees = is(c.p7flag99, "Y");
-    const bool cashadvance = is(request().serviceletter, "E") && is(c.p7flag112, "Y");
+    const bool cashadvance = is(service, "E") && is(c.p7flag112, "Y");
     if (cashadvance ? cashpd <= 0 : payees ? bankamt <= 0 : net <= 0)
         return;
     // The account of the line, or the cell number for mobile money paid to cells.
@@ -129,8 +155,16 @@ void transferrecord()
         if (account.isEmpty())
             return;
     }
-    if (is(request().serviceletter, "Z"))
+    run.rowamt[3] = (long double)(amount) / 100.0L;
+    if (is(service, "Z")) {
+        // The identity number in its long printed form; a placeholder "tba" is no number.
+        if (id.startsWith(QLatin1String("tba"), Qt::CaseInsensitive))
+            id.clear();
         id = printedId(id, c.iddash == 1);
+        c.idkey = id;
+    } else if (is(service, "S")) {
+        readempbank();
+    }
     // The payee name split; built afresh and kept in the master row where nobody else is paid.
     QString first, surname;
     if (masterman.isEmpty() || !payees) {
@@ -147,13 +181,15 @@ void transferrecord()
     if (c.p7minbank > 0) {
         const long long minimum = std::llround(c.p7minbank * 100.0);
         const long long tested = payees ? bankamt : net;
-        if (tested > 0 && tested < minimum)
+        if (tested > 0 && tested < minimum) {
+            run.rowamt[3] = 0;
+            run.rowamt[4] = 0;
             return;
+        }
     }
     c.willprint = QStringLiteral("Y");
-    run.rowamt[3] = (long double)(amount) / 100.0L;
-    c.reptext1 = account;
-    c.reptext2 = id;
+    c.reptext1 = id;
+    c.reptext2 = account;
     c.reptext3 = first;
     c.reptext4 = surname;
 }
@@ -216,24 +252,30 @@ bool excelcombinedacnts()
     auto rows = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("surname"), QStringLiteral("acnt"), QStringLiteral("sortcode"),
                                                               QStringLiteral("amount"), QStringLiteral("currency"),
                                                               QStringLiteral("reference"), QStringLiteral("addr1")});
-    // The employees the walk marked, with their own bank, branch and address.
-    QSqlQuery q = db.exec(QStringLiteral("select p.p5number, p.p5name, p.p5field1, p.p6total1, p.p5field8, m.m1bank, m.m1branch,"
-                                         " s.p6addr1 from qvpmaster p"
+    // The employees the walk marked, with their own bank, branch and address. A Stanbic line
+    // carries its branch sort code and its second pay amount from the walk.
+    const bool stanbic = is(request().serviceletter, "S");
+    QSqlQuery q = db.exec(QStringLiteral("select p.p5number, p.p5name, p.p5field1, p.p5field2, p.p6total1, p.p6total2, p.p5field8,"
+                                         " m.m1bank, m.m1branch, s.p6addr1 from qvpmaster p"
                                          " left join qvmaster m on m.m1comp = p.p5comp and m.m1number = p.p5number"
                                          " left join qvpersonal s on s.p6comp = p.p5comp and s.p6number = p.p5number"
                                          " where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),
                           {c.c2comp});
     while (q.next()) {
         QString sortcode;
-        QSqlQuery b = db.exec(QStringLiteral("select b1sortcode from qvbranch where b1comp = ? and b1bank = ? and b1branch = ?"),
-                              {c.c2comp, q.value(5).toInt(), q.value(6).toInt()});
-        if (b.next())
-            sortcode = noBlanks(b.value(0).toString());
-        const QString surname = q.value(4).toString().trimmed().isEmpty() ? q.value(1).toString().trimmed() : q.value(4).toString().trimmed();
-        const long long cents = std::llround(q.value(3).toDouble() * 100.0);
+        if (stanbic) {
+            sortcode = noBlanks(q.value(2).toString());
+        } else {
+            QSqlQuery b = db.exec(QStringLiteral("select b1sortcode from qvbranch where b1comp = ? and b1bank = ? and b1branch = ?"),
+                                  {c.c2comp, q.value(7).toInt(), q.value(8).toInt()});
+            if (b.next())
+                sortcode = noBlanks(b.value(0).toString());
+        }
+        const QString surname = q.value(6).toString().trimmed().isEmpty() ? q.value(1).toString().trimmed() : q.value(6).toString().trimmed();
+        const long long cents = std::llround(q.value(stanbic ? 5 : 4).toDouble() * 100.0);
         const QString amount = QString::number(cents / 100) + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-        rows->append({surname, q.value(2).toString().trimmed(), sortcode, amount, currency, QStringLiteral("Salary ") + month,
-                      q.value(7).toString().trimmed()});
+        rows->append({surname, q.value(3).toString().trimmed(), sortcode, amount, currency, QStringLiteral("Salary ") + month,
+                      q.value(9).toString().trimmed()});
     }
     CombinedForms& forms = currentSession().kept<CombinedForms>();
     forms.form = std::make_unique<Tqvcombinedacnts>();

@@ -13,9 +13,23 @@
 namespace qv {
 
 // The record of the current employee (context fields of the walk): ctx().willprint "Y" when he is
-// paid, "N" otherwise; the amount in vars().repamt1, the account in ctx().reptext1, the identity
-// number in ctx().reptext2, the payee's first name and surname in ctx().reptext3 and reptext4.
+// paid, "N" otherwise; the amount in commonrun().rowamt[3] (the row writer's repamt1), the identity
+// number in ctx().reptext1, the account in ctx().reptext2, the payee's first name and surname in
+// ctx().reptext3 and reptext4. ctx().payfilekind := the service letter, so that the row writer
+// adds the service's own field: "S" the branch sort code (readempbank), "Z" the identity number
+// in its long printed form (ctx().idkey), "T" the amount in cents.
 void transferrecord();
+// The bank and branch of the current employee (m1bank, m1branch) read for a Stanbic line:
+// branchsortcode and the other bank and branch values (empty when the branch is not on file), the
+// line's amount kept as its second pay amount (rowamt[4], the listing's amount) and branchno as a
+// number in transferline().branchnumber (0 when it is not a number).
+void readempbank();
+
+// The values of the current transfer line that have no work value of their own.
+struct TransferLine {
+    int branchnumber = 0;   // the branch number of the employee's branch (b1branchno) as a number
+};
+TransferLine& transferline();
 
 // The payee name of an employee as the file carries it: letters, digits, blank, apostrophe, comma,
 // hyphen, full stop kept, every other character dropped, cut to 30 characters.

@@ -1207,10 +1207,129 @@ TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
     transferrecord();
     EXPECT_EQ(c.willprint, QStringLiteral("Y"));
     EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 75);
-    EXPECT_EQ(c.reptext1, QStringLiteral("456"));
-    EXPECT_EQ(c.reptext2, QStringLiteral("63-222222B07"));
+    EXPECT_EQ(c.reptext1, QStringLiteral("63-222222B07"));
+    EXPECT_EQ(c.reptext2, QStringLiteral("456"));
     EXPECT_EQ(c.reptext3, QStringLiteral("Dube"));
     EXPECT_EQ(c.reptext4, QStringLiteral("Dube"));
+}
+
+// The bank and branch of a Stanbic line: the branch sort code, the line's amount kept as its
+// second pay amount, and the branch number as a number (0 for a text that is no number, or for a
+// branch not on file, whose sort code is empty).
+TEST_F(CommonRunTest, StanbicLineReadsTheEmployeesBankAndBranch)
+{
+    Context& c = ctx();
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 3, 'Stanbic')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 10, '03101', ' 12 ')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 11, '03111', '1X')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 12, '03121', '')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('XYZ', 3, 13, '99999', '7')"));
+    struct Case {
+        int branch;
+        const char* sortcode;
+        int number;
+    };
+    const Case cases[] = {{10, "03101", 12}, {11, "03111", 0}, {12, "03121", 0}, {13, "", 0}, {10, "03101", 12}, {99, "", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.branch);
+        c.m1bank = 3;
+        c.m1branch = k.branch;
+        transferline().branchnumber = 55;
+        commonrun().rowamt[3] = 123.45L;
+        commonrun().rowamt[4] = 0;
+        readempbank();
+        EXPECT_EQ(c.branchsortcode.trimmed(), QLatin1String(k.sortcode));
+        EXPECT_EQ(transferline().branchnumber, k.number);
+        EXPECT_EQ(double(commonrun().rowamt[4]), double(123.45L));
+    }
+}
+
+// Report 47 run as the screen runs it, one service at a time: each employee paid through the
+// service has his line in his pay-master row with the service's own field: Stanbic ("S") the sort
+// code of his branch (empty when his branch is not on file) and the amount again as the listing's
+// amount; ZB Bank ("Z") his identity number in its long printed form; TxtaCash ("T") the amount in
+// cents. The other company's rows are left alone.
+TEST_F(CommonRunTest, TransferRunOfReport47KeepsEachServicesOwnField)
+{
+    Context& c = ctx();
+    c.reportno = 47;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.p7flag122 = QStringLiteral("N");
+    c.p7flag99 = QStringLiteral("N");
+    c.p7flag100 = QStringLiteral("N");
+    c.p7flag112 = QStringLiteral("N");
+    c.p7minbank = 0;
+    c.iddash = 1;
+    c.c2paydate = QStringLiteral("25/03/2025");
+    request().pmethodcaption = QStringLiteral("Bank Transfer");
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 3, 'Stanbic')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 10, '03101', '12')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 20, '03202', 'AB')"));
+    // Employee 2's branch is on file for the other company only.
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('XYZ', 3, 30, '09999')"));
+    struct Emp {
+        QString number;
+        const char* acnt;
+        int branch;
+        const char* idno;
+        double net;
+    };
+    const Emp emps[] = {{E1, "123", 10, "63 222222 B 07", 40.25}, {E2, "456", 30, "tba", 600}, {E3, "789", 20, "08-123456-C-44", 300.1}};
+    for (const Emp& e : emps)
+        exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = ?, m1bank = 3, m1branch = ?, m1idno = ?, m1net = ? "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {QLatin1String(e.acnt), e.branch, QLatin1String(e.idno), e.net, e.number});
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6addr1) values ('ABC', ?, '4 Fife Ave')"), {E1});
+    dm().ibquorin.commit();
+    auto field = [&](const QString& comp, const QString& number, const char* col) {
+        return scalar(QStringLiteral("select ") + QLatin1String(col) + QStringLiteral(" from qvpmaster where p5comp = ? and p5number = ?"),
+                      {comp, number});
+    };
+    const QString xyzBefore = field(QStringLiteral("XYZ"), E1, "p5field1").toString();
+    struct Service {
+        const char* letter;
+        // p5field1 and p5field3 of employees 1, 2 and 3
+        const char* field1[3];
+        const char* field3[3];
+    };
+    const Service services[] = {
+        {"S", {"03101", "", "03202"}, {"Tendai", "Tendai", "Tendai"}},
+        {"Z", {"63-222222B07", "", "08-123456C44"}, {"Tendai", "Tendai", "Tendai"}},
+        {"T", {"63 222222 B 07", "tba", "08-123456-C-44"}, {"4025", "60000", "30010"}},
+    };
+    QTemporaryDir dir;
+    for (const Service& s : services) {
+        SCOPED_TRACE(s.letter);
+        request().serviceletter = QLatin1String(s.letter);
+        vars().outfilepath = dir.filePath(QLatin1String(s.letter) + QStringLiteral(".csv"));
+        CommonRunBoxes b;
+        b.cmbpmethod = QStringLiteral("Bank Transfer");
+        b.paycurrency = QStringLiteral("N");
+        dialogs->clear();
+        ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const Emp& e = emps[i];
+            SCOPED_TRACE(e.number.toStdString());
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5fmedaid").toString().trimmed(), QStringLiteral("Y"));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field1").toString().trimmed(), QLatin1String(s.field1[i]));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field2").toString().trimmed(), QLatin1String(e.acnt));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field3").toString().trimmed(), QLatin1String(s.field3[i]));
+            EXPECT_EQ(std::llround(field(QStringLiteral("ABC"), e.number, "p6total1").toDouble() * 100), std::llround(e.net * 100));
+            // The listing's amount is kept for a Stanbic line only.
+            EXPECT_EQ(std::llround(field(QStringLiteral("ABC"), e.number, "p6total2").toDouble() * 100),
+                      QLatin1String(s.letter) == QLatin1String("S") ? std::llround(e.net * 100) : 0);
+        }
+        EXPECT_EQ(field(QStringLiteral("XYZ"), E1, "p5field1").toString(), xyzBefore);
+    }
+    // The Stanbic listing shows each line's sort code and amount, byte for byte.
+    QFile f(dir.filePath(QStringLiteral("S.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    const QByteArray lines = "\"Moyo\",\"123\",\"03101\",\"40.25\",\"ZWG\",\"Salary Mar\",\"4 Fife Ave\",\"\"\r\n"
+                             "\"Moyo\",\"456\",\"\",\"600.00\",\"ZWG\",\"Salary Mar\",\"\",\"\"\r\n"
+                             "\"Moyo\",\"789\",\"03202\",\"300.10\",\"ZWG\",\"Salary Mar\",\"\",\"\"\r\n";
+    EXPECT_TRUE(all.contains(lines)) << all.toStdString();
 }
 
 } // namespace
