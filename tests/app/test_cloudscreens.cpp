@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/backup/folderlists.h"
+#include "screens/backup/qvbackescr.h"
 #include "screens/common/screenregistry.h"
 #include "support/company.h"
 #include "support/fixtures.h"
@@ -311,11 +312,13 @@ TEST_F(CloudScreensTest, TheBackupScreenUploadsTheChosenFileWithItsCommentAndCan
                   child<QLineEdit>(w, "EditComment")->setText(QStringLiteral("Month end"));
                   child<QPushButton>(w, "btnOK")->click();
               })
-        // The display goes when the upload's last word reaches the screen, after "Upload Complete!".
+        // The display goes when the upload's last word reaches the screen, after "Upload Complete!";
+        // the worker ends after that word: only then does the screen take another upload (before,
+        // it would answer that an upload is still running, and no comment would be asked for).
         .then("backup screen: uploaded, then upload again and cancel",
               [&](QWidget* w) {
                   return is(w, QStringLiteral("qvbacke")) && dialogs->saw(QStringLiteral("Upload Complete!"))
-                      && !child<QLabel>(w, "UploadLabel")->isVisible();
+                      && !child<QLabel>(w, "UploadLabel")->isVisible() && !dynamic_cast<qv::Tqvbacke*>(w)->uploadRunning();
               },
               [&](QWidget* w) {
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").size(), 4u);
