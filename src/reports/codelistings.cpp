@@ -139,6 +139,65 @@ int c2f6code(const QString& c2f6)
     return c2f6.trimmed() == QLatin1String("Y") || !ok ? 4 : n + 35;
 }
 
+// One listing row as the run writes it.
+struct ListedRow {
+    QString desc;
+    int code = 0, seq = 0, period = 0;
+    double qty = 0, amt = 0, usd = 0;
+    bool amtNull = false, usdNull = false;   // deductions: the other currency's field stays empty
+};
+
+// Writes the listing rows of a run through one insert prepared for the run, its values bound
+// afresh for each row. Throws DbError when a write fails.
+class ListingWriter {
+public:
+    explicit ListingWriter(bool dedns)
+        : dedns_(dedns),
+          text_(dedns ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, "
+                                       "d4usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, "
+                                       "a3amt, a3usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+    {
+    }
+
+    void write(const QString& comp, const QString& ppt, const QString& number, const ListedRow& r)
+    {
+        // Asked of the connection again only when its prepared statements were dropped since.
+        if (!query_ || epoch_ != db().statementEpoch()) {
+            query_ = &db().prepared(text_);
+            epoch_ = db().statementEpoch();
+        }
+        QSqlQuery& q = *query_;
+        int at = 0;
+        q.bindValue(at++, comp);
+        q.bindValue(at++, ppt);
+        q.bindValue(at++, ppt);
+        q.bindValue(at++, number);
+        q.bindValue(at++, r.code);
+        q.bindValue(at++, r.seq);
+        q.bindValue(at++, r.period);
+        q.bindValue(at++, r.desc);
+        if (!dedns_)
+            q.bindValue(at++, r.qty);
+        q.bindValue(at++, r.amtNull ? QVariant() : QVariant(r.amt));
+        q.bindValue(at++, r.usdNull ? QVariant() : QVariant(r.usd));
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+    }
+
+    void finish()
+    {
+        if (query_)
+            query_->finish();
+    }
+
+private:
+    bool dedns_;
+    QString text_;
+    QSqlQuery* query_ = nullptr;
+    quint64 epoch_ = 0;
+};
+
 } // namespace
 
 bool listedAllowanceCode(int code)
@@ -237,11 +296,8 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
         const int onlyCode = c2f6code(c.c2f6);
         const QString mode = c.p7flag122.trimmed();
+        ListingWriter writer(dedns);
         int seq = 0;
-        QSqlQuery& insert = dedns ? db().prepared(QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, "
-                                                                 "d4desc, d4amt, d4usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-                                  : db().prepared(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, "
-                                                                 "a3desc, a3qty, a3amt, a3usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const Walked& w : staff) {
             ++out.read;
             if (progress)
@@ -255,7 +311,11 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     continue;
                 if (onlyOne && l.code != onlyCode)
                     continue;
-                const int linePeriod = period ? l.period : c.c2period;
+                ListedRow row;
+                row.code = l.code;
+                row.seq = dedns ? ++empseq : ++seq;
+                row.period = period ? l.period : c.c2period;
+                row.desc = l.code == 0 && !dedns ? kNetSalary : codes.desc.value(l.code);
                 double amt = 0, usd = 0;
                 if (dedns) {
                     const QString pm = period ? modes.value(l.period, QStringLiteral("N")) : mode;
@@ -279,25 +339,20 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     usd = double(e.linenstamt);
                     amt = is(e.lineusdflag, "Y") || modes.value(l.period) == QLatin1String("A") ? 0.0 : double(e.linezigamt);
                 }
-                const QVariant noValue;
-                QVariantList row{c.c2comp, w.ppt, w.ppt, w.number, l.code, dedns ? ++empseq : ++seq, linePeriod,
-                                 l.code == 0 && !dedns ? kNetSalary : codes.desc.value(l.code)};
-                if (!dedns)
-                    row << double(qRound64(l.qty * 10000)) / 10000;
+                row.qty = double(qRound64(l.qty * 10000)) / 10000;
+                row.amt = double(b10cents(amt));
+                row.usd = double(b10cents(usd));
                 // Deductions: the other currency's field stays empty.
-                if (dedns)
-                    row << (usd != 0 || codes.usd.value(l.code) ? noValue : QVariant(double(b10cents(amt))))
-                        << (usd != 0 || codes.usd.value(l.code) ? QVariant(double(b10cents(usd))) : noValue);
-                else
-                    row << double(b10cents(amt)) << double(b10cents(usd));
-                for (int i = 0; i < row.size(); ++i)
-                    insert.bindValue(i, row[i]);
-                if (!insert.exec())
-                    throw DbError(insert.lastError().text());
+                if (dedns) {
+                    const bool inUsd = usd != 0 || codes.usd.value(l.code);
+                    row.amtNull = inUsd;
+                    row.usdNull = !inUsd;
+                }
+                writer.write(c.c2comp, w.ppt, w.number, row);
                 ++out.posted;
             }
         }
-        insert.finish();
+        writer.finish();
         db().exec(QStringLiteral("update qvparam set ") + (dedns ? QStringLiteral("p7flag36") : QStringLiteral("p7flag35"))
                       + QStringLiteral(" = 'Y' where p7comp = ?"),
                   {c.c2comp});
