@@ -9,7 +9,8 @@
 // benchmark fails loudly when they are not. Prints each run's times and, last, "ratio <x>", the
 // median over the runs (3 unless given; target: the run within 3x). With QV_BENCH_MON set it also
 // prints, before and after each run, what the engine shows: its transactions, the oldest active and
-// oldest snapshot transaction, and the database's page writes so far.
+// oldest snapshot transaction, the database's page writes so far and what each attachment did to
+// the rows of QVPMASTER and QVYTDTOTALS.
 //   bench_currentsheets [employees] [runs]
 #include "benchfixture.h"
 #include "common/amounts.h"
@@ -287,6 +288,16 @@ void monitor(qv::Database& db, const char* when)
                     d.value(6).toInt());
     QSqlQuery w = db.exec(QStringLiteral("select MON$PAGE_WRITES, MON$PAGE_READS from MON$IO_STATS where MON$STAT_GROUP = 0"));
     if (w.next()) std::printf("  page writes %lld reads %lld\n", w.value(0).toLongLong(), w.value(1).toLongLong());
+    // Per attachment, what happened to the rows of the two tables the run writes: inserts, updates,
+    // deletes, purges and expunges (old versions removed), back-version and fragment reads.
+    QSqlQuery ts = db.exec(QStringLiteral("select s.MON$TABLE_NAME, r.MON$RECORD_INSERTS, r.MON$RECORD_UPDATES, r.MON$RECORD_DELETES, "
+                                          "r.MON$RECORD_PURGES, r.MON$RECORD_EXPUNGES, r.MON$BACKVERSION_READS, r.MON$FRAGMENT_READS "
+                                          "from MON$TABLE_STATS s join MON$RECORD_STATS r on r.MON$STAT_ID = s.MON$RECORD_STAT_ID "
+                                          "where s.MON$STAT_GROUP = 1 and s.MON$TABLE_NAME in ('QVPMASTER', 'QVYTDTOTALS')"));
+    while (ts.next())
+        std::printf("  %s inserts %lld updates %lld deletes %lld purges %lld expunges %lld back-version reads %lld fragment reads %lld\n",
+                    qPrintable(ts.value(0).toString().trimmed()), ts.value(1).toLongLong(), ts.value(2).toLongLong(), ts.value(3).toLongLong(),
+                    ts.value(4).toLongLong(), ts.value(5).toLongLong(), ts.value(6).toLongLong(), ts.value(7).toLongLong());
     QSqlQuery t = db.exec(QStringLiteral("select t.MON$ATTACHMENT_ID, t.MON$TRANSACTION_ID, t.MON$ISOLATION_MODE, t.MON$READ_ONLY, "
                                          "a.MON$ATTACHMENT_ID = current_connection, a.MON$SYSTEM_FLAG, a.MON$USER from MON$TRANSACTIONS t join MON$ATTACHMENTS a on "
                                          "a.MON$ATTACHMENT_ID = t.MON$ATTACHMENT_ID order by t.MON$TRANSACTION_ID"));

@@ -286,12 +286,81 @@ void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
     }
 }
 
+// The statement that writes an employee's rows for the run, one statement for the employee:
+// bound the company, pay point, number, surname, first names and the four overtime figures of the
+// pay-master row and whether to write it (1 or 0); then for each of his two QVYTDTOTALS rows
+// whether to write it (0 no, 1 insert, 2 delete the stored row and insert) and its slots
+// (allowance slots 1 to 10, deduction slots 1 to 7).
+//
+// A pay-master row not there yet is inserted with the run's columns. A stored one is written
+// afresh, whole: every column the run does not set is carried over as stored, inside the engine,
+// and the row is deleted and inserted again rather than updated; a changed work row likewise.
+// Such a row grows when the run first fills its columns and is then kept in pieces on two pages,
+// and so is a row updated while its earlier version still takes the room on its page; each
+// update of such a row ties its pages to each other and, with forced writes, costs a page written
+// on its own. A row inserted again is stored whole, with room on its page for the next version.
+// (The block's variables are written ": name", a colon and a blank, which the query layer does
+// not take for named placeholders.)
+QString employeeWriteSql(Database& db)
+{
+    const QStringList set{QStringLiteral("P5NAME"), QStringLiteral("P5FIRSTNAME"), QStringLiteral("P5FMEDAID"), QStringLiteral("P6TOTAL1"),
+                          QStringLiteral("P6BTOTAL1"), QStringLiteral("P6TOTAL2"), QStringLiteral("P6BTOTAL2")};
+    const QStringList key{QStringLiteral("P5COMP"), QStringLiteral("P5PPT"), QStringLiteral("P5NUMBER")};
+    QStringList kept;   // the pay-master's other columns, carried over
+    for (const ColumnMeta& m : db.meta(QStringLiteral("QVPMASTER")).columns)
+        if (!set.contains(m.name) && !key.contains(m.name)) kept << m.name;
+    QString params = QStringLiteral("k1 type of column QVPMASTER.P5COMP = ?, k2 type of column QVPMASTER.P5PPT = ?, "
+                                    "k3 type of column QVPMASTER.P5NUMBER = ?, s1 type of column QVPMASTER.P5NAME = ?, "
+                                    "s2 type of column QVPMASTER.P5FIRSTNAME = ?, s3 type of column QVPMASTER.P6TOTAL1 = ?, "
+                                    "s4 type of column QVPMASTER.P6BTOTAL1 = ?, s5 type of column QVPMASTER.P6TOTAL2 = ?, "
+                                    "s6 type of column QVPMASTER.P6BTOTAL2 = ?, pm smallint = ?, aop smallint = ?");
+    QStringList allowCols, allowVars, dednCols, dednVars;
+    for (int i = 0; i < 10; ++i) {
+        const QString col = i < 7 ? QLatin1String(kAllowFields[i]) : QStringLiteral("Y10AMT%1").arg(i - 6);
+        params += QStringLiteral(", a%1 type of column QVYTDTOTALS.%2 = ?").arg(i).arg(col);
+        allowCols << col;
+        allowVars << QStringLiteral(": a%1").arg(i);
+    }
+    params += QStringLiteral(", dop smallint = ?");
+    for (int i = 0; i < 7; ++i) {
+        params += QStringLiteral(", d%1 type of column QVYTDTOTALS.%2 = ?").arg(i).arg(QLatin1String(kAllowFields[i]));
+        dednCols << QLatin1String(kAllowFields[i]);
+        dednVars << QStringLiteral(": d%1").arg(i);
+    }
+    QString sql = QStringLiteral("execute block (") + params
+                  + QStringLiteral(") as declare r1 type of column QVPMASTER.P5COMP; declare r2 type of column QVPMASTER.P5PPT; "
+                                   "declare r3 type of column QVPMASTER.P5NUMBER; ");
+    QStringList vars;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        sql += QStringLiteral("declare v%1 type of column QVPMASTER.%2; ").arg(i).arg(kept[i]);
+        vars << QStringLiteral(": v%1").arg(i);
+    }
+    const QString where = QStringLiteral(" where P5COMP = : k1 and P5PPT = : k2 and P5NUMBER = : k3");
+    const QString setCols = QStringLiteral("P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2");
+    const QString setVals = QStringLiteral(": s1, : s2, 'Y', : s3, : s4, : s5, : s6");
+    const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
+    const QString keptVars = vars.isEmpty() ? QString() : QStringLiteral(", ") + vars.join(QStringLiteral(", "));
+    sql += QStringLiteral("begin if (pm = 1) then begin select P5COMP, P5PPT, P5NUMBER") + keptCols + QStringLiteral(" from QVPMASTER") + where
+           + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
+    sql += QStringLiteral("if (row_count = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
+           + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); ");
+    sql += QStringLiteral("else begin delete from QVPMASTER") + where + QStringLiteral("; insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ")
+           + setCols + keptCols + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end end ");
+    auto work = [](const char* op, int seq, const QStringList& cols, const QStringList& vals) {
+        return QStringLiteral("if (: %1 = 2) then delete from QVYTDTOTALS where Y10COMP = : k1 and Y10NUMBER = : k3 and Y10SEQ = %2; "
+                              "if (: %1 > 0) then insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT, %3) values (: k1, : k3, %2, : k2, %4); ")
+            .arg(QLatin1String(op))
+            .arg(seq)
+            .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    };
+    sql += work("aop", 1, allowCols, allowVars) + work("dop", 2, dednCols, dednVars) + QStringLiteral("end");
+    return sql;
+}
+
 // The work rows, in the run's transaction. The end state is that of clearing every mark and the
 // company's QVYTDTOTALS rows and writing each employee's rows afresh, but each stored row is
-// written at most once and only when it changes: a pay-master row the run marks again is not
-// first unmarked, and a work row is rewritten in place rather than deleted and inserted. Every
-// rewritten row leaves a record version behind, and with the database's forced writes those
-// versions (their pages written in order, and collected later) are what a run costs.
+// written at most once and only when it changes (a pay-master row the run marks again is not
+// first unmarked), and an employee's rows go to the server in one statement (employeeWriteSql()).
 void store(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
@@ -333,14 +402,9 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
     }
 
     QSqlQuery& unmark = db.prepared(QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"));
-    QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
-                                                    "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
-                                                    "matching (P5COMP, P5PPT, P5NUMBER)"));
-    QStringList marks;
-    for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    QSqlQuery& ytdRow = db.prepared(QStringLiteral("update or insert into QVYTDTOTALS (") + cols.join(QStringLiteral(", "))
-                                    + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") matching (Y10COMP, Y10NUMBER, Y10SEQ)"));
+    QSqlQuery& write = db.prepared(employeeWriteSql(db));
     QSqlQuery& ytdGone = db.prepared(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ? and Y10NUMBER = ? and Y10SEQ = ?"));
+    const int numberAt = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seqAt = int(cols.indexOf(QStringLiteral("Y10SEQ")));
 
     // Earlier marks of rows this run does not mark again (leavers among them) go first.
     QSet<QString> runKeys;
@@ -351,19 +415,24 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
     for (const Gathered& g : staff) {
         if (progress) progress->step();
         const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
-        if (found == pmasters.constEnd() || !(*found == pmasterOf(g)))
-            run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
+        const bool pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
+        int op[2] = {};   // per work row: 0 as stored, 1 new, 2 changed
         for (int seq : {1, 2}) {
             const QVariantList wanted = ytdRowOf(cols, g, seq, c.c2comp);
             const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
             bool same = stored != ytd.constEnd();
             for (qsizetype i = 0; same && i < cols.size(); ++i) same = sameValue(stored->at(i), wanted[i]);
+            op[seq - 1] = same ? 0 : stored == ytd.constEnd() ? 1 : 2;
             if (stored != ytd.constEnd()) ytd.erase(stored);
-            if (!same) run(ytdRow, wanted);
         }
+        if (!pm && op[0] == 0 && op[1] == 0) continue;
+        QVariantList binds{c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt, pm ? 1 : 0, op[0]};
+        for (double v : g.allow) binds << v;
+        binds << op[1];
+        for (double v : g.dedn) binds << v;
+        run(write, binds);
     }
     // The company's other work rows (employees no longer listed, other sequences) go.
-    const int numberAt = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seqAt = int(cols.indexOf(QStringLiteral("Y10SEQ")));
     for (const QVariantList& row : std::as_const(ytd)) run(ytdGone, {c.c2comp, row[numberAt], row[seqAt]});
 }
 

@@ -16,8 +16,10 @@
 // (P7FLAG122 "E"). A file that cannot be written is reported and the run ends there.
 //
 // The work rows end as if every mark had been cleared and the table emptied first, but a row is
-// written only when it changes, and then in place: a pay-master row the run marks again is not
-// unmarked first, and a work row is updated rather than deleted and inserted again. The files'
+// written only when it changes: a pay-master row the run marks again is not unmarked first. A
+// changed row is deleted and inserted again whole (the pay-master row's other columns carried
+// over as stored), so that it is stored in one piece with room for its next version rather than
+// updated in pieces across pages; an employee's rows go in one statement. The files'
 // rows are the run's own employees and figures, not read back from the rows just written (they are
 // the rows marked); a database whose keys use another collation is written and read the plain way.
 #include <QString>

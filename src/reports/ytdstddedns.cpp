@@ -491,7 +491,7 @@ QString rtrim(const QString& s)
 // This company's pay-master rows as stored, read once: a row is written only when its print mark
 // or one of the report's columns changes, and the marks the run does not reach are cleared after
 // the walk, so a run repeated over the same figures writes nothing again. The writes of the same
-// columns go to the server kBatch rows at a time in one block of updates (a first run rewrites
+// columns go to the server kBatch rows at a time in one block, each row written afresh (a first run rewrites
 // every row); clearOthers() sends whatever is still waiting.
 class PmasterRows {
 public:
@@ -550,8 +550,8 @@ public:
     }
 
 private:
-    // Each update of a block takes contexts of the statement, which the server caps at 256.
-    static constexpr int kBatch = 64;
+    // Each row of a block takes three contexts of the statement, which the server caps at 256.
+    static constexpr int kBatch = 32;
     // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
     struct Waiting {
         QString mark;
@@ -571,43 +571,58 @@ private:
         if (w.rows.size() >= kBatch)
             flush(w);
     }
-    // One update per row, or for a full batch one block of kBatch updates with its values bound
-    // (the block's variables are written ": name", a colon and a blank, which the query layer does
-    // not take for named placeholders).
+    // The rows waiting go to the server kBatch at a time in one block, each row written afresh:
+    // the stored row is read into the block's variables, deleted and inserted again with the new
+    // mark and values, every other column carried over as stored. A pay-master row whose report
+    // columns first fill grows, and a row updated while its earlier version still takes the room
+    // on its page is kept in pieces on other pages; an update of such a row ties its pages to each
+    // other and, with forced writes, costs a page written on its own. A row inserted again is
+    // stored whole, with room on its page for its next version. (The block's variables are written
+    // ": name", a colon and a blank, which the query layer does not take for named placeholders.)
     void flush(Waiting& w)
     {
-        if (w.rows.isEmpty())
-            return;
         const QString mark = w.mark == QLatin1String("Y") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
-        if (w.rows.size() < kBatch) {
-            QString sql = QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
-            for (const QString& c : w.columns)
-                sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
-            sql += QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
-            for (const QVariantList& row : std::as_const(w.rows)) {
-                QVariantList binds = row.mid(0, w.columns.size());
-                binds << comp_ << row[w.columns.size()] << row[w.columns.size() + 1];
-                runPrepared(db_, sql, binds);
+        QStringList set{QStringLiteral("P5COMP"), QStringLiteral("P5PPT"), QStringLiteral("P5NUMBER"), QStringLiteral("P5FMEDAID")};
+        for (const QString& c : w.columns)
+            set << c.toUpper();
+        QStringList kept;
+        for (const ColumnMeta& m : db_.meta(QStringLiteral("QVPMASTER")).columns)
+            if (!set.contains(m.name))
+                kept << m.name;
+        for (qsizetype from = 0; from < w.rows.size(); from += kBatch) {
+            const qsizetype n = std::min<qsizetype>(kBatch, w.rows.size() - from);
+            QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+            QString declare = QStringLiteral("declare r1 type of column qvpmaster.p5comp; declare r2 type of column qvpmaster.p5ppt; "
+                                             "declare r3 type of column qvpmaster.p5number; ");
+            QString keptVars;
+            for (qsizetype k = 0; k < kept.size(); ++k) {
+                declare += QStringLiteral("declare c%1 type of column qvpmaster.%2; ").arg(k).arg(kept[k]);
+                keptVars += QStringLiteral(", : c%1").arg(k);
             }
-            w.rows.clear();
-            return;
-        }
-        QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
-        QString body;
-        QVariantList binds{comp_};
-        for (int i = 0; i < w.rows.size(); ++i) {
-            const QVariantList& row = w.rows[i];
-            body += QStringLiteral("update qvpmaster set p5fmedaid = ") + mark;
-            for (int k = 0; k < w.columns.size(); ++k) {
-                params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
-                body += QStringLiteral(", %1 = : v%2_%3").arg(w.columns[k]).arg(i).arg(k);
-                binds << row[k];
+            const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
+            QString body;
+            QVariantList binds{comp_};
+            for (qsizetype i = 0; i < n; ++i) {
+                const QVariantList& row = w.rows[from + i];
+                QString cols, vals;
+                for (int k = 0; k < w.columns.size(); ++k) {
+                    params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
+                    cols += QStringLiteral(", ") + w.columns[k];
+                    vals += QStringLiteral(", : v%1_%2").arg(i).arg(k);
+                    binds << row[k];
+                }
+                params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+                binds << row[w.columns.size()] << row[w.columns.size() + 1];
+                const QString where = QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1").arg(i);
+                body += QStringLiteral("select p5comp, p5ppt, p5number") + keptCols + QStringLiteral(" from qvpmaster") + where
+                        + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; if (row_count > 0) then begin delete from qvpmaster")
+                        + where + QStringLiteral("; insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid") + cols + keptCols
+                        + QStringLiteral(") values (: r1, : r2, : r3, ") + mark + vals + keptVars + QStringLiteral("); end ");
             }
-            params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
-            body += QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1; ").arg(i);
-            binds << row[w.columns.size()] << row[w.columns.size() + 1];
+            runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as ") + declare + QStringLiteral("begin ") + body
+                                 + QStringLiteral("end"),
+                        binds);
         }
-        runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end"), binds);
         w.rows.clear();
     }
 

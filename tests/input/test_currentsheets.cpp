@@ -184,6 +184,39 @@ TEST_F(CurrentSheetsTest, ALaterRunLeavesWhatARunFromClearedWorkRowsLeaves)
     EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'XYZ'").toInt(), 1);
 }
 
+// A changed pay-master row is written afresh: every column the run does not set stays as stored,
+// text, figures and nulls alike, through a first run and a later one with other figures.
+TEST_F(CurrentSheetsTest, ThePayMastersOtherColumnsStayAsStored)
+{
+    exec("update QVPMASTER set P5SALARY = 1234.5, P5AMT40 = 0.1, P5ACNT = '12345678ABCDEFGH', P5FIELD3 = 'Kept', P5ENDYR = 2030, "
+         "P5MIDNAME = 'Zoë', P5LONGID = '63-123456 X 42', P5COST = null, P5ZWGADJUST = -7.25 where P5COMP = 'ABC' and P5NUMBER = '    1'");
+    commit();
+    const QStringList runColumns{"P5NAME", "P5FIRSTNAME", "P5FMEDAID", "P6TOTAL1", "P6BTOTAL1", "P6TOTAL2", "P6BTOTAL2"};
+    auto others = [&] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from QVPMASTER order by P5COMP, P5PPT, P5NUMBER"));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                if (!runColumns.contains(q.record().fieldName(i).toUpper()))
+                    out << q.record().fieldName(i) + QLatin1Char('=') + (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        return out;
+    };
+    const QStringList before = others();
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("one"), "Quorin", "Version 9", run));
+    commit();
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(value("select P6BTOTAL1 from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    1'").toDouble(), 60);
+    exec("update QVEARN set E2AMT = E2AMT + 10 where E2COMP = 'ABC' and E2NUMBER = '    1'");
+    commit();
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("two"), "Quorin", "Version 9", run));
+    commit();
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(value("select P6BTOTAL1 from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    1'").toDouble(), 70);
+    EXPECT_EQ(value("select P5MIDNAME from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    1'").toString(), QStringLiteral("Zoë"));
+}
+
 // The files list the marked rows by pay point, then number, each with its cost centre's name; an
 // employee without a cost centre gets none (not that of a blank cost code).
 TEST_F(CurrentSheetsTest, FilesListTheRowsByPayPointWithTheirCostCentres)

@@ -451,8 +451,10 @@ TEST_F(YtdStdRun, ManyPayMasterRowsArePostedAndClearedWhole)
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                             "values ('ABC', ?, '002', 'Sibanda', 'K', 'Y', 'N', 0, 0)"),
              {number});
-        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6btotal1) values ('ABC', '002', ?, 'Sibanda', 'N', 7)"),
-             {number});
+        // Columns the reports do not write, which stay as stored when a row is written afresh.
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6btotal1, p5salary, p5midname, p5field8, "
+                            "p5amt40, p5endyr) values ('ABC', '002', ?, 'Sibanda', 'N', 7, ?, 'Zoë', 'Kept', null, 2030)"),
+             {number, i + 0.25});
         for (int p = 1; p <= 2; ++p)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1zimorusd, t1netsal) values ('ABC', ?, 2025, ?, 'X', ?)"),
                  {number, p, double(i)});
@@ -471,6 +473,13 @@ TEST_F(YtdStdRun, ManyPayMasterRowsArePostedAndClearedWhole)
     ASSERT_TRUE(runYtdStdWorkTable(options(88), r));
     EXPECT_EQ(count("p5fmedaid = 'N'"), extra);
     EXPECT_EQ(count("p5fmedaid = 'N' and p6btotal1 = 2 * cast(p5number as integer)"), extra);
+    EXPECT_EQ(count("p5salary = cast(p5number as integer) + 0.25 and p5field8 = 'Kept' and p5amt40 is null and p5endyr = 2030 "
+                    "and p5name = 'Sibanda'"),
+              extra);
+    EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number >= '  100' and p5midname = ?"),
+                                   {QStringLiteral("Zoë")})
+                  .toInt(),
+              extra);
 }
 
 TEST_F(YtdStdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)
