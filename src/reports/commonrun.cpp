@@ -987,6 +987,13 @@ QSet<QString>& writtenRows()
     static thread_local QSet<QString> rows;
     return rows;
 }
+// True when the walk has cleared the marks of the rows it did not write itself (from the rows it
+// held), so that clearOtherMarks() has nothing left to do.
+bool& otherMarksCleared()
+{
+    static thread_local bool cleared = false;
+    return cleared;
+}
 
 struct RunReads {
     bool loaded = false;
@@ -1643,6 +1650,7 @@ bool b11accummaster()
     runReads() = RunReads{};
     runReads().walking = true;
     writtenRows().clear();
+    otherMarksCleared() = false;
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
     } readsDone;
@@ -1761,6 +1769,10 @@ bool b11accummaster()
             throw FailureShown{kPostingErrorEmployee + c.m1number};
     }
     e04updateppt();
+    // The marks of the rows the walk did not write are cleared from the rows it holds, while it
+    // holds them, rather than read again.
+    if (rowsHeld.on)
+        otherMarksCleared() = unmarkheldrows(writtenRows());
     return true;
 }
 
@@ -1769,6 +1781,11 @@ void clearOtherMarks()
 {
     Context& c = ctx();
     QSet<QString>& written = writtenRows();
+    if (otherMarksCleared()) {
+        otherMarksCleared() = false;
+        written.clear();
+        return;
+    }
     if (written.isEmpty()) {
         n490resetfmedaid();
         return;
