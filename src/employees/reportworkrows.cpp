@@ -140,6 +140,7 @@ struct HeldRows {
     struct OneShape {
         QString sql;
         QHash<QString, QVariantList> rows;
+        int markAt = -1;   // the place of P5FMEDAID in the values, -1 when the set has none
     };
     std::vector<OneShape> shapes;
     QSet<QString> written;   // the keys e02fmedaid stored (or found holding its values) in this walk
@@ -207,6 +208,9 @@ HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QStr
         return nullptr;
     HeldRows::OneShape s;
     s.sql = shape.sql;
+    for (size_t i = 0; i < shape.names.size(); ++i)
+        if (qstricmp(shape.names[i], "p5fmedaid") == 0)
+            s.markAt = int(i);
     QString cols;
     for (const char* name : shape.names)
         cols += QStringLiteral(", ") + QLatin1String(name);
@@ -582,6 +586,45 @@ void unmarkunwrittenrows()
                 s.rows.insert(key, QVariantList());
         }
     rowWritten();
+}
+
+bool unmarkheldrows(const QSet<QString>& written)
+{
+    HeldRows& held = heldRows();
+    const QString comp = ctx().c2comp;
+    if (!held.on || held.comp != comp || held.shapes.empty())
+        return false;
+    // Every set was read for the whole company, and every row written since is in `written`:
+    // the first set tells each other row's stored mark.
+    const HeldRows::OneShape& first = held.shapes.front();
+    if (first.markAt < 0)
+        return false;
+    // A row the writer stored that is not among `written` holds what only a read can tell.
+    for (const QString& key : held.written)
+        if (!written.contains(key))
+            return false;
+    std::vector<QString> stale;
+    for (auto it = first.rows.cbegin(); it != first.rows.cend(); ++it) {
+        if (written.contains(it.key()))
+            continue;
+        if (it.value().size() <= first.markAt)
+            return false;   // its values are not known
+        const QVariant& mark = it.value().at(first.markAt);
+        if (!mark.isNull() && rtrimmed(mark.toString()) != kN)
+            stale.push_back(it.key());
+    }
+    // A row that another set holds and the first does not was inserted by the walk (written).
+    for (const HeldRows::OneShape& s : held.shapes)
+        for (auto it = s.rows.cbegin(); it != s.rows.cend(); ++it)
+            if (!written.contains(it.key()) && !first.rows.contains(it.key()))
+                return false;
+    Database& db = dm().ibquorin;
+    for (const QString& key : stale) {
+        const qsizetype bar = key.indexOf(QLatin1Char('|'));
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                {comp, key.left(bar), key.mid(bar + 1)});
+    }
+    return true;
 }
 
 bool f20pmaster()

@@ -10,6 +10,7 @@
 //
 // After each row willprint and repprint are "N" and repbtotal1, repbtotal2 are 0; the other work
 // values are left for the caller. Nothing here commits: the report run commits its rows together.
+#include <QSet>
 #include <QString>
 
 namespace qv {
@@ -29,6 +30,12 @@ void holdpmasterrows(bool on);
 // e02fmedaid has not stored in this walk is marked "N"; without a hold, every marked row is. The
 // walk's own rows keep their marks. Throws DbError when a row is refused.
 void unmarkunwrittenrows();
+// In a held walk, before the hold ends: every pay-master row of the company whose stored mark is
+// neither "N" nor empty (P5FMEDAID <> 'N') and whose "ppt|number" (trailing blanks dropped) is not
+// in `written` is marked "N", told from the rows the walk holds instead of read again. False, with
+// nothing written, when the held rows cannot tell every row's mark (no hold of this company, a set
+// of columns without the mark, a row whose values are not known); the caller reads them then.
+bool unmarkheldrows(const QSet<QString>& written);
 
 inline const QString kPostingErrorEmployee = QStringLiteral("Posting Error Employee ");
 

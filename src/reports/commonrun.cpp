@@ -597,6 +597,15 @@ QString periodMode()
 
 bool twoCurrencyMode(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
 
+// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
+// summed read (pensionSums()) the number of periods of the range whose rule would have taken
+// them, the amounts being their sums.
+int& periodsInRead()
+{
+    static thread_local int n = 1;
+    return n;
+}
+
 void pensionRule(int r)
 {
     Context& c = ctx();
@@ -627,12 +636,17 @@ void pensionRule(int r)
         }
         return;
     }
-    const bool go = r == 10 ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
-                            : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
+    // A summed read stands for `times` periods that each take the employee and his salary (the
+    // same master salary in every one of them); its sums are added once.
+    const int times = periodsInRead();
+    const bool go = times != 1 ? times > 0
+                  : r == 10    ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
+                               : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
     if (!go)
         return;
     select();
-    row(10) += fullsalary;
+    for (int k = 0; k < times; ++k)
+        row(10) += fullsalary;
     if (r == 10) {
         row(3) += A(Amt::pension2e);
         row(4) += A(Amt::pension2c);
@@ -643,7 +657,8 @@ void pensionRule(int r)
     row(5) += A(Amt::penue);
     row(6) += A(Amt::penuc);
     if (c.p7sector == QLatin1String("Min"))
-        commonrun().compeftotal += b10cents(fullsalary * 0.022L);
+        for (int k = 0; k < times; ++k)
+            commonrun().compeftotal += b10cents(fullsalary * 0.022L);
 }
 
 void summaryaccum()
@@ -963,6 +978,7 @@ namespace {
 struct SparseRead {
     int period = 0;
     int first = 0, count = 0;       // its amounts in RunReads::amounts
+    int times = 1;                  // the periods a summed read stands for (periodsInRead())
     std::array<double, 6> keep{};   // t1amt1 .. t1amt5 when the run reads the converted amounts
 };
 // The pay-master rows the walk of the run wrote ("ppt|number").
@@ -970,6 +986,13 @@ QSet<QString>& writtenRows()
 {
     static thread_local QSet<QString> rows;
     return rows;
+}
+// True when the walk has cleared the marks of the rows it did not write itself (from the rows it
+// held), so that clearOtherMarks() has nothing left to do.
+bool& otherMarksCleared()
+{
+    static thread_local bool cleared = false;
+    return cleared;
 }
 
 struct RunReads {
@@ -1076,6 +1099,20 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
 // one of its amounts is not 0 (report 3).
 bool selectsOnly(int r) { return r == 3; }
 
+// The pension reports (4, 8 and 10) over past periods whose rule adds, for every period with a
+// contribution, the contributions and the master salary, nothing that depends on the period: no
+// net salary (the net-salary switch), no US$ salary at a rate (a period paid in both currencies),
+// no converted 2024 history, not 2024's local fund. The history is then read summed per
+// employee, with the number of periods that have a contribution: one row per employee instead
+// of one per period, the same sums to the cent.
+bool pensionSums(int r)
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    return (r == 4 || r == 8 || r == 10) && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
+           && !(r == 4 && run.pension2024 == Y) && !twoCurrencyRange();
+}
+
 void loadReads(bool mtd)
 {
     Context& c = ctx();
@@ -1112,6 +1149,16 @@ void loadReads(bool mtd)
     // is not 0 exactly when one of them is not, and his last period.
     // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
     const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
+    // The pension reports' sums, and the periods that have a contribution of the report's fund.
+    const bool summed = !mtd && !keep && !grouped && pensionSums(c.reportno) && !order.empty();
+    QString summedcols;
+    if (summed) {
+        const QString go = c.reportno == 10 ? QStringLiteral("t1pension2e <> 0 or t1pension2c <> 0")
+                                            : QStringLiteral("t1pensione <> 0 or t1pensionc <> 0 or t1penue <> 0 or t1penuc <> 0");
+        summedcols = QStringLiteral(", sum(case when ") + go + QStringLiteral(" then 1 else 0 end)");
+        for (const QString& col : cols.split(QStringLiteral(", ")))
+            summedcols += QStringLiteral(", sum(") + col + QLatin1Char(')');
+    }
     QString groupedcols;
     QStringList layoutsums;
     if (grouped) {
@@ -1128,6 +1175,10 @@ void loadReads(bool mtd)
     run.rangesumsof.clear();
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
+                      : summed  ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + summedcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ? group by t1number"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
                       : grouped ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + groupedcols
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ? group by t1number"),
@@ -1139,12 +1190,16 @@ void loadReads(bool mtd)
     // The rows of one employee mostly come one after another: his list is looked up once for them.
     QString lastNumber;
     std::vector<SparseRead>* last = nullptr;
+    // The amounts follow the count of a summed read.
+    const int amountsfirst = summed ? 3 : 2;
     while (q.next()) {
         SparseRead rd;
         rd.period = q.value(1).toInt();
         rd.first = int(reads.amounts.size());
+        if (summed)
+            rd.times = q.value(2).toInt();
         for (size_t i = 0; i < order.size(); ++i) {
-            const double v = q.value(int(i) + 2).toDouble();
+            const double v = q.value(int(i) + amountsfirst).toDouble();
             if (v != 0)
                 reads.amounts.emplace_back(order[i], v);
         }
@@ -1251,6 +1306,10 @@ void periodreader()
         for (int k = 1; k <= 5; ++k)
             commonrun().keepamt[size_t(k)] = rd.keep[size_t(k)];
         c.viewperiod = rd.period;
+        periodsInRead() = rd.times;
+        struct OnePeriod {
+            ~OnePeriod() { periodsInRead() = 1; }
+        } onePeriod;
         periodaccum();
     }
     const int r = c.reportno;
@@ -1591,6 +1650,7 @@ bool b11accummaster()
     runReads() = RunReads{};
     runReads().walking = true;
     writtenRows().clear();
+    otherMarksCleared() = false;
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
     } readsDone;
@@ -1709,6 +1769,10 @@ bool b11accummaster()
             throw FailureShown{kPostingErrorEmployee + c.m1number};
     }
     e04updateppt();
+    // The marks of the rows the walk did not write are cleared from the rows it holds, while it
+    // holds them, rather than read again.
+    if (rowsHeld.on)
+        otherMarksCleared() = unmarkheldrows(writtenRows());
     return true;
 }
 
@@ -1717,6 +1781,11 @@ void clearOtherMarks()
 {
     Context& c = ctx();
     QSet<QString>& written = writtenRows();
+    if (otherMarksCleared()) {
+        otherMarksCleared() = false;
+        written.clear();
+        return;
+    }
     if (written.isEmpty()) {
         n490resetfmedaid();
         return;

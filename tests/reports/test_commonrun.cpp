@@ -293,6 +293,35 @@ TEST_F(CommonRunTest, TheColumnsReadFollowTheSwitchesOfTheRange)
     }
 }
 
+// Over periods paid in local currency alone, without the net-salary switch, the pension reports
+// take the master salary once for every period with a contribution of the report's fund, also
+// when the contributions of the range add up to 0 (employee 3: 5 in period 1, -5 in period 2);
+// employee 2's first fund has only his period 2 contributions to the second scheme columns.
+TEST_F(CommonRunTest, PensionReportsCountEveryPeriodWithAContribution)
+{
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC'"));
+    exec(QStringLiteral("update qvtran set t1pensione = 5 where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = 1"), {E3});
+    exec(QStringLiteral("update qvtran set t1pensione = -5 where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = 2"), {E3});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("N");
+    c.periodmode = QStringLiteral("N");
+    const QString Yx = QStringLiteral("Y"), Nx = QStringLiteral("N");
+    const RunCase cases[] = {
+        {4, "P", 3, {0, c100(62), c100(21), c100(41), 0, 0, c100(2400), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(700), Yx},
+         {0, 0, 0, 0, 0, 0, c100(600), Yx}},
+        {10, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(30), c100(14), c100(16), c100(2), c100(3), c100(1400), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+    };
+    for (const RunCase& rc : cases) {
+        SCOPED_TRACE(rc.reportno);
+        ASSERT_TRUE(run(rc.reportno, QLatin1String(rc.scope))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, rc.count);
+        EXPECT_EQ(stored(E1), rc.e1);
+        EXPECT_EQ(stored(E2), rc.e2);
+        EXPECT_EQ(stored(E3), rc.e3);
+    }
+}
+
 // Every row the walk writes carries the print mark "N", the first employee's too: never a mark the
 // session held before the run. An employee without a pay-master row gets one, with his names.
 TEST_F(CommonRunTest, RowsWrittenStartFromTheirOwnMarks)
