@@ -154,17 +154,6 @@ QStringList splitSections(const QString& mask)
     return out;
 }
 
-QString groupThousands(const std::string& whole)
-{
-    QString out;
-    const int n = int(whole.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += QChar(whole[std::size_t(i)]);
-    }
-    return out;
-}
-
 // A mask's sections parsed once: reports format every amount of every line with one of a few
 // masks.
 struct ParsedMask {
@@ -190,34 +179,142 @@ const ParsedMask& parsedMask(const QString& mask)
 
 } // namespace
 
+namespace {
+
+// The section of the mask that formats the value, or null when the value is not a number.
+const MaskSection& sectionFor(const ParsedMask& parsed, long double value, bool& signFromSection)
+{
+    signFromSection = false;
+    if (value < 0 && parsed.hasNegative) {
+        signFromSection = true;
+        return parsed.negative;
+    }
+    if (value == 0 && parsed.hasZero) return parsed.zero;
+    return parsed.positive;
+}
+
+// The whole and decimal digits of |value| as the general path makes them (its 18 significant
+// digits rounded to nearest, ties to even, then rounded half away from zero to `decs` decimals),
+// computed in integers for the values reports mostly hold: 0 and 1 <= |value| < 10^15 with at
+// most as many decimals as the 18 digits carry. False for any other value.
+bool fastDigits(long double value, int decs, std::string& whole, std::string& frac)
+{
+    static constexpr std::uint64_t pow10[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL};
+    if (decs > 18) return false;
+    const long double a = std::fabs(value);
+    std::uint64_t n = 0;   // the 18 digits as one integer, scaled by 10^k
+    int k = 0;             // decimals the 18 digits carry
+    if (a == 0) {
+        k = decs;
+    } else {
+        if (!(a >= 1) || !(a < 1e15L)) return false;
+        int wholeDigits = 1;
+        while (wholeDigits < 15 && a >= static_cast<long double>(pow10[wholeDigits])) ++wholeDigits;
+        k = 18 - wholeDigits;
+        if (decs > k) return false;
+        int e = 0;
+        const long double m = std::frexp(a, &e);   // a = m * 2^e, 0.5 <= m < 1, 1 <= e <= 50
+        const auto mant = static_cast<std::uint64_t>(std::ldexp(m, 64));
+        const int shift = 64 - e;                  // a = mant / 2^shift, 14 <= shift <= 63
+        using u128 = unsigned __int128;
+        const u128 scaled = u128(mant) * pow10[k];  // below 2^121
+        u128 q = scaled >> shift;
+        const u128 rest = scaled & ((u128(1) << shift) - 1);
+        const u128 half = u128(1) << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        n = static_cast<std::uint64_t>(q);         // at most 10^18
+    }
+    const int drop = k - decs;
+    if (drop > 0) {
+        const std::uint64_t unit = pow10[drop];
+        const std::uint64_t r = n % unit;
+        n /= unit;
+        if (r >= 5 * pow10[drop - 1]) ++n;
+    }
+    const std::uint64_t wholePart = n / pow10[decs];
+    std::uint64_t fracPart = n % pow10[decs];
+    whole = wholePart == 0 ? std::string() : std::to_string(wholePart);
+    frac.assign(std::size_t(decs), '0');
+    for (int i = decs - 1; i >= 0 && fracPart != 0; --i) {
+        frac[std::size_t(i)] = char('0' + fracPart % 10);
+        fracPart /= 10;
+    }
+    return true;
+}
+
+QString formatDigits(const MaskSection& m, bool negative, bool signFromSection, std::string& whole, std::string& frac)
+{
+    while (int(frac.size()) > m.requiredDecs && frac.back() == '0') frac.pop_back();
+    if (int(whole.size()) < m.minWhole) whole.insert(0, std::size_t(m.minWhole - int(whole.size())), '0');
+    const bool isZero = whole.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
+    // The digits, separators and point in one buffer, made a text once.
+    std::string body;
+    body.reserve(whole.size() + whole.size() / 3 + frac.size() + 2);
+    if (negative && !isZero && !signFromSection && m.prefix.isEmpty()) body += '-';
+    const int n = int(whole.size());
+    for (int i = 0; i < n; ++i) {
+        if (m.thousands && i > 0 && (n - i) % 3 == 0) body += ',';
+        body += whole[std::size_t(i)];
+    }
+    if (!frac.empty()) {
+        body += '.';
+        body += frac;
+    }
+    QString text = QString::fromLatin1(body.data(), qsizetype(body.size()));
+    if (!m.prefix.isEmpty()) {
+        text.prepend(m.prefix);
+        if (negative && !isZero && !signFromSection) text.prepend('-');
+    }
+    if (!m.suffix.isEmpty()) text += m.suffix;
+    return text;
+}
+
+} // namespace
+
 QString formatFloat(long double value, const QString& mask)
 {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const ParsedMask& parsed = parsedMask(mask);
-    const MaskSection* section = &parsed.positive;
     bool signFromSection = false;
-    if (value < 0 && parsed.hasNegative) {
-        section = &parsed.negative;
-        signFromSection = true;
-    } else if (value == 0 && parsed.hasZero) {
-        section = &parsed.zero;
-    }
-    const MaskSection& m = *section;
+    const MaskSection& m = sectionFor(parsedMask(mask), value, signFromSection);
     if (!m.anyPlaceholder) return m.prefix + m.suffix;
+    std::string whole, frac;
+    if (!fastDigits(value, m.totalDecs, whole, frac)) {
+        const DecimalForm f = decimalForm(value, 18);
+        roundDecimalForm(f, m.totalDecs, whole, frac);
+    }
+    return formatDigits(m, std::signbit(value), signFromSection, whole, frac);
+}
 
+QString formatFloatGeneral(long double value, const QString& mask)
+{
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    bool signFromSection = false;
+    const MaskSection& m = sectionFor(parsedMask(mask), value, signFromSection);
+    if (!m.anyPlaceholder) return m.prefix + m.suffix;
     const DecimalForm f = decimalForm(value, 18);
     std::string whole, frac;
     roundDecimalForm(f, m.totalDecs, whole, frac);
-    while (int(frac.size()) > m.requiredDecs && frac.back() == '0') frac.pop_back();
-    if (int(whole.size()) < m.minWhole) whole = std::string(std::size_t(m.minWhole - int(whole.size())), '0') + whole;
-    const bool isZero = whole.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
-
-    QString text = m.thousands ? groupThousands(whole) : QString::fromStdString(whole);
-    if (!frac.empty()) text += '.' + QString::fromStdString(frac);
-    text = m.prefix + text + m.suffix;
-    if (f.negative && !isZero && !signFromSection) text.prepend('-');
-    return text;
+    return formatDigits(m, f.negative, signFromSection, whole, frac);
 }
 
 QString floatToStrGeneral(long double value, int precision)

@@ -17,6 +17,9 @@ namespace qv {
 // ';' (positive;negative;zero). Rounding is half away from zero on the value's 18-digit decimal
 // form. A value that rounds to zero has no minus sign.
 QString formatFloat(long double value, const QString& mask);
+// The same text always made from the value's 18-digit decimal form (formatFloat takes a shorter
+// way in integers for 0 and 1 <= |value| < 10^15; both give the same text for every value).
+QString formatFloatGeneral(long double value, const QString& mask);
 
 // The value in general form with up to `precision` significant digits: fixed notation when the
 // whole part has at most `precision` digits and the value is at least 0.00001, otherwise

@@ -314,19 +314,25 @@ int runRowColumn(const char* column)
 }
 } // namespace
 
-QString RunRow::text(const char* column) const
+int RunRow::place(const char* column) const
 {
     const int i = runRowColumn(column);
+    return i < 0 || !at_ ? i : (*at_)[size_t(i)];
+}
+
+QString RunRow::text(const char* column) const
+{
+    const int i = place(column);
     return i < 0 ? QString() : values_.value(i).toString().trimmed();
 }
 
 double RunRow::amount(const char* column) const
 {
-    const int i = runRowColumn(column);
+    const int i = place(column);
     return i < 0 ? 0 : values_.value(i).toDouble();
 }
 
-void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each)
+void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, const QStringList& only)
 {
     const Context& c = ctx();
     Table& ppt = dm().qvppttbl;
@@ -335,16 +341,27 @@ void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each)
     // The view's rows by pay point, in employee order: one read.
     QHash<QString, std::vector<RunRow>> byPoint;
     {
-        QSqlQuery q = selectFiltered(dm().ibquorin, QStringLiteral("QVPMASTER"), RunRow::columns().join(QStringLiteral(", ")),
-                                     QStringLiteral("p5comp = ?"), {c.c2comp}, pm.filtered() ? pm.filter() : QString(),
-                                     QStringLiteral("p5ppt, p5number"));
-        const int n = int(RunRow::columns().size());
+        // The columns read: every one, or those asked for with the pay point and number first.
+        QStringList read = RunRow::columns();
+        std::shared_ptr<std::vector<int>> at;
+        if (!only.isEmpty()) {
+            read = QStringList{QStringLiteral("p5ppt"), QStringLiteral("p5number")};
+            for (const QString& col : only)
+                if (!read.contains(col) && RunRow::columns().contains(col))
+                    read << col;
+            at = std::make_shared<std::vector<int>>(size_t(RunRow::columns().size()), -1);
+            for (qsizetype i = 0; i < read.size(); ++i)
+                (*at)[size_t(RunRow::columns().indexOf(read[i]))] = int(i);
+        }
+        QSqlQuery q = selectFiltered(dm().ibquorin, QStringLiteral("QVPMASTER"), read.join(QStringLiteral(", ")), QStringLiteral("p5comp = ?"),
+                                     {c.c2comp}, pm.filtered() ? pm.filter() : QString(), QStringLiteral("p5ppt, p5number"));
+        const int n = int(read.size());
         while (q.next()) {
             QVariantList v;
             v.reserve(n);
             for (int i = 0; i < n; ++i)
                 v << q.value(i);
-            RunRow row(std::move(v));
+            RunRow row(std::move(v), at);
             if (row.text("p5number") == QLatin1String("99999"))
                 continue;
             byPoint[row.text("p5ppt")].push_back(std::move(row));
@@ -427,7 +444,7 @@ void PayeForm::open()
         if (points.empty() || points.back().code != code)
             points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
         points.back().lines.push_back({pm.text("p5number"), pm.text("p5name"), pm.text("p5firstname")});
-    });
+    }, {QStringLiteral("p5name"), QStringLiteral("p5firstname")});
     // The master fields and the figures, one grouped statement each, this company only.
     QHash<QString, std::array<QString, 3>> master;
     {

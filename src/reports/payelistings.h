@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -32,20 +33,26 @@ class Table;
 class RunRow {
 public:
     static const QStringList& columns();
-    explicit RunRow(QVariantList values) : values_(std::move(values)) {}
+    // `at` maps each of columns() to its place in `values` (-1: not read); without it `values`
+    // holds every column in the order of columns().
+    explicit RunRow(QVariantList values, std::shared_ptr<const std::vector<int>> at = nullptr)
+        : values_(std::move(values)), at_(std::move(at)) {}
     QString text(const char* column) const;
     double amount(const char* column) const;
 
 private:
+    int place(const char* column) const;
     QVariantList values_;
+    std::shared_ptr<const std::vector<int>> at_;
 };
 
 // The rows the Common Reports run left for its layout, in pay-point order: for each pay point of
 // the data module's pay-point view (this company's), each pay-master row of the view linked to it
 // (the run's filter on the pay-master view; the "99999" row left out), in employee order. The
 // pay-master rows are read with one bound statement of the columns above, not through the view's
-// cursor (which would fetch every column of every row).
-void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each);
+// cursor (which would fetch every column of every row). A layout that prints only some of them
+// names those in `only` (p5ppt and p5number are always read); the rest then read empty or 0.
+void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, const QStringList& only = {});
 
 inline const QString kCurrentPayeTitle = QStringLiteral("Current PAYE Report");
 inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");

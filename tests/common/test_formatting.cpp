@@ -5,6 +5,9 @@
 #include "support/fixtures.h"
 
 #include <QLocale>
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <gtest/gtest.h>
 
 
@@ -44,6 +47,51 @@ TEST_F(FormattingTest, MasksGiveTheSameTextWhateverTheLocale)
         for (const auto& [v, text] : std::vector<std::pair<long double, const char*>>{{4.5L, "4.50"}, {-4.5L, "(4.50)"}, {0.0L, "Nil"}})
             EXPECT_EQ(qv::formatFloat(v, QStringLiteral("0.00;(0.00);Nil")), QLatin1String(text)) << round;
     QLocale::setDefault(QLocale::c());
+}
+
+// formatFloat's integer way for money amounts gives the text of the general 18-digit path, byte
+// for byte: the .005 edges either side, values whose 18 digits end in an exact tie, the largest
+// amounts it takes and the first it leaves, negatives, zeros, masks with 0-4 decimals.
+TEST_F(FormattingTest, FastMoneyTextEqualsTheGeneralPath)
+{
+    const long double values[] = {0.0L, -0.0L, 1.0L, 1.005L, 1.015L, 2.675L, 0.005L, 0.015L, 0.995L, 9.995L, 10.005L, 99.995L,
+                                  999.995L, 1234.565L, 1234567.125L, 1234567.135L, 0.125, 2.5L, 100.5L, 1030.0L, 0.01L,
+                                  12345678901.235L, 99999999999999.995L, 999999999999999.0L, 999999999999999.5L, 1e15L, 1e15L + 2,
+                                  100000000000000.0625L, 10000000000000.03125L, 123456789012.345678L, 0.999999999999999999L,
+                                  1.0000000000000000001L, 9.9999999999999999999L, 1e-7L, 4788276.0L, 971142.0L};
+    const char* masks[] = {"#,##0.00", "0.00", "##########0.00", "#,###.##", "0", "#,##0", "0.000", "#,##0.0000", "$#,##0.00",
+                           "0.00;(0.00);Nil", "0.##########", "#,##0.00 \"US$\""};
+    auto check = [&](long double v) {
+        for (const char* mask : masks) {
+            const QString m = QString::fromLatin1(mask);
+            for (const long double x : {v, -v}) {
+                const QString general = qv::formatFloatGeneral(x, m);
+                const QString fast = qv::formatFloat(x, m);
+                if (fast != general) {
+                    ADD_FAILURE() << std::setprecision(21) << x << " " << mask << ": " << fast.toStdString() << " != " << general.toStdString();
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (const long double v : values) check(v);
+    for (const double v : {1.005, 2.675, 1234.565, 0.285, 1.045, 8.345}) check(v);   // as the reports hold them
+    // Every cent and half cent up to 200.00, then amounts spread up to 10^15 with their
+    // neighbours one unit of the last place either side.
+    for (int cents = 0; cents <= 40000; ++cents)
+        if (!check(static_cast<double>(cents) / 200.0)) break;
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double v = static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53) * std::pow(10.0, double(i % 16));
+        const double cents = std::round(v * 200) / 200;
+        if (!check(cents) || !check(std::nextafter(cents, 0.0)) || !check(std::nextafter(cents, 1e300)) || !check(static_cast<long double>(v)))
+            break;
+    }
+    EXPECT_EQ(qv::formatFloat(-1234.565, QStringLiteral("#,##0.00")), "-1,234.57");
+    EXPECT_EQ(qv::formatFloat(-0.004, QStringLiteral("#,##0.00")), "0.00");
+    EXPECT_EQ(qv::formatFloat(9999999.995L, QStringLiteral("#,##0.00")), "10,000,000.00");   // its 18 digits end in 5000
 }
 
 TEST_F(FormattingTest, GeneralFloatText)
