@@ -361,9 +361,17 @@ void keepinsertedmtd(const std::vector<std::pair<QString, QVariant>>& written)
 {
     const MtdColumns& columns = mtdColumns();
     std::vector<QVariant> values(columns.lower.size());
+    char lower[64];
     for (const auto& [name, value] : written) {
-        const std::string lower = name.toLower().toStdString();
-        const auto at = columns.position.find(std::string_view(lower));
+        // The name in lower case, as the columns are kept (a longer name is none of them).
+        const qsizetype n = name.size();
+        if (n >= qsizetype(sizeof lower))
+            continue;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t ch = name.at(k).unicode();
+            lower[k] = ch >= u'A' && ch <= u'Z' ? char(ch - u'A' + 'a') : ch < 0x80 ? char(ch) : '\x7f';
+        }
+        const auto at = columns.position.find(std::string_view(lower, size_t(n)));
         if (at != columns.position.end())
             values[size_t(at->second)] = value;
     }
