@@ -316,7 +316,10 @@ MtdFigures readmtdfigures()
     return m;
 }
 
-void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written)
+namespace {
+
+// Keeps the figures of the values in the order of kMtdColumns (a column not written is null).
+void keepmtdvalues(const std::vector<QVariant>& values)
 {
     const Context& c = ctx();
     WrittenMtd& w = writtenmtd();
@@ -324,12 +327,6 @@ void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written
     Database& db = dm().ibquorin;
     const TableMeta& meta = db.meta(QStringLiteral("QVMTD"));
     const MtdColumns& columns = mtdColumns();
-    std::vector<QVariant> values(columns.lower.size());
-    for (const auto& [name, value] : written) {
-        const auto at = columns.position.find(std::string_view(name));
-        if (at != columns.position.end())
-            values[size_t(at->second)] = value;
-    }
     std::vector<double> stored(values.size());
     for (size_t k = 0; k < values.size(); ++k) {
         const int at = meta.index.value(columns.upper[qsizetype(k)], -1);
@@ -346,7 +343,55 @@ void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written
     w.epoch = db.statementEpoch();
 }
 
+} // namespace
+
+void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written)
+{
+    const MtdColumns& columns = mtdColumns();
+    std::vector<QVariant> values(columns.lower.size());
+    for (const auto& [name, value] : written) {
+        const auto at = columns.position.find(std::string_view(name));
+        if (at != columns.position.end())
+            values[size_t(at->second)] = value;
+    }
+    keepmtdvalues(values);
+}
+
+void keepinsertedmtd(const std::vector<std::pair<QString, QVariant>>& written)
+{
+    const MtdColumns& columns = mtdColumns();
+    std::vector<QVariant> values(columns.lower.size());
+    char lower[64];
+    for (const auto& [name, value] : written) {
+        // The name in lower case, as the columns are kept (a longer name is none of them).
+        const qsizetype n = name.size();
+        if (n >= qsizetype(sizeof lower))
+            continue;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t ch = name.at(k).unicode();
+            lower[k] = ch >= u'A' && ch <= u'Z' ? char(ch - u'A' + 'a') : ch < 0x80 ? char(ch) : '\x7f';
+        }
+        const auto at = columns.position.find(std::string_view(lower, size_t(n)));
+        if (at != columns.position.end())
+            values[size_t(at->second)] = value;
+    }
+    keepmtdvalues(values);
+}
+
 void forgetwrittenmtd() { writtenmtd() = WrittenMtd{}; }
+
+void takewrittenmtd()
+{
+    const Context& c = ctx();
+    ++mtdgeneration();   // the write-back has just written the month-to-date row afresh
+    // The row the write-back wrote whole for him, when nothing has written QVMTD since, is not read
+    // back: its figures are the ones kept as it was written.
+    WrittenMtd& w = writtenmtd();
+    if (w.held && w.comp == c.c2comp && w.number == c.m1number && w.generation == mtdgeneration() - 1
+        && w.epoch == dm().ibquorin.statementEpoch())
+        mtdcache() = MtdCache{c.c2comp, c.m1number, mtdgeneration(), w.figures};
+    w = WrittenMtd{};
+}
 
 // ---- the write-back's counts and currency totals ---------------------------------------------------
 
@@ -360,14 +405,7 @@ void addcountcategories()
     if (current && oneOf(exemp, {"N", "E"})) ++p.inuse;
     if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7count];
 
-    ++mtdgeneration();   // the write-back has just written the month-to-date row afresh
-    // The row the write-back wrote whole for him, when nothing has written QVMTD since, is not read
-    // back: its figures are the ones kept as it was written.
-    WrittenMtd& w = writtenmtd();
-    if (w.held && w.comp == c.c2comp && w.number == c.m1number && w.generation == mtdgeneration() - 1
-        && w.epoch == dm().ibquorin.statementEpoch())
-        mtdcache() = MtdCache{c.c2comp, c.m1number, mtdgeneration(), w.figures};
-    w = WrittenMtd{};
+    takewrittenmtd();
     const MtdFigures m = readmtdfigures();
 
     // Whether the pay point (and the company) paid anyone in each currency.

@@ -123,8 +123,14 @@ MtdFigures readmtdfigures();
 // bound to its INSERT): the figures are kept as the table stores them, and addcountcategories takes
 // them instead of reading the row back, when nothing else has written QVMTD since.
 void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written);
+// The same for a row that was inserted (no row of his was there): the columns not written hold
+// their default, null, read as 0.
+void keepinsertedmtd(const std::vector<std::pair<QString, QVariant>>& written);
 // Forgets them: every other write of QVMTD in a run calls it before writing.
 void forgetwrittenmtd();
+// After the write-back: the rows may have changed (readmtdfigures reads afresh), and the row kept
+// as it was written for the employee in hand, with nothing written to QVMTD since, is taken as read.
+void takewrittenmtd();
 
 // The decision rules (no database): the payslip kind and the age band of the statistics.
 struct PayslipKindInput {

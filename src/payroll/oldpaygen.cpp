@@ -136,7 +136,16 @@ bool locateEmployee(const QString& number)
 {
     Context& c = ctx();
     c.m1number = number;
-    e51locatemaster();
+    // The load's repairs of his row are not written here: readmaster finds them again and holds
+    // them for the run's own write of the row.
+    holdmasterrepairs(true);
+    try {
+        e51locatemaster();
+    } catch (...) {
+        holdmasterrepairs(false);
+        throw;
+    }
+    holdmasterrepairs(false);
     return c.foundflag == kY;
 }
 
@@ -149,6 +158,15 @@ void updateMaster(const QString& assignments, QVariantList binds)
 }
 
 const QString kSplitCostsStop = QStringLiteral("The split costs are not set up");
+
+// The company's cost centres as the employees' loads read them stand for the employee loop: held
+// until QVCOST is written (forgetcostcentres) or the loop ends.
+struct CostCentresHeld {
+    CostCentresHeld() { holdcostcentres(true); }
+    ~CostCentresHeld() { holdcostcentres(false); }
+    CostCentresHeld(const CostCentresHeld&) = delete;
+    CostCentresHeld& operator=(const CostCentresHeld&) = delete;
+};
 
 } // namespace
 
@@ -647,42 +665,45 @@ void driver()
     r.reccount = 0;
     g.stoprun = kN;
     c.m1number.clear();
-    for (const QString& number : walkNumbers()) {
-        if (number.trimmed() == k99999)
-            continue;   // the company-total row is never calculated, kept or deleted
-        if (!locateEmployee(number))
-            continue;
-        try {
-            doemployee();
-            if (r.nameok == kN) {
-                if (dialogs().confirm(kNoNameDelete)) {
+    {
+        const CostCentresHeld costCentresHeld;
+        for (const QString& number : walkNumbers()) {
+            if (number.trimmed() == k99999)
+                continue;   // the company-total row is never calculated, kept or deleted
+            if (!locateEmployee(number))
+                continue;
+            try {
+                doemployee();
+                if (r.nameok == kN) {
+                    if (dialogs().confirm(kNoNameDelete)) {
+                        if (m05deleterecords())
+                            r.deleted << number.trimmed();
+                        else
+                            noteRunFailure(number, QStringLiteral("could not be deleted"));
+                    }
+                } else if (number.trimmed() == QLatin1String("Total")) {
                     if (m05deleterecords())
                         r.deleted << number.trimmed();
                     else
                         noteRunFailure(number, QStringLiteral("could not be deleted"));
+                } else if (r.datesok == kN) {
+                    // An unusable dates record is listed, never a reason to delete him with his records.
+                    g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
+                } else {
+                    f261postearnings();
                 }
-            } else if (number.trimmed() == QLatin1String("Total")) {
-                if (m05deleterecords())
-                    r.deleted << number.trimmed();
-                else
-                    noteRunFailure(number, QStringLiteral("could not be deleted"));
-            } else if (r.datesok == kN) {
-                // An unusable dates record is listed, never a reason to delete him with his records.
-                g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
-            } else {
-                f261postearnings();
+            } catch (const PayStepMissing&) {
+                throw;
+            } catch (const RunRefusal&) {
+                throw;
+            } catch (const DbError& e) {
+                noteRunFailure(number, e.message());
+            } catch (const std::exception& e) {
+                noteRunFailure(number, QString::fromUtf8(e.what()));
             }
-        } catch (const PayStepMissing&) {
-            throw;
-        } catch (const RunRefusal&) {
-            throw;
-        } catch (const DbError& e) {
-            noteRunFailure(number, e.message());
-        } catch (const std::exception& e) {
-            noteRunFailure(number, QString::fromUtf8(e.what()));
+            if (g.stoprun == kY)
+                break;
         }
-        if (g.stoprun == kY)
-            break;
     }
     c.c2pdaysleft = r.companypdaysleft;
     if (g.stoprun != kY && g.failures.isEmpty() && db().runFailures().isEmpty())
@@ -697,15 +718,15 @@ void doemployee()
     clearemployee();
     readmaster();
     const QString number = c.m1number.trimmed();
-    if (number == k99999)
-        return;
     if (number == QLatin1String("Total")) {
         r.datesok = kN;
-        return;
+    } else if (number != k99999) {
+        checknames();
+        if (r.nameok == kY && r.datesok == kY)
+            calcemployee();
     }
-    checknames();
-    if (r.nameok == kY && r.datesok == kY)
-        calcemployee();
+    // The load's repairs of his master row that no write of the row took up.
+    postmasterrepairs();
 }
 
 void clearemployee()
@@ -741,7 +762,16 @@ void readmaster()
     Context& c = ctx();
     OldPayRun& r = oldrun();
     ++r.reccount;
-    e52masterfields();
+    // The repairs of the load wait for the run's own write of the master row (one write of it;
+    // doemployee posts those no write took up).
+    holdmasterrepairs(true);
+    try {
+        e52masterfields();
+    } catch (...) {
+        holdmasterrepairs(false);
+        throw;
+    }
+    holdmasterrepairs(false);
     // Current only as the status step finds him (present and not exempt): the stored mark is the
     // last run's, and an absent employee is never paid on it.
     c.m1current = kN;

@@ -7,9 +7,11 @@
 #include "codes/councils.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
+#include "payroll/cotaccum.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
+#include "payroll/runrows.h"
 
 #include <stdexcept>
 
@@ -459,6 +461,10 @@ void postmtd()
     txt("m3anypay", w.anypay);
     // The stores issued to him, valued by the run's stores deduction (none in a final FDS run).
     amt("m3storesvalue", is(c.p7flag102, "Y") && !finalfds ? (long double)c.storesvalue : 0);
+    // A row inserted where he had none (a full run emptied the table) holds these values alone: its
+    // figures are kept as written, and the pay point's totals take them without reading it back.
+    const bool inserted = knownAbsent(QStringLiteral("QVMTD"), c.m1number);
+    forgetwrittenmtd();
     try {
         writeemployeerow(QStringLiteral("QVMTD"), QStringLiteral("M3"), f, &dm().qvmtdtbl);
     } catch (const std::exception& err) {
@@ -467,6 +473,8 @@ void postmtd()
             (QStringLiteral("Qvmtd Posting Error Employee Number ") + c.m1number + QStringLiteral(": ") + QString::fromUtf8(err.what()))
                 .toStdString());
     }
+    if (inserted)
+        keepinsertedmtd(f);
     paymenttotals();
 }
 
@@ -511,6 +519,7 @@ void postshortmtd()
     txt("m3medaidno", c.m1medaidno);
     txt("m3empnec", c.m1nec);
     txt("m3fullname", c.fullnametext.left(30));
+    forgetwrittenmtd();
     try {
         writeemployeerow(QStringLiteral("QVMTD"), QStringLiteral("M3"), f, &dm().qvmtdtbl);
     } catch (const std::exception& err) {

@@ -2,6 +2,7 @@
 // pay-master and money records in their places), and his figures in the totals of his pay point.
 #include "payroll/oldpaygen.h"
 
+#include "codes/defaultrecords.h"
 #include "codes/ledgeraccounts.h"
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
@@ -11,6 +12,7 @@
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/cotaccum.h"
@@ -45,6 +47,9 @@ void updateMasterRow(const QStringList& columns, QVariantList values)
             if (!t.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}))
                 throw std::runtime_error("the employee's master row is not there");
         t.edit();
+        // the repairs of the load first: the run's own values below have the last word
+        for (const auto& [column, value] : takemasterrepairs())
+            t.field(column).setString(value);
         for (int i = 0; i < columns.size(); ++i)
             t.field(columns.at(i)).set(values.at(i));
         // A write of his row alone: the run's whole reads of QVMASTER keep the others' rows.
@@ -328,8 +333,10 @@ void postemployee()
         const long double net = dm().ibquorin.scalar(QStringLiteral("select m1net from qvmaster where m1comp = ? and m1number = ?"),
                                                      {c.c2comp, c.m1number})
                                     .toDouble();
-        if (is(c.m1absent, "N") && (w.p2gross > 0 || net > 0))
+        if (is(c.m1absent, "N") && (w.p2gross > 0 || net > 0)) {
+            forgetcostcentres();   // it marks the cost centre in QVCOST
             f203writecmaster();
+        }
     }
 }
 

@@ -292,18 +292,22 @@ void postpmaster()
         for (const QString& col : cols)
             sets << col + QStringLiteral(" = ?");
         // By the row's stored key (its pay point whatever its case and blanks, from the company's
-        // keys read at the first employee and kept with every row inserted since), else by the pay
-        // point as the master holds it; a row under neither is inserted.
+        // keys read at the first employee and kept with every row inserted since); a row the keys
+        // do not know is inserted straight (the keys are looser than the engine's comparison, so a
+        // row the update could find is among them; a wrong guess shows as a duplicate key).
         PmasterKeys& keys = pmasterkeys();
         const QString key = pmasterKey(c.m1ppt, c.m1number);
         const auto it = keys.ppt.constFind(key);
-        QVariantList exact = vals;
-        exact << c.c2comp << (it != keys.ppt.constEnd() ? *it : c.m1ppt) << c.m1number;
-        const int n = dm().ibquorin
-                          .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                                    + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
-                                exact)
-                          .numRowsAffected();
+        int n = 0;
+        if (it != keys.ppt.constEnd()) {
+            QVariantList exact = vals;
+            exact << c.c2comp << *it << c.m1number;
+            n = dm().ibquorin
+                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
+                          exact)
+                    .numRowsAffected();
+        }
         if (n <= 0) {
             QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
             QVariantList binds{c.c2comp, c.m1ppt, c.m1number};

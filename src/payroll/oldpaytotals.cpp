@@ -168,6 +168,8 @@ void addppttotals()
     const PayEmployee& e = payemp();
     const PayGen& g = paygen();
     CototsAccum& p = cototsaccum(c.pptindex);
+    // His month-to-date row as the write-back left it (kept as written, else read).
+    takewrittenmtd();
     const MtdFigures m = readmtdfigures();
     const bool ordinary = isOrdinaryRun(c.c2f6);
     const bool daysleft = c.c2pdaysleft > 0;

@@ -423,6 +423,9 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
     // left in an earlier tax year
     createEmployee(QStringLiteral("00011"), ppt);
     exec(QStringLiteral("update qvdates set d3end = '31/12/2024' where d3comp = 'ABC' and d3number = '00011'"));
+    // no pension number: the load's repair is written whether he is paid (00001), not posted in
+    // full (00011) or listed for his dates (00005)
+    exec(QStringLiteral("update qvmaster set m1pensionno = null where m1comp = 'ABC' and m1number in ('00001', '00005', '00011')"));
     // a tax directive, last: his own pays left, the company's for everyone else
     createEmployee(QStringLiteral("00007"), ppt);
     setSalary(QStringLiteral("00007"), 7000, 0, QStringLiteral("m1taxind = 'C', m1absent = 'N'"));
@@ -452,6 +455,8 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
     EXPECT_EQ(masterText(QStringLiteral("00001"), "m1name"), QStringLiteral("Obrien"));
     EXPECT_EQ(masterText(QStringLiteral("00001"), "m1first"), QStringLiteral("Tendai"));
     EXPECT_EQ(masterText(QStringLiteral("00003"), "m1name"), QStringLiteral("Rudo"));
+    for (const char* n : {"00001", "00005", "00011"})
+        EXPECT_EQ(masterText(QString::fromLatin1(n), "m1pensionno"), QStringLiteral("n/a")) << n;
     EXPECT_TRUE(dialogs->saw(kNoNameDelete));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00004'")), 1) << "answered No";
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00005'")), 1)
@@ -948,11 +953,15 @@ TEST_F(OldPayRun, EmployeesPostedThroughTheirRecords)
     ASSERT_FALSE(HasFatalFailure());
     createEmployee(QStringLiteral("00003"), ppt);
     setSalary(QStringLiteral("00003"), 7000, 0, QStringLiteral("m1absent = 'N'"));
+    // The load's repair of his row (no pension number) goes with the run's own write of it: the row
+    // holds both that and the run's figures.
+    exec(QStringLiteral("update qvmaster set m1pensionno = '' where m1comp = 'ABC' and m1number = '00003'"));
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     installThroughThePosting();
     ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
     const Context& c = ctx();
+    EXPECT_EQ(masterText(QStringLiteral("00003"), "m1pensionno"), QStringLiteral("n/a"));
     for (const char* n : {"00001", "00002", "00003"}) {
         const QString number = QString::fromLatin1(n);
         SCOPED_TRACE(n);
