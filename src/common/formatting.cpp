@@ -289,7 +289,11 @@ QString formatDigits(const MaskSection& m, bool negative, bool signFromSection, 
 
 } // namespace
 
-QString formatFloat(long double value, const QString& mask)
+namespace {
+
+// A number under a mask: the integer route for the amounts it takes (tryFast), else the
+// 18-digit decimal form; both give the same text.
+QString formatUnderMask(long double value, const QString& mask, bool tryFast)
 {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
@@ -297,24 +301,23 @@ QString formatFloat(long double value, const QString& mask)
     const MaskSection& m = sectionFor(parsedMask(mask), value, signFromSection);
     if (!m.anyPlaceholder) return m.prefix + m.suffix;
     std::string whole, frac;
-    if (!fastDigits(value, m.totalDecs, whole, frac)) {
+    if (!tryFast || !fastDigits(value, m.totalDecs, whole, frac)) {
         const DecimalForm f = decimalForm(value, 18);
         roundDecimalForm(f, m.totalDecs, whole, frac);
     }
     return formatDigits(m, std::signbit(value), signFromSection, whole, frac);
 }
 
+} // namespace
+
+QString formatFloat(long double value, const QString& mask)
+{
+    return formatUnderMask(value, mask, true);
+}
+
 QString formatFloatGeneral(long double value, const QString& mask)
 {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    bool signFromSection = false;
-    const MaskSection& m = sectionFor(parsedMask(mask), value, signFromSection);
-    if (!m.anyPlaceholder) return m.prefix + m.suffix;
-    const DecimalForm f = decimalForm(value, 18);
-    std::string whole, frac;
-    roundDecimalForm(f, m.totalDecs, whole, frac);
-    return formatDigits(m, f.negative, signFromSection, whole, frac);
+    return formatUnderMask(value, mask, false);
 }
 
 QString floatToStrGeneral(long double value, int precision)

@@ -31,6 +31,14 @@ const QStringList& e52columns();
 // their own (postmasterrepairs) when the caller writes nothing to the row.
 using MasterRepairs = QList<std::pair<const char*, QString>>;
 void holdmasterrepairs(bool on);
+// Holds the repairs while it lives (released on the way out, an exception included).
+class MasterRepairsHeld {
+public:
+    MasterRepairsHeld() { holdmasterrepairs(true); }
+    ~MasterRepairsHeld() { holdmasterrepairs(false); }
+    MasterRepairsHeld(const MasterRepairsHeld&) = delete;
+    MasterRepairsHeld& operator=(const MasterRepairsHeld&) = delete;
+};
 MasterRepairs takemasterrepairs();     // the held repairs, cleared
 void postmasterrepairs();              // posts the held repairs on the employee's row, if any
 // Locate and load only the names, pay point, grade and sex; "Invalid Employee Number" when missing.

@@ -138,14 +138,10 @@ bool locateEmployee(const QString& number)
     c.m1number = number;
     // The load's repairs of his row are not written here: readmaster finds them again and holds
     // them for the run's own write of the row.
-    holdmasterrepairs(true);
-    try {
+    {
+        const MasterRepairsHeld held;
         e51locatemaster();
-    } catch (...) {
-        holdmasterrepairs(false);
-        throw;
     }
-    holdmasterrepairs(false);
     return c.foundflag == kY;
 }
 
@@ -764,14 +760,10 @@ void readmaster()
     ++r.reccount;
     // The repairs of the load wait for the run's own write of the master row (one write of it;
     // doemployee posts those no write took up).
-    holdmasterrepairs(true);
-    try {
+    {
+        const MasterRepairsHeld held;
         e52masterfields();
-    } catch (...) {
-        holdmasterrepairs(false);
-        throw;
     }
-    holdmasterrepairs(false);
     // Current only as the status step finds him (present and not exempt): the stored mark is the
     // last run's, and an absent employee is never paid on it.
     c.m1current = kN;

@@ -370,16 +370,8 @@ bool locateEmployee(const QString& number)
 // run's write of the row (payemployee takes them up or posts them at its end).
 bool locateRunEmployee(const QString& number)
 {
-    holdmasterrepairs(true);
-    bool found = false;
-    try {
-        found = locateEmployee(number);
-    } catch (...) {
-        holdmasterrepairs(false);
-        throw;
-    }
-    holdmasterrepairs(false);
-    return found;
+    const MasterRepairsHeld held;
+    return locateEmployee(number);
 }
 
 // Stray rows left by imports, removed at the start of a run (inside its transaction): an employee
@@ -743,14 +735,10 @@ void readmaster()
     c.m1current = kN;
     ++g.recordcount;
     // The repairs of the load wait for the run's own write of the master row (one write of it).
-    holdmasterrepairs(true);
-    try {
+    {
+        const MasterRepairsHeld held;
         e52masterfields();
-    } catch (...) {
-        holdmasterrepairs(false);
-        throw;
     }
-    holdmasterrepairs(false);
 
     QString surname = QString(c.m1name).remove(QLatin1Char('"')).trimmed().left(35);
     QString first = QString(c.m1first).remove(QLatin1Char('"')).trimmed().left(30);

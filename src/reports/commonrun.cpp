@@ -1738,10 +1738,7 @@ bool b11accummaster()
         // key, not posted through the walking cursor, which would read the row back after each.
         // Loads that a record check makes for itself post theirs as ever.
         {
-            holdmasterrepairs(true);
-            struct RepairsHeld {
-                ~RepairsHeld() { holdmasterrepairs(false); }
-            } repairsHeld;
+            const MasterRepairsHeld held;
             e52masterfields();
         }
         writeMasterRepairs(m);
