@@ -1,16 +1,21 @@
 // The Common Reports run of report 23 (the NSSA remittance advice) over twelve updated periods for
 // 10,000 employees (reports/nssarecord.h: per employee and period the WCIF base and contribution and
 // the NSSA split, in one transaction) against one SQL sum of the same history fields. Prints the
-// times and, last, "ratio <x>" (target: the run within 3x).
+// times and, last, "ratio <x>" (target: the run within 3x). The statements each run has the engine
+// run are counted and printed per employee; with QV_BENCH_MON the engine's page counts of each run
+// are printed too (monstats.h). The profiler (perfcontrol.h) sees the first run, or the second with
+// BENCH_PERF_RUN=2.
 //   bench_nssarun [employees]
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/fbdriver.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
+#include "monstats.h"
 #include "perfcontrol.h"
 
 #include <QCoreApplication>
@@ -42,6 +47,25 @@ double timeIt(const std::function<void()>& f, double* cpu = nullptr)
         *cpu = cpuMs() - before;
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// Counts the statements the engine is told to run while it lives, each handed on as before.
+struct StatementCount {
+    qv::FbDriver* fb = nullptr;
+    quint64 total = 0;
+    explicit StatementCount(qv::Database& db) : fb(qobject_cast<qv::FbDriver*>(db.sql().driver()))
+    {
+        if (fb)
+            fb->setExecuteHook([this](const QByteArray& text, bool query) {
+                ++total;
+                qv::Database::statementRun(text, query);
+            });
+    }
+    ~StatementCount()
+    {
+        if (fb)
+            fb->setExecuteHook(&qv::Database::statementRun);
+    }
+};
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
 
@@ -123,12 +147,29 @@ int main(int argc, char** argv)
     // Both runs must give the same WCIF total.
     bool ok = false;
     double runCpu = 0, againCpu = 0;
-    benchperf::perfControl("enable");
-    const double first = timeIt([&] { ok = qv::preparerun(boxes); }, &runCpu);
-    benchperf::perfControl("disable");
+    const bool profileSecond = qEnvironmentVariableIntValue("BENCH_PERF_RUN") == 2;
+    // One run, counted, and seen by the profiler when it is the one asked for.
+    auto oneRun = [&](bool profiled, const char* what, double* cpu) {
+        const benchmon::Io before = benchmon::read(db);
+        quint64 statements = 0;
+        if (profiled)
+            benchperf::perfControl("enable");
+        const double wall = timeIt([&] {
+            const StatementCount count(db);
+            ok = qv::preparerun(boxes) && ok;
+            statements = count.total;
+        }, cpu);
+        if (profiled)
+            benchperf::perfControl("disable");
+        benchmon::print(what, before, benchmon::read(db));
+        std::printf("%s: statements %llu (%.2f per employee)\n", what, (unsigned long long)statements, double(statements) / employees);
+        return wall;
+    };
+    ok = true;
+    const double first = oneRun(!profileSecond, "first run", &runCpu);
     const int selected = qv::commonrun().printcount;
     const double wcifTotal = double(qv::commonrun().wcifamttotal);
-    const double again = timeIt([&] { ok = ok && qv::preparerun(boxes); }, &againCpu);
+    const double again = oneRun(profileSecond, "second run", &againCpu);
     ok = ok && std::abs(double(qv::commonrun().wcifamttotal) - wcifTotal) < 0.01;
     std::printf("first run %.0f ms (processor %.0f ms), second run %.0f ms (processor %.0f ms)\n", first, runCpu, again, againCpu);
     double sum = 0, direct = 0, directCpu = 0;
