@@ -13,7 +13,6 @@
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
 
-#include <QHash>
 #include <QSet>
 #include <stdexcept>
 
@@ -24,8 +23,6 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 
-long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
 bool past() { return ctx().callmode == QLatin1String("P"); }
 
 QString modeOf(int p)
@@ -104,29 +101,31 @@ YtdRowKeys& ytdRowKeys()
     return keys;
 }
 
-// The employee type of the employee in hand ("P" without a personal record; "N" a consultant),
-// the company's personal records read once a run.
-QString employeeType()
+// True for a consultant (employee type "N"; "P" without a personal record). Only the company's
+// personal records whose type may read "N" are read, once a run: most employees are none.
+bool consultant()
 {
-    static thread_local QHash<QString, QString> types;
-    // The type of the employee asked for last: the rule asks once per period of the same one.
-    static thread_local QString lastNumber, lastType;
+    static thread_local QSet<QString> consultants;
+    // The employee asked for last: the rule asks once per period of the same one.
+    static thread_local QString lastNumber;
+    static thread_local bool lastConsultant = false;
     const Context& c = ctx();
     CommonRun& run = commonrun();
     if (!run.typesread) {
-        types.clear();
+        consultants.clear();
         lastNumber.clear();
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {c.c2comp});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ? and p6etype like '%N%'"),
+                                         {c.c2comp});
         while (q.next())
-            types.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+            if (q.value(1).toString().trimmed() == N)
+                consultants.insert(q.value(0).toString().trimmed());
         run.typesread = true;
     } else if (!lastNumber.isNull() && c.m1number == lastNumber) {
-        return lastType;
+        return lastConsultant;
     }
-    const QString type = types.value(c.m1number.trimmed());
     lastNumber = c.m1number;
-    lastType = type.isEmpty() ? QStringLiteral("P") : type;
-    return lastType;
+    lastConsultant = !consultants.isEmpty() && consultants.contains(c.m1number.trimmed());
+    return lastConsultant;
 }
 
 } // namespace
@@ -141,6 +140,7 @@ void b18wcif()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
+    auto A = [&run](Amt a) -> long double& { return run.amt[size_t(a)]; };
     const int p = c.viewperiod;
     const QString mode = modeOf(p);
     run.wcifamt = run.usdwcifamt = 0;
@@ -204,6 +204,8 @@ void nssaaccum()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
+    auto A = [&run](Amt a) -> long double& { return run.amt[size_t(a)]; };
+    auto row = [&run](int k) -> long double& { return run.rowamt[size_t(k)]; };
     const int p = c.viewperiod;
     const QString mode = modeOf(p);
     long double insurable = A(Amt::nssai);
@@ -227,7 +229,7 @@ void nssaaccum()
     if (A(Amt::nssae) != 0 || A(Amt::nssac) != 0 || A(Amt::usdnssae) != 0 || A(Amt::usdnssac) != 0) {
         readNssaRates();
         const long double contrib = b10cents(insurable * (run.c2nssae + run.c2nssac) / 100);
-        auto rounded = [] {
+        auto rounded = [&A] {
             A(Amt::nssae) = b10cents(A(Amt::nssae));
             A(Amt::nssac) = b10cents(A(Amt::nssac));
             return A(Amt::nssae) + A(Amt::nssac);
@@ -258,8 +260,9 @@ void nssarule()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
+    auto row = [&run](int k) -> long double& { return run.rowamt[size_t(k)]; };
     run.wcifamt = run.usdwcifamt = 0;
-    if (employeeType() == N)
+    if (consultant())
         return;
     if (!past())
         c.viewperiod = c.c2period;
