@@ -160,6 +160,32 @@ TEST_F(NssaRecord, ConsultantAddsNothing)
     EXPECT_EQ(double(commonrun().wcifrun21), 0);
 }
 
+// Only a personal record of type "N" makes him a consultant: not a lower-case "n", another type,
+// an empty type or no personal record at all, nor another employee's "N".
+TEST_F(NssaRecord, ConsultantByTheEmployeesOwnType)
+{
+    const QString other = QStringLiteral("    2");
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6etype) values ('ABC', ?, 'N')"), {other});
+    struct Case {
+        const char* what;
+        QVariant type;   // invalid: no personal record
+        bool consultant;
+    } cases[] = {
+        {"N", QStringLiteral("N"), true},          {"n", QStringLiteral("n"), false},
+        {"P", QStringLiteral("P"), false},         {"F", QStringLiteral("F"), false},
+        {"null", QVariant(QMetaType(QMetaType::QString)), false}, {"no record", QVariant(), false},
+    };
+    for (const Case& k : cases) {
+        exec(QStringLiteral("delete from qvpersonal where p6comp = 'ABC' and p6number = ?"), {E1});
+        if (k.type.isValid())
+            exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6etype) values ('ABC', ?, ?)"), {E1, k.type});
+        dm().ibquorin.commit();
+        record(1, 1, "Both");
+        EXPECT_EQ(selected(), !k.consultant) << k.what;
+        EXPECT_NEAR(at(1), k.consultant ? 0 : 1000, 1e-6) << k.what;
+    }
+}
+
 TEST_F(NssaRecord, SplitGuards)
 {
     // No NSSA earnings in either currency: a US$ share of 0, not 0 / 0.
