@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <vector>
 #include <cstdio>
+#include <ctime>
 
 using benchfixture::number;
 using benchfixture::timeIt;
@@ -40,6 +41,14 @@ void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString
             values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
         out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
     }
+}
+
+// The processor time of the whole process (the engine's threads too) so far, in ms.
+double processorMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -157,7 +166,7 @@ int main(int argc, char** argv)
     db.commit();
     // Each report three times over the same figures: the first run writes every pay-master row, a
     // repeated run finds them holding their values and writes none again.
-    double plainMs = 0, reportMs = 0, firstMs = 0;
+    double plainMs = 0, reportMs = 0, firstMs = 0, firstCpuMs = 0;
     QList<qlonglong> firstWrites;
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(plain);
@@ -170,9 +179,12 @@ int main(int argc, char** argv)
             const benchmon::Io b0 = benchmon::read(db);
             if (round == 0)
                 benchperf::perfControl("enable");
+            const double cpu0 = processorMs();
             const double r = timeIt([&] { report(reportno); });
-            if (round == 0)
+            if (round == 0) {
+                firstCpuMs += processorMs() - cpu0;
                 benchperf::perfControl("disable");
+            }
             if (!dumpFolder.isEmpty()) {
                 QFile out(QStringLiteral("%1/report%2-%3.txt").arg(dumpFolder).arg(reportno).arg(round));
                 out.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -199,8 +211,8 @@ int main(int argc, char** argv)
     // What a first run costs beyond the repeated one is mostly these writes: an update of a
     // pay-master row that an earlier run made longer than its page had room for (stored in pieces)
     // costs about one page write of its own, whatever the statements that send it.
-    std::printf("first runs: %lld and %lld server page writes (forced writes %s)\n", firstWrites.value(0), firstWrites.value(1),
-                forcedWrites ? "on" : "off");
+    std::printf("first runs: %lld and %lld server page writes (forced writes %s), processor %.1f ms\n", firstWrites.value(0),
+                firstWrites.value(1), forcedWrites ? "on" : "off", firstCpuMs);
     std::printf("first runs ratio %.2f\n", plainMs > 0 ? firstMs / plainMs : 0.0);
     std::printf("ratio %.2f\n", plainMs > 0 ? reportMs / plainMs : 0.0);
     return 0;
