@@ -581,6 +581,25 @@ private:
     // ": name", a colon and a blank, which the query layer does not take for named placeholders.)
     void flush(Waiting& w)
     {
+        for (qsizetype from = 0; from < w.rows.size(); from += kBatch) {
+            const qsizetype n = std::min<qsizetype>(kBatch, w.rows.size() - from);
+            QVariantList binds;
+            binds.reserve(1 + n * (w.columns.size() + 2));
+            binds << comp_;
+            for (qsizetype i = 0; i < n; ++i)
+                binds << w.rows[from + i];
+            runPrepared(db_, statement(w, n), binds);
+        }
+        w.rows.clear();
+    }
+
+    // The block that writes `n` rows of the shape of `w`, its text made once per shape and size
+    // for the run (the same text finds the statement the connection has prepared).
+    const QString& statement(const Waiting& w, qsizetype n)
+    {
+        QString& text = texts_[w.mark + QLatin1Char('|') + w.columns.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(n)];
+        if (!text.isEmpty())
+            return text;
         const QString mark = w.mark == QLatin1String("Y") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
         QStringList set{QStringLiteral("P5COMP"), QStringLiteral("P5PPT"), QStringLiteral("P5NUMBER"), QStringLiteral("P5FMEDAID")};
         for (const QString& c : w.columns)
@@ -589,41 +608,32 @@ private:
         for (const ColumnMeta& m : db_.meta(QStringLiteral("QVPMASTER")).columns)
             if (!set.contains(m.name))
                 kept << m.name;
-        for (qsizetype from = 0; from < w.rows.size(); from += kBatch) {
-            const qsizetype n = std::min<qsizetype>(kBatch, w.rows.size() - from);
-            QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
-            QString declare = QStringLiteral("declare r1 type of column qvpmaster.p5comp; declare r2 type of column qvpmaster.p5ppt; "
-                                             "declare r3 type of column qvpmaster.p5number; ");
-            QString keptVars;
-            for (qsizetype k = 0; k < kept.size(); ++k) {
-                declare += QStringLiteral("declare c%1 type of column qvpmaster.%2; ").arg(k).arg(kept[k]);
-                keptVars += QStringLiteral(", : c%1").arg(k);
-            }
-            const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
-            QString body;
-            QVariantList binds{comp_};
-            for (qsizetype i = 0; i < n; ++i) {
-                const QVariantList& row = w.rows[from + i];
-                QString cols, vals;
-                for (int k = 0; k < w.columns.size(); ++k) {
-                    params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
-                    cols += QStringLiteral(", ") + w.columns[k];
-                    vals += QStringLiteral(", : v%1_%2").arg(i).arg(k);
-                    binds << row[k];
-                }
-                params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
-                binds << row[w.columns.size()] << row[w.columns.size() + 1];
-                const QString where = QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1").arg(i);
-                body += QStringLiteral("select p5comp, p5ppt, p5number") + keptCols + QStringLiteral(" from qvpmaster") + where
-                        + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; if (row_count > 0) then begin delete from qvpmaster")
-                        + where + QStringLiteral("; insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid") + cols + keptCols
-                        + QStringLiteral(") values (: r1, : r2, : r3, ") + mark + vals + keptVars + QStringLiteral("); end ");
-            }
-            runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as ") + declare + QStringLiteral("begin ") + body
-                                 + QStringLiteral("end"),
-                        binds);
+        QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+        QString declare = QStringLiteral("declare r1 type of column qvpmaster.p5comp; declare r2 type of column qvpmaster.p5ppt; "
+                                         "declare r3 type of column qvpmaster.p5number; ");
+        QString keptVars;
+        for (qsizetype k = 0; k < kept.size(); ++k) {
+            declare += QStringLiteral("declare c%1 type of column qvpmaster.%2; ").arg(k).arg(kept[k]);
+            keptVars += QStringLiteral(", : c%1").arg(k);
         }
-        w.rows.clear();
+        const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
+        QString body;
+        for (qsizetype i = 0; i < n; ++i) {
+            QString cols, vals;
+            for (int k = 0; k < w.columns.size(); ++k) {
+                params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
+                cols += QStringLiteral(", ") + w.columns[k];
+                vals += QStringLiteral(", : v%1_%2").arg(i).arg(k);
+            }
+            params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+            const QString where = QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1").arg(i);
+            body += QStringLiteral("select p5comp, p5ppt, p5number") + keptCols + QStringLiteral(" from qvpmaster") + where
+                    + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; if (row_count > 0) then begin delete from qvpmaster")
+                    + where + QStringLiteral("; insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid") + cols + keptCols
+                    + QStringLiteral(") values (: r1, : r2, : r3, ") + mark + vals + keptVars + QStringLiteral("); end ");
+        }
+        text = QStringLiteral("execute block (") + params + QStringLiteral(") as ") + declare + QStringLiteral("begin ") + body + QStringLiteral("end");
+        return text;
     }
 
     struct Row {
@@ -642,6 +652,7 @@ private:
     QString comp_;
     QHash<QString, Row> rows_;
     std::map<QString, Waiting> waiting_;
+    QHash<QString, QString> texts_;
 };
 
 void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,
