@@ -860,6 +860,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             }
         };
         QList<double> v(fields.size(), 0.0);
+        QDate endDate;   // e.end as a date, read once per employee
         while (t.next()) {
             const QString number = trimmed(t, 0);
             const int period = t.value(1).toInt();
@@ -896,6 +897,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                     e.name = number;
                 }
                 e.wcifrate = wcifRates.value(e.nec.trimmed(), 0);
+                endDate = parseDate(e.end);
                 taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number) && (!currentOnly || current.contains(number));
                 if (taken) {
                     ++out.read;
@@ -924,9 +926,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             // End date before a paid period: the period's end day, for this run only.
             if (period >= 0 && period < int(periods.size())) {
                 const Period& pd = periods[size_t(period)];
-                const QDate end = parseDate(e.end);
-                if (pd.end.isValid() && end.isValid() && pd.start.isValid() && end <= pd.start) {
+                if (pd.end.isValid() && endDate.isValid() && pd.start.isValid() && endDate <= pd.start) {
                     e.end = pd.end.toString(QStringLiteral("dd/MM/yyyy"));
+                    endDate = pd.end;
                     e.endmoved = true;
                 }
             }
