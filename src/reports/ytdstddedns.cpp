@@ -550,8 +550,10 @@ public:
     }
 
 private:
-    // Each row of a block takes three contexts of the statement, which the server caps at 256.
-    static constexpr int kBatch = 32;
+    // Each row of a block takes three contexts of the statement, which the server caps at 256. The
+    // server's time to prepare a block grows faster than its rows: blocks of 8 rows cost a third
+    // less in all than blocks of 32 (prepared once per run), and no more than blocks of 4 or 16.
+    static constexpr int kBatch = 8;
     // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
     struct Waiting {
         QString mark;
