@@ -505,9 +505,10 @@ public:
             r.ppt = q.value(0).toString();
             r.number = q.value(1).toString();
             r.mark = q.value(2).toString().trimmed();
+            r.values.reserve(kColumns.size());
             for (int i = 0; i < kColumns.size(); ++i)
-                r.values.insert(kColumns[i], q.value(3 + i));
-            rows_.insert(key(r.ppt, q.value(1).toString()), r);
+                r.values << q.value(3 + i);
+            rows_.insert(key(r.ppt, r.number), std::move(r));
         }
     }
     // Marks the employee's row "Y" with `values` in `columns`; a missing row is skipped.
@@ -520,7 +521,12 @@ public:
         r.posted = true;
         bool same = r.mark == QLatin1String("Y");
         for (int i = 0; same && i < columns.size(); ++i) {
-            const QVariant& held = r.values.value(columns[i]);
+            const qsizetype at = columnAt(columns[i]);
+            if (at < 0) {
+                same = false;
+                break;
+            }
+            const QVariant& held = r.values.at(at);
             const QVariant& v = values[i];
             if (v.typeId() == QMetaType::Double)
                 same = std::fabs(held.toDouble() - v.toDouble()) < 0.000001 && !held.isNull();
@@ -532,7 +538,8 @@ public:
         queue(QStringLiteral("Y"), columns, values, r.ppt, r.number);
         r.mark = QStringLiteral("Y");
         for (int i = 0; i < columns.size(); ++i)
-            r.values.insert(columns[i], values[i]);
+            if (const qsizetype at = columnAt(columns[i]); at >= 0)
+                r.values[at] = values[i];
     }
     // The rows marked before and not posted by this run lose their mark; then every write still
     // waiting is sent.
@@ -640,7 +647,7 @@ private:
 
     struct Row {
         QString ppt, number, mark;
-        QHash<QString, QVariant> values;
+        QList<QVariant> values;   // as stored, in the order of kColumns
         bool posted = false;
     };
     static QString key(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + number.trimmed(); }
@@ -650,6 +657,17 @@ private:
         QStringLiteral("p5amt5"),   QStringLiteral("p5amt6"),   QStringLiteral("p5amt7"),    QStringLiteral("p5amt8"),
         QStringLiteral("p5amt9"),   QStringLiteral("p5amt10"),  QStringLiteral("p5amt11"),   QStringLiteral("p5amt12"),
         QStringLiteral("p5amt13"),  QStringLiteral("p5field1"), QStringLiteral("p5field2")};
+    // The place of a report column in kColumns (-1: not one of them).
+    static qsizetype columnAt(const QString& column)
+    {
+        static const QHash<QString, qsizetype> places = [] {
+            QHash<QString, qsizetype> h;
+            for (qsizetype i = 0; i < kColumns.size(); ++i)
+                h.insert(kColumns[i], i);
+            return h;
+        }();
+        return places.value(column, -1);
+    }
     Database& db_;
     QString comp_;
     QHash<QString, Row> rows_;
