@@ -5,24 +5,58 @@
 // the best of three runs (a repeated run writes no row that holds its values already; the first
 // runs' times and ratio are printed too, with the pages the server wrote for each first run). The
 // run never sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
-//   bench_ytdstddedns [employees]
+//   bench_ytdstddedns [employees] [--dump <folder>]
+// With --dump each run's work rows (the pay-master rows, the pay points and QVASTD of the company)
+// are written to <folder>/report<no>-<round>.txt, for comparing a change's results byte for byte.
+// Under `perf record --control` (perfcontrol.h) only the first runs are profiled.
 #include "benchfixture.h"
 #include "monstats.h"
+#include "perfcontrol.h"
 #include "common/context.h"
 #include "reports/ytdstddedns.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <vector>
 #include <cstdio>
+#include <ctime>
 
 using benchfixture::number;
 using benchfixture::timeIt;
 
+namespace {
+
+// Every row of `table` of company ABC in `order`, one line each, values separated by "|".
+void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString& compcol, const QString& order)
+{
+    QSqlQuery q = db.exec(QStringLiteral("select * from ") + table + QStringLiteral(" where ") + compcol + QStringLiteral(" = 'ABC' order by ")
+                          + order);
+    out.write(QStringLiteral("== %1\n").arg(table).toUtf8());
+    while (q.next()) {
+        QStringList values;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
+}
+
+// The processor time of the whole process (the engine's threads too) so far, in ms.
+double processorMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const int employees = benchfixture::employeesArg(argc, argv);
+    const QString dumpFolder = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
     benchfixture::ScratchCompany scratch;
     qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
@@ -132,7 +166,7 @@ int main(int argc, char** argv)
     db.commit();
     // Each report three times over the same figures: the first run writes every pay-master row, a
     // repeated run finds them holding their values and writes none again.
-    double plainMs = 0, reportMs = 0, firstMs = 0;
+    double plainMs = 0, reportMs = 0, firstMs = 0, firstCpuMs = 0;
     QList<qlonglong> firstWrites;
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(plain);
@@ -143,7 +177,23 @@ int main(int argc, char** argv)
         for (int round = 0; round < 3; ++round) {
             const qlonglong writesBefore = round == 0 ? pageWrites() : 0;
             const benchmon::Io b0 = benchmon::read(db);
+            if (round == 0)
+                benchperf::perfControl("enable");
+            const double cpu0 = processorMs();
             const double r = timeIt([&] { report(reportno); });
+            if (round == 0) {
+                firstCpuMs += processorMs() - cpu0;
+                benchperf::perfControl("disable");
+            }
+            if (!dumpFolder.isEmpty()) {
+                QFile out(QStringLiteral("%1/report%2-%3.txt").arg(dumpFolder).arg(reportno).arg(round));
+                out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                out.write(QStringLiteral("posted %1\n").arg(reportno == 2 ? printed2 : printed90).toUtf8());
+                dumpTable(out, db, QStringLiteral("qvpmaster"), QStringLiteral("p5comp"), QStringLiteral("p5ppt, p5number"));
+                dumpTable(out, db, QStringLiteral("qvppt"), QStringLiteral("p1comp"), QStringLiteral("p1ppt"));
+                dumpTable(out, db, QStringLiteral("qvastd"), QStringLiteral("a7comp"), QStringLiteral("a7ppt, a7number"));
+                db.commit();
+            }
             benchmon::print(reportno == 2 ? "report 2" : "report 90", b0, benchmon::read(db));
             if (benchmon::wanted())
                 std::printf("   %.1f ms\n", r);
@@ -161,8 +211,8 @@ int main(int argc, char** argv)
     // What a first run costs beyond the repeated one is mostly these writes: an update of a
     // pay-master row that an earlier run made longer than its page had room for (stored in pieces)
     // costs about one page write of its own, whatever the statements that send it.
-    std::printf("first runs: %lld and %lld server page writes (forced writes %s)\n", firstWrites.value(0), firstWrites.value(1),
-                forcedWrites ? "on" : "off");
+    std::printf("first runs: %lld and %lld server page writes (forced writes %s), processor %.1f ms\n", firstWrites.value(0),
+                firstWrites.value(1), forcedWrites ? "on" : "off", firstCpuMs);
     std::printf("first runs ratio %.2f\n", plainMs > 0 ? firstMs / plainMs : 0.0);
     std::printf("ratio %.2f\n", plainMs > 0 ? reportMs / plainMs : 0.0);
     return 0;

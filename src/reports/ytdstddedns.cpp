@@ -505,9 +505,10 @@ public:
             r.ppt = q.value(0).toString();
             r.number = q.value(1).toString();
             r.mark = q.value(2).toString().trimmed();
+            r.values.reserve(kColumns.size());
             for (int i = 0; i < kColumns.size(); ++i)
-                r.values.insert(kColumns[i], q.value(3 + i));
-            rows_.insert(key(r.ppt, q.value(1).toString()), r);
+                r.values << q.value(3 + i);
+            rows_.insert(key(r.ppt, r.number), std::move(r));
         }
     }
     // Marks the employee's row "Y" with `values` in `columns`; a missing row is skipped.
@@ -520,7 +521,12 @@ public:
         r.posted = true;
         bool same = r.mark == QLatin1String("Y");
         for (int i = 0; same && i < columns.size(); ++i) {
-            const QVariant& held = r.values.value(columns[i]);
+            const qsizetype at = columnAt(columns[i]);
+            if (at < 0) {
+                same = false;
+                break;
+            }
+            const QVariant& held = r.values.at(at);
             const QVariant& v = values[i];
             if (v.typeId() == QMetaType::Double)
                 same = std::fabs(held.toDouble() - v.toDouble()) < 0.000001 && !held.isNull();
@@ -532,7 +538,8 @@ public:
         queue(QStringLiteral("Y"), columns, values, r.ppt, r.number);
         r.mark = QStringLiteral("Y");
         for (int i = 0; i < columns.size(); ++i)
-            r.values.insert(columns[i], values[i]);
+            if (const qsizetype at = columnAt(columns[i]); at >= 0)
+                r.values[at] = values[i];
     }
     // The rows marked before and not posted by this run lose their mark; then every write still
     // waiting is sent.
@@ -550,8 +557,10 @@ public:
     }
 
 private:
-    // Each row of a block takes three contexts of the statement, which the server caps at 256.
-    static constexpr int kBatch = 32;
+    // Each row of a block takes three contexts of the statement, which the server caps at 256. The
+    // server's time to prepare a block grows faster than its rows: blocks of 8 rows cost a third
+    // less in all than blocks of 32 (prepared once per run), and no more than blocks of 4 or 16.
+    static constexpr int kBatch = 8;
     // The writes of one mark and column list not sent yet: per row its values, then ppt and number.
     struct Waiting {
         QString mark;
@@ -581,6 +590,25 @@ private:
     // ": name", a colon and a blank, which the query layer does not take for named placeholders.)
     void flush(Waiting& w)
     {
+        for (qsizetype from = 0; from < w.rows.size(); from += kBatch) {
+            const qsizetype n = std::min<qsizetype>(kBatch, w.rows.size() - from);
+            QVariantList binds;
+            binds.reserve(1 + n * (w.columns.size() + 2));
+            binds << comp_;
+            for (qsizetype i = 0; i < n; ++i)
+                binds << w.rows[from + i];
+            runPrepared(db_, statement(w, n), binds);
+        }
+        w.rows.clear();
+    }
+
+    // The block that writes `n` rows of the shape of `w`, its text made once per shape and size
+    // for the run (the same text finds the statement the connection has prepared).
+    const QString& statement(const Waiting& w, qsizetype n)
+    {
+        QString& text = texts_[w.mark + QLatin1Char('|') + w.columns.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(n)];
+        if (!text.isEmpty())
+            return text;
         const QString mark = w.mark == QLatin1String("Y") ? QStringLiteral("'Y'") : QStringLiteral("'N'");
         QStringList set{QStringLiteral("P5COMP"), QStringLiteral("P5PPT"), QStringLiteral("P5NUMBER"), QStringLiteral("P5FMEDAID")};
         for (const QString& c : w.columns)
@@ -589,46 +617,37 @@ private:
         for (const ColumnMeta& m : db_.meta(QStringLiteral("QVPMASTER")).columns)
             if (!set.contains(m.name))
                 kept << m.name;
-        for (qsizetype from = 0; from < w.rows.size(); from += kBatch) {
-            const qsizetype n = std::min<qsizetype>(kBatch, w.rows.size() - from);
-            QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
-            QString declare = QStringLiteral("declare r1 type of column qvpmaster.p5comp; declare r2 type of column qvpmaster.p5ppt; "
-                                             "declare r3 type of column qvpmaster.p5number; ");
-            QString keptVars;
-            for (qsizetype k = 0; k < kept.size(); ++k) {
-                declare += QStringLiteral("declare c%1 type of column qvpmaster.%2; ").arg(k).arg(kept[k]);
-                keptVars += QStringLiteral(", : c%1").arg(k);
-            }
-            const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
-            QString body;
-            QVariantList binds{comp_};
-            for (qsizetype i = 0; i < n; ++i) {
-                const QVariantList& row = w.rows[from + i];
-                QString cols, vals;
-                for (int k = 0; k < w.columns.size(); ++k) {
-                    params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
-                    cols += QStringLiteral(", ") + w.columns[k];
-                    vals += QStringLiteral(", : v%1_%2").arg(i).arg(k);
-                    binds << row[k];
-                }
-                params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
-                binds << row[w.columns.size()] << row[w.columns.size() + 1];
-                const QString where = QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1").arg(i);
-                body += QStringLiteral("select p5comp, p5ppt, p5number") + keptCols + QStringLiteral(" from qvpmaster") + where
-                        + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; if (row_count > 0) then begin delete from qvpmaster")
-                        + where + QStringLiteral("; insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid") + cols + keptCols
-                        + QStringLiteral(") values (: r1, : r2, : r3, ") + mark + vals + keptVars + QStringLiteral("); end ");
-            }
-            runPrepared(db_, QStringLiteral("execute block (") + params + QStringLiteral(") as ") + declare + QStringLiteral("begin ") + body
-                                 + QStringLiteral("end"),
-                        binds);
+        QString params = QStringLiteral("comp type of column qvpmaster.p5comp = ?");
+        QString declare = QStringLiteral("declare r1 type of column qvpmaster.p5comp; declare r2 type of column qvpmaster.p5ppt; "
+                                         "declare r3 type of column qvpmaster.p5number; ");
+        QString keptVars;
+        for (qsizetype k = 0; k < kept.size(); ++k) {
+            declare += QStringLiteral("declare c%1 type of column qvpmaster.%2; ").arg(k).arg(kept[k]);
+            keptVars += QStringLiteral(", : c%1").arg(k);
         }
-        w.rows.clear();
+        const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
+        QString body;
+        for (qsizetype i = 0; i < n; ++i) {
+            QString cols, vals;
+            for (int k = 0; k < w.columns.size(); ++k) {
+                params += QStringLiteral(", v%1_%2 type of column qvpmaster.%3 = ?").arg(i).arg(k).arg(w.columns[k]);
+                cols += QStringLiteral(", ") + w.columns[k];
+                vals += QStringLiteral(", : v%1_%2").arg(i).arg(k);
+            }
+            params += QStringLiteral(", p%1 type of column qvpmaster.p5ppt = ?, n%1 type of column qvpmaster.p5number = ?").arg(i);
+            const QString where = QStringLiteral(" where p5comp = : comp and p5ppt = : p%1 and p5number = : n%1").arg(i);
+            body += QStringLiteral("select p5comp, p5ppt, p5number") + keptCols + QStringLiteral(" from qvpmaster") + where
+                    + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; if (row_count > 0) then begin delete from qvpmaster")
+                    + where + QStringLiteral("; insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid") + cols + keptCols
+                    + QStringLiteral(") values (: r1, : r2, : r3, ") + mark + vals + keptVars + QStringLiteral("); end ");
+        }
+        text = QStringLiteral("execute block (") + params + QStringLiteral(") as ") + declare + QStringLiteral("begin ") + body + QStringLiteral("end");
+        return text;
     }
 
     struct Row {
         QString ppt, number, mark;
-        QHash<QString, QVariant> values;
+        QList<QVariant> values;   // as stored, in the order of kColumns
         bool posted = false;
     };
     static QString key(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + number.trimmed(); }
@@ -638,10 +657,22 @@ private:
         QStringLiteral("p5amt5"),   QStringLiteral("p5amt6"),   QStringLiteral("p5amt7"),    QStringLiteral("p5amt8"),
         QStringLiteral("p5amt9"),   QStringLiteral("p5amt10"),  QStringLiteral("p5amt11"),   QStringLiteral("p5amt12"),
         QStringLiteral("p5amt13"),  QStringLiteral("p5field1"), QStringLiteral("p5field2")};
+    // The place of a report column in kColumns (-1: not one of them).
+    static qsizetype columnAt(const QString& column)
+    {
+        static const QHash<QString, qsizetype> places = [] {
+            QHash<QString, qsizetype> h;
+            for (qsizetype i = 0; i < kColumns.size(); ++i)
+                h.insert(kColumns[i], i);
+            return h;
+        }();
+        return places.value(column, -1);
+    }
     Database& db_;
     QString comp_;
     QHash<QString, Row> rows_;
     std::map<QString, Waiting> waiting_;
+    QHash<QString, QString> texts_;
 };
 
 void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e, const QString& comp,
@@ -849,6 +880,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             }
         };
         QList<double> v(fields.size(), 0.0);
+        QDate endDate;   // e.end as a date, read once per employee
         while (t.next()) {
             const QString number = trimmed(t, 0);
             const int period = t.value(1).toInt();
@@ -885,6 +917,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                     e.name = number;
                 }
                 e.wcifrate = wcifRates.value(e.nec.trimmed(), 0);
+                endDate = parseDate(e.end);
                 taken = number != QLatin1String("99999") && inPptRange(o, e.ppt, number) && (!currentOnly || current.contains(number));
                 if (taken) {
                     ++out.read;
@@ -913,9 +946,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             // End date before a paid period: the period's end day, for this run only.
             if (period >= 0 && period < int(periods.size())) {
                 const Period& pd = periods[size_t(period)];
-                const QDate end = parseDate(e.end);
-                if (pd.end.isValid() && end.isValid() && pd.start.isValid() && end <= pd.start) {
+                if (pd.end.isValid() && endDate.isValid() && pd.start.isValid() && endDate <= pd.start) {
                     e.end = pd.end.toString(QStringLiteral("dd/MM/yyyy"));
+                    endDate = pd.end;
                     e.endmoved = true;
                 }
             }
