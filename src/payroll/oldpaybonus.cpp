@@ -15,7 +15,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 // The `limit` divided between a local and a US$ bonus whose sum is above it: all to the one when
 // the other is 0, else by the US$ share to four decimals.

@@ -15,7 +15,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 int periodsInYear(const QString& paid) { return is(paid, "W") ? 52 : is(paid, "F") ? 26 : 12; }
 

@@ -27,6 +27,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/startup.h"
+#include "db/filter.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -73,8 +74,12 @@ const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 const QString k99999 = QStringLiteral("99999");
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN; }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+bool isNo(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    return t.isEmpty() || t == kN;
+}
 Database& db() { return dm().ibquorin; }
 
 // ---- the routines of the run that other parts provide ------------------------------------------------
@@ -130,6 +135,20 @@ QStringList walkNumbers()
     for (t.first(); !t.eof(); t.next())
         numbers << t.field("m1number").asString();
     return numbers;
+}
+
+// How many employees the walk's filter selects, for the gauge: counted by the engine under the
+// cursor's own filter (reading the rows here would be for nothing: the walk reads them afresh once
+// the run's resets are made).
+int walkCount()
+{
+    Table& t = dm().qvmastertbl.ensureOpen();
+    if (t.masterSource() || !t.filtered() || t.filter().trimmed().isEmpty())
+        return t.recordCount();
+    const SqlCondition where = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), t.filter());
+    if (where.sql.isEmpty())
+        return t.recordCount();
+    return db().scalar(QStringLiteral("select count(*) from qvmaster where (") + where.sql + QStringLiteral(")"), where.binds).toInt();
 }
 
 bool locateEmployee(const QString& number)
@@ -558,7 +577,7 @@ void selectstaff()
     }
     c.staffscope = QStringLiteral("C");
     e28filtercurrentmaster();
-    r.currentstaff = dm().qvmastertbl.ensureOpen().recordCount();
+    r.currentstaff = walkCount();
     r.staffindb = db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt();
     dm().qvpmastertbl.setFiltered(false);
 }

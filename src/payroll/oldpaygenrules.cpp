@@ -13,7 +13,7 @@ namespace qv::oldpay {
 namespace {
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 } // namespace
 
 QString startCheckMessage(const StartCheckInput& in, bool* silent)

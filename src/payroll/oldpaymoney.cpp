@@ -20,7 +20,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 template <typename T, std::size_t S>
 T at(const std::array<T, S>& a, int i)

@@ -19,7 +19,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 // The employee's contributions of the month as the month-to-date record takes them.
 MtdContributionInput contributionInput()

@@ -20,7 +20,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 // A local amount in US$ at the cross rate (none set: no US$ value).
 long double toUsd(long double local, long double rate) { return rate > 0 ? b10cents(local / rate) : 0; }

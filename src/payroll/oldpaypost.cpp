@@ -26,7 +26,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 bool cashOrCheque(const QString& m) { return is(m, "C") || is(m, "Q"); }
 bool paysSomeoneElse(const QString& masterman)
 {

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <stdexcept>
+#include <vector>
 
 namespace qv::oldpay {
 
@@ -57,7 +58,7 @@ PmasterKeys& pmasterkeys()
     return k;
 }
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 long double three(long double v) { return b11threedec(v); }
 
@@ -206,6 +207,41 @@ long double lastGrossOf(const QString& comp, const QString& number, int taxyear,
         .toDouble();
 }
 
+namespace {
+
+// The update and insert of a pay-master row with the columns `cols` (by their names' literals, in
+// order): an employee's row has one of a few shapes, so the texts are made once per shape.
+struct PmasterTexts {
+    std::vector<const char*> cols;
+    QString update, insert;
+};
+
+const PmasterTexts& pmasterTexts(const std::vector<const char*>& cols)
+{
+    static std::vector<PmasterTexts> shapes;
+    for (const PmasterTexts& t : shapes)
+        if (t.cols == cols)
+            return t;
+    PmasterTexts t;
+    t.cols = cols;
+    QStringList sets, names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")},
+        marks{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    for (const char* col : cols) {
+        sets << QLatin1String(col) + QStringLiteral(" = ?");
+        names << QString::fromLatin1(col);
+        marks << QStringLiteral("?");
+    }
+    t.update = QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
+               + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
+    t.insert = QStringLiteral("insert into qvpmaster (%1) values (%2)").arg(names.join(','), marks.join(','));
+    if (shapes.size() >= 16)
+        shapes.clear();
+    shapes.push_back(std::move(t));
+    return shapes.back();
+}
+
+} // namespace
+
 void postpmaster()
 {
     const Context& c = ctx();
@@ -221,10 +257,12 @@ void postpmaster()
     const bool current = is(c.m1current, "Y");
     const bool finalfds = is(c.c3finalfds, "Y");
     const bool normal = is(c.c2f6, "N") && !finalfds;
-    QStringList cols;
+    std::vector<const char*> cols;
+    cols.reserve(64);
     QVariantList vals;
+    vals.reserve(64);
     auto set = [&](const char* col, const QVariant& v) {
-        cols << QString::fromLatin1(col);
+        cols.push_back(col);
         vals << v;
     };
     auto amt = [&](const char* col, long double v) { set(col, double(v)); };
@@ -288,9 +326,7 @@ void postpmaster()
     set("p5pslip", w.payslipkind);
     set("p5longid", c.m1idno);
     try {
-        QStringList sets;
-        for (const QString& col : cols)
-            sets << col + QStringLiteral(" = ?");
+        const PmasterTexts& texts = pmasterTexts(cols);
         // By the row's stored key (its pay point whatever its case and blanks, from the company's
         // keys read at the first employee and kept with every row inserted since); a row the keys
         // do not know is inserted straight (the keys are looser than the engine's comparison, so a
@@ -303,19 +339,13 @@ void postpmaster()
             QVariantList exact = vals;
             exact << c.c2comp << *it << c.m1number;
             n = dm().ibquorin
-                    .exec(QStringLiteral("update qvpmaster set ") + sets.join(QStringLiteral(", "))
-                              + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
-                          exact)
+                    .exec(texts.update, exact)
                     .numRowsAffected();
         }
         if (n <= 0) {
-            QStringList names{QStringLiteral("p5comp"), QStringLiteral("p5ppt"), QStringLiteral("p5number")}, marks2;
             QVariantList binds{c.c2comp, c.m1ppt, c.m1number};
-            names << cols;
             binds << vals;
-            for (int i = 0; i < names.size(); ++i)
-                marks2 << QStringLiteral("?");
-            dm().ibquorin.exec(QStringLiteral("insert into qvpmaster (%1) values (%2)").arg(names.join(','), marks2.join(',')), binds);
+            dm().ibquorin.exec(texts.insert, binds);
             keys.ppt.insert(key, c.m1ppt);
         }
     } catch (const std::exception& err) {

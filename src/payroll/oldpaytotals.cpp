@@ -23,7 +23,7 @@ using namespace cot;
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 bool oneOf(const QString& s, std::initializer_list<const char*> list)
 {
     const QString t = s.trimmed();

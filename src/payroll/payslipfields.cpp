@@ -41,6 +41,56 @@ QString shortText(const PayEmployee::EarnLine& l)
 
 } // namespace
 
+namespace {
+
+// The statement of one shape of an employee's payslip row (its table, update or insert, its columns
+// in their order): a run writes a few shapes for thousands of employees, so each text is made once.
+struct RowShape {
+    QString table;
+    bool update = false;
+    std::vector<QString> columns;
+    QString text;
+};
+
+QString rowShapeText(const QString& table, const QString& comp, const QString& number, const RowFields& fields, bool update)
+{
+    static std::vector<RowShape> shapes;
+    for (const RowShape& s : shapes) {
+        if (s.update != update || s.columns.size() != fields.size() || s.table != table)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < fields.size() && same; ++i)
+            same = s.columns[i] == fields[i].first;
+        if (same)
+            return s.text;
+    }
+    RowShape shape;
+    shape.table = table;
+    shape.update = update;
+    shape.columns.reserve(fields.size());
+    for (const auto& f : fields)
+        shape.columns.push_back(f.first);
+    if (update) {
+        QStringList sets;
+        for (const auto& f : fields)
+            sets << f.first + QStringLiteral(" = ?");
+        shape.text = QStringLiteral("update %1 set %2 where %3 = ? and %4 = ?").arg(table, sets.join(QStringLiteral(", ")), comp, number);
+    } else {
+        QStringList names{comp, number}, marks{QStringLiteral("?"), QStringLiteral("?")};
+        for (const auto& f : fields) {
+            names << f.first;
+            marks << QStringLiteral("?");
+        }
+        shape.text = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(','), marks.join(','));
+    }
+    if (shapes.size() >= 64)
+        shapes.clear();
+    shapes.push_back(std::move(shape));
+    return shapes.back().text;
+}
+
+} // namespace
+
 void writeemployeerow(const QString& table, const QString& prefix, const RowFields& fields, Table* component)
 {
     const Context& c = ctx();
@@ -52,26 +102,22 @@ void writeemployeerow(const QString& table, const QString& prefix, const RowFiel
                          && db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
                                         {c.c2comp, c.m1number}).toLongLong() > 0;
     noteWritten(table, c.m1number);
-    QVariantList binds;
-    if (present) {
-        QStringList sets;
-        for (const auto& f : fields) {
-            sets << f.first + QStringLiteral(" = ?");
-            binds << f.second;
-        }
-        binds << c.c2comp << c.m1number;
-        db().exec(QStringLiteral("update %1 set %2 where %3 = ? and %4 = ?").arg(table, sets.join(QStringLiteral(", ")), comp, number),
-                  binds);
-    } else {
-        QStringList names{comp, number}, marks{QStringLiteral("?"), QStringLiteral("?")};
-        binds << c.c2comp << c.m1number;
-        for (const auto& f : fields) {
-            names << f.first;
-            marks << QStringLiteral("?");
-            binds << f.second;
-        }
-        db().exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(','), marks.join(',')), binds);
+    const QString text = rowShapeText(table, comp, number, fields, present);
+    QSqlQuery& q = db().prepared(text);
+    int at = 0;
+    if (!present) {
+        q.bindValue(at++, c.c2comp);
+        q.bindValue(at++, c.m1number);
     }
+    for (const auto& f : fields)
+        q.bindValue(at++, f.second);
+    if (present) {
+        q.bindValue(at++, c.c2comp);
+        q.bindValue(at++, c.m1number);
+    }
+    if (!q.exec())
+        throw queryError(q, text);
+    q.finish();
     refreshComponent(component);
 }
 

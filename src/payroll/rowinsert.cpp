@@ -22,6 +22,26 @@ struct LiteralPositions {
     QHash<const char*, int> position;
 };
 
+// The last INSERT made for a table, with its columns' positions and names (a row of the same
+// positions and names takes its text).
+struct LastInsert {
+    std::vector<int> columns;
+    std::vector<QString> names;
+    QString sql;
+    bool sameShape(const TableMeta& meta, const std::vector<int>& wanted) const
+    {
+        if (sql.isEmpty() || wanted != columns)
+            return false;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (size_t(columns[i]) >= meta.columns.size() || meta.columns[size_t(columns[i])].name != names[i])
+                return false;
+        return true;
+    }
+};
+struct LastInserts {
+    QHash<QString, LastInsert> byTable;
+};
+
 } // namespace
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
@@ -60,7 +80,13 @@ void RowInsert::assign(int column, const QVariant& v) { values_[size_t(column)] 
 QVariant RowInsert::converted(int column, const QVariant& v) const
 {
     const ColumnMeta& c = meta_.columns[size_t(column)];
-    return valueForColumn(c, v, c.name.toLower());
+    // The column's name serves only the text of a refusal: it is made (in lower case, as a cursor
+    // names its fields) only when the value is refused.
+    try {
+        return valueForColumn(c, v, c.name);
+    } catch (const DbError&) {
+        return valueForColumn(c, v, c.name.toLower());
+    }
 }
 
 void RowInsert::post()
@@ -73,14 +99,23 @@ void RowInsert::post()
     if (columns.empty())
         throw DbError(meta_.name + QStringLiteral(": cannot post an empty row"));
     // Rows of one run mostly set the same columns: the statement's text is made again only when
-    // they differ from the last row's.
+    // they differ from the last row's, this row's or the last row of the table written by another
+    // RowInsert (a run makes one per employee).
     if (columns != lastColumns_ || lastSql_.isEmpty()) {
-        QStringList names, marks;
-        for (int k : columns) {
-            names << meta_.columns[size_t(k)].name;
-            marks << QStringLiteral("?");
+        LastInsert& last = currentSession().kept<LastInserts>().byTable[meta_.name];
+        if (!last.sameShape(meta_, columns)) {
+            QStringList names, marks;
+            for (int k : columns) {
+                names << meta_.columns[size_t(k)].name;
+                marks << QStringLiteral("?");
+            }
+            last.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(meta_.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            last.columns = columns;
+            last.names.clear();
+            for (int k : columns)
+                last.names.push_back(meta_.columns[size_t(k)].name);
         }
-        lastSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(meta_.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        lastSql_ = last.sql;
         lastColumns_ = columns;
     }
     QSqlQuery& q = db_.prepared(lastSql_);

@@ -115,7 +115,45 @@ TEST_F(RowInsertTest, ABadRowIsAnErrorAndNothingIsWritten)
     EXPECT_THROW(row.field("m1nosuchcolumn"), DbError);
     EXPECT_THROW(row.post(), DbError);   // nothing set
     EXPECT_THROW(row.field("m1bank").setString(QStringLiteral("twelve")), DbError);
+    try {
+        row.field("m1days").setString(QStringLiteral("many"));
+        ADD_FAILURE() << "a value that is not a number was taken";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'m1days'"))) << qPrintable(e.message());
+    }
     EXPECT_EQ(masters(), 0);
+}
+
+// Rows of one table written by one insert after another, each with other columns set: every row
+// has its own columns, whatever the row before it set.
+TEST_F(RowInsertTest, EachRowWritesTheColumnsItSets)
+{
+    struct Case {
+        const char* number;
+        const char* name;     // nullptr: not set
+        double salary;        // 0: not set
+    };
+    const Case cases[] = {{"00001", "Banda", 0}, {"00002", nullptr, 900}, {"00003", "Moyo", 0}, {"00004", "Phiri", 450}, {"00005", nullptr, 300}};
+    for (const Case& k : cases) {
+        RowInsert row(dm().ibquorin, QStringLiteral("QVMASTER"));
+        row.field("m1comp").setString(QStringLiteral("ABC"));
+        row.field("m1number").setString(QString::fromLatin1(k.number));
+        if (k.name)
+            row.field("m1name").setString(QString::fromLatin1(k.name));
+        if (k.salary != 0)
+            row.field("m1salary").setFloat(k.salary);
+        row.post();
+    }
+    EXPECT_EQ(masters(), 5);
+    for (const Case& k : cases) {
+        const QVariantMap m = master(QString::fromLatin1(k.number));
+        if (k.name) {
+            EXPECT_EQ(m.value("M1NAME").toString().trimmed(), QString::fromLatin1(k.name)) << k.number;
+        } else {
+            EXPECT_TRUE(m.value("M1NAME").isNull() || m.value("M1NAME").toString().trimmed().isEmpty()) << k.number;
+        }
+        EXPECT_DOUBLE_EQ(m.value("M1SALARY").toDouble(), k.salary) << k.number;
+    }
 }
 
 TEST_F(RowInsertTest, AFailedWriteKeepsTheValuesForAnotherTry)

@@ -99,6 +99,46 @@ TEST_F(RunRows, APayslipRowWrittenTwiceInARunIsUpdated)
     }
 }
 
+// One run writes rows of a payslip table in several shapes (other columns, an insert or an
+// update): each write sets its own columns on its own employee's row, whatever was written before.
+TEST_F(RunRows, EachShapeOfAPayslipRowWritesItsOwnColumns)
+{
+    struct Write {
+        const char* number;
+        RowFields fields;
+    };
+    const std::vector<Write> writes{
+        {"00001", {{QStringLiteral("P7AMT1"), 100.0}, {QStringLiteral("P7QTY1"), 2.0}}},
+        {"00001", {{QStringLiteral("P7AMT2"), 5.0}}},                                       // an update of 00001
+        {"00002", {{QStringLiteral("P7AMT2"), 7.0}}},                                       // the same columns inserted
+        {"00003", {{QStringLiteral("P7AMT1"), 1.0}, {QStringLiteral("P7QTY1"), 3.0}}},     // the first shape again
+        {"00002", {{QStringLiteral("P7QTY1"), 4.0}, {QStringLiteral("P7AMT1"), 8.0}}},     // its columns in another order
+    };
+    exec(QStringLiteral("delete from qvpayline"));
+    beginEmptiedTables();
+    for (const Write& w : writes) {
+        ctx().m1number = QString::fromLatin1(w.number);
+        writeemployeerow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), w.fields, nullptr);
+    }
+    endEmptiedTables();
+    struct Row {
+        const char* number;
+        double amt1, qty1, amt2;
+    };
+    for (const Row& r : {Row{"00001", 100, 2, 5}, Row{"00002", 8, 4, 7}, Row{"00003", 1, 3, 0}}) {
+        const QString where = QStringLiteral(" from qvpayline where p7comp = 'ABC' and p7number = '%1'").arg(QLatin1String(r.number));
+        EXPECT_EQ(count(QStringLiteral("select count(*)") + where), 1) << r.number;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select p7amt1") + where), r.amt1) << r.number;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select p7qty1") + where), r.qty1) << r.number;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select p7amt2") + where), r.amt2) << r.number;
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvpayline")), 3);
+    // A column the table does not have is refused.
+    ctx().m1number = QStringLiteral("00004");
+    EXPECT_THROW(writeemployeerow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), {{QStringLiteral("P7NOSUCH"), 1.0}}, nullptr),
+                 std::exception);
+}
+
 TEST_F(RunRows, OutsideAFullRunAStoredPayslipRowIsFoundAndUpdated)
 {
     insertRow(QStringLiteral("QVPAYALLOW"), {{"P3COMP", "ABC"}, {"P3NUMBER", "00001"}, {"P3AMT1", 10.0}});
