@@ -147,7 +147,89 @@ const QStringList& e52columns()
     return columns;
 }
 
-void e52masterfields()
+const QStringList& e52walkcolumns()
+{
+    static const QStringList columns{
+        QStringLiteral("m1comp"),    QStringLiteral("m1number"),  QStringLiteral("m1ppt"),    QStringLiteral("m1name"),
+        QStringLiteral("m1first"),   QStringLiteral("m1grade"),   QStringLiteral("m1cost"),   QStringLiteral("m1pensionno"),
+        QStringLiteral("m1days"),    QStringLiteral("m1stime"),   QStringLiteral("m1rate"),   QStringLiteral("m1salary"),
+        QStringLiteral("m1nstsal"),  QStringLiteral("m1nstrate"), QStringLiteral("m1net"),    QStringLiteral("m1minwage"),
+        QStringLiteral("m1inhouse"), QStringLiteral("m1nec"),     QStringLiteral("m1medaid"), QStringLiteral("m1pmethod"),
+        QStringLiteral("m1acnt"),    QStringLiteral("m1editmode")};
+    return columns;
+}
+
+namespace {
+
+// The master fields a report walk reads nothing of: copied by the full load alone (each as the
+// full load has always copied it).
+void loadUnwalkedFields(Context& c, Table& m)
+{
+    auto txt = [&](const char* f) { return m.field(f).asString(); };
+    auto flt = [&](const char* f) { return m.field(f).asFloat(); };
+    c.m1taxind = txt("m1taxind");
+    c.m1otherjob = txt("m1otherjob");
+    c.m1nstpmethod = txt("m1nstpmethod");
+    c.m1job = txt("m1job");
+    c.m1sex = txt("m1sex");
+    c.m1title = txt("m1title");
+    c.m1whyleft = txt("m1whyleft");
+    c.m1blind = txt("m1blind");
+    c.m1disabled = txt("m1disabled");
+    c.m1lrate = flt("m1lrate");
+    c.m1bank = m.field("m1bank").asInteger();
+    c.m1branch = m.field("m1branch").asInteger();
+    c.paybank = c.m1bank;
+    c.paybranch = c.m1branch;
+    c.m1acno = txt("m1acno");
+    c.m1acnoxtra = txt("m1acnoxtra");
+    c.payacnt = c.m1acnt;
+    if (!is(c.p7flag39, "I"))
+        d28upperidno();
+    c.m1necno = txt("m1necno");
+    c.m1nssano = txt("m1nssano");
+    c.m1medaidno = txt("m1medaidno");
+    c.m1pdeps = m.field("m1pdeps").asInteger();
+    c.m1housing = txt("m1housing");
+    c.m1transport = txt("m1transport");
+    c.m1nssafl = txt("m1nssafl");
+    if (c.m1nssafl.isEmpty())
+        c.m1nssafl = kY;
+    c.m1penfl = txt("m1penfl");
+    c.m1unionfl = txt("m1unionfl");
+    c.m1baserate = flt("m1baserate");
+    c.m1pinno = txt("m1pinno");
+    c.m1skilled = txt("m1skilled");
+    c.m1lang = txt("m1lang");
+    c.m1status = txt("m1status");
+    c.m1current = txt("m1current");
+    c.jointcurrent = c.m1current;
+    c.m1exemp = txt("m1exemp");
+    c.m1absent = txt("m1absent");
+    c.m1masterman = is(c.p7flag99, "N") ? QString() : txt("m1masterman");
+    c.m1payeename = txt("m1payeename");
+    c.m1payeefirst = txt("m1payeefirst");
+    c.m1masteracnt = txt("m1masteracnt");
+    c.payeesurname = c.m1name;
+    c.m1payeeid = txt("m1payeeid");
+    c.m1pdnow = flt("m1pdnow");
+    c.medaidkey = a25rjustblanks(c.m1medaid, 3);
+    c.m1mscheme = txt("m1mscheme");
+    c.m1nonempcell = txt("m1nonempcell");
+    c.m1paynec = txt("m1paynec");
+    c.m1nstpcent = flt("m1nstpcent");
+    c.m1whichacnt = txt("m1whichacnt");   // an empty one is worked out after the currency switches
+    c.m1normaldays = m.field("m1normaldays").isNull() ? c.c2normaltime : flt("m1normaldays");
+    if (!is(c.p7flag119, "N"))
+        c.m1cat = txt("m1cat");
+    if (is(c.q1flag57, "Y"))
+        c.m1baseinzim = flt("m1baseinzim");
+    c.m1tinno = txt("m1tinno");
+}
+
+// The load of e52masterfields; `walk` leaves out what a report walk never reads (see
+// e52walkfields), everything else done alike.
+void loadMasterFields(bool walk)
 {
     Context& c = ctx();
     Table& m = master();
@@ -161,13 +243,17 @@ void e52masterfields()
     const QString storedPpt = txt("m1ppt");
     c.m1ppt = storedPpt;
     c.m1name = txt("m1name");
-    c.m1idno = txt("m1idno");
+    if (!walk)
+        c.m1idno = txt("m1idno");
     c.m1first = txt("m1first");
-    c.m1midname = txt("m1midname");
-    c.m1inits = txt("m1inits");
-    c.m1nickname = txt("m1nickname");
+    if (!walk) {
+        c.m1midname = txt("m1midname");
+        c.m1inits = txt("m1inits");
+        c.m1nickname = txt("m1nickname");
+    }
     c.m1days = flt("m1days");
-    c.m1nettime = flt("m1nettime");
+    if (!walk)
+        c.m1nettime = flt("m1nettime");   // worked out again below (d211daysworked)
     c.m1rate = flt("m1rate");
     c.m1salary = flt("m1salary");
     c.m1nstsal = flt("m1nstsal");
@@ -205,9 +291,11 @@ void e52masterfields()
     }
 
     c.m1net = flt("m1net");
-    c.m1gross = flt("m1gross");
+    if (!walk)
+        c.m1gross = flt("m1gross");
     c.m1stime = flt("m1stime");
-    c.m1stamt = flt("m1stamt");
+    if (!walk)
+        c.m1stamt = flt("m1stamt");       // worked out again below (d197salwag)
 
     // A second-currency salary that the company's currency settings do not allow is not used:
     // zeroed in memory, the stored value is left as it is.
@@ -225,75 +313,19 @@ void e52masterfields()
             repairs.append({"m1cost", c.m1cost});
     }
     c.m1nec = txt("m1nec");
-    c.m1taxind = txt("m1taxind");
-    c.m1otherjob = txt("m1otherjob");
     c.m1pmethod = txt("m1pmethod");
-    c.m1nstpmethod = txt("m1nstpmethod");
-    c.m1job = txt("m1job");
-    c.m1sex = txt("m1sex");
-    c.m1title = txt("m1title");
-    c.m1whyleft = txt("m1whyleft");
-    c.m1blind = txt("m1blind");
-    c.m1disabled = txt("m1disabled");
-    c.m1lrate = flt("m1lrate");
-    c.m1bank = m.field("m1bank").asInteger();
-    c.m1branch = m.field("m1branch").asInteger();
-    c.paybank = c.m1bank;
-    c.paybranch = c.m1branch;
-    c.m1acno = txt("m1acno");
-    c.m1acnoxtra = txt("m1acnoxtra");
+    c.m1minwage = txt("m1minwage");
+    c.m1inhouse = txt("m1inhouse");
     c.m1acnt = txt("m1acnt");
-    c.payacnt = c.m1acnt;
-    if (!is(c.p7flag39, "I"))
-        d28upperidno();
+    c.m1medaid = txt("m1medaid");
+    if (!walk)
+        loadUnwalkedFields(c, m);
     c.m1pensionno = txt("m1pensionno");
     if (c.m1pensionno.isEmpty()) {
         c.m1pensionno = QStringLiteral("n/a");
         repairs.append({"m1pensionno", c.m1pensionno});
     }
-    c.m1necno = txt("m1necno");
-    c.m1nssano = txt("m1nssano");
-    c.m1medaidno = txt("m1medaidno");
-    c.m1pdeps = m.field("m1pdeps").asInteger();
-    c.m1minwage = txt("m1minwage");
-    c.m1housing = txt("m1housing");
-    c.m1transport = txt("m1transport");
-    c.m1nssafl = txt("m1nssafl");
-    if (c.m1nssafl.isEmpty())
-        c.m1nssafl = kY;
-    c.m1penfl = txt("m1penfl");
-    c.m1unionfl = txt("m1unionfl");
-    c.m1baserate = flt("m1baserate");
-    c.m1pinno = txt("m1pinno");
-    c.m1skilled = txt("m1skilled");
-    c.m1lang = txt("m1lang");
-    c.m1status = txt("m1status");
-    c.m1current = txt("m1current");
-    c.jointcurrent = c.m1current;
-    c.m1exemp = txt("m1exemp");
-    c.m1absent = txt("m1absent");
-    c.m1masterman = is(c.p7flag99, "N") ? QString() : txt("m1masterman");
-    c.m1payeename = txt("m1payeename");
-    c.m1payeefirst = txt("m1payeefirst");
-    c.m1masteracnt = txt("m1masteracnt");
-    c.payeesurname = c.m1name;
-    c.m1payeeid = txt("m1payeeid");
-    c.m1pdnow = flt("m1pdnow");
-    c.m1medaid = txt("m1medaid");
-    c.medaidkey = a25rjustblanks(c.m1medaid, 3);
-    c.m1mscheme = txt("m1mscheme");
-    c.m1nonempcell = txt("m1nonempcell");
-    c.m1paynec = txt("m1paynec");
-    c.m1inhouse = txt("m1inhouse");
-    c.m1nstpcent = flt("m1nstpcent");
-    c.m1whichacnt = txt("m1whichacnt");   // an empty one is worked out after the currency switches
-    c.m1normaldays = m.field("m1normaldays").isNull() ? c.c2normaltime : flt("m1normaldays");
-    if (!is(c.p7flag119, "N"))
-        c.m1cat = txt("m1cat");
-    if (is(c.q1flag57, "Y"))
-        c.m1baseinzim = flt("m1baseinzim");
     c.m1editmode = txt("m1editmode");
-    c.m1tinno = txt("m1tinno");
 
     if (heldRepairs().holding) {
         heldRepairs().repairs = repairs;
@@ -306,19 +338,26 @@ void e52masterfields()
         m.post();
     }
 
-    // Names and account.
-    a187pslipfullname();
-    a182fullname();
-    c.empfullname = c.fullnametext;
+    // Names and account. The walk keeps the first names as the full name leaves them (without
+    // full stops) and builds no name texts.
+    if (walk) {
+        c.m1first.remove(QLatin1Char('.'));
+    } else {
+        a187pslipfullname();
+        a182fullname();
+        c.empfullname = c.fullnametext;
+    }
     c.m1acnt = noBlanks(c.m1acnt);
 
     // Normalisation in memory.
-    if (!is(c.m1housing, "Y")) c.m1housing = kN;
-    if (!is(c.m1transport, "Y")) c.m1transport = kN;
-    if (!is(c.m1unionfl, "Y")) c.m1unionfl = kN;
-    if (!is(c.m1penfl, "N")) c.m1penfl = kY;
-    if (!is(c.m1paynec, "N")) c.m1paynec = kY;
-    if (!is(c.m1sex, "F")) c.m1sex = QStringLiteral("M");
+    if (!walk) {
+        if (!is(c.m1housing, "Y")) c.m1housing = kN;
+        if (!is(c.m1transport, "Y")) c.m1transport = kN;
+        if (!is(c.m1unionfl, "Y")) c.m1unionfl = kN;
+        if (!is(c.m1penfl, "N")) c.m1penfl = kY;
+        if (!is(c.m1paynec, "N")) c.m1paynec = kY;
+        if (!is(c.m1sex, "F")) c.m1sex = QStringLiteral("M");
+    }
     if (c.m1inhouse.isEmpty()) c.m1inhouse = QStringLiteral("I");
     c.m1editmode = kN;
 
@@ -328,14 +367,21 @@ void e52masterfields()
     b341reseteditmode();
 
     // Derived values.
-    n93pmethod();
+    if (!walk)
+        n93pmethod();
     d211daysworked();
     e162anynostra();
     d197salwag();
     // The account choice of an employee paid in one currency follows this employee's switches.
-    if (c.m1whichacnt.isEmpty())
+    if (!walk && c.m1whichacnt.isEmpty())
         c.m1whichacnt = (c.zwgonly || c.usdmode) ? kN : kY;
 }
+
+} // namespace
+
+void e52masterfields() { loadMasterFields(false); }
+
+void e52walkfields() { loadMasterFields(true); }
 
 void a81masterfields()
 {

@@ -26,6 +26,16 @@ void e52masterfields();
 // The master columns e52masterfields reads (the key's company and number among them): a walk
 // whose every step reads no other column of the row declares only these on qvmastertbl.
 const QStringList& e52columns();
+// The load of a report walk (the Common Reports walk of the reports whose record checks read the
+// employee's load alone): the fields its range check, record checks, period rules and row writer
+// read, each filled as e52masterfields fills it, with the same repairs (held or posted alike), the
+// same edit-mode reset and the same currency, days and salary work: m1number, m1ppt, m1name,
+// m1first (without full stops), m1grade, m1cost, m1pensionno, m1days, m1nettime, m1stime, m1stamt,
+// m1rate, m1salary, m1nstsal, m1nstrate, m1net, m1minwage, m1inhouse, m1nec, m1medaid, m1pmethod,
+// m1acnt, m1editmode, kindletter, editallowed and the currency switches of e162anynostra. The
+// other fields of the current employee are left as they stand. Reads only e52walkcolumns().
+void e52walkfields();
+const QStringList& e52walkcolumns();
 // A caller that writes the master row itself (the pay run) holds the repairs of e52masterfields:
 // they are then set on the row with its own fields (takemasterrepairs) in one write, or posted on
 // their own (postmasterrepairs) when the caller writes nothing to the row.

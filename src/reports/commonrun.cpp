@@ -1659,8 +1659,9 @@ bool b11accummaster()
     // first; the order of the walk changes no row it writes. The cursor's order is given back
     // after the walk, the cursor closed so that nothing is read again for it.
     // For a report whose record check reads nothing of the master row but what the load reads,
-    // the cursor reads only the load's columns for the walk (a third of the row); its own columns
-    // are given back with its order.
+    // the cursor reads only the columns of the walk's load (e52walkfields: what the range check,
+    // the record checks, the period rules and the row writer read); its own columns are given
+    // back with its order.
     struct OrderBack {
         Table& m = dm().qvmastertbl;
         QString order = m.indexFieldNames();
@@ -1686,7 +1687,7 @@ bool b11accummaster()
     orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
     if (walkReadsLoadOnly(c.reportno) && !orderBack.m.isActive()) {
         orderBack.narrowed = true;
-        orderBack.m.setDeclaredFields(e52columns());
+        orderBack.m.setDeclaredFields(e52walkcolumns());
     }
     // The pay-master rows are written by the row writer alone in such a walk: it holds the stored
     // rows and leaves a row that holds its values already (a run repeated, an employee not
@@ -1739,7 +1740,10 @@ bool b11accummaster()
         // Loads that a record check makes for itself post theirs as ever.
         {
             const MasterRepairsHeld held;
-            e52masterfields();
+            if (orderBack.narrowed)
+                e52walkfields();
+            else
+                e52masterfields();
         }
         writeMasterRepairs(m);
         if (c.m1number == QLatin1String("99999") && c.reportno != 2)

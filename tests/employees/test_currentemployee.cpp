@@ -356,3 +356,111 @@ TEST_F(CurrentEmployee, LoadReadsNoColumnBeyondItsOwnList)
     EXPECT_EQ(narrow72, whole72);
     EXPECT_EQ(whole71.at(4), "C");
 }
+
+// The load of a report walk fills every field the walk reads (its range check, record checks,
+// period rules and row writer) as the full load fills it, from its own columns alone, and holds
+// the same repairs; under the company settings that change the salary and days work.
+TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
+{
+    addPayPoint(QStringLiteral("ABC"), QStringLiteral("  7"));
+    addGrade(QStringLiteral("ABC"), QStringLiteral("  CLO1"), 1000);
+    addGrade(QStringLiteral("ABC"), QStringLiteral("    A1"), 12.5);
+    struct Emp {
+        const char* number;
+        QVariantMap columns;
+    };
+    const Emp emps[] = {
+        {"   50", {}},
+        {"   51", {{"M1PPT", QStringLiteral("7")}, {"M1GRADE", QStringLiteral("A1")}, {"M1PENSIONNO", QString()}, {"M1COST", QString()}}},
+        {"   52", {{"M1PPT", QString()}, {"M1GRADE", QStringLiteral("     0")}, {"M1COST", QString()}}},
+        {"   53", {{"M1GRADE", QString()}, {"M1FIRST", QStringLiteral("T.K. J.")}, {"M1NAME", QStringLiteral("Moyo, Ncube")}}},
+        {"   54", {{"M1MINWAGE", QStringLiteral("Y")}, {"M1NEC", QStringLiteral("Clo")}, {"M1GRADE", QStringLiteral("  CLO1")},
+                  {"M1SALARY", 10.0}, {"M1INHOUSE", QString()}}},
+        {"   55", {{"M1MINWAGE", QStringLiteral("Y")}, {"M1GRADE", QStringLiteral("    A1")}, {"M1INHOUSE", QStringLiteral("H")},
+                  {"M1RATE", 11.0}, {"M1DAYS", 20.0}, {"M1STIME", 2.0}}},
+        {"   56", {{"M1NSTSAL", 300.0}, {"M1NSTRATE", 9.0}, {"M1STIME", 1.5}, {"M1STAMT", 99.0}, {"M1NETTIME", 3.0},
+                  {"M1PMETHOD", QStringLiteral("C")}, {"M1ACNT", QStringLiteral(" 12 34 ")}, {"M1NET", 1234.56},
+                  {"M1MEDAID", QStringLiteral("CIM")}, {"M1NEC", QStringLiteral("NEA")}, {"M1EDITMODE", QStringLiteral("Y")}}},
+        {"   57", {{"M1DAYS", 0.0}, {"M1SALARY", 0.0}, {"M1RATE", 7.25}, {"M1NSTSAL", 120.0}, {"M1WHYLEFT", QStringLiteral("Cash")}}},
+    };
+    for (const Emp& e : emps) {
+        addEmployee(QStringLiteral("ABC"), QLatin1String(e.number), e.columns);
+        addDates(QStringLiteral("ABC"), QLatin1String(e.number), QStringLiteral("01/01/1980"), QStringLiteral("01/04/2010"));
+    }
+    dm().ibquorin.commit();
+
+    Context& c = ctx();
+    const QStringList declared = dm().qvmastertbl.declaredFields();
+    // What the walk reads, after a load that started from values no load leaves.
+    auto loaded = [&](const QString& number, bool walk) {
+        for (QString* f : {&c.m1ppt, &c.m1name, &c.m1first, &c.m1grade, &c.m1cost, &c.m1pensionno, &c.m1minwage, &c.m1inhouse,
+                           &c.m1nec, &c.m1medaid, &c.m1pmethod, &c.m1acnt, &c.m1editmode, &c.kindletter})
+            *f = QStringLiteral("#");
+        for (double* f : {&c.m1days, &c.m1nettime, &c.m1stime, &c.m1stamt, &c.m1rate, &c.m1salary, &c.m1nstsal, &c.m1nstrate, &c.m1net})
+            *f = -1;
+        c.m1number = number;
+        Table& m = dm().qvmastertbl;
+        m.close();
+        m.setDeclaredFields(walk ? e52walkcolumns() : declared);
+        EXPECT_TRUE(m.ensureOpen().locate(QStringLiteral("m1comp;m1number"), {c.c2comp, number}));
+        QStringList out;
+        {
+            const MasterRepairsHeld held;
+            if (walk)
+                e52walkfields();
+            else
+                e52masterfields();
+            for (const auto& [column, value] : takemasterrepairs())
+                out << QLatin1String(column) + QLatin1Char('=') + value;
+        }
+        m.close();
+        m.setDeclaredFields(declared);
+        auto n = [](double v) { return QString::number(v, 'g', 17); };
+        out << c.m1number << c.m1ppt << c.m1name << c.m1first << c.m1grade << c.m1cost << c.m1pensionno << c.m1minwage
+            << c.m1inhouse << c.m1nec << c.m1medaid << c.m1pmethod << c.m1acnt << c.m1editmode << c.kindletter << c.editallowed
+            << n(c.m1days) << n(c.m1nettime) << n(c.m1stime) << n(c.m1stamt) << n(c.m1rate) << n(c.m1salary) << n(c.m1nstsal)
+            << n(c.m1nstrate) << n(c.m1net) << n(c.shortqty) << n(c.netsal)
+            << QString::fromLatin1("%1%2%3%4%5%6%7").arg(c.zwgonly).arg(c.usdmode).arg(c.bothmode).arg(c.mixmode).arg(c.anyusd)
+                   .arg(c.farmusd).arg(c.usdcodes);
+        return out;
+    };
+
+    struct Settings {
+        const char* sw;
+        const char* mode;       // p7flag122
+        const char* flag25;
+    };
+    const Settings settings[] = {{"S", "N", "Y"}, {"W", "E", "N"}, {"S", "E", "Y"}};
+    for (const Settings& s : settings) {
+        c.c2sw = QLatin1String(s.sw);
+        c.p7flag122 = QLatin1String(s.mode);
+        c.q1flag25 = QLatin1String(s.flag25);
+        c.q1flag60 = QStringLiteral("N");
+        c.q1flag1 = QStringLiteral("N");
+        c.q1flag57 = QStringLiteral("N");
+        for (const Emp& e : emps) {
+            const QString number = QLatin1String(e.number);
+            const QStringList whole = loaded(number, false);
+            QStringList walk;
+            EXPECT_NO_THROW(walk = loaded(number, true)) << e.number;
+            EXPECT_EQ(walk, whole) << e.number << " " << s.sw << s.mode;
+        }
+    }
+    // The cases reach what they are there for: the repairs held, the full stops gone, the
+    // clothing council's minimum, the second-currency salary zeroed (mode "E" without flag 25).
+    EXPECT_EQ(loaded(QStringLiteral("   51"), true).mid(0, 4), (QStringList{QStringLiteral("m1ppt=  7"), QStringLiteral("m1grade=    A1"),
+                                                                          QStringLiteral("m1cost=ADMIN"), QStringLiteral("m1pensionno=n/a")}));
+    EXPECT_EQ(c.m1first, "Tendai");
+    loaded(QStringLiteral("   53"), true);
+    EXPECT_EQ(c.m1first, "TK J");
+    loaded(QStringLiteral("   54"), true);
+    EXPECT_DOUBLE_EQ(c.m1salary, 1050);
+    EXPECT_EQ(c.m1inhouse, "I");
+    c.q1flag25 = QStringLiteral("N");
+    loaded(QStringLiteral("   56"), true);
+    EXPECT_DOUBLE_EQ(c.m1nstsal, 0);
+    EXPECT_EQ(c.m1acnt, "1234");
+    EXPECT_EQ(c.m1editmode, "N");
+    // Nothing was written by the loads: the repairs were held.
+    EXPECT_EQ(masterText(QStringLiteral("M1PPT"), QStringLiteral("ABC"), QStringLiteral("   51")), "7");
+}
