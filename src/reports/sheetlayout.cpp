@@ -1,5 +1,7 @@
 #include "reports/sheetlayout.h"
 
+#include <cmath>
+
 namespace qv {
 
 using rep::BandKind;
@@ -8,6 +10,32 @@ using rep::Element;
 QString plainAmount(double v)
 {
     if (v == 0) return QStringLiteral("0");
+    // An amount in whole cents (below 10^13) is written from its cents: the decimal c/100 has at
+    // most 15 significant digits, so the double nearest to it (c / 100, the division rounding to
+    // nearest) reads back at 15 digits as that decimal, which is what the general route prints.
+    const double scaled = v * 100;
+    if (std::fabs(scaled) < 1e15) {
+        const long long c = std::llround(scaled);
+        if (double(c) / 100 == v) {
+            unsigned long long a = c < 0 ? 0ULL - (unsigned long long)c : (unsigned long long)c;
+            char buf[24];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            const unsigned cents = unsigned(a % 100);
+            a /= 100;
+            if (cents) {
+                if (cents % 10) *--p = char('0' + cents % 10);
+                *--p = char('0' + cents / 10);
+                *--p = '.';
+            }
+            do {
+                *--p = char('0' + a % 10);
+                a /= 10;
+            } while (a);
+            if (c < 0) *--p = '-';
+            return QString::fromLatin1(p, end - p);
+        }
+    }
     return QString::number(v, 'g', 15);
 }
 

@@ -4,12 +4,14 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/sheetlayout.h"
 
 #include "reports/pdftext.h"
 #include "common/context.h"
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -312,4 +314,43 @@ TEST(CsvOutput, DataThatLooksLikeAFormulaIsWrittenAsText)
     d.add(Element::label(QStringLiteral("qrelabel"), 0, 0, QStringLiteral("-----"), 58));
     d.add(Element::text(QStringLiteral("qrename"), 60, 0, QStringLiteral("name"), 58));
     EXPECT_EQ(csvBytes(render(l, false)), QByteArray("\"-----\",\"'=2+3\"\r\n"));
+}
+
+// The sheets' plain number: written from whole cents where the amount is one, else in general
+// form; the text is the general form's (15 significant digits, no trailing zeros) for every value.
+TEST(SheetLayout, PlainAmountIsTheGeneralFormForEveryValue)
+{
+    auto general = [](double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); };
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},           {-0.0, "0"},          {1234.5, "1234.5"},     {-1234.5, "-1234.5"}, {0.01, "0.01"},
+                 {-0.07, "-0.07"},   {100, "100"},         {2.1, "2.1"},           {1e12 + 0.99, "1000000000000.99"},
+                 {1.0 / 3, "0.333333333333333"},           {10.125, "10.125"},     {1e-7, "1e-07"},      {1e20, "1e+20"},
+                 {double(float(4.1)), "4.09999990463257"}, {9999999999999.99, "9999999999999.99"}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(qv::plainAmount(k.v), QString::fromLatin1(k.text)) << k.v;
+        EXPECT_EQ(qv::plainAmount(k.v), general(k.v)) << k.v;
+    }
+    // Every cent from -2,000.00 to 2,000.00, sums of cents as the runs add them, amounts near the
+    // end of the whole-cent route, and values that are not whole cents.
+    for (long long c = -200000; c <= 200000; ++c) {
+        const double v = double(c) / 100;
+        ASSERT_EQ(qv::plainAmount(v), general(v)) << c;
+    }
+    double sum = 0;
+    for (int i = 0; i < 100000; ++i) {
+        sum += 0.1 * (i % 7) + 15.1;
+        ASSERT_EQ(qv::plainAmount(sum), general(sum)) << i;
+        const double third = sum / 3, hours = double(float(sum / 100));
+        ASSERT_EQ(qv::plainAmount(third), general(third)) << i;
+        ASSERT_EQ(qv::plainAmount(hours), general(hours)) << i;
+    }
+    for (double base : {1e12, 1e13, 9.99e12, 1e15}) {
+        for (int i = -300; i <= 300; ++i) {
+            const double v = base + i * 0.01, w = std::nextafter(v, 1e300);
+            ASSERT_EQ(qv::plainAmount(v), general(v)) << v;
+            ASSERT_EQ(qv::plainAmount(-w), general(-w)) << w;
+        }
+    }
 }
