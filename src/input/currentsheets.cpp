@@ -556,8 +556,7 @@ bool writeSheet(const SheetDesign& design, rep::MemoryRows& rows, const QString&
 {
     rep::LayoutPtr l = sheetLayout(design);
     l->rows = &rows;
-    const rep::Document doc = rep::render(*l, false);
-    return rep::writeCsv(doc, path, &error);
+    return rep::writeCsv(*l, path, &error);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "reports/sheetlayout.h"
 
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 
 namespace qv {
 
@@ -68,9 +70,23 @@ rep::LayoutPtr sheetLayout(const SheetDesign& design)
         } else if (!c.mask.isEmpty()) {
             d.add(Element::number(name, x(i), 0, c.field, c.mask, step - 2));
         } else {
-            const QString field = c.field;
-            d.add(Element::text(name, x(i), 0, field, step - 2)
-                      .computed([field](const rep::RowSource& r) { return QVariant(plainAmount(r.value(field).toDouble())); }));
+            // Rows kept in memory are read by the field's place, looked up again only for another
+            // list of fields (the list is held, so its storage cannot pass to another).
+            struct Place {
+                QStringList fields;
+                int at = -1;
+            };
+            const QString field = c.field.toLower();
+            auto place = std::make_shared<Place>();
+            d.add(Element::text(name, x(i), 0, field, step - 2).computed([field, place](const rep::RowSource& r) {
+                if (typeid(r) != typeid(rep::MemoryRows)) return QVariant(plainAmount(r.value(field).toDouble()));
+                const auto& m = static_cast<const rep::MemoryRows&>(r);
+                if (m.fields().constData() != place->fields.constData() || place->fields.isEmpty()) {
+                    place->fields = m.fields();
+                    place->at = m.fieldIndex(field);
+                }
+                return QVariant(plainAmount(place->at < 0 || m.eof() ? 0.0 : m.valueAt(place->at).toDouble()));
+            }));
         }
     }
     if (!design.lastLine.isEmpty()) {

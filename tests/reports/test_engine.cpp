@@ -214,6 +214,8 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252FirstTextOfACellQuotesD
                           "5, ok\",\"x\",\"-2.00\"\r\n"
                           "\"Totals\",\"\",\"\",\"1232.50\"\r\n";
     EXPECT_EQ(csvBytes(doc), expected);
+    // Made from the layout's texts alone, without the pages, it is the same.
+    EXPECT_EQ(csvBytes(l), expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.csv"));
@@ -222,6 +224,62 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252FirstTextOfACellQuotesD
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), expected);
     EXPECT_FALSE(writeCsv(doc, dir.filePath(QStringLiteral("no/out.csv"))));
+    const QString fromLayout = dir.filePath(QStringLiteral("layout.csv"));
+    ASSERT_TRUE(writeCsv(l, fromLayout));
+    QFile g(fromLayout);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), expected);
+    EXPECT_FALSE(writeCsv(l, dir.filePath(QStringLiteral("no/layout.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no/layout.csv"))));
+}
+
+// The spreadsheet form made from a layout's texts is the pages' form byte for byte: groups with
+// headers, footers and counts, a conditional column, page headings and numbers, lines, a text of
+// the rows that looks like a formula, an empty first text of a cell, rows read through a cursor of
+// another kind, and the sheet layout's plain amounts.
+TEST(ReportEngine, CsvOfTheLayoutIsTheCsvOfItsPages)
+{
+    StockList stock(12, 5);
+    stock.layout.band(QStringLiteral("det")).add(Element::line(QStringLiteral("qrline"), 0, 13, 380));
+    Band& det = stock.layout.band(QStringLiteral("det"));
+    det.add(Element::label(QStringLiteral("qrlempty"), 300, 0, QString()));   // a cell printed empty, then the negative amount
+    ASSERT_EQ(csvBytes(stock.layout), csvBytes(render(stock.layout, false)));
+    EXPECT_GT(csvBytes(stock.layout).count('\n'), 20);
+
+    // A cursor other than rows in memory: each field read by name.
+    struct Doubled : RowSource {
+        int pos = 0;
+        void first() override { pos = 0; }
+        bool eof() const override { return pos >= 3; }
+        void next() override { ++pos; }
+        QVariant value(const QString& f) const override
+        {
+            if (f == QLatin1String("name")) return pos == 1 ? QStringLiteral("=1+1") : QStringLiteral("-Moyo %1").arg(pos);
+            if (f == QLatin1String("amt")) return 1234.5 * pos - 0.25;
+            return {};
+        }
+    } doubled;
+    qv::SheetDesign design;
+    design.name = QStringLiteral("QuickRep1");
+    design.headings = {{QStringLiteral("Quorin"), QStringLiteral("\"Version\"")}};
+    design.columns = {{"Name", "name"}, {"Amount", "amt", true}, {"Missing", "nofield", true}, {"Masked", "amt", true, QStringLiteral("#,##0.00")}};
+    design.lastLine = {QStringLiteral("Totals"), QStringLiteral("-----")};
+    qv::rep::LayoutPtr sheet = qv::sheetLayout(design);
+    sheet->rows = &doubled;
+    const QByteArray viaCursor = csvBytes(*sheet);
+    EXPECT_EQ(viaCursor, csvBytes(render(*sheet, false)));
+    EXPECT_TRUE(viaCursor.contains("\"'=1+1\",\"1234.25\",\"0\",\"1,234.25\"\r\n")) << viaCursor.constData();
+
+    // The same rows in memory, twice over (a second list of fields at the same place in the sheet).
+    for (int pass = 0; pass < 2; ++pass) {
+        MemoryRows mem(pass == 0 ? QStringList{QStringLiteral("name"), QStringLiteral("amt")} : QStringList{QStringLiteral("amt"), QStringLiteral("name")});
+        for (doubled.first(); !doubled.eof(); doubled.next())
+            mem.append(pass == 0 ? QVariantList{doubled.value(QStringLiteral("name")), doubled.value(QStringLiteral("amt"))}
+                                 : QVariantList{doubled.value(QStringLiteral("amt")), doubled.value(QStringLiteral("name"))});
+        sheet->rows = &mem;
+        EXPECT_EQ(csvBytes(*sheet), viaCursor) << pass;
+        EXPECT_EQ(csvBytes(render(*sheet, false)), viaCursor) << pass;
+    }
 }
 
 TEST(ReportEngine, Cp1252)
