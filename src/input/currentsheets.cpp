@@ -223,25 +223,49 @@ QStringList ytdColumns(Database& db)
     return cols;
 }
 
-// The row the run wants for an employee and sequence (1 allowances, 2 deductions), column by
-// column as ytdColumns() lists them.
-QVariantList ytdRowOf(const QStringList& cols, const Gathered& g, int seq, const QString& comp)
+// What the run writes in each column of ytdColumns(): the key, the pay point, an allowance slot
+// (Y10AMT1 .. Y10AMT3 the fixed slots 8 to 10, allowance row only), a slot of kAllowFields, or
+// nothing (null). Worked out once per run from the column names.
+enum YtdRole { kYtdNone = -1, kYtdComp = -2, kYtdNumber = -3, kYtdSeq = -4, kYtdPpt = -5, kYtdFixed = 100 };
+
+std::vector<int> ytdRoles(const QStringList& cols)
 {
-    QVariantList row;
-    row.reserve(cols.size());
+    std::vector<int> roles;
+    roles.reserve(size_t(cols.size()));
     for (const QString& col : cols) {
-        QVariant v;
-        if (col == QLatin1String("Y10COMP")) v = comp;
-        else if (col == QLatin1String("Y10NUMBER")) v = g.number;
-        else if (col == QLatin1String("Y10SEQ")) v = seq;
-        else if (col == QLatin1String("Y10PPT")) v = g.ppt;
-        else if (seq == 1 && col == QLatin1String("Y10AMT1")) v = g.allow[7];
-        else if (seq == 1 && col == QLatin1String("Y10AMT2")) v = g.allow[8];
-        else if (seq == 1 && col == QLatin1String("Y10AMT3")) v = g.allow[9];
+        int role = kYtdNone;
+        if (col == QLatin1String("Y10COMP")) role = kYtdComp;
+        else if (col == QLatin1String("Y10NUMBER")) role = kYtdNumber;
+        else if (col == QLatin1String("Y10SEQ")) role = kYtdSeq;
+        else if (col == QLatin1String("Y10PPT")) role = kYtdPpt;
+        else if (col == QLatin1String("Y10AMT1") || col == QLatin1String("Y10AMT2") || col == QLatin1String("Y10AMT3"))
+            role = kYtdFixed + (col.back().unicode() - '1');
         else
             for (int i = 0; i < 7; ++i)
-                if (col == QLatin1String(kAllowFields[i])) v = seq == 1 ? g.allow[size_t(i)] : g.dedn[size_t(i)];
-        row << v;
+                if (col == QLatin1String(kAllowFields[i])) role = i;
+        roles.push_back(role);
+    }
+    return roles;
+}
+
+// The row the run wants for an employee and sequence (1 allowances, 2 deductions), column by
+// column as ytdColumns() lists them (their roles from ytdRoles()).
+QVariantList ytdRowOf(const std::vector<int>& roles, const Gathered& g, int seq, const QString& comp)
+{
+    QVariantList row;
+    row.reserve(qsizetype(roles.size()));
+    for (const int role : roles) {
+        switch (role) {
+        case kYtdComp: row << comp; break;
+        case kYtdNumber: row << g.number; break;
+        case kYtdSeq: row << seq; break;
+        case kYtdPpt: row << g.ppt; break;
+        case kYtdNone: row << QVariant(); break;
+        default:
+            if (role >= kYtdFixed) row << (seq == 1 ? QVariant(g.allow[size_t(7 + role - kYtdFixed)]) : QVariant());
+            else row << (seq == 1 ? g.allow[size_t(role)] : g.dedn[size_t(role)]);
+            break;
+        }
     }
     return row;
 }
@@ -272,6 +296,7 @@ void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
     n490resetfmedaid();
     db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
     const QStringList cols = ytdColumns(db);
+    const std::vector<int> roles = ytdRoles(cols);
     QStringList marks;
     for (qsizetype i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
     QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
@@ -282,7 +307,7 @@ void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
     for (const Gathered& g : staff) {
         if (progress) progress->step();
         run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
-        for (int seq : {1, 2}) run(ytdRow, ytdRowOf(cols, g, seq, c.c2comp));
+        for (int seq : {1, 2}) run(ytdRow, ytdRowOf(roles, g, seq, c.c2comp));
     }
 }
 
@@ -388,6 +413,7 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         }
     }
     const QStringList cols = ytdColumns(db);
+    const std::vector<int> roles = ytdRoles(cols);
     QHash<QString, QVariantList> ytd;   // number|seq -> the stored row
     {
         QSqlQuery q = db.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
@@ -418,7 +444,7 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         const bool pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
         int op[2] = {};   // per work row: 0 as stored, 1 new, 2 changed
         for (int seq : {1, 2}) {
-            const QVariantList wanted = ytdRowOf(cols, g, seq, c.c2comp);
+            const QVariantList wanted = ytdRowOf(roles, g, seq, c.c2comp);
             const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
             bool same = stored != ytd.constEnd();
             for (qsizetype i = 0; same && i < cols.size(); ++i) same = sameValue(stored->at(i), wanted[i]);
@@ -486,7 +512,7 @@ rep::MemoryRows markedRows()
             else
                 row << v.toDouble();
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -529,14 +555,16 @@ std::optional<rep::MemoryRows> runRows(const std::vector<Gathered>& staff)
     for (const auto& [key, gp] : order) {
         const Gathered& g = *gp;
         const std::array<double, 15> m = mtd.value(rtrim(g.number));
-        QVariantList row{g.number, g.name.trimmed(), g.ppt, ppts.value(rtrim(g.ppt)), g.cost.trimmed(),
-                         g.hasCost ? costs.value(rtrim(g.cost)) : QString(), g.grade.trimmed(), g.idno.trimmed(), g.rate};
+        QVariantList row;
+        row.reserve(rows.fields().size());
+        row << g.number << g.name.trimmed() << g.ppt << ppts.value(rtrim(g.ppt)) << g.cost.trimmed()
+            << (g.hasCost ? costs.value(rtrim(g.cost)) : QString()) << g.grade.trimmed() << g.idno.trimmed() << g.rate;
         for (int i = 0; i < 9; ++i) row << m[size_t(i)];
         row << double(float(g.ot1hrs)) << g.ot1amt << double(float(g.ot2hrs)) << g.ot2amt;
         for (int i = 9; i < 15; ++i) row << m[size_t(i)];
         for (double v : g.allow) row << v;
         for (double v : g.dedn) row << v;
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -556,8 +584,7 @@ bool writeSheet(const SheetDesign& design, rep::MemoryRows& rows, const QString&
 {
     rep::LayoutPtr l = sheetLayout(design);
     l->rows = &rows;
-    const rep::Document doc = rep::render(*l, false);
-    return rep::writeCsv(doc, path, &error);
+    return rep::writeCsv(*l, path, &error);
 }
 
 } // namespace

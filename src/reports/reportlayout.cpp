@@ -229,7 +229,10 @@ QString displayText(const QVariant& value, const QString& mask)
         break;
     }
     QString s = value.toString();
-    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+    // Read without detaching: a text without trailing blanks stays shared with the value.
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    if (n < s.size()) s.truncate(n);
     if (!mask.isEmpty()) {
         bool ok = false;
         const double d = s.trimmed().toDouble(&ok);

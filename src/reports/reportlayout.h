@@ -47,6 +47,8 @@ public:
     bool eof() const override { return pos_ >= rows_.size(); }
     void next() override { ++pos_; }
     QVariant value(const QString& field) const override;
+    // The value at a place of fieldIndex() on the current row (the rows' own, not a copy).
+    const QVariant& valueAt(int index) const { return rows_[pos_][index]; }
 
 private:
     QStringList fields_;

@@ -111,29 +111,98 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     return true;
 }
 
+namespace {
+
+// The characters of 0x80..0x9F; 0 where the code page has none.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char cp1252Of(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return char(u);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] && kCp1252High[i] == u) return char(0x80 + i);
+    return '?';
+}
+
+// Appends a cell of the spreadsheet form: the text in code page 1252 in double quotes, a quote
+// inside doubled, so the cell reads back whole.
+void appendCsvCell(QByteArray& out, const QString& text)
+{
+    out.append('"');
+    for (QChar ch : text) {
+        const char c = cp1252Of(ch.unicode());
+        out.append(c);
+        if (c == '"') out.append('"');
+    }
+    out.append('"');
+}
+
+// The spreadsheet form of the texts of a filled report (see csvBytes).
+QByteArray csvOf(std::vector<PlacedText>& texts)
+{
+    // Columns: every distinct left position of a text of the document, left to right.
+    // Lines: every printed band, and within it every distinct height of its texts, in that order;
+    // the texts of a line in document order. (Sorted vectors rather than ordered maps: a sheet of
+    // some thousand lines has hundreds of thousands of texts; the positions are few, so each is
+    // looked for among those already seen before it is added.)
+    std::vector<double> lefts;
+    for (const PlacedText& t : texts) {
+        const auto at = std::lower_bound(lefts.begin(), lefts.end(), t.left);
+        if (at == lefts.end() || *at != t.left) lefts.insert(at, t.left);
+    }
+    const auto before = [](const PlacedText& a, const PlacedText& b) { return a.row != b.row ? a.row < b.row : a.top < b.top; };
+    if (!std::is_sorted(texts.begin(), texts.end(), before)) std::stable_sort(texts.begin(), texts.end(), before);
+    QByteArray out;
+    std::vector<const QString*> cells(lefts.size());
+    std::vector<QString> guarded(lefts.size());
+    for (size_t i = 0; i < texts.size();) {
+        std::fill(cells.begin(), cells.end(), nullptr);
+        size_t j = i;
+        for (; j < texts.size() && texts[j].row == texts[i].row && texts[j].top == texts[i].top; ++j) {
+            // where two texts share a cell the first printed is kept
+            const size_t k = size_t(std::lower_bound(lefts.begin(), lefts.end(), texts[j].left) - lefts.begin());
+            if (cells[k] && !cells[k]->isEmpty()) continue;
+            if (texts[j].fromData) {
+                guarded[k] = csvDataCell(texts[j].text);
+                cells[k] = &guarded[k];
+            } else {
+                cells[k] = &texts[j].text;
+            }
+        }
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (k) out.append(',');
+            appendCsvCell(out, cells[k] ? *cells[k] : QString());
+        }
+        out.append("\r\n");
+        i = j;
+    }
+    return out;
+}
+
+bool saveBytes(const QByteArray& bytes, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QByteArray toCp1252(const QString& text)
 {
-    // The characters of 0x80..0x9F; 0 where the code page has none.
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char c = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] && high[i] == u) {
-                c = char(0x80 + i);
-                break;
-            }
-        out.append(c);
-    }
+    for (QChar ch : text) out.append(cp1252Of(ch.unicode()));
     return out;
 }
 
@@ -155,68 +224,21 @@ QString csvDataCell(const QString& text)
 
 QByteArray csvBytes(const Document& doc)
 {
-    // Columns: every distinct left position of a text of the document, left to right.
-    // Lines: every printed band, and within it every distinct height of its texts, in that order;
-    // the texts of a line in document order. (Sorted vectors rather than ordered maps: a sheet of
-    // some thousand lines has hundreds of thousands of texts.)
-    struct Text {
-        int row;
-        double top;
-        const PageItem* item;
-    };
-    std::vector<double> lefts;
-    std::vector<Text> texts;
+    std::vector<PlacedText> texts;
     for (const Page& p : doc.pages)
-        for (const PageItem& it : p.items) {
-            if (it.kind != PageItem::Kind::Text) continue;
-            lefts.push_back(it.rect.left());
-            texts.push_back({it.row, it.rect.top(), &it});
-        }
-    std::sort(lefts.begin(), lefts.end());
-    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
-    const auto before = [](const Text& a, const Text& b) { return a.row != b.row ? a.row < b.row : a.top < b.top; };
-    if (!std::is_sorted(texts.begin(), texts.end(), before)) std::stable_sort(texts.begin(), texts.end(), before);
-    QByteArray out;
-    std::vector<QString> cells(lefts.size());
-    QString line;
-    for (size_t i = 0; i < texts.size();) {
-        for (QString& c : cells) c.clear();
-        size_t j = i;
-        for (; j < texts.size() && texts[j].row == texts[i].row && texts[j].top == texts[i].top; ++j) {
-            // where two texts share a cell the first printed is kept
-            const double left = texts[j].item->rect.left();
-            QString& cell = cells[size_t(std::lower_bound(lefts.begin(), lefts.end(), left) - lefts.begin())];
-            if (cell.isEmpty()) cell = texts[j].item->fromData ? csvDataCell(texts[j].item->text) : texts[j].item->text;
-        }
-        line.clear();
-        for (size_t k = 0; k < cells.size(); ++k) {
-            if (k) line += QLatin1Char(',');
-            // A quote inside a cell is doubled, so the cell reads back whole.
-            line += QLatin1Char('"');
-            if (cells[k].contains(QLatin1Char('"'))) line += QString(cells[k]).replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            else line += cells[k];
-            line += QLatin1Char('"');
-        }
-        out += toCp1252(line);
-        out += "\r\n";
-        i = j;
-    }
-    return out;
+        for (const PageItem& it : p.items)
+            if (it.kind == PageItem::Kind::Text) texts.push_back({it.row, it.rect.top(), it.rect.left(), it.text, it.fromData});
+    return csvOf(texts);
 }
 
-bool writeCsv(const Document& doc, const QString& path, QString* error)
+QByteArray csvBytes(Layout& layout)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(csvBytes(doc));
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    std::vector<PlacedText> texts = renderTexts(layout);
+    return csvOf(texts);
 }
+
+bool writeCsv(const Document& doc, const QString& path, QString* error) { return saveBytes(csvBytes(doc), path, error); }
+
+bool writeCsv(Layout& layout, const QString& path, QString* error) { return saveBytes(csvBytes(layout), path, error); }
 
 } // namespace qv::rep

@@ -70,5 +70,9 @@ QByteArray csvBytes(const Document& doc);
 QString csvDataCell(const QString& text);
 // Writes it; false with the reason when the file cannot be written (nothing is left behind).
 bool writeCsv(const Document& doc, const QString& path, QString* error = nullptr);
+// The same of a layout filled from its rows (csvBytes(render(layout, false)), byte for byte),
+// made from its texts alone (renderTexts) without laying out pages.
+QByteArray csvBytes(Layout& layout);
+bool writeCsv(Layout& layout, const QString& path, QString* error = nullptr);
 
 } // namespace qv::rep

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace qv::rep {
 
@@ -23,8 +24,10 @@ struct Accumulator {
 
 class Renderer {
 public:
-    Renderer(Layout& layout, bool paged) : layout_(layout), paged_(paged)
+    Renderer(Layout& layout, bool paged, std::vector<PlacedText>* texts = nullptr) : layout_(layout), paged_(paged), sink_(texts)
     {
+        // Rows kept in memory are read by the place of each field, looked up once per element.
+        memRows_ = dynamic_cast<const MemoryRows*>(layout.rows);
         doc_.title = layout.title;
         doc_.page = layout.page;
         for (Band& b : layout.bands) {
@@ -231,10 +234,16 @@ private:
             switch (e.kind) {
             case ElementKind::Label: out[i] = e.caption.isNull() ? QStringLiteral("") : e.caption; break;
             case ElementKind::Field:
-                if (rows && !rows->eof())
-                    out[i] = nonNull(displayText(e.calc ? e.calc(*rows) : rows->value(e.field), e.mask));
+                if (rows && !rows->eof()) {
+                    if (!e.calc && rows == memRows_) {
+                        const int at = fieldAt(e);
+                        out[i] = nonNull(displayText(at < 0 ? QVariant() : memRows_->valueAt(at), e.mask));
+                    } else {
+                        out[i] = nonNull(displayText(e.calc ? e.calc(*rows) : rows->value(e.field), e.mask));
+                    }
+                }
                 else {
-                    auto it = lastRow_.find(&e);
+                    const auto it = lastRow_.find(&e);
                     out[i] = it == lastRow_.end() ? QStringLiteral("") : it->second;
                 }
                 break;
@@ -251,12 +260,34 @@ private:
         return out;
     }
 
+    // The place of an element's field in the rows kept in memory (-1 when they have none).
+    int fieldAt(const Element& e)
+    {
+        const auto it = fieldAt_.find(&e);
+        if (it != fieldAt_.end()) return it->second;
+        const int at = memRows_->fieldIndex(e.field);
+        fieldAt_.emplace(&e, at);
+        return at;
+    }
+
     void printBand(Band& b, RowSource* rows, const std::vector<QString>* given = nullptr)
     {
-        const std::vector<QString> t = given && given->size() == b.elements.size() ? *given : texts(b, rows);
-        Page& page = doc_.pages.back();
+        std::vector<QString> own;
+        if (!given || given->size() != b.elements.size()) own = texts(b, rows);
+        const std::vector<QString>& t = given && given->size() == b.elements.size() ? *given : own;
         const int row = doc_.rowCount++;
         const double x0 = doc_.page.leftMargin;
+        if (sink_) {
+            // Only the texts, as the spreadsheet output reads them.
+            for (size_t i = 0; i < b.elements.size(); ++i) {
+                const Element& e = b.elements[i];
+                if (t[i].isNull() || e.kind == ElementKind::Line || e.kind == ElementKind::Rect || e.kind == ElementKind::Image) continue;
+                sink_->push_back({row, y_ + e.top, x0 + e.left, t[i], e.kind == ElementKind::Field && e.mask.isEmpty()});
+            }
+            y_ += b.height;
+            return;
+        }
+        Page& page = doc_.pages.back();
         for (size_t i = 0; i < b.elements.size(); ++i) {
             const Element& e = b.elements[i];
             if (t[i].isNull()) continue;
@@ -288,6 +319,9 @@ private:
 
     Layout& layout_;
     bool paged_;
+    std::vector<PlacedText>* sink_ = nullptr;
+    const MemoryRows* memRows_ = nullptr;
+    std::unordered_map<const Element*, int> fieldAt_;
     Document doc_;
     std::vector<Band*> titles_, pageHeaders_, columnHeaders_, groups_, details_, summaries_, pageFooters_;
     std::vector<std::vector<Band*>> footers_;
@@ -305,6 +339,21 @@ Document render(Layout& layout, bool paged)
 {
     Renderer r(layout, paged);
     return r.run();
+}
+
+std::vector<PlacedText> renderTexts(Layout& layout)
+{
+    std::vector<PlacedText> texts;
+    if (const auto* mem = dynamic_cast<const MemoryRows*>(layout.rows)) {
+        // Room for a text of every element of the detail bands on every row.
+        size_t perRow = 0;
+        for (const Band& b : layout.bands)
+            if (b.enabled && b.kind == BandKind::Detail) perRow += b.elements.size();
+        texts.reserve(size_t(mem->count()) * perRow + 64);
+    }
+    Renderer r(layout, false, &texts);
+    r.run();
+    return texts;
 }
 
 Document compose(const std::vector<const Document*>& parts)

@@ -43,6 +43,20 @@ struct Document {
 // page headings and footers print once, page changes of group headers are ignored.
 Document render(Layout& layout, bool paged = true);
 
+// A text of a filled report as the spreadsheet output reads it: the printed band it belongs to
+// (numbered through the report), its top and left on the page, the text, and whether it was read
+// from the rows (see PageItem).
+struct PlacedText {
+    int row = 0;
+    double top = 0, left = 0;
+    QString text;
+    bool fromData = false;
+};
+
+// The texts the layout prints filled from its rows on one page of any length (render(layout,
+// false)), in print order, without laying out the pages: what its spreadsheet output is made of.
+std::vector<PlacedText> renderTexts(Layout& layout);
+
 // The pages of several documents one after another (a composite report); each page keeps the
 // paper of its own layout.
 Document compose(const std::vector<const Document*>& parts);

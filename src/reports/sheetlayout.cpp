@@ -1,5 +1,9 @@
 #include "reports/sheetlayout.h"
 
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+
 namespace qv {
 
 using rep::BandKind;
@@ -8,6 +12,32 @@ using rep::Element;
 QString plainAmount(double v)
 {
     if (v == 0) return QStringLiteral("0");
+    // An amount in whole cents (below 10^13) is written from its cents: the decimal c/100 has at
+    // most 15 significant digits, so the double nearest to it (c / 100, the division rounding to
+    // nearest) reads back at 15 digits as that decimal, which is what the general route prints.
+    const double scaled = v * 100;
+    if (std::fabs(scaled) < 1e15) {
+        const long long c = std::llround(scaled);
+        if (double(c) / 100 == v) {
+            unsigned long long a = c < 0 ? 0ULL - (unsigned long long)c : (unsigned long long)c;
+            char buf[24];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            const unsigned cents = unsigned(a % 100);
+            a /= 100;
+            if (cents) {
+                if (cents % 10) *--p = char('0' + cents % 10);
+                *--p = char('0' + cents / 10);
+                *--p = '.';
+            }
+            do {
+                *--p = char('0' + a % 10);
+                a /= 10;
+            } while (a);
+            if (c < 0) *--p = '-';
+            return QString::fromLatin1(p, end - p);
+        }
+    }
     return QString::number(v, 'g', 15);
 }
 
@@ -40,9 +70,23 @@ rep::LayoutPtr sheetLayout(const SheetDesign& design)
         } else if (!c.mask.isEmpty()) {
             d.add(Element::number(name, x(i), 0, c.field, c.mask, step - 2));
         } else {
-            const QString field = c.field;
-            d.add(Element::text(name, x(i), 0, field, step - 2)
-                      .computed([field](const rep::RowSource& r) { return QVariant(plainAmount(r.value(field).toDouble())); }));
+            // Rows kept in memory are read by the field's place, looked up again only for another
+            // list of fields (the list is held, so its storage cannot pass to another).
+            struct Place {
+                QStringList fields;
+                int at = -1;
+            };
+            const QString field = c.field.toLower();
+            auto place = std::make_shared<Place>();
+            d.add(Element::text(name, x(i), 0, field, step - 2).computed([field, place](const rep::RowSource& r) {
+                if (typeid(r) != typeid(rep::MemoryRows)) return QVariant(plainAmount(r.value(field).toDouble()));
+                const auto& m = static_cast<const rep::MemoryRows&>(r);
+                if (m.fields().constData() != place->fields.constData() || place->fields.isEmpty()) {
+                    place->fields = m.fields();
+                    place->at = m.fieldIndex(field);
+                }
+                return QVariant(plainAmount(place->at < 0 || m.eof() ? 0.0 : m.valueAt(place->at).toDouble()));
+            }));
         }
     }
     if (!design.lastLine.isEmpty()) {

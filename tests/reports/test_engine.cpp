@@ -4,12 +4,14 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/sheetlayout.h"
 
 #include "reports/pdftext.h"
 #include "common/context.h"
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -212,6 +214,8 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252FirstTextOfACellQuotesD
                           "5, ok\",\"x\",\"-2.00\"\r\n"
                           "\"Totals\",\"\",\"\",\"1232.50\"\r\n";
     EXPECT_EQ(csvBytes(doc), expected);
+    // Made from the layout's texts alone, without the pages, it is the same.
+    EXPECT_EQ(csvBytes(l), expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.csv"));
@@ -220,6 +224,62 @@ TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252FirstTextOfACellQuotesD
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), expected);
     EXPECT_FALSE(writeCsv(doc, dir.filePath(QStringLiteral("no/out.csv"))));
+    const QString fromLayout = dir.filePath(QStringLiteral("layout.csv"));
+    ASSERT_TRUE(writeCsv(l, fromLayout));
+    QFile g(fromLayout);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), expected);
+    EXPECT_FALSE(writeCsv(l, dir.filePath(QStringLiteral("no/layout.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no/layout.csv"))));
+}
+
+// The spreadsheet form made from a layout's texts is the pages' form byte for byte: groups with
+// headers, footers and counts, a conditional column, page headings and numbers, lines, a text of
+// the rows that looks like a formula, an empty first text of a cell, rows read through a cursor of
+// another kind, and the sheet layout's plain amounts.
+TEST(ReportEngine, CsvOfTheLayoutIsTheCsvOfItsPages)
+{
+    StockList stock(12, 5);
+    stock.layout.band(QStringLiteral("det")).add(Element::line(QStringLiteral("qrline"), 0, 13, 380));
+    Band& det = stock.layout.band(QStringLiteral("det"));
+    det.add(Element::label(QStringLiteral("qrlempty"), 300, 0, QString()));   // a cell printed empty, then the negative amount
+    ASSERT_EQ(csvBytes(stock.layout), csvBytes(render(stock.layout, false)));
+    EXPECT_GT(csvBytes(stock.layout).count('\n'), 20);
+
+    // A cursor other than rows in memory: each field read by name.
+    struct Doubled : RowSource {
+        int pos = 0;
+        void first() override { pos = 0; }
+        bool eof() const override { return pos >= 3; }
+        void next() override { ++pos; }
+        QVariant value(const QString& f) const override
+        {
+            if (f == QLatin1String("name")) return pos == 1 ? QStringLiteral("=1+1") : QStringLiteral("-Moyo %1").arg(pos);
+            if (f == QLatin1String("amt")) return 1234.5 * pos - 0.25;
+            return {};
+        }
+    } doubled;
+    qv::SheetDesign design;
+    design.name = QStringLiteral("QuickRep1");
+    design.headings = {{QStringLiteral("Quorin"), QStringLiteral("\"Version\"")}};
+    design.columns = {{"Name", "name"}, {"Amount", "amt", true}, {"Missing", "nofield", true}, {"Masked", "amt", true, QStringLiteral("#,##0.00")}};
+    design.lastLine = {QStringLiteral("Totals"), QStringLiteral("-----")};
+    qv::rep::LayoutPtr sheet = qv::sheetLayout(design);
+    sheet->rows = &doubled;
+    const QByteArray viaCursor = csvBytes(*sheet);
+    EXPECT_EQ(viaCursor, csvBytes(render(*sheet, false)));
+    EXPECT_TRUE(viaCursor.contains("\"'=1+1\",\"1234.25\",\"0\",\"1,234.25\"\r\n")) << viaCursor.constData();
+
+    // The same rows in memory, twice over (a second list of fields at the same place in the sheet).
+    for (int pass = 0; pass < 2; ++pass) {
+        MemoryRows mem(pass == 0 ? QStringList{QStringLiteral("name"), QStringLiteral("amt")} : QStringList{QStringLiteral("amt"), QStringLiteral("name")});
+        for (doubled.first(); !doubled.eof(); doubled.next())
+            mem.append(pass == 0 ? QVariantList{doubled.value(QStringLiteral("name")), doubled.value(QStringLiteral("amt"))}
+                                 : QVariantList{doubled.value(QStringLiteral("amt")), doubled.value(QStringLiteral("name"))});
+        sheet->rows = &mem;
+        EXPECT_EQ(csvBytes(*sheet), viaCursor) << pass;
+        EXPECT_EQ(csvBytes(render(*sheet, false)), viaCursor) << pass;
+    }
 }
 
 TEST(ReportEngine, Cp1252)
@@ -312,4 +372,43 @@ TEST(CsvOutput, DataThatLooksLikeAFormulaIsWrittenAsText)
     d.add(Element::label(QStringLiteral("qrelabel"), 0, 0, QStringLiteral("-----"), 58));
     d.add(Element::text(QStringLiteral("qrename"), 60, 0, QStringLiteral("name"), 58));
     EXPECT_EQ(csvBytes(render(l, false)), QByteArray("\"-----\",\"'=2+3\"\r\n"));
+}
+
+// The sheets' plain number: written from whole cents where the amount is one, else in general
+// form; the text is the general form's (15 significant digits, no trailing zeros) for every value.
+TEST(SheetLayout, PlainAmountIsTheGeneralFormForEveryValue)
+{
+    auto general = [](double v) { return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', 15); };
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0"},           {-0.0, "0"},          {1234.5, "1234.5"},     {-1234.5, "-1234.5"}, {0.01, "0.01"},
+                 {-0.07, "-0.07"},   {100, "100"},         {2.1, "2.1"},           {1e12 + 0.99, "1000000000000.99"},
+                 {1.0 / 3, "0.333333333333333"},           {10.125, "10.125"},     {1e-7, "1e-07"},      {1e20, "1e+20"},
+                 {double(float(4.1)), "4.09999990463257"}, {9999999999999.99, "9999999999999.99"}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(qv::plainAmount(k.v), QString::fromLatin1(k.text)) << k.v;
+        EXPECT_EQ(qv::plainAmount(k.v), general(k.v)) << k.v;
+    }
+    // Every cent from -2,000.00 to 2,000.00, sums of cents as the runs add them, amounts near the
+    // end of the whole-cent route, and values that are not whole cents.
+    for (long long c = -200000; c <= 200000; ++c) {
+        const double v = double(c) / 100;
+        ASSERT_EQ(qv::plainAmount(v), general(v)) << c;
+    }
+    double sum = 0;
+    for (int i = 0; i < 100000; ++i) {
+        sum += 0.1 * (i % 7) + 15.1;
+        ASSERT_EQ(qv::plainAmount(sum), general(sum)) << i;
+        const double third = sum / 3, hours = double(float(sum / 100));
+        ASSERT_EQ(qv::plainAmount(third), general(third)) << i;
+        ASSERT_EQ(qv::plainAmount(hours), general(hours)) << i;
+    }
+    for (double base : {1e12, 1e13, 9.99e12, 1e15}) {
+        for (int i = -300; i <= 300; ++i) {
+            const double v = base + i * 0.01, w = std::nextafter(v, 1e300);
+            ASSERT_EQ(qv::plainAmount(v), general(v)) << v;
+            ASSERT_EQ(qv::plainAmount(-w), general(-w)) << w;
+        }
+    }
 }
