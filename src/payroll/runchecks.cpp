@@ -19,6 +19,7 @@
 #include "common/paystate.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
+#include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
 #include "employees/employeefilters.h"
@@ -59,6 +60,29 @@ void takepayslipchoice()
     } else {
         d141pslipname();
     }
+}
+
+// The rows the master cursor holds under its filter. The cursor is opened on its first row as
+// before, but the rows are counted by the engine instead of read to the end: the run's first
+// commit inside its transaction closes the cursor and the walk reads it afresh, so a full read
+// here (every column of every current employee) would be thrown away. The cursor's SELECT has
+// no other condition than its filter when it has no master and nothing waits to be posted;
+// otherwise it is counted by reading it as before.
+int countmasterrows()
+{
+    Table& t = dm().qvmastertbl.ensureOpen();
+    if (t.masterSource() != nullptr || t.state() != TableState::Browse || t.updatesPending())
+        return t.recordCount();
+    QString sql = QStringLiteral("select count(*) from ") + t.tableName();
+    QVariantList binds;
+    if (t.filtered() && !t.filter().trimmed().isEmpty()) {
+        const SqlCondition cond = parseFilterOn(db().meta(t.tableName()), t.filter());
+        if (!cond.sql.isEmpty()) {
+            sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
+            binds = cond.binds;
+        }
+    }
+    return db().scalar(sql, binds).toInt();
 }
 
 } // namespace
@@ -411,7 +435,7 @@ void countstaff()
     }
     c.staffscope = QStringLiteral("C");
     e28filtercurrentmaster();
-    g.currentstaff = dm().qvmastertbl.ensureOpen().recordCount();
+    g.currentstaff = countmasterrows();
     const QVariant all = db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999'"), {c.c2comp});
     g.staffindb = all.toInt();
     dm().qvpmastertbl.setFiltered(false);

@@ -7,6 +7,7 @@
 
 #include "common/bulkresets.h"
 #include "common/sqlhelpers.h"
+#include "employees/employeefilters.h"
 #include "payroll/leaverates.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
@@ -104,6 +105,24 @@ TEST_F(PayGenTest, FullRunWalksEveryEmployeeAndCommits)
     EXPECT_EQ(paygen().runfinished, "Y");
     EXPECT_EQ(value("select c2poweron from qvcompany where c2comp = 'ABC'"), "N") << "the major-run lock is released";
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+}
+
+// The run's staff count is taken by the engine under the master cursor's filter, not by reading
+// the cursor: it must be exactly what the cursor holds (a leaver of an earlier year, the company
+// total row and another company's employee left out, a leaver of a later year counted).
+TEST_F(PayGenTest, StaffCountIsWhatTheCurrentStaffCursorHolds)
+{
+    addEmployee("00004");
+    addEmployee("00005");
+    addEmployee("99999");
+    exec("update qvmaster set m1ppt = '  1', m1absent = 'N', m1endyr = 2001, m1enddm = 101 where m1comp = 'ABC' and m1number = '00004'");
+    exec("update qvmaster set m1ppt = '  1', m1absent = 'N', m1endyr = 2999, m1enddm = 101 where m1comp = 'ABC' and m1number = '00005'");
+    exec("update qvmaster set m1ppt = '  1', m1absent = 'N', m1endyr = 0, m1enddm = 0 where m1comp = 'ABC' and m1number = '99999'");
+    commit();
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(paygen().currentstaff, 4) << "00001-00003 and the later leaver 00005";
+    e28filtercurrentmaster();
+    EXPECT_EQ(dm().qvmastertbl.ensureOpen().recordCount(), paygen().currentstaff) << "the cursor read to its end holds as many";
 }
 
 TEST_F(PayGenTest, AbsentEmployeeIsNotCurrentWhateverTheLastRunLeft)
