@@ -137,20 +137,6 @@ QStringList walkNumbers()
     return numbers;
 }
 
-// How many employees the walk's filter selects, for the gauge: counted by the engine under the
-// cursor's own filter (reading the rows here would be for nothing: the walk reads them afresh once
-// the run's resets are made).
-int walkCount()
-{
-    Table& t = dm().qvmastertbl.ensureOpen();
-    if (t.masterSource() || !t.filtered() || t.filter().trimmed().isEmpty())
-        return t.recordCount();
-    const SqlCondition where = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), t.filter());
-    if (where.sql.isEmpty())
-        return t.recordCount();
-    return db().scalar(QStringLiteral("select count(*) from qvmaster where (") + where.sql + QStringLiteral(")"), where.binds).toInt();
-}
-
 bool locateEmployee(const QString& number)
 {
     Context& c = ctx();
@@ -577,7 +563,7 @@ void selectstaff()
     }
     c.staffscope = QStringLiteral("C");
     e28filtercurrentmaster();
-    r.currentstaff = walkCount();
+    r.currentstaff = countmasterrows();
     r.staffindb = db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt();
     dm().qvpmastertbl.setFiltered(false);
 }

@@ -62,29 +62,6 @@ void takepayslipchoice()
     }
 }
 
-// The rows the master cursor holds under its filter. The cursor is opened on its first row as
-// before, but the rows are counted by the engine instead of read to the end: the run's first
-// commit inside its transaction closes the cursor and the walk reads it afresh, so a full read
-// here (every column of every current employee) would be thrown away. The cursor's SELECT has
-// no other condition than its filter when it has no master and nothing waits to be posted;
-// otherwise it is counted by reading it as before.
-int countmasterrows()
-{
-    Table& t = dm().qvmastertbl.ensureOpen();
-    if (t.masterSource() != nullptr || t.state() != TableState::Browse || t.updatesPending())
-        return t.recordCount();
-    QString sql = QStringLiteral("select count(*) from ") + t.tableName();
-    QVariantList binds;
-    if (t.filtered() && !t.filter().trimmed().isEmpty()) {
-        const SqlCondition cond = parseFilterOn(db().meta(t.tableName()), t.filter());
-        if (!cond.sql.isEmpty()) {
-            sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
-            binds = cond.binds;
-        }
-    }
-    return db().scalar(sql, binds).toInt();
-}
-
 } // namespace
 
 int frequencyFactor(const QString& paid, int current)
@@ -420,6 +397,27 @@ void loadmedicalaids()
     // A society or scheme beyond the table's room is not used by the run: the operator is told which.
     if (!g.medaidsleftout.isEmpty())
         progress().setCaption(QStringLiteral("Medical aid schemes not used (no room): ") + g.medaidsleftout.join(QStringLiteral(", ")));
+}
+
+// The cursor is opened on its first row as before, but its rows are counted by the engine: a full
+// read here (every column of every current employee) would be thrown away. The cursor's SELECT
+// has no other condition than its filter when it has no master and nothing waits to be posted;
+// otherwise, or when the filter gives no condition the engine can take, it is read as before.
+int countmasterrows()
+{
+    Table& t = dm().qvmastertbl.ensureOpen();
+    if (t.masterSource() != nullptr || t.state() != TableState::Browse || t.updatesPending())
+        return t.recordCount();
+    QString sql = QStringLiteral("select count(*) from ") + t.tableName();
+    QVariantList binds;
+    if (t.filtered() && !t.filter().trimmed().isEmpty()) {
+        const SqlCondition cond = parseFilterOn(db().meta(t.tableName()), t.filter());
+        if (cond.sql.isEmpty())
+            return t.recordCount();
+        sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
+        binds = cond.binds;
+    }
+    return db().scalar(sql, binds).toInt();
 }
 
 void countstaff()

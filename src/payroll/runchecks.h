@@ -84,6 +84,9 @@ bool selecttaxtable();
 void loadcodesandtotals();
 void loadmedicalaids();
 void countstaff();
+// The rows the master cursor holds under its filter, for a run's gauge: counted by the engine
+// rather than read (a run's first commit closes the cursor and its walk reads it afresh).
+int countmasterrows();
 void prepareoutputs();
 void clearcontroltotals();
 
