@@ -54,11 +54,14 @@ private:
 constexpr long double kTwo63 = 9223372036854775808.0L;   // 2^63
 
 // Round-to-nearest (half to even) of v as a signed 64-bit integer; false when v is not a number
-// or lies outside the 64-bit range.
+// or lies outside the 64-bit range. Callers hold the rounding mode at nearest (ExtendedNearest), so
+// rint gives what nearbyint would, without saving and restoring the whole floating-point
+// environment on every call (nearbyint's only difference is not raising "inexact", which nothing
+// here reads).
 bool roundToInt64(long double v, std::int64_t& out)
 {
     if (!std::isfinite(v)) return false;
-    const long double r = std::nearbyint(v);
+    const long double r = std::rint(v);
     if (!(r >= -kTwo63 && r < kTwo63)) return false;
     out = std::int64_t(r);
     return true;
@@ -90,7 +93,7 @@ long double b10cents(long double invalue)
     ExtendedNearest mode;
     volatile long double c = invalue * 100.0L;
     c = c - 0.01L;
-    const long double r = std::nearbyint(static_cast<long double>(c));
+    const long double r = std::rint(static_cast<long double>(c));   // mode held at nearest above
     const long double out = r / 100.0L;
     if (!std::isfinite(invalue) || !std::isfinite(out)) {
         dialogs().message(kTooHighToModify);
