@@ -1618,7 +1618,8 @@ void applyTranFilter()
     commonrun().trantext = c.filtertext;
 }
 
-// The load's repairs of the current employee's master row, each written by the row's key.
+// The load's repairs of the current employee's master row, written by the row's key in one
+// statement (a column repaired twice takes the later value), not one write of the row per column.
 void writeMasterRepairs(Table& master)
 {
     const MasterRepairs repairs = takemasterrepairs();
@@ -1627,19 +1628,33 @@ void writeMasterRepairs(Table& master)
     const QVariant comp = master.field("m1comp").asString(), number = master.field("m1number").asString();
     Database& db = dm().ibquorin;
     const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    std::vector<std::pair<QLatin1String, QVariant>> set;
+    set.reserve(size_t(repairs.size()));
     for (const auto& [column, value] : repairs) {
-        const int i = meta.find(QLatin1String(column));
+        const QLatin1String name(column);
+        const int i = meta.find(name);
         if (i < 0)
-            throw DbError(QStringLiteral("QVMASTER has no column ") + QLatin1String(column));
-        QSqlQuery& q = db.prepared(QStringLiteral("update qvmaster set ") + QLatin1String(column)
-                                   + QStringLiteral(" = ? where m1comp = ? and m1number = ?"));
-        q.bindValue(0, valueForColumn(meta.columns[size_t(i)], value, QLatin1String(column)));
-        q.bindValue(1, comp);
-        q.bindValue(2, number);
-        if (!q.exec())
-            throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
-        q.finish();
+            throw DbError(QStringLiteral("QVMASTER has no column ") + name);
+        QVariant fitted = valueForColumn(meta.columns[size_t(i)], value, name);
+        const auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (same != set.end())
+            same->second = std::move(fitted);
+        else
+            set.emplace_back(name, std::move(fitted));
     }
+    QString sql = QStringLiteral("update qvmaster set ");
+    for (size_t k = 0; k < set.size(); ++k)
+        sql += (k ? QStringLiteral(", ") : QString()) + set[k].first + QStringLiteral(" = ?");
+    sql += QStringLiteral(" where m1comp = ? and m1number = ?");
+    QSqlQuery& q = db.prepared(sql);
+    int b = 0;
+    for (const auto& [name, value] : set)
+        q.bindValue(b++, value);
+    q.bindValue(b++, comp);
+    q.bindValue(b, number);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+    q.finish();
 }
 
 // Reports whose walk reads no column of the master row beyond those of the employee's load: the
