@@ -1144,9 +1144,10 @@ void loadReads(bool mtd)
     const bool keep = !mtd && commonrun().rtgsconvert == Y;
     const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
     const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
-    // A report whose rule only selects (an amount not 0 in any period of the range) needs no
-    // period apart: one line per employee, each amount the largest of its periods' sizes, which
-    // is not 0 exactly when one of them is not, and his last period.
+    // A report whose rule only selects (an amount it tests not 0 in any period of the range)
+    // needs no period apart nor the amounts themselves: one line per employee with his last
+    // period and one mark, 1 when an amount the rule tests is not 0 in one of his periods, else
+    // 0, kept as the first of those amounts (the rule reads nothing else of them).
     // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
     const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
     // The pension reports' sums, and the periods that have a contribution of the report's fund.
@@ -1162,8 +1163,19 @@ void loadReads(bool mtd)
     QString groupedcols;
     QStringList layoutsums;
     if (grouped) {
-        for (const QString& col : cols.split(QStringLiteral(", ")))
-            groupedcols += QStringLiteral(", max(abs(") + col + QStringLiteral("))");
+        const std::vector<Amt>& tested = stdDednSelectAmounts(request().menuoption == Y);
+        QStringList tests;
+        std::vector<Amt> mark;
+        for (const AmtSource& src : amountSources())
+            if (*src.tran && std::find(tested.begin(), tested.end(), src.amt) != tested.end()) {
+                tests << QLatin1String(src.tran) + QStringLiteral(" <> 0");
+                if (mark.empty())
+                    mark.push_back(src.amt);
+            }
+        // A null amount is no amount (as the largest size of the periods left it out).
+        groupedcols = tests.isEmpty() ? QStringLiteral(", 0")
+                                      : QStringLiteral(", max(case when ") + tests.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end)");
+        order = mark.empty() ? std::vector<Amt>{Amt::pensione} : mark;
         if (c.reportno == 3) {
             layoutsums = stdDednRangeSums(request().menuoption == Y);
             groupedcols += QStringLiteral(", ") + layoutsums.join(QStringLiteral(", "));
@@ -1606,7 +1618,8 @@ void applyTranFilter()
     commonrun().trantext = c.filtertext;
 }
 
-// The load's repairs of the current employee's master row, each written by the row's key.
+// The load's repairs of the current employee's master row, written by the row's key in one
+// statement (a column repaired twice takes the later value), not one write of the row per column.
 void writeMasterRepairs(Table& master)
 {
     const MasterRepairs repairs = takemasterrepairs();
@@ -1615,19 +1628,33 @@ void writeMasterRepairs(Table& master)
     const QVariant comp = master.field("m1comp").asString(), number = master.field("m1number").asString();
     Database& db = dm().ibquorin;
     const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    std::vector<std::pair<QLatin1String, QVariant>> set;
+    set.reserve(size_t(repairs.size()));
     for (const auto& [column, value] : repairs) {
-        const int i = meta.find(QLatin1String(column));
+        const QLatin1String name(column);
+        const int i = meta.find(name);
         if (i < 0)
-            throw DbError(QStringLiteral("QVMASTER has no column ") + QLatin1String(column));
-        QSqlQuery& q = db.prepared(QStringLiteral("update qvmaster set ") + QLatin1String(column)
-                                   + QStringLiteral(" = ? where m1comp = ? and m1number = ?"));
-        q.bindValue(0, valueForColumn(meta.columns[size_t(i)], value, QLatin1String(column)));
-        q.bindValue(1, comp);
-        q.bindValue(2, number);
-        if (!q.exec())
-            throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
-        q.finish();
+            throw DbError(QStringLiteral("QVMASTER has no column ") + name);
+        QVariant fitted = valueForColumn(meta.columns[size_t(i)], value, name);
+        const auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (same != set.end())
+            same->second = std::move(fitted);
+        else
+            set.emplace_back(name, std::move(fitted));
     }
+    QString sql = QStringLiteral("update qvmaster set ");
+    for (size_t k = 0; k < set.size(); ++k)
+        sql += (k ? QStringLiteral(", ") : QString()) + set[k].first + QStringLiteral(" = ?");
+    sql += QStringLiteral(" where m1comp = ? and m1number = ?");
+    QSqlQuery& q = db.prepared(sql);
+    int b = 0;
+    for (const auto& [name, value] : set)
+        q.bindValue(b++, value);
+    q.bindValue(b++, comp);
+    q.bindValue(b, number);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+    q.finish();
 }
 
 // Reports whose walk reads no column of the master row beyond those of the employee's load: the

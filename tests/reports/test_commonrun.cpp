@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -1775,19 +1776,27 @@ TEST_F(CommonRunTest, SpreadsheetRunAnswersWhatItDoesNotServe)
     EXPECT_EQ(c.toperiod, 0);
 }
 
-// The walk's load puts a missing pension number right on the employee's own master row (written
-// by its key); the other company's masters, which the walk never reads, keep theirs.
+// The walk's load puts a missing pension number (and a short grade, right-justified) right on the
+// employee's own master row (written by its key, both repairs of a row together); the other
+// company's masters, which the walk never reads, keep theirs.
 TEST_F(CommonRunTest, TheLoadsRepairsReachTheWalkedMastersOnly)
 {
     exec(QStringLiteral("update qvmaster set m1pensionno = 'P-77' where m1comp = 'ABC' and m1number = ?"), {E2});
+    exec(QStringLiteral("update qvmaster set m1grade = 'G4' where m1number = ?"), {E3});
     dm().ibquorin.commit();
     ASSERT_TRUE(run(4, QStringLiteral("P"))) << commonrun().message.toStdString();
     QStringList seen;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1comp, m1number, m1pensionno from qvmaster order by m1comp, m1number"));
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1comp, m1number, m1pensionno, m1grade from qvmaster order by m1comp, m1number"));
     while (q.next())
-        seen << q.value(0).toString().trimmed() + q.value(1).toString().trimmed() + QLatin1Char('=') + q.value(2).toString().trimmed();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("ABC1=n/a"), QStringLiteral("ABC2=P-77"), QStringLiteral("ABC3=n/a"), QStringLiteral("XYZ1="),
-                                 QStringLiteral("XYZ2="), QStringLiteral("XYZ3=")}));
+        seen << q.value(0).toString().trimmed() + q.value(1).toString().trimmed() + QLatin1Char('=') + q.value(2).toString().trimmed()
+                    + QLatin1Char('/') + q.value(3).toString().trimmed();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ABC1=n/a/"), QStringLiteral("ABC2=P-77/"), QStringLiteral("ABC3=n/a/G4"), QStringLiteral("XYZ1=/"),
+                                 QStringLiteral("XYZ2=/"), QStringLiteral("XYZ3=/G4")}));
+    for (const char* comp : {"ABC", "XYZ"}) {
+        const QString grade =
+            dm().ibquorin.scalar(QStringLiteral("select m1grade from qvmaster where m1comp = ? and m1number = ?"), {QLatin1String(comp), E3}).toString();
+        EXPECT_EQ(QString(grade).replace(QRegularExpression(QStringLiteral(" +$")), QString()), QLatin1String(comp) == QLatin1String("ABC") ? QStringLiteral("    G4") : QStringLiteral("G4")) << comp;
+    }
 }
 namespace {
 
