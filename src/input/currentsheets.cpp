@@ -270,13 +270,64 @@ QVariantList ytdRowOf(const std::vector<int>& roles, const Gathered& g, int seq,
     return row;
 }
 
-// True when a stored value is the one the run would write (text compared without trailing blanks).
-bool sameValue(const QVariant& stored, const QVariant& wanted)
+// A stored QVYTDTOTALS row of the company as far as the run compares it with the row it wants:
+// its number and sequence as stored, its pay point, the ten slot columns (kAllowFields, then
+// Y10AMT1 .. Y10AMT3) and whether every other column is empty (null).
+struct StoredYtd {
+    QString number, ppt;
+    int seq = 0;
+    bool pptNull = true, othersNull = true;
+    std::array<double, 10> amt{};
+    std::array<bool, 10> amtNull{};
+};
+
+QString ytdSlotColumn(int i) { return i < 7 ? QLatin1String(kAllowFields[i]) : QStringLiteral("Y10AMT%1").arg(i - 6); }
+
+// The company's work rows keyed "number|sequence" (number without trailing blanks). The columns
+// the run does not write are tested for null by the engine rather than fetched one by one.
+QHash<QString, StoredYtd> storedYtdRows(Database& db, const QStringList& cols)
 {
-    if (stored.isNull() || wanted.isNull()) return stored.isNull() && wanted.isNull();
-    if (wanted.typeId() == QMetaType::QString) return rtrim(stored.toString()) == rtrim(wanted.toString());
-    if (wanted.typeId() == QMetaType::Double) return stored.toDouble() == wanted.toDouble();
-    return stored.toLongLong() == wanted.toLongLong();
+    QStringList slotCols, others;
+    for (int i = 0; i < 10; ++i) slotCols << ytdSlotColumn(i);
+    for (const QString& col : cols)
+        if (!slotCols.contains(col) && col != QLatin1String("Y10COMP") && col != QLatin1String("Y10NUMBER") && col != QLatin1String("Y10SEQ")
+            && col != QLatin1String("Y10PPT"))
+            others << col + QStringLiteral(" is null");
+    const QString othersNull = others.isEmpty() ? QStringLiteral("1") : QStringLiteral("case when ") + others.join(QStringLiteral(" and ")) + QStringLiteral(" then 1 else 0 end");
+    QHash<QString, StoredYtd> rows;
+    QSqlQuery q = db.exec(QStringLiteral("select Y10NUMBER, Y10SEQ, Y10PPT, ") + slotCols.join(QStringLiteral(", ")) + QStringLiteral(", ") + othersNull
+                              + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
+                          {ctx().c2comp});
+    while (q.next()) {
+        StoredYtd r;
+        r.number = q.value(0).toString();
+        r.seq = q.value(1).toInt();
+        const QVariant ppt = q.value(2);
+        r.pptNull = ppt.isNull();
+        r.ppt = rtrim(ppt.toString());
+        for (int i = 0; i < 10; ++i) {
+            const QVariant v = q.value(3 + i);
+            r.amtNull[size_t(i)] = v.isNull();
+            r.amt[size_t(i)] = v.toDouble();
+        }
+        r.othersNull = q.value(13).toInt() == 1;
+        rows.insert(rtrim(r.number) + QLatin1Char('|') + QString::number(r.seq), r);
+    }
+    return rows;
+}
+
+// True when a stored work row is the one the run would write for the employee and sequence
+// (1 allowances: the ten allowance slots; 2 deductions: the seven deduction slots, Y10AMT1 ..
+// Y10AMT3 empty); texts compared without trailing blanks.
+bool sameYtdRow(const StoredYtd& stored, const Gathered& g, int seq)
+{
+    if (!stored.othersNull || stored.pptNull || stored.ppt != rtrim(g.ppt)) return false;
+    for (size_t i = 0; i < 10; ++i) {
+        const bool wantedNull = seq != 1 && i >= 7;
+        if (stored.amtNull[i] != wantedNull) return false;
+        if (!wantedNull && stored.amt[i] != (seq == 1 ? g.allow[i] : g.dedn[i])) return false;
+    }
+    return true;
 }
 
 // True when the keys of the rows the run writes compare as written (the default binary collation),
@@ -341,7 +392,7 @@ QString employeeWriteSql(Database& db)
                                     "s6 type of column QVPMASTER.P6BTOTAL2 = ?, pm smallint = ?, aop smallint = ?");
     QStringList allowCols, allowVars, dednCols, dednVars;
     for (int i = 0; i < 10; ++i) {
-        const QString col = i < 7 ? QLatin1String(kAllowFields[i]) : QStringLiteral("Y10AMT%1").arg(i - 6);
+        const QString col = ytdSlotColumn(i);
         params += QStringLiteral(", a%1 type of column QVYTDTOTALS.%2 = ?").arg(i).arg(col);
         allowCols << col;
         allowVars << QStringLiteral(": a%1").arg(i);
@@ -412,25 +463,11 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
                                       float(q.value(6).toDouble()), q.value(7).toDouble(), q.value(8).toDouble()});
         }
     }
-    const QStringList cols = ytdColumns(db);
-    const std::vector<int> roles = ytdRoles(cols);
-    QHash<QString, QVariantList> ytd;   // number|seq -> the stored row
-    {
-        QSqlQuery q = db.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
-                              {c.c2comp});
-        const int number = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seq = int(cols.indexOf(QStringLiteral("Y10SEQ")));
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(cols.size());
-            for (int i = 0; i < cols.size(); ++i) row << q.value(i);
-            ytd.insert(rtrim(row[number].toString()) + QLatin1Char('|') + row[seq].toString(), row);
-        }
-    }
+    QHash<QString, StoredYtd> ytd = storedYtdRows(db, ytdColumns(db));   // number|seq -> the stored row
 
     QSqlQuery& unmark = db.prepared(QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"));
     QSqlQuery& write = db.prepared(employeeWriteSql(db));
     QSqlQuery& ytdGone = db.prepared(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ? and Y10NUMBER = ? and Y10SEQ = ?"));
-    const int numberAt = int(cols.indexOf(QStringLiteral("Y10NUMBER"))), seqAt = int(cols.indexOf(QStringLiteral("Y10SEQ")));
 
     // Earlier marks of rows this run does not mark again (leavers among them) go first.
     QSet<QString> runKeys;
@@ -444,11 +481,8 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         const bool pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
         int op[2] = {};   // per work row: 0 as stored, 1 new, 2 changed
         for (int seq : {1, 2}) {
-            const QVariantList wanted = ytdRowOf(roles, g, seq, c.c2comp);
             const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
-            bool same = stored != ytd.constEnd();
-            for (qsizetype i = 0; same && i < cols.size(); ++i) same = sameValue(stored->at(i), wanted[i]);
-            op[seq - 1] = same ? 0 : stored == ytd.constEnd() ? 1 : 2;
+            op[seq - 1] = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
             if (stored != ytd.constEnd()) ytd.erase(stored);
         }
         if (!pm && op[0] == 0 && op[1] == 0) continue;
@@ -459,7 +493,7 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         run(write, binds);
     }
     // The company's other work rows (employees no longer listed, other sequences) go.
-    for (const QVariantList& row : std::as_const(ytd)) run(ytdGone, {c.c2comp, row[numberAt], row[seqAt]});
+    for (const StoredYtd& row : std::as_const(ytd)) run(ytdGone, {c.c2comp, row.number, row.seq});
 }
 
 QString describe(const char* table, int code, const QString& none)

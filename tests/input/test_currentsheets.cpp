@@ -184,6 +184,52 @@ TEST_F(CurrentSheetsTest, ALaterRunLeavesWhatARunFromClearedWorkRowsLeaves)
     EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'XYZ'").toInt(), 1);
 }
 
+// A stored work row is written again exactly when it differs from the row the run wants, in any
+// column: a slot, Y10AMT1 .. Y10AMT3 (the deductions row keeps them empty), the pay point, or a
+// column the run leaves empty; a row that does not differ stays the stored version it was.
+TEST_F(CurrentSheetsTest, AWorkRowIsWrittenAgainOnlyWhenItDiffers)
+{
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.filePath("first"), "Quorin", "Version 9", run));
+    commit();
+    const QStringList fresh = workRows();
+    auto version = [this](int seq) {
+        return value(QStringLiteral("select RDB$RECORD_VERSION from QVYTDTOTALS where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = %1").arg(seq))
+            .toLongLong();
+    };
+    struct Case {
+        const char* change;   // on employee 1's work rows, null for none
+        int seq;              // the row it changes
+    };
+    const Case cases[] = {
+        {nullptr, 0},
+        {"update QVYTDTOTALS set Y10A1AMT = Y10A1AMT + 0.01 where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1", 1},
+        {"update QVYTDTOTALS set Y10AMT1 = null where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1", 1},
+        {"update QVYTDTOTALS set Y10AMT2 = 3 where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 2", 2},
+        {"update QVYTDTOTALS set Y10PPT = 'ZZ' where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 2", 2},
+        {"update QVYTDTOTALS set Y10PPT = null where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1", 1},
+        {"update QVYTDTOTALS set Y10MONTH = 4 where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 2", 2},
+        {"update QVYTDTOTALS set Y10DDESC = '' where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change ? k.change : "no change");
+        if (k.change) exec(k.change);
+        commit();
+        const long long before[2] = {version(1), version(2)};
+        ASSERT_TRUE(qv::runCurrentSheets(out.filePath("again"), "Quorin", "Version 9", run));
+        commit();
+        EXPECT_EQ(workRows(), fresh);
+        for (int seq : {1, 2}) {
+            if (seq == k.seq) {
+                EXPECT_NE(version(seq), before[seq - 1]) << "sequence " << seq;
+            } else {
+                EXPECT_EQ(version(seq), before[seq - 1]) << "sequence " << seq;
+            }
+        }
+    }
+}
+
 // A changed pay-master row is written afresh: every column the run does not set stays as stored,
 // text, figures and nulls alike, through a first run and a later one with other figures.
 TEST_F(CurrentSheetsTest, ThePayMastersOtherColumnsStayAsStored)
