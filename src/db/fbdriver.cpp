@@ -235,7 +235,8 @@ private:
         short type, len, scale, subtype;
     };
     std::vector<Declared> inDeclared_;   // parameters as described; binding changes them
-    std::vector<std::vector<char>> inBuf_;
+    std::vector<std::vector<char>> inBuf_;   // text and null values, each in room kept from run to run
+    std::vector<qint64> inFixed_;            // numbers, dates, times, blob ids: 8 bytes each
     std::vector<short> inInd_;
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
@@ -489,8 +490,10 @@ bool FbResult::bindParameters()
                                QSqlError::StatementError));
         return false;
     }
-    // The buffers of the last run are reused (assign keeps their room).
+    // The buffers of the last run are reused (assign keeps their room); a value of fixed size goes
+    // into its own 8-byte slot, without a buffer of its own.
     inBuf_.resize(size_t(n));
+    inFixed_.assign(size_t(n), 0);
     inInd_.assign(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& v = in_.da->sqlvar[i];
@@ -512,6 +515,7 @@ bool FbResult::bindParameters()
             continue;
         }
         ind = 0;
+        char* fixed = reinterpret_cast<char*>(&inFixed_[size_t(i)]);
         switch (declared) {
         case SQL_SHORT:
         case SQL_LONG:
@@ -525,47 +529,45 @@ bool FbResult::bindParameters()
                 x = val.toLongLong(&ok);
                 if (!ok) x = qint64(std::llround(val.toDouble()));
             } else x = val.toLongLong();
-            buf.assign(sizeof(qint64), 0);
-            std::memcpy(buf.data(), &x, sizeof x);
+            std::memcpy(fixed, &x, sizeof x);
             v.sqltype = SQL_INT64 | 1;
             v.sqllen = sizeof(qint64);
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_D_FLOAT: {
             const double d = val.toDouble();
-            buf.assign(sizeof d, 0);
-            std::memcpy(buf.data(), &d, sizeof d);
+            std::memcpy(fixed, &d, sizeof d);
             v.sqltype = SQL_DOUBLE | 1;
             v.sqllen = sizeof d;
             v.sqlscale = 0;
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         case SQL_TYPE_DATE: {
             QDate d = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
+            v.sqltype = SQL_TYPE_DATE | 1;
+            v.sqldata = fixed;
             if (!d.isValid()) {
                 ind = -1;
-                buf.assign(sizeof(ISC_DATE), 0);
-                v.sqltype = SQL_TYPE_DATE | 1;
-                break;
+                continue;
             }
             const ISC_DATE x = fromQDate(d);
-            buf.assign(sizeof x, 0);
-            std::memcpy(buf.data(), &x, sizeof x);
-            v.sqltype = SQL_TYPE_DATE | 1;
+            std::memcpy(fixed, &x, sizeof x);
             v.sqllen = sizeof x;
-            break;
+            continue;
         }
         case SQL_TYPE_TIME: {
             const QTime t = val.typeId() == QMetaType::QDateTime ? val.toDateTime().time() : val.toTime();
             const ISC_TIME x = t.isValid() ? fromQTime(t) : 0;
             if (!t.isValid()) ind = -1;
-            buf.assign(sizeof x, 0);
-            std::memcpy(buf.data(), &x, sizeof x);
+            std::memcpy(fixed, &x, sizeof x);
             v.sqltype = SQL_TYPE_TIME | 1;
             v.sqllen = sizeof x;
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         case SQL_TIMESTAMP: {
             QDateTime dt = val.typeId() == QMetaType::QDate ? val.toDate().startOfDay() : val.toDateTime();
@@ -575,28 +577,28 @@ bool FbResult::bindParameters()
                 x.timestamp_date = fromQDate(dt.date());
                 x.timestamp_time = fromQTime(dt.time());
             }
-            buf.assign(sizeof x, 0);
-            std::memcpy(buf.data(), &x, sizeof x);
+            std::memcpy(fixed, &x, sizeof x);
             v.sqltype = SQL_TIMESTAMP | 1;
             v.sqllen = sizeof x;
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         case SQL_BLOB: {
             const QByteArray bytes = val.typeId() == QMetaType::QByteArray ? val.toByteArray() : val.toString().toUtf8();
             ISC_QUAD id{};
             if (!writeBlob(bytes, id)) return false;
-            buf.assign(sizeof id, 0);
-            std::memcpy(buf.data(), &id, sizeof id);
+            std::memcpy(fixed, &id, sizeof id);
             v.sqltype = SQL_BLOB | 1;
             v.sqllen = sizeof id;
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         case SQL_BOOLEAN: {
-            const char b = val.toBool() ? 1 : 0;
-            buf.assign(1, b);
+            *reinterpret_cast<char*>(fixed) = val.toBool() ? 1 : 0;
             v.sqltype = SQL_BOOLEAN | 1;
             v.sqllen = 1;
-            break;
+            v.sqldata = fixed;
+            continue;
         }
         default: {
             // Text: sent as it is, cut at the declared length (at a character boundary) as the
@@ -604,11 +606,11 @@ bool FbResult::bindParameters()
             if (val.typeId() == QMetaType::QString) {
                 // The common case, plain ASCII text: copied straight into the buffer (its UTF-8 is
                 // itself, one byte a character), cut as below.
-                const QString s = val.toString();
-                const ushort* u = s.utf16();
+                const QString& s = *static_cast<const QString*>(val.constData());
+                const QChar* u = s.constData();
                 const qsizetype len = s.size();
                 qsizetype k = 0;
-                while (k < len && u[k] < 0x80) ++k;
+                while (k < len && u[k].unicode() < 0x80) ++k;
                 if (k == len) {
                     qsizetype keep = len;
                     if (declared == SQL_TEXT || declared == SQL_VARYING) {
@@ -617,9 +619,10 @@ bool FbResult::bindParameters()
                         if (perChar > 1 && keep > v.sqllen / perChar) keep = v.sqllen / perChar;
                         if (keep > v.sqllen) keep = v.sqllen;
                     }
-                    buf.resize(size_t(keep) + 1);
-                    for (qsizetype j = 0; j < keep; ++j) buf[size_t(j)] = char(u[j]);
-                    buf[size_t(keep)] = 0;
+                    if (buf.size() < size_t(keep) + 1) buf.resize(size_t(keep) + 1);
+                    char* out = buf.data();
+                    for (qsizetype j = 0; j < keep; ++j) out[j] = char(u[j].unicode());
+                    out[keep] = 0;
                     if (declared != SQL_TEXT && declared != SQL_VARYING) v.sqlsubtype = 0;
                     v.sqltype = SQL_TEXT | 1;
                     v.sqllen = short(keep);

@@ -150,6 +150,18 @@ bool locateEmployee(const QString& number)
     return c.foundflag == kY;
 }
 
+// The walk's row of the employee, stood on without loading it: readmaster loads it once, after his
+// working values are cleared (the load reads nothing those leave, and a load here would be redone).
+bool standOnEmployee(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    c.foundflag = dm().qvmastertbl.ensureOpen().locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive)
+                      ? kY
+                      : kN;
+    return c.foundflag == kY;
+}
+
 void updateMaster(const QString& assignments, QVariantList binds)
 {
     const Context& c = ctx();
@@ -671,7 +683,7 @@ void driver()
         for (const QString& number : walkNumbers()) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
-            if (!locateEmployee(number))
+            if (!standOnEmployee(number))
                 continue;
             try {
                 doemployee();

@@ -242,13 +242,20 @@ void postpaye()
         num("p2actyear", c.c2taxyear);
         // The band fields of the saved split.
         const std::array<long double, 9> cum = cumulativeBandTaxes(w.savedbandtax, c.c2taxyear, r.taxsemkey, c.p7flag21);
+        // Named by literals: their columns are found once a session, not by a name made for each.
+        static const char* const kRamt[] = {"p2ramt1", "p2ramt2", "p2ramt3", "p2ramt4",  "p2ramt5", "p2ramt6",
+                                            "p2ramt7", "p2ramt8", "p2ramt9", "p2ramt10", "p2ramt11"};
+        static const char* const kTamt[] = {"p2tamt1", "p2tamt2", "p2tamt3", "p2tamt4",  "p2tamt5", "p2tamt6",
+                                            "p2tamt7", "p2tamt8", "p2tamt9", "p2tamt10", "p2tamt11"};
+        static const char* const kCumtax[] = {"p2cumtax1", "p2cumtax2", "p2cumtax3", "p2cumtax4",
+                                              "p2cumtax5", "p2cumtax6", "p2cumtax7", "p2cumtax8"};
         for (int i = 1; i <= 11; ++i) {
-            t.field(QStringLiteral("p2ramt%1").arg(i)).setFloat(double(w.savedbandamt[size_t(i)]));
-            t.field(QStringLiteral("p2tamt%1").arg(i)).setFloat(double(w.savedbandtax[size_t(i)]));
+            amt(kRamt[i - 1], w.savedbandamt[size_t(i)]);
+            amt(kTamt[i - 1], w.savedbandtax[size_t(i)]);
         }
         for (int i = 1; i <= 8; ++i)
             if (c.c2taxyear != 2006 || i <= 5)
-                t.field(QStringLiteral("p2cumtax%1").arg(i)).setFloat(double(cum[size_t(i)]));
+                amt(kCumtax[i - 1], cum[size_t(i)]);
         amt("p2makeannual", is(r.forecastyear, "Y") && e.yfactor > 0 ? e.yfactor : 1);
         txt("p2finalpayday", e.finalpayday);
         txt("p2belowfreebonus", w.bonus.ctbonus <= 0 ? QStringLiteral("Y") : QStringLiteral("N"));

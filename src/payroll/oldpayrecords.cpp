@@ -80,9 +80,11 @@ void postmoney()
     const bool finalfds = is(c.c3finalfds, "Y");
     const bool normal = is(c.c2f6, "N") && !finalfds;
     const bool anypay = is(w.anypay, "Y");
-    RowFields f;
-    auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(v)); };
-    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
+    // By the columns' literal names: the cursor finds those without a name made for each.
+    std::vector<std::pair<const char*, QVariant>> f;
+    f.reserve(96);
+    auto amt = [&f](const char* col, long double v) { f.emplace_back(col, double(v)); };
+    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(col, v); };
     auto cents = [](long double v) { return b10cents(v); };
     amt("m2lvedue", three(e.m2lvedue));
     amt("m2lvebf", three(e.m2lvebf));
@@ -188,7 +190,11 @@ void postmoney()
                 t.field(column).set(value);
             t.post();
         } else {
-            writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), f, &dm().qvmoneytbl);
+            RowFields named;
+            named.reserve(f.size());
+            for (const auto& [column, value] : f)
+                named.emplace_back(QString::fromLatin1(column), value);
+            writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), named, &dm().qvmoneytbl);
         }
     } catch (const std::exception& err) {
         if (t.isActive() && (t.state() == TableState::Edit || t.state() == TableState::Insert))
