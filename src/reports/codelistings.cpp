@@ -147,55 +147,114 @@ struct ListedRow {
     bool amtNull = false, usdNull = false;   // deductions: the other currency's field stays empty
 };
 
-// Writes the listing rows of a run through one insert prepared for the run, its values bound
-// afresh for each row. Throws DbError when a write fails.
+// Writes the listing rows of a run, kBlock rows to a statement: a block of inserts prepared once for
+// the run, the company bound once and each row's values bound after it, in the order the rows were
+// given (the rows left at the end go in one smaller block). A row costs the server less as one
+// insert of a block than as a statement of its own. Throws DbError when a write fails.
+// (The block's variables are written ": name", a colon and a blank, which the query layer does not
+// take for named placeholders.)
 class ListingWriter {
 public:
-    explicit ListingWriter(bool dedns)
-        : dedns_(dedns),
-          text_(dedns ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, "
-                                       "d4usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, "
-                                       "a3amt, a3usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+    // Each insert takes one of the statement's contexts (the server caps them at 256), and the
+    // server's time to prepare a block grows faster than its rows.
+    static constexpr int kBlock = 32;
+
+    ListingWriter(bool dedns, const QString& comp) : dedns_(dedns), comp_(comp) { waiting_.reserve(kBlock); }
+
+    void write(const QString& ppt, const QString& number, const ListedRow& r)
     {
+        waiting_.push_back({ppt, number, r});
+        if (int(waiting_.size()) == kBlock)
+            flush();
     }
 
-    void write(const QString& comp, const QString& ppt, const QString& number, const ListedRow& r)
+    // Sends the rows still waiting.
+    void finish()
     {
-        // Asked of the connection again only when its prepared statements were dropped since.
-        if (!query_ || epoch_ != db().statementEpoch()) {
-            query_ = &db().prepared(text_);
-            epoch_ = db().statementEpoch();
+        flush();
+        for (Kept* k : {&full_, &tail_})
+            if (k->query && k->epoch == db().statementEpoch())
+                k->query->finish();
+    }
+
+private:
+    struct Waiting {
+        QString ppt, number;
+        ListedRow row;
+    };
+    struct Kept {
+        QSqlQuery* query = nullptr;
+        quint64 epoch = 0;
+        int rows = 0;
+    };
+
+    QString text(int n) const
+    {
+        const QString t = dedns_ ? QStringLiteral("qvdedp.d4") : QStringLiteral("qvallp.a3");
+        const QString code = dedns_ ? QStringLiteral("dedn") : QStringLiteral("allow");
+        QString params = QStringLiteral("c type of column %1comp = ?").arg(t);
+        QString body;
+        for (int i = 0; i < n; ++i) {
+            params += QStringLiteral(", p%2 type of column %1ppt = ?, n%2 type of column %1number = ?, k%2 type of column %1%3 = ?, "
+                                     "s%2 type of column %1seq = ?, r%2 type of column %1period = ?, d%2 type of column %1desc = ?")
+                          .arg(t)
+                          .arg(i)
+                          .arg(code);
+            if (!dedns_)
+                params += QStringLiteral(", q%2 type of column %1qty = ?").arg(t).arg(i);
+            params += QStringLiteral(", a%2 type of column %1amt = ?, u%2 type of column %1usdamt = ?").arg(t).arg(i);
+            body += dedns_ ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, "
+                                            "d4usdamt) values (: c, : p%1, : p%1, : n%1, : k%1, : s%1, : r%1, : d%1, : a%1, : u%1); ")
+                                 .arg(i)
+                           : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, "
+                                            "a3amt, a3usdamt) values (: c, : p%1, : p%1, : n%1, : k%1, : s%1, : r%1, : d%1, : q%1, : a%1, : u%1); ")
+                                 .arg(i);
         }
-        QSqlQuery& q = *query_;
+        return QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end");
+    }
+
+    // The block of n rows (asked of the connection again only when its prepared statements were
+    // dropped since).
+    QSqlQuery& statement(int n)
+    {
+        Kept& k = n == kBlock ? full_ : tail_;
+        if (!k.query || k.epoch != db().statementEpoch() || k.rows != n) {
+            k.query = &db().prepared(text(n));
+            k.epoch = db().statementEpoch();
+            k.rows = n;
+        }
+        return *k.query;
+    }
+
+    void flush()
+    {
+        if (waiting_.empty())
+            return;
+        QSqlQuery& q = statement(int(waiting_.size()));
         int at = 0;
-        q.bindValue(at++, comp);
-        q.bindValue(at++, ppt);
-        q.bindValue(at++, ppt);
-        q.bindValue(at++, number);
-        q.bindValue(at++, r.code);
-        q.bindValue(at++, r.seq);
-        q.bindValue(at++, r.period);
-        q.bindValue(at++, r.desc);
-        if (!dedns_)
-            q.bindValue(at++, r.qty);
-        q.bindValue(at++, r.amtNull ? QVariant() : QVariant(r.amt));
-        q.bindValue(at++, r.usdNull ? QVariant() : QVariant(r.usd));
+        q.bindValue(at++, comp_);
+        for (const Waiting& w : waiting_) {
+            const ListedRow& r = w.row;
+            q.bindValue(at++, w.ppt);
+            q.bindValue(at++, w.number);
+            q.bindValue(at++, r.code);
+            q.bindValue(at++, r.seq);
+            q.bindValue(at++, r.period);
+            q.bindValue(at++, r.desc);
+            if (!dedns_)
+                q.bindValue(at++, r.qty);
+            q.bindValue(at++, r.amtNull ? QVariant() : QVariant(r.amt));
+            q.bindValue(at++, r.usdNull ? QVariant() : QVariant(r.usd));
+        }
+        waiting_.clear();
         if (!q.exec())
             throw DbError(q.lastError().text());
     }
 
-    void finish()
-    {
-        if (query_)
-            query_->finish();
-    }
-
-private:
     bool dedns_;
-    QString text_;
-    QSqlQuery* query_ = nullptr;
-    quint64 epoch_ = 0;
+    QString comp_;
+    std::vector<Waiting> waiting_;
+    Kept full_, tail_;
 };
 
 } // namespace
@@ -296,7 +355,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
         const int onlyCode = c2f6code(c.c2f6);
         const QString mode = c.p7flag122.trimmed();
-        ListingWriter writer(dedns);
+        ListingWriter writer(dedns, c.c2comp);
         int seq = 0;
         for (const Walked& w : staff) {
             ++out.read;
@@ -348,7 +407,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     row.amtNull = inUsd;
                     row.usdNull = !inUsd;
                 }
-                writer.write(c.c2comp, w.ppt, w.number, row);
+                writer.write(w.ppt, w.number, row);
                 ++out.posted;
             }
         }
