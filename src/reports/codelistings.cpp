@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -95,7 +96,7 @@ std::vector<Walked> employeesOf(const CodeListingOptions& o)
 
 // One line of an employee read from the standing or year-to-date table.
 struct Line {
-    int code = 0, period = 0;
+    int code = 0, period = 0, seq = 0;
     double qty = 0, amt = 0, rtgs = 0, nts = 0;
 };
 
@@ -324,20 +325,21 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         if (progress)
             progress->start(qint64(staff.size()));
 
-        // Every line of the company at once, by employee: one statement, not one per employee.
+        // Every line of the company at once, by employee: one statement, not one per employee. The
+        // lines come as the engine finds them and are put in period and sequence order here (the
+        // engine's sort of them all took more processor time).
         QString sql;
         QVariantList binds{c.c2comp};
         if (period && dedns)
-            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0 from qvytddedn where y2comp = ? and y2year = ? and "
-                                 "y2period >= ? and y2period <= ? and y2amt <> 0 order by y2number, y2period, y2seq");
+            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0, y2seq from qvytddedn where y2comp = ? and y2year = ? and "
+                                 "y2period >= ? and y2period <= ? and y2amt <> 0");
         else if (period)
-            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0 from qvytdallow where y1comp = ? and y1year = ? and "
-                                 "y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq");
+            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0, y1seq from qvytdallow where y1comp = ? and y1year = ? and "
+                                 "y1period >= ? and y1period <= ? and y1amt <> 0");
         else if (dedns)
-            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt from qvless where l1comp = ? order by l1number, l1seq");
+            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
         else
-            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt from qvearn where e2comp = ? and e2curr = 'Y' "
-                                 "order by e2number, e2seq");
+            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2seq from qvearn where e2comp = ? and e2curr = 'Y'");
         if (period)
             binds << o.year << o.fromperiod << o.toperiod;
         QHash<QString, std::vector<Line>> lines;
@@ -350,8 +352,11 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
             l.amt = q.value(4).toDouble();
             l.rtgs = q.value(5).toDouble();
             l.nts = q.value(6).toDouble();
+            l.seq = q.value(7).toInt();
             lines[q.value(0).toString()].push_back(l);
         }
+        for (std::vector<Line>& own : lines)
+            std::sort(own.begin(), own.end(), [](const Line& a, const Line& b) { return a.period != b.period ? a.period < b.period : a.seq < b.seq; });
         const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
         const int onlyCode = c2f6code(c.c2f6);
         const QString mode = c.p7flag122.trimmed();
