@@ -4,7 +4,8 @@
 // QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. After the timing, the listing rows
 // the last runs left are checked against the selected lines, row for row (employee, code, period,
 // quantity and amount); the benchmark fails when they differ. Prints the times and, last,
-// "ratio <x>" (target: within 3x).
+// "ratio <x>" (target: within 3x). The listings' processor time (the process's, the engine's
+// included) is printed too: on a shared machine it moves less than their wall time.
 //   bench_codelistings [employees]
 #include "benchfixture.h"
 #include "monstats.h"
@@ -17,9 +18,22 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using benchfixture::number;
 using benchfixture::timeIt;
+
+namespace {
+
+// The processor time of the whole process so far (the engine runs in it), in milliseconds.
+double processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -109,13 +123,17 @@ int main(int argc, char** argv)
         }
         db.commit();
     };
-    double plain = 0, listing = 0, bestAllow = 0, bestDedn = 0;
+    double plain = 0, listing = 0, bestAllow = 0, bestDedn = 0, listingCpu = 0;
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(select);
         emptyListings();
         const benchmon::Io b0 = benchmon::read(db);
+        const double cpu0 = processorMs();
         const double l = timeIt(run);
+        const double cpu = processorMs() - cpu0;
         benchmon::print("listing run", b0, benchmon::read(db));
+        if (round == 0 || cpu < listingCpu)
+            listingCpu = cpu;
         if (round == 0 || p < plain)
             plain = p;
         if (round == 0 || l < listing) {
@@ -163,6 +181,7 @@ int main(int argc, char** argv)
     dednMs = bestDedn;
     std::printf("employees %d, lines selected %d, listed %d\n", employees, selected, listed);
     std::printf("listings %.1f ms (allowances %.1f, deductions %.1f), plain select %.1f ms\n", listing, allowMs, dednMs, plain);
+    std::printf("listings' processor time %.1f ms (the least of the three runs)\n", listingCpu);
     std::printf("ratio %.2f\n", listing / plain);
     db.close();
     return listed == selected ? 0 : 1;

@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -95,7 +96,7 @@ std::vector<Walked> employeesOf(const CodeListingOptions& o)
 
 // One line of an employee read from the standing or year-to-date table.
 struct Line {
-    int code = 0, period = 0;
+    int code = 0, period = 0, seq = 0;
     double qty = 0, amt = 0, rtgs = 0, nts = 0;
 };
 
@@ -147,55 +148,114 @@ struct ListedRow {
     bool amtNull = false, usdNull = false;   // deductions: the other currency's field stays empty
 };
 
-// Writes the listing rows of a run through one insert prepared for the run, its values bound
-// afresh for each row. Throws DbError when a write fails.
+// Writes the listing rows of a run, kBlock rows to a statement: a block of inserts prepared once for
+// the run, the company bound once and each row's values bound after it, in the order the rows were
+// given (the rows left at the end go in one smaller block). A row costs the server less as one
+// insert of a block than as a statement of its own. Throws DbError when a write fails.
+// (The block's variables are written ": name", a colon and a blank, which the query layer does not
+// take for named placeholders.)
 class ListingWriter {
 public:
-    explicit ListingWriter(bool dedns)
-        : dedns_(dedns),
-          text_(dedns ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, "
-                                       "d4usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                      : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, "
-                                       "a3amt, a3usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+    // Each insert takes one of the statement's contexts (the server caps them at 256), and the
+    // server's time to prepare a block grows faster than its rows.
+    static constexpr int kBlock = 32;
+
+    ListingWriter(bool dedns, const QString& comp) : dedns_(dedns), comp_(comp) { waiting_.reserve(kBlock); }
+
+    void write(const QString& ppt, const QString& number, const ListedRow& r)
     {
+        waiting_.push_back({ppt, number, r});
+        if (int(waiting_.size()) == kBlock)
+            flush();
     }
 
-    void write(const QString& comp, const QString& ppt, const QString& number, const ListedRow& r)
+    // Sends the rows still waiting.
+    void finish()
     {
-        // Asked of the connection again only when its prepared statements were dropped since.
-        if (!query_ || epoch_ != db().statementEpoch()) {
-            query_ = &db().prepared(text_);
-            epoch_ = db().statementEpoch();
+        flush();
+        for (Kept* k : {&full_, &tail_})
+            if (k->query && k->epoch == db().statementEpoch())
+                k->query->finish();
+    }
+
+private:
+    struct Waiting {
+        QString ppt, number;
+        ListedRow row;
+    };
+    struct Kept {
+        QSqlQuery* query = nullptr;
+        quint64 epoch = 0;
+        int rows = 0;
+    };
+
+    QString text(int n) const
+    {
+        const QString t = dedns_ ? QStringLiteral("qvdedp.d4") : QStringLiteral("qvallp.a3");
+        const QString code = dedns_ ? QStringLiteral("dedn") : QStringLiteral("allow");
+        QString params = QStringLiteral("c type of column %1comp = ?").arg(t);
+        QString body;
+        for (int i = 0; i < n; ++i) {
+            params += QStringLiteral(", p%2 type of column %1ppt = ?, n%2 type of column %1number = ?, k%2 type of column %1%3 = ?, "
+                                     "s%2 type of column %1seq = ?, r%2 type of column %1period = ?, d%2 type of column %1desc = ?")
+                          .arg(t)
+                          .arg(i)
+                          .arg(code);
+            if (!dedns_)
+                params += QStringLiteral(", q%2 type of column %1qty = ?").arg(t).arg(i);
+            params += QStringLiteral(", a%2 type of column %1amt = ?, u%2 type of column %1usdamt = ?").arg(t).arg(i);
+            body += dedns_ ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, "
+                                            "d4usdamt) values (: c, : p%1, : p%1, : n%1, : k%1, : s%1, : r%1, : d%1, : a%1, : u%1); ")
+                                 .arg(i)
+                           : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, "
+                                            "a3amt, a3usdamt) values (: c, : p%1, : p%1, : n%1, : k%1, : s%1, : r%1, : d%1, : q%1, : a%1, : u%1); ")
+                                 .arg(i);
         }
-        QSqlQuery& q = *query_;
+        return QStringLiteral("execute block (") + params + QStringLiteral(") as begin ") + body + QStringLiteral("end");
+    }
+
+    // The block of n rows (asked of the connection again only when its prepared statements were
+    // dropped since).
+    QSqlQuery& statement(int n)
+    {
+        Kept& k = n == kBlock ? full_ : tail_;
+        if (!k.query || k.epoch != db().statementEpoch() || k.rows != n) {
+            k.query = &db().prepared(text(n));
+            k.epoch = db().statementEpoch();
+            k.rows = n;
+        }
+        return *k.query;
+    }
+
+    void flush()
+    {
+        if (waiting_.empty())
+            return;
+        QSqlQuery& q = statement(int(waiting_.size()));
         int at = 0;
-        q.bindValue(at++, comp);
-        q.bindValue(at++, ppt);
-        q.bindValue(at++, ppt);
-        q.bindValue(at++, number);
-        q.bindValue(at++, r.code);
-        q.bindValue(at++, r.seq);
-        q.bindValue(at++, r.period);
-        q.bindValue(at++, r.desc);
-        if (!dedns_)
-            q.bindValue(at++, r.qty);
-        q.bindValue(at++, r.amtNull ? QVariant() : QVariant(r.amt));
-        q.bindValue(at++, r.usdNull ? QVariant() : QVariant(r.usd));
+        q.bindValue(at++, comp_);
+        for (const Waiting& w : waiting_) {
+            const ListedRow& r = w.row;
+            q.bindValue(at++, w.ppt);
+            q.bindValue(at++, w.number);
+            q.bindValue(at++, r.code);
+            q.bindValue(at++, r.seq);
+            q.bindValue(at++, r.period);
+            q.bindValue(at++, r.desc);
+            if (!dedns_)
+                q.bindValue(at++, r.qty);
+            q.bindValue(at++, r.amtNull ? QVariant() : QVariant(r.amt));
+            q.bindValue(at++, r.usdNull ? QVariant() : QVariant(r.usd));
+        }
+        waiting_.clear();
         if (!q.exec())
             throw DbError(q.lastError().text());
     }
 
-    void finish()
-    {
-        if (query_)
-            query_->finish();
-    }
-
-private:
     bool dedns_;
-    QString text_;
-    QSqlQuery* query_ = nullptr;
-    quint64 epoch_ = 0;
+    QString comp_;
+    std::vector<Waiting> waiting_;
+    Kept full_, tail_;
 };
 
 } // namespace
@@ -265,20 +325,21 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         if (progress)
             progress->start(qint64(staff.size()));
 
-        // Every line of the company at once, by employee: one statement, not one per employee.
+        // Every line of the company at once, by employee: one statement, not one per employee. The
+        // lines come as the engine finds them and are put in period and sequence order here (the
+        // engine's sort of them all took more processor time).
         QString sql;
         QVariantList binds{c.c2comp};
         if (period && dedns)
-            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0 from qvytddedn where y2comp = ? and y2year = ? and "
-                                 "y2period >= ? and y2period <= ? and y2amt <> 0 order by y2number, y2period, y2seq");
+            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0, y2seq from qvytddedn where y2comp = ? and y2year = ? and "
+                                 "y2period >= ? and y2period <= ? and y2amt <> 0");
         else if (period)
-            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0 from qvytdallow where y1comp = ? and y1year = ? and "
-                                 "y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq");
+            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0, y1seq from qvytdallow where y1comp = ? and y1year = ? and "
+                                 "y1period >= ? and y1period <= ? and y1amt <> 0");
         else if (dedns)
-            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt from qvless where l1comp = ? order by l1number, l1seq");
+            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
         else
-            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt from qvearn where e2comp = ? and e2curr = 'Y' "
-                                 "order by e2number, e2seq");
+            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2seq from qvearn where e2comp = ? and e2curr = 'Y'");
         if (period)
             binds << o.year << o.fromperiod << o.toperiod;
         QHash<QString, std::vector<Line>> lines;
@@ -291,12 +352,15 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
             l.amt = q.value(4).toDouble();
             l.rtgs = q.value(5).toDouble();
             l.nts = q.value(6).toDouble();
+            l.seq = q.value(7).toInt();
             lines[q.value(0).toString()].push_back(l);
         }
+        for (std::vector<Line>& own : lines)
+            std::sort(own.begin(), own.end(), [](const Line& a, const Line& b) { return a.period != b.period ? a.period < b.period : a.seq < b.seq; });
         const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
         const int onlyCode = c2f6code(c.c2f6);
         const QString mode = c.p7flag122.trimmed();
-        ListingWriter writer(dedns);
+        ListingWriter writer(dedns, c.c2comp);
         int seq = 0;
         for (const Walked& w : staff) {
             ++out.read;
@@ -348,7 +412,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     row.amtNull = inUsd;
                     row.usdNull = !inUsd;
                 }
-                writer.write(c.c2comp, w.ppt, w.number, row);
+                writer.write(w.ppt, w.number, row);
                 ++out.posted;
             }
         }

@@ -190,6 +190,71 @@ TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurr
     EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
 }
 
+// More lines than the run sends to the server at once: every line is its own row, numbered per
+// employee in period and sequence order whatever order the lines were stored in, in the period's
+// currency.
+TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
+{
+    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
+    addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
+    exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
+    // 1001: 40 lines of period 1 and 3 of period 2; 1002: 30 of period 2. Stored last first.
+    struct Stored {
+        QString number;
+        int period, seq;
+    };
+    std::vector<Stored> stored;
+    for (int s = 1; s <= 40; ++s)
+        stored.push_back({QStringLiteral("1001"), 1, s});
+    for (int s = 1; s <= 3; ++s)
+        stored.push_back({QStringLiteral("1001"), 2, s});
+    for (int s = 1; s <= 30; ++s)
+        stored.push_back({QStringLiteral("1002"), 2, s});
+    auto amountOf = [](const Stored& l) { return l.period * 1000 + l.seq + 0.25; };
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
+             {it->number, it->period, it->seq, it->seq % 2 ? 20 : 30, amountOf(*it)});
+    CodeListingOptions o;
+    o.deductions = true;
+    o.callmode = QStringLiteral("P");
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 2;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    EXPECT_EQ(r.posted, int(stored.size()));
+    // "number seq period code desc amt usd", as the lines come in period and sequence order.
+    QStringList expected;
+    int empseq = 0;
+    QString last;
+    for (const Stored& l : stored) {
+        empseq = l.number == last ? empseq + 1 : 1;
+        last = l.number;
+        const bool dollar = l.seq % 2 == 0 || l.period == 2;   // code 30 is a US$ code; period 2 is paid in US$
+        const QString amt = QString::number(amountOf(l));
+        expected << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                        .arg(l.number)
+                        .arg(empseq)
+                        .arg(l.period)
+                        .arg(l.seq % 2 ? 20 : 30)
+                        .arg(l.seq % 2 ? QStringLiteral("Union") : QStringLiteral("Dollar Fund"), dollar ? QStringLiteral("-") : amt,
+                             dollar ? amt : QStringLiteral("-"));
+    }
+    QStringList got;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d4number, d4seq, d4period, d4dedn, d4desc, d4amt, d4usdamt, d4ppt, d4appt from qvdedp "
+                                                    "where d4comp = 'ABC' order by d4number, d4seq"));
+    while (q.next()) {
+        EXPECT_EQ(q.value(7).toString().trimmed(), QStringLiteral("001"));
+        EXPECT_EQ(q.value(8).toString().trimmed(), QStringLiteral("001"));
+        got << QStringList{q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                           q.value(4).toString().trimmed(), q.value(5).isNull() ? QStringLiteral("-") : QString::number(q.value(5).toDouble()),
+                           q.value(6).isNull() ? QStringLiteral("-") : QString::number(q.value(6).toDouble())}
+                   .join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvdedp where d4comp = 'XYZ'")).toInt(), 1);
+}
+
 TEST_F(CodeListings, FileNames)
 {
     struct Case {
