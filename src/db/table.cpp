@@ -27,6 +27,7 @@ struct WalkState {
     int held = 0;
     bool sorted = false;
     bool over = false;
+    QSet<QString> partial;   // case-sensitive locate indexes built over the rows held only
 };
 
 QHash<const Table*, WalkState>& walkStates()
@@ -1355,15 +1356,45 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
     const bool ci = has(options, Locate::CaseInsensitive);
     if (WalkState* ws = master_ ? nullptr : walkStateOf(this)) {
         const QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
-        // Rows let go are not looked at again: a search that would need them reads afresh.
-        if (ws->released > 0 && (has(options, Locate::Partial) || !locateIndex_.contains(cacheKey))) runSelect();
+        auto wantOf = [&](bool anyCase) {
+            QString w;
+            for (int i = 0; i < int(fs.size()); ++i) {
+                if (i) w += QChar(0x1F);
+                w += normalisedValue(fs[size_t(i)], values[i], anyCase);
+            }
+            return w;
+        };
+        // An exact key that no row let go has without regard to case: the case-insensitive index
+        // of the same fields (whole: such an index is built only before rows are let go) says so.
+        auto noneLetGo = [&]() {
+            const std::shared_ptr<LocateIndex> any = locateIndex_.value(ks.join(';').toUpper() + QStringLiteral("|ci"));
+            if (!any) return false;
+            auto f = any->rows.constFind(wantOf(true));
+            return f == any->rows.constEnd() || f->row >= walkStateOf(this)->released;
+        };
+        if (ws->released > 0 && !ci && !has(options, Locate::Partial) && (!locateIndex_.contains(cacheKey) || ws->partial.contains(cacheKey))) {
+            // The walk's own index answers for the rows let go: the exact index covers the rest.
+            if (!noneLetGo()) {
+                runSelect();
+            } else if (!locateIndex_.contains(cacheKey)) {
+                auto idx = std::make_shared<LocateIndex>();
+                idx->fields = fs;
+                idx->ci = false;
+                for (int r = ws->released; r < int(rows_.size()); ++r) {
+                    LocateEntry& e = idx->rows[normalisedKey(fs, rows_[size_t(r)].values, false)];
+                    if (e.count++ == 0) e.row = r;
+                }
+                locateIndex_.insert(cacheKey, idx);
+                ++indexBuilds_;
+                ws->partial.insert(cacheKey);
+            }
+        } else if (ws->released > 0 && (has(options, Locate::Partial) || !locateIndex_.contains(cacheKey))) {
+            // Rows let go are not looked at again: a search that would need them reads afresh.
+            runSelect();
+        }
         if (!has(options, Locate::Partial)) {
             fetched = true;
-            QString want;
-            for (int i = 0; i < int(fs.size()); ++i) {
-                if (i) want += QChar(0x1F);
-                want += normalisedValue(fs[size_t(i)], values[i], ci);
-            }
+            const QString want = wantOf(ci);
             for (;;) {
                 std::shared_ptr<LocateIndex> idx = locateIndex_.value(cacheKey);
                 if (!idx) {

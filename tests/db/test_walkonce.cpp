@@ -181,4 +181,27 @@ TEST_F(WalkOnceTest, GoingBackReadsAfreshOrIsRefused)
     EXPECT_EQ(u.field("m1number").asString(), num(7));
 }
 
+// The run's write-back finds the employee in hand with an exact locate: rows ahead are found in
+// the walk's own reading (the SELECT is not run again: a row changed by a statement since comes as
+// the SELECT found it); a key that a row let go may hold reads afresh.
+TEST_F(WalkOnceTest, AnExactLocateAheadReadsNothingAgain)
+{
+    auto& db = tdb->db();
+    qv::Table t(db, "qvmastertbl", "QVMAST");
+    const qv::WalkOnce walk(t);
+    setUpCursor(t, true);
+    const QStringList numbers = walkNumbers(t);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
+    db.exec("UPDATE QVMAST SET M1NAME = 'Changed' WHERE M1COMP = 'BIG' AND M1NUMBER IN (?, ?, ?)", {numbers[99], numbers[200], numbers[10]});
+    ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[99]}));
+    EXPECT_NE(t.field("m1name").asString(), "Changed");
+    ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[200]}));
+    EXPECT_NE(t.field("m1name").asString(), "Changed");
+    EXPECT_LE(qv::WalkOnce::rowsHeld(t), 102);
+    EXPECT_FALSE(t.locate("m1comp;m1number", {"BIG", "nope"}));
+    EXPECT_FALSE(t.eof());
+    ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[10]}));
+    EXPECT_EQ(t.field("m1name").asString(), "Changed");
+}
+
 } // namespace
