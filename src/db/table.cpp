@@ -2,17 +2,70 @@
 
 #include "db/columnvalue.h"
 #include "db/filter.h"
+#include "db/walkonce.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
 
+#include <ibase.h>
+
 namespace qv {
 
 namespace {
+
+// The cursors under a WalkOnce (walkonce.h): rows [0, released) have let their values go; held
+// counts the rows that keep theirs; sorted: the engine's plan of the last SELECT sorted the whole
+// result before its first row; over: the WalkOnce ended with rows let go and the cursor could not
+// be closed.
+struct WalkState {
+    int released = 0;
+    int held = 0;
+    bool sorted = false;
+    bool over = false;
+    QSet<QString> partial;   // case-sensitive locate indexes built over the rows held only
+};
+
+QHash<const Table*, WalkState>& walkStates()
+{
+    static QHash<const Table*, WalkState> states;
+    return states;
+}
+
+WalkState* walkStateOf(const Table* t)
+{
+    auto& states = walkStates();
+    if (states.isEmpty()) return nullptr;
+    auto it = states.find(t);
+    return it == states.end() ? nullptr : &*it;
+}
+
+// Whether the engine's plan of the executed statement of `q` is one SORT of the whole result
+// (the rows it hands out were all read and sorted when it ran). Anything else, or a plan that
+// cannot be had, answers false.
+bool plannedAsOneSort(const QSqlQuery& q)
+{
+    const QSqlResult* r = q.result();
+    if (!r) return false;
+    const QVariant h = r->handle();
+    if (!h.isValid() || !h.canConvert<quintptr>()) return false;
+    isc_stmt_handle st = isc_stmt_handle(h.value<quintptr>());
+    if (!st) return false;
+    ISC_STATUS_ARRAY status;
+    const char items[] = {isc_info_sql_get_plan};
+    std::vector<char> buf(8192);
+    if (isc_dsql_sql_info(status, &st, short(sizeof items), items, short(buf.size()), buf.data())) return false;
+    if (buf[0] != isc_info_sql_get_plan) return false;
+    const int len = int(isc_vax_integer(buf.data() + 1, 2));
+    if (len <= 0 || len > int(buf.size()) - 3) return false;
+    const QByteArray plan = QByteArray(buf.data() + 3, len).trimmed();
+    // One plan (no subquery's before it), and a sort over all of it.
+    return plan.startsWith("PLAN SORT (") && plan.count("PLAN") == 1;
+}
 
 // A row that could not be written, named by the component `prefix`; a row that another
 // transaction holds says so first, in plain words.
@@ -290,6 +343,7 @@ Table::~Table()
     query_.reset();
     spareSelect_.reset();
     if (db_) db_->detach(this);
+    walkStates().remove(this);
 }
 
 QString Table::errorPrefix() const { return name_.isEmpty() ? tableName_ : name_; }
@@ -582,6 +636,12 @@ void Table::close()
     dropReadAhead();
     query_.reset();
     rows_.clear();
+    if (WalkState* ws = walkStateOf(this)) {
+        if (ws->over)
+            walkStates().remove(this);
+        else
+            *ws = WalkState{};
+    }
     pending_.clear();
     active_ = false;
     state_ = TableState::Inactive;
@@ -658,6 +718,15 @@ void Table::runSelect(bool masterMoved)
     invalidateIndex();
     allFetched_ = false;
     cur_ = -1;
+    WalkState* ws = master_ ? nullptr : walkStateOf(this);
+    if (ws) {
+        if (ws->over) {
+            walkStates().remove(this);
+            ws = nullptr;
+        } else {
+            *ws = WalkState{};
+        }
+    }
     eof_ = bof_ = true;
     linkedToMaster_ = false;
 
@@ -843,6 +912,7 @@ void Table::runSelect(bool masterMoved)
     std::unique_ptr<QSqlQuery> q = selectQuery(sql);
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
     if (!q->exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    if (ws) ws->sorted = plannedAsOneSort(*q);
     query_ = std::move(q);
     if (fetchOne()) {
         cur_ = 0;
@@ -870,6 +940,7 @@ bool Table::fetchOne()
     readRow(*query_, r);
     rows_.push_back(std::move(r));
     if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
+    if (WalkState* ws = walkStateOf(this)) ++ws->held;
     return true;
 }
 
@@ -1098,6 +1169,17 @@ void Table::notifyMoved()
 
 void Table::setCurrent(int i)
 {
+    // A cursor walked once lets go of the rows before its new current row.
+    if (WalkState* ws = master_ ? nullptr : walkStateOf(this); ws && i > ws->released) {
+        for (int r = ws->released; r < i && r < int(rows_.size()); ++r) {
+            Row& row = rows_[size_t(r)];
+            if (row.values.empty()) continue;
+            std::vector<QVariant>().swap(row.values);
+            std::vector<QVariant>().swap(row.original);
+            --ws->held;
+        }
+        ws->released = i;
+    }
     cur_ = i;
     eof_ = bof_ = false;
     notifyMoved();
@@ -1113,6 +1195,7 @@ void Table::first()
     requireActive("first");
     syncWithMaster();
     checkBrowse();
+    if (WalkState* ws = master_ ? nullptr : walkStateOf(this); ws && ws->released > 0) runSelect();
     if (ensureRow(0)) {
         cur_ = 0;
         eof_ = false;
@@ -1154,6 +1237,8 @@ void Table::prior()
     requireActive("prior");
     syncWithMaster();
     checkBrowse();
+    if (WalkState* ws = master_ ? nullptr : walkStateOf(this); ws && cur_ > 0 && cur_ - 1 < ws->released)
+        throw DbError(errorPrefix() + QStringLiteral(": walked once, its earlier rows are let go"));
     if (cur_ > 0) {
         setCurrent(cur_ - 1);
     } else {
@@ -1268,9 +1353,78 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
         fs.push_back(i);
     }
+    const bool ci = has(options, Locate::CaseInsensitive);
+    if (WalkState* ws = master_ ? nullptr : walkStateOf(this)) {
+        const QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
+        auto wantOf = [&](bool anyCase) {
+            QString w;
+            for (int i = 0; i < int(fs.size()); ++i) {
+                if (i) w += QChar(0x1F);
+                w += normalisedValue(fs[size_t(i)], values[i], anyCase);
+            }
+            return w;
+        };
+        // An exact key that no row let go has without regard to case: the case-insensitive index
+        // of the same fields (whole: such an index is built only before rows are let go) says so.
+        auto noneLetGo = [&]() {
+            const std::shared_ptr<LocateIndex> any = locateIndex_.value(ks.join(';').toUpper() + QStringLiteral("|ci"));
+            if (!any) return false;
+            auto f = any->rows.constFind(wantOf(true));
+            return f == any->rows.constEnd() || f->row >= walkStateOf(this)->released;
+        };
+        if (ws->released > 0 && !ci && !has(options, Locate::Partial) && (!locateIndex_.contains(cacheKey) || ws->partial.contains(cacheKey))) {
+            // The walk's own index answers for the rows let go: the exact index covers the rest.
+            if (!noneLetGo()) {
+                runSelect();
+            } else if (!locateIndex_.contains(cacheKey)) {
+                auto idx = std::make_shared<LocateIndex>();
+                idx->fields = fs;
+                idx->ci = false;
+                for (int r = ws->released; r < int(rows_.size()); ++r) {
+                    LocateEntry& e = idx->rows[normalisedKey(fs, rows_[size_t(r)].values, false)];
+                    if (e.count++ == 0) e.row = r;
+                }
+                locateIndex_.insert(cacheKey, idx);
+                ++indexBuilds_;
+                ws->partial.insert(cacheKey);
+            }
+        } else if (ws->released > 0 && (has(options, Locate::Partial) || !locateIndex_.contains(cacheKey))) {
+            // Rows let go are not looked at again: a search that would need them reads afresh.
+            runSelect();
+        }
+        if (!has(options, Locate::Partial)) {
+            fetched = true;
+            const QString want = wantOf(ci);
+            for (;;) {
+                std::shared_ptr<LocateIndex> idx = locateIndex_.value(cacheKey);
+                if (!idx) {
+                    idx = std::make_shared<LocateIndex>();
+                    idx->fields = fs;
+                    idx->ci = ci;
+                    for (int r = 0; r < int(rows_.size()); ++r) {
+                        LocateEntry& e = idx->rows[normalisedKey(fs, rows_[size_t(r)].values, ci)];
+                        if (e.count++ == 0) e.row = r;
+                    }
+                    locateIndex_.insert(cacheKey, idx);
+                    ++indexBuilds_;
+                }
+                indexUpkeep_ = 0;
+                // The index covers the rows read so far: the first row with the key is either
+                // among them or still to come.
+                auto found = idx->rows.constFind(want);
+                if (found != idx->rows.constEnd()) {
+                    if (found->row < walkStateOf(this)->released) {
+                        runSelect();
+                        continue;
+                    }
+                    return found->row;
+                }
+                if (!fetchOne()) return -1;
+            }
+        }
+    }
     fetchAll();
     fetched = true;
-    const bool ci = has(options, Locate::CaseInsensitive);
     if (has(options, Locate::Partial)) {
         std::vector<QString> want;
         for (int i = 0; i < int(fs.size()); ++i) want.push_back(normalisedValue(fs[size_t(i)], values[i], ci));
@@ -1406,6 +1560,8 @@ QVariant Table::lookup(const QString& keys, const QVariantList& values, const QS
 {
     requireActive("lookup");
     syncWithMaster();
+    if (WalkState* ws = master_ ? nullptr : walkStateOf(this); ws && ws->released > 0)
+        throw DbError(errorPrefix() + QStringLiteral(": walked once, its earlier rows are let go"));
     bool fetched = false;
     int r = findRow(keys, values, Locate::Exact, fetched);
     if (r < 0) return {};
@@ -1656,7 +1812,10 @@ void Table::post()
     // Rows not read yet come from the open SELECT, which would return a row written ahead of it
     // (a new row, or a row whose key moves forward) a second time: read them first. An edit that
     // changes nothing writes nothing.
-    if (!allFetched_ && (isInsert || editRow_.values != editRow_.original)) fetchAll();
+    // Under a WalkOnce whose SELECT the engine sorted whole, a changed row cannot come again.
+    const WalkState* ws = master_ ? nullptr : walkStateOf(this);
+    const bool restFixed = ws && ws->sorted && !isInsert;
+    if (!allFetched_ && !restFixed && (isInsert || editRow_.values != editRow_.original)) fetchAll();
     if (cached_) {
         if (isInsert)
             pending_.push_back({PendingKind::Insert, editRow_.values, {}});
@@ -1673,6 +1832,10 @@ void Table::post()
         if (pos > int(rows_.size())) pos = int(rows_.size());
         rows_.insert(rows_.begin() + pos, std::move(r));
         cur_ = pos;
+        if (WalkState* w = walkStateOf(this)) {
+            if (pos < w->released) ++w->released;   // a row put among those let go counts with them
+            ++w->held;
+        }
         indexRowInserted(pos);
     } else {
         rows_[size_t(editPos_)] = std::move(r);
@@ -1716,6 +1879,7 @@ void Table::remove()
     else
         deleteRow(r);
     indexRowRemoving(cur_);
+    if (WalkState* w = walkStateOf(this); w && !rows_[size_t(cur_)].values.empty()) --w->held;
     rows_.erase(rows_.begin() + cur_);
     // The row after the deleted one becomes current; after the last row the cursor is at the end.
     if (cur_ < int(rows_.size()) || ensureRow(cur_)) {
@@ -1812,6 +1976,43 @@ int Table::addListener(std::function<void()> f)
 void Table::removeListener(int id)
 {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; }), listeners_.end());
+}
+
+// ---------------------------------------------------------------- walked once
+
+WalkOnce::WalkOnce(Table& t) : t_(&t)
+{
+    WalkState& ws = walkStates()[t_];
+    if (ws.over) ws.over = false;   // a cursor left from an earlier walk goes on as this one's
+}
+
+WalkOnce::~WalkOnce()
+{
+    WalkState* ws = walkStateOf(t_);
+    if (!ws) return;
+    if (ws->released == 0 || !t_->isActive()) {
+        walkStates().remove(t_);
+        return;
+    }
+    // Rows were let go: the cursor closes (its next use reads it afresh), unless it holds work.
+    if (t_->state() == TableState::Browse && !t_->updatesPending()) {
+        walkStates().remove(t_);
+        t_->close();
+        return;
+    }
+    ws->over = true;
+}
+
+int WalkOnce::rowsHeld(const Table& t)
+{
+    const WalkState* ws = walkStateOf(&t);
+    return ws ? ws->held : -1;
+}
+
+bool WalkOnce::sortedWhole(const Table& t)
+{
+    const WalkState* ws = walkStateOf(&t);
+    return ws && ws->sorted;
 }
 
 } // namespace qv

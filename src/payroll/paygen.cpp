@@ -23,6 +23,7 @@
 #include "db/keyedread.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
+#include "db/walkonce.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
@@ -625,6 +626,8 @@ void runpay()
         g.stoprun = kN;
         c.m1number.clear();
 
+        // The walk goes forward once: the master cursor lets go of the employees it has passed.
+        std::optional<WalkOnce> walkOnce(std::in_place, dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
         for (const QString& number : numbers) {
@@ -658,6 +661,7 @@ void runpay()
                 break;
         }
         costCentresHeld.end();
+        walkOnce.reset();
         if (g.idcheckok == kY && g.stoprun != kY && g.failures.isEmpty())
             afterrun();
     } else {

@@ -19,7 +19,10 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -105,18 +108,21 @@ public:
     // Edits the row stored under `key`; false when there is none.
     bool update(Database& db, const QVariantList& key) const
     {
-        QStringList sets;
-        QVariantList binds;
+        std::string shape(values_.size() + 1, '0');
+        shape[0] = 'U';
         for (size_t k = 0; k < values_.size(); ++k)
-            if (assigned_[k]) {
-                sets << meta_.columns[k].name + QStringLiteral(" = ?");
-                binds << values_[k];
-            }
-        binds << key;
-        QSqlQuery& q = db.prepared(QStringLiteral("UPDATE QVPMASTER SET %1 WHERE P5COMP = ? AND P5PPT = ? AND P5NUMBER = ?")
-                                       .arg(sets.join(QStringLiteral(", "))));
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
+            if (assigned_[k]) shape[k + 1] = '1';
+        QSqlQuery& q = db.prepared(statementText(db, shape, [this] {
+            QStringList sets;
+            for (size_t k = 0; k < values_.size(); ++k)
+                if (assigned_[k]) sets << meta_.columns[k].name + QStringLiteral(" = ?");
+            return QStringLiteral("UPDATE QVPMASTER SET %1 WHERE P5COMP = ? AND P5PPT = ? AND P5NUMBER = ?").arg(sets.join(QStringLiteral(", ")));
+        }));
+        int i = 0;
+        for (size_t k = 0; k < values_.size(); ++k)
+            if (assigned_[k]) q.bindValue(i++, values_[k]);
+        for (const QVariant& v : key)
+            q.bindValue(i++, v);
         if (!q.exec())
             throw queryError(q, QStringLiteral("qvpmastertbl"));
         const int n = q.numRowsAffected();
@@ -125,18 +131,23 @@ public:
     }
     void insert(Database& db) const
     {
-        QStringList names, marks;
-        QVariantList binds;
+        const auto written = [this](size_t k) { return assigned_[k] && values_[k].isValid() && !values_[k].isNull(); };
+        std::string shape(values_.size() + 1, '0');
+        shape[0] = 'I';
         for (size_t k = 0; k < values_.size(); ++k)
-            if (assigned_[k] && values_[k].isValid() && !values_[k].isNull()) {
-                names << meta_.columns[k].name;
-                marks << QStringLiteral("?");
-                binds << values_[k];
-            }
-        QSqlQuery& q = db.prepared(QStringLiteral("INSERT INTO QVPMASTER (%1) VALUES (%2)")
-                                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
+            if (written(k)) shape[k + 1] = '1';
+        QSqlQuery& q = db.prepared(statementText(db, shape, [this, &written] {
+            QStringList names, marks;
+            for (size_t k = 0; k < values_.size(); ++k)
+                if (written(k)) {
+                    names << meta_.columns[k].name;
+                    marks << QStringLiteral("?");
+                }
+            return QStringLiteral("INSERT INTO QVPMASTER (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }));
+        int i = 0;
+        for (size_t k = 0; k < values_.size(); ++k)
+            if (written(k)) q.bindValue(i++, values_[k]);
         if (!q.exec())
             throw queryError(q, QStringLiteral("qvpmastertbl"));
         q.finish();
@@ -150,6 +161,24 @@ private:
     struct Positions {
         QHash<const char*, int> position;
     };
+    // The statement texts by their shape (kind, then per column whether it is written), made once
+    // per transaction: the table's columns cannot change inside one.
+    struct Texts {
+        quint64 epoch = 0;
+        std::unordered_map<std::string, QString> byShape;
+    };
+    static const QString& statementText(Database& db, const std::string& shape, const std::function<QString()>& make)
+    {
+        Texts& t = currentSession().kept<Texts>();
+        if (t.epoch != db.statementEpoch()) {
+            t.byShape.clear();
+            t.epoch = db.statementEpoch();
+        }
+        QString& text = t.byShape[shape];
+        if (text.isEmpty())
+            text = make();
+        return text;
+    }
     QVariant value(const char* name) const
     {
         const int k = meta_.find(QLatin1String(name));
