@@ -1261,13 +1261,14 @@ const std::vector<SparseRead>& readsOf(const QString& number)
     return it == reads.byEmployee.cend() ? none : it.value();
 }
 
-void takeRead(const SparseRead& rd)
+void takeRead(const SparseRead& rd, CommonRun& run)
 {
-    clearAmounts();
+    run.amt.fill(0);
     const std::vector<std::pair<Amt, double>>& amounts = runReads().amounts;
     for (int i = rd.first; i < rd.first + rd.count; ++i)
-        A(amounts[size_t(i)].first) = amounts[size_t(i)].second;
+        run.amt[size_t(amounts[size_t(i)].first)] = amounts[size_t(i)].second;
 }
+void takeRead(const SparseRead& rd) { takeRead(rd, commonrun()); }
 
 // The employee's month-to-date amounts, all 0 without a record: from the walk's company-wide
 // read, or read for him alone outside a walk.
@@ -1318,14 +1319,16 @@ void periodreader()
     // Outside the walk (one employee's check) the range of this call is read afresh.
     if (!runReads().loaded || !runReads().walking)
         loadReads(false);
+    // The run's state is looked up once for all his periods, not once per amount.
+    CommonRun& run = commonrun();
     for (const SparseRead& rd : readsOf(c.m1number)) {
-        takeRead(rd);
+        takeRead(rd, run);
         // What the history does not keep comes from the employee's master record.
-        A(Amt::salary) = c.m1salary;
-        A(Amt::net) = c.m1net;
-        A(Amt::nettime) = c.m1nettime;
+        run.amt[size_t(Amt::salary)] = c.m1salary;
+        run.amt[size_t(Amt::net)] = c.m1net;
+        run.amt[size_t(Amt::nettime)] = c.m1nettime;
         for (int k = 1; k <= 5; ++k)
-            commonrun().keepamt[size_t(k)] = rd.keep[size_t(k)];
+            run.keepamt[size_t(k)] = rd.keep[size_t(k)];
         c.viewperiod = rd.period;
         periodsInRead() = rd.times;
         struct OnePeriod {
