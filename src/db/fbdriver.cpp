@@ -1,9 +1,11 @@
 #include "db/fbdriver.h"
+#include "db/fbrows.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
@@ -212,6 +214,12 @@ private:
     bool bindParameters();
     bool fetchRow(QVariantList& row);
     QVariant readColumn(const XSQLVAR& v);
+    // FbRows' fetch: the next row into the column buffers alone (1), the end (0) or a failure (-1).
+    friend class FbRows;
+    int fetchRaw();
+    bool rawReadable() const { return isForwardOnly() && cache_.empty() && isSelect(); }
+    const XSQLVAR& column(int i) const { return out_.da->sqlvar[i]; }
+    int columnCount() const { return out_.da ? out_.da->sqld : 0; }
     QByteArray readBlob(const ISC_QUAD& id);
     bool writeBlob(const QByteArray& bytes, ISC_QUAD& id);
     void countRows();
@@ -854,6 +862,34 @@ bool FbResult::fetchRow(QVariantList& row)
     return true;
 }
 
+int FbResult::fetchRaw()
+{
+    // The values of the query's last row are not kept for value() while the reader reads.
+    current_.clear();
+    if (!cursorOpen_) return 0;
+    if (!ownTr_ && cursorSerial_ != drv()->transactionSerial()) {
+        cursorOpen_ = false;
+        setLastError(QSqlError(QStringLiteral("Could not fetch next item"),
+                               QStringLiteral("The transaction of the statement has ended"), QSqlError::StatementError));
+        setAt(QSql::AfterLastRow);
+        return -1;
+    }
+    const ISC_STATUS r = isc_dsql_fetch(status_, &stmt_, SQL_DIALECT_V6, out_.da);
+    if (r == 100) {
+        closeCursor();
+        setAt(QSql::AfterLastRow);
+        return 0;
+    }
+    if (r) {
+        fail(QStringLiteral("Could not fetch next item"));
+        closeCursor();
+        setAt(QSql::AfterLastRow);
+        return -1;
+    }
+    setAt(at() < 0 ? 0 : at() + 1);
+    return 1;
+}
+
 bool FbResult::fetchNext()
 {
     if (!isForwardOnly() || !cache_.empty()) return fetch(at() < 0 ? 0 : at() + 1);
@@ -1127,5 +1163,133 @@ QString FbDriver::escapeIdentifier(const QString& identifier, IdentifierType) co
 }
 
 QVariant FbDriver::handle() const { return QVariant::fromValue<uint>(db_); }
+
+// ---------------------------------------------------------------------------------------------
+// FbRows
+
+namespace {
+bool isNullColumn(const XSQLVAR& v) { return v.sqlind && *v.sqlind == -1; }
+}
+
+FbRows::FbRows(QSqlQuery& q) : q_(q)
+{
+    auto* r = dynamic_cast<FbResult*>(const_cast<QSqlResult*>(q.result()));
+    if (r && r->isActive() && r->rawReadable() && r->at() == QSql::BeforeFirstRow) fb_ = r;
+}
+
+bool FbRows::next()
+{
+    if (failed_) return false;
+    if (!fb_) {
+        if (q_.next()) return true;
+        if (q_.lastError().isValid()) {
+            failed_ = true;
+            error_ = q_.lastError().text();
+        }
+        return false;
+    }
+    const int got = fb_->fetchRaw();
+    if (got < 0) {
+        failed_ = true;
+        error_ = fb_->lastError().text();
+    }
+    return got > 0;
+}
+
+int FbRows::columns() const { return fb_ ? fb_->columnCount() : q_.record().count(); }
+
+bool FbRows::isNull(int col) const
+{
+    if (!fb_) return q_.isNull(col);
+    return col < 0 || col >= fb_->columnCount() || isNullColumn(fb_->column(col));
+}
+
+double FbRows::toDouble(int col) const
+{
+    if (!fb_) return q_.value(col).toDouble();
+    if (col < 0 || col >= fb_->columnCount()) return 0;
+    const XSQLVAR& v = fb_->column(col);
+    if (isNullColumn(v)) return 0;
+    const char* d = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, d, sizeof x);
+        return x;
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, d, sizeof x);
+        return double(x);
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, d, sizeof x);
+        return v.sqlscale < 0 ? double(x) / double(pow10(-v.sqlscale)) : double(int(x));
+    }
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, d, sizeof x);
+        return v.sqlscale < 0 ? double(x) / double(pow10(-v.sqlscale)) : double(int(x));
+    }
+    default: return fb_->readColumn(v).toDouble();
+    }
+}
+
+int FbRows::toInt(int col) const
+{
+    if (!fb_) return q_.value(col).toInt();
+    if (col < 0 || col >= fb_->columnCount()) return 0;
+    const XSQLVAR& v = fb_->column(col);
+    if (isNullColumn(v)) return 0;
+    const char* d = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_LONG:
+        if (v.sqlscale >= 0) {
+            ISC_LONG x;
+            std::memcpy(&x, d, sizeof x);
+            return int(x);
+        }
+        break;
+    case SQL_SHORT:
+        if (v.sqlscale >= 0) {
+            short x;
+            std::memcpy(&x, d, sizeof x);
+            return int(x);
+        }
+        break;
+    default: break;
+    }
+    return fb_->readColumn(v).toInt();
+}
+
+QByteArrayView FbRows::bytes(int col) const
+{
+    if (fb_ && col >= 0 && col < fb_->columnCount()) {
+        const XSQLVAR& v = fb_->column(col);
+        if (isNullColumn(v)) return {};
+        const char* d = v.sqldata;
+        switch (v.sqltype & ~1) {
+        case SQL_TEXT: return QByteArrayView(d, v.sqllen);
+        case SQL_VARYING: {
+            short len;
+            std::memcpy(&len, d, sizeof len);
+            return QByteArrayView(d + sizeof(short), len);
+        }
+        default: break;
+        }
+    }
+    if (isNull(col)) return {};
+    text_ = toString(col).toUtf8();
+    return text_;
+}
+
+QString FbRows::toString(int col) const
+{
+    if (!fb_) return q_.value(col).toString();
+    if (col < 0 || col >= fb_->columnCount()) return QString();
+    return fb_->readColumn(fb_->column(col)).toString();
+}
 
 } // namespace qv

@@ -20,6 +20,7 @@
 #include "common/sqlhelpers.h"
 #include "db/columnvalue.h"
 #include "db/database.h"
+#include "db/fbrows.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -82,6 +83,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <initializer_list>
@@ -1199,39 +1201,46 @@ void loadReads(bool mtd)
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ?"),
                                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-    // The rows of one employee mostly come one after another: his list is looked up once for them.
-    QString lastNumber;
+    // The values are read from the driver's buffers as numbers. The rows of one employee mostly
+    // come one after another: his number is made text and his list looked up once for them.
+    FbRows rows(q);
+    QByteArray lastBytes;
+    QString number;
     std::vector<SparseRead>* last = nullptr;
     // The amounts follow the count of a summed read.
     const int amountsfirst = summed ? 3 : 2;
-    while (q.next()) {
+    while (rows.next()) {
         SparseRead rd;
-        rd.period = q.value(1).toInt();
+        rd.period = rows.toInt(1);
         rd.first = int(reads.amounts.size());
         if (summed)
-            rd.times = q.value(2).toInt();
+            rd.times = rows.toInt(2);
         for (size_t i = 0; i < order.size(); ++i) {
-            const double v = q.value(int(i) + amountsfirst).toDouble();
+            const double v = rows.toDouble(int(i) + amountsfirst);
             if (v != 0)
                 reads.amounts.emplace_back(order[i], v);
         }
         if (keep)
             for (int k = 1; k <= 5; ++k)
-                rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
+                rd.keep[size_t(k)] = rows.toDouble(keepfirst + k - 1);
         rd.count = int(reads.amounts.size()) - rd.first;
-        const QString number = q.value(0).toString();
+        const QByteArrayView raw = rows.bytes(0);
+        if (!last || raw.size() != lastBytes.size() || std::memcmp(raw.data(), lastBytes.constData(), size_t(raw.size())) != 0) {
+            number = rows.toString(0);
+            lastBytes = raw.toByteArray();
+            last = &reads.byEmployee[numberKey(number)];
+        }
         if (!layoutsums.isEmpty()) {
             std::vector<double> sums(size_t(layoutsums.size()));
             for (qsizetype i = 0; i < layoutsums.size(); ++i)
-                sums[size_t(i)] = q.value(int(2 + order.size() + i)).toDouble();
+                sums[size_t(i)] = rows.toDouble(int(2 + order.size() + i));
             run.rangesums.insert(number.trimmed(), std::move(sums));
-        }
-        if (!last || number != lastNumber) {
-            last = &reads.byEmployee[numberKey(number)];
-            lastNumber = number;
         }
         last->push_back(rd);
     }
+    // A read that ended on an error is no read of the year: the run stops on it.
+    if (rows.failed())
+        throw DbError(rows.errorText());
     // Each employee's periods in order: sorted here, per employee, rather than by the server over
     // the whole range (one row per period and employee, so the order is the period's).
     if (!mtd)
@@ -1252,13 +1261,14 @@ const std::vector<SparseRead>& readsOf(const QString& number)
     return it == reads.byEmployee.cend() ? none : it.value();
 }
 
-void takeRead(const SparseRead& rd)
+void takeRead(const SparseRead& rd, CommonRun& run)
 {
-    clearAmounts();
+    run.amt.fill(0);
     const std::vector<std::pair<Amt, double>>& amounts = runReads().amounts;
     for (int i = rd.first; i < rd.first + rd.count; ++i)
-        A(amounts[size_t(i)].first) = amounts[size_t(i)].second;
+        run.amt[size_t(amounts[size_t(i)].first)] = amounts[size_t(i)].second;
 }
+void takeRead(const SparseRead& rd) { takeRead(rd, commonrun()); }
 
 // The employee's month-to-date amounts, all 0 without a record: from the walk's company-wide
 // read, or read for him alone outside a walk.
@@ -1309,14 +1319,16 @@ void periodreader()
     // Outside the walk (one employee's check) the range of this call is read afresh.
     if (!runReads().loaded || !runReads().walking)
         loadReads(false);
+    // The run's state is looked up once for all his periods, not once per amount.
+    CommonRun& run = commonrun();
     for (const SparseRead& rd : readsOf(c.m1number)) {
-        takeRead(rd);
+        takeRead(rd, run);
         // What the history does not keep comes from the employee's master record.
-        A(Amt::salary) = c.m1salary;
-        A(Amt::net) = c.m1net;
-        A(Amt::nettime) = c.m1nettime;
+        run.amt[size_t(Amt::salary)] = c.m1salary;
+        run.amt[size_t(Amt::net)] = c.m1net;
+        run.amt[size_t(Amt::nettime)] = c.m1nettime;
         for (int k = 1; k <= 5; ++k)
-            commonrun().keepamt[size_t(k)] = rd.keep[size_t(k)];
+            run.keepamt[size_t(k)] = rd.keep[size_t(k)];
         c.viewperiod = rd.period;
         periodsInRead() = rd.times;
         struct OnePeriod {

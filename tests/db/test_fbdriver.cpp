@@ -2,6 +2,7 @@
 // statement kept prepared and run again with other values, rows changed, lock waits that end,
 // and a run's one transaction (commits inside it commit nothing; a rollback undoes all of it).
 #include "db/database.h"
+#include "db/fbrows.h"
 #include "db/table.h"
 #include "support/fixtures.h"
 
@@ -284,6 +285,57 @@ TEST_F(Driver, NamedPlaceholdersAndColonsInTextStillWork)
     EXPECT_EQ(db.scalar("SELECT V FROM T WHERE TM = '08:30:00' AND K = ?", {1}).toString(), "a:b");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE V = 'a:b'").toInt(), 1);
     EXPECT_EQ(db.exec("SELECT K FROM T WHERE K = ?", {1}).lastQuery(), "SELECT K FROM T WHERE K = ?");
+}
+
+// The typed reader gives what the query's values give, column by column: numbers of every kind
+// (scaled ones too), CHAR padded as stored, VARCHAR, nulls as 0 / empty; a read whose transaction
+// ended is a failure, not an early end.
+TEST_F(Driver, TypedRowsGiveTheQueryValues)
+{
+    qv::Database& db = tdb->db();
+    db.exec("INSERT INTO T (K, C, V, S, I, B, N, N4, F, D) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {1, "  12", QString::fromUtf8("Chiŵeshe"), -7, 2147483647, qlonglong(9000000000LL), 1234567.89, -0.0125, 1.5, 0.1});
+    db.exec("INSERT INTO T (K, C, V, S, I, B, N, N4, F, D) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {2, "x", "", 0, -1, qlonglong(-5), -0.01, 9.9999, -2.75, -1e300});
+    db.exec("INSERT INTO T (K) VALUES (3)");
+    const QString sql = "SELECT K, C, V, S, I, B, N, N4, F, D, 0, CAST(2.5 AS NUMERIC(9,2)) FROM T ORDER BY K";
+    QList<QVariantList> expected;
+    {
+        QSqlQuery q = db.exec(sql);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < 12; ++i) row << q.value(i);
+            expected << row;
+        }
+    }
+    QSqlQuery q = db.exec(sql);
+    qv::FbRows rows(q);
+    ASSERT_EQ(rows.columns(), 12);
+    int n = 0;
+    while (rows.next()) {
+        ASSERT_LT(n, expected.size());
+        const QVariantList& want = expected[n++];
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(rows.isNull(i), want[i].isNull()) << "row " << n << " column " << i;
+            EXPECT_EQ(rows.toDouble(i), want[i].toDouble()) << "row " << n << " column " << i;
+            EXPECT_EQ(rows.toInt(i), want[i].toInt()) << "row " << n << " column " << i;
+            EXPECT_EQ(rows.toString(i), want[i].toString()) << "row " << n << " column " << i;
+        }
+        for (int i : {1, 2})
+            EXPECT_EQ(QString::fromUtf8(rows.bytes(i)), want[i].toString()) << "row " << n << " column " << i;
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(rows.failed());
+    EXPECT_FALSE(rows.next()) << "the end stays the end";
+
+    QSqlQuery cut = db.exec("SELECT K FROM T ORDER BY K");
+    qv::FbRows part(cut);
+    ASSERT_TRUE(part.next());
+    EXPECT_EQ(part.toInt(0), 1);
+    db.commit();
+    EXPECT_FALSE(part.next());
+    EXPECT_TRUE(part.failed()) << "the rows of an ended transaction are gone: that is no end of the rows";
+    EXPECT_FALSE(part.errorText().isEmpty());
 }
 
 } // namespace
