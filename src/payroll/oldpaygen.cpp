@@ -760,6 +760,7 @@ void clearemployee()
     r.leavevalue = 0;
     r.stdays = 0;
     r.daystocost = 0;
+    r.markednotpaid = false;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
     oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
@@ -931,7 +932,18 @@ void notpaid()
     r.forecastyear = kN;
     step("clearworkvalues");
     c.m1current = kN;
-    updateMaster(QStringLiteral("m1herenow = ?, m1current = 'N'"), {r.currentpost});
+    // His row marked once, with the load's repairs of it in the same write (another call for him,
+    // the earnings' and then the payslip's, finds it marked).
+    if (!r.markednotpaid) {
+        QString assignments = QStringLiteral("m1herenow = ?, m1current = 'N'");
+        QVariantList binds{r.currentpost};
+        for (const auto& [column, value] : takemasterrepairs()) {
+            assignments += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ?");
+            binds << value;
+        }
+        updateMaster(assignments, binds);
+        r.markednotpaid = true;
+    }
     r.m2curr = kN;
     f347lesscostppt();
 }

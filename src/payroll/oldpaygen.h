@@ -127,6 +127,7 @@ struct OldPayRun {
     double leavevalue = 0;                       // leave earned this period at the leave rate
     double stdays = 0;                           // the employee's own short-time days (0 unless set)
     double daystocost = 0;
+    bool markednotpaid = false;                  // his master row marked not current and not paid (notpaid)
     bool provisionchecked = false;               // the leave-provision codes checked this run
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
