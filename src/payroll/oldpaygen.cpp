@@ -65,6 +65,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <optional>
 
 namespace qv::oldpay {
 
@@ -703,6 +704,9 @@ void driver()
                     // An unusable dates record is listed, never a reason to delete him with his records.
                     g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
                 } else {
+                    // His own earnings lines written back: the run's whole reads of QVEARN keep
+                    // the other employees' rows.
+                    const KeyedWritesOf own(QStringLiteral("QVEARN"), c.m1number);
                     f261postearnings();
                 }
             } catch (const PayStepMissing&) {
@@ -957,7 +961,16 @@ void loadslots()
         r.forecastyear = kN;
     const bool ordinary = !is(c.c3finalfds, "Y");
     if (ordinary) {
-        f237storeallow();
+        {
+            // His earnings lines take the stamps of his cost centre, currency and pay point: the
+            // codes and quantities that the leave step reads for the whole company stay as read,
+            // unless the COLA line may be added to them.
+            const bool colaline = c.q1gcola > 0 && QStringView(c.q1flag26).trimmed() == kY && QStringView(c.q1flag29).trimmed() == kY;
+            std::optional<KeyedWritesOf> own;
+            if (!colaline)
+                own.emplace(QStringLiteral("QVEARN"), c.m1number, &earninglinesread(), QVariantList{c.c2comp});
+            f237storeallow();
+        }
         f350storeless();
         if (c.p7flag43 == kY
             && db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
