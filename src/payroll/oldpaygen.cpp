@@ -621,6 +621,7 @@ void driver()
     // What a full run knows of the tables it empties holds for this run only (see a06emptytables).
     endEmptiedTables();
     const EmptiedTablesScope emptied;
+    r.payeperiodempty = false;
     // Only a full run clears what every employee carries: the bank amounts of the payers and the
     // current marks.
     if (r.fullrun) {
@@ -667,6 +668,15 @@ void driver()
     // is there only once the run has written it: the writers insert it without counting first,
     // and the PAYE row his calculation removed is not deleted again.
     beginEmptiedTables();
+    // The PAYE working rows of the period: with none there now, no employee's is deleted before his
+    // calculation writes it (each is walked once).
+    r.payeemptyyear = c.c2taxyear;
+    r.payeemptyperiod = c.c2period;
+    r.payeperiodempty =
+        db().scalar(QStringLiteral("select count(*) from qvpaye where p2comp = ? and p2taxyear = ? and p2period = ?"),
+                    {c.c2comp, c.c2taxyear, c.c2period})
+            .toInt()
+        == 0;
     clearbankamounts();
     // The walk's cursor reads the rows as the resets above left them (once; each employee's own
     // row is then written through it).
@@ -901,6 +911,8 @@ void employeestatus()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
+    if (r.payeperiodempty && c.c2taxyear == r.payeemptyyear && c.c2period == r.payeemptyperiod)
+        notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
     step("deletepayerow");
     if (c.m1exemp == kN || c.m1exemp == QLatin1String("E")) {
         if (is(c.m1absent, "N")) {

@@ -129,6 +129,10 @@ struct OldPayRun {
     double daystocost = 0;
     bool markednotpaid = false;                  // his master row marked not current and not paid (notpaid)
     bool provisionchecked = false;               // the leave-provision codes checked this run
+    // A full run that found no QVPAYE row of its period for the company (that tax year and period):
+    // an employee's row is then there only once his own calculation wrote it.
+    bool payeperiodempty = false;
+    int payeemptyyear = 0, payeemptyperiod = 0;
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
