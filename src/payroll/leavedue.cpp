@@ -301,6 +301,12 @@ void b104workoutcill()
     b105currentcill();
 }
 
+const KeyedSelect& earninglinesread()
+{
+    static const KeyedSelect lines{"e2allow, e2qty", "qvearn", "e2comp", "e2number", "", "e2seq"};
+    return lines;
+}
+
 void b105currentcill()
 {
     Context& c = ctx();
@@ -340,8 +346,8 @@ void b105currentcill()
         for (int i = 1; i <= 20; ++i)
             take(e.earnslots[i].code, e.earnslots[i].quantity);
     } else {
-        QSqlQuery q = db().exec(QStringLiteral("select e2allow, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
-                                {c.c2comp, c.m1number});
+        // In a run the company's lines are read once and each employee takes his own.
+        KeyRows q = keyedRows(db(), earninglinesread(), c.c2comp, c.m1number);
         while (q.next())
             take(q.value(0).toInt(), q.value(1).toDouble());
     }

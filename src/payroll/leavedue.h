@@ -13,6 +13,8 @@
 
 namespace qv {
 
+struct KeyedSelect;   // db/keyedread.h
+
 // Leave due (lvedue and its parts) with the current mode registers; the maximum-leave journal;
 // the results rounded to three decimals.
 void b100lvedue();
@@ -26,6 +28,10 @@ void b104workoutcill();
 // The period's cash-in-lieu, leave-pay and other-leave days from the earnings lines, and their
 // transactions.
 void b105currentcill();
+// Its read of the employee's earnings lines (code and quantity in line order) when the slots are
+// not loaded: writes of his lines that leave those columns and rows as they are may spare it
+// (KeyedWritesOf).
+const KeyedSelect& earninglinesread();
 // Removes the current period's generated leave transactions before they are made again.
 void b109delcurrentmaxleave();
 // Whether a row is a maximum-leave journal of the current tax year from lvestart on.

@@ -11,6 +11,7 @@
 #include "payroll/payslipfields.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <stdexcept>
 
 namespace qv::oldpay {
@@ -207,23 +208,49 @@ void postpaydedn()
     }
 }
 
+namespace {
+
+// The payslip line record's numbered columns' names (P7QTY1, P7DAMT11, ...), made once.
+struct PaylineNames {
+    std::array<QString, 12> qty, amt, adesc, damt, ddesc;
+    PaylineNames()
+    {
+        for (int k = 1; k <= 11; ++k) {
+            const QString n = QString::number(k);
+            qty[size_t(k)] = QStringLiteral("P7QTY") + n;
+            amt[size_t(k)] = QStringLiteral("P7AMT") + n;
+            adesc[size_t(k)] = QStringLiteral("P7ADESC") + n;
+            damt[size_t(k)] = QStringLiteral("P7DAMT") + n;
+            ddesc[size_t(k)] = QStringLiteral("P7DDESC") + n;
+        }
+    }
+};
+const PaylineNames& paylineNames()
+{
+    static const PaylineNames names;
+    return names;
+}
+
+} // namespace
+
 void paylinerecord()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
     OldWork& w = oldwork();
     const QString layout = w.payslipkind.trimmed();
+    const PaylineNames& nm = paylineNames();
     RowFields f;
     if (layout == QLatin1String("T")) {
         for (int k = 1; k <= 5; ++k) {
             const PayEmployee::EarnSlot& s = e.earnslots[size_t(10 + k)];
-            f.emplace_back(QStringLiteral("P7QTY%1").arg(k), s.quantity);
-            f.emplace_back(QStringLiteral("P7AMT%1").arg(k), s.amount);
-            f.emplace_back(QStringLiteral("P7ADESC%1").arg(k), slotShort(10 + k));
+            f.emplace_back(nm.qty[size_t(k)], s.quantity);
+            f.emplace_back(nm.amt[size_t(k)], s.amount);
+            f.emplace_back(nm.adesc[size_t(k)], slotShort(10 + k));
             const PayEmployee::EarnSlot& t = e.earnslots[size_t(15 + k)];
-            f.emplace_back(QStringLiteral("P7DAMT%1").arg(k), t.quantity);
-            f.emplace_back(QStringLiteral("P7DAMT%1").arg(k + 5), t.amount);
-            f.emplace_back(QStringLiteral("P7DDESC%1").arg(k), slotShort(15 + k));
+            f.emplace_back(nm.damt[size_t(k)], t.quantity);
+            f.emplace_back(nm.damt[size_t(k + 5)], t.amount);
+            f.emplace_back(nm.ddesc[size_t(k)], slotShort(15 + k));
         }
         writeRow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), f, &dm().qvpaylinetbl, kPaylinePostError);
         return;
@@ -236,9 +263,9 @@ void paylinerecord()
             lines[size_t(k)].text = a22rightjustify(lines[size_t(k)].text, 12);
     for (int k = 1; k <= 5; ++k) {
         const PayEmployee::EarnSlot& s = e.earnslots[size_t(k)];
-        f.emplace_back(QStringLiteral("P7QTY%1").arg(k), s.quantity);
-        f.emplace_back(QStringLiteral("P7AMT%1").arg(k), s.amount);
-        f.emplace_back(QStringLiteral("P7ADESC%1").arg(k), slotShort(k));
+        f.emplace_back(nm.qty[size_t(k)], s.quantity);
+        f.emplace_back(nm.amt[size_t(k)], s.amount);
+        f.emplace_back(nm.adesc[size_t(k)], slotShort(k));
     }
     // Slots 6 to 10 in one sundry amount, with the local sundry allowance (his rounding when slots
     // 1 to 6 are taken).
@@ -271,8 +298,8 @@ void paylinerecord()
         }
         f.emplace_back(QStringLiteral("P7PAYMETHOD"), w.paytext);
         for (int k : {1, 2, 3, 4, 5, 8, 9, 10}) {
-            f.emplace_back(QStringLiteral("P7DAMT%1").arg(k), double(lines[size_t(k)].amount));
-            f.emplace_back(QStringLiteral("P7DDESC%1").arg(k), lines[size_t(k)].text);
+            f.emplace_back(nm.damt[size_t(k)], double(lines[size_t(k)].amount));
+            f.emplace_back(nm.ddesc[size_t(k)], lines[size_t(k)].text);
         }
         const Payee payee = payeeOf();
         if (payee.named) {

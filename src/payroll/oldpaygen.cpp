@@ -65,6 +65,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <optional>
 
 namespace qv::oldpay {
 
@@ -620,6 +621,7 @@ void driver()
     // What a full run knows of the tables it empties holds for this run only (see a06emptytables).
     endEmptiedTables();
     const EmptiedTablesScope emptied;
+    r.payeperiodempty = false;
     // Only a full run clears what every employee carries: the bank amounts of the payers and the
     // current marks.
     if (r.fullrun) {
@@ -666,6 +668,15 @@ void driver()
     // is there only once the run has written it: the writers insert it without counting first,
     // and the PAYE row his calculation removed is not deleted again.
     beginEmptiedTables();
+    // The PAYE working rows of the period: with none there now, no employee's is deleted before his
+    // calculation writes it (each is walked once).
+    r.payeemptyyear = c.c2taxyear;
+    r.payeemptyperiod = c.c2period;
+    r.payeperiodempty =
+        db().scalar(QStringLiteral("select count(*) from qvpaye where p2comp = ? and p2taxyear = ? and p2period = ?"),
+                    {c.c2comp, c.c2taxyear, c.c2period})
+            .toInt()
+        == 0;
     clearbankamounts();
     // The walk's cursor reads the rows as the resets above left them (once; each employee's own
     // row is then written through it).
@@ -703,6 +714,9 @@ void driver()
                     // An unusable dates record is listed, never a reason to delete him with his records.
                     g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
                 } else {
+                    // His own earnings lines written back: the run's whole reads of QVEARN keep
+                    // the other employees' rows.
+                    const KeyedWritesOf own(QStringLiteral("QVEARN"), c.m1number);
                     f261postearnings();
                 }
             } catch (const PayStepMissing&) {
@@ -760,6 +774,7 @@ void clearemployee()
     r.leavevalue = 0;
     r.stdays = 0;
     r.daystocost = 0;
+    r.markednotpaid = false;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
     oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
@@ -896,6 +911,8 @@ void employeestatus()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
+    if (r.payeperiodempty && c.c2taxyear == r.payeemptyyear && c.c2period == r.payeemptyperiod)
+        notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
     step("deletepayerow");
     if (c.m1exemp == kN || c.m1exemp == QLatin1String("E")) {
         if (is(c.m1absent, "N")) {
@@ -931,7 +948,18 @@ void notpaid()
     r.forecastyear = kN;
     step("clearworkvalues");
     c.m1current = kN;
-    updateMaster(QStringLiteral("m1herenow = ?, m1current = 'N'"), {r.currentpost});
+    // His row marked once, with the load's repairs of it in the same write (another call for him,
+    // the earnings' and then the payslip's, finds it marked).
+    if (!r.markednotpaid) {
+        QString assignments = QStringLiteral("m1herenow = ?, m1current = 'N'");
+        QVariantList binds{r.currentpost};
+        for (const auto& [column, value] : takemasterrepairs()) {
+            assignments += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ?");
+            binds << value;
+        }
+        updateMaster(assignments, binds);
+        r.markednotpaid = true;
+    }
     r.m2curr = kN;
     f347lesscostppt();
 }
@@ -945,7 +973,16 @@ void loadslots()
         r.forecastyear = kN;
     const bool ordinary = !is(c.c3finalfds, "Y");
     if (ordinary) {
-        f237storeallow();
+        {
+            // His earnings lines take the stamps of his cost centre, currency and pay point: the
+            // codes and quantities that the leave step reads for the whole company stay as read,
+            // unless the COLA line may be added to them.
+            const bool colaline = c.q1gcola > 0 && QStringView(c.q1flag26).trimmed() == kY && QStringView(c.q1flag29).trimmed() == kY;
+            std::optional<KeyedWritesOf> own;
+            if (!colaline)
+                own.emplace(QStringLiteral("QVEARN"), c.m1number, &earninglinesread(), QVariantList{c.c2comp});
+            f237storeallow();
+        }
         f350storeless();
         if (c.p7flag43 == kY
             && db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"), {c.c2comp, c.m1number}).toInt() > 0)

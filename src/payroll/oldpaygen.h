@@ -127,7 +127,12 @@ struct OldPayRun {
     double leavevalue = 0;                       // leave earned this period at the leave rate
     double stdays = 0;                           // the employee's own short-time days (0 unless set)
     double daystocost = 0;
+    bool markednotpaid = false;                  // his master row marked not current and not paid (notpaid)
     bool provisionchecked = false;               // the leave-provision codes checked this run
+    // A full run that found no QVPAYE row of its period for the company (that tax year and period):
+    // an employee's row is then there only once his own calculation wrote it.
+    bool payeperiodempty = false;
+    int payeemptyyear = 0, payeemptyperiod = 0;
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 

@@ -13,6 +13,8 @@
 #include "payroll/payslipfields.h"
 #include "payroll/runrows.h"
 
+#include <QHash>
+
 #include <stdexcept>
 
 namespace qv::oldpay {
@@ -51,6 +53,16 @@ QString medicalAidSociety()
 {
     const QString own = paygen().m1medaid;
     return own.trimmed().isEmpty() ? ctx().q1compmedaid : own;
+}
+
+// A column named by a literal, made into a name once (found again by the literal's address).
+const QString& columnName(const char* col)
+{
+    static QHash<const char*, QString> names;
+    auto it = names.constFind(col);
+    if (it == names.constEnd())
+        it = names.insert(col, QString::fromLatin1(col));
+    return *it;
 }
 
 } // namespace
@@ -315,8 +327,8 @@ void postmtd()
     const long double nstytdmedaidc = y.nstytdmedaidc + c.m2nstmedaidc;
     const bool usdpay = c.bothmode || c.pcentmode || c.usdmode;
     RowFields f;
-    auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(b10cents(v))); };
-    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
+    auto amt = [&f](const char* col, long double v) { f.emplace_back(columnName(col), double(b10cents(v))); };
+    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(columnName(col), v); };
     if (!finalfds) {
         amt("m3netsal", n.m3netsal);
         amt("m3salary", c.m1salary);
@@ -494,8 +506,8 @@ void postshortmtd()
     const long double totdedns = odedns + dedns + paye;
     a182fullname();
     RowFields f;
-    auto amt = [&f](const char* col, long double v) { f.emplace_back(QString::fromLatin1(col), double(b10cents(v))); };
-    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(QString::fromLatin1(col), v); };
+    auto amt = [&f](const char* col, long double v) { f.emplace_back(columnName(col), double(b10cents(v))); };
+    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(columnName(col), v); };
     amt("m3netsal", n.m3netsal);
     amt("m3salary", n.m3netsal);
     amt("m3gross", gross);

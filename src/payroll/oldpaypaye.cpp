@@ -12,6 +12,8 @@
 #include "payroll/rowinsert.h"
 #include "payroll/runrows.h"
 
+#include <QHash>
+
 #include <exception>
 
 namespace qv::oldpay {
@@ -19,6 +21,29 @@ namespace qv::oldpay {
 namespace {
 
 bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+
+// A QVPAYE column named by a literal: the literal's name in upper case and the position found for
+// it, checked at each use by a plain comparison with the column's stored name (a position that no
+// longer names it is looked up again). The row's hundred and fifty values are set without a
+// case-blind comparison of names each.
+struct PayeColumn {
+    QString upper;
+    int at = -1;
+};
+
+RowInsert::Value payeField(RowInsert& row, const TableMeta& meta, const char* name)
+{
+    static QHash<const char*, PayeColumn> known;
+    PayeColumn& k = known[name];
+    if (k.upper.isEmpty())
+        k.upper = QString::fromLatin1(name).toUpper();
+    if (k.at < 0 || size_t(k.at) >= meta.columns.size() || meta.columns[size_t(k.at)].name != k.upper) {
+        k.at = meta.find(k.upper);
+        if (k.at < 0)
+            return row.field(name);   // refused as the row refuses an unknown name
+    }
+    return RowInsert::Value(&row, k.at);
+}
 
 } // namespace
 
@@ -86,9 +111,10 @@ void postpaye()
     const PayeSplit& ps = w.payesplit;
     try {
         RowInsert t(dm().ibquorin, QStringLiteral("QVPAYE"));
-        auto amt = [&t](const char* f, long double v) { t.field(f).setFloat(double(v)); };
-        auto txt = [&t](const char* f, const QString& v) { t.field(f).setString(v); };
-        auto num = [&t](const char* f, qint64 v) { t.field(f).setInteger(v); };
+        const TableMeta& meta = dm().ibquorin.meta(QStringLiteral("QVPAYE"));
+        auto amt = [&t, &meta](const char* f, long double v) { payeField(t, meta, f).setFloat(double(v)); };
+        auto txt = [&t, &meta](const char* f, const QString& v) { payeField(t, meta, f).setString(v); };
+        auto num = [&t, &meta](const char* f, qint64 v) { payeField(t, meta, f).setInteger(v); };
         txt("p2comp", c.c2comp);
         txt("p2number", c.m1number);
         num("p2taxyear", c.c2taxyear);

@@ -12,6 +12,7 @@
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace qv::oldpay {
@@ -195,14 +196,29 @@ void postpayallow()
         items.push_back(in);
     }
     const AllowColumns cols = allowColumnsOf(items);
+    // The numbered columns' names, made once.
+    struct Names {
+        std::array<QString, 21> all, qty, amt, desc;
+        Names()
+        {
+            for (int k = 1; k <= 20; ++k) {
+                const QString n = QString::number(k);
+                all[size_t(k)] = QStringLiteral("P3ALL") + n;
+                qty[size_t(k)] = QStringLiteral("P3QTY") + n;
+                amt[size_t(k)] = QStringLiteral("P3AMT") + n;
+                desc[size_t(k)] = QStringLiteral("P3DESC") + n;
+            }
+        }
+    };
+    static const Names names;
     RowFields f;
-    for (int k = 1; k <= 20; ++k) {
-        const QString n = QString::number(k);
-        const AllowColumn& col = cols.col[size_t(k)];
-        f.emplace_back(QStringLiteral("P3ALL") + n, col.code);
-        f.emplace_back(QStringLiteral("P3QTY") + n, double(col.quantity));
-        f.emplace_back(QStringLiteral("P3AMT") + n, double(col.amount));
-        f.emplace_back(QStringLiteral("P3DESC") + n, col.desc.left(20));
+    f.reserve(88);
+    for (size_t k = 1; k <= 20; ++k) {
+        const AllowColumn& col = cols.col[k];
+        f.emplace_back(names.all[k], col.code);
+        f.emplace_back(names.qty[k], double(col.quantity));
+        f.emplace_back(names.amt[k], double(col.amount));
+        f.emplace_back(names.desc[k], col.desc.left(20));
     }
     f.emplace_back(QStringLiteral("P3OTIMEQ1"), double(b10cents(w.ot1qty)));
     f.emplace_back(QStringLiteral("P3OTIMEQ2"), double(b10cents(w.ot2qty)));
