@@ -177,13 +177,19 @@ int main(int argc, char** argv)
         QFile::remove(dumpFile);
         ok = QFile::copy(qv::vars().outfilepath, dumpFile) && ok;
     }
-    // The run's selection alone (its record routine and work rows), for the record.
-    double selectCpu = 0;
-    const double selection = timeIt([&] {
-        c.fromperiod = 1;
-        c.toperiod = periods;
-        ok = qv::preparerun(boxes) && ok;
-    }, &selectCpu);
+    // The run's selection alone (its record routine and work rows), for the record: the best of
+    // three.
+    double selectCpu = 0, selection = 0;
+    for (int k = 0; k < 3; ++k) {
+        double cpu = 0;
+        const double wall = timeIt([&] {
+            c.fromperiod = 1;
+            c.toperiod = periods;
+            ok = qv::preparerun(boxes) && ok;
+        }, &cpu);
+        selection = k == 0 ? wall : std::min(selection, wall);
+        selectCpu = k == 0 ? cpu : std::min(selectCpu, cpu);
+    }
     std::printf("the run's selection alone %.0f ms (processor %.0f ms)\n", selection, selectCpu);
     std::printf("first report %.0f ms (processor %.0f ms), second %.0f ms (processor %.0f ms)\n", first, runCpu, again, againCpu);
     double sum = 0, direct = 0, directCpu = 0;

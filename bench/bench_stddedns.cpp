@@ -151,9 +151,15 @@ int main(int argc, char** argv)
     const double again = timeIt([&] { ok = report() && ok; }, &againCpu);
     benchperf::perfControl("disable");
     // Its two parts on their own: the run's walk, and the layout's read and file.
-    double walkOnly = 0, layoutOnly = 0;
+    // The layout's part, the best of three, in processor time too.
+    double walkOnly = 0, layoutOnly = 0, layoutCpu = 0;
     walkOnly = timeIt([&] { ok = qv::preparerun(qv::CommonRunBoxes{}) && ok; });
-    layoutOnly = timeIt([&] { ok = qv::excelstddedns() && ok; });
+    for (int k = 0; k < 3; ++k) {
+        double cpu = 0;
+        const double wall = timeIt([&] { ok = qv::excelstddedns() && ok; }, &cpu);
+        layoutOnly = k == 0 ? wall : std::min(layoutOnly, wall);
+        layoutCpu = k == 0 ? cpu : std::min(layoutCpu, cpu);
+    }
     // The file's company total line against the sum of the history.
     double fileTotal = 0;
     {
@@ -196,7 +202,7 @@ int main(int argc, char** argv)
     runCpu = std::min(runCpu, againCpu);
     std::printf("employees %d, periods %d, selected %d, report %s\n", employees, periods, qv::commonrun().printcount, ok ? "ok" : "FAILED");
     std::printf("first report %.0f ms, second %.0f ms; best SQL %.0f ms; totals %.2f / %.2f\n", first, again, direct, fileTotal, sum);
-    std::printf("of which the run's walk %.0f ms, the layout's read and file %.0f ms\n", walkOnly, layoutOnly);
+    std::printf("of which the run's walk %.0f ms, the layout's read and file %.0f ms (processor %.0f ms)\n", walkOnly, layoutOnly, layoutCpu);
     std::printf("processor time: report %.0f ms, one SQL %.0f ms\n", runCpu, directCpu);
     std::printf("ratio %.2f\n", run / direct);
     return ok && std::abs(fileTotal - sum) < 0.01 ? 0 : 1;

@@ -57,6 +57,7 @@ struct YtdDedn {
 struct PayeYtdRows {
     QString comp;
     int year = 0, from = 0, to = 0;
+    bool zeros = false;   // rows of amount 0 read too (every employee listed)
     QHash<QString, std::vector<YtdDedn>> rows;
 };
 
@@ -81,12 +82,16 @@ const std::vector<YtdDedn>& ytdRows()
 {
     const Context& c = ctx();
     std::shared_ptr<PayeYtdRows>& cache = commonrun().payeytd;
-    if (!cache || cache->comp != c.c2comp || cache->year != c.viewyear || cache->from != c.fromperiod || cache->to != c.toperiod) {
+    // A row of amount 0 counts only when every employee is listed; otherwise the engine leaves it out.
+    const bool zeros = everyone();
+    if (!cache || cache->comp != c.c2comp || cache->year != c.viewyear || cache->from != c.fromperiod || cache->to != c.toperiod
+        || cache->zeros != zeros) {
         cache = std::make_shared<PayeYtdRows>();
         cache->comp = c.c2comp;
         cache->year = c.viewyear;
         cache->from = c.fromperiod;
         cache->to = c.toperiod;
+        cache->zeros = zeros;
         // Each employee's rows are put in period and sequence order here rather than by the server,
         // which would sort every row of the company by employee first.
         struct Read {
@@ -95,7 +100,8 @@ const std::vector<YtdDedn>& ytdRows()
         };
         QHash<QString, std::vector<Read>> reads;
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt, y2seq from qvytddedn where y2comp = ? and "
-                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111)"),
+                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111)")
+                                             + (zeros ? QString() : QStringLiteral(" and y2amt <> 0")),
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         QString lastNumber;
         std::vector<Read>* last = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <array>
 #include <cmath>
 
 namespace qv {
@@ -23,6 +24,15 @@ double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
 
 QString localField(int k) { return QStringLiteral("c%1").arg(k); }
 QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
+
+// A CHAR key as the engine compares it: trailing blanks do not count.
+QString withoutTrailingBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
 
 // The columns with a US$ amount beside them.
 std::vector<int> usdColumns(bool employee)
@@ -216,21 +226,20 @@ void Tqvqdydedns::open(bool employee, bool current)
         }
         q.finish();
     }
-    // The rows the run marked, this company's only, pay point then employee.
+    // The rows the run marked, this company's only, pay point then employee, with the pay point's
+    // description and the master's grade and ID number. Where the keys compare as the engine
+    // compares them (binary collations: equal but for trailing blanks), the pay points and masters
+    // are read on their own and matched here, which costs the engine less than joining them to
+    // every row; otherwise the engine joins them.
     auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
-    QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
-                                         "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
-                                         "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
-                                         "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
-                          {c.c2comp, Y});
     const std::vector<double> none(size_t(2 * n), 0.0);
-    while (m.next()) {
-        const QString number = m.value(2).toString().trimmed();
-        const auto it = amounts.constFind(number);
+    auto append = [&](const QString (&texts)[7]) {
+        const auto it = amounts.constFind(texts[2]);
         const std::vector<double>& v = it == amounts.cend() ? none : it.value();
         QVariantList row;
-        for (int i = 0; i < 7; ++i)
-            row << m.value(i).toString().trimmed();
+        row.reserve(7 + 2 * (n + 1));
+        for (const QString& t : texts)
+            row << t;
         long double total = 0, utotal = 0;
         for (int k = 0; k < n; ++k) {
             row << v[size_t(k)];
@@ -243,6 +252,48 @@ void Tqvqdydedns::open(bool employee, bool current)
         }
         row << cents(utotal);
         rows->append(row);
+    };
+    const auto exact = [&db](const char* table, const char* column) { return db.exactTextColumn(QLatin1String(table), QLatin1String(column)); };
+    if (exact("QVPMASTER", "P5PPT") && exact("QVPMASTER", "P5NUMBER") && exact("QVPPT", "P1PPT") && exact("QVMASTER", "M1NUMBER")) {
+        QHash<QString, QString> descs;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {c.c2comp});
+            while (q.next())
+                descs.insert(withoutTrailingBlanks(q.value(0).toString()), q.value(1).toString().trimmed());
+        }
+        QHash<QString, std::array<QString, 2>> masters;
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select m1number, m1grade, m1idno from qvmaster where m1comp = ?"), {c.c2comp});
+            while (q.next())
+                masters.insert(withoutTrailingBlanks(q.value(0).toString()), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        }
+        QSqlQuery m = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ? "
+                                             "order by p5ppt, p5number"),
+                              {c.c2comp, Y});
+        while (m.next()) {
+            const QString ppt = m.value(0).toString(), number = m.value(1).toString();
+            const auto master = masters.constFind(withoutTrailingBlanks(number));
+            const QString texts[7] = {ppt.trimmed(),
+                                      descs.value(withoutTrailingBlanks(ppt)),
+                                      number.trimmed(),
+                                      m.value(2).toString().trimmed(),
+                                      m.value(3).toString().trimmed(),
+                                      master == masters.cend() ? QString() : (*master)[0],
+                                      master == masters.cend() ? QString() : (*master)[1]};
+            append(texts);
+        }
+    } else {
+        QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
+                                             "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
+                                             "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
+                                             "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
+                              {c.c2comp, Y});
+        while (m.next()) {
+            QString texts[7];
+            for (int i = 0; i < 7; ++i)
+                texts[i] = m.value(i).toString().trimmed();
+            append(texts);
+        }
     }
     cursors_.clear();
     cursors_.push_back(std::move(rows));
