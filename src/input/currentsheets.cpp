@@ -151,29 +151,44 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
         out.push_back(g);
     }
     if (progress) progress->start(qint64(out.size()), QStringLiteral("Please wait whilst the amounts are being accumulated"));
-    QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), {c.c2comp});
+    // The lines are read as the engine finds them and summed here in sequence order per employee
+    // (the sequence is part of each table's key), not sorted by the engine.
+    struct Line {
+        size_t at;
+        int seq, code;
+        double qty, amt;
+    };
+    auto bySeq = [](const Line& a, const Line& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; };
+    std::vector<Line> lines;
+    lines.reserve(out.size() * 4);
+    QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ?"), {c.c2comp});
     while (e.next()) {
         const auto it = at.constFind(e.value(0).toString().left(5));
-        if (it == at.constEnd()) continue;
-        Gathered& g = out[*it];
-        const int code = e.value(1).toInt();
-        const double qty = e.value(2).toDouble(), amt = e.value(3).toDouble();
-        const int slot = slotOf(allow, 10, code);
-        if (slot >= 0) g.allow[size_t(slot)] += amt;
-        if (qty != 0 && code == ot1) {
-            g.ot1amt += amt;
-            g.ot1hrs += qty;
-        } else if (qty != 0 && code == ot2) {
-            g.ot2amt += amt;
-            g.ot2hrs += qty;
+        if (it != at.constEnd()) lines.push_back({*it, e.value(1).toInt(), e.value(2).toInt(), e.value(3).toDouble(), e.value(4).toDouble()});
+    }
+    std::sort(lines.begin(), lines.end(), bySeq);
+    for (const Line& line : lines) {
+        Gathered& g = out[line.at];
+        const int slot = slotOf(allow, 10, line.code);
+        if (slot >= 0) g.allow[size_t(slot)] += line.amt;
+        if (line.qty != 0 && line.code == ot1) {
+            g.ot1amt += line.amt;
+            g.ot1hrs += line.qty;
+        } else if (line.qty != 0 && line.code == ot2) {
+            g.ot2amt += line.amt;
+            g.ot2hrs += line.qty;
         }
     }
-    QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1DEDN, L1AMT from QVLESS where L1COMP = ? order by L1NUMBER, L1SEQ"), {c.c2comp});
+    lines.clear();
+    QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1SEQ, L1DEDN, L1AMT from QVLESS where L1COMP = ?"), {c.c2comp});
     while (l.next()) {
         const auto it = at.constFind(l.value(0).toString().left(5));
-        if (it == at.constEnd()) continue;
-        const int slot = slotOf(dedn, 7, l.value(1).toInt());
-        if (slot >= 0) out[*it].dedn[size_t(slot)] += l.value(2).toDouble();
+        if (it != at.constEnd()) lines.push_back({*it, l.value(1).toInt(), l.value(2).toInt(), 0, l.value(3).toDouble()});
+    }
+    std::sort(lines.begin(), lines.end(), bySeq);
+    for (const Line& line : lines) {
+        const int slot = slotOf(dedn, 7, line.code);
+        if (slot >= 0) out[line.at].dedn[size_t(slot)] += line.amt;
     }
     for (Gathered& g : out) {
         for (double& v : g.allow) v = double(b10cents(v));
