@@ -431,12 +431,12 @@ QString employeeWriteSql(Database& db)
     const QString setVals = QStringLiteral(": s1, : s2, 'Y', : s3, : s4, : s5, : s6");
     const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
     const QString keptVars = vars.isEmpty() ? QString() : QStringLiteral(", ") + vars.join(QStringLiteral(", "));
-    sql += QStringLiteral("begin if (pm = 1) then begin select P5COMP, P5PPT, P5NUMBER") + keptCols + QStringLiteral(" from QVPMASTER") + where
-           + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
+    sql += QStringLiteral("begin if (pm = 1) then begin delete from QVPMASTER") + where + QStringLiteral(" returning P5COMP, P5PPT, P5NUMBER")
+           + keptCols + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
     sql += QStringLiteral("if (row_count = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
            + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); ");
-    sql += QStringLiteral("else begin delete from QVPMASTER") + where + QStringLiteral("; insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ")
-           + setCols + keptCols + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end end ");
+    sql += QStringLiteral("else insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
+           + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end ");
     auto work = [](const char* op, int seq, const QStringList& cols, const QStringList& vals) {
         return QStringLiteral("if (: %1 = 2) then delete from QVYTDTOTALS where Y10COMP = : k1 and Y10NUMBER = : k3 and Y10SEQ = %2; "
                               "if (: %1 > 0) then insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT, %3) values (: k1, : k3, %2, : k2, %4); ")
