@@ -451,7 +451,8 @@ QString employeeWriteSql(Database& db)
 // The work rows, in the run's transaction. The end state is that of clearing every mark and the
 // company's QVYTDTOTALS rows and writing each employee's rows afresh, but each stored row is
 // written at most once and only when it changes (a pay-master row the run marks again is not
-// first unmarked), and an employee's rows go to the server in one statement (employeeWriteSql()).
+// first unmarked; the QVYTDTOTALS rows are emptied in one statement when most of them change),
+// and an employee's rows go to the server in one statement (employeeWriteSql()).
 void store(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
@@ -490,20 +491,47 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
     for (auto it = marked.cbegin(); it != marked.cend(); ++it)
         if (!runKeys.contains(it.key())) run(unmark, {c.c2comp, it->first, it->second});
 
-    for (const Gathered& g : staff) {
-        if (progress) progress->step();
+    // What each employee's rows need: the pay-master row written or not; per work row 0 as stored,
+    // 1 new, 2 changed.
+    struct Ops {
+        bool pm = false;
+        int op[2] = {};
+    };
+    std::vector<Ops> ops(staff.size());
+    qsizetype kept = 0;
+    for (size_t i = 0; i < staff.size(); ++i) {
+        const Gathered& g = staff[i];
         const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
-        const bool pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
-        int op[2] = {};   // per work row: 0 as stored, 1 new, 2 changed
+        ops[i].pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
         for (int seq : {1, 2}) {
             const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
-            op[seq - 1] = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
+            const int op = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
+            ops[i].op[seq - 1] = op;
+            if (op == 0) ++kept;
             if (stored != ytd.constEnd()) ytd.erase(stored);
         }
-        if (!pm && op[0] == 0 && op[1] == 0) continue;
-        QVariantList binds{c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt, pm ? 1 : 0, op[0]};
+    }
+    // When fewer of the company's work rows stay as stored than go (changed, or no longer wanted),
+    // they are all deleted in one statement and every employee's rows inserted afresh, rather
+    // than each changed row deleted on its own.
+    qsizetype going = ytd.size();
+    for (const Ops& o : ops) going += (o.op[0] == 2) + (o.op[1] == 2);
+    const bool afresh = going > kept;
+    if (afresh) {
+        db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
+        for (Ops& o : ops)
+            for (int& op : o.op) op = 1;
+        ytd.clear();
+    }
+
+    for (size_t i = 0; i < staff.size(); ++i) {
+        if (progress) progress->step();
+        const Gathered& g = staff[i];
+        const Ops& o = ops[i];
+        if (!o.pm && o.op[0] == 0 && o.op[1] == 0) continue;
+        QVariantList binds{c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt, o.pm ? 1 : 0, o.op[0]};
         for (double v : g.allow) binds << v;
-        binds << op[1];
+        binds << o.op[1];
         for (double v : g.dedn) binds << v;
         run(write, binds);
     }
