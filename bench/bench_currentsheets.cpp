@@ -13,6 +13,7 @@
 // the rows of QVPMASTER and QVYTDTOTALS.
 //   bench_currentsheets [employees] [runs]
 #include "benchfixture.h"
+#include "perfcontrol.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "input/currentsheets.h"
@@ -31,6 +32,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -311,6 +313,14 @@ void monitor(qv::Database& db, const char* when)
                     qPrintable(a.value(3).toString()));
 }
 
+// The processor time of this process (the engine runs in it) in milliseconds.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -349,10 +359,18 @@ int main(int argc, char** argv)
         bool ran = false;
         const QString runDir = out.filePath(QStringLiteral("run%1").arg(r)), directDir = out.filePath(QStringLiteral("direct%1").arg(r));
         monitor(db, "before the run");
+        // The profiler (BENCH_PERF_CTL) sees the second run, a rerun, or the one BENCH_PERF_RUN names.
+        const bool profiled = r + 1 == (qEnvironmentVariableIsSet("BENCH_PERF_RUN") ? qEnvironmentVariableIntValue("BENCH_PERF_RUN") : std::min(runs, 2));
+        if (profiled) benchperf::perfControl("enable");
+        const double runCpu0 = cpuMs();
         const double runMs = timeIt([&] { ran = qv::runCurrentSheets(runDir, program, version, run); });
+        const double runCpu = cpuMs() - runCpu0;
+        if (profiled) benchperf::perfControl("disable");
         monitor(db, "after the run");
         QStringList straight;
+        const double directCpu0 = cpuMs();
         const double direct = timeIt([&] { straight = writeStraight(db, directDir, program, version); });
+        const double directCpu = cpuMs() - directCpu0;
         if (!ran || run.employees != employees || run.files.size() != 3 || straight.size() != 3) {
             std::fprintf(stderr, "FAILED: the run wrote %lld files for %d employees (ran %s), straight %lld files\n", (long long)run.files.size(),
                          run.employees, ran ? "yes" : "no", (long long)straight.size());
@@ -370,8 +388,8 @@ int main(int argc, char** argv)
             }
         }
         const long long lines = bytesOf(run.files[0]).count('\n');
-        std::printf("run %d: employees %d, %lld lines a file; spreadsheets %.0f ms, straight %.0f ms (%.2f)\n", r + 1, employees, lines, runMs, direct,
-                    runMs / std::max(direct, 1.0));
+        std::printf("run %d: employees %d, %lld lines a file; spreadsheets %.0f ms, straight %.0f ms (%.2f); processor %.0f ms against %.0f ms (%.2f)\n",
+                    r + 1, employees, lines, runMs, direct, runMs / std::max(direct, 1.0), runCpu, directCpu, runCpu / std::max(directCpu, 1.0));
         ratios.push_back(runMs / std::max(direct, 1.0));
         monitor(db, "after the straight files");
     }

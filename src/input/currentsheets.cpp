@@ -151,29 +151,44 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
         out.push_back(g);
     }
     if (progress) progress->start(qint64(out.size()), QStringLiteral("Please wait whilst the amounts are being accumulated"));
-    QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), {c.c2comp});
+    // The lines are read as the engine finds them and summed here in sequence order per employee
+    // (the sequence is part of each table's key), not sorted by the engine.
+    struct Line {
+        size_t at;
+        int seq, code;
+        double qty, amt;
+    };
+    auto bySeq = [](const Line& a, const Line& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; };
+    std::vector<Line> lines;
+    lines.reserve(out.size() * 4);
+    QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ?"), {c.c2comp});
     while (e.next()) {
         const auto it = at.constFind(e.value(0).toString().left(5));
-        if (it == at.constEnd()) continue;
-        Gathered& g = out[*it];
-        const int code = e.value(1).toInt();
-        const double qty = e.value(2).toDouble(), amt = e.value(3).toDouble();
-        const int slot = slotOf(allow, 10, code);
-        if (slot >= 0) g.allow[size_t(slot)] += amt;
-        if (qty != 0 && code == ot1) {
-            g.ot1amt += amt;
-            g.ot1hrs += qty;
-        } else if (qty != 0 && code == ot2) {
-            g.ot2amt += amt;
-            g.ot2hrs += qty;
+        if (it != at.constEnd()) lines.push_back({*it, e.value(1).toInt(), e.value(2).toInt(), e.value(3).toDouble(), e.value(4).toDouble()});
+    }
+    std::sort(lines.begin(), lines.end(), bySeq);
+    for (const Line& line : lines) {
+        Gathered& g = out[line.at];
+        const int slot = slotOf(allow, 10, line.code);
+        if (slot >= 0) g.allow[size_t(slot)] += line.amt;
+        if (line.qty != 0 && line.code == ot1) {
+            g.ot1amt += line.amt;
+            g.ot1hrs += line.qty;
+        } else if (line.qty != 0 && line.code == ot2) {
+            g.ot2amt += line.amt;
+            g.ot2hrs += line.qty;
         }
     }
-    QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1DEDN, L1AMT from QVLESS where L1COMP = ? order by L1NUMBER, L1SEQ"), {c.c2comp});
+    lines.clear();
+    QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1SEQ, L1DEDN, L1AMT from QVLESS where L1COMP = ?"), {c.c2comp});
     while (l.next()) {
         const auto it = at.constFind(l.value(0).toString().left(5));
-        if (it == at.constEnd()) continue;
-        const int slot = slotOf(dedn, 7, l.value(1).toInt());
-        if (slot >= 0) out[*it].dedn[size_t(slot)] += l.value(2).toDouble();
+        if (it != at.constEnd()) lines.push_back({*it, l.value(1).toInt(), l.value(2).toInt(), 0, l.value(3).toDouble()});
+    }
+    std::sort(lines.begin(), lines.end(), bySeq);
+    for (const Line& line : lines) {
+        const int slot = slotOf(dedn, 7, line.code);
+        if (slot >= 0) out[line.at].dedn[size_t(slot)] += line.amt;
     }
     for (Gathered& g : out) {
         for (double& v : g.allow) v = double(b10cents(v));
@@ -416,12 +431,12 @@ QString employeeWriteSql(Database& db)
     const QString setVals = QStringLiteral(": s1, : s2, 'Y', : s3, : s4, : s5, : s6");
     const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
     const QString keptVars = vars.isEmpty() ? QString() : QStringLiteral(", ") + vars.join(QStringLiteral(", "));
-    sql += QStringLiteral("begin if (pm = 1) then begin select P5COMP, P5PPT, P5NUMBER") + keptCols + QStringLiteral(" from QVPMASTER") + where
-           + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
+    sql += QStringLiteral("begin if (pm = 1) then begin delete from QVPMASTER") + where + QStringLiteral(" returning P5COMP, P5PPT, P5NUMBER")
+           + keptCols + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
     sql += QStringLiteral("if (row_count = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
            + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); ");
-    sql += QStringLiteral("else begin delete from QVPMASTER") + where + QStringLiteral("; insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ")
-           + setCols + keptCols + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end end ");
+    sql += QStringLiteral("else insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
+           + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end ");
     auto work = [](const char* op, int seq, const QStringList& cols, const QStringList& vals) {
         return QStringLiteral("if (: %1 = 2) then delete from QVYTDTOTALS where Y10COMP = : k1 and Y10NUMBER = : k3 and Y10SEQ = %2; "
                               "if (: %1 > 0) then insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT, %3) values (: k1, : k3, %2, : k2, %4); ")
@@ -436,7 +451,8 @@ QString employeeWriteSql(Database& db)
 // The work rows, in the run's transaction. The end state is that of clearing every mark and the
 // company's QVYTDTOTALS rows and writing each employee's rows afresh, but each stored row is
 // written at most once and only when it changes (a pay-master row the run marks again is not
-// first unmarked), and an employee's rows go to the server in one statement (employeeWriteSql()).
+// first unmarked; the QVYTDTOTALS rows are emptied in one statement when most of them change),
+// and an employee's rows go to the server in one statement (employeeWriteSql()).
 void store(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
@@ -475,20 +491,47 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
     for (auto it = marked.cbegin(); it != marked.cend(); ++it)
         if (!runKeys.contains(it.key())) run(unmark, {c.c2comp, it->first, it->second});
 
-    for (const Gathered& g : staff) {
-        if (progress) progress->step();
+    // What each employee's rows need: the pay-master row written or not; per work row 0 as stored,
+    // 1 new, 2 changed.
+    struct Ops {
+        bool pm = false;
+        int op[2] = {};
+    };
+    std::vector<Ops> ops(staff.size());
+    qsizetype kept = 0;
+    for (size_t i = 0; i < staff.size(); ++i) {
+        const Gathered& g = staff[i];
         const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
-        const bool pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
-        int op[2] = {};   // per work row: 0 as stored, 1 new, 2 changed
+        ops[i].pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
         for (int seq : {1, 2}) {
             const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
-            op[seq - 1] = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
+            const int op = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
+            ops[i].op[seq - 1] = op;
+            if (op == 0) ++kept;
             if (stored != ytd.constEnd()) ytd.erase(stored);
         }
-        if (!pm && op[0] == 0 && op[1] == 0) continue;
-        QVariantList binds{c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt, pm ? 1 : 0, op[0]};
+    }
+    // When fewer of the company's work rows stay as stored than go (changed, or no longer wanted),
+    // they are all deleted in one statement and every employee's rows inserted afresh, rather
+    // than each changed row deleted on its own.
+    qsizetype going = ytd.size();
+    for (const Ops& o : ops) going += (o.op[0] == 2) + (o.op[1] == 2);
+    const bool afresh = going > kept;
+    if (afresh) {
+        db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
+        for (Ops& o : ops)
+            for (int& op : o.op) op = 1;
+        ytd.clear();
+    }
+
+    for (size_t i = 0; i < staff.size(); ++i) {
+        if (progress) progress->step();
+        const Gathered& g = staff[i];
+        const Ops& o = ops[i];
+        if (!o.pm && o.op[0] == 0 && o.op[1] == 0) continue;
+        QVariantList binds{c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt, o.pm ? 1 : 0, o.op[0]};
         for (double v : g.allow) binds << v;
-        binds << op[1];
+        binds << o.op[1];
         for (double v : g.dedn) binds << v;
         run(write, binds);
     }

@@ -16,8 +16,9 @@
 // (P7FLAG122 "E"). A file that cannot be written is reported and the run ends there.
 //
 // The work rows end as if every mark had been cleared and the table emptied first, but a row is
-// written only when it changes: a pay-master row the run marks again is not unmarked first. A
-// changed row is deleted and inserted again whole (the pay-master row's other columns carried
+// written only when it changes: a pay-master row the run marks again is not unmarked first (when
+// fewer of the company's QVYTDTOTALS rows would stay than go, they are all deleted in one statement
+// and inserted afresh). A changed row is deleted and inserted again whole (the pay-master row's other columns carried
 // over as stored), so that it is stored in one piece with room for its next version rather than
 // updated in pieces across pages; an employee's rows go in one statement. The files'
 // rows are the run's own employees and figures, not read back from the rows just written (they are
