@@ -4,6 +4,8 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/database.h"
+#include "db/dberror.h"
+#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
 #include "reports/coderecords.h"
@@ -13,6 +15,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -103,15 +106,22 @@ const std::vector<YtdDedn>& ytdRows()
                                                         "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111)")
                                              + (zeros ? QString() : QStringLiteral(" and y2amt <> 0")),
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-        QString lastNumber;
+        // Read from the driver's buffers: an employee's number is made text once for his rows.
+        FbRows fetched(q);
+        QByteArray lastNumber;
         std::vector<Read>* last = nullptr;
-        while (q.next()) {
-            const QString number = q.value(0).toString();
-            if (!last || number != lastNumber) {
-                last = &reads[number.trimmed()];
-                lastNumber = number;
+        while (fetched.next()) {
+            const QByteArrayView number = fetched.bytes(0);
+            if (!last || number.size() != lastNumber.size() || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
+                last = &reads[fetched.toString(0).trimmed()];
+                lastNumber = number.toByteArray();
             }
-            last->push_back({{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()}, q.value(4).toInt()});
+            last->push_back({{fetched.toInt(1), fetched.toInt(2), fetched.toDouble(3)}, fetched.toInt(4)});
+        }
+        // Rows cut short by an error are not the year's PAYE: the run stops rather than list part of it.
+        if (fetched.failed()) {
+            cache.reset();
+            throw DbError(fetched.errorText());
         }
         for (auto it = reads.begin(); it != reads.end(); ++it) {
             std::vector<Read>& rows = it.value();
