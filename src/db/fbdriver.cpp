@@ -76,6 +76,15 @@ ISC_DATE fromQDate(const QDate& d) { return ISC_DATE(baseDate().daysTo(d)); }
 QTime toQTime(ISC_TIME t) { return QTime(0, 0).addMSecs(int(t / 10)); }
 ISC_TIME fromQTime(const QTime& t) { return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10; }
 
+// A value of type T from the engine's column buffer (which need not be aligned for T).
+template <class T>
+T rawAt(const char* d)
+{
+    T x;
+    std::memcpy(&x, d, sizeof x);
+    return x;
+}
+
 qint64 pow10(int n)
 {
     qint64 r = 1;
@@ -783,47 +792,39 @@ QVariant FbResult::readColumn(const XSQLVAR& v)
         return QString::fromUtf8(d + sizeof(short), len);
     }
     case SQL_SHORT: {
-        short x;
-        std::memcpy(&x, d, sizeof x);
+        const short x = rawAt<short>(d);
         if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
         return int(x);
     }
     case SQL_LONG: {
-        ISC_LONG x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_LONG x = rawAt<ISC_LONG>(d);
         if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
         return int(x);
     }
     case SQL_INT64: {
-        ISC_INT64 x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_INT64 x = rawAt<ISC_INT64>(d);
         if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
         return qlonglong(x);
     }
     case SQL_FLOAT: {
-        float x;
-        std::memcpy(&x, d, sizeof x);
+        const float x = rawAt<float>(d);
         return double(x);
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
-        double x;
-        std::memcpy(&x, d, sizeof x);
+        const double x = rawAt<double>(d);
         return x;
     }
     case SQL_TYPE_DATE: {
-        ISC_DATE x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_DATE x = rawAt<ISC_DATE>(d);
         return toQDate(x);
     }
     case SQL_TYPE_TIME: {
-        ISC_TIME x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_TIME x = rawAt<ISC_TIME>(d);
         return toQTime(x);
     }
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_TIMESTAMP x = rawAt<ISC_TIMESTAMP>(d);
         return QDateTime(toQDate(x.timestamp_date), toQTime(x.timestamp_time));
     }
     case SQL_BLOB: {
@@ -1214,23 +1215,19 @@ double FbRows::toDouble(int col) const
     switch (v.sqltype & ~1) {
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
-        double x;
-        std::memcpy(&x, d, sizeof x);
+        const double x = rawAt<double>(d);
         return x;
     }
     case SQL_FLOAT: {
-        float x;
-        std::memcpy(&x, d, sizeof x);
+        const float x = rawAt<float>(d);
         return double(x);
     }
     case SQL_LONG: {
-        ISC_LONG x;
-        std::memcpy(&x, d, sizeof x);
+        const ISC_LONG x = rawAt<ISC_LONG>(d);
         return v.sqlscale < 0 ? double(x) / double(pow10(-v.sqlscale)) : double(int(x));
     }
     case SQL_SHORT: {
-        short x;
-        std::memcpy(&x, d, sizeof x);
+        const short x = rawAt<short>(d);
         return v.sqlscale < 0 ? double(x) / double(pow10(-v.sqlscale)) : double(int(x));
     }
     default: return fb_->readColumn(v).toDouble();
@@ -1247,15 +1244,13 @@ int FbRows::toInt(int col) const
     switch (v.sqltype & ~1) {
     case SQL_LONG:
         if (v.sqlscale >= 0) {
-            ISC_LONG x;
-            std::memcpy(&x, d, sizeof x);
+            const ISC_LONG x = rawAt<ISC_LONG>(d);
             return int(x);
         }
         break;
     case SQL_SHORT:
         if (v.sqlscale >= 0) {
-            short x;
-            std::memcpy(&x, d, sizeof x);
+            const short x = rawAt<short>(d);
             return int(x);
         }
         break;
