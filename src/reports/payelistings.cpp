@@ -33,6 +33,9 @@ const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString kMoney = QStringLiteral("#,###,###,##0.00");
 const QString kSheetMoney = QStringLiteral("##0.00");
+// The range's history is summed from one pass over the table and a sort by employee: the primary
+// key's employee order would fetch every row of the company out of its place on disk.
+const QString kByScan = QStringLiteral("plan sort (qvtran natural)");
 
 // The fields of a line; the amounts are those of the layout in hand.
 const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p1bpno"),   QStringLiteral("p5number"),
@@ -456,7 +459,7 @@ void PayeForm::open()
     if (kind_ == PayeKind::Usd) {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, sum(t1nstallpaye), sum(t1rtpaye), sum(t1nstportion), sum(t1rtsalary), "
                                                         "sum(t1nstsalary) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                        "t1period <= ? group by t1number"),
+                                                        "t1period <= ? group by t1number ") + kByScan,
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         while (q.next()) {
             Figures& f = figures[trimmed(q.value(0))];
@@ -471,7 +474,7 @@ void PayeForm::open()
         const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
         QSqlQuery q = dm().ibquorin.exec(
             QStringLiteral("select t1number, sum(t1paye), sum(t1aids), sum(t1netsal), sum(") + (usdAdjust ? QStringLiteral("t1usdadjust") : QStringLiteral("t1zwgadjust"))
-                + QStringLiteral(") from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+                + QStringLiteral(") from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number ") + kByScan,
             {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         while (q.next()) {
             Figures& f = figures[trimmed(q.value(0))];
