@@ -84,7 +84,7 @@ TEST_F(WalkOnceTest, ThePayRunsWalkReadsWhatAPlainCursorReadsHoldingAFewRows)
             EXPECT_LE(qv::WalkOnce::rowsHeld(t), 1);
             int most = 0;
             for (int i = 0; i < numbers.size(); ++i) {
-                ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
+                ASSERT_TRUE(t.ensureOpen().locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
                 EXPECT_EQ(rowText(t), expected[size_t(i)]) << i;
                 most = std::max(most, qv::WalkOnce::rowsHeld(t));
             }
@@ -161,6 +161,44 @@ TEST_F(WalkOnceTest, APostedRowComesOnceAndTheRestAsAPlainCursorSeesIt)
         } else {
             EXPECT_LE(most, 2);
         }
+    }
+}
+
+// After a walk that posted every row (in the engine's sort and in the index's order), the cursor
+// finds any row asked for, with what was posted: the first, one in the middle, the last walked, a
+// number that only case tells apart, and one that is not there (the cursor opened again where the
+// walk closed it, as the program's locates open it).
+TEST_F(WalkOnceTest, AfterTheWalkALocateFindsTheRowAsked)
+{
+    for (const bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted by the engine" : "walked by the key's index");
+        auto& db = tdb->db();
+        qv::Table t(db, "qvmastertbl", "QVMAST");
+        QStringList numbers;
+        {
+            const qv::WalkOnce walk(t);
+            setUpCursor(t, sorted);
+            EXPECT_EQ(qv::WalkOnce::sortedWhole(t), sorted);
+            for (t.first(); !t.eof(); t.next()) {
+                numbers << t.field("m1number").asString();
+                t.edit();
+                t.field("m1name").set(QString("Paid %1").arg(numbers.size()));
+                t.post();
+            }
+        }
+        ASSERT_EQ(numbers.size(), kRows + 2);
+        for (const int i : {0, kRows / 2, kRows + 1}) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(numbers[i].trimmed().toUpper(), "A1") << "a number without a twin in another case";
+            ASSERT_TRUE(t.ensureOpen().locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
+            EXPECT_EQ(t.field("m1number").asString().toUpper(), numbers[i].toUpper());
+            EXPECT_EQ(t.field("m1name").asString(), QString("Paid %1").arg(i + 1)) << numbers[i].toStdString();
+        }
+        ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", "   A1"}));
+        EXPECT_EQ(t.field("m1number").asString(), "   A1");
+        EXPECT_FALSE(t.locate("m1comp;m1number", {"BIG", "nope"}));
+        t.close();
+        db.rollback();
     }
 }
 

@@ -218,6 +218,32 @@ TEST_F(PayGenTest, OneEmployeeRunLeavesTheOtherEmployeesMarks)
     EXPECT_EQ(g.singleemp, "Y");
 }
 
+// A one-employee run after a full run in the same session (the master cursor as the walk left
+// it, the last employee paid current) pays the employee asked for, whichever place he had in the
+// walk, and one employee after another likewise.
+TEST_F(PayGenTest, AOneEmployeeRunAfterAFullRunPaysTheEmployeeAsked)
+{
+    PayGen& g = paygen();
+    for (const QStringList& asked : {QStringList{"00001"}, QStringList{"00002"}, QStringList{"00003"}, QStringList{"00003", "00001", "00002"}}) {
+        SCOPED_TRACE(asked.join(',').toStdString());
+        g.fullrun = true;
+        g.callerkind = "N";
+        calculated.clear();
+        ASSERT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+        ASSERT_EQ(calculated, (QStringList{"00001", "00002", "00003"}));
+        ASSERT_EQ(ctx().m1number, "00003") << "the last employee paid";
+        for (const QString& n : asked) {
+            g.fullrun = false;
+            g.callerkind = "C";
+            g.runempno = n;
+            calculated.clear();
+            EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+            EXPECT_EQ(calculated, QStringList{n});
+            EXPECT_EQ(ctx().m1number, n);
+        }
+    }
+}
+
 TEST_F(PayGenTest, EmployeeWithoutDatesRecordIsSkippedAndListedNeverDeleted)
 {
     exec("delete from qvdates where d3number = '00002'");
