@@ -150,9 +150,20 @@ void storeSchemaVersion(Database& db, int version, const QDate& date)
     db.commit();
 }
 
+namespace {
+
+// The indexes of a new database besides the primary keys (the upgrade chain makes the same ones).
+// QVMASTER by ID number: the order employees are listed and paid in, ties in number order.
+const char* const kIndexes[] = {
+    "CREATE ASC INDEX QVMASTERIDNO ON QVMASTER (M1COMP, M1IDNO, M1NUMBER)",
+};
+
+} // namespace
+
 void createCompanySchema(Database& db)
 {
     createTables(db, schema::allTableNames());
+    for (const char* sql : kIndexes) db.exec(QString::fromLatin1(sql));
     storeSchemaVersion(db, kSchemaVersion);
 }
 

@@ -20,12 +20,14 @@ namespace {
 
 // The cursors under a WalkOnce (walkonce.h): rows [0, released) have let their values go; held
 // counts the rows that keep theirs; sorted: the engine's plan of the last SELECT sorted the whole
-// result before its first row; over: the WalkOnce ended with rows let go and the cursor could not
-// be closed.
+// result before its first row; unsorted: the plan sorts nothing (the rows come as the engine reads
+// them, in the order of an index or as they are stored); over: the WalkOnce ended with rows let go
+// and the cursor could not be closed.
 struct WalkState {
     int released = 0;
     int held = 0;
     bool sorted = false;
+    bool unsorted = false;
     bool over = false;
     QSet<QString> partial;   // case-sensitive locate indexes built over the rows held only
 };
@@ -44,27 +46,32 @@ WalkState* walkStateOf(const Table* t)
     return it == states.end() ? nullptr : &*it;
 }
 
-// Whether the engine's plan of the executed statement of `q` is one SORT of the whole result
-// (the rows it hands out were all read and sorted when it ran). Anything else, or a plan that
-// cannot be had, answers false.
-bool plannedAsOneSort(const QSqlQuery& q)
+// The engine's plan of the executed statement of `q`: OneSort when it is one SORT of the whole
+// result (the rows it hands out were all read and sorted when it ran), NoSort when it is one plan
+// that sorts nothing (rows are handed out as they are read: in an index's order or as stored),
+// Other for anything else or a plan that cannot be had.
+enum class PlanKind { OneSort, NoSort, Other };
+
+PlanKind planKind(const QSqlQuery& q)
 {
     const QSqlResult* r = q.result();
-    if (!r) return false;
+    if (!r) return PlanKind::Other;
     const QVariant h = r->handle();
-    if (!h.isValid() || !h.canConvert<quintptr>()) return false;
+    if (!h.isValid() || !h.canConvert<quintptr>()) return PlanKind::Other;
     isc_stmt_handle st = isc_stmt_handle(h.value<quintptr>());
-    if (!st) return false;
+    if (!st) return PlanKind::Other;
     ISC_STATUS_ARRAY status;
     const char items[] = {isc_info_sql_get_plan};
     std::vector<char> buf(8192);
-    if (isc_dsql_sql_info(status, &st, short(sizeof items), items, short(buf.size()), buf.data())) return false;
-    if (buf[0] != isc_info_sql_get_plan) return false;
+    if (isc_dsql_sql_info(status, &st, short(sizeof items), items, short(buf.size()), buf.data())) return PlanKind::Other;
+    if (buf[0] != isc_info_sql_get_plan) return PlanKind::Other;
     const int len = int(isc_vax_integer(buf.data() + 1, 2));
-    if (len <= 0 || len > int(buf.size()) - 3) return false;
+    if (len <= 0 || len > int(buf.size()) - 3) return PlanKind::Other;
     const QByteArray plan = QByteArray(buf.data() + 3, len).trimmed();
-    // One plan (no subquery's before it), and a sort over all of it.
-    return plan.startsWith("PLAN SORT (") && plan.count("PLAN") == 1;
+    // One plan (no subquery's before it), and a sort over all of it or none at all.
+    if (plan.count("PLAN") != 1) return PlanKind::Other;
+    if (plan.startsWith("PLAN SORT (")) return PlanKind::OneSort;
+    return plan.contains("SORT") ? PlanKind::Other : PlanKind::NoSort;
 }
 
 // A row that could not be written, named by the component `prefix`; a row that another
@@ -912,7 +919,11 @@ void Table::runSelect(bool masterMoved)
     std::unique_ptr<QSqlQuery> q = selectQuery(sql);
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
     if (!q->exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
-    if (ws) ws->sorted = plannedAsOneSort(*q);
+    if (ws) {
+        const PlanKind plan = planKind(*q);
+        ws->sorted = plan == PlanKind::OneSort;
+        ws->unsorted = plan == PlanKind::NoSort;
+    }
     query_ = std::move(q);
     if (fetchOne()) {
         cur_ = 0;
@@ -1812,9 +1823,17 @@ void Table::post()
     // Rows not read yet come from the open SELECT, which would return a row written ahead of it
     // (a new row, or a row whose key moves forward) a second time: read them first. An edit that
     // changes nothing writes nothing.
-    // Under a WalkOnce whose SELECT the engine sorted whole, a changed row cannot come again.
+    // Under a WalkOnce whose SELECT the engine sorted whole, a changed row cannot come again; when
+    // the engine sorts nothing, it comes again only if its place in the order moves (a column of
+    // the ORDER BY changed).
     const WalkState* ws = master_ ? nullptr : walkStateOf(this);
-    const bool restFixed = ws && ws->sorted && !isInsert;
+    const auto orderColumnChanged = [this] {
+        if (editRow_.original.size() != editRow_.values.size()) return true;
+        for (size_t i = 0; i < fields_.size() && int(i) < dataColumns_; ++i)
+            if (editRow_.values[i] != editRow_.original[i] && orderByFor_.contains(fields_[i].column, Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    const bool restFixed = ws && !isInsert && (ws->sorted || (ws->unsorted && orderByKnown_ && !orderColumnChanged()));
     if (!allFetched_ && !restFixed && (isInsert || editRow_.values != editRow_.original)) fetchAll();
     if (cached_) {
         if (isInsert)

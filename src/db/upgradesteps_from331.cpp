@@ -1831,7 +1831,12 @@ extern const Action kStepsFrom331[] = {
     // its cents.
     {844, Store, "", 844},
     {844, Call, "WidenSinglePrecision", 0},
-    {844, Call, "FinishUpgrade", 0},
+    // 845: an index of QVMASTER in ID-number order, the order employees are listed and paid in:
+    // the engine walks it instead of sorting the company's master rows, and employees with equal
+    // or blank ID numbers come in number order.
+    {845, Store, "", 845},
+    {845, Sql, "CREATE ASC INDEX QVMASTERIDNO ON QVMASTER (M1COMP, M1IDNO, M1NUMBER)", 0},
+    {845, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

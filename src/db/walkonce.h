@@ -10,8 +10,10 @@
 //   walk goes back: a walk that needs to must not use a WalkOnce);
 // - when the engine sorted the whole result before handing out its first row (its plan is one
 //   SORT), a changed row is posted without reading the rest first: the open SELECT cannot hand
-//   out that row again, and the rest comes as it was when the SELECT ran. With any other plan the
-//   rest is read first, as always.
+//   out that row again, and the rest comes as it was when the SELECT ran. When the plan sorts
+//   nothing (rows come as the engine reads them, in an index's order), a changed row whose
+//   columns of the ORDER BY are unchanged is posted so too (it keeps its place behind the walk);
+//   the rest is read as the walk reaches it. Otherwise the rest is read first, as always.
 // When the WalkOnce ends while rows are let go, the cursor is closed (it opens again on its next
 // use) unless it holds an edit or kept updates; then it stays as above until it reads again.
 namespace qv {

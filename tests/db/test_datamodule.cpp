@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
+#include "db/walkonce.h"
 #include "support/company.h"
 #include "support/fixtures.h"
 
@@ -415,4 +416,36 @@ TEST(DataModule, CommitClosesTheOpenComponents)
     EXPECT_FALSE(dm.qvparamtbl.isActive());
     dm.qvcompanytbl.open();
     EXPECT_TRUE(dm.qvcompanytbl.isEmpty());
+}
+
+// The employees in ID-number order (the master component's own order, the order of the pay run):
+// the engine walks QVMASTER's index in that order instead of sorting the rows, and employees with
+// equal, blank or no ID numbers come in number order, whatever order they were stored in.
+TEST(DataModule, EmployeesComeInIdOrderWithTiesInNumberOrder)
+{
+    qvtest::TempCompany company;
+    qv::Tqvdtm& dm = company.dm();
+    const std::vector<std::pair<const char*, QVariant>> stored = {
+        {"   40", QString()},         {"    7", QStringLiteral("63-1")}, {"   12", QString()},
+        {"    3", QStringLiteral("63-1")}, {"   25", QStringLiteral("10-9")}, {"   33", QVariant()},
+        {"    1", QString()},         {"   99", QStringLiteral("63-1")}, {"    5", QString()},
+        {"    8", QVariant()},
+    };
+    for (const auto& [number, id] : stored)
+        dm.ibquorin.exec(QStringLiteral("INSERT INTO QVMASTER (M1COMP, M1NUMBER, M1IDNO) VALUES ('ABC', ?, ?)"), {QString::fromLatin1(number), id});
+    dm.ibquorin.exec(QStringLiteral("INSERT INTO QVMASTER (M1COMP, M1NUMBER, M1IDNO) VALUES ('XYZ', '    2', '')"));
+    dm.ibquorin.commitRetaining();
+    const QStringList expected = {"    8", "   33", "    1", "    5", "   12", "   40", "   25", "    3", "    7", "   99"};
+
+    qv::Table& t = dm.qvmastertbl;
+    ASSERT_EQ(t.indexFieldNames(), QStringLiteral("M1COMP;M1IDNO"));
+    t.applyFilter(QStringLiteral("m1comp = 'ABC'"));
+    EXPECT_EQ(column(t, "M1NUMBER"), expected);
+    t.close();
+    {
+        const qv::WalkOnce walk(t);
+        t.open();
+        EXPECT_FALSE(qv::WalkOnce::sortedWhole(t));   // the index's order, not a sort
+        EXPECT_EQ(column(t, "M1NUMBER"), expected);
+    }
 }

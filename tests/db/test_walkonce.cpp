@@ -84,7 +84,7 @@ TEST_F(WalkOnceTest, ThePayRunsWalkReadsWhatAPlainCursorReadsHoldingAFewRows)
             EXPECT_LE(qv::WalkOnce::rowsHeld(t), 1);
             int most = 0;
             for (int i = 0; i < numbers.size(); ++i) {
-                ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
+                ASSERT_TRUE(t.ensureOpen().locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
                 EXPECT_EQ(rowText(t), expected[size_t(i)]) << i;
                 most = std::max(most, qv::WalkOnce::rowsHeld(t));
             }
@@ -99,17 +99,23 @@ TEST_F(WalkOnceTest, ThePayRunsWalkReadsWhatAPlainCursorReadsHoldingAFewRows)
 }
 
 // Changing the current row as the walk goes (the run's write of each employee), after a statement
-// changed a row still to come: the walk sees what a plain cursor doing the same sees. With the
-// engine's sort the rest is not read first (the SELECT cannot hand out a written row again); with
-// the index's order it is, as for any cursor.
+// changed a row still to come. With the engine's sort the rest is not read first (the SELECT
+// cannot hand out a written row again) and comes as the SELECT found it: the walk sees what a
+// plain cursor doing the same sees. With the index's order the rest is not read first either while
+// the columns of the order stay as they are (a row comes again only if its place moves), and rows
+// still to come are read as they are when the walk comes to them; when a post moves the row's key
+// past the rest, the rest is read first, as for any cursor.
 TEST_F(WalkOnceTest, APostedRowComesOnceAndTheRestAsAPlainCursorSeesIt)
 {
-    for (const bool sorted : {true, false}) {
-        SCOPED_TRACE(sorted ? "sorted by the engine" : "walked by the key's index");
+    enum class Mode { Sorted, Indexed, IndexedKeyMoves };
+    for (const Mode mode : {Mode::Sorted, Mode::Indexed, Mode::IndexedKeyMoves}) {
+        SCOPED_TRACE(mode == Mode::Sorted    ? "sorted by the engine"
+                     : mode == Mode::Indexed ? "walked by the key's index"
+                                             : "walked by the key's index, each key moved past the rest");
         auto& db = tdb->db();
         int most = 0;
         auto walkAndPay = [&](qv::Table& t, bool once) {
-            setUpCursor(t, sorted);
+            setUpCursor(t, mode == Mode::Sorted);
             db.exec("UPDATE QVMAST SET M1NAME = 'Changed first' WHERE M1COMP = 'BIG' AND M1NUMBER = ?", {num(kRows)});
             std::vector<QString> seen;
             for (t.first(); !t.eof(); t.next()) {
@@ -121,6 +127,7 @@ TEST_F(WalkOnceTest, APostedRowComesOnceAndTheRestAsAPlainCursorSeesIt)
                 // would meet the row again.
                 t.field("m1days").set(t.field("m1days").asInteger() + 100);
                 t.field("m1name").set(QString("Paid %1").arg(seen.size()));
+                if (mode == Mode::IndexedKeyMoves) t.field("m1number").set(QString("~%1").arg(seen.size(), 4, 10, QChar('0')));
                 t.post();
                 if (once) most = std::max(most, qv::WalkOnce::rowsHeld(t));
             }
@@ -135,14 +142,63 @@ TEST_F(WalkOnceTest, APostedRowComesOnceAndTheRestAsAPlainCursorSeesIt)
             expected = walkAndPay(plain, false);
         }
         ASSERT_EQ(expected.size(), size_t(kRows + 2));
+        if (mode == Mode::Indexed) {
+            // The row changed after the walk began is read when the walk comes to it.
+            const QString before = "BIG/" + num(kRows - 1) + "/Employee " + QString::number(kRows - 1) + "/";
+            int changed = 0;
+            for (QString& r : expected)
+                if (r.startsWith(before)) {
+                    r.replace(before, "BIG/" + num(kRows - 1) + "/Changed later/");
+                    ++changed;
+                }
+            ASSERT_EQ(changed, 1);
+        }
         qv::Table t(db, "qvmastertbl", "QVMAST");
         const qv::WalkOnce walk(t);
         EXPECT_EQ(walkAndPay(t, true), expected);
-        if (sorted) {
-            EXPECT_LE(most, 2);
-        } else {
+        if (mode == Mode::IndexedKeyMoves) {
             EXPECT_EQ(most, kRows + 2);
+        } else {
+            EXPECT_LE(most, 2);
         }
+    }
+}
+
+// After a walk that posted every row (in the engine's sort and in the index's order), the cursor
+// finds any row asked for, with what was posted: the first, one in the middle, the last walked, a
+// number that only case tells apart, and one that is not there (the cursor opened again where the
+// walk closed it, as the program's locates open it).
+TEST_F(WalkOnceTest, AfterTheWalkALocateFindsTheRowAsked)
+{
+    for (const bool sorted : {true, false}) {
+        SCOPED_TRACE(sorted ? "sorted by the engine" : "walked by the key's index");
+        auto& db = tdb->db();
+        qv::Table t(db, "qvmastertbl", "QVMAST");
+        QStringList numbers;
+        {
+            const qv::WalkOnce walk(t);
+            setUpCursor(t, sorted);
+            EXPECT_EQ(qv::WalkOnce::sortedWhole(t), sorted);
+            for (t.first(); !t.eof(); t.next()) {
+                numbers << t.field("m1number").asString();
+                t.edit();
+                t.field("m1name").set(QString("Paid %1").arg(numbers.size()));
+                t.post();
+            }
+        }
+        ASSERT_EQ(numbers.size(), kRows + 2);
+        for (const int i : {0, kRows / 2, kRows + 1}) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(numbers[i].trimmed().toUpper(), "A1") << "a number without a twin in another case";
+            ASSERT_TRUE(t.ensureOpen().locate("m1comp;m1number", {"BIG", numbers[i]}, qv::Locate::CaseInsensitive));
+            EXPECT_EQ(t.field("m1number").asString().toUpper(), numbers[i].toUpper());
+            EXPECT_EQ(t.field("m1name").asString(), QString("Paid %1").arg(i + 1)) << numbers[i].toStdString();
+        }
+        ASSERT_TRUE(t.locate("m1comp;m1number", {"BIG", "   A1"}));
+        EXPECT_EQ(t.field("m1number").asString(), "   A1");
+        EXPECT_FALSE(t.locate("m1comp;m1number", {"BIG", "nope"}));
+        t.close();
+        db.rollback();
     }
 }
 

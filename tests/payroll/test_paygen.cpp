@@ -125,6 +125,61 @@ TEST_F(PayGenTest, StaffCountIsWhatTheCurrentStaffCursorHolds)
     EXPECT_EQ(dm().qvmastertbl.ensureOpen().recordCount(), paygen().currentstaff) << "the cursor read to its end holds as many";
 }
 
+// The run pays exactly the employees the current-staff cursor holds, in its order, whatever a
+// screen left on the master cursor before the run: nothing open, a selection of one employee, or
+// another order and another company's employees. Here the ID numbers order the employees otherwise
+// than their numbers; a leaver of an earlier year is left out, the company-total row is not paid.
+TEST_F(PayGenTest, TheRunPaysTheEmployeesOfTheCurrentStaffCursorInItsOrder)
+{
+    addEmployee("00004");
+    addEmployee("00005");
+    addEmployee("99999");
+    exec("update qvmaster set m1ppt = '  1', m1absent = 'N', m1endyr = 2001, m1enddm = 101 where m1comp = 'ABC' and m1number = '00004'");
+    exec("update qvmaster set m1ppt = '  1', m1absent = 'N', m1endyr = 0, m1enddm = 0, m1idno = '' where m1comp = 'ABC' and m1number in ('00005', '99999')");
+    exec("update qvmaster set m1idno = 'ZZ1', m1name = 'Banda' where m1comp = 'ABC' and m1number = '00001'");
+    // 00005 is paid as the others are, run after run.
+    exec("update qvmaster set m1cost = 'ADMIN', m1exemp = 'N', m1current = 'Y', m1salary = 1000 where m1comp = 'ABC' and m1number = '00005'");
+    insertRow("QVDATES", {{"D3COMP", "ABC"}, {"D3NUMBER", "00005"}, {"D3START", "01/01/2020"}});
+    addEarn(1, 1, 1000, 0, "00005");
+    insertRow("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00005"}, {"P5CURRENT", "Y"}});
+    commit();
+    enum class Left { Closed, OneEmployee, NameOrderOtherCompany };
+    for (const Left left : {Left::Closed, Left::OneEmployee, Left::NameOrderOtherCompany}) {
+        SCOPED_TRACE(int(left));
+        Table& m = dm().qvmastertbl;
+        m.close();
+        if (left == Left::OneEmployee) {
+            m.applyFilter(QStringLiteral("(m1comp = 'ABC') and (m1number = '00002')"));
+        } else if (left == Left::NameOrderOtherCompany) {
+            m.setIndexFieldNames(QStringLiteral("M1COMP;M1NAME"));
+            m.applyFilter(QStringLiteral("(m1comp = 'XYZ')"));
+        }
+        resetPayGen();
+        calculated.clear();
+        ASSERT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+        e28filtercurrentmaster();
+        QStringList held;
+        for (m.ensureOpen().first(); !m.eof(); m.next())
+            if (m.field("m1number").asString() != "99999")
+                held << m.field("m1number").asString();
+        if (left == Left::NameOrderOtherCompany) {
+            // The Moyos tie in name order: which of them comes first is the engine's.
+            ASSERT_FALSE(calculated.isEmpty());
+            EXPECT_EQ(calculated.front(), "00001") << "Banda before the Moyos";
+            QStringList sorted = calculated;
+            sorted.sort();
+            EXPECT_EQ(sorted, (QStringList{"00001", "00002", "00003", "00005"}));
+            held.sort();
+            EXPECT_EQ(sorted, held);
+        } else {
+            EXPECT_EQ(calculated, (QStringList{"00005", "00002", "00003", "00001"})) << "in ID-number order";
+            EXPECT_EQ(calculated, held);
+        }
+        m.close();
+        m.setIndexFieldNames(QStringLiteral("M1COMP;M1IDNO"));
+    }
+}
+
 TEST_F(PayGenTest, AbsentEmployeeIsNotCurrentWhateverTheLastRunLeft)
 {
     // The master row still says current from an earlier run; he is absent now.
@@ -216,6 +271,32 @@ TEST_F(PayGenTest, OneEmployeeRunLeavesTheOtherEmployeesMarks)
         << "the period tables are not emptied: only his own row goes, for his run to write again";
     EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00002'"), 0);
     EXPECT_EQ(g.singleemp, "Y");
+}
+
+// A one-employee run after a full run in the same session (the master cursor as the walk left
+// it, the last employee paid current) pays the employee asked for, whichever place he had in the
+// walk, and one employee after another likewise.
+TEST_F(PayGenTest, AOneEmployeeRunAfterAFullRunPaysTheEmployeeAsked)
+{
+    PayGen& g = paygen();
+    for (const QStringList& asked : {QStringList{"00001"}, QStringList{"00002"}, QStringList{"00003"}, QStringList{"00003", "00001", "00002"}}) {
+        SCOPED_TRACE(asked.join(',').toStdString());
+        g.fullrun = true;
+        g.callerkind = "N";
+        calculated.clear();
+        ASSERT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+        ASSERT_EQ(calculated, (QStringList{"00001", "00002", "00003"}));
+        ASSERT_EQ(ctx().m1number, "00003") << "the last employee paid";
+        for (const QString& n : asked) {
+            g.fullrun = false;
+            g.callerkind = "C";
+            g.runempno = n;
+            calculated.clear();
+            EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+            EXPECT_EQ(calculated, QStringList{n});
+            EXPECT_EQ(ctx().m1number, n);
+        }
+    }
 }
 
 TEST_F(PayGenTest, EmployeeWithoutDatesRecordIsSkippedAndListedNeverDeleted)

@@ -1059,7 +1059,12 @@ TEST_F(WageRun, NetPayOfOneEmployeeEqualsTheFullRun)
     sql("update QVPARAM set P7FLAG87 = 'N'");
     calculated.clear();
 
+    // The full run leaves the last employee it paid current (employees without ID numbers are
+    // paid in number order: 11 last); the screen is opened on employee 10.
+    EXPECT_EQ(ctx().m1number, "   11");
+    ctx().m1number = "   10";
     auto s = open();
+    ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   10");
     EXPECT_TRUE(edit(s.get(), "edtnetpay")->isHidden()) << "no pay generated yet";
     button(s.get(), "btnpaye")->click();
     EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
