@@ -1374,7 +1374,7 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         if (splitKeysOf.size() >= 512) splitKeysOf.clear();
         known = splitKeysOf.insert(keys, splitKeys(keys));
     }
-    const QStringList& ks = *known;
+    const QStringList ks = *known;   // a shared copy: a locate made meanwhile may add to the texts
     if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
     if (ks.size() != values.size())
         throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
