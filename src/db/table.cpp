@@ -502,6 +502,34 @@ void Table::buildFields()
 
 int Table::fieldIndex(const QString& name) const
 {
+    // A short ASCII name (every name a caller writes) is looked up by its bytes in the index of
+    // the same names: the name as given, then in lower case, as below, without a text made for it.
+    constexpr qsizetype kShortName = 64;
+    if (name.size() <= kShortName) {
+        char given[kShortName] = {}, lower[kShortName] = {};
+        bool ascii = true, upper = false;
+        const QChar* c = name.constData();
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t u = c[i].unicode();
+            if (u >= 0x80) {
+                ascii = false;
+                break;
+            }
+            given[i] = char(u);
+            upper |= u >= 'A' && u <= 'Z';
+            lower[i] = u >= 'A' && u <= 'Z' ? char(u + ('a' - 'A')) : char(u);
+        }
+        if (ascii) {
+            const std::string_view exact(given, size_t(name.size()));
+            auto hit = latinIndex_.find(exact);
+            if (hit != latinIndex_.end()) return hit->second;
+            if (upper) {
+                hit = latinIndex_.find(std::string_view(lower, size_t(name.size())));
+                if (hit != latinIndex_.end()) return hit->second;
+            }
+            return -1;
+        }
+    }
     auto it = fieldIndex_.constFind(name);
     if (it != fieldIndex_.constEnd()) return *it;
     it = fieldIndex_.constFind(name.toLower());
@@ -1350,7 +1378,14 @@ QString Table::normalisedKey(const std::vector<int>& fs, const std::vector<QVari
 
 int Table::findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched)
 {
-    QStringList ks = splitKeys(keys);
+    // The few texts of keys a program locates by are split once.
+    thread_local QHash<QString, QStringList> splitKeysOf;
+    auto known = splitKeysOf.constFind(keys);
+    if (known == splitKeysOf.constEnd()) {
+        if (splitKeysOf.size() >= 512) splitKeysOf.clear();
+        known = splitKeysOf.insert(keys, splitKeys(keys));
+    }
+    const QStringList ks = *known;   // a shared copy: a locate made meanwhile may add to the texts
     if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
     if (ks.size() != values.size())
         throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
@@ -1448,6 +1483,20 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
             }
             if (all) return r;
         }
+        return -1;
+    }
+    // A few rows (a detail's rows of one master row) are looked through in order: the first row
+    // with the key, as the index below would find it, without building the index.
+    constexpr size_t kFewRows = 4;
+    if (rows_.size() <= kFewRows) {
+        indexUpkeep_ = 0;
+        QString want;
+        for (int i = 0; i < int(fs.size()); ++i) {
+            if (i) want += QChar(0x1F);
+            want += normalisedValue(fs[size_t(i)], values[i], ci);
+        }
+        for (int r = 0; r < int(rows_.size()); ++r)
+            if (normalisedKey(fs, rows_[size_t(r)].values, ci) == want) return r;
         return -1;
     }
     QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));

@@ -337,21 +337,36 @@ void postpmaster()
         // keys read at the first employee and kept with every row inserted since); a row the keys
         // do not know is inserted straight (the keys are looser than the engine's comparison, so a
         // row the update could find is among them; a wrong guess shows as a duplicate key).
+        // Each shape's statements are prepared once for the run (the connection keeps them).
         PmasterKeys& keys = pmasterkeys();
         const QString key = pmasterKey(c.m1ppt, c.m1number);
         const auto it = keys.ppt.constFind(key);
+        Database& db = dm().ibquorin;
         int n = 0;
         if (it != keys.ppt.constEnd()) {
-            QVariantList exact = vals;
-            exact << c.c2comp << *it << c.m1number;
-            n = dm().ibquorin
-                    .exec(texts.update, exact)
-                    .numRowsAffected();
+            QSqlQuery& q = db.prepared(texts.update);
+            int at = 0;
+            for (const QVariant& v : std::as_const(vals))
+                q.bindValue(at++, v);
+            q.bindValue(at++, c.c2comp);
+            q.bindValue(at++, *it);
+            q.bindValue(at++, c.m1number);
+            if (!q.exec())
+                throw queryError(q, texts.update);
+            n = q.numRowsAffected();
+            q.finish();
         }
         if (n <= 0) {
-            QVariantList binds{c.c2comp, c.m1ppt, c.m1number};
-            binds << vals;
-            dm().ibquorin.exec(texts.insert, binds);
+            QSqlQuery& q = db.prepared(texts.insert);
+            int at = 0;
+            q.bindValue(at++, c.c2comp);
+            q.bindValue(at++, c.m1ppt);
+            q.bindValue(at++, c.m1number);
+            for (const QVariant& v : std::as_const(vals))
+                q.bindValue(at++, v);
+            if (!q.exec())
+                throw queryError(q, texts.insert);
+            q.finish();
             keys.ppt.insert(key, c.m1ppt);
         }
     } catch (const std::exception& err) {

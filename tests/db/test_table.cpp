@@ -116,6 +116,31 @@ TEST_F(TableTest, LocateExactCaseInsensitiveAndMiss)
     EXPECT_THROW(t.locate("M1NOPE", {"x"}), qv::DbError);
 }
 
+// A few rows are looked through without an index, more through one: both find the first row of a
+// key that several rows share, and a field named in capitals or in mixed case is the same field.
+TEST_F(TableTest, FewAndManyRowsLocateTheFirstOfEqualKeys)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    for (const bool many : {false, true}) {
+        if (many) {
+            master("ZZZ", "    9", "Last", 5, 1, "001");
+            tdb->db().commit();   // closes the cursor
+            t.open();
+            ASSERT_EQ(t.recordCount(), 5);
+        }
+        ASSERT_TRUE(t.locate("M1BANK", {"001"})) << many;
+        EXPECT_EQ(t.recNo(), 1) << many;
+        ASSERT_TRUE(t.locate("m1comp;m1bank", {"xyz", "001"}, qv::Locate::CaseInsensitive)) << many;
+        EXPECT_EQ(t.recNo(), 4) << many;
+        EXPECT_FALSE(t.locate("m1comp;m1bank", {"xyz", "001"})) << many;
+        EXPECT_EQ(t.field("M1NAME").asString(), "Other") << many;
+        EXPECT_EQ(t.field(QStringLiteral("m1Name")).asString(), "Other") << many;
+        EXPECT_THROW(t.field("M1NOPE"), qv::DbError) << many;
+    }
+}
+
 TEST_F(TableTest, DetailFollowsMasterAndTakesItsKeyOnInsert)
 {
     qv::Table m(tdb->db(), "qvmastertbl", "QVMAST");
