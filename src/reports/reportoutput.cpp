@@ -141,6 +141,15 @@ char* putCsvCell(char* p, const QString& text)
     return p;
 }
 
+// False when csvDataCell() gives the text back as it is by its first character alone (most
+// texts: no copy made of them).
+bool mayNeedGuard(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    const char16_t c = text.front().unicode();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 // The spreadsheet form of the texts of a filled report (see csvBytes).
 QByteArray csvOf(std::vector<PlacedText>& texts)
 {
@@ -166,7 +175,7 @@ QByteArray csvOf(std::vector<PlacedText>& texts)
             // where two texts share a cell the first printed is kept
             const size_t k = size_t(std::lower_bound(lefts.begin(), lefts.end(), texts[j].left) - lefts.begin());
             if (cells[k] && !cells[k]->isEmpty()) continue;
-            if (texts[j].fromData) {
+            if (texts[j].fromData && mayNeedGuard(texts[j].text)) {
                 guarded[k] = csvDataCell(texts[j].text);
                 cells[k] = &guarded[k];
             } else {
