@@ -410,6 +410,9 @@ void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
 // and so is a row updated while its earlier version still takes the room on its page; each
 // update of such a row ties its pages to each other and, with forced writes, costs a page written
 // on its own. A row inserted again is stored whole, with room on its page for the next version.
+// The stored row is read by the block's cursor and the new one inserted from the cursor's fields,
+// which keep the row as read after the row itself is deleted (by its key, not "where current of",
+// which would empty them): no variable is declared and filled for each carried column.
 // (The block's variables are written ": name", a colon and a blank, which the query layer does
 // not take for named placeholders.)
 QString employeeWriteSql(Database& db)
@@ -438,25 +441,20 @@ QString employeeWriteSql(Database& db)
         dednCols << QLatin1String(kAllowFields[i]);
         dednVars << QStringLiteral(": d%1").arg(i);
     }
-    QString sql = QStringLiteral("execute block (") + params
-                  + QStringLiteral(") as declare r1 type of column QVPMASTER.P5COMP; declare r2 type of column QVPMASTER.P5PPT; "
-                                   "declare r3 type of column QVPMASTER.P5NUMBER; ");
-    QStringList vars;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        sql += QStringLiteral("declare v%1 type of column QVPMASTER.%2; ").arg(i).arg(kept[i]);
-        vars << QStringLiteral(": v%1").arg(i);
-    }
+    QString sql = QStringLiteral("execute block (") + params + QStringLiteral(") as declare found smallint = 0; ");
+    QStringList cursorCols;   // the carried columns as the cursor's fields
+    for (const QString& col : kept) cursorCols << QStringLiteral("c.") + col;
     const QString where = QStringLiteral(" where P5COMP = : k1 and P5PPT = : k2 and P5NUMBER = : k3");
     const QString setCols = QStringLiteral("P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2");
     const QString setVals = QStringLiteral(": s1, : s2, 'Y', : s3, : s4, : s5, : s6");
     const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
-    const QString keptVars = vars.isEmpty() ? QString() : QStringLiteral(", ") + vars.join(QStringLiteral(", "));
-    sql += QStringLiteral("begin if (pm = 1) then begin delete from QVPMASTER") + where + QStringLiteral(" returning P5COMP, P5PPT, P5NUMBER")
-           + keptCols + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
-    sql += QStringLiteral("if (row_count = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
-           + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); ");
-    sql += QStringLiteral("else insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
-           + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end ");
+    const QString keptVals = cursorCols.isEmpty() ? QString() : QStringLiteral(", ") + cursorCols.join(QStringLiteral(", "));
+    sql += QStringLiteral("begin if (pm = 1) then begin for select P5COMP, P5PPT, P5NUMBER") + keptCols + QStringLiteral(" from QVPMASTER") + where
+           + QStringLiteral(" as cursor c do begin delete from QVPMASTER") + where + QStringLiteral("; ");
+    sql += QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
+           + QStringLiteral(") values (c.P5COMP, c.P5PPT, c.P5NUMBER, ") + setVals + keptVals + QStringLiteral("); found = 1; end ");
+    sql += QStringLiteral("if (found = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
+           + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); end ");
     auto work = [](const char* op, int seq, const QStringList& cols, const QStringList& vals) {
         return QStringLiteral("if (: %1 = 2) then delete from QVYTDTOTALS where Y10COMP = : k1 and Y10NUMBER = : k3 and Y10SEQ = %2; "
                               "if (: %1 > 0) then insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT, %3) values (: k1, : k3, %2, : k2, %4); ")
