@@ -9,6 +9,7 @@
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
+#include "db/fbrows.h"
 #include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -117,6 +118,19 @@ QString currentFilter()
     return filter;
 }
 
+// The employee number in the first column of a line, as its first five characters: the text
+// itself when those are plain ASCII (no decoding of the padded column), else decoded.
+QString numberOf(const FbRows& r)
+{
+    const QByteArrayView b = r.bytes(0);
+    if (b.size() >= 5) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < 5; ++i) ascii = ascii && uchar(b[i]) < 0x80;
+        if (ascii) return QString::fromLatin1(b.first(5));
+    }
+    return r.toString(0).left(5);
+}
+
 std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
 {
     Context& c = ctx();
@@ -136,20 +150,22 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
     QHash<QString, size_t> at;
     QSqlQuery m = selectFiltered(db, QStringLiteral("QVMASTER"), QStringLiteral("M1NUMBER, M1PPT, M1NAME, M1FIRST, M1COST, M1GRADE, M1IDNO, M1RATE"),
                                  QStringLiteral("M1COMP = ? and M1NUMBER <> '99999'"), {c.c2comp}, currentFilter(), QStringLiteral("M1NUMBER"));
-    while (m.next()) {
+    FbRows mr(m);
+    while (mr.next()) {
         Gathered g;
-        g.number = m.value(0).toString().left(5);
-        g.ppt = m.value(1).toString().left(3);
-        g.name = m.value(2).toString().trimmed().left(25);
-        g.first = m.value(3).toString().trimmed().left(20);
-        g.cost = m.value(4).toString();
-        g.hasCost = !m.value(4).isNull();
-        g.grade = m.value(5).toString();
-        g.idno = m.value(6).toString();
-        g.rate = m.value(7).toDouble();
+        g.number = mr.toString(0).left(5);
+        g.ppt = mr.toString(1).left(3);
+        g.name = mr.toString(2).trimmed().left(25);
+        g.first = mr.toString(3).trimmed().left(20);
+        g.cost = mr.toString(4);
+        g.hasCost = !mr.isNull(4);
+        g.grade = mr.toString(5);
+        g.idno = mr.toString(6);
+        g.rate = mr.toDouble(7);
         at.insert(g.number, out.size());
-        out.push_back(g);
+        out.push_back(std::move(g));
     }
+    if (mr.failed()) throw DbError(mr.errorText());
     if (progress) progress->start(qint64(out.size()), QStringLiteral("Please wait whilst the amounts are being accumulated"));
     // The lines are read as the engine finds them and summed here in sequence order per employee
     // (the sequence is part of each table's key), not sorted by the engine.
@@ -162,10 +178,12 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
     std::vector<Line> lines;
     lines.reserve(out.size() * 4);
     QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ?"), {c.c2comp});
-    while (e.next()) {
-        const auto it = at.constFind(e.value(0).toString().left(5));
-        if (it != at.constEnd()) lines.push_back({*it, e.value(1).toInt(), e.value(2).toInt(), e.value(3).toDouble(), e.value(4).toDouble()});
+    FbRows er(e);
+    while (er.next()) {
+        const auto it = at.constFind(numberOf(er));
+        if (it != at.constEnd()) lines.push_back({*it, er.toInt(1), er.toInt(2), er.toDouble(3), er.toDouble(4)});
     }
+    if (er.failed()) throw DbError(er.errorText());
     std::sort(lines.begin(), lines.end(), bySeq);
     for (const Line& line : lines) {
         Gathered& g = out[line.at];
@@ -181,10 +199,12 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
     }
     lines.clear();
     QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1SEQ, L1DEDN, L1AMT from QVLESS where L1COMP = ?"), {c.c2comp});
-    while (l.next()) {
-        const auto it = at.constFind(l.value(0).toString().left(5));
-        if (it != at.constEnd()) lines.push_back({*it, l.value(1).toInt(), l.value(2).toInt(), 0, l.value(3).toDouble()});
+    FbRows lr(l);
+    while (lr.next()) {
+        const auto it = at.constFind(numberOf(lr));
+        if (it != at.constEnd()) lines.push_back({*it, lr.toInt(1), lr.toInt(2), 0, lr.toDouble(3)});
     }
+    if (lr.failed()) throw DbError(lr.errorText());
     std::sort(lines.begin(), lines.end(), bySeq);
     for (const Line& line : lines) {
         const int slot = slotOf(dedn, 7, line.code);
@@ -313,21 +333,21 @@ QHash<QString, StoredYtd> storedYtdRows(Database& db, const QStringList& cols)
     QSqlQuery q = db.exec(QStringLiteral("select Y10NUMBER, Y10SEQ, Y10PPT, ") + slotCols.join(QStringLiteral(", ")) + QStringLiteral(", ") + othersNull
                               + QStringLiteral(" from QVYTDTOTALS where Y10COMP = ?"),
                           {ctx().c2comp});
-    while (q.next()) {
+    FbRows f(q);
+    while (f.next()) {
         StoredYtd r;
-        r.number = q.value(0).toString();
-        r.seq = q.value(1).toInt();
-        const QVariant ppt = q.value(2);
-        r.pptNull = ppt.isNull();
-        r.ppt = rtrim(ppt.toString());
+        r.number = f.toString(0);
+        r.seq = f.toInt(1);
+        r.pptNull = f.isNull(2);
+        r.ppt = rtrim(f.toString(2));
         for (int i = 0; i < 10; ++i) {
-            const QVariant v = q.value(3 + i);
-            r.amtNull[size_t(i)] = v.isNull();
-            r.amt[size_t(i)] = v.toDouble();
+            r.amtNull[size_t(i)] = f.isNull(3 + i);
+            r.amt[size_t(i)] = f.toDouble(3 + i);
         }
-        r.othersNull = q.value(13).toInt() == 1;
+        r.othersNull = f.toInt(13) == 1;
         rows.insert(rtrim(r.number) + QLatin1Char('|') + QString::number(r.seq), r);
     }
+    if (f.failed()) throw DbError(f.errorText());
     return rows;
 }
 
@@ -390,6 +410,9 @@ void storeAfresh(const std::vector<Gathered>& staff, Progress* progress)
 // and so is a row updated while its earlier version still takes the room on its page; each
 // update of such a row ties its pages to each other and, with forced writes, costs a page written
 // on its own. A row inserted again is stored whole, with room on its page for the next version.
+// The stored row is read by the block's cursor and the new one inserted from the cursor's fields,
+// which keep the row as read after the row itself is deleted (by its key, not "where current of",
+// which would empty them): no variable is declared and filled for each carried column.
 // (The block's variables are written ": name", a colon and a blank, which the query layer does
 // not take for named placeholders.)
 QString employeeWriteSql(Database& db)
@@ -418,25 +441,20 @@ QString employeeWriteSql(Database& db)
         dednCols << QLatin1String(kAllowFields[i]);
         dednVars << QStringLiteral(": d%1").arg(i);
     }
-    QString sql = QStringLiteral("execute block (") + params
-                  + QStringLiteral(") as declare r1 type of column QVPMASTER.P5COMP; declare r2 type of column QVPMASTER.P5PPT; "
-                                   "declare r3 type of column QVPMASTER.P5NUMBER; ");
-    QStringList vars;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        sql += QStringLiteral("declare v%1 type of column QVPMASTER.%2; ").arg(i).arg(kept[i]);
-        vars << QStringLiteral(": v%1").arg(i);
-    }
+    QString sql = QStringLiteral("execute block (") + params + QStringLiteral(") as declare found smallint = 0; ");
+    QStringList cursorCols;   // the carried columns as the cursor's fields
+    for (const QString& col : kept) cursorCols << QStringLiteral("c.") + col;
     const QString where = QStringLiteral(" where P5COMP = : k1 and P5PPT = : k2 and P5NUMBER = : k3");
     const QString setCols = QStringLiteral("P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2");
     const QString setVals = QStringLiteral(": s1, : s2, 'Y', : s3, : s4, : s5, : s6");
     const QString keptCols = kept.isEmpty() ? QString() : QStringLiteral(", ") + kept.join(QStringLiteral(", "));
-    const QString keptVars = vars.isEmpty() ? QString() : QStringLiteral(", ") + vars.join(QStringLiteral(", "));
-    sql += QStringLiteral("begin if (pm = 1) then begin delete from QVPMASTER") + where + QStringLiteral(" returning P5COMP, P5PPT, P5NUMBER")
-           + keptCols + QStringLiteral(" into : r1, : r2, : r3") + keptVars + QStringLiteral("; ");
-    sql += QStringLiteral("if (row_count = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
-           + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); ");
-    sql += QStringLiteral("else insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
-           + QStringLiteral(") values (: r1, : r2, : r3, ") + setVals + keptVars + QStringLiteral("); end ");
+    const QString keptVals = cursorCols.isEmpty() ? QString() : QStringLiteral(", ") + cursorCols.join(QStringLiteral(", "));
+    sql += QStringLiteral("begin if (pm = 1) then begin for select P5COMP, P5PPT, P5NUMBER") + keptCols + QStringLiteral(" from QVPMASTER") + where
+           + QStringLiteral(" as cursor c do begin delete from QVPMASTER") + where + QStringLiteral("; ");
+    sql += QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols + keptCols
+           + QStringLiteral(") values (c.P5COMP, c.P5PPT, c.P5NUMBER, ") + setVals + keptVals + QStringLiteral("); found = 1; end ");
+    sql += QStringLiteral("if (found = 0) then insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, ") + setCols
+           + QStringLiteral(") values (: k1, : k2, : k3, ") + setVals + QStringLiteral("); end ");
     auto work = [](const char* op, int seq, const QStringList& cols, const QStringList& vals) {
         return QStringLiteral("if (: %1 = 2) then delete from QVYTDTOTALS where Y10COMP = : k1 and Y10NUMBER = : k3 and Y10SEQ = %2; "
                               "if (: %1 > 0) then insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT, %3) values (: k1, : k3, %2, : k2, %4); ")
@@ -467,17 +485,20 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6TOTAL2, P6BTOTAL1, P6BTOTAL2 "
                                              "from QVPMASTER where P5COMP = ?"),
                               {c.c2comp});
-        while (q.next()) {
-            const QString key = keyOf(q.value(0).toString(), q.value(1).toString());
-            const QString mark = q.value(4).isNull() ? QString() : q.value(4).toString();
-            if (mark != QLatin1String("N")) marked.insert(key, {q.value(0).toString(), q.value(1).toString()});
+        FbRows f(q);
+        while (f.next()) {
+            const QString ppt = f.toString(0), number = f.toString(1);
+            const QString key = keyOf(ppt, number);
+            const QString mark = f.isNull(4) ? QString() : f.toString(4);
+            if (mark != QLatin1String("N")) marked.insert(key, {ppt, number});
             // Only a row whose every written column is set can be left as it is.
             bool complete = true;
-            for (int i = 2; i < 9; ++i) complete = complete && !q.value(i).isNull();
+            for (int i = 2; i < 9; ++i) complete = complete && !f.isNull(i);
             if (complete)
-                pmasters.insert(key, {rtrim(q.value(2).toString()), q.value(3).toString(), rtrim(mark), float(q.value(5).toDouble()),
-                                      float(q.value(6).toDouble()), q.value(7).toDouble(), q.value(8).toDouble()});
+                pmasters.insert(key, {rtrim(f.toString(2)), f.toString(3), rtrim(mark), float(f.toDouble(5)), float(f.toDouble(6)), f.toDouble(7),
+                                      f.toDouble(8)});
         }
+        if (f.failed()) throw DbError(f.errorText());
     }
     QHash<QString, StoredYtd> ytd = storedYtdRows(db, ytdColumns(db));   // number|seq -> the stored row
 
@@ -611,11 +632,13 @@ std::optional<rep::MemoryRows> runRows(const std::vector<Gathered>& staff)
         QSqlQuery q = db.exec(QStringLiteral("select M3NUMBER, M3SALARY, M3EARNINGS, M3GROSS, M3DEDNS, M3ODEDNS, M3PAYE, M3NSSAE, M3PENSIONE, M3NET, "
                                              "M3NSTSAL, M3NSTALLOW, M3NSTGR, M3NSTPAYE, M3NSTDEDNS, M3NSTNET from QVMTD where M3COMP = ?"),
                               {comp});
-        while (q.next()) {
+        FbRows r(q);
+        while (r.next()) {
             std::array<double, 15> f{};
-            for (int i = 0; i < 15; ++i) f[size_t(i)] = q.value(i + 1).toDouble();
-            mtd.insert(rtrim(q.value(0).toString()), f);
+            for (int i = 0; i < 15; ++i) f[size_t(i)] = r.toDouble(i + 1);
+            mtd.insert(rtrim(r.toString(0)), f);
         }
+        if (r.failed()) throw DbError(r.errorText());
     }
     QHash<QString, QString> ppts, costs;
     for (QSqlQuery q = db.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ?"), {comp}); q.next();)
@@ -685,8 +708,16 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
     }
     out.ran = true;
     if (progress) progress->setCaption(QStringLiteral("We are now creating the Excel Files"));
-    std::optional<rep::MemoryRows> fromRun = runRows(staff);
-    rep::MemoryRows rows = fromRun ? std::move(*fromRun) : markedRows();
+    std::optional<rep::MemoryRows> read;
+    try {
+        read = runRows(staff);
+        if (!read) read = markedRows();
+    } catch (const DbError& e) {
+        if (progress) progress->finish();
+        dialogs().error(QStringLiteral("The spreadsheets could not be written: ") + e.message());
+        return false;
+    }
+    rep::MemoryRows& rows = *read;
     const QString idHead = c.idcaption.trimmed().isEmpty() ? QStringLiteral("ID No") : c.idcaption.trimmed();
     const QString nssaHead = c.nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : c.nssacaption.trimmed();
     std::vector<std::pair<QString, SheetDesign>> sheets;

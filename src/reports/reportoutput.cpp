@@ -126,17 +126,28 @@ char cp1252Of(char16_t u)
     return '?';
 }
 
-// Appends a cell of the spreadsheet form: the text in code page 1252 in double quotes, a quote
-// inside doubled, so the cell reads back whole.
-void appendCsvCell(QByteArray& out, const QString& text)
+// Writes a cell of the spreadsheet form at p: the text in code page 1252 in double quotes, a quote
+// inside doubled, so the cell reads back whole. Returns the end; p has room for 2 * size + 2.
+char* putCsvCell(char* p, const QString& text)
 {
-    out.append('"');
-    for (QChar ch : text) {
-        const char c = cp1252Of(ch.unicode());
-        out.append(c);
-        if (c == '"') out.append('"');
+    *p++ = '"';
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        const char c = u < 0x80 ? char(u) : cp1252Of(u);
+        *p++ = c;
+        if (c == '"') *p++ = '"';
     }
-    out.append('"');
+    *p++ = '"';
+    return p;
+}
+
+// False when csvDataCell() gives the text back as it is by its first character alone (most
+// texts: no copy made of them).
+bool mayNeedGuard(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    const char16_t c = text.front().unicode();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
 // The spreadsheet form of the texts of a filled report (see csvBytes).
@@ -164,18 +175,28 @@ QByteArray csvOf(std::vector<PlacedText>& texts)
             // where two texts share a cell the first printed is kept
             const size_t k = size_t(std::lower_bound(lefts.begin(), lefts.end(), texts[j].left) - lefts.begin());
             if (cells[k] && !cells[k]->isEmpty()) continue;
-            if (texts[j].fromData) {
+            if (texts[j].fromData && mayNeedGuard(texts[j].text)) {
                 guarded[k] = csvDataCell(texts[j].text);
                 cells[k] = &guarded[k];
             } else {
                 cells[k] = &texts[j].text;
             }
         }
+        // The line is written into room made for it at once (every character a doubled quote at
+        // most), then cut to what it took.
+        qsizetype room = 2;
+        for (const QString* cell : cells) room += 3 + (cell ? 2 * cell->size() : 0);
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        char* const start = out.data() + at;
+        char* p = start;
         for (size_t k = 0; k < cells.size(); ++k) {
-            if (k) out.append(',');
-            appendCsvCell(out, cells[k] ? *cells[k] : QString());
+            if (k) *p++ = ',';
+            p = cells[k] ? putCsvCell(p, *cells[k]) : putCsvCell(p, QString());
         }
-        out.append("\r\n");
+        *p++ = '\r';
+        *p++ = '\n';
+        out.truncate(at + (p - start));
         i = j;
     }
     return out;
