@@ -5,7 +5,10 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/dberror.h"
+#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
@@ -25,14 +28,17 @@ double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
 QString localField(int k) { return QStringLiteral("c%1").arg(k); }
 QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
 
-// A CHAR key as the engine compares it: trailing blanks do not count.
-QString withoutTrailingBlanks(const QString& s)
+// A text column of a read without the blanks a CHAR pads it with: a key as the engine compares it
+// (trailing blanks do not count).
+QString keyOf(const FbRows& rows, int col)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
+    QByteArrayView b = rows.bytes(col);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    return QString::fromUtf8(b);
 }
+// A text column of a read as the report shows it: without leading or trailing white space.
+QString textOf(const FbRows& rows, int col) { return keyOf(rows, col).trimmed(); }
 
 // The columns with a US$ amount beside them.
 std::vector<int> usdColumns(bool employee)
@@ -188,16 +194,13 @@ void Tqvqdydedns::open(bool employee, bool current)
     const int n = int(cols.size());
     // Every amount of every employee of the company in one statement: the month-to-date record,
     // or the history of the range summed per employee. Over a range the run's walk has read these
-    // sums already, with the amounts it selects by, in its own grouped statement of the same rows.
-    QHash<QString, std::vector<double>> amounts;
+    // sums already, with the amounts it selects by, in its own grouped statement of the same rows:
+    // they are read where the walk keeps them.
+    QHash<QString, std::vector<double>> read;
+    const QHash<QString, std::vector<double>>* amounts = &read;
     const CommonRun& run = commonrun();
     if (!current && run.rangesumskind == (employee ? QLatin1String("E") : QLatin1String("C")) && run.rangesumsof == rangeSumsKey()) {
-        for (auto it = run.rangesums.cbegin(); it != run.rangesums.cend(); ++it) {
-            std::vector<double> v(size_t(2 * n), 0.0);
-            for (int i = 0; i < 2 * n && i < int(it.value().size()); ++i)
-                v[size_t(i)] = cents(it.value()[size_t(i)]);
-            amounts.insert(it.key(), std::move(v));
-        }
+        amounts = &run.rangesums;
     } else {
         QStringList exprs;
         if (current) {
@@ -218,82 +221,108 @@ void Tqvqdydedns::open(bool employee, bool current)
                                             + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
                                                              "group by t1number"),
                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-        while (q.next()) {
+        FbRows rows(q);
+        while (rows.next()) {
             std::vector<double> v(size_t(2 * n));
             for (int i = 0; i < 2 * n; ++i)
-                v[size_t(i)] = cents(q.value(i + 1).toDouble());
-            amounts.insert(q.value(0).toString().trimmed(), std::move(v));
+                v[size_t(i)] = rows.toDouble(i + 1);
+            read.insert(textOf(rows, 0), std::move(v));
         }
+        if (rows.failed())
+            throw DbError(rows.errorText());
         q.finish();
     }
     // The rows the run marked, this company's only, pay point then employee, with the pay point's
     // description and the master's grade and ID number. Where the keys compare as the engine
     // compares them (binary collations: equal but for trailing blanks), the pay points and masters
     // are read on their own and matched here, which costs the engine less than joining them to
-    // every row; otherwise the engine joins them.
+    // every row; otherwise the engine joins them. The texts are taken from the driver's buffers.
     auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
-    const std::vector<double> none(size_t(2 * n), 0.0);
     auto append = [&](const QString (&texts)[7]) {
-        const auto it = amounts.constFind(texts[2]);
-        const std::vector<double>& v = it == amounts.cend() ? none : it.value();
+        const auto it = amounts->constFind(texts[2]);
+        const std::vector<double>* v = it == amounts->cend() ? nullptr : &it.value();
+        // An amount as the layout shows it: to the cent (none read: 0).
+        auto amount = [v](int i) { return v && i < int(v->size()) ? cents((*v)[size_t(i)]) : 0.0; };
         QVariantList row;
         row.reserve(7 + 2 * (n + 1));
         for (const QString& t : texts)
             row << t;
         long double total = 0, utotal = 0;
         for (int k = 0; k < n; ++k) {
-            row << v[size_t(k)];
-            total += v[size_t(k)];
+            const double a = amount(k);
+            row << a;
+            total += a;
         }
         row << cents(total);
         for (int k = 0; k < n; ++k) {
-            row << v[size_t(n + k)];
-            utotal += v[size_t(n + k)];
+            const double a = amount(n + k);
+            row << a;
+            utotal += a;
         }
         row << cents(utotal);
-        rows->append(row);
+        rows->append(std::move(row));
     };
     const auto exact = [&db](const char* table, const char* column) { return db.exactTextColumn(QLatin1String(table), QLatin1String(column)); };
     if (exact("QVPMASTER", "P5PPT") && exact("QVPMASTER", "P5NUMBER") && exact("QVPPT", "P1PPT") && exact("QVMASTER", "M1NUMBER")) {
         QHash<QString, QString> descs;
         {
             QSqlQuery q = db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {c.c2comp});
-            while (q.next())
-                descs.insert(withoutTrailingBlanks(q.value(0).toString()), q.value(1).toString().trimmed());
+            FbRows r(q);
+            while (r.next())
+                descs.insert(keyOf(r, 0), textOf(r, 1));
+            if (r.failed())
+                throw DbError(r.errorText());
         }
         QHash<QString, std::array<QString, 2>> masters;
         {
             QSqlQuery q = db.exec(QStringLiteral("select m1number, m1grade, m1idno from qvmaster where m1comp = ?"), {c.c2comp});
-            while (q.next())
-                masters.insert(withoutTrailingBlanks(q.value(0).toString()), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+            FbRows r(q);
+            while (r.next())
+                masters.insert(keyOf(r, 0), {textOf(r, 1), textOf(r, 2)});
+            if (r.failed())
+                throw DbError(r.errorText());
         }
-        QSqlQuery m = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ? "
+        QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ? "
                                              "order by p5ppt, p5number"),
                               {c.c2comp, Y});
+        FbRows m(q);
+        // The rows come by pay point: its description is looked up once for its rows.
+        QString pptKey, desc;
+        bool anyPpt = false;
         while (m.next()) {
-            const QString ppt = m.value(0).toString(), number = m.value(1).toString();
-            const auto master = masters.constFind(withoutTrailingBlanks(number));
+            const QString ppt = keyOf(m, 0), number = keyOf(m, 1);
+            if (!anyPpt || ppt != pptKey) {
+                anyPpt = true;
+                pptKey = ppt;
+                desc = descs.value(ppt);
+            }
+            const auto master = masters.constFind(number);
             const QString texts[7] = {ppt.trimmed(),
-                                      descs.value(withoutTrailingBlanks(ppt)),
+                                      desc,
                                       number.trimmed(),
-                                      m.value(2).toString().trimmed(),
-                                      m.value(3).toString().trimmed(),
+                                      textOf(m, 2),
+                                      textOf(m, 3),
                                       master == masters.cend() ? QString() : (*master)[0],
                                       master == masters.cend() ? QString() : (*master)[1]};
             append(texts);
         }
+        if (m.failed())
+            throw DbError(m.errorText());
     } else {
-        QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
+        QSqlQuery q = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
                                              "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
                                              "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
                                              "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
                               {c.c2comp, Y});
+        FbRows m(q);
         while (m.next()) {
             QString texts[7];
             for (int i = 0; i < 7; ++i)
-                texts[i] = m.value(i).toString().trimmed();
+                texts[i] = textOf(m, i);
             append(texts);
         }
+        if (m.failed())
+            throw DbError(m.errorText());
     }
     cursors_.clear();
     cursors_.push_back(std::move(rows));
@@ -323,7 +352,14 @@ bool prepstddedns()
         l->element(QStringLiteral("qrlhead")).caption = title;
     prepcurrentcurrency();
     r.headingmode = QStringLiteral("N");
-    form->open(employee, current);
+    // A read that fails, or is cut short, is no report: the failure is shown and nothing is put out.
+    try {
+        form->open(employee, current);
+    } catch (const DbError& e) {
+        forms.qvqdydedns.reset();
+        dialogs().error(failureCause(e));
+        return false;
+    }
     const bool sheet = c.printmode == QLatin1String("E");
     const rep::LayoutPtr object = form->object(stdDednObject(employee, r.combinedcurr == Y, sheet));
     if (sheet)
