@@ -14,8 +14,10 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qv {
 
@@ -28,14 +30,30 @@ double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
 QString localField(int k) { return QStringLiteral("c%1").arg(k); }
 QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
 
-// A text column of a read without the blanks a CHAR pads it with: a key as the engine compares it
-// (trailing blanks do not count).
-QString keyOf(const FbRows& rows, int col)
+// Text bytes without the blanks a CHAR pads them with.
+QByteArrayView unpadded(QByteArrayView b)
 {
-    QByteArrayView b = rows.bytes(col);
     while (!b.isEmpty() && b.back() == ' ')
         b.chop(1);
-    return QString::fromUtf8(b);
+    return b;
+}
+// A text column of a read without the blanks a CHAR pads it with: a key as the engine compares it
+// (trailing blanks do not count).
+QString keyOf(const FbRows& rows, int col) { return QString::fromUtf8(unpadded(rows.bytes(col))); }
+// The order of two keys of a binary collation as the engine gives it: byte by byte (UTF-8 bytes
+// in the order of their characters), the shorter one taken as padded with blanks.
+int padOrder(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (const int d = n ? std::memcmp(a.data(), b.data(), size_t(n)) : 0)
+        return d;
+    const QByteArrayView rest = a.size() > n ? a.sliced(n) : b.sliced(n);
+    for (const char ch : rest)
+        if (ch != ' ') {
+            const int d = static_cast<unsigned char>(ch) < static_cast<unsigned char>(' ') ? -1 : 1;
+            return a.size() > n ? d : -d;
+        }
+    return 0;
 }
 // A text column of a read as the report shows it: without leading or trailing white space.
 QString textOf(const FbRows& rows, int col) { return keyOf(rows, col).trimmed(); }
@@ -282,32 +300,50 @@ void Tqvqdydedns::open(bool employee, bool current)
             if (r.failed())
                 throw DbError(r.errorText());
         }
-        QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ? "
-                                             "order by p5ppt, p5number"),
-                              {c.c2comp, Y});
-        FbRows m(q);
+        // The marked rows are put in pay point and number order here, as the engine orders such
+        // keys (see padOrder), rather than sorted by the engine with their names.
+        struct Marked {
+            QByteArray ppt, number;   // as the engine gave them, without trailing blanks
+            QString name, first;
+        };
+        std::vector<Marked> marked;
+        marked.reserve(size_t(masters.size()));
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ?"),
+                                  {c.c2comp, Y});
+            FbRows m(q);
+            while (m.next())
+                marked.push_back({unpadded(m.bytes(0)).toByteArray(), unpadded(m.bytes(1)).toByteArray(), textOf(m, 2), textOf(m, 3)});
+            if (m.failed())
+                throw DbError(m.errorText());
+        }
+        std::sort(marked.begin(), marked.end(), [](const Marked& a, const Marked& b) {
+            const int p = padOrder(a.ppt, b.ppt);
+            return p != 0 ? p < 0 : padOrder(a.number, b.number) < 0;
+        });
         // The rows come by pay point: its description is looked up once for its rows.
-        QString pptKey, desc;
+        QByteArray pptKey;
+        QString ppt, desc;
         bool anyPpt = false;
-        while (m.next()) {
-            const QString ppt = keyOf(m, 0), number = keyOf(m, 1);
-            if (!anyPpt || ppt != pptKey) {
+        for (const Marked& r : marked) {
+            if (!anyPpt || r.ppt != pptKey) {
                 anyPpt = true;
-                pptKey = ppt;
-                desc = descs.value(ppt);
+                pptKey = r.ppt;
+                const QString key = QString::fromUtf8(r.ppt);
+                desc = descs.value(key);
+                ppt = key.trimmed();
             }
+            const QString number = QString::fromUtf8(r.number);
             const auto master = masters.constFind(number);
-            const QString texts[7] = {ppt.trimmed(),
+            const QString texts[7] = {ppt,
                                       desc,
                                       number.trimmed(),
-                                      textOf(m, 2),
-                                      textOf(m, 3),
+                                      r.name,
+                                      r.first,
                                       master == masters.cend() ? QString() : (*master)[0],
                                       master == masters.cend() ? QString() : (*master)[1]};
             append(texts);
         }
-        if (m.failed())
-            throw DbError(m.errorText());
     } else {
         QSqlQuery q = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
                                              "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
