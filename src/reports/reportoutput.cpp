@@ -130,13 +130,19 @@ char cp1252Of(char16_t u)
 // inside doubled, so the cell reads back whole.
 void appendCsvCell(QByteArray& out, const QString& text)
 {
-    out.append('"');
+    // Written in place: room for every character doubled and the quotes, the rest cut off after.
+    const qsizetype at = out.size();
+    out.resize(at + 2 * text.size() + 2);
+    char* const start = out.data() + at;
+    char* p = start;
+    *p++ = '"';
     for (QChar ch : text) {
         const char c = cp1252Of(ch.unicode());
-        out.append(c);
-        if (c == '"') out.append('"');
+        *p++ = c;
+        if (c == '"') *p++ = '"';
     }
-    out.append('"');
+    *p++ = '"';
+    out.truncate(at + (p - start));
 }
 
 // The spreadsheet form of the texts of a filled report (see csvBytes).
