@@ -219,6 +219,27 @@ TEST_F(StdDednReport, EmployeesListedInTheEngineOrderOfTheirKeys)
     EXPECT_TRUE(emp.contains("\"002\",\"Point 002\",\"a1\",\"Dube\",\"G4\",\"ID a1\",\"0.00\",\"2.50\"")) << emp.toStdString();
 }
 
+// A read of the report's rows that fails is shown as the failure, and no file is written.
+TEST_F(StdDednReport, ReadFailureShownAndNothingWritten)
+{
+    Context& c = ctx();
+    c.reportno = 3;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    request().menuoption = QStringLiteral("Y");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC Std.csv"));
+    QFile::remove(vars().outfilepath);
+    // The pay-master rows cannot be read as the report reads them.
+    exec(QStringLiteral("alter table qvpmaster alter column p5firstname to p5firstgone"));
+    dm().ibquorin.commit();
+    EXPECT_FALSE(excelstddedns());
+    EXPECT_FALSE(QFile::exists(vars().outfilepath));
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().first().contains(QLatin1String("P5FIRSTNAME"), Qt::CaseInsensitive)) << dialogs->texts().first().toStdString();
+}
+
 TEST_F(StdDednReport, CurrentPeriodPrintedFromTheMonthToDateRecord)
 {
     QString all;
