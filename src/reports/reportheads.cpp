@@ -132,7 +132,7 @@ bool n110excel()
         return false;
     }
     QString error;
-    if (!rep::writeCsv(rep::render(*layout, false), path, &error)) {
+    if (!rep::writeCsv(*layout, path, &error)) {
         c.msgtext = QStringLiteral("Cannot Create Excel  File ") + path + kContinue;
         showError(c.msgtext + error);
         return false;

@@ -197,6 +197,12 @@ private:
         for (Accumulator& a : accs_) {
             ++a.count;
             if (a.element->kind == ElementKind::Sum) {
+                if (!a.element->calc && &rows == memRows_) {
+                    // Rows in memory: the value at the field's place, looked up once per element.
+                    const int at = fieldAt(*a.element);
+                    if (at >= 0) a.sum += memRows_->valueAt(at).toDouble();
+                    continue;
+                }
                 const QVariant v = a.element->calc ? a.element->calc(rows) : rows.value(a.element->field);
                 a.sum += v.toDouble();
             }

@@ -5,14 +5,19 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/dberror.h"
+#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace qv {
 
@@ -25,14 +30,33 @@ double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
 QString localField(int k) { return QStringLiteral("c%1").arg(k); }
 QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
 
-// A CHAR key as the engine compares it: trailing blanks do not count.
-QString withoutTrailingBlanks(const QString& s)
+// Text bytes without the blanks a CHAR pads them with.
+QByteArrayView unpadded(QByteArrayView b)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    return b;
 }
+// A text column of a read without the blanks a CHAR pads it with: a key as the engine compares it
+// (trailing blanks do not count).
+QString keyOf(const FbRows& rows, int col) { return QString::fromUtf8(unpadded(rows.bytes(col))); }
+// The order of two keys of a binary collation as the engine gives it: byte by byte (UTF-8 bytes
+// in the order of their characters), the shorter one taken as padded with blanks.
+int padOrder(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (const int d = n ? std::memcmp(a.data(), b.data(), size_t(n)) : 0)
+        return d;
+    const QByteArrayView rest = a.size() > n ? a.sliced(n) : b.sliced(n);
+    for (const char ch : rest)
+        if (ch != ' ') {
+            const int d = static_cast<unsigned char>(ch) < static_cast<unsigned char>(' ') ? -1 : 1;
+            return a.size() > n ? d : -d;
+        }
+    return 0;
+}
+// A text column of a read as the report shows it: without leading or trailing white space.
+QString textOf(const FbRows& rows, int col) { return keyOf(rows, col).trimmed(); }
 
 // The columns with a US$ amount beside them.
 std::vector<int> usdColumns(bool employee)
@@ -188,16 +212,13 @@ void Tqvqdydedns::open(bool employee, bool current)
     const int n = int(cols.size());
     // Every amount of every employee of the company in one statement: the month-to-date record,
     // or the history of the range summed per employee. Over a range the run's walk has read these
-    // sums already, with the amounts it selects by, in its own grouped statement of the same rows.
-    QHash<QString, std::vector<double>> amounts;
+    // sums already, with the amounts it selects by, in its own grouped statement of the same rows:
+    // they are read where the walk keeps them.
+    QHash<QString, std::vector<double>> read;
+    const QHash<QString, std::vector<double>>* amounts = &read;
     const CommonRun& run = commonrun();
     if (!current && run.rangesumskind == (employee ? QLatin1String("E") : QLatin1String("C")) && run.rangesumsof == rangeSumsKey()) {
-        for (auto it = run.rangesums.cbegin(); it != run.rangesums.cend(); ++it) {
-            std::vector<double> v(size_t(2 * n), 0.0);
-            for (int i = 0; i < 2 * n && i < int(it.value().size()); ++i)
-                v[size_t(i)] = cents(it.value()[size_t(i)]);
-            amounts.insert(it.key(), std::move(v));
-        }
+        amounts = &run.rangesums;
     } else {
         QStringList exprs;
         if (current) {
@@ -218,82 +239,126 @@ void Tqvqdydedns::open(bool employee, bool current)
                                             + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? "
                                                              "group by t1number"),
                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-        while (q.next()) {
+        FbRows rows(q);
+        while (rows.next()) {
             std::vector<double> v(size_t(2 * n));
             for (int i = 0; i < 2 * n; ++i)
-                v[size_t(i)] = cents(q.value(i + 1).toDouble());
-            amounts.insert(q.value(0).toString().trimmed(), std::move(v));
+                v[size_t(i)] = rows.toDouble(i + 1);
+            read.insert(textOf(rows, 0), std::move(v));
         }
+        if (rows.failed())
+            throw DbError(rows.errorText());
         q.finish();
     }
     // The rows the run marked, this company's only, pay point then employee, with the pay point's
     // description and the master's grade and ID number. Where the keys compare as the engine
     // compares them (binary collations: equal but for trailing blanks), the pay points and masters
     // are read on their own and matched here, which costs the engine less than joining them to
-    // every row; otherwise the engine joins them.
+    // every row; otherwise the engine joins them. The texts are taken from the driver's buffers.
     auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
-    const std::vector<double> none(size_t(2 * n), 0.0);
     auto append = [&](const QString (&texts)[7]) {
-        const auto it = amounts.constFind(texts[2]);
-        const std::vector<double>& v = it == amounts.cend() ? none : it.value();
+        const auto it = amounts->constFind(texts[2]);
+        const std::vector<double>* v = it == amounts->cend() ? nullptr : &it.value();
+        // An amount as the layout shows it: to the cent (none read: 0).
+        auto amount = [v](int i) { return v && i < int(v->size()) ? cents((*v)[size_t(i)]) : 0.0; };
         QVariantList row;
         row.reserve(7 + 2 * (n + 1));
         for (const QString& t : texts)
             row << t;
         long double total = 0, utotal = 0;
         for (int k = 0; k < n; ++k) {
-            row << v[size_t(k)];
-            total += v[size_t(k)];
+            const double a = amount(k);
+            row << a;
+            total += a;
         }
         row << cents(total);
         for (int k = 0; k < n; ++k) {
-            row << v[size_t(n + k)];
-            utotal += v[size_t(n + k)];
+            const double a = amount(n + k);
+            row << a;
+            utotal += a;
         }
         row << cents(utotal);
-        rows->append(row);
+        rows->append(std::move(row));
     };
     const auto exact = [&db](const char* table, const char* column) { return db.exactTextColumn(QLatin1String(table), QLatin1String(column)); };
     if (exact("QVPMASTER", "P5PPT") && exact("QVPMASTER", "P5NUMBER") && exact("QVPPT", "P1PPT") && exact("QVMASTER", "M1NUMBER")) {
         QHash<QString, QString> descs;
         {
             QSqlQuery q = db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {c.c2comp});
-            while (q.next())
-                descs.insert(withoutTrailingBlanks(q.value(0).toString()), q.value(1).toString().trimmed());
+            FbRows r(q);
+            while (r.next())
+                descs.insert(keyOf(r, 0), textOf(r, 1));
+            if (r.failed())
+                throw DbError(r.errorText());
         }
         QHash<QString, std::array<QString, 2>> masters;
         {
             QSqlQuery q = db.exec(QStringLiteral("select m1number, m1grade, m1idno from qvmaster where m1comp = ?"), {c.c2comp});
-            while (q.next())
-                masters.insert(withoutTrailingBlanks(q.value(0).toString()), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+            FbRows r(q);
+            while (r.next())
+                masters.insert(keyOf(r, 0), {textOf(r, 1), textOf(r, 2)});
+            if (r.failed())
+                throw DbError(r.errorText());
         }
-        QSqlQuery m = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ? "
-                                             "order by p5ppt, p5number"),
-                              {c.c2comp, Y});
-        while (m.next()) {
-            const QString ppt = m.value(0).toString(), number = m.value(1).toString();
-            const auto master = masters.constFind(withoutTrailingBlanks(number));
-            const QString texts[7] = {ppt.trimmed(),
-                                      descs.value(withoutTrailingBlanks(ppt)),
+        // The marked rows are put in pay point and number order here, as the engine orders such
+        // keys (see padOrder), rather than sorted by the engine with their names.
+        struct Marked {
+            QByteArray ppt, number;   // as the engine gave them, without trailing blanks
+            QString name, first;
+        };
+        std::vector<Marked> marked;
+        marked.reserve(size_t(masters.size()));
+        {
+            QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number, p5name, p5firstname from qvpmaster where p5comp = ? and p5fmedaid = ?"),
+                                  {c.c2comp, Y});
+            FbRows m(q);
+            while (m.next())
+                marked.push_back({unpadded(m.bytes(0)).toByteArray(), unpadded(m.bytes(1)).toByteArray(), textOf(m, 2), textOf(m, 3)});
+            if (m.failed())
+                throw DbError(m.errorText());
+        }
+        std::sort(marked.begin(), marked.end(), [](const Marked& a, const Marked& b) {
+            const int p = padOrder(a.ppt, b.ppt);
+            return p != 0 ? p < 0 : padOrder(a.number, b.number) < 0;
+        });
+        // The rows come by pay point: its description is looked up once for its rows.
+        QByteArray pptKey;
+        QString ppt, desc;
+        bool anyPpt = false;
+        for (const Marked& r : marked) {
+            if (!anyPpt || r.ppt != pptKey) {
+                anyPpt = true;
+                pptKey = r.ppt;
+                const QString key = QString::fromUtf8(r.ppt);
+                desc = descs.value(key);
+                ppt = key.trimmed();
+            }
+            const QString number = QString::fromUtf8(r.number);
+            const auto master = masters.constFind(number);
+            const QString texts[7] = {ppt,
+                                      desc,
                                       number.trimmed(),
-                                      m.value(2).toString().trimmed(),
-                                      m.value(3).toString().trimmed(),
+                                      r.name,
+                                      r.first,
                                       master == masters.cend() ? QString() : (*master)[0],
                                       master == masters.cend() ? QString() : (*master)[1]};
             append(texts);
         }
     } else {
-        QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
+        QSqlQuery q = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
                                              "from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
                                              "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
                                              "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
                               {c.c2comp, Y});
+        FbRows m(q);
         while (m.next()) {
             QString texts[7];
             for (int i = 0; i < 7; ++i)
-                texts[i] = m.value(i).toString().trimmed();
+                texts[i] = textOf(m, i);
             append(texts);
         }
+        if (m.failed())
+            throw DbError(m.errorText());
     }
     cursors_.clear();
     cursors_.push_back(std::move(rows));
@@ -323,7 +388,14 @@ bool prepstddedns()
         l->element(QStringLiteral("qrlhead")).caption = title;
     prepcurrentcurrency();
     r.headingmode = QStringLiteral("N");
-    form->open(employee, current);
+    // A read that fails, or is cut short, is no report: the failure is shown and nothing is put out.
+    try {
+        form->open(employee, current);
+    } catch (const DbError& e) {
+        forms.qvqdydedns.reset();
+        dialogs().error(failureCause(e));
+        return false;
+    }
     const bool sheet = c.printmode == QLatin1String("E");
     const rep::LayoutPtr object = form->object(stdDednObject(employee, r.combinedcurr == Y, sheet));
     if (sheet)

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -178,6 +179,65 @@ TEST_F(StdDednReport, PeriodsThatCancelStillList)
                              "\"0.00\",\"0.00\",\"0.00\"\r"))
         << emp.toStdString();
     EXPECT_TRUE(emp.contains("\"Company Totals\",\"3\",\"Employees Printed\"")) << emp.toStdString();
+}
+
+// The listed employees come by pay point and number in the order the engine gives those keys
+// (blank-padded, byte by byte): numbers left and right justified, of different lengths, in
+// capitals and small letters, with blanks inside, over two pay points.
+TEST_F(StdDednReport, EmployeesListedInTheEngineOrderOfTheirKeys)
+{
+    const char* const more[][2] = {{"001", "9"},  {"001", "10"}, {"001", "  100"}, {"002", "A1"}, {"002", "a1"},
+                                   {"002", "A 1"}, {"001", "A"},  {"001", "A!"},    {"001", "1 0"}};
+    for (const auto& [ppt, num] : more) {
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1grade, "
+                            "m1idno) values ('ABC', ?, ?, 'Dube', 'X', 'Y', 'N', 0, 0, 'G4', ?)"),
+             {QString::fromLatin1(num), QString::fromLatin1(ppt), QStringLiteral("ID ") + QString::fromLatin1(num)});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, p5enddm, "
+                            "p5absent) values ('ABC', ?, ?, 'Dube', 'X', 'N', 'Y', 0, 0, 'N')"),
+             {QString::fromLatin1(ppt), QString::fromLatin1(num)});
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssae) values ('ABC', ?, 2025, 1, 2.5)"),
+             {QString::fromLatin1(num)});
+    }
+    dm().ibquorin.commit();
+    const QByteArray emp = sheet(QStringLiteral("P"), true);
+    QStringList got;
+    for (const QByteArray& line : emp.split('\n')) {
+        const QList<QByteArray> cells = line.split(',');
+        if (cells.size() > 3 && (cells[0] == "\"001\"" || cells[0] == "\"002\""))
+            got << QString::fromLatin1(cells[0] + ' ' + cells[2]).remove(QLatin1Char('"'));
+    }
+    // The engine's own order of the marked rows.
+    QStringList want;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' "
+                                                    "order by p5ppt, p5number"));
+    while (q.next())
+        want << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+    EXPECT_EQ(want.size(), 11);
+    EXPECT_EQ(got, want) << emp.toStdString();
+    // Each of them with his own grade, ID number and amount.
+    EXPECT_TRUE(emp.contains("\"001\",\"Point 001\",\"A!\",\"Dube\",\"G4\",\"ID A!\",\"0.00\",\"2.50\"")) << emp.toStdString();
+    EXPECT_TRUE(emp.contains("\"002\",\"Point 002\",\"a1\",\"Dube\",\"G4\",\"ID a1\",\"0.00\",\"2.50\"")) << emp.toStdString();
+}
+
+// A read of the report's rows that fails is shown as the failure, and no file is written.
+TEST_F(StdDednReport, ReadFailureShownAndNothingWritten)
+{
+    Context& c = ctx();
+    c.reportno = 3;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    request().menuoption = QStringLiteral("Y");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC Std.csv"));
+    QFile::remove(vars().outfilepath);
+    // The pay-master rows cannot be read as the report reads them.
+    exec(QStringLiteral("alter table qvpmaster alter column p5firstname to p5firstgone"));
+    dm().ibquorin.commit();
+    EXPECT_FALSE(excelstddedns());
+    EXPECT_FALSE(QFile::exists(vars().outfilepath));
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().first().contains(QLatin1String("P5FIRSTNAME"), Qt::CaseInsensitive)) << dialogs->texts().first().toStdString();
 }
 
 TEST_F(StdDednReport, CurrentPeriodPrintedFromTheMonthToDateRecord)
