@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "db/columnvalue.h"
+#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "platform/dialogs.h"
@@ -132,6 +133,16 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
     return shapes.back();
 }
 
+// One stored value of a held row, kept in the form storesAs() compares it in: a text (a CHAR's
+// without its trailing blanks) or a number as a double; a value of any other type as it is.
+struct HeldValue {
+    enum Kind : unsigned char { Null, Text, Number, Other };
+    Kind kind = Null;
+    double number = 0;
+    QString text;
+    QVariant other;
+};
+
 // The stored values of the company's pay-master rows for the sets of columns a held walk wrote,
 // by "ppt|number" (both without trailing blanks).
 struct HeldRows {
@@ -139,8 +150,25 @@ struct HeldRows {
     QString comp;
     struct OneShape {
         QString sql;
-        QHash<QString, QVariantList> rows;
+        int width = 0;                   // the values of one row
+        // Where each row's values start in `values`; -1 when the row is there but what it holds
+        // is not known.
+        QHash<QString, int> rows;
+        std::vector<HeldValue> values;   // every row's values, one row after another
         int markAt = -1;   // the place of P5FMEDAID in the values, -1 when the set has none
+
+        // What the row of `key` holds now: `row` (width values).
+        void put(const QString& key, std::vector<HeldValue>&& row)
+        {
+            const auto it = rows.find(key);
+            int at = it != rows.end() ? it.value() : -1;
+            if (at < 0) {
+                at = int(values.size());
+                values.resize(values.size() + size_t(width));
+                rows.insert(key, at);
+            }
+            std::move(row.begin(), row.end(), values.begin() + at);
+        }
     };
     std::vector<OneShape> shapes;
     QSet<QString> written;   // the keys e02fmedaid stored (or found holding its values) in this walk
@@ -160,37 +188,91 @@ QString rtrimmed(QString s)
     return s;
 }
 
+QByteArrayView rtrimmedBytes(QByteArrayView b)
+{
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ')
+        --n;
+    return b.first(n);
+}
+
+// A value to be stored in `col` in the form it is held in.
+HeldValue heldOf(const ColumnMeta& col, const QVariant& v)
+{
+    HeldValue h;
+    if (!v.isValid() || v.isNull())
+        return h;
+    switch (col.type) {
+    case ColumnType::Char:
+        h.kind = HeldValue::Text;
+        h.text = rtrimmed(v.toString());
+        break;
+    case ColumnType::VarChar:
+        h.kind = HeldValue::Text;
+        h.text = v.toString();
+        break;
+    case ColumnType::Double:
+    case ColumnType::Float:
+        h.kind = HeldValue::Number;
+        h.number = v.toDouble();
+        break;
+    default:
+        h.kind = HeldValue::Other;
+        h.other = v;
+        break;
+    }
+    return h;
+}
+
+// A held value's text as the stored value's toString() gives it (a CHAR's without its trailing
+// blanks).
+QString heldText(const HeldValue& h)
+{
+    switch (h.kind) {
+    case HeldValue::Null:
+        return QString();
+    case HeldValue::Text:
+        return h.text;
+    case HeldValue::Number:
+        return QVariant(h.number).toString();
+    default:
+        return h.other.toString();
+    }
+}
+
 // True when storing `value` (fitted to the column) would leave `stored` exactly as it is. Only
 // the types compared here are ever taken as the same; any other value is written.
-bool storesAs(const ColumnMeta& col, const QVariant& stored, const QVariant& value)
+bool storesAs(const ColumnMeta& col, const HeldValue& stored, const QVariant& value)
 {
-    const bool storedNull = !stored.isValid() || stored.isNull(), valueNull = !value.isValid() || value.isNull();
+    const bool storedNull = stored.kind == HeldValue::Null, valueNull = !value.isValid() || value.isNull();
     if (storedNull || valueNull)
         return storedNull && valueNull;
     switch (col.type) {
     case ColumnType::Char:
-        return rtrimmed(stored.toString()) == rtrimmed(value.toString());
+        return stored.text == rtrimmed(value.toString());
     case ColumnType::VarChar:
-        return stored.toString() == value.toString();
+        return stored.text == value.toString();
     case ColumnType::Double: {
-        const double a = stored.toDouble(), b = value.toDouble();
+        const double a = stored.number, b = value.toDouble();
         return a == b && std::signbit(a) == std::signbit(b);
     }
     case ColumnType::Float: {
-        const float a = float(stored.toDouble()), b = float(value.toDouble());
+        const float a = float(stored.number), b = float(value.toDouble());
         return a == b && std::signbit(a) == std::signbit(b);
     }
     case ColumnType::SmallInt:
     case ColumnType::Integer:
     case ColumnType::BigInt:
-        return stored.toLongLong() == value.toLongLong();
+        return stored.other.toLongLong() == value.toLongLong();
     default:
         return false;
     }
 }
 
-// The held rows of one set of columns, read for the company when first asked for; nullptr when
-// the walk holds none (or already holds a few other sets).
+// The held rows of one set of columns, read for the company when first asked for (from the
+// driver's buffers: the values held as storesAs() compares them, no value list per row); nullptr
+// when the walk holds none (or already holds a few other sets). A read cut short by an error
+// throws DbError.
 HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QString& comp)
 {
     HeldRows& held = heldRows();
@@ -208,21 +290,62 @@ HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QStr
         return nullptr;
     HeldRows::OneShape s;
     s.sql = shape.sql;
+    s.width = int(shape.names.size());
     for (size_t i = 0; i < shape.names.size(); ++i)
         if (qstricmp(shape.names[i], "p5fmedaid") == 0)
             s.markAt = int(i);
+    const TableMeta& meta = db.meta(QStringLiteral("QVPMASTER"));
     QString cols;
     for (const char* name : shape.names)
         cols += QStringLiteral(", ") + QLatin1String(name);
     QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number") + cols + QStringLiteral(" from qvpmaster where p5comp = ?"), {comp});
-    const int n = int(shape.names.size());
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values << q.value(i + 2);
-        s.rows.insert(rtrimmed(q.value(0).toString()) + QLatin1Char('|') + rtrimmed(q.value(1).toString()), values);
+    FbRows rows(q);
+    const int n = s.width;
+    // The few texts the rows hold (marks, flags) are made once and shared.
+    std::vector<QString> texts;
+    auto textOf = [&texts](QByteArrayView bytes) {
+        for (const QString& t : texts)
+            if (QAnyStringView::equal(QUtf8StringView(bytes), t))
+                return t;
+        QString t = QString::fromUtf8(bytes);
+        if (texts.size() < 16)
+            texts.push_back(t);
+        return t;
+    };
+    std::vector<HeldValue> row;
+    QString key;
+    while (rows.next()) {
+        row.assign(size_t(n), HeldValue{});
+        for (int i = 0; i < n; ++i) {
+            const int col = i + 2;
+            if (rows.isNull(col))
+                continue;
+            HeldValue& h = row[size_t(i)];
+            switch (meta.columns[size_t(shape.positions[size_t(i)])].type) {
+            case ColumnType::Char:
+                h.kind = HeldValue::Text;
+                h.text = textOf(rtrimmedBytes(rows.bytes(col)));
+                break;
+            case ColumnType::VarChar:
+                h.kind = HeldValue::Text;
+                h.text = textOf(rows.bytes(col));
+                break;
+            case ColumnType::Double:
+            case ColumnType::Float:
+                h.kind = HeldValue::Number;
+                h.number = rows.toDouble(col);
+                break;
+            default:
+                h.kind = HeldValue::Other;
+                h.other = rows.value(col);
+                break;
+            }
+        }
+        key = QString::fromUtf8(rtrimmedBytes(rows.bytes(0))) + QLatin1Char('|') + QString::fromUtf8(rtrimmedBytes(rows.bytes(1)));
+        s.put(key, std::move(row));
     }
+    if (rows.failed())
+        throw DbError(rows.errorText());
     held.shapes.push_back(std::move(s));
     return &held.shapes.back();
 }
@@ -271,9 +394,11 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         if (held) {
             const auto it = held->rows.constFind(heldKey);
             if (it != held->rows.cend()) {
-                bool same = it.value().size() == qsizetype(values.size());   // an empty list: what it holds is not known
+                // A row whose values are not known (-1) is written.
+                const int at = it.value();
+                bool same = at >= 0 && held->width == int(values.size());
                 for (size_t i = 0; i < values.size() && same; ++i)
-                    same = storesAs(meta.columns[size_t(shape.positions[i])], it.value().at(qsizetype(i)), fittedValues.at(qsizetype(i)));
+                    same = storesAs(meta.columns[size_t(shape.positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
             } else {
@@ -282,8 +407,16 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
                     missing = missing && !other.rows.contains(heldKey);
             }
         }
+        // What the row holds once written.
+        auto heldNow = [&] {
+            std::vector<HeldValue> now;
+            now.reserve(values.size());
+            for (size_t i = 0; i < values.size(); ++i)
+                now.push_back(heldOf(meta.columns[size_t(shape.positions[i])], fittedValues.at(qsizetype(i))));
+            return now;
+        };
         if (missing)
-            held->rows.insert(heldKey, fittedValues);
+            held->put(heldKey, heldNow());
         const int updated = missing ? 0 : [&] {
         QSqlQuery& update = db.prepared(shape.sql);
         int b = 0;
@@ -297,7 +430,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         update.finish();
         // What the row holds now (an inserted row, below, holds the same).
         if (held)
-            held->rows.insert(heldKey, fittedValues);
+            held->put(heldKey, heldNow());
         return n;
         }();
         if (updated > 0)
@@ -583,7 +716,7 @@ void unmarkunwrittenrows()
         for (const auto& [ppt, number] : stale) {
             const QString key = rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString());
             if (s.rows.contains(key))
-                s.rows.insert(key, QVariantList());
+                s.rows.insert(key, -1);
         }
     rowWritten();
 }
@@ -607,10 +740,10 @@ bool unmarkheldrows(const QSet<QString>& written)
     for (auto it = first.rows.cbegin(); it != first.rows.cend(); ++it) {
         if (written.contains(it.key()))
             continue;
-        if (it.value().size() <= first.markAt)
+        if (it.value() < 0)
             return false;   // its values are not known
-        const QVariant& mark = it.value().at(first.markAt);
-        if (!mark.isNull() && rtrimmed(mark.toString()) != kN)
+        const HeldValue& mark = first.values[size_t(it.value() + first.markAt)];
+        if (mark.kind != HeldValue::Null && rtrimmed(heldText(mark)) != kN)
             stale.push_back(it.key());
     }
     // A row that another set holds and the first does not was inserted by the walk (written).
