@@ -90,9 +90,22 @@ void setText(RowValues& t, int column, const QString& value)
 // table, so that a row's write builds no text and looks up no column.
 struct UpdateShape {
     std::vector<const char*> names;
+    std::vector<QString> fieldNames;   // the same, as valueForColumn() names them
     QString sql;
     std::vector<int> positions;
+    std::array<int, 3> keyPositions{};   // P5COMP, P5PPT, P5NUMBER
 };
+
+const char* const kKeyColumns[3] = {"p5comp", "p5ppt", "p5number"};
+
+// The place of `name` in the table; DbError when it has no such column.
+int columnPosition(const TableMeta& meta, const char* name)
+{
+    const int i = meta.find(QLatin1String(name));
+    if (i < 0)
+        throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+    return i;
+}
 
 const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMeta& meta)
 {
@@ -117,11 +130,12 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
     }
     UpdateShape s;
     QString set;
+    for (size_t k = 0; k < 3; ++k)
+        s.keyPositions[k] = columnPosition(meta, kKeyColumns[k]);
     for (const auto& [name, value] : values) {
-        const int i = meta.find(QLatin1String(name));
-        if (i < 0)
-            throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+        const int i = columnPosition(meta, name);
         s.names.push_back(name);
+        s.fieldNames.push_back(QLatin1String(name));
         s.positions.push_back(i);
         set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name) + QStringLiteral(" = ?");
     }
@@ -365,7 +379,13 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         return meta.columns[size_t(i)];
     };
     auto fitted = [&](const char* name, const QVariant& v) { return valueForColumn(column(name), v, QLatin1String(name)); };
-    const QVariantList key{fitted("p5comp", comp), fitted("p5ppt", ppt), fitted("p5number", number)};
+    // The set of columns assigned, with the places of its columns and of the key's.
+    const UpdateShape* shape = row.values().empty() ? nullptr : &updateShape(row, db, meta);
+    auto keyValue = [&](size_t k, const QString& v) {
+        static const QString names[3] = {QLatin1String(kKeyColumns[0]), QLatin1String(kKeyColumns[1]), QLatin1String(kKeyColumns[2])};
+        return shape ? valueForColumn(meta.columns[size_t(shape->keyPositions[k])], v, names[k]) : fitted(kKeyColumns[k], v);
+    };
+    const QVariantList key{keyValue(0, comp), keyValue(1, ppt), keyValue(2, number)};
     auto run = [&](QSqlQuery& q, const QVariantList& binds) {
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds[i]);
@@ -373,15 +393,14 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
     };
 
-    if (!row.values().empty()) {
-        const UpdateShape& shape = updateShape(row, db, meta);
+    if (shape) {
         const auto& values = row.values();
         QVariantList fittedValues;
         fittedValues.reserve(qsizetype(values.size()));
         for (size_t i = 0; i < values.size(); ++i)
-            fittedValues << valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first));
+            fittedValues << valueForColumn(meta.columns[size_t(shape->positions[i])], values[i].second, shape->fieldNames[i]);
         // A held row that stores these values already is left as it is.
-        HeldRows::OneShape* held = heldShape(shape, db, comp);
+        HeldRows::OneShape* held = heldShape(*shape, db, comp);
         const QString heldKey = heldRows().on ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
         bool wasWritten = false;
         if (heldRows().on && heldRows().comp == comp) {
@@ -398,7 +417,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
                 const int at = it.value();
                 bool same = at >= 0 && held->width == int(values.size());
                 for (size_t i = 0; i < values.size() && same; ++i)
-                    same = storesAs(meta.columns[size_t(shape.positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
+                    same = storesAs(meta.columns[size_t(shape->positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
             } else {
@@ -412,13 +431,13 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             std::vector<HeldValue> now;
             now.reserve(values.size());
             for (size_t i = 0; i < values.size(); ++i)
-                now.push_back(heldOf(meta.columns[size_t(shape.positions[i])], fittedValues.at(qsizetype(i))));
+                now.push_back(heldOf(meta.columns[size_t(shape->positions[i])], fittedValues.at(qsizetype(i))));
             return now;
         };
         if (missing)
             held->put(heldKey, heldNow());
         const int updated = missing ? 0 : [&] {
-        QSqlQuery& update = db.prepared(shape.sql);
+        QSqlQuery& update = db.prepared(shape->sql);
         int b = 0;
         for (const QVariant& v : fittedValues)
             update.bindValue(b++, v);
