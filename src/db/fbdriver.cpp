@@ -1287,4 +1287,11 @@ QString FbRows::toString(int col) const
     return fb_->readColumn(fb_->column(col)).toString();
 }
 
+QVariant FbRows::value(int col) const
+{
+    if (!fb_) return q_.value(col);
+    if (col < 0 || col >= fb_->columnCount()) return QVariant();
+    return fb_->readColumn(fb_->column(col));
+}
+
 } // namespace qv

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 
 class QSqlQuery;
 
@@ -42,6 +43,8 @@ public:
     // for a null.
     QByteArrayView bytes(int col) const;
     QString toString(int col) const;
+    // The column as QSqlQuery::value() gives it.
+    QVariant value(int col) const;
 
 private:
     QSqlQuery& q_;

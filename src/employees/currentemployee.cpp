@@ -85,6 +85,80 @@ struct HeldMasterRepairs {
 HeldMasterRepairs& heldRepairs() { return currentSession().kept<HeldMasterRepairs>(); }
 } // namespace
 
+namespace {
+struct HeldFirstRecords {
+    bool on = false, read = false;
+    // What they were read under.
+    QString comp, flag97;
+    double normaltime = 0;
+    quint64 epoch = 0;
+    // What f100firstrecs left.
+    QString firstppt, firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
+    double firstrate = 0;
+    bool noPayPoint = false;
+};
+HeldFirstRecords& heldFirstRecords() { return currentSession().kept<HeldFirstRecords>(); }
+
+// f100firstrecs, or what it found for an earlier load of the walk that holds them.
+void firstRecords()
+{
+    Context& c = ctx();
+    HeldFirstRecords& h = heldFirstRecords();
+    if (!h.on || is(c.p7flag85, "Y")) {
+        f100firstrecs();
+        return;
+    }
+    const quint64 epoch = dm().ibquorin.statementEpoch();
+    if (h.read && h.comp == c.c2comp && h.flag97 == c.p7flag97 && h.normaltime == c.c2normaltime && h.epoch == epoch) {
+        c.firstppt = h.firstppt;
+        c.firstpptdesc = h.firstpptdesc;
+        if (h.noPayPoint)
+            c.pptcount = 0;
+        c.firstcost = h.firstcost;
+        c.firstcostdesc = h.firstcostdesc;
+        c.costfound = h.costfound;
+        c.firstgrade = h.firstgrade;
+        c.firstgradedesc = h.firstgradedesc;
+        c.firstrate = h.firstrate;
+        return;
+    }
+    // f100firstrecs sets the pay point count to 0 for a company without a pay point, and leaves
+    // it otherwise (it reads nothing of it): a mark in its place tells which.
+    const int pptcount = c.pptcount;
+    c.pptcount = -1;
+    try {
+        f100firstrecs();
+    } catch (...) {
+        c.pptcount = pptcount;
+        throw;
+    }
+    const bool noPayPoint = c.pptcount == 0;
+    if (!noPayPoint)
+        c.pptcount = pptcount;
+    h.read = true;
+    h.comp = c.c2comp;
+    h.flag97 = c.p7flag97;
+    h.normaltime = c.c2normaltime;
+    h.epoch = epoch;
+    h.firstppt = c.firstppt;
+    h.firstpptdesc = c.firstpptdesc;
+    h.noPayPoint = noPayPoint;
+    h.firstcost = c.firstcost;
+    h.firstcostdesc = c.firstcostdesc;
+    h.costfound = c.costfound;
+    h.firstgrade = c.firstgrade;
+    h.firstgradedesc = c.firstgradedesc;
+    h.firstrate = c.firstrate;
+}
+} // namespace
+
+void holdfirstrecords(bool on)
+{
+    HeldFirstRecords& h = heldFirstRecords();
+    h = HeldFirstRecords{};
+    h.on = on;
+}
+
 void holdmasterrepairs(bool on)
 {
     heldRepairs().holding = on;
@@ -280,7 +354,7 @@ void loadMasterFields(bool walk)
         c.m1grade = a22rightjustify(c.m1grade, 6);
         const QString bare = noBlanks(c.m1grade);
         if (bare.isEmpty() || bare == QLatin1String("0")) {
-            f100firstrecs();
+            firstRecords();
             firstCostRead = true;
             c.m1grade = c.firstgrade;
         }

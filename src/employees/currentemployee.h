@@ -50,6 +50,12 @@ public:
     MasterRepairsHeld& operator=(const MasterRepairsHeld&) = delete;
 };
 MasterRepairs takemasterrepairs();     // the held repairs, cleared
+// A walk of loads that writes no pay point, grade or cost centre holds the company's first records
+// while on: the first load that needs them reads them (f100firstrecs), the others take what it
+// found (the first pay point, cost centre and grade, their descriptions, the grade's rate, a pay
+// point count of 0 without a pay point). Loads under a grade list by number ("a1" grades) read
+// them each time. Off drops what was held.
+void holdfirstrecords(bool on);
 void postmasterrepairs();              // posts the held repairs on the employee's row, if any
 // Locate and load only the names, pay point, grade and sex; "Invalid Employee Number" when missing.
 void e49justrdmaster();

@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "db/columnvalue.h"
+#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "platform/dialogs.h"
@@ -89,9 +90,22 @@ void setText(RowValues& t, int column, const QString& value)
 // table, so that a row's write builds no text and looks up no column.
 struct UpdateShape {
     std::vector<const char*> names;
+    std::vector<QString> fieldNames;   // the same, as valueForColumn() names them
     QString sql;
     std::vector<int> positions;
+    std::array<int, 3> keyPositions{};   // P5COMP, P5PPT, P5NUMBER
 };
+
+const char* const kKeyColumns[3] = {"p5comp", "p5ppt", "p5number"};
+
+// The place of `name` in the table; DbError when it has no such column.
+int columnPosition(const TableMeta& meta, const char* name)
+{
+    const int i = meta.find(QLatin1String(name));
+    if (i < 0)
+        throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+    return i;
+}
 
 const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMeta& meta)
 {
@@ -116,11 +130,12 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
     }
     UpdateShape s;
     QString set;
+    for (size_t k = 0; k < 3; ++k)
+        s.keyPositions[k] = columnPosition(meta, kKeyColumns[k]);
     for (const auto& [name, value] : values) {
-        const int i = meta.find(QLatin1String(name));
-        if (i < 0)
-            throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+        const int i = columnPosition(meta, name);
         s.names.push_back(name);
+        s.fieldNames.push_back(QLatin1String(name));
         s.positions.push_back(i);
         set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name) + QStringLiteral(" = ?");
     }
@@ -132,6 +147,16 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
     return shapes.back();
 }
 
+// One stored value of a held row, kept in the form storesAs() compares it in: a text (a CHAR's
+// without its trailing blanks) or a number as a double; a value of any other type as it is.
+struct HeldValue {
+    enum Kind : unsigned char { Null, Text, Number, Other };
+    Kind kind = Null;
+    double number = 0;
+    QString text;
+    QVariant other;
+};
+
 // The stored values of the company's pay-master rows for the sets of columns a held walk wrote,
 // by "ppt|number" (both without trailing blanks).
 struct HeldRows {
@@ -139,8 +164,25 @@ struct HeldRows {
     QString comp;
     struct OneShape {
         QString sql;
-        QHash<QString, QVariantList> rows;
+        int width = 0;                   // the values of one row
+        // Where each row's values start in `values`; -1 when the row is there but what it holds
+        // is not known.
+        QHash<QString, int> rows;
+        std::vector<HeldValue> values;   // every row's values, one row after another
         int markAt = -1;   // the place of P5FMEDAID in the values, -1 when the set has none
+
+        // What the row of `key` holds now: `row` (width values).
+        void put(const QString& key, std::vector<HeldValue>&& row)
+        {
+            const auto it = rows.find(key);
+            int at = it != rows.end() ? it.value() : -1;
+            if (at < 0) {
+                at = int(values.size());
+                values.resize(values.size() + size_t(width));
+                rows.insert(key, at);
+            }
+            std::move(row.begin(), row.end(), values.begin() + at);
+        }
     };
     std::vector<OneShape> shapes;
     QSet<QString> written;   // the keys e02fmedaid stored (or found holding its values) in this walk
@@ -160,37 +202,91 @@ QString rtrimmed(QString s)
     return s;
 }
 
+QByteArrayView rtrimmedBytes(QByteArrayView b)
+{
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ')
+        --n;
+    return b.first(n);
+}
+
+// A value to be stored in `col` in the form it is held in.
+HeldValue heldOf(const ColumnMeta& col, const QVariant& v)
+{
+    HeldValue h;
+    if (!v.isValid() || v.isNull())
+        return h;
+    switch (col.type) {
+    case ColumnType::Char:
+        h.kind = HeldValue::Text;
+        h.text = rtrimmed(v.toString());
+        break;
+    case ColumnType::VarChar:
+        h.kind = HeldValue::Text;
+        h.text = v.toString();
+        break;
+    case ColumnType::Double:
+    case ColumnType::Float:
+        h.kind = HeldValue::Number;
+        h.number = v.toDouble();
+        break;
+    default:
+        h.kind = HeldValue::Other;
+        h.other = v;
+        break;
+    }
+    return h;
+}
+
+// A held value's text as the stored value's toString() gives it (a CHAR's without its trailing
+// blanks).
+QString heldText(const HeldValue& h)
+{
+    switch (h.kind) {
+    case HeldValue::Null:
+        return QString();
+    case HeldValue::Text:
+        return h.text;
+    case HeldValue::Number:
+        return QVariant(h.number).toString();
+    default:
+        return h.other.toString();
+    }
+}
+
 // True when storing `value` (fitted to the column) would leave `stored` exactly as it is. Only
 // the types compared here are ever taken as the same; any other value is written.
-bool storesAs(const ColumnMeta& col, const QVariant& stored, const QVariant& value)
+bool storesAs(const ColumnMeta& col, const HeldValue& stored, const QVariant& value)
 {
-    const bool storedNull = !stored.isValid() || stored.isNull(), valueNull = !value.isValid() || value.isNull();
+    const bool storedNull = stored.kind == HeldValue::Null, valueNull = !value.isValid() || value.isNull();
     if (storedNull || valueNull)
         return storedNull && valueNull;
     switch (col.type) {
     case ColumnType::Char:
-        return rtrimmed(stored.toString()) == rtrimmed(value.toString());
+        return stored.text == rtrimmed(value.toString());
     case ColumnType::VarChar:
-        return stored.toString() == value.toString();
+        return stored.text == value.toString();
     case ColumnType::Double: {
-        const double a = stored.toDouble(), b = value.toDouble();
+        const double a = stored.number, b = value.toDouble();
         return a == b && std::signbit(a) == std::signbit(b);
     }
     case ColumnType::Float: {
-        const float a = float(stored.toDouble()), b = float(value.toDouble());
+        const float a = float(stored.number), b = float(value.toDouble());
         return a == b && std::signbit(a) == std::signbit(b);
     }
     case ColumnType::SmallInt:
     case ColumnType::Integer:
     case ColumnType::BigInt:
-        return stored.toLongLong() == value.toLongLong();
+        return stored.other.toLongLong() == value.toLongLong();
     default:
         return false;
     }
 }
 
-// The held rows of one set of columns, read for the company when first asked for; nullptr when
-// the walk holds none (or already holds a few other sets).
+// The held rows of one set of columns, read for the company when first asked for (from the
+// driver's buffers: the values held as storesAs() compares them, no value list per row); nullptr
+// when the walk holds none (or already holds a few other sets). A read cut short by an error
+// throws DbError.
 HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QString& comp)
 {
     HeldRows& held = heldRows();
@@ -208,21 +304,62 @@ HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QStr
         return nullptr;
     HeldRows::OneShape s;
     s.sql = shape.sql;
+    s.width = int(shape.names.size());
     for (size_t i = 0; i < shape.names.size(); ++i)
         if (qstricmp(shape.names[i], "p5fmedaid") == 0)
             s.markAt = int(i);
+    const TableMeta& meta = db.meta(QStringLiteral("QVPMASTER"));
     QString cols;
     for (const char* name : shape.names)
         cols += QStringLiteral(", ") + QLatin1String(name);
     QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number") + cols + QStringLiteral(" from qvpmaster where p5comp = ?"), {comp});
-    const int n = int(shape.names.size());
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values << q.value(i + 2);
-        s.rows.insert(rtrimmed(q.value(0).toString()) + QLatin1Char('|') + rtrimmed(q.value(1).toString()), values);
+    FbRows rows(q);
+    const int n = s.width;
+    // The few texts the rows hold (marks, flags) are made once and shared.
+    std::vector<QString> texts;
+    auto textOf = [&texts](QByteArrayView bytes) {
+        for (const QString& t : texts)
+            if (QAnyStringView::equal(QUtf8StringView(bytes), t))
+                return t;
+        QString t = QString::fromUtf8(bytes);
+        if (texts.size() < 16)
+            texts.push_back(t);
+        return t;
+    };
+    std::vector<HeldValue> row;
+    QString key;
+    while (rows.next()) {
+        row.assign(size_t(n), HeldValue{});
+        for (int i = 0; i < n; ++i) {
+            const int col = i + 2;
+            if (rows.isNull(col))
+                continue;
+            HeldValue& h = row[size_t(i)];
+            switch (meta.columns[size_t(shape.positions[size_t(i)])].type) {
+            case ColumnType::Char:
+                h.kind = HeldValue::Text;
+                h.text = textOf(rtrimmedBytes(rows.bytes(col)));
+                break;
+            case ColumnType::VarChar:
+                h.kind = HeldValue::Text;
+                h.text = textOf(rows.bytes(col));
+                break;
+            case ColumnType::Double:
+            case ColumnType::Float:
+                h.kind = HeldValue::Number;
+                h.number = rows.toDouble(col);
+                break;
+            default:
+                h.kind = HeldValue::Other;
+                h.other = rows.value(col);
+                break;
+            }
+        }
+        key = QString::fromUtf8(rtrimmedBytes(rows.bytes(0))) + QLatin1Char('|') + QString::fromUtf8(rtrimmedBytes(rows.bytes(1)));
+        s.put(key, std::move(row));
     }
+    if (rows.failed())
+        throw DbError(rows.errorText());
     held.shapes.push_back(std::move(s));
     return &held.shapes.back();
 }
@@ -242,7 +379,13 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         return meta.columns[size_t(i)];
     };
     auto fitted = [&](const char* name, const QVariant& v) { return valueForColumn(column(name), v, QLatin1String(name)); };
-    const QVariantList key{fitted("p5comp", comp), fitted("p5ppt", ppt), fitted("p5number", number)};
+    // The set of columns assigned, with the places of its columns and of the key's.
+    const UpdateShape* shape = row.values().empty() ? nullptr : &updateShape(row, db, meta);
+    auto keyValue = [&](size_t k, const QString& v) {
+        static const QString names[3] = {QLatin1String(kKeyColumns[0]), QLatin1String(kKeyColumns[1]), QLatin1String(kKeyColumns[2])};
+        return shape ? valueForColumn(meta.columns[size_t(shape->keyPositions[k])], v, names[k]) : fitted(kKeyColumns[k], v);
+    };
+    const QVariantList key{keyValue(0, comp), keyValue(1, ppt), keyValue(2, number)};
     auto run = [&](QSqlQuery& q, const QVariantList& binds) {
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds[i]);
@@ -250,15 +393,14 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
     };
 
-    if (!row.values().empty()) {
-        const UpdateShape& shape = updateShape(row, db, meta);
+    if (shape) {
         const auto& values = row.values();
         QVariantList fittedValues;
         fittedValues.reserve(qsizetype(values.size()));
         for (size_t i = 0; i < values.size(); ++i)
-            fittedValues << valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first));
+            fittedValues << valueForColumn(meta.columns[size_t(shape->positions[i])], values[i].second, shape->fieldNames[i]);
         // A held row that stores these values already is left as it is.
-        HeldRows::OneShape* held = heldShape(shape, db, comp);
+        HeldRows::OneShape* held = heldShape(*shape, db, comp);
         const QString heldKey = heldRows().on ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
         bool wasWritten = false;
         if (heldRows().on && heldRows().comp == comp) {
@@ -271,9 +413,11 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         if (held) {
             const auto it = held->rows.constFind(heldKey);
             if (it != held->rows.cend()) {
-                bool same = it.value().size() == qsizetype(values.size());   // an empty list: what it holds is not known
+                // A row whose values are not known (-1) is written.
+                const int at = it.value();
+                bool same = at >= 0 && held->width == int(values.size());
                 for (size_t i = 0; i < values.size() && same; ++i)
-                    same = storesAs(meta.columns[size_t(shape.positions[i])], it.value().at(qsizetype(i)), fittedValues.at(qsizetype(i)));
+                    same = storesAs(meta.columns[size_t(shape->positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
             } else {
@@ -282,10 +426,18 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
                     missing = missing && !other.rows.contains(heldKey);
             }
         }
+        // What the row holds once written.
+        auto heldNow = [&] {
+            std::vector<HeldValue> now;
+            now.reserve(values.size());
+            for (size_t i = 0; i < values.size(); ++i)
+                now.push_back(heldOf(meta.columns[size_t(shape->positions[i])], fittedValues.at(qsizetype(i))));
+            return now;
+        };
         if (missing)
-            held->rows.insert(heldKey, fittedValues);
+            held->put(heldKey, heldNow());
         const int updated = missing ? 0 : [&] {
-        QSqlQuery& update = db.prepared(shape.sql);
+        QSqlQuery& update = db.prepared(shape->sql);
         int b = 0;
         for (const QVariant& v : fittedValues)
             update.bindValue(b++, v);
@@ -297,7 +449,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
         update.finish();
         // What the row holds now (an inserted row, below, holds the same).
         if (held)
-            held->rows.insert(heldKey, fittedValues);
+            held->put(heldKey, heldNow());
         return n;
         }();
         if (updated > 0)
@@ -583,7 +735,7 @@ void unmarkunwrittenrows()
         for (const auto& [ppt, number] : stale) {
             const QString key = rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString());
             if (s.rows.contains(key))
-                s.rows.insert(key, QVariantList());
+                s.rows.insert(key, -1);
         }
     rowWritten();
 }
@@ -607,10 +759,10 @@ bool unmarkheldrows(const QSet<QString>& written)
     for (auto it = first.rows.cbegin(); it != first.rows.cend(); ++it) {
         if (written.contains(it.key()))
             continue;
-        if (it.value().size() <= first.markAt)
+        if (it.value() < 0)
             return false;   // its values are not known
-        const QVariant& mark = it.value().at(first.markAt);
-        if (!mark.isNull() && rtrimmed(mark.toString()) != kN)
+        const HeldValue& mark = first.values[size_t(it.value() + first.markAt)];
+        if (mark.kind != HeldValue::Null && rtrimmed(heldText(mark)) != kN)
             stale.push_back(it.key());
     }
     // A row that another set holds and the first does not was inserted by the walk (written).

@@ -1772,6 +1772,12 @@ bool b11accummaster()
     struct CostCentresHeld {
         ~CostCentresHeld() { holdcostcentres(false); }
     } costCentresHeld;
+    // So are the company's first records that a load takes for a missing grade: the walk writes
+    // no pay point, grade or cost centre.
+    holdfirstrecords(true);
+    struct FirstRecordsHeld {
+        ~FirstRecordsHeld() { holdfirstrecords(false); }
+    } firstRecordsHeld;
     for (m.first(); !m.eof(); m.next()) {
         // The repairs the walk's load writes back to the employee's master row (a pay point or
         // grade put right, a missing cost centre or pension number) are written by the row's

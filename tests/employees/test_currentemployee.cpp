@@ -357,6 +357,46 @@ TEST_F(CurrentEmployee, LoadReadsNoColumnBeyondItsOwnList)
     EXPECT_EQ(whole71.at(4), "C");
 }
 
+// Under a walk's hold every load takes the company's first records (for a missing grade) as its
+// own read finds them: a second company's, and the pay-point count of a company without a pay
+// point, included.
+TEST_F(CurrentEmployee, HeldFirstRecordsAreWhatEachLoadWouldRead)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   60"), {{"M1GRADE", QString()}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   61"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
+    // The second company has no pay point, grade or cost centre.
+    addEmployee(QStringLiteral("XYZ"), QStringLiteral("   62"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    const QString company = c.c2comp;
+    // One load, its repairs held and dropped so that every load finds the grade missing.
+    auto load = [&](const char* comp, const char* number) {
+        c.c2comp = QLatin1String(comp);
+        c.pptcount = 5;
+        c.firstppt = c.firstpptdesc = c.firstcost = c.firstcostdesc = c.costfound = c.firstgrade = c.firstgradedesc = QStringLiteral("#");
+        c.firstrate = -1;
+        {
+            const MasterRepairsHeld held;
+            loadEmployee(QLatin1String(number));
+            takemasterrepairs();
+        }
+        return QStringList{c.foundflag,  c.firstppt,      c.firstpptdesc, c.firstcost, c.firstcostdesc, c.costfound,
+                           c.firstgrade, c.firstgradedesc, QString::number(c.firstrate), QString::number(c.pptcount),
+                           c.m1grade,    c.m1cost};
+    };
+    const std::pair<const char*, const char*> loads[] = {{"ABC", "   60"}, {"ABC", "   61"}, {"XYZ", "   62"}, {"XYZ", "   62"}, {"ABC", "   60"}};
+    std::vector<QStringList> own;
+    for (const auto& [comp, number] : loads)
+        own.push_back(load(comp, number));
+    EXPECT_EQ(own[0].at(6), "  WGR1");
+    EXPECT_EQ(own[2].at(9), "0");
+    holdfirstrecords(true);
+    for (size_t i = 0; i < std::size(loads); ++i)
+        EXPECT_EQ(load(loads[i].first, loads[i].second), own[i]) << i;
+    holdfirstrecords(false);
+    c.c2comp = company;
+}
+
 // The load of a report walk fills every field the walk reads (its range check, record checks,
 // period rules and row writer) as the full load fills it, from its own columns alone, and holds
 // the same repairs; under the company settings that change the salary and days work.
