@@ -1234,7 +1234,7 @@ void loadReads(bool mtd)
             std::vector<double> sums(size_t(layoutsums.size()));
             for (qsizetype i = 0; i < layoutsums.size(); ++i)
                 sums[size_t(i)] = rows.toDouble(int(2 + order.size() + i));
-            run.rangesums.insert(number.trimmed(), std::move(sums));
+            run.rangesums.insert(numberKey(number), std::move(sums));
         }
         last->push_back(rd);
     }

@@ -99,7 +99,7 @@ struct CommonRun {
     // prints the "YTD Pension Report" of the converted history.
     QString pension2024 = QStringLiteral("N");
     // Report 3 over a range: each employee's sums of the layout's columns (by number without its
-    // blanks, as the server summed them), read by the walk's grouped statement of the history together with the
+    // trailing blanks, as the server grouped them), read by the walk's grouped statement of the history together with the
     // amounts it selects by, so that the layout does not sum the same rows again; the kind they
     // were read for: "E" the employee's deductions, "C" the company's, empty none.
     QHash<QString, std::vector<double>> rangesums;

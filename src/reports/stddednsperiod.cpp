@@ -244,7 +244,7 @@ void Tqvqdydedns::open(bool employee, bool current)
             std::vector<double> v(size_t(2 * n));
             for (int i = 0; i < 2 * n; ++i)
                 v[size_t(i)] = rows.toDouble(i + 1);
-            read.insert(textOf(rows, 0), std::move(v));
+            read.insert(keyOf(rows, 0), std::move(v));
         }
         if (rows.failed())
             throw DbError(rows.errorText());
@@ -256,8 +256,10 @@ void Tqvqdydedns::open(bool employee, bool current)
     // are read on their own and matched here, which costs the engine less than joining them to
     // every row; otherwise the engine joins them. The texts are taken from the driver's buffers.
     auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
-    auto append = [&](const QString (&texts)[7]) {
-        const auto it = amounts->constFind(texts[2]);
+    // An employee's amounts are found by his number as the engine compares it (trailing blanks
+    // aside): "9" and " 9" are two employees.
+    auto append = [&](const QString& number, const QString (&texts)[7]) {
+        const auto it = amounts->constFind(number);
         const std::vector<double>* v = it == amounts->cend() ? nullptr : &it.value();
         // An amount as the layout shows it: to the cent (none read: 0).
         auto amount = [v](int i) { return v && i < int(v->size()) ? cents((*v)[size_t(i)]) : 0.0; };
@@ -342,7 +344,7 @@ void Tqvqdydedns::open(bool employee, bool current)
                                       r.first,
                                       master == masters.cend() ? QString() : (*master)[0],
                                       master == masters.cend() ? QString() : (*master)[1]};
-            append(texts);
+            append(number, texts);
         }
     } else {
         QSqlQuery q = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno "
@@ -355,7 +357,7 @@ void Tqvqdydedns::open(bool employee, bool current)
             QString texts[7];
             for (int i = 0; i < 7; ++i)
                 texts[i] = textOf(m, i);
-            append(texts);
+            append(keyOf(m, 2), texts);
         }
         if (m.failed())
             throw DbError(m.errorText());

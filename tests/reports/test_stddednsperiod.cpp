@@ -219,6 +219,35 @@ TEST_F(StdDednReport, EmployeesListedInTheEngineOrderOfTheirKeys)
     EXPECT_TRUE(emp.contains("\"002\",\"Point 002\",\"a1\",\"Dube\",\"G4\",\"ID a1\",\"0.00\",\"2.50\"")) << emp.toStdString();
 }
 
+// Two employees whose numbers differ only by a leading blank ("9" and " 9") are two keys to the
+// engine: each is listed with his own amounts, over a range (the walk's sums) and for the current
+// period (the month-to-date records).
+TEST_F(StdDednReport, NumbersThatDifferByALeadingBlankKeepTheirOwnAmounts)
+{
+    for (const auto& [num, idno, nssa] : {std::tuple{"9", "ID-A", 2.5}, std::tuple{" 9", "ID-B", 4.0}}) {
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1grade, "
+                            "m1idno) values ('ABC', ?, '001', 'Dube', 'X', 'Y', 'N', 0, 0, 'G4', ?)"),
+             {QString::fromLatin1(num), QString::fromLatin1(idno)});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, p5enddm, "
+                            "p5absent) values ('ABC', '001', ?, 'Dube', 'X', 'N', 'Y', 0, 0, 'N')"),
+             {QString::fromLatin1(num)});
+        for (const int period : {1, 2})
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssae) values ('ABC', ?, 2025, ?, ?)"),
+                 {QString::fromLatin1(num), period, nssa});
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3nssae) values ('ABC', ?, ?)"), {QString::fromLatin1(num), 10 * nssa});
+    }
+    dm().ibquorin.commit();
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        const QByteArray sheetBytes = sheet(QString::fromLatin1(scope), true);
+        const bool range = QByteArray(scope) == "P";
+        EXPECT_TRUE(sheetBytes.contains(QByteArray("\"9\",\"Dube\",\"G4\",\"ID-A\",\"0.00\",\"") + (range ? "5.00" : "25.00") + "\""))
+            << sheetBytes.toStdString();
+        EXPECT_TRUE(sheetBytes.contains(QByteArray("\"9\",\"Dube\",\"G4\",\"ID-B\",\"0.00\",\"") + (range ? "8.00" : "40.00") + "\""))
+            << sheetBytes.toStdString();
+    }
+}
+
 // A read of the report's rows that fails is shown as the failure, and no file is written.
 TEST_F(StdDednReport, ReadFailureShownAndNothingWritten)
 {
