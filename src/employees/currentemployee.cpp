@@ -99,6 +99,21 @@ struct HeldFirstRecords {
 };
 HeldFirstRecords& heldFirstRecords() { return currentSession().kept<HeldFirstRecords>(); }
 
+// The first records f100firstrecs finds, from the context to what is held or back (the fields
+// are named alike in both).
+template <class To, class From>
+void copyFirstRecords(To& to, const From& from)
+{
+    to.firstppt = from.firstppt;
+    to.firstpptdesc = from.firstpptdesc;
+    to.firstcost = from.firstcost;
+    to.firstcostdesc = from.firstcostdesc;
+    to.costfound = from.costfound;
+    to.firstgrade = from.firstgrade;
+    to.firstgradedesc = from.firstgradedesc;
+    to.firstrate = from.firstrate;
+}
+
 // f100firstrecs, or what it found for an earlier load of the walk that holds them.
 void firstRecords()
 {
@@ -110,16 +125,9 @@ void firstRecords()
     }
     const quint64 epoch = dm().ibquorin.statementEpoch();
     if (h.read && h.comp == c.c2comp && h.flag97 == c.p7flag97 && h.normaltime == c.c2normaltime && h.epoch == epoch) {
-        c.firstppt = h.firstppt;
-        c.firstpptdesc = h.firstpptdesc;
+        copyFirstRecords(c, h);
         if (h.noPayPoint)
             c.pptcount = 0;
-        c.firstcost = h.firstcost;
-        c.firstcostdesc = h.firstcostdesc;
-        c.costfound = h.costfound;
-        c.firstgrade = h.firstgrade;
-        c.firstgradedesc = h.firstgradedesc;
-        c.firstrate = h.firstrate;
         return;
     }
     // f100firstrecs sets the pay point count to 0 for a company without a pay point, and leaves
@@ -140,15 +148,8 @@ void firstRecords()
     h.flag97 = c.p7flag97;
     h.normaltime = c.c2normaltime;
     h.epoch = epoch;
-    h.firstppt = c.firstppt;
-    h.firstpptdesc = c.firstpptdesc;
     h.noPayPoint = noPayPoint;
-    h.firstcost = c.firstcost;
-    h.firstcostdesc = c.firstcostdesc;
-    h.costfound = c.costfound;
-    h.firstgrade = c.firstgrade;
-    h.firstgradedesc = c.firstgradedesc;
-    h.firstrate = c.firstrate;
+    copyFirstRecords(h, c);
 }
 } // namespace
 
