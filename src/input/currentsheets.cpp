@@ -582,7 +582,26 @@ QStringList rowFields()
     return fields;
 }
 
-rep::MemoryRows markedRows()
+// The rows of the files: the first eight fields texts, every later one a figure, held as the
+// sheets print it (formatted once for the three files, which print the columns as they stand);
+// beside them each figure's sum over the rows in their order (the US$ file's totals line).
+struct SheetRows {
+    static constexpr qsizetype kFirstFigure = 8;
+    rep::MemoryRows rows{rowFields()};
+    std::vector<long double> sums = std::vector<long double>(size_t(rowFields().size()));
+
+    void append(QVariantList row)
+    {
+        for (qsizetype i = kFirstFigure; i < row.size(); ++i) {
+            const double v = row[i].toDouble();
+            sums[size_t(i)] += v;
+            row[i] = plainAmount(v);
+        }
+        rows.append(std::move(row));
+    }
+};
+
+SheetRows markedRows()
 {
     const QStringList fields = rowFields();
     QStringList select;
@@ -590,7 +609,7 @@ rep::MemoryRows markedRows()
     for (const char* f : kAllowFields) select << QStringLiteral("A.") + QLatin1String(f);
     select << QStringLiteral("A.Y10AMT1") << QStringLiteral("A.Y10AMT2") << QStringLiteral("A.Y10AMT3");
     for (const char* f : kAllowFields) select << QStringLiteral("D.") + QLatin1String(f);
-    rep::MemoryRows rows(fields);
+    SheetRows rows;
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select ") + select.join(QStringLiteral(", "))
             + QStringLiteral(" from QVPMASTER join QVMASTER on M1COMP = P5COMP and M1NUMBER = P5NUMBER "
@@ -620,7 +639,7 @@ rep::MemoryRows markedRows()
 // single-precision columns hold them), beside their month-to-date figures and the pay-point and
 // cost-centre names. Ordered as the engine orders the pay-master key (the padded texts' code
 // points). Empty when the tables' keys do not compare as written: markedRows() reads them then.
-std::optional<rep::MemoryRows> runRows(const std::vector<Gathered>& staff)
+std::optional<SheetRows> runRows(const std::vector<Gathered>& staff)
 {
     Database& db = dm().ibquorin;
     if (!keysCompareExactly(db) || !db.exactTextColumn(QStringLiteral("QVMTD"), QStringLiteral("M3NUMBER"))
@@ -651,12 +670,12 @@ std::optional<rep::MemoryRows> runRows(const std::vector<Gathered>& staff)
     for (const Gathered& g : staff) order.emplace_back(g.ppt.toUtf8() + '\0' + g.number.toUtf8(), &g);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    rep::MemoryRows rows(rowFields());
+    SheetRows rows;
     for (const auto& [key, gp] : order) {
         const Gathered& g = *gp;
         const std::array<double, 15> m = mtd.value(rtrim(g.number));
         QVariantList row;
-        row.reserve(rows.fields().size());
+        row.reserve(rows.rows.fields().size());
         row << g.number << g.name.trimmed() << g.ppt << ppts.value(rtrim(g.ppt)) << g.cost.trimmed()
             << (g.hasCost ? costs.value(rtrim(g.cost)) : QString()) << g.grade.trimmed() << g.idno.trimmed() << g.rate;
         for (int i = 0; i < 9; ++i) row << m[size_t(i)];
@@ -680,8 +699,10 @@ std::vector<SheetColumn> firstColumns(int count, const QString& idHead, const QS
     return {all.begin(), all.begin() + count};
 }
 
-bool writeSheet(const SheetDesign& design, rep::MemoryRows& rows, const QString& path, QString& error)
+// The rows' figures are already the texts the sheet prints: every column prints its field as it is.
+bool writeSheet(SheetDesign design, rep::MemoryRows& rows, const QString& path, QString& error)
 {
+    for (SheetColumn& col : design.columns) col.amount = false;
     rep::LayoutPtr l = sheetLayout(design);
     l->rows = &rows;
     return rep::writeCsv(*l, path, &error);
@@ -708,7 +729,7 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
     }
     out.ran = true;
     if (progress) progress->setCaption(QStringLiteral("We are now creating the Excel Files"));
-    std::optional<rep::MemoryRows> read;
+    std::optional<SheetRows> read;
     try {
         read = runRows(staff);
         if (!read) read = markedRows();
@@ -717,7 +738,7 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
         dialogs().error(QStringLiteral("The spreadsheets could not be written: ") + e.message());
         return false;
     }
-    rep::MemoryRows& rows = *read;
+    rep::MemoryRows& rows = read->rows;
     const QString idHead = c.idcaption.trimmed().isEmpty() ? QStringLiteral("ID No") : c.idcaption.trimmed();
     const QString nssaHead = c.nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : c.nssacaption.trimmed();
     std::vector<std::pair<QString, SheetDesign>> sheets;
@@ -758,9 +779,8 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
                 s.lastLine << QStringLiteral("-----");
                 continue;
             }
-            long double sum = 0;
-            for (int r = 0; r < rows.count(); ++r) sum += rows.at(r, col.field).toDouble();
-            s.lastLine << plainAmount(double(b10cents(sum)));
+            const int at = rows.fieldIndex(col.field);
+            s.lastLine << plainAmount(at < 0 ? 0.0 : double(b10cents(read->sums[size_t(at)])));
         }
         sheets.emplace_back(QStringLiteral("showusd"), s);
     }
