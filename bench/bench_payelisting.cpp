@@ -2,8 +2,10 @@
 // through the whole request (the run's selection of the PAYE payers and the listing, written as
 // its spreadsheet file) against one grouped SELECT of the same QVTRAN rows. Prints the times and,
 // last, "ratio <x>" (target: the report within 3x).
-//   bench_payelisting [employees] [--dump <file>]
+//   bench_payelisting [employees] [--dump <file>] [--codes <n>]
 // With --dump the spreadsheet of the second run is copied to <file> (before/after comparisons).
+// With --codes each employee's periods hold n other deductions beside the PAYE as well, as a
+// company's year does (the PAYE rows are then a part of the year's deductions).
 #include "common/context.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
@@ -71,7 +73,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
     const int periods = 12;
-    const QString dumpFile = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
+    QString dumpFile;
+    int otherCodes = 0;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (QLatin1String(argv[i]) == QLatin1String("--dump"))
+            dumpFile = QString::fromLocal8Bit(argv[i + 1]);
+        else if (QLatin1String(argv[i]) == QLatin1String("--codes"))
+            otherCodes = std::clamp(QString::fromLatin1(argv[i + 1]).toInt(), 0, 50);
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.iru"));
     qv::createCompanyDatabase(file);
@@ -112,6 +121,8 @@ int main(int argc, char** argv)
                                                   "T1ZWGADJUST, T1USDADJUST) values ('ABC', ?, 2025, ?, ?, ?, ?, 0, 0)"));
         QSqlQuery& y = db.prepared(QStringLiteral("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values "
                                                   "('ABC', ?, 2025, ?, ?, 100, ?)"));
+        QSqlQuery& other = db.prepared(QStringLiteral("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) "
+                                                      "values ('ABC', ?, 2025, ?, ?, ?, ?)"));
         int seq = 0;
         for (int i = 1; i <= employees; ++i) {
             const QString ppt = i % 2 ? QStringLiteral("001") : QStringLiteral("002");
@@ -135,6 +146,12 @@ int main(int argc, char** argv)
                 for (int k = 0; k < int(w.size()); ++k)
                     y.bindValue(k, w[k]);
                 y.exec();
+                for (int code = 1; code <= otherCodes; ++code) {
+                    const QVariantList d{number(i), period, ++seq, code + 200, 10.0 + code};
+                    for (int k = 0; k < int(d.size()); ++k)
+                        other.bindValue(k, d[k]);
+                    other.exec();
+                }
             }
         }
         for (int period = 1; period <= periods + 1; ++period)

@@ -154,8 +154,10 @@ namespace {
 
 // The indexes of a new database besides the primary keys (the upgrade chain makes the same ones).
 // QVMASTER by ID number: the order employees are listed and paid in, ties in number order.
+// QVYTDDEDN by code within the company's year: the year's rows of one deduction (PAYE).
 const char* const kIndexes[] = {
     "CREATE ASC INDEX QVMASTERIDNO ON QVMASTER (M1COMP, M1IDNO, M1NUMBER)",
+    "CREATE ASC INDEX QVYTDDEDNCODE ON QVYTDDEDN (Y2COMP, Y2YEAR, Y2DEDN, Y2PERIOD)",
 };
 
 } // namespace

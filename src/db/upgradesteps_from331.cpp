@@ -1836,7 +1836,12 @@ extern const Action kStepsFrom331[] = {
     // or blank ID numbers come in number order.
     {845, Store, "", 845},
     {845, Sql, "CREATE ASC INDEX QVMASTERIDNO ON QVMASTER (M1COMP, M1IDNO, M1NUMBER)", 0},
-    {845, Call, "FinishUpgrade", 0},
+    // 846: an index of QVYTDDEDN by deduction code within the company's year: the year's rows of
+    // one code (the PAYE of the listings) are found in it rather than among every deduction of
+    // every employee.
+    {846, Store, "", 846},
+    {846, Sql, "CREATE ASC INDEX QVYTDDEDNCODE ON QVYTDDEDN (Y2COMP, Y2YEAR, Y2DEDN, Y2PERIOD)", 0},
+    {846, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

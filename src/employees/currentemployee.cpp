@@ -96,6 +96,13 @@ struct HeldFirstRecords {
     QString firstppt, firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
     double firstrate = 0;
     bool noPayPoint = false;
+    // What f101firstcost left for a load that lacks only the cost centre, and the company and
+    // statement epoch it was read under.
+    struct Cost {
+        bool read = false;
+        QString comp, firstcost, firstcostdesc, costfound, filtertext;
+        quint64 epoch = 0;
+    } cost;
 };
 HeldFirstRecords& heldFirstRecords() { return currentSession().kept<HeldFirstRecords>(); }
 
@@ -150,6 +157,37 @@ void firstRecords()
     h.epoch = epoch;
     h.noPayPoint = noPayPoint;
     copyFirstRecords(h, c);
+}
+} // namespace
+
+namespace {
+// f101firstcost, or what it found for an earlier load of the walk that holds the first records
+// (the walk writes no cost centre).
+void firstCost()
+{
+    Context& c = ctx();
+    HeldFirstRecords& h = heldFirstRecords();
+    if (!h.on) {
+        f101firstcost();
+        return;
+    }
+    HeldFirstRecords::Cost& held = h.cost;
+    const quint64 epoch = dm().ibquorin.statementEpoch();
+    if (held.read && held.comp == c.c2comp && held.epoch == epoch) {
+        c.firstcost = held.firstcost;
+        c.firstcostdesc = held.firstcostdesc;
+        c.costfound = held.costfound;
+        c.filtertext = held.filtertext;
+        return;
+    }
+    f101firstcost();
+    held.read = true;
+    held.comp = c.c2comp;
+    held.epoch = epoch;
+    held.firstcost = c.firstcost;
+    held.firstcostdesc = c.firstcostdesc;
+    held.costfound = c.costfound;
+    held.filtertext = c.filtertext;
 }
 } // namespace
 
@@ -382,7 +420,7 @@ void loadMasterFields(bool walk)
     c.m1cost = txt("m1cost");
     if (c.m1cost.isEmpty()) {
         if (!firstCostRead)
-            f101firstcost();
+            firstCost();
         c.m1cost = c.firstcost;
         if (!c.m1cost.isEmpty())
             repairs.append({"m1cost", c.m1cost});

@@ -102,10 +102,14 @@ const std::vector<YtdDedn>& ytdRows()
             int seq;
         };
         QHash<QString, std::vector<Read>> reads;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt, y2seq from qvytddedn where y2comp = ? and "
-                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111)")
-                                             + (zeros ? QString() : QStringLiteral(" and y2amt <> 0")),
-                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        // One code to a part: the engine then finds each code's rows of the range in the index by
+        // code (QVYTDDEDNCODE), where a list of codes would have it go through every deduction of
+        // the year.
+        const QString part = QStringLiteral("select y2number, y2period, y2dedn, y2amt, y2seq from qvytddedn where y2comp = ? and "
+                                            "y2year = ? and y2dedn = ? and y2period >= ? and y2period <= ?")
+                             + (zeros ? QString() : QStringLiteral(" and y2amt <> 0"));
+        QSqlQuery q = dm().ibquorin.exec(part + QStringLiteral(" union all ") + part,
+                                         {c.c2comp, c.viewyear, 100, c.fromperiod, c.toperiod, c.c2comp, c.viewyear, 111, c.fromperiod, c.toperiod});
         // Read from the driver's buffers: an employee's number is made text once for his rows.
         FbRows fetched(q);
         QByteArray lastNumber;

@@ -2,7 +2,8 @@
 // step adds it or one of the shared column-set routines, must have the type the schema gives it,
 // and the chain must add no column the schema lacks. The tables start with no more than their key
 // columns, their "floating" columns (which no step declares), the three columns the
-// industry-council conversion of step 192 reads and the ID number that step 845 indexes.
+// industry-council conversion of step 192 reads, the ID number that step 845 indexes and the
+// deduction code that step 846 indexes.
 #include "db/schema.h"
 #include "db/upgradesteps.h"
 #include "db/upgradefinish.h"
@@ -21,11 +22,11 @@ TEST(UpgradeColumns, EveryColumnTheChainAddsHasTheSchemaType)
     qvtest::ScriptedDialogsGuard dialogs;
     qv::UpgradeState state;
     qvtest::TempDatabase old(QStringLiteral("bare"));
-    // Kept: columns a conversion reads, the password columns our own step 837 widens and the ID
-    // number of QVMASTER's index (845).
+    // Kept: columns a conversion reads, the password columns our own step 837 widens, the ID
+    // number of QVMASTER's index (845) and the code of QVYTDDEDN's (846).
     const QSet<QString> readByConversion{QStringLiteral("N2CONTACT"), QStringLiteral("N2ADDR1"), QStringLiteral("N2ADDR2"),
                                          QStringLiteral("C2PASSWORD"), QStringLiteral("C2SUPERPASS"), QStringLiteral("P7PWDA"),
-                                         QStringLiteral("P7PWDB"), QStringLiteral("M1IDNO")};
+                                         QStringLiteral("P7PWDB"), QStringLiteral("M1IDNO"), QStringLiteral("Y2DEDN")};
     for (const QString& name : qv::schema::tablesBeforeUpgrades()) {
         const qv::schema::TableDef& t = qv::schema::table(name);
         QSet<QString> leaveOut;

@@ -357,15 +357,17 @@ TEST_F(CurrentEmployee, LoadReadsNoColumnBeyondItsOwnList)
     EXPECT_EQ(whole71.at(4), "C");
 }
 
-// Under a walk's hold every load takes the company's first records (for a missing grade) as its
-// own read finds them: a second company's, and the pay-point count of a company without a pay
-// point, included.
+// Under a walk's hold every load takes the company's first records (for a missing grade, or the
+// first cost centre for a missing cost centre alone) as its own read finds them: a second
+// company's, and the pay-point count of a company without a pay point, included.
 TEST_F(CurrentEmployee, HeldFirstRecordsAreWhatEachLoadWouldRead)
 {
     addEmployee(QStringLiteral("ABC"), QStringLiteral("   60"), {{"M1GRADE", QString()}});
     addEmployee(QStringLiteral("ABC"), QStringLiteral("   61"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   63"), {{"M1COST", QString()}});
     // The second company has no pay point, grade or cost centre.
     addEmployee(QStringLiteral("XYZ"), QStringLiteral("   62"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
+    addEmployee(QStringLiteral("XYZ"), QStringLiteral("   64"), {{"M1COST", QString()}});
     dm().ibquorin.commit();
     Context& c = ctx();
     const QString company = c.c2comp;
@@ -384,12 +386,18 @@ TEST_F(CurrentEmployee, HeldFirstRecordsAreWhatEachLoadWouldRead)
                            c.firstgrade, c.firstgradedesc, QString::number(c.firstrate), QString::number(c.pptcount),
                            c.m1grade,    c.m1cost};
     };
-    const std::pair<const char*, const char*> loads[] = {{"ABC", "   60"}, {"ABC", "   61"}, {"XYZ", "   62"}, {"XYZ", "   62"}, {"ABC", "   60"}};
+    const std::pair<const char*, const char*> loads[] = {{"ABC", "   60"}, {"ABC", "   63"}, {"ABC", "   61"}, {"XYZ", "   64"},
+                                                         {"XYZ", "   62"}, {"XYZ", "   62"}, {"ABC", "   63"}, {"ABC", "   60"},
+                                                         {"XYZ", "   64"}};
     std::vector<QStringList> own;
     for (const auto& [comp, number] : loads)
         own.push_back(load(comp, number));
     EXPECT_EQ(own[0].at(6), "  WGR1");
-    EXPECT_EQ(own[2].at(9), "0");
+    EXPECT_EQ(own[4].at(9), "0");
+    // The cost centre alone missing: the company's first one, none in the second company.
+    EXPECT_FALSE(own[1].at(11).isEmpty());
+    EXPECT_EQ(own[1].at(11), own[1].at(3));
+    EXPECT_EQ(own[3].at(5), "N");
     holdfirstrecords(true);
     for (size_t i = 0; i < std::size(loads); ++i)
         EXPECT_EQ(load(loads[i].first, loads[i].second), own[i]) << i;
