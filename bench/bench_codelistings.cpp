@@ -5,7 +5,9 @@
 // the last runs left are checked against the selected lines, row for row (employee, code, period,
 // quantity and amount); the benchmark fails when they differ. Prints the times and, last,
 // "ratio <x>" (target: within 3x). The listings' processor time (the process's, the engine's
-// included) is printed too: on a shared machine it moves less than their wall time.
+// included) is printed too: on a shared machine it moves less than their wall time. So are the
+// layouts' read of the rows and, outside the ratio, a fourth run over the rows the last one left
+// (the listings delete them; the read after it collects them).
 //   bench_codelistings [employees]
 #include "benchfixture.h"
 #include "monstats.h"
@@ -123,7 +125,17 @@ int main(int argc, char** argv)
         }
         db.commit();
     };
-    double plain = 0, listing = 0, bestAllow = 0, bestDedn = 0, listingCpu = 0;
+    // The layouts' read of the listing rows, in their order.
+    auto layoutRead = [&] {
+        for (const char* sql : {"select a3allow, a3appt, a3number, a3seq, a3amt from qvallp where a3comp = 'ABC' order by a3allow, a3appt, a3number, a3seq",
+                                "select d4dedn, d4ppt, d4number, d4seq, d4amt from qvdedp where d4comp = 'ABC' order by d4dedn, d4ppt, d4number, d4seq"}) {
+            QSqlQuery q = db.exec(QString::fromLatin1(sql));
+            while (q.next()) {
+            }
+        }
+        db.commit();
+    };
+    double plain = 0, listing = 0, bestAllow = 0, bestDedn = 0, listingCpu = 0, firstRead = 0;
     for (int round = 0; round < 3; ++round) {
         const double p = timeIt(select);
         emptyListings();
@@ -132,6 +144,9 @@ int main(int argc, char** argv)
         const double l = timeIt(run);
         const double cpu = processorMs() - cpu0;
         benchmon::print("listing run", b0, benchmon::read(db));
+        const double r = timeIt(layoutRead);
+        if (round == 0 || r < firstRead)
+            firstRead = r;
         if (round == 0 || cpu < listingCpu)
             listingCpu = cpu;
         if (round == 0 || p < plain)
@@ -142,6 +157,12 @@ int main(int argc, char** argv)
             bestDedn = dednMs;
         }
     }
+    // Untimed for the ratio: a run over the rows the last one left, as a user's next run meets
+    // them. It deletes them first, and the layouts' read after it collects those dead rows.
+    const double againCpu0 = processorMs();
+    const double again = timeIt(run);
+    const double againCpu = processorMs() - againCpu0;
+    const double againRead = timeIt(layoutRead);
     // Outside the timing: the same lines on both sides. Each listing row against a selected line, as
     // "kind|employee|code|period|quantity|amount" (a deduction's quantity is not listed; the
     // listing's amount is its local and US$ parts together).
@@ -182,6 +203,8 @@ int main(int argc, char** argv)
     std::printf("employees %d, lines selected %d, listed %d\n", employees, selected, listed);
     std::printf("listings %.1f ms (allowances %.1f, deductions %.1f), plain select %.1f ms\n", listing, allowMs, dednMs, plain);
     std::printf("listings' processor time %.1f ms (the least of the three runs)\n", listingCpu);
+    std::printf("layouts' read of the rows %.1f ms; over the last run's rows: listings %.1f ms (processor %.1f), layouts' read %.1f ms\n",
+                firstRead, again, againCpu, againRead);
     std::printf("ratio %.2f\n", listing / plain);
     db.close();
     return listed == selected ? 0 : 1;

@@ -22,6 +22,18 @@ const QHash<QString, const TableDef*>& tableIndex()
     return index;
 }
 
+// The listing tables QVALLP and QVDEDP are work tables: a run empties its company's rows and
+// writes a few hundred thousand new ones, which the layouts then read back by company. Their key
+// columns still say what identifies a row (the data module's company column and lookups go by
+// them), but the database keeps no primary key of them (upgrade step 847): the key's index cost
+// the code listings about a quarter of their processor time, in the inserts and again when the
+// next run's emptied rows were collected.
+bool keyKeptByDatabase(const TableDef& t)
+{
+    const QLatin1String name(t.name);
+    return name != QLatin1String("QVALLP") && name != QLatin1String("QVDEDP");
+}
+
 } // namespace
 
 const Column* TableDef::find(const QString& column) const
@@ -80,7 +92,7 @@ QString createTableSql(const TableDef& t)
     QStringList parts;
     for (const Column& c : t.cols()) parts << columnSql(c);
     const QStringList key = t.primaryKey();
-    if (!key.isEmpty()) {
+    if (!key.isEmpty() && keyKeptByDatabase(t)) {
         const QLatin1String keyName(t.keyName);
         QString k;
         if (!keyName.isEmpty() && keyName != QLatin1String("(inline)"))

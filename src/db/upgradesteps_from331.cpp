@@ -1841,7 +1841,13 @@ extern const Action kStepsFrom331[] = {
     // every employee.
     {846, Store, "", 846},
     {846, Sql, "CREATE ASC INDEX QVYTDDEDNCODE ON QVYTDDEDN (Y2COMP, Y2YEAR, Y2DEDN, Y2PERIOD)", 0},
-    {846, Call, "FinishUpgrade", 0},
+    // 847: the listing tables QVALLP and QVDEDP lose their primary key. They are work tables: each
+    // run empties its company's rows and writes its own, unique by how they are made, and the
+    // layouts read them all back by company. The key's index cost the code listings of 10,000
+    // employees about a quarter of their processor time (inserts, and collecting the emptied rows).
+    {847, Store, "", 847},
+    {847, Call, "DropListingKeys", 0},
+    {847, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 
@@ -1888,6 +1894,23 @@ void KeyTransferByCurrency(Tqvdbversion& v)
     v.ExecDirect(QStringLiteral("ALTER TABLE QVBTRANSFER ADD PRIMARY KEY (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NST)"));
 }
 
+// Step 847: the primary keys of QVALLP and QVDEDP dropped. Their names were chosen by the server, so
+// they are looked up; a table without one is left as it is.
+void DropListingKeys(Tqvdbversion& v)
+{
+    Database& db = v.db();
+    if (!db.isOpen()) db.open();
+    QList<QPair<QString, QString>> keys;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT RDB$RELATION_NAME, RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS "
+                                             "WHERE RDB$RELATION_NAME IN ('QVALLP', 'QVDEDP') AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+        while (q.next()) keys.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+    }
+    const auto quoted = [](QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    for (const auto& [table, key] : keys)
+        v.ExecDirect(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(quoted(table), quoted(key)));
+}
+
 // Step 844: each FLOAT column of the company's own tables is altered to DOUBLE PRECISION (the
 // server keeps the values, indexes and views). The names come from the system tables and are
 // passed quoted.
@@ -1918,6 +1941,7 @@ extern const RoutineEntry kRoutinesFrom331[] = {
     {"CheckXytdTables", &CheckXytdTables},
     {"KeyTransferByCurrency", &KeyTransferByCurrency},
     {"WidenSinglePrecision", &WidenSinglePrecision},
+    {"DropListingKeys", &DropListingKeys},
 };
 extern const int kRoutinesFrom331Count = int(sizeof(kRoutinesFrom331) / sizeof(kRoutinesFrom331[0]));
 

@@ -226,6 +226,9 @@ TEST(SchemaData, CreateStatementCarriesTypesKeysAndConstraintNames)
     EXPECT_TRUE(users.endsWith(QStringLiteral("CONSTRAINT QVUSERSPRIMARYKEY1 PRIMARY KEY (U4COMP, U4ID))"))) << users.toStdString();
     // A column typed floating is made double precision in a new database.
     EXPECT_TRUE(createTableSql(table(QStringLiteral("QVCOMPANY"))).contains(QStringLiteral("C2NORMALTIME DOUBLE PRECISION,")));
+    // The listing work tables are made without their key (upgrade step 847).
+    EXPECT_FALSE(createTableSql(table(QStringLiteral("QVALLP"))).contains(QStringLiteral("PRIMARY KEY")));
+    EXPECT_EQ(table(QStringLiteral("QVALLP")).primaryKey().size(), 5);
     EXPECT_EQ(createTableSql(table(QStringLiteral("DBVER"))),
               QStringLiteral("CREATE TABLE DBVER (DBVER_VERSION INTEGER NOT NULL, DBVER_DATE VARCHAR(10))"));
 }
@@ -287,8 +290,14 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
     EXPECT_EQ(columnsPerTable.size(), 115);
     for (auto it = cols.constBegin(); it != cols.constEnd(); ++it)
         EXPECT_EQ(it.value().size(), columnsPerTable.value(it.key())) << it.key().toStdString();
+    // Our own upgrade step 847: the listing work tables keep no primary key in the database.
+    const QSet<QString> unkeyed{QStringLiteral("QVALLP"), QStringLiteral("QVDEDP")};
     for (auto it = listedKeys.constBegin(); it != listedKeys.constEnd(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
+        if (unkeyed.contains(it.key())) {
+            EXPECT_FALSE(keys.contains(it.key()));
+            continue;
+        }
         ASSERT_TRUE(keys.contains(it.key()));
         EXPECT_EQ(keys[it.key()].columns, it.value());
         const QString name = listedKeyNames.value(it.key());
@@ -297,7 +306,7 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
         }
     }
     EXPECT_FALSE(keys.contains(QStringLiteral("DBVER")));
-    EXPECT_EQ(keys.size(), 114);
+    EXPECT_EQ(keys.size(), 112);
 }
 
 TEST(CompanyDatabase, VersionRecordHoldsTheCurrentVersionAndToday)
