@@ -71,14 +71,51 @@ void f104locatemedaid()
         f108readmscheme();
 }
 
+namespace {
+
+QString withoutTrailingBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+// True while the scheme table, unfiltered, follows the society table standing on the company's
+// society `medaid`: it then holds every scheme of that society (a row the whole table would find
+// for the company, the society and a scheme is among them, first in the same order), so the
+// scheme is found there without reading the whole table and the society's schemes again. A
+// run's employees of one society find their schemes with no read at all.
+bool followsSociety(Table& t, const QString& company, const QString& medaid)
+{
+    Table& aid = dm().qvmedaidtbl;
+    if (t.masterSource() != &aid || t.filtered() || !t.isActive() || !aid.isActive() || aid.eof())
+        return false;
+    if (t.masterFields().compare(QLatin1String("M4COMP;M4MEDAID"), Qt::CaseInsensitive) != 0)
+        return false;
+    return withoutTrailingBlanks(aid.field("m4comp").asString()) == withoutTrailingBlanks(company)
+           && withoutTrailingBlanks(aid.field("m4medaid").asString()) == withoutTrailingBlanks(medaid);
+}
+
+} // namespace
+
 void f108readmscheme()
 {
     Context& c = ctx();
     c.foundflag = N;
     c.schemedesc.clear();
     Table& t = dm().qvmschemetbl.ensureOpen();
+    const QString keys = QStringLiteral("m6comp;m6medaid;m6scheme");
+    const QVariantList values{c.c2comp, c.medaidcode, c.m1mscheme};
+    if (followsSociety(t, c.c2comp, c.medaidcode)) {
+        if (t.locate(keys, values)) {
+            c.foundflag = Y;
+            f109mschemefields();
+        }
+        return;
+    }
     WholeTable whole(t);
-    if (t.locate(QStringLiteral("m6comp;m6medaid;m6scheme"), {c.c2comp, c.medaidcode, c.m1mscheme})) {
+    if (t.locate(keys, values)) {
         c.foundflag = Y;
         f109mschemefields();
     }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -92,13 +93,40 @@ QString keyText(const QVariant& v)
     return s;
 }
 
-QString singleText(const KeyedSelect& s)
+QString makeSingleText(const KeyedSelect& s)
 {
     QString sql = QStringLiteral("select %1 from %2 where %3 = ? and %4 = ?")
                       .arg(QLatin1String(s.columns), QLatin1String(s.table), QLatin1String(s.company), QLatin1String(s.key));
     if (*s.where) sql += QStringLiteral(" and ") + QLatin1String(s.where);
     if (*s.order) sql += QStringLiteral(" order by ") + QLatin1String(s.order);
     return sql;
+}
+
+// The single read's text, made once per select: the selects are constants whose parts are
+// literals, so the same parts (the same pointers) always make the same text. A select met anew at
+// an address another one had is told by its parts and made again.
+const QString& singleText(const KeyedSelect& s)
+{
+    struct Made {
+        const KeyedSelect* at;
+        KeyedSelect parts;
+        QString text;
+    };
+    static std::deque<Made> made;   // a deque: a text handed out stays where it is
+    const auto same = [&s](const KeyedSelect& p) {
+        return p.columns == s.columns && p.table == s.table && p.company == s.company && p.key == s.key && p.where == s.where
+               && p.order == s.order;
+    };
+    for (Made& m : made)
+        if (m.at == &s) {
+            if (!same(m.parts)) {
+                m.parts = s;
+                m.text = makeSingleText(s);
+            }
+            return m.text;
+        }
+    made.push_back({&s, s, makeSingleText(s)});
+    return made.back().text;
 }
 
 QString wholeText(const KeyedSelect& s)

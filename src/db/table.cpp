@@ -988,11 +988,22 @@ void Table::readRow(QSqlQuery& q, Row& r) const
     r.values.resize(size_t(dataColumns_));
     for (int i = 0; i < dataColumns_; ++i) {
         QVariant v = q.value(i);
-        const ColumnMeta& c = fields_[size_t(i)].meta;
-        if (!isNullish(v) && c.type == ColumnType::Char) v = pooledText(rtrimSpaces(v.toString()));
-        else if (!isNullish(v) && c.type == ColumnType::VarChar && v.typeId() == QMetaType::QString) v = pooledText(v.toString());
-        else if (isNullish(v)) v = QVariant();
-        r.values[size_t(i)] = v;
+        QVariant& out = r.values[size_t(i)];
+        if (isNullish(v)) {
+            out = QVariant();
+            continue;
+        }
+        // A text column's value is taken where it lies (no copy of the variant or its text).
+        const ColumnType type = fields_[size_t(i)].meta.type;
+        const bool text = v.typeId() == QMetaType::QString;
+        if (type == ColumnType::Char && text)
+            out = pooledText(rtrimSpaces(*static_cast<const QString*>(v.constData())));
+        else if (type == ColumnType::Char)
+            out = pooledText(rtrimSpaces(v.toString()));
+        else if (type == ColumnType::VarChar && text)
+            out = pooledText(*static_cast<const QString*>(v.constData()));
+        else
+            out = std::move(v);
     }
 }
 

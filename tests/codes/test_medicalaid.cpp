@@ -3,6 +3,7 @@
 #include "codes/medicalaid.h"
 
 #include "common/context.h"
+#include "db/qvdtmscr.h"
 #include "employees/employeerows.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,56 @@ TEST_F(MedicalAidTest, SocietyAndScheme)
     EXPECT_EQ(c.foundflag, QStringLiteral("N"));
     EXPECT_EQ(c.medaidcode, QStringLiteral("X  "));
     EXPECT_TRUE(c.medaidname.isEmpty());
+}
+
+// The scheme is the company's scheme of the society asked for, wherever the society table stands
+// and whatever filter the scheme table has: on that society, on the other company's society of the
+// same code, on another society of the company, or the scheme table filtered to other rows.
+TEST_F(MedicalAidTest, SchemeWhereverTheSocietyTableStands)
+{
+    addSociety(ABC, QStringLiteral("N"), QStringLiteral("Psmas"));
+    addScheme(ABC, QStringLiteral("N"), QStringLiteral("A"), 7);
+    qv::Context& c = qv::ctx();
+    qv::Tqvdtm& d = qv::dm();
+    struct Case {
+        const char* what;
+        QString standComp, standAid;   // the society row the society table stands on
+        QString filter;                // of the scheme table, "" for none
+        QString scheme;
+        QString found, desc;
+        double self;
+        QString curr;
+    };
+    const Case cases[] = {
+        {"on the society", ABC, QStringLiteral("M"), {}, QStringLiteral("A"), QStringLiteral("Y"), QStringLiteral("Plan A"), 40, QStringLiteral("U")},
+        {"on the society, second scheme", ABC, QStringLiteral("M"), {}, QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("Plan B"), 60, QStringLiteral("N")},
+        {"on the society, no such scheme", ABC, QStringLiteral("M"), {}, QStringLiteral("Z"), QStringLiteral("N"), {}, 0, {}},
+        {"on the other company's society", OTHER, QStringLiteral("M"), {}, QStringLiteral("A"), QStringLiteral("Y"), QStringLiteral("Plan A"), 40, QStringLiteral("U")},
+        {"on another society", ABC, QStringLiteral("N"), {}, QStringLiteral("A"), QStringLiteral("Y"), QStringLiteral("Plan A"), 40, QStringLiteral("U")},
+        {"scheme table filtered", ABC, QStringLiteral("M"), QStringLiteral("m6print = 'N'"), QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("Plan B"), 60, QStringLiteral("N")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        qv::Table& aid = d.qvmedaidtbl.ensureOpen();
+        ASSERT_TRUE(aid.locate(QStringLiteral("m4comp;m4medaid"), {k.standComp, k.standAid}));
+        qv::Table& schemes = d.qvmschemetbl.ensureOpen();
+        schemes.setFilter(k.filter);
+        schemes.setFiltered(!k.filter.isEmpty());
+        c.medaidcode = QStringLiteral("M  ");
+        c.m1mscheme = k.scheme;
+        c.schemecurr.clear();
+        c.schemeself = -1;
+        qv::f108readmscheme();
+        EXPECT_EQ(c.foundflag, k.found);
+        EXPECT_EQ(c.schemedesc, k.desc);
+        if (k.found == QLatin1String("Y")) {
+            EXPECT_DOUBLE_EQ(c.schemeself, k.self);
+            EXPECT_EQ(c.schemecurr, k.curr);
+            EXPECT_EQ(c.m1mscheme, k.scheme);
+        }
+        EXPECT_EQ(schemes.filtered(), !k.filter.isEmpty());   // left as it was
+        schemes.setFiltered(false);
+    }
 }
 
 TEST_F(MedicalAidTest, FirstScheme)
