@@ -183,6 +183,7 @@ struct ReadAheadStream {
     // walk keeps about one master row's marks, not one per master row.
     QVariant goneBelow;
     bool haveGoneBelow = false;
+    bool frontierPastGone = false;   // a row read since goneBelow moved was at or above it
     std::vector<std::pair<QString, QVariant>> goneAhead;
 };
 
@@ -205,6 +206,7 @@ void passGone(QSet<QString>& gone, ReadAheadStream& st, const ColumnMeta& c, con
 {
     st.goneBelow = v;
     st.haveGoneBelow = true;
+    st.frontierPastGone = false;
     auto keep = st.goneAhead.begin();
     for (auto it = st.goneAhead.begin(); it != st.goneAhead.end(); ++it) {
         if (belowGone(st, c, it->second)) {
@@ -962,7 +964,14 @@ void Table::runSelect(bool masterMoved)
                 st.frontier = r.values[size_t(walkColumn)];
                 st.haveFrontier = true;
                 const QString key = walkKeyOfRow(walkField, st.frontier);
-                if (!isGone(key, st.frontier)) ra.groups[key].push_back(std::move(r));
+                // The rows come in the walk key's order: once one is at or above goneBelow (as
+                // told for certain), the rest are too.
+                bool below = false;
+                if (st.haveGoneBelow && !st.frontierPastGone) {
+                    if (walkOrder(wm, st.frontier, st.goneBelow, o))
+                        (o < 0 ? below : st.frontierPastGone) = true;
+                }
+                if (!below && !ra.gone.contains(key)) ra.groups[key].push_back(std::move(r));
             }
         }
         if (readAhead_ && !isGone(walkKey, walkValue)) {
