@@ -177,7 +177,47 @@ struct ReadAheadStream {
     bool haveAsked = false;
     bool inOrder = true;
     int ascending = 0;   // keys asked for in ascending order so far (after the first)
+    // Once the keys passed are let go, every key below the last one asked for then is gone (read
+    // singly from then on) without a mark of its own: the read-ahead's marks hold only the keys at
+    // or above it, with their values (goneAhead) to drop them when the walk passes them, so a long
+    // walk keeps about one master row's marks, not one per master row.
+    QVariant goneBelow;
+    bool haveGoneBelow = false;
+    bool frontierPastGone = false;   // a row read since goneBelow moved was at or above it
+    std::vector<std::pair<QString, QVariant>> goneAhead;
 };
+
+bool belowGone(const ReadAheadStream& st, const ColumnMeta& c, const QVariant& v)
+{
+    int o = 0;
+    return st.haveGoneBelow && walkOrder(c, v, st.goneBelow, o) && o < 0;
+}
+
+// Marks a key of the read-ahead gone (read singly from now on).
+void markGone(QSet<QString>& gone, ReadAheadStream* st, const ColumnMeta& c, const QString& key, const QVariant& v)
+{
+    if (st && belowGone(*st, c, v)) return;
+    gone.insert(key);
+    if (st) st->goneAhead.emplace_back(key, v);
+}
+
+// Every key below `v` is gone from now on: their own marks are not needed any more.
+void passGone(QSet<QString>& gone, ReadAheadStream& st, const ColumnMeta& c, const QVariant& v)
+{
+    st.goneBelow = v;
+    st.haveGoneBelow = true;
+    st.frontierPastGone = false;
+    auto keep = st.goneAhead.begin();
+    for (auto it = st.goneAhead.begin(); it != st.goneAhead.end(); ++it) {
+        if (belowGone(st, c, it->second)) {
+            gone.remove(it->first);
+        } else {
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
+        }
+    }
+    st.goneAhead.erase(keep, st.goneAhead.end());
+}
 
 // Keys asked for in ascending order before the passed ones are let go: a walk in another order
 // may happen to start with a few ascending keys.
@@ -869,25 +909,33 @@ void Table::runSelect(bool masterMoved)
             else
                 buildReadAhead(sql + (raWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + raSql) + orderBy, raSql, raBinds, walkField);
         }
-        if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
+        const ColumnMeta& wm = fields_[size_t(walkField)].meta;
+        ReadAheadStream* stream = nullptr;
+        if (readAhead_) {
+            const auto found = readAheadStreams().find(readAhead_.get());
+            if (found != readAheadStreams().end()) stream = &found->second;
+        }
+        const auto isGone = [&](const QString& key, const QVariant& v) {
+            return readAhead_->gone.contains(key) || (stream && belowGone(*stream, wm, v));
+        };
+        if (readAhead_ && !isGone(walkKey, walkValue)) {
             // The rows of this key are all read once a row of a later key is in (or the SELECT
             // has ended); a key whose order cannot be told for certain reads the rest whole.
             ReadAhead& ra = *readAhead_;
             ReadAheadStream& st = readAheadStreams()[readAhead_.get()];
-            const ColumnMeta& wm = fields_[size_t(walkField)].meta;
+            stream = &st;
             const int walkColumn = fields_[size_t(walkField)].column_index;
             int o = 0;
             if (st.inOrder && st.haveAsked) {
                 if (walkOrder(wm, st.lastAsked, walkValue, o) && o < 0) {
                     if (++st.ascending >= kAscendingBeforeLettingGo) {
                         for (auto it = ra.groups.begin(); it != ra.groups.end();) {
-                            if (!it->empty() && walkOrder(wm, it->front().values[size_t(walkColumn)], walkValue, o) && o < 0) {
-                                ra.gone.insert(it.key());
+                            if (!it->empty() && walkOrder(wm, it->front().values[size_t(walkColumn)], walkValue, o) && o < 0)
                                 it = ra.groups.erase(it);
-                            } else {
+                            else
                                 ++it;
-                            }
                         }
+                        passGone(ra.gone, st, wm, walkValue);
                     }
                 } else {
                     st.inOrder = false;
@@ -916,16 +964,23 @@ void Table::runSelect(bool masterMoved)
                 st.frontier = r.values[size_t(walkColumn)];
                 st.haveFrontier = true;
                 const QString key = walkKeyOfRow(walkField, st.frontier);
-                if (!ra.gone.contains(key)) ra.groups[key].push_back(std::move(r));
+                // The rows come in the walk key's order: once one is at or above goneBelow (as
+                // told for certain), the rest are too.
+                bool below = false;
+                if (st.haveGoneBelow && !st.frontierPastGone) {
+                    if (walkOrder(wm, st.frontier, st.goneBelow, o))
+                        (o < 0 ? below : st.frontierPastGone) = true;
+                }
+                if (!below && !ra.gone.contains(key)) ra.groups[key].push_back(std::move(r));
             }
         }
-        if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
+        if (readAhead_ && !isGone(walkKey, walkValue)) {
             auto it = readAhead_->groups.find(walkKey);
             if (it != readAhead_->groups.end()) {
                 for (Row& r : *it) rows_.push_back(std::move(r));
                 readAhead_->groups.erase(it);
             }
-            readAhead_->gone.insert(walkKey);
+            markGone(readAhead_->gone, stream, wm, walkKey, walkValue);
             ++readAheadServed_;
             allFetched_ = true;
             if (!rows_.empty()) {
@@ -1127,9 +1182,14 @@ void Table::buildReadAhead(const QString& sql, const QString& where, const QVari
 void Table::noteOwnWrite(const Row& r)
 {
     if (!readAhead_) return;
-    const int walkColumn = fields_[size_t(readAhead_->walkField)].column_index;
-    if (size_t(walkColumn) < r.values.size()) readAhead_->gone.insert(walkKeyOfRow(readAhead_->walkField, r.values[size_t(walkColumn)]));
-    if (size_t(walkColumn) < r.original.size()) readAhead_->gone.insert(walkKeyOfRow(readAhead_->walkField, r.original[size_t(walkColumn)]));
+    const int walkField = readAhead_->walkField;
+    const int walkColumn = fields_[size_t(walkField)].column_index;
+    const ColumnMeta& wm = fields_[size_t(walkField)].meta;
+    const auto found = readAheadStreams().find(readAhead_.get());
+    ReadAheadStream* st = found == readAheadStreams().end() ? nullptr : &found->second;
+    for (const std::vector<QVariant>* vals : {&r.values, &r.original})
+        if (size_t(walkColumn) < vals->size())
+            markGone(readAhead_->gone, st, wm, walkKeyOfRow(walkField, (*vals)[size_t(walkColumn)]), (*vals)[size_t(walkColumn)]);
 }
 
 void Table::fetchAll()

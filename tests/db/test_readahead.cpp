@@ -288,6 +288,41 @@ TEST_F(ReadAheadTest, AWalkInKeyOrderLetsThePassedKeysGo)
     EXPECT_EQ(w.detail->readAheadServed(), 7);   // the first number read before the read-ahead
 }
 
+// A walk in key order that writes through the cursor as it goes: each key written ahead (a row
+// moved on to a later number, a row added under one) shows as it is now when the walk reaches it,
+// and every key passed, asked for again, shows as it is now too.
+TEST_F(ReadAheadTest, AWalkInKeyOrderWritingAheadSeesItsWritesThereAndBehind)
+{
+    Walk w = makeWalk(true);
+    w.master->setIndexFieldNames("M1COMP;M1NUMBER");
+    int at = 0;
+    for (w.master->first(); !w.master->eof(); w.master->next(), ++at) {
+        const QString num = w.master->field("m1number").asString();
+        EXPECT_EQ(rowsOf(shown(*w.detail)), truth("ABC", num)) << "at " << num.toStdString();
+        if (at >= 3 && at + 2 < 10 && !w.detail->isEmpty()) {
+            w.detail->edit();
+            w.detail->field("t1number").setString(number(at + 2));
+            w.detail->field("t1seq").setInteger(70 + at);
+            w.detail->post();
+        } else if (at >= 3 && at + 1 < 10) {
+            w.detail->append();
+            w.detail->field("t1comp").setString("ABC");
+            w.detail->field("t1number").setString(number(at + 1));
+            w.detail->field("t1seq").setInteger(90 + at);
+            w.detail->field("t1amount").setFloat(at);
+            w.detail->post();
+        }
+        if (at >= 1) {
+            EXPECT_TRUE(w.detail->hasReadAhead()) << "at " << num.toStdString();   // from the second master row
+        }
+    }
+    for (int i = 9; i >= 0; --i) {
+        ASSERT_TRUE(w.master->locate("m1comp;m1number", {"ABC", number(i)}));
+        EXPECT_EQ(rowsOf(shown(*w.detail)), truth("ABC", number(i))) << "back at " << i;
+    }
+    tdb->db().rollback();
+}
+
 TEST_F(ReadAheadTest, AnotherConnectionsCommitAfterTheReadIsSeen)
 {
     qv::Database other(qvtest::uniqueConnectionName("other"));
