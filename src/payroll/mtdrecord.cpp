@@ -3,6 +3,7 @@
 #include "codes/councils.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/text.h"
 #include "db/database.h"
 #include "db/keyedread.h"
@@ -367,6 +368,38 @@ void mtdprepare()
     addcontroltotals();
 }
 
+namespace {
+
+// The INSERT of the month-to-date row for the columns it names, in their order: made again only
+// when a row names other columns than the last one (a run writes the same columns for nearly every
+// employee). The names are the write-back's own literals, the same text at the same address.
+struct MtdInsertText {
+    std::vector<const char*> names;
+    QString sql;
+};
+
+const QString& mtdinserttext(const std::vector<std::pair<const char*, QVariant>>& row)
+{
+    MtdInsertText& last = currentSession().kept<MtdInsertText>();
+    bool same = !last.sql.isEmpty() && last.names.size() == row.size();
+    for (size_t i = 0; same && i < row.size(); ++i)
+        same = last.names[i] == row[i].first;
+    if (same)
+        return last.sql;
+    QStringList names, marks;
+    last.names.clear();
+    for (const auto& column : row) {
+        last.names.push_back(column.first);
+        names << QString::fromLatin1(column.first);
+        marks << QStringLiteral("?");
+    }
+    last.sql = QStringLiteral("insert into qvmtd (%1) values (%2)").arg(names.join(QStringLiteral(", ")),
+                                                                        marks.join(QStringLiteral(", ")));
+    return last.sql;
+}
+
+} // namespace
+
 bool writemtd()
 {
     Context& c = ctx();
@@ -552,21 +585,18 @@ bool writemtd()
     amt("m3storesvalue", is(c.p7flag102, "Y") ? (long double)c.storesvalue : 0);
     f.emplace_back("m3annualpdays", double(e.p2annualdays));
 
-    QStringList names, marks;
-    QVariantList values;
-    for (const auto& [name, value] : f) {
-        names << QString::fromLatin1(name);
-        marks << QStringLiteral("?");
-        values << value;
-    }
+    const QString& insert = mtdinserttext(f);
     forgetwrittenmtd();
     try {
         if (!knownAbsent(QStringLiteral("QVMTD"), c.m1number))
             db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), {c.c2comp, c.m1number});
         noteWritten(QStringLiteral("QVMTD"), c.m1number);
-        db().exec(QStringLiteral("insert into qvmtd (%1) values (%2)").arg(names.join(QStringLiteral(", ")),
-                                                                           marks.join(QStringLiteral(", "))),
-                  values);
+        QSqlQuery& q = db().prepared(insert);
+        for (size_t i = 0; i < f.size(); ++i)
+            q.bindValue(int(i), f[i].second);
+        if (!q.exec())
+            throw queryError(q, insert);
+        q.finish();
     } catch (const std::exception&) {
         noteRunFailure(c.m1number, kMtdPostError + c.m1number);
         return false;

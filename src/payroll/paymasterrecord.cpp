@@ -14,6 +14,7 @@
 #include "employees/employeenames.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/rowinsert.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -96,7 +97,7 @@ public:
         QHash<const char*, int>& known = currentSession().kept<Positions>().position;
         auto it = known.constFind(name);
         int k = it != known.constEnd() ? *it : -1;
-        if (k < 0 || k >= int(meta_.columns.size()) || meta_.columns[size_t(k)].name.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) {
+        if (k < 0 || k >= int(meta_.columns.size()) || !sameColumnName(meta_.columns[size_t(k)].name, name)) {
             k = meta_.find(QLatin1String(name));
             if (k < 0)
                 throw DbError(QStringLiteral("qvpmastertbl: Field '%1' not found").arg(QLatin1String(name)));

@@ -44,6 +44,24 @@ struct LastInserts {
 
 } // namespace
 
+bool sameColumnName(const QString& column, const char* name)
+{
+    const qsizetype n = column.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = column.at(i).unicode();
+        char16_t b = char16_t(static_cast<unsigned char>(name[i]));
+        if (b == 0 || a >= 0x80 || b >= 0x80)
+            return false;
+        if (a >= u'A' && a <= u'Z')
+            a = char16_t(a - u'A' + u'a');
+        if (b >= u'A' && b <= u'Z')
+            b = char16_t(b - u'A' + u'a');
+        if (a != b)
+            return false;
+    }
+    return name[n] == 0;
+}
+
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
 {
     if (meta_.columns.empty())
@@ -64,7 +82,7 @@ RowInsert::Value RowInsert::field(const char* name)
     QHash<const char*, int>& known = currentSession().kept<LiteralPositions>().position;
     const auto it = known.constFind(name);
     if (it != known.constEnd() && *it < int(meta_.columns.size())
-        && meta_.columns[size_t(*it)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+        && sameColumnName(meta_.columns[size_t(*it)].name, name))
         return Value(this, *it);
     const Value v = field(QLatin1String(name));
     known.insert(name, meta_.find(QLatin1String(name)));

@@ -13,6 +13,10 @@
 
 namespace qv {
 
+// Whether a column's name is `name`, letters compared without regard to case (ASCII; a name with
+// other characters is not matched here and is looked up by the table instead).
+bool sameColumnName(const QString& column, const char* name);
+
 class RowInsert {
 public:
     // One value of the row being made.

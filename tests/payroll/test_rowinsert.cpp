@@ -174,3 +174,22 @@ TEST_F(RowInsertTest, AFailedWriteKeepsTheValuesForAnotherTry)
 }
 
 } // namespace
+
+// A literal field name is matched to the column it names whatever the case of its letters, and to
+// no other column (one that begins or ends alike included).
+TEST(RowInsertNames, ColumnMatchedToItsNameAlone)
+{
+    const struct {
+        const char* column;
+        const char* name;
+        bool same;
+    } cases[] = {
+        {"M1NUMBER", "m1number", true},   {"M1NUMBER", "M1NUMBER", true},  {"M1NUMBER", "M1Number", true},
+        {"P5COMP", "p5comp", true},       {"M1NUMBER", "m1numbe", false},  {"M1NUMBER", "m1numbers", false},
+        {"M1NUMBER", "m2number", false},  {"M1NAME", "m1first", false},    {"M1NAME", "", false},
+        {"", "m1name", false},            {"", "", true},                  {"M1_X", "m1_x", true},
+        {"M1[X", "m1{x", false},          {"M1X", "m1x\xc3\xa9", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sameColumnName(QString::fromLatin1(c.column), c.name), c.same) << c.column << " / " << c.name;
+}
