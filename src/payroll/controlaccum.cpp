@@ -35,13 +35,16 @@ CodeTotal& codetotal(int row, int index)
         scratch = CodeTotal{};
         return scratch;
     }
-    return a.codetotals[size_t(row)][size_t(index)];
+    std::unique_ptr<ControlAccumulators::Column>& column = a.columns[size_t(index)];
+    if (!column)
+        column = std::make_unique<ControlAccumulators::Column>();
+    return (*column)[size_t(row)];
 }
 
 void clearcodetotals()
 {
     ControlAccumulators& a = controls();
-    for (auto& row : a.codetotals) row.fill(CodeTotal{});
+    for (auto& column : a.columns) column.reset();
     a.runzwgearnings = a.rungross = 0;
     a.emp = ControlFigures{};
 }

@@ -12,6 +12,7 @@
 // PAYE line on the deduction side; 1-180 and 221-400 the codes; 408 benefits; 409 allowances and
 // every deduction line; 410 gross and net; 411 gross with benefits and its net.
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -46,7 +47,10 @@ struct ControlFigures {
 
 struct ControlAccumulators {
     static constexpr int kRows = 423, kColumns = 201;
-    std::vector<std::array<CodeTotal, kColumns>> codetotals = std::vector<std::array<CodeTotal, kColumns>>(kRows);
+    using Column = std::array<CodeTotal, kRows>;
+    // The rows of each pay-point index, made when the index is first used (a column is 60 KB and a
+    // company uses a few of the 201, so the whole table would be 12 MB held for every run).
+    std::array<std::unique_ptr<Column>, kColumns> columns;
     ControlFigures emp;
     long double runzwgearnings = 0;   // ZWG earnings of the run (row 409, step 5)
     long double rungross = 0;         // gross pay of the run
