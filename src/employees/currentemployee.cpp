@@ -161,6 +161,16 @@ void firstRecords()
 } // namespace
 
 namespace {
+// What f101firstcost finds, from the context to what is held or back (named alike in both).
+template <class To, class From>
+void copyFirstCost(To& to, const From& from)
+{
+    to.firstcost = from.firstcost;
+    to.firstcostdesc = from.firstcostdesc;
+    to.costfound = from.costfound;
+    to.filtertext = from.filtertext;
+}
+
 // f101firstcost, or what it found for an earlier load of the walk that holds the first records
 // (the walk writes no cost centre).
 void firstCost()
@@ -174,20 +184,14 @@ void firstCost()
     HeldFirstRecords::Cost& held = h.cost;
     const quint64 epoch = dm().ibquorin.statementEpoch();
     if (held.read && held.comp == c.c2comp && held.epoch == epoch) {
-        c.firstcost = held.firstcost;
-        c.firstcostdesc = held.firstcostdesc;
-        c.costfound = held.costfound;
-        c.filtertext = held.filtertext;
+        copyFirstCost(c, held);
         return;
     }
     f101firstcost();
     held.read = true;
     held.comp = c.c2comp;
     held.epoch = epoch;
-    held.firstcost = c.firstcost;
-    held.firstcostdesc = c.firstcostdesc;
-    held.costfound = c.costfound;
-    held.filtertext = c.filtertext;
+    copyFirstCost(held, c);
 }
 } // namespace
 
