@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -103,19 +104,12 @@ bool readLines(const QString& path, QStringList& lines, QString& refusal)
     return true;
 }
 
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
-
 // The text form of a stored value.
 QString valueText(const QVariant& v, const ColumnMeta& c)
 {
     if (v.isNull()) return {};
     switch (c.type) {
-    case ColumnType::Char: return rtrim(v.toString());   // the server's padding
+    case ColumnType::Char: return withoutTrailingBlanks(v.toString());   // the server's padding
     case ColumnType::VarChar: return v.toString();
     case ColumnType::SmallInt:
     case ColumnType::Integer:
@@ -141,7 +135,7 @@ bool columnValue(const QString& text, const ColumnMeta& c, QVariant& out, QStrin
     switch (c.type) {
     case ColumnType::Char:
     case ColumnType::VarChar:
-        if (c.length > 0 && rtrim(text).size() > c.length) {
+        if (c.length > 0 && withoutTrailingBlanks(text).size() > c.length) {
             why = QStringLiteral("is longer than %1 characters").arg(c.length);
             return false;
         }
@@ -697,7 +691,7 @@ bool justifyColumns(const QString& periodText, const QString& yearText, const st
                                   {comp, *year, *period});
             QStringList values;
             while (q.next())
-                if (!q.value(0).isNull()) values << rtrim(q.value(0).toString());
+                if (!q.value(0).isNull()) values << withoutTrailingBlanks(q.value(0).toString());
             for (const QString& original : values) {
                 const QString trimmed = original.trimmed();
                 if (trimmed.size() >= s.width || original == trimmed.rightJustified(s.width, QLatin1Char(' '))) continue;

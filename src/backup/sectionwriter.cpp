@@ -3,6 +3,7 @@
 #include "backup/periodtables.h"
 #include "backup/sectionlayouts.h"
 #include "common/context.h"
+#include "common/text.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -24,12 +25,6 @@ namespace {
 
 using Row = QHash<QString, QVariant>;   // upper-case field name -> value
 
-QString rtrim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
 
 struct Employee {
     QString number;
@@ -49,7 +44,7 @@ std::vector<Employee> employees()
     t.ensureOpen();
     for (t.first(); !t.eof(); t.next()) {
         Employee e;
-        e.number = rtrim(t.field("m1number").asString());
+        e.number = withoutTrailingBlanks(t.field("m1number").asString());
         for (const QString& f : fields) e.master.insert(f, t.field(f.toLower()).value());
         out.push_back(std::move(e));
         progress().breathe();
@@ -72,7 +67,7 @@ QHash<QString, std::vector<Row>> rowsByEmployee(const QString& sql, const QVaria
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
     while (q.next()) {
         Row r = rowOf(q);
-        out[rtrim(r.value(numberField).toString())].push_back(std::move(r));
+        out[withoutTrailingBlanks(r.value(numberField).toString())].push_back(std::move(r));
     }
     return out;
 }
@@ -82,7 +77,7 @@ QString valueOf(const Column& c, const Row& row)
     if (c.mask == Mask::Literal) return QLatin1String(c.field);
     const QVariant v = row.value(QString::fromLatin1(c.field).toUpper());
     if (v.isNull()) return {};
-    if (c.mask == Mask::Text) return rtrim(v.toString());
+    if (c.mask == Mask::Text) return withoutTrailingBlanks(v.toString());
     return formatValue(c.mask, v.toString(), v.toDouble());
 }
 

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "platform/progress.h"
 
@@ -56,12 +57,6 @@ const TableColumns& layoutOf(DateTable t)
 struct Row {
     QVariantList values;
 };
-
-QString rtrim(QString s)
-{
-    while (s.endsWith(' ')) s.chop(1);
-    return s;
-}
 
 } // namespace
 
@@ -129,7 +124,7 @@ FixDatesResult fixTransactionDates(Tqvdtm& dm, const QString& company, Progress*
             Row r;
             for (int i = 0; i < int(m.columns.size()); ++i) {
                 QVariant v = q.value(i);
-                if (m.columns[size_t(i)].type == ColumnType::Char && !v.isNull()) v = rtrim(v.toString());
+                if (m.columns[size_t(i)].type == ColumnType::Char && !v.isNull()) v = withoutTrailingBlanks(v.toString());
                 r.values << v;
             }
             const QString oldDate = r.values[keyDateCol].toString();

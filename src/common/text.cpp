@@ -17,6 +17,22 @@ QString fitRight(const QString& s, int width)
 }
 } // namespace
 
+QString withoutTrailingBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QString withoutTrailingSpace(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
 QString a22rightjustify(const QString& before, int iMaxlength)
 {
     QString s = before;

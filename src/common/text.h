@@ -33,6 +33,12 @@ struct NameOrder {
     QString displayname, othername;
 };
 NameOrder nameOrder(const QString& p7flag103, const QString& surname, const QString& firstname);
+
+// The text without its trailing blanks (the padding a CHAR column comes back with); leading blanks
+// stay, as stored keys keep them. The same text, shared, when it has none.
+QString withoutTrailingBlanks(const QString& s);
+// The text without trailing white space of any kind (blanks, tabs, line ends).
+QString withoutTrailingSpace(const QString& s);
 // Asks "Sorry but you cannot choose this option right now. Please try later" (Yes/No). No releases
 // the company's major-run lock (through `release`, by default the shared lock release, committed at
 // once) and returns true.

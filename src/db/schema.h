@@ -50,7 +50,9 @@ const TableDef& table(const QString& name);             // throws qv::DbError wh
 QString sqlType(const Column& c);
 // "NAME TYPE [NOT NULL]"
 QString columnSql(const Column& c);
-// The CREATE TABLE statement of the table with its primary key.
+// The CREATE TABLE statement of the table with its primary key; the listing work tables QVALLP and
+// QVDEDP are made without one (the data module still identifies their rows by the key columns named
+// here, but the database keeps no key for them).
 QString createTableSql(const TableDef& t);
 
 // The tables that every company database has had from its creation, before any upgrade step.
@@ -65,8 +67,9 @@ namespace qv {
 // The schema version of a database created by this program: the end of the upgrade chain.
 constexpr int kSchemaVersion = upgrade::kCurrentVersion;
 
-// Creates the given tables (with their primary keys) on an open database in one transaction:
-// all of them or, when one fails, none. Throws qv::DbError naming the table that failed.
+// Creates the given tables (with their primary keys, as createTableSql makes them) on an open
+// database in one transaction: all of them or, when one fails, none. Throws qv::DbError naming the
+// table that failed.
 void createTables(Database& db, const QStringList& tables);
 
 // Stores `version` as the one row of DBVER, with `date` as "dd/mm/yyyy". DBVER must exist.

@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -22,14 +23,6 @@ const QString N = QStringLiteral("N");
 
 Table& ids() { return dm().qvidnumbertbl; }
 Table& accounts() { return dm().qvbankacnotbl; }
-
-QString trimRight(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 QString lettersAndDigits(const QString& s)
 {
@@ -171,7 +164,7 @@ void d32idnumber()
     c.iddup = N;
     c.seqno = 0;
     Table& t = ids();
-    filterTable(t, withCompany(QStringLiteral("i2idno = ") + quoted(trimRight(c.idkey)), QStringLiteral("i2")));
+    filterTable(t, withCompany(QStringLiteral("i2idno = ") + quoted(withoutTrailingBlanks(c.idkey)), QStringLiteral("i2")));
     t.first();
     if (!t.eof())
         c.iddup = Y;
@@ -198,7 +191,7 @@ void d32idnumber()
     t.setFiltered(false);
     // The table stands on the employee's own row again when the search stopped there.
     if (c.idownrow == Y)
-        t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, trimRight(c.idkey), c.seqno});
+        t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, withoutTrailingBlanks(c.idkey), c.seqno});
 }
 
 void d43readid()
@@ -206,7 +199,7 @@ void d43readid()
     Context& c = ctx();
     c.iddup = N;
     Table& t = ids().ensureOpen();
-    if (t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, trimRight(c.m1idno), c.seqno}, Locate::CaseInsensitive)) {
+    if (t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, withoutTrailingBlanks(c.m1idno), c.seqno}, Locate::CaseInsensitive)) {
         c.iddup = Y;
         c.askednumber = t.field("i2number").asString();
         vars().displayname = t.field("i2name").asString();
@@ -218,7 +211,7 @@ bool d42writeid()
     Context& c = ctx();
     Table& t = ids().ensureOpen();
     try {
-        if (t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, trimRight(c.m1idno), c.seqno}))
+        if (t.locate(QStringLiteral("i2comp;i2idno;i2seq"), {c.c2comp, withoutTrailingBlanks(c.m1idno), c.seqno}))
             t.remove();
         t.insert();
         t.field("i2comp").setString(c.c2comp);
@@ -281,7 +274,7 @@ bool d33chgidnumber()
     Context& c = ctx();
     if (!c.oldidno.trimmed().isEmpty()) {
         c.m1idno = c.oldidno;
-        c.idkey = trimRight(idIndexForm(c.oldidno));
+        c.idkey = withoutTrailingBlanks(idIndexForm(c.oldidno));
         c.kindletter = Y;
         d32idnumber();
         if (c.idownrow == Y && !d41deleteoldid())
@@ -293,7 +286,7 @@ bool d33chgidnumber()
     // The entry is written in index form (upper case, letters and digits, 12 characters), the
     // form the searches look for.
     c.m1idno = idIndexForm(c.longidno);
-    c.idkey = trimRight(c.m1idno);
+    c.idkey = withoutTrailingBlanks(c.m1idno);
     if (c.idkey.isEmpty())
         return true;
     c.kindletter = N;
@@ -351,7 +344,7 @@ void d35checkid()
     c.freeseq = 0;
     c.iddup = N;
     c.kindletter = N;
-    c.idkey = trimRight(c.m1idno);
+    c.idkey = withoutTrailingBlanks(c.m1idno);
     d32idnumber();
     if (!c.idfirstman.isEmpty()) {
         c.iddup = Y;
@@ -359,7 +352,7 @@ void d35checkid()
         c.msgtext = QStringLiteral("Employee Number ") + c.idfirstman + QLatin1Char(' ') + vars().displayname;
         if (!c.idfirstmanend.trimmed().isEmpty() && earlierDate(c.idfirstmanend, c.p7lastendday))
             c.msgtext += QStringLiteral(" terminated on ") + c.idfirstmanend;
-        c.msgtext += QStringLiteral(" already has this ID Number ") + trimRight(c.m1idno);
+        c.msgtext += QStringLiteral(" already has this ID Number ") + withoutTrailingBlanks(c.m1idno);
     }
     e48justreadpm();
 }
@@ -437,7 +430,7 @@ void d53findbankacnt()
 {
     Context& c = ctx();
     Table& t = accounts();
-    filterTable(t, withCompany(QStringLiteral("b6acno = ") + quoted(trimRight(c.acnokey)) + QStringLiteral(" and b6bank =")
+    filterTable(t, withCompany(QStringLiteral("b6acno = ") + quoted(withoutTrailingBlanks(c.acnokey)) + QStringLiteral(" and b6bank =")
                                    + QString::number(c.m1bank) + QStringLiteral(" and b6branch =") + QString::number(c.m1branch),
                                QStringLiteral("b6")));
     c.reccount = 0;
@@ -472,7 +465,7 @@ void d53findbankacnt()
     t.setFiltered(false);
     if (c.idownrow == Y)
         t.locate(QStringLiteral("b6comp;b6bank;b6branch;b6acno;b6seq"),
-                 {c.c2comp, c.m1bank, c.m1branch, trimRight(c.acnokey), c.seqno});
+                 {c.c2comp, c.m1bank, c.m1branch, withoutTrailingBlanks(c.acnokey), c.seqno});
 }
 
 void d55checkacno()
@@ -502,7 +495,7 @@ void d62readacno()
     c.acnoexists = N;
     Table& t = accounts().ensureOpen();
     if (t.locate(QStringLiteral("b6comp;b6bank;b6branch;b6acno;b6seq"),
-                 {c.c2comp, c.m1bank, c.m1branch, trimRight(c.acnokey), c.seqno}, Locate::CaseInsensitive)) {
+                 {c.c2comp, c.m1bank, c.m1branch, withoutTrailingBlanks(c.acnokey), c.seqno}, Locate::CaseInsensitive)) {
         c.acnoexists = Y;
         c.askednumber = t.field("b6number").asString();
         vars().displayname = t.field("b6name").asString();
@@ -533,7 +526,7 @@ bool d61writeacno()
     Table& t = accounts().ensureOpen();
     try {
         if (t.locate(QStringLiteral("b6comp;b6bank;b6branch;b6acno;b6seq"),
-                     {c.c2comp, c.m1bank, c.m1branch, trimRight(c.acnokey), c.seqno}))
+                     {c.c2comp, c.m1bank, c.m1branch, withoutTrailingBlanks(c.acnokey), c.seqno}))
             t.remove();
         t.insert();
         fillAccountRow(t, c.acnokey, c.seqno);
@@ -584,7 +577,7 @@ void e64readacno()
     c.foundflag = N;
     Table& t = accounts().ensureOpen();
     if (t.locate(QStringLiteral("b6comp;b6bank;b6branch;b6acnt;b6seq"),
-                 {c.c2comp, c.m1bank, c.m1branch, trimRight(c.m1acnt), c.seqno}, Locate::CaseInsensitive))
+                 {c.c2comp, c.m1bank, c.m1branch, withoutTrailingBlanks(c.m1acnt), c.seqno}, Locate::CaseInsensitive))
         c.foundflag = Y;
 }
 

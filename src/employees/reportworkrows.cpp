@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "common/text.h"
 #include "db/columnvalue.h"
 #include "db/fbrows.h"
 #include "db/qvdtmscr.h"
@@ -193,15 +194,6 @@ HeldRows& heldRows()
     return held;
 }
 
-QString rtrimmed(QString s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    s.truncate(n);
-    return s;
-}
-
 QByteArrayView rtrimmedBytes(QByteArrayView b)
 {
     qsizetype n = b.size();
@@ -219,7 +211,7 @@ HeldValue heldOf(const ColumnMeta& col, const QVariant& v)
     switch (col.type) {
     case ColumnType::Char:
         h.kind = HeldValue::Text;
-        h.text = rtrimmed(v.toString());
+        h.text = withoutTrailingBlanks(v.toString());
         break;
     case ColumnType::VarChar:
         h.kind = HeldValue::Text;
@@ -263,7 +255,7 @@ bool storesAs(const ColumnMeta& col, const HeldValue& stored, const QVariant& va
         return storedNull && valueNull;
     switch (col.type) {
     case ColumnType::Char:
-        return stored.text == rtrimmed(value.toString());
+        return stored.text == withoutTrailingBlanks(value.toString());
     case ColumnType::VarChar:
         return stored.text == value.toString();
     case ColumnType::Double: {
@@ -401,7 +393,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             fittedValues << valueForColumn(meta.columns[size_t(shape->positions[i])], values[i].second, shape->fieldNames[i]);
         // A held row that stores these values already is left as it is.
         HeldRows::OneShape* held = heldShape(*shape, db, comp);
-        const QString heldKey = heldRows().on ? rtrimmed(key[1].toString()) + QLatin1Char('|') + rtrimmed(key[2].toString()) : QString();
+        const QString heldKey = heldRows().on ? withoutTrailingBlanks(key[1].toString()) + QLatin1Char('|') + withoutTrailingBlanks(key[2].toString()) : QString();
         bool wasWritten = false;
         if (heldRows().on && heldRows().comp == comp) {
             wasWritten = heldRows().written.contains(heldKey);
@@ -714,7 +706,7 @@ void unmarkunwrittenrows()
     QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid is distinct from 'N'"), {comp});
     std::vector<std::pair<QVariant, QVariant>> stale;
     while (q.next()) {
-        if (knows && held.written.contains(rtrimmed(q.value(0).toString()) + QLatin1Char('|') + rtrimmed(q.value(1).toString())))
+        if (knows && held.written.contains(withoutTrailingBlanks(q.value(0).toString()) + QLatin1Char('|') + withoutTrailingBlanks(q.value(1).toString())))
             continue;
         stale.emplace_back(q.value(0), q.value(1));
     }
@@ -733,7 +725,7 @@ void unmarkunwrittenrows()
     // What the held rows say of these marks is no longer so: the rows are there, their values not known.
     for (HeldRows::OneShape& s : held.shapes)
         for (const auto& [ppt, number] : stale) {
-            const QString key = rtrimmed(ppt.toString()) + QLatin1Char('|') + rtrimmed(number.toString());
+            const QString key = withoutTrailingBlanks(ppt.toString()) + QLatin1Char('|') + withoutTrailingBlanks(number.toString());
             if (s.rows.contains(key))
                 s.rows.insert(key, -1);
         }
@@ -762,7 +754,7 @@ bool unmarkheldrows(const QSet<QString>& written)
         if (it.value() < 0)
             return false;   // its values are not known
         const HeldValue& mark = first.values[size_t(it.value() + first.markAt)];
-        if (mark.kind != HeldValue::Null && rtrimmed(heldText(mark)) != kN)
+        if (mark.kind != HeldValue::Null && withoutTrailingBlanks(heldText(mark)) != kN)
             stale.push_back(it.key());
     }
     // A row that another set holds and the first does not was inserted by the walk (written).

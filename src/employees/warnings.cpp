@@ -5,6 +5,7 @@
 #include "common/passwords.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -15,32 +16,25 @@ namespace qv {
 
 namespace {
 
-QString rtrim(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 Warning readRow(const QSqlQuery& q)
 {
     Warning w;
     w.year = q.value(0).toInt();
     w.period = q.value(1).toInt();
-    w.date = rtrim(q.value(2).toString());
+    w.date = withoutTrailingBlanks(q.value(2).toString());
     QString description;
     for (int i = 0; i < 5; ++i)
         description += q.value(3 + i).toString().leftJustified(50, QLatin1Char(' '), true);
-    w.description = rtrim(description);
+    w.description = withoutTrailingBlanks(description);
     QString action;
     for (int i = 0; i < 3; ++i)
         action += q.value(8 + i).toString().leftJustified(50, QLatin1Char(' '), true);
-    w.action = rtrim(action);
-    w.job = rtrim(q.value(11).toString());
-    w.nature = rtrim(q.value(12).toString());
-    w.refer = rtrim(q.value(13).toString());
-    w.author = rtrim(q.value(14).toString());
-    w.cell = rtrim(q.value(15).toString());
+    w.action = withoutTrailingBlanks(action);
+    w.job = withoutTrailingBlanks(q.value(11).toString());
+    w.nature = withoutTrailingBlanks(q.value(12).toString());
+    w.refer = withoutTrailingBlanks(q.value(13).toString());
+    w.author = withoutTrailingBlanks(q.value(14).toString());
+    w.cell = withoutTrailingBlanks(q.value(15).toString());
     return w;
 }
 
@@ -69,7 +63,7 @@ bool warningExists(const QString& number, int year, int period)
            > 0;
 }
 
-int warningTextCount(const QString& text) { return int(rtrim(text).size()); }
+int warningTextCount(const QString& text) { return int(withoutTrailingBlanks(text).size()); }
 
 QString warningCondenseQuestion(bool description, int count)
 {

@@ -14,13 +14,6 @@ namespace qv::acnos {
 
 namespace {
 
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
-
 QString justified(const QString& s, int width)
 {
     const QString t = s.trimmed();
@@ -113,7 +106,7 @@ QStringList listedDepartments(Database& db, const QString& comp, bool allDepartm
     QSqlQuery q = db.exec(allDepartments ? QStringLiteral("select d7dept from qvdepart where d7comp = ? and d7dept = ? order by d7dept")
                                          : QStringLiteral("select d7dept from qvdepart where d7comp = ? and d7dept <> ? order by d7dept"),
                           {comp, kAllDepartments});
-    while (q.next()) out << rtrim(q.value(0).toString());
+    while (q.next()) out << withoutTrailingBlanks(q.value(0).toString());
     return out;
 }
 
@@ -139,7 +132,7 @@ QByteArray accountListCsv(Database& db, const QString& comp, const QStringList& 
                   QStringLiteral("Payroll Code"), QStringLiteral("Description"), QStringLiteral("Account"), QStringLiteral("Description")});
     int count = 0;
     for (const QString& dept : depts) {
-        const QString ddesc = rtrim(db.scalar(QStringLiteral("select d7desc from qvdepart where d7comp = ? and d7dept = ?"), {comp, dept}).toString());
+        const QString ddesc = withoutTrailingBlanks(db.scalar(QStringLiteral("select d7desc from qvdepart where d7comp = ? and d7dept = ?"), {comp, dept}).toString());
         text += line({QString(), dept, ddesc});
         QSqlQuery a = db.exec(
             QStringLiteral("select a.a2cost, a.a2ad, a.a2code, a.a2acnt, a.a2desc, l.a1desc, d.d1desc, k.d6desc from qvacnt a "
@@ -149,19 +142,19 @@ QByteArray accountListCsv(Database& db, const QString& comp, const QStringList& 
                            "where a.a2comp = ? and a.a2cost = ? order by a.a2ad, a.a2code"),
             {comp, dept});
         while (a.next()) {
-            const QString letterText = rtrim(a.value(1).toString());
+            const QString letterText = withoutTrailingBlanks(a.value(1).toString());
             const QChar letter = letterText.isEmpty() ? QLatin1Char(' ') : letterText.at(0);
             QString codeDesc;
             if (letter == QLatin1Char('A') || letter == QLatin1Char('G'))
-                codeDesc = rtrim(a.value(5).toString());
+                codeDesc = withoutTrailingBlanks(a.value(5).toString());
             else if (letter == QLatin1Char('D') || letter == QLatin1Char('P'))
-                codeDesc = rtrim(a.value(6).toString());
+                codeDesc = withoutTrailingBlanks(a.value(6).toString());
             else if (letter == QLatin1Char('B') || letter == QLatin1Char('C'))
-                codeDesc = rtrim(a.value(7).toString());
+                codeDesc = withoutTrailingBlanks(a.value(7).toString());
             else
                 codeDesc = QStringLiteral(" ");
-            text += line({QString(), rtrim(a.value(0).toString()), ddesc, letterText, recordTypeText(letter), QString::number(a.value(2).toInt()),
-                          codeDesc, rtrim(a.value(3).toString()), rtrim(a.value(4).toString())});
+            text += line({QString(), withoutTrailingBlanks(a.value(0).toString()), ddesc, letterText, recordTypeText(letter), QString::number(a.value(2).toInt()),
+                          codeDesc, withoutTrailingBlanks(a.value(3).toString()), withoutTrailingBlanks(a.value(4).toString())});
             ++count;
         }
     }

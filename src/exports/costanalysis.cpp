@@ -3,6 +3,7 @@
 #include "codes/ledgeraccounts.h"
 #include "common/amounts.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "payroll/loans.h"
@@ -29,13 +30,6 @@ namespace {
 long double cents(long double v) { return b10cents(v); }
 
 // A stored CHAR value without its trailing padding (leading blanks are part of a code).
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
-
 bool between(const QString& v, const QString& from, const QString& to)
 {
     if (!from.isEmpty() && v < from) return false;
@@ -167,7 +161,7 @@ void Run::listRows()
         QSqlQuery q = db_.exec(sql + QStringLiteral(" order by p1ppt"), binds);
         while (q.next()) {
             CostRow row;
-            row.cost = rtrim(q.value(0).toString());
+            row.cost = withoutTrailingBlanks(q.value(0).toString());
             row.desc = q.value(1).toString().trimmed();
             index_[row.cost.trimmed()] = r_.rows.size();
             r_.rows.push_back(row);
@@ -176,12 +170,12 @@ void Run::listRows()
         QSqlQuery q = db_.exec(QStringLiteral("select c1cost, c1desc, c1dept from qvcost where c1comp = ? and c1cost <> ? order by c1cost"),
                                {o_.comp, kTotalLine});
         while (q.next()) {
-            const QString cost = rtrim(q.value(0).toString());
+            const QString cost = withoutTrailingBlanks(q.value(0).toString());
             if (!between(cost, o_.fromCost, o_.toCost)) continue;
             CostRow row;
             row.cost = cost;
             row.desc = q.value(1).toString().trimmed();
-            row.dept = rtrim(q.value(2).toString());
+            row.dept = withoutTrailingBlanks(q.value(2).toString());
             index_[cost.trimmed()] = r_.rows.size();
             r_.rows.push_back(row);
         }
@@ -216,7 +210,7 @@ void Run::loadCodes()
     }
     QSqlQuery s = db_.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"), {o_.comp});
     while (s.next()) {
-        societies_ << rtrim(s.value(0).toString());
+        societies_ << withoutTrailingBlanks(s.value(0).toString());
         societyNames_ << s.value(1).toString().trimmed().left(20);
     }
 }
@@ -390,7 +384,7 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
         // Grouped per employee (history by present cost centre): his salaries for the WCIF breakdown.
         if (keyMap_) {
             const QString key = q.value(0).toString();
-            auto& sal = historySalary_[rtrim(key.left(int(key.indexOf(QLatin1Char('|')))))];
+            auto& sal = historySalary_[withoutTrailingBlanks(key.left(int(key.indexOf(QLatin1Char('|')))))];
             sal.first += q.value(1).toDouble();
             sal.second += q.value(3).toDouble();
         }
@@ -564,7 +558,7 @@ void Run::wcif()
         sql += pptCondition(QStringLiteral("w.m3ppt"), binds) + QStringLiteral(" group by w.m3nec");
         QSqlQuery q = db_.exec(sql, binds);
         while (q.next()) {
-            WcifLine& l = by[rtrim(q.value(0).toString())];
+            WcifLine& l = by[withoutTrailingBlanks(q.value(0).toString())];
             l.salary += q.value(1).toDouble();
             l.usdSalary += q.value(2).toDouble();
             l.staff += q.value(3).toInt();
@@ -573,7 +567,7 @@ void Run::wcif()
         // History rows carry no council: the employee's present one.
         QHash<QString, QString> necOf;
         QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
-        while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+        while (m.next()) necOf.insert(withoutTrailingBlanks(m.value(0).toString()), withoutTrailingBlanks(m.value(1).toString()));
         // The run summed the history per employee already when it went by present cost centre.
         if (historySalary_.empty()) {
             QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
@@ -583,7 +577,7 @@ void Run::wcif()
             sql += pptCondition(QStringLiteral("t.t1ppt"), binds) + QStringLiteral(" group by t.t1number");
             QSqlQuery q = db_.exec(sql, binds);
             while (q.next()) {
-                auto& sal = historySalary_[rtrim(q.value(0).toString())];
+                auto& sal = historySalary_[withoutTrailingBlanks(q.value(0).toString())];
                 sal.first += q.value(1).toDouble();
                 sal.second += q.value(2).toDouble();
             }
@@ -625,11 +619,11 @@ void Run::wcif()
             sql += pptCondition(QStringLiteral("y.y1ppt"), binds) + QStringLiteral(" group by m.m1nec");
         }
         QSqlQuery q = db_.exec(sql, binds);
-        while (q.next()) councilAllow[rtrim(q.value(0).toString())] += q.value(1).toDouble();
+        while (q.next()) councilAllow[withoutTrailingBlanks(q.value(0).toString())] += q.value(1).toDouble();
     }
     QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2name, n2wcif from qvnec"));
     std::map<QString, std::pair<QString, double>> councils;
-    while (n.next()) councils[rtrim(n.value(0).toString())] = {n.value(1).toString().trimmed(), n.value(2).toDouble()};
+    while (n.next()) councils[withoutTrailingBlanks(n.value(0).toString())] = {n.value(1).toString().trimmed(), n.value(2).toDouble()};
     auto addCouncil = [&](const QString& code, WcifLine l) {
         l.code = code;
         const auto it = councils.find(code);
@@ -640,7 +634,7 @@ void Run::wcif()
         l.amount = cents(l.base() * l.pcent / 100);
         r_.wcif.push_back(l);
     };
-    const QString own = rtrim(o_.companyNec);
+    const QString own = withoutTrailingBlanks(o_.companyNec);
     // Report 2 puts every such allowance under the first council (the company's own).
     if (o_.reportno == 2 && !councilAllow.empty()) {
         long double all = 0;
@@ -692,7 +686,7 @@ void Run::wcif2024()
         long double allow = 0, usdAllow = 0, zwgSt = 0, usdSt = 0;
     };
     QHash<QString, Parts> parts;   // "number|period"
-    auto keyOf = [](const QVariant& number, int period) { return rtrim(number.toString()) + QLatin1Char('|') + QString::number(period); };
+    auto keyOf = [](const QVariant& number, int period) { return withoutTrailingBlanks(number.toString()) + QLatin1Char('|') + QString::number(period); };
     QSqlQuery ya = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow where y1comp = ? and y1year = ? "
                                            "and y1period >= ? and y1period <= ?"),
                             {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
@@ -728,10 +722,10 @@ void Run::wcif2024()
     }
     std::map<QString, double> councilRate;
     QSqlQuery n = db_.exec(QStringLiteral("select n2nec, n2wcif from qvnec"));
-    while (n.next()) councilRate[rtrim(n.value(0).toString())] = n.value(1).toDouble();
+    while (n.next()) councilRate[withoutTrailingBlanks(n.value(0).toString())] = n.value(1).toDouble();
     QHash<QString, QString> necOf;
     QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1nec from qvmaster where m1comp = ?"), {o_.comp});
-    while (m.next()) necOf.insert(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+    while (m.next()) necOf.insert(withoutTrailingBlanks(m.value(0).toString()), withoutTrailingBlanks(m.value(1).toString()));
     const bool mode1 = o_.currencyMode == QLatin1String("A") || o_.currencyMode == QLatin1String("N");
     QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
     QString sql = QStringLiteral("select t1number, t1period, t1cost, t1ppt, t1netsal, t1nstsalary, t1backpaysal, t1zwllvepay, t1usdlvepay, t1usbackpay "
@@ -740,7 +734,7 @@ void Run::wcif2024()
     QSqlQuery t = db_.exec(sql, binds);
     while (t.next()) {
         step();
-        const QString number = rtrim(t.value(0).toString());
+        const QString number = withoutTrailingBlanks(t.value(0).toString());
         const int p = t.value(1).toInt();
         auto v = [&](int i) { return static_cast<long double>(t.value(i).toDouble()); };
         WcifHistoryPeriod h;
@@ -1095,7 +1089,7 @@ void Run::sumCurrent()
             r.taxyear = t.value(4).toInt();
             r.period = t.value(5).toInt();
             r.amt = t.value(6).toDouble();
-            trans[rtrim(t.value(0).toString()) + QLatin1Char('|') + rtrim(t.value(1).toString())].push_back(r);
+            trans[withoutTrailingBlanks(t.value(0).toString()) + QLatin1Char('|') + withoutTrailingBlanks(t.value(1).toString())].push_back(r);
         }
         QVariantList lb{o_.comp};
         const QString sql = QStringLiteral("select ") + key
@@ -1105,14 +1099,14 @@ void Run::sumCurrent()
         QSqlQuery q = db_.exec(sql, lb);
         while (q.next()) {
             LoanRecord loan;
-            loan.loanno = rtrim(q.value(2).toString());
+            loan.loanno = withoutTrailingBlanks(q.value(2).toString());
             loan.amt = q.value(3).toDouble();
             loan.acnt = q.value(4).toString().trimmed();
             loan.repay = q.value(5).toDouble();
             loan.pcent = q.value(6).toDouble();
             loan.taxyear = q.value(7).toInt();
             loan.period = q.value(8).toInt();
-            const LoanFigures f = loanFigures(loan, trans.value(rtrim(q.value(1).toString()) + QLatin1Char('|') + loan.loanno), LoanBalanceMode{});
+            const LoanFigures f = loanFigures(loan, trans.value(withoutTrailingBlanks(q.value(1).toString()) + QLatin1Char('|') + loan.loanno), LoanBalanceMode{});
             const long double repay = f.workedOut ? f.repay : loan.repay;
             if (repay == 0) continue;
             CostRow* row = rowOf(q.value(0));
@@ -1141,17 +1135,17 @@ void Run::sumUpdated()
                                               "and t1period <= ?"),
                                {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
         while (t.next())
-            actual.insert(rtrim(t.value(0).toString()) + QLatin1Char('|') + QString::number(t.value(1).toInt()),
+            actual.insert(withoutTrailingBlanks(t.value(0).toString()) + QLatin1Char('|') + QString::number(t.value(1).toInt()),
                           {t.value(2).toString(), t.value(3).toString()});
     }
     {
         QSqlQuery m = db_.exec(QStringLiteral("select m1number, m1cost from qvmaster where m1comp = ?"), {o_.comp});
-        while (m.next()) present.insert(rtrim(m.value(0).toString()), m.value(1).toString());
+        while (m.next()) present.insert(withoutTrailingBlanks(m.value(0).toString()), m.value(1).toString());
     }
     // The row key of a group; "" when its pay point lies outside the chosen range.
     auto resolve = [&](const QString& number, int period, const QString& cost, const QString& ppt) -> QString {
-        if (!byPeriod) return present.value(rtrim(number), cost);
-        const auto it = actual.constFind(rtrim(number) + QLatin1Char('|') + QString::number(period));
+        if (!byPeriod) return present.value(withoutTrailingBlanks(number), cost);
+        const auto it = actual.constFind(withoutTrailingBlanks(number) + QLatin1Char('|') + QString::number(period));
         if (!o_.byPayPoint) return it != actual.constEnd() ? it->first : cost;
         const QString p = it != actual.constEnd() ? it->second : ppt;
         return between(p, o_.fromPpt, o_.toPpt) ? p : QString();
@@ -1290,7 +1284,7 @@ void Run::sumUpdated()
     if (byPresent)
         keyMap_ = [&](const QString& k) {
             const int bar = int(k.indexOf(QLatin1Char('|')));
-            return presentCost.value(rtrim(k.left(bar)), k.mid(bar + 1));
+            return presentCost.value(withoutTrailingBlanks(k.left(bar)), k.mid(bar + 1));
         };
     QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
     const QString where = QStringLiteral("t.t1comp = ? and t.t1year = ? and t.t1period >= ? and t.t1period <= ?")
@@ -1691,7 +1685,7 @@ QByteArray pastelCsv(Database& db, const QString& comp, const QString& payDate, 
         dr += a;
         cr += b;
         QStringList f{field(month + QLatin1Char('/') + day + QLatin1Char('/') + year), field(day), field(month), field(year),
-                      field(q.value(0).toString().leftJustified(20, QLatin1Char(' '), true)), field(rtrim(q.value(1).toString())), field(pastelAmount(a)), field(pastelAmount(b))};
+                      field(q.value(0).toString().leftJustified(20, QLatin1Char(' '), true)), field(withoutTrailingBlanks(q.value(1).toString())), field(pastelAmount(a)), field(pastelAmount(b))};
         if (withTotal) f << field(pastelAmount(a - b));
         text += f.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

@@ -1,6 +1,7 @@
 #include "exports/costlayouts.h"
 
 #include "common/formatting.h"
+#include "common/text.h"
 #include "db/database.h"
 
 #include <QDateTime>
@@ -16,13 +17,6 @@ namespace {
 
 const QString kAmount = QStringLiteral("##,###,###,##0.00");
 const QString kCount = QStringLiteral("##,###");
-
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
 
 double num(const rep::RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
 
@@ -47,7 +41,7 @@ void readRows(Database& db, const QString& comp, bool byPayPoint, rep::MemoryRow
         QVariantList v;
         for (int i = 0; i < kFields.size(); ++i) {
             const QVariant x = q.value(i);
-            v << (x.typeId() == QMetaType::QString ? QVariant(rtrim(x.toString())) : x);
+            v << (x.typeId() == QMetaType::QString ? QVariant(withoutTrailingBlanks(x.toString())) : x);
         }
         rows.append(v);
     }
@@ -245,7 +239,7 @@ void Tqvjournalform::build(Database& db, const QString& comp, const CostCaptions
 {
     rows_ = std::make_unique<rep::MemoryRows>(QStringList{"acnt", "desc", "dr", "cr"});
     QSqlQuery q = db.exec(QStringLiteral("select j3acnt, j3desc, j3dramt, j3cramt from qvjsage where j3comp = ? order by j3acnt"), {comp});
-    while (q.next()) rows_->append({rtrim(q.value(0).toString()), rtrim(q.value(1).toString()), q.value(2).toDouble(), q.value(3).toDouble()});
+    while (q.next()) rows_->append({withoutTrailingBlanks(q.value(0).toString()), withoutTrailingBlanks(q.value(1).toString()), q.value(2).toDouble(), q.value(3).toDouble()});
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = QStringLiteral("Salaries Journal");
     l->bands.reserve(4);

@@ -6,6 +6,7 @@
 #include "common/currency.h"
 #include "common/filters.h"
 #include "common/formatting.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
@@ -36,12 +37,6 @@ namespace {
 const QString k00 = QStringLiteral("##0.00");
 const QString kBig = QStringLiteral("###,##0.00");
 
-QString rtrim(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
-    return s;
-}
-
 // A stored value as a cell: numbers plainly, texts as stored (trailing blanks dropped, a formula
 // guarded).
 QString cellOf(const QVariant& v)
@@ -55,7 +50,7 @@ QString cellOf(const QVariant& v)
     case QMetaType::Float:
         return plainAmount(v.toDouble());
     default:
-        return guardedText(rtrim(v.toString()));
+        return guardedText(withoutTrailingBlanks(v.toString()));
     }
 }
 QString fmt(double v, const QString& mask) { return formatFloat(v, mask); }
@@ -162,18 +157,18 @@ std::vector<Emp> selectEmployees(const StdLayoutOptions& o, QChar scope)
         e.number = q.value(2).toString().left(5);
         if (!inScope.contains(e.number)) continue;
         e.ppt = q.value(0).toString().left(3);
-        e.pdesc = guardedText(rtrim(q.value(1).toString()));
-        e.name = guardedText(rtrim(q.value(3).toString()));
-        e.first = guardedText(rtrim(q.value(4).toString()));
+        e.pdesc = guardedText(withoutTrailingBlanks(q.value(1).toString()));
+        e.name = guardedText(withoutTrailingBlanks(q.value(3).toString()));
+        e.first = guardedText(withoutTrailingBlanks(q.value(4).toString()));
         e.mppt = q.value(5).toString().left(3);
-        e.absent = rtrim(q.value(6).toString());
-        e.oldno = guardedText(rtrim(q.value(7).toString()));
-        e.otherjob = rtrim(q.value(8).toString());
-        e.pensionno = guardedText(rtrim(q.value(9).toString()));
-        e.medaidno = guardedText(rtrim(q.value(10).toString()));
-        e.pmethod = rtrim(q.value(11).toString());
-        e.nstpmethod = rtrim(q.value(12).toString());
-        e.cost = rtrim(q.value(13).toString());
+        e.absent = withoutTrailingBlanks(q.value(6).toString());
+        e.oldno = guardedText(withoutTrailingBlanks(q.value(7).toString()));
+        e.otherjob = withoutTrailingBlanks(q.value(8).toString());
+        e.pensionno = guardedText(withoutTrailingBlanks(q.value(9).toString()));
+        e.medaidno = guardedText(withoutTrailingBlanks(q.value(10).toString()));
+        e.pmethod = withoutTrailingBlanks(q.value(11).toString());
+        e.nstpmethod = withoutTrailingBlanks(q.value(12).toString());
+        e.cost = withoutTrailingBlanks(q.value(13).toString());
         e.salary = q.value(14).toDouble();
         e.paye = q.value(15).toDouble();
         e.nstpaye = q.value(16).toDouble();
@@ -188,7 +183,7 @@ QHash<int, QString> descriptions(bool allowances)
     QSqlQuery q = dm().ibquorin.exec(allowances ? QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ?")
                                                 : QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ?"),
                                      {ctx().c2comp});
-    while (q.next()) out.insert(q.value(0).toInt(), guardedText(rtrim(q.value(1).toString())));
+    while (q.next()) out.insert(q.value(0).toInt(), guardedText(withoutTrailingBlanks(q.value(1).toString())));
     return out;
 }
 
@@ -225,7 +220,7 @@ void inputTemplate(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out)
                                                   "and A1ALLOW = E2ALLOW where E2COMP = ? and E2ALLOW = ? order by E2NUMBER, E2SEQ"),
                                    {c.c2comp, o.code});
             while (q.next()) {
-                const QString type = rtrim(q.value(4).toString());
+                const QString type = withoutTrailingBlanks(q.value(4).toString());
                 const bool byQty = q.value(3).toDouble() > 0 || type == QLatin1String("O") || type == QLatin1String("C") || type == QLatin1String("L");
                 values[q.value(0).toString().left(5)] += byQty ? q.value(1).toDouble() : q.value(2).toDouble();
             }
@@ -398,7 +393,7 @@ void bankAccounts(const StdLayoutOptions& o, Sheet& s, StdLayoutRun& out)
     const QHash<QString, QString> costs = [&] {
         QHash<QString, QString> h;
         QSqlQuery cq = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {c.c2comp});
-        while (cq.next()) h.insert(rtrim(cq.value(0).toString()), guardedText(rtrim(cq.value(1).toString())));
+        while (cq.next()) h.insert(withoutTrailingBlanks(cq.value(0).toString()), guardedText(withoutTrailingBlanks(cq.value(1).toString())));
         return h;
     }();
     s.heading = {QStringLiteral("Toskane"), o.version, c.c2name.trimmed(), usd ? QStringLiteral("Pay Date ") + c.c2paydate : QStringLiteral("Pay Date"),

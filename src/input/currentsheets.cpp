@@ -8,6 +8,7 @@
 #include "common/questrec.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/fbrows.h"
 #include "db/filteredselect.h"
@@ -226,15 +227,8 @@ void run(QSqlQuery& q, const QVariantList& binds)
     if (!q.exec()) throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
 }
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
-
 // A stored key: pay point and number as compared by the engine (trailing blanks do not count).
-QString keyOf(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + rtrim(number); }
+QString keyOf(const QString& ppt, const QString& number) { return withoutTrailingBlanks(ppt) + QLatin1Char('|') + withoutTrailingBlanks(number); }
 
 // The pay-master columns the run writes, as stored (P6TOTAL1 and P6TOTAL2 are single precision).
 struct PmasterRow {
@@ -246,7 +240,7 @@ struct PmasterRow {
 
 PmasterRow pmasterOf(const Gathered& g)
 {
-    return {rtrim(g.name), g.first, QStringLiteral("Y"), float(g.ot1hrs), float(g.ot2hrs), g.ot1amt, g.ot2amt};
+    return {withoutTrailingBlanks(g.name), g.first, QStringLiteral("Y"), float(g.ot1hrs), float(g.ot2hrs), g.ot1amt, g.ot2amt};
 }
 
 // The QVYTDTOTALS columns, in stored order; the run fills the seven slot columns, Y10PPT and, for
@@ -339,13 +333,13 @@ QHash<QString, StoredYtd> storedYtdRows(Database& db, const QStringList& cols)
         r.number = f.toString(0);
         r.seq = f.toInt(1);
         r.pptNull = f.isNull(2);
-        r.ppt = rtrim(f.toString(2));
+        r.ppt = withoutTrailingBlanks(f.toString(2));
         for (int i = 0; i < 10; ++i) {
             r.amtNull[size_t(i)] = f.isNull(3 + i);
             r.amt[size_t(i)] = f.toDouble(3 + i);
         }
         r.othersNull = f.toInt(13) == 1;
-        rows.insert(rtrim(r.number) + QLatin1Char('|') + QString::number(r.seq), r);
+        rows.insert(withoutTrailingBlanks(r.number) + QLatin1Char('|') + QString::number(r.seq), r);
     }
     if (f.failed()) throw DbError(f.errorText());
     return rows;
@@ -356,7 +350,7 @@ QHash<QString, StoredYtd> storedYtdRows(Database& db, const QStringList& cols)
 // Y10AMT3 empty); texts compared without trailing blanks.
 bool sameYtdRow(const StoredYtd& stored, const Gathered& g, int seq)
 {
-    if (!stored.othersNull || stored.pptNull || stored.ppt != rtrim(g.ppt)) return false;
+    if (!stored.othersNull || stored.pptNull || stored.ppt != withoutTrailingBlanks(g.ppt)) return false;
     for (size_t i = 0; i < 10; ++i) {
         const bool wantedNull = seq != 1 && i >= 7;
         if (stored.amtNull[i] != wantedNull) return false;
@@ -495,7 +489,7 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
             bool complete = true;
             for (int i = 2; i < 9; ++i) complete = complete && !f.isNull(i);
             if (complete)
-                pmasters.insert(key, {rtrim(f.toString(2)), f.toString(3), rtrim(mark), float(f.toDouble(5)), float(f.toDouble(6)), f.toDouble(7),
+                pmasters.insert(key, {withoutTrailingBlanks(f.toString(2)), f.toString(3), withoutTrailingBlanks(mark), float(f.toDouble(5)), float(f.toDouble(6)), f.toDouble(7),
                                       f.toDouble(8)});
         }
         if (f.failed()) throw DbError(f.errorText());
@@ -525,7 +519,7 @@ void store(const std::vector<Gathered>& staff, Progress* progress)
         const auto found = pmasters.constFind(keyOf(g.ppt, g.number));
         ops[i].pm = found == pmasters.constEnd() || !(*found == pmasterOf(g));
         for (int seq : {1, 2}) {
-            const auto stored = ytd.constFind(rtrim(g.number) + QLatin1Char('|') + QString::number(seq));
+            const auto stored = ytd.constFind(withoutTrailingBlanks(g.number) + QLatin1Char('|') + QString::number(seq));
             const int op = stored == ytd.constEnd() ? 1 : sameYtdRow(*stored, g, seq) ? 0 : 2;
             ops[i].op[seq - 1] = op;
             if (op == 0) ++kept;
@@ -655,15 +649,15 @@ std::optional<SheetRows> runRows(const std::vector<Gathered>& staff)
         while (r.next()) {
             std::array<double, 15> f{};
             for (int i = 0; i < 15; ++i) f[size_t(i)] = r.toDouble(i + 1);
-            mtd.insert(rtrim(r.toString(0)), f);
+            mtd.insert(withoutTrailingBlanks(r.toString(0)), f);
         }
         if (r.failed()) throw DbError(r.errorText());
     }
     QHash<QString, QString> ppts, costs;
     for (QSqlQuery q = db.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ?"), {comp}); q.next();)
-        ppts.insert(rtrim(q.value(0).toString()), q.value(1).toString().trimmed());
+        ppts.insert(withoutTrailingBlanks(q.value(0).toString()), q.value(1).toString().trimmed());
     for (QSqlQuery q = db.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {comp}); q.next();)
-        costs.insert(rtrim(q.value(0).toString()), q.value(1).toString().trimmed());
+        costs.insert(withoutTrailingBlanks(q.value(0).toString()), q.value(1).toString().trimmed());
 
     std::vector<std::pair<QByteArray, const Gathered*>> order;
     order.reserve(staff.size());
@@ -673,11 +667,11 @@ std::optional<SheetRows> runRows(const std::vector<Gathered>& staff)
     SheetRows rows;
     for (const auto& [key, gp] : order) {
         const Gathered& g = *gp;
-        const std::array<double, 15> m = mtd.value(rtrim(g.number));
+        const std::array<double, 15> m = mtd.value(withoutTrailingBlanks(g.number));
         QVariantList row;
         row.reserve(rows.rows.fields().size());
-        row << g.number << g.name.trimmed() << g.ppt << ppts.value(rtrim(g.ppt)) << g.cost.trimmed()
-            << (g.hasCost ? costs.value(rtrim(g.cost)) : QString()) << g.grade.trimmed() << g.idno.trimmed() << g.rate;
+        row << g.number << g.name.trimmed() << g.ppt << ppts.value(withoutTrailingBlanks(g.ppt)) << g.cost.trimmed()
+            << (g.hasCost ? costs.value(withoutTrailingBlanks(g.cost)) : QString()) << g.grade.trimmed() << g.idno.trimmed() << g.rate;
         for (int i = 0; i < 9; ++i) row << m[size_t(i)];
         row << double(float(g.ot1hrs)) << g.ot1amt << double(float(g.ot2hrs)) << g.ot2amt;
         for (int i = 9; i < 15; ++i) row << m[size_t(i)];

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -22,12 +23,6 @@ namespace qv {
 namespace {
 
 bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-QString rtrim(QString s)
-{
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
 
 QString noQuotes(QString s)
 {
@@ -480,8 +475,8 @@ TransferFileResult writeTransferFile(TransferRun run)
     QStringList noaccount, noid;
     while (q.next()) {
         Line l;
-        l.number = rtrim(q.value(0).toString());
-        l.empno = rtrim(q.value(1).toString());
+        l.number = withoutTrailingBlanks(q.value(0).toString());
+        l.empno = withoutTrailingBlanks(q.value(1).toString());
         if (l.empno.trimmed() == QLatin1String("99999")) continue;
         l.bank = q.value(2).toInt();
         l.branch = q.value(3).toInt();
@@ -495,7 +490,7 @@ TransferFileResult writeTransferFile(TransferRun run)
         l.longsortcode = q.value(11).toString().trimmed();
         l.cell = q.value(12).toString().trimmed();
         l.sex = q.value(13).toString().trimmed();
-        l.ppt = rtrim(q.value(14).toString());
+        l.ppt = withoutTrailingBlanks(q.value(14).toString());
         const QString who = l.empno.trimmed() + QLatin1Char(' ') + l.fullname.trimmed();
         if (l.cents <= 0) {
             result.leftout << who + QLatin1Char(' ') + money(l.cents);

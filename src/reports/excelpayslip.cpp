@@ -328,17 +328,17 @@ void Tqvqbexcelpayslip::fill(const std::vector<SlipEmployee>& emps)
     // The bank and branch of the payslip-master row.
     QHash<QString, QString> banks, branches;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"), {ctx().c2comp});
-    while (q.next()) banks.insert(rtrim(q.value(0).toString()), rtrim(q.value(1).toString()));
+    while (q.next()) banks.insert(withoutTrailingSpace(q.value(0).toString()), withoutTrailingSpace(q.value(1).toString()));
     QSqlQuery k = dm().ibquorin.exec(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"), {ctx().c2comp});
-    while (k.next()) branches.insert(rtrim(k.value(0).toString()) + QLatin1Char('|') + rtrim(k.value(1).toString()), rtrim(k.value(2).toString()));
+    while (k.next()) branches.insert(withoutTrailingSpace(k.value(0).toString()) + QLatin1Char('|') + withoutTrailingSpace(k.value(1).toString()), withoutTrailingSpace(k.value(2).toString()));
     QStringList fields = rows->fields();
     fields << QStringLiteral("p5bankname") << QStringLiteral("p5branchname");
     auto all = std::make_unique<rep::MemoryRows>(fields);
     for (int i = 0; i < rows->count(); ++i) {
         QVariantList row;
         for (const QString& fld : rows->fields()) row << rows->at(i, fld);
-        const QString bank = rtrim(rows->at(i, QStringLiteral("p5bank")).toString());
-        row << banks.value(bank) << branches.value(bank + QLatin1Char('|') + rtrim(rows->at(i, QStringLiteral("p5branch")).toString()));
+        const QString bank = withoutTrailingSpace(rows->at(i, QStringLiteral("p5bank")).toString());
+        row << banks.value(bank) << branches.value(bank + QLatin1Char('|') + withoutTrailingSpace(rows->at(i, QStringLiteral("p5branch")).toString()));
         all->append(row);
     }
     cursors_.push_back(std::move(all));

@@ -31,7 +31,7 @@ namespace {
 
 const double kPitch = 12;
 
-QString text(const QVariant& v) { return rtrim(v.toString()); }
+QString text(const QVariant& v) { return withoutTrailingSpace(v.toString()); }
 
 // Rows of one employee-keyed query, by employee number (column 0).
 QHash<QString, QVariantList> byNumber(const QString& sql, const QVariantList& binds, int columns)
@@ -42,7 +42,7 @@ QHash<QString, QVariantList> byNumber(const QString& sql, const QVariantList& bi
         QVariantList row;
         for (int i = 1; i <= columns; ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
+            if (v.metaType().id() == QMetaType::QString) v = withoutTrailingSpace(v.toString());
             row << v;
         }
         out.insert(text(q.value(0)), row);

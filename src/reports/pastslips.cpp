@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/contextservices.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
 #include "payroll/payrun.h"
@@ -19,18 +20,11 @@ namespace qv {
 
 namespace {
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
 QHash<int, QString> codeNames(const QString& sql, const QString& comp)
 {
     QHash<int, QString> out;
     QSqlQuery q = dm().ibquorin.exec(sql, {comp});
-    while (q.next()) out.insert(q.value(0).toInt(), rtrim(q.value(1).toString()));
+    while (q.next()) out.insert(q.value(0).toInt(), withoutTrailingSpace(q.value(1).toString()));
     return out;
 }
 
@@ -138,7 +132,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
     std::vector<Employee> employees;
     QSqlQuery m = db.exec(sql, binds);
     while (m.next())
-        employees.push_back({rtrim(m.value(0).toString()), rtrim(m.value(1).toString()), rtrim(m.value(2).toString()), rtrim(m.value(3).toString())});
+        employees.push_back({withoutTrailingSpace(m.value(0).toString()), withoutTrailingSpace(m.value(1).toString()), withoutTrailingSpace(m.value(2).toString()), withoutTrailingSpace(m.value(3).toString())});
     if (progress) progress->setTotal(qint64(employees.size()));
 
     // The period's history rows, by employee.
@@ -156,7 +150,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
     while (t.next()) {
         QVariantList row;
         for (int i = 1; i <= int(std::size(kTran)); ++i) row << t.value(i);
-        tran.insert(rtrim(t.value(0).toString()), row);
+        tran.insert(withoutTrailingSpace(t.value(0).toString()), row);
     }
     struct Row {
         int code;
@@ -166,22 +160,22 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
     QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, y1amt from qvytdallow where y1comp = ? and y1actyear = ? and "
                                          "y1period = ? order by y1number, y1seq"),
                           {comp, rq.year, rq.period});
-    while (a.next()) allows[rtrim(a.value(0).toString())].push_back({a.value(1).toInt(), a.value(2).toDouble(), a.value(3).toDouble()});
+    while (a.next()) allows[withoutTrailingSpace(a.value(0).toString())].push_back({a.value(1).toInt(), a.value(2).toDouble(), a.value(3).toDouble()});
     QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2actyear = ? and "
                                          "y2period = ? order by y2number, y2seq"),
                           {comp, rq.year, rq.period});
-    while (d.next()) dedns[rtrim(d.value(0).toString())].push_back({d.value(1).toInt(), d.value(2).toDouble(), d.value(3).toDouble()});
+    while (d.next()) dedns[withoutTrailingSpace(d.value(0).toString())].push_back({d.value(1).toInt(), d.value(2).toDouble(), d.value(3).toDouble()});
     // The year's medical aid (code 93) and medical expenses up to the period.
     QHash<QString, std::pair<double, double>> medaid;
     QSqlQuery ma = db.exec(QStringLiteral("select y2number, sum(y2amt), sum(y2qty) from qvytddedn where y2comp = ? and y2actyear = ? and "
                                           "y2period <= ? and y2dedn = 93 group by y2number"),
                            {comp, rq.year, rq.period});
-    while (ma.next()) medaid.insert(rtrim(ma.value(0).toString()), {ma.value(1).toDouble(), ma.value(2).toDouble()});
+    while (ma.next()) medaid.insert(withoutTrailingSpace(ma.value(0).toString()), {ma.value(1).toDouble(), ma.value(2).toDouble()});
     QHash<QString, double> medexp;
     QSqlQuery me = db.exec(QStringLiteral("select m5number, sum(m5amt) from qvmedexp where m5comp = ? and m5actyear = ? and m5period <= ? "
                                           "group by m5number"),
                            {comp, rq.year, rq.period});
-    while (me.next()) medexp.insert(rtrim(me.value(0).toString()), me.value(1).toDouble());
+    while (me.next()) medexp.insert(withoutTrailingSpace(me.value(0).toString()), me.value(1).toDouble());
 
     std::vector<PastSlip> out;
     PastSlipRead read;

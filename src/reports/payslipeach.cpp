@@ -9,6 +9,7 @@
 #include "common/mailsettings.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/personalfields.h"
 #include "platform/dialogs.h"
@@ -36,13 +37,6 @@ namespace qv {
 namespace {
 
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 
 QString ltrim(const QString& s)
 {
@@ -73,10 +67,10 @@ struct RunNames {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first, m1inits, m1sex from qvmaster where m1comp = ?"),
                                          {c.c2comp});
         while (q.next())
-            employees.insert(rtrim(q.value(0).toString()), {rtrim(q.value(2).toString()), rtrim(q.value(1).toString()),
-                                                            rtrim(q.value(3).toString()), rtrim(q.value(4).toString())});
+            employees.insert(withoutTrailingSpace(q.value(0).toString()), {withoutTrailingSpace(q.value(2).toString()), withoutTrailingSpace(q.value(1).toString()),
+                                                            withoutTrailingSpace(q.value(3).toString()), withoutTrailingSpace(q.value(4).toString())});
         QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {c.c2comp});
-        while (p.next()) ppts.insert(rtrim(p.value(0).toString()), p.value(1).toString());
+        while (p.next()) ppts.insert(withoutTrailingSpace(p.value(0).toString()), p.value(1).toString());
     }
 };
 
@@ -124,7 +118,7 @@ QString slipFileTitle(const QString& comp, const QString& letter, const QString&
                       const QString& name, const QString& pptDesc)
 {
     return comp + QLatin1Char(' ') + letter + QStringLiteral(" Pay ") + filedate + QLatin1Char('(') + QString::number(period)
-           + QStringLiteral(") ") + tag + QLatin1Char(' ') + name + QStringLiteral(" - ") + rtrim(ltrim(pptDesc.left(15)));
+           + QStringLiteral(") ") + tag + QLatin1Char(' ') + name + QStringLiteral(" - ") + withoutTrailingSpace(ltrim(pptDesc.left(15)));
 }
 
 SlipMailText slipMailText(const SlipMailInputs& in)

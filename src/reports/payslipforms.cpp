@@ -31,7 +31,7 @@ using namespace slip;
 
 namespace {
 
-QString text(const QVariant& v) { return rtrim(v.toString()); }
+QString text(const QVariant& v) { return withoutTrailingSpace(v.toString()); }
 
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
@@ -65,7 +65,7 @@ TableRows readEmployeeTable(const QString& table, const QString& prefix, const Q
         row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
+            if (v.metaType().id() == QMetaType::QString) v = withoutTrailingSpace(v.toString());
             row << v;
         }
         if (key >= 0) out.byNumber.insert(text(q.value(key)), row);
@@ -750,7 +750,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
         base << (ppt == QLatin1String("999") ? QStringLiteral("Company Totals") : pptNames.value(ppt));
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
+            if (v.metaType().id() == QMetaType::QString) v = withoutTrailingSpace(v.toString());
             base << v;
         }
         QSqlQuery k = dm().ibquorin.exec(QStringLiteral("select c6acode, c6anum, c6aqty, c6aamt, c6dcode, c6dnum, c6dqty, c6damt from qvcontrol "

@@ -1055,16 +1055,16 @@ CompanyTotals companyTotals()
     }
     QHash<QString, QString> allow, dedn;
     QSqlQuery a = dm().ibquorin.exec(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ?"), {c.c2comp});
-    while (a.next()) allow.insert(rtrim(a.value(0).toString()), rtrim(a.value(1).toString()));
+    while (a.next()) allow.insert(withoutTrailingSpace(a.value(0).toString()), withoutTrailingSpace(a.value(1).toString()));
     QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ?"), {c.c2comp});
-    while (d.next()) dedn.insert(rtrim(d.value(0).toString()), rtrim(d.value(1).toString()));
+    while (d.next()) dedn.insert(withoutTrailingSpace(d.value(0).toString()), withoutTrailingSpace(d.value(1).toString()));
     QSqlQuery k = dm().ibquorin.exec(QStringLiteral("select c6acode, c6anum, c6aqty, c6aamt, c6dcode, c6dnum, c6dqty, c6damt from qvcontrol "
                                                     "where c6comp = ? and c6period = ? and c6ppt = ? and c6taxyear = ? and c6seq <> 96 "
                                                     "order by c6seq"),
                                      {c.c2comp, c.c2period, QStringLiteral("999"), c.viewyear});
     while (k.next())
-        t.controls.push_back({k.value(0), allow.value(rtrim(k.value(0).toString())), k.value(1), k.value(2), k.value(3), k.value(4),
-                              dedn.value(rtrim(k.value(4).toString())), k.value(5), k.value(6), k.value(7)});
+        t.controls.push_back({k.value(0), allow.value(withoutTrailingSpace(k.value(0).toString())), k.value(1), k.value(2), k.value(3), k.value(4),
+                              dedn.value(withoutTrailingSpace(k.value(4).toString())), k.value(5), k.value(6), k.value(7)});
     return t;
 }
 

@@ -2,6 +2,7 @@
 // The small pieces every payslip layout is built from: labels, fields and amounts of 7-point
 // text, print tests, frames and lines, and the reading of the per-employee rows. Shared by the
 // layouts of payslipforms.cpp, paysliplayouts.cpp and excelpayslip.cpp only.
+#include "common/text.h"
 #include "reports/reportlayout.h"
 
 #include <cmath>
@@ -23,13 +24,6 @@ inline const QString kEndOfReport = QStringLiteral(
 
 inline bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
-// Codes are right-justified (pay point "  1"): only the padding on the right goes.
-inline QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 inline double num(const RowSource& r, const QString& f) { return r.value(f).toDouble(); }
 inline double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
 inline QString str(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }

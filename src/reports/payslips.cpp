@@ -10,6 +10,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "codes/paramswitches.h"
+#include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -40,12 +41,6 @@ const QString kNothing = QStringLiteral("Nothing to Print");
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
 // Codes are right-justified (pay point "  1"): only the padding on the right goes.
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 QString num(int n) { return QString::number(n); }
 
 void appendAnd(QString& text, const QString& part)
@@ -132,7 +127,7 @@ QStringList payPointsWithPay(const QString& from, const QString& to)
                        "and c7ppt <= ? and c7ppt <> ? and (c7gross > 0 or c7netsal > 0 or c7nstgr <> 0 or c7paye <> 0 or c7net > 0) "
                        "order by c7ppt"),
         {c.c2comp, c.viewyear, c.c2period, from, to, QStringLiteral("999")});
-    while (q.next()) out << rtrim(q.value(0).toString());
+    while (q.next()) out << withoutTrailingSpace(q.value(0).toString());
     return out;
 }
 
@@ -153,13 +148,13 @@ std::vector<SlipEmployee> selectedEmployees(const QString& wholeFilter, const QS
     QSqlQuery q = one.active ? dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1number = ?"),
                                                   {c.c2comp, one.number})
                              : dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ?"), {c.c2comp});
-    while (q.next()) names.insert(rtrim(q.value(0).toString()), {rtrim(q.value(1).toString()), rtrim(q.value(2).toString())});
+    while (q.next()) names.insert(withoutTrailingSpace(q.value(0).toString()), {withoutTrailingSpace(q.value(1).toString()), withoutTrailingSpace(q.value(2).toString())});
     std::vector<SlipEmployee> out;
     for (t.first(); !t.eof(); t.next()) {
-        if (rtrim(t.field(QStringLiteral("p5comp")).asString()) != c.c2comp) continue;   // never another company's row
+        if (withoutTrailingSpace(t.field(QStringLiteral("p5comp")).asString()) != c.c2comp) continue;   // never another company's row
         SlipEmployee e;
-        e.ppt = rtrim(t.field(QStringLiteral("p5ppt")).asString());
-        e.number = rtrim(t.field(QStringLiteral("p5number")).asString());
+        e.ppt = withoutTrailingSpace(t.field(QStringLiteral("p5ppt")).asString());
+        e.number = withoutTrailingSpace(t.field(QStringLiteral("p5number")).asString());
         if (one.active && e.number != one.number) continue;
         if (ranges && !printedPpts.contains(e.ppt)) continue;
         out.push_back(e);
@@ -355,7 +350,7 @@ QStringList printedPayPoints(bool ranges)
     if (ranges) return payPointsWithPay(r.fromppt, r.toppt);
     QStringList printed;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {ctx().c2comp});
-    while (q.next()) printed << rtrim(q.value(0).toString());
+    while (q.next()) printed << withoutTrailingSpace(q.value(0).toString());
     return printed;
 }
 
@@ -400,7 +395,7 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         QSet<QString> kindT;
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t6number from qvtmaster where t6comp = ? and t6psliptype = ?"),
                                          {c.c2comp, QStringLiteral("T")});
-        while (q.next()) kindT.insert(rtrim(q.value(0).toString()));
+        while (q.next()) kindT.insert(withoutTrailingSpace(q.value(0).toString()));
         // The twenty-allowance part takes the run's selection narrowed to its own kind "T", not
         // the bordered kind the other parts take.
         SlipFilterInputs in = filterInputs();
@@ -473,9 +468,9 @@ std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
     QHash<QString, std::tuple<QString, QString, bool>> masters;   // number -> cost, pay point, paid and present
     QSqlQuery m = db.exec(QStringLiteral("select m1number, m1cost, m1ppt, m1absent, m1gross, m1net from qvmaster where m1comp = ?"), {c.c2comp});
     while (m.next())
-        masters.insert(rtrim(m.value(0).toString()),
-                       {rtrim(m.value(1).toString()), rtrim(m.value(2).toString()),
-                        rtrim(m.value(3).toString()) != Y && (m.value(4).toDouble() > 0 || m.value(5).toDouble() > 0)});
+        masters.insert(withoutTrailingSpace(m.value(0).toString()),
+                       {withoutTrailingSpace(m.value(1).toString()), withoutTrailingSpace(m.value(2).toString()),
+                        withoutTrailingSpace(m.value(3).toString()) != Y && (m.value(4).toDouble() > 0 || m.value(5).toDouble() > 0)});
     if (is(r.changed, "Y")) {
         db.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
         for (const SlipEmployee& e : runEmployees(printedPpts, ranges)) {
@@ -488,14 +483,14 @@ std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
     QSet<QString> picks;
     if (is(r.specificstaff, "Y"))
         for (int i = 1; i <= 6; ++i)
-            if (!rtrim(r.picked[size_t(i)]).isEmpty()) picks.insert(rtrim(r.picked[size_t(i)]));
+            if (!withoutTrailingSpace(r.picked[size_t(i)]).isEmpty()) picks.insert(withoutTrailingSpace(r.picked[size_t(i)]));
     std::vector<SlipEmployee> out;
     QSet<QString> costs;
     QSqlQuery q = db.exec(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = ? order by e3cost, e3number"), {c.c2comp});
     while (q.next()) {
         SlipEmployee e;
-        e.cost = rtrim(q.value(0).toString());
-        e.number = rtrim(q.value(1).toString());
+        e.cost = withoutTrailingSpace(q.value(0).toString());
+        e.number = withoutTrailingSpace(q.value(1).toString());
         costs.insert(e.cost);
         if (!picks.isEmpty() && !picks.contains(e.number)) continue;
         if (e.cost == QLatin1String("zzzzzz")) continue;
@@ -510,7 +505,7 @@ std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
     QSet<QString> marked;
     QSqlQuery k = db.exec(QStringLiteral("select c1cost from qvcost where c1comp = ? and c1cost <> ? and c1print = ?"),
                           {c.c2comp, QStringLiteral("zzzzzz"), Y});
-    while (k.next()) marked.insert(rtrim(k.value(0).toString()));
+    while (k.next()) marked.insert(withoutTrailingSpace(k.value(0).toString()));
     std::vector<SlipEmployee> printedList;
     for (const SlipEmployee& e : out)
         if (marked.contains(e.cost)) printedList.push_back(e);
@@ -651,8 +646,8 @@ QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
     if (is(r.specificstaff, "Y")) {
         QStringList picks;
         for (int i = 1; i <= 6; ++i)
-            if (!rtrim(r.picked[size_t(i)]).isEmpty())
-                picks << QStringLiteral("(p5number = ") + quoted(rtrim(r.picked[size_t(i)])) + QStringLiteral(")");
+            if (!withoutTrailingSpace(r.picked[size_t(i)]).isEmpty())
+                picks << QStringLiteral("(p5number = ") + quoted(withoutTrailingSpace(r.picked[size_t(i)])) + QStringLiteral(")");
         appendAnd(f, QStringLiteral("(") + (picks.isEmpty() ? QStringLiteral("p5number = ''") : picks.join(QStringLiteral(" or "))) + QStringLiteral(")"));
     } else {
         const bool onePpt = r.fromppt == r.toppt && (r.fromppt != r.startfromppt || r.toppt != r.starttoppt);
@@ -703,7 +698,7 @@ QString payslipFileTitle(const QString& comp, const PayslipRequest& r, const QSt
     QString t = comp + QLatin1Char(' ') + r.typeletter + QStringLiteral(" Payslip") + filedate;
     if (is(r.specificstaff, "Y")) {
         for (int i = 1; i <= 6; ++i)
-            if (!rtrim(r.picked[size_t(i)]).isEmpty()) t += QStringLiteral(" - ") + rtrim(r.picked[size_t(i)]);
+            if (!withoutTrailingSpace(r.picked[size_t(i)]).isEmpty()) t += QStringLiteral(" - ") + withoutTrailingSpace(r.picked[size_t(i)]);
     } else if (r.fromppt != r.startfromppt || r.toppt != r.starttoppt) {
         t += QStringLiteral(" Ppt ") + r.fromppt + QLatin1Char('-') + r.toppt;
     }
@@ -743,8 +738,8 @@ void loadStoredPayslipOptions()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
                                      {c.c2comp, QStringLiteral("999")});
     if (q.next()) {
-        r.startfromppt = r.fromppt = rtrim(q.value(0).toString());
-        r.starttoppt = r.toppt = rtrim(q.value(1).toString());
+        r.startfromppt = r.fromppt = withoutTrailingSpace(q.value(0).toString());
+        r.starttoppt = r.toppt = withoutTrailingSpace(q.value(1).toString());
     }
 }
 

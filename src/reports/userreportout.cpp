@@ -3,6 +3,7 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "common/text.h"
 #include "common/textfield.h"
 #include "reports/engineframe.h"
 #include "reports/reportdefs.h"
@@ -52,13 +53,6 @@ struct UserReportForms {
     std::unique_ptr<UserReportForm> form;
 };
 
-QString chopped(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 // This company's pay-point descriptions by code, as a work row's join gives them (the padding the
 // server adds taken off the end).
 QHash<QString, QString> pptDescriptions()
@@ -66,7 +60,7 @@ QHash<QString, QString> pptDescriptions()
     QHash<QString, QString> descs;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
     while (q.next())
-        descs.insert(chopped(q.value(0).toString()), chopped(q.value(1).toString()));
+        descs.insert(withoutTrailingBlanks(q.value(0).toString()), withoutTrailingBlanks(q.value(1).toString()));
     return descs;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ytdstddedns.h"
 
+#include "common/text.h"
 #include "reports/reportcatalogues.h"
 
 #include "common/amounts.h"
@@ -480,14 +481,6 @@ struct Period {
     QDate start, end;
 };
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 // This company's pay-master rows as stored, read once: a row is written only when its print mark
 // or one of the report's columns changes, and the marks the run does not reach are cleared after
 // the walk, so a run repeated over the same figures writes nothing again. The writes of the same
@@ -650,7 +643,7 @@ private:
         QList<QVariant> values;   // as stored, in the order of kColumns
         bool posted = false;
     };
-    static QString key(const QString& ppt, const QString& number) { return rtrim(ppt) + QLatin1Char('|') + number.trimmed(); }
+    static QString key(const QString& ppt, const QString& number) { return withoutTrailingBlanks(ppt) + QLatin1Char('|') + number.trimmed(); }
     inline static const QStringList kColumns = {
         QStringLiteral("p6total1"), QStringLiteral("p6total2"), QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"),
         QStringLiteral("p5amt1"),   QStringLiteral("p5amt2"),   QStringLiteral("p5amt3"),    QStringLiteral("p5amt4"),

@@ -50,6 +50,24 @@ TEST(Text, RightJustBlanks)
     for (const auto& c : cases) EXPECT_EQ(qv::a25rjustblanks(c.in, c.width), c.out) << c.in << "/" << c.width;
 }
 
+// Stored keys keep their leading blanks ("  1" is pay point 1); only the padding on the right goes.
+TEST(Text, TrailingBlanksAndSpace)
+{
+    struct Case {
+        const char* in;
+        const char* blanks;
+        const char* space;
+    };
+    const Case cases[] = {
+        {"AB  ", "AB", "AB"},       {"  1 ", "  1", "  1"}, {"", "", ""},   {"   ", "", ""},
+        {"A B", "A B", "A B"},      {"AB\t\n", "AB\t\n", "AB"}, {"AB \t ", "AB \t", "AB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qv::withoutTrailingBlanks(QString::fromLatin1(c.in)), QString::fromLatin1(c.blanks)) << c.in;
+        EXPECT_EQ(qv::withoutTrailingSpace(QString::fromLatin1(c.in)), QString::fromLatin1(c.space)) << c.in;
+    }
+}
+
 class TextState : public ::testing::Test {
 protected:
     void SetUp() override

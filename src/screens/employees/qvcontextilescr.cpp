@@ -27,13 +27,6 @@ namespace qv {
 
 namespace {
 
-QString rtrim(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 Tqvcontextile::Tqvcontextile(QWidget* parent) : QDialog(parent)
@@ -159,13 +152,13 @@ void Tqvcontextile::fillList()
     while (q.next()) {
         const int row = dbgpmaster->rowCount();
         dbgpmaster->insertRow(row);
-        const QString ppt = rtrim(q.value(0).toString()), number = rtrim(q.value(1).toString());
+        const QString ppt = withoutTrailingBlanks(q.value(0).toString()), number = withoutTrailingBlanks(q.value(1).toString());
         dbgpmaster->setItem(row, 0, new QTableWidgetItem(ppt.trimmed()));
         dbgpmaster->setItem(row, 1, new QTableWidgetItem(number.trimmed()));
         dbgpmaster->setItem(row, 2, new QTableWidgetItem(q.value(2).toString().trimmed()));
         dbgpmaster->item(row, 0)->setData(Qt::UserRole, ppt);
         dbgpmaster->item(row, 1)->setData(Qt::UserRole, number);
-        dbgpmaster->item(row, 2)->setData(Qt::UserRole, rtrim(q.value(3).toString()));
+        dbgpmaster->item(row, 2)->setData(Qt::UserRole, withoutTrailingBlanks(q.value(3).toString()));
     }
 }
 

@@ -61,13 +61,6 @@ QString captionOf(int mode)
     }
 }
 
-QString rtrim(QString t)
-{
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
@@ -333,7 +326,7 @@ bool Tqvcontract::eventFilter(QObject* watched, QEvent* ev)
         while (q.next()) {
             const int row = dbggrade->rowCount();
             dbggrade->insertRow(row);
-            dbggrade->setItem(row, 0, new QTableWidgetItem(rtrim(q.value(0).toString())));
+            dbggrade->setItem(row, 0, new QTableWidgetItem(withoutTrailingBlanks(q.value(0).toString())));
             dbggrade->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
         }
         dbggrade->show();
@@ -458,7 +451,7 @@ void Tqvcontract::showEmployee()
                                                     "P6EXJOBTO from QVPERSONAL where P6COMP = ? and P6NUMBER = ?"),
                                      {c.c2comp, shownNumber_});
     const bool found = p.next();
-    auto txt = [&](int i) { return found ? rtrim(p.value(i).toString()) : QString(); };
+    auto txt = [&](int i) { return found ? withoutTrailingBlanks(p.value(i).toString()) : QString(); };
     e("edtcell")->setText(txt(0));
     e("edtkin")->setText(txt(1));
     e("edtbirthplace")->setText(txt(2));

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/runlock.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "exports/accountnumbers.h"
@@ -37,13 +38,6 @@ using retscr::box;
 using retscr::button;
 
 namespace {
-
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
-}
 
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
 {
@@ -153,7 +147,7 @@ void Tqvcostacnt::loadCodeGrid(QTableWidget* g, const QString& sql)
     std::vector<QStringList> rows;
     retscr::guarded([&] {
         QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp});
-        while (q.next()) rows.push_back({QString::number(q.value(0).toInt()), rtrim(q.value(1).toString())});
+        while (q.next()) rows.push_back({QString::number(q.value(0).toInt()), withoutTrailingBlanks(q.value(1).toString())});
     });
     fill(g, rows);
 }
@@ -164,7 +158,7 @@ void Tqvcostacnt::loadDepartments()
     std::vector<QStringList> rows;
     retscr::guarded([&] {
         for (const QString& d : acnos::listedDepartments(dm().ibquorin, ctx().c2comp, all))
-            rows.push_back({d, rtrim(dm().ibquorin.scalar(QStringLiteral("select d7desc from qvdepart where d7comp = ? and d7dept = ?"), {ctx().c2comp, d})
+            rows.push_back({d, withoutTrailingBlanks(dm().ibquorin.scalar(QStringLiteral("select d7desc from qvdepart where d7comp = ? and d7dept = ?"), {ctx().c2comp, d})
                                          .toString())});
     });
     fill(dbgdepart, rows);
@@ -193,8 +187,8 @@ void Tqvcostacnt::loadAccounts()
             QStringLiteral("select a2cost, a2ad, a2code, a2acnt, a2desc from qvacnt where a2comp = ? and a2cost = ? order by a2ad, a2code"),
             {ctx().c2comp, dept_});
         while (q.next())
-            rows.push_back({rtrim(q.value(0).toString()), rtrim(q.value(1).toString()), QString::number(q.value(2).toInt()), rtrim(q.value(3).toString()),
-                            rtrim(q.value(4).toString())});
+            rows.push_back({withoutTrailingBlanks(q.value(0).toString()), withoutTrailingBlanks(q.value(1).toString()), QString::number(q.value(2).toInt()), withoutTrailingBlanks(q.value(3).toString()),
+                            withoutTrailingBlanks(q.value(4).toString())});
     });
     fill(dbgaacnt, rows);
 }
@@ -211,7 +205,7 @@ QString Tqvcostacnt::codeDescription(QChar letter, int code) const
     else
         return QStringLiteral("PAYE");
     QString d;
-    retscr::guarded([&] { d = rtrim(dm().ibquorin.scalar(sql, {ctx().c2comp, code}).toString()); });
+    retscr::guarded([&] { d = withoutTrailingBlanks(dm().ibquorin.scalar(sql, {ctx().c2comp, code}).toString()); });
     return d;
 }
 
@@ -380,10 +374,10 @@ void Tqvcostacnt::btnpreviewClick()
             QSqlQuery q = dm().ibquorin.exec(
                 QStringLiteral("select a2ad, a2code, a2acnt, a2desc from qvacnt where a2comp = ? and a2cost = ? order by a2ad, a2code"), {c.c2comp, d});
             while (q.next()) {
-                const QString l = rtrim(q.value(0).toString());
+                const QString l = withoutTrailingBlanks(q.value(0).toString());
                 const QChar letter = l.isEmpty() ? QLatin1Char(' ') : l.at(0);
                 rows.append({d, dbgdepart->item(r, 1)->text(), acnos::recordTypeText(letter), q.value(1).toInt(),
-                             codeDescription(letter, q.value(1).toInt()), rtrim(q.value(2).toString()), rtrim(q.value(3).toString())});
+                             codeDescription(letter, q.value(1).toInt()), withoutTrailingBlanks(q.value(2).toString()), withoutTrailingBlanks(q.value(3).toString())});
             }
         }
     });

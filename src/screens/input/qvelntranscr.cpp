@@ -1,3 +1,4 @@
+#include "common/text.h"
 #include "screens/input/qvelntranscr.h"
 #include "screens/common/namedwidgets.h"
 
@@ -45,12 +46,6 @@ QComboBox* yesNo(QWidget* parent, const char* name)
 }
 
 // A stored key without the blanks the database pads it with (leading blanks are part of the key).
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
 // A pay point or employee number as stored (keys keep their leading blanks or noughts): the typed
 // text when the company has no key that reads the same once trimmed.
 QString storedKey(const char* table, const char* compField, const char* keyField, const QString& typed)
@@ -60,7 +55,7 @@ QString storedKey(const char* table, const char* compField, const char* keyField
     const QString sql = QStringLiteral("select first 1 %1 from %2 where %3 = ? and trim(%1) = ?")
                             .arg(QLatin1String(keyField), QLatin1String(table), QLatin1String(compField));
     QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, t});
-    if (q.next()) return rightTrimmed(q.value(0).toString());
+    if (q.next()) return withoutTrailingBlanks(q.value(0).toString());
     bool number = false;
     const int n = t.toInt(&number);
     if (number) {
@@ -70,7 +65,7 @@ QString storedKey(const char* table, const char* compField, const char* keyField
                                            {ctx().c2comp});
         while (all.next()) {
             bool ok = false;
-            if (all.value(0).toString().trimmed().toInt(&ok) == n && ok) return rightTrimmed(all.value(0).toString());
+            if (all.value(0).toString().trimmed().toInt(&ok) == n && ok) return withoutTrailingBlanks(all.value(0).toString());
         }
     }
     return t;
@@ -222,12 +217,12 @@ void Tqvelntran::pickRange(QLineEdit* box)
                    : box == edtfrommanno ? QStringLiteral("A")
                                          : QStringLiteral("B");
     if (!rangeDialogs().showpprange()) return;
-    edtfromppt->setText(rightTrimmed(c.fromppt));
-    edttoppt->setText(rightTrimmed(c.toppt));
+    edtfromppt->setText(withoutTrailingBlanks(c.fromppt));
+    edttoppt->setText(withoutTrailingBlanks(c.toppt));
     showEmployeeRange();
     if (edtfrommanno->isVisibleTo(this) && (box == edtfrommanno || box == edttomanno)) {
-        edtfrommanno->setText(rightTrimmed(vars().firstemp));
-        edttomanno->setText(rightTrimmed(vars().lastemp));
+        edtfrommanno->setText(withoutTrailingBlanks(vars().firstemp));
+        edttomanno->setText(withoutTrailingBlanks(vars().lastemp));
     }
 }
 
@@ -268,8 +263,8 @@ void Tqvelntran::FormActivate()
     // All pay points of the company to start with.
     QSqlQuery q = db.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ?"), {c.c2comp});
     if (q.next()) {
-        edtfromppt->setText(rightTrimmed(q.value(0).toString()));
-        edttoppt->setText(rightTrimmed(q.value(1).toString()));
+        edtfromppt->setText(withoutTrailingBlanks(q.value(0).toString()));
+        edttoppt->setText(withoutTrailingBlanks(q.value(1).toString()));
     }
     showEmployeeRange();
     const int last = c.c2period;
@@ -307,8 +302,8 @@ void Tqvelntran::showEmployeeRange()
                                                     "and m1number <> '99999'"),
                                      {ctx().c2comp, ppt});
     if (q.next()) {
-        edtfrommanno->setText(rightTrimmed(q.value(0).toString()));
-        edttomanno->setText(rightTrimmed(q.value(1).toString()));
+        edtfrommanno->setText(withoutTrailingBlanks(q.value(0).toString()));
+        edttomanno->setText(withoutTrailingBlanks(q.value(1).toString()));
     }
 }
 

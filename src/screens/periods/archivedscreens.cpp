@@ -43,12 +43,6 @@ namespace {
 
 QString str(const QVariant& v) { return v.toString().trimmed(); }
 
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
 // Whole years from a date to the company pay date; 0 for an empty or unreadable date.
 int yearsTo(const QString& date)
 {
@@ -82,7 +76,7 @@ std::vector<ArchivedRow> archivedRows()
                                                     "order by X3PPT, X3NUMBER"),
                                      {ctx().c2comp});
     while (q.next())
-        out.push_back({rightTrimmed(q.value(0).toString()), str(q.value(1)), str(q.value(2)), str(q.value(3))});
+        out.push_back({withoutTrailingBlanks(q.value(0).toString()), str(q.value(1)), str(q.value(2)), str(q.value(3))});
     return out;
 }
 

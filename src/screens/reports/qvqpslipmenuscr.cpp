@@ -6,6 +6,7 @@
 #include "common/questrec.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
@@ -46,13 +47,6 @@ const QString kKindMessage = QStringLiteral("If you want to use this option then
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
 // Codes are right-justified (pay point "  1"): only the padding on the right goes.
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
 QString yn(const QComboBox* box) { return box->currentText() == kYes ? kY : kN; }
 
 void setYesNo(QComboBox* box, bool yes) { box->setCurrentText(yes ? kYes : kNo); }
@@ -508,8 +502,8 @@ void Tqvqpslipmenu::showRange()
                                                     "and p5number <> ?"),
                                      {c.c2comp, r.fromppt, r.toppt, QStringLiteral("99999")});
     if (q.next()) {
-        if (r.firstemp.isEmpty() || r.fromppt != r.toppt) r.firstemp = rtrim(q.value(0).toString());
-        if (r.lastemp.isEmpty() || r.fromppt != r.toppt) r.lastemp = rtrim(q.value(1).toString());
+        if (r.firstemp.isEmpty() || r.fromppt != r.toppt) r.firstemp = withoutTrailingSpace(q.value(0).toString());
+        if (r.lastemp.isEmpty() || r.fromppt != r.toppt) r.lastemp = withoutTrailingSpace(q.value(1).toString());
     }
     auto empName = [&](const QString& number) {
         QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select m1first, m1name from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, number});
@@ -575,7 +569,7 @@ void Tqvqpslipmenu::fillSlot(int slot, const QString& number)
     const Context& c = ctx();
     PayslipRequest& r = payslipreq();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1first, m1name, m1ppt from qvmaster where m1comp = ? and m1number = ?"),
-                                     {c.c2comp, rtrim(number)});
+                                     {c.c2comp, withoutTrailingSpace(number)});
     if (!q.next()) {
         r.picked[size_t(slot)].clear();
         r.pickedppt[size_t(slot)].clear();
@@ -583,8 +577,8 @@ void Tqvqpslipmenu::fillSlot(int slot, const QString& number)
         edtname[size_t(slot)]->clear();
         return;
     }
-    r.picked[size_t(slot)] = rtrim(q.value(0).toString());
-    r.pickedppt[size_t(slot)] = rtrim(q.value(3).toString());
+    r.picked[size_t(slot)] = withoutTrailingSpace(q.value(0).toString());
+    r.pickedppt[size_t(slot)] = withoutTrailingSpace(q.value(3).toString());
     edtman[size_t(slot)]->setText(r.picked[size_t(slot)]);
     edtname[size_t(slot)]->setText((q.value(1).toString().trimmed() + QLatin1Char(' ') + q.value(2).toString().trimmed()).trimmed());
     dbgmaster->hide();
