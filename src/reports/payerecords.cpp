@@ -102,30 +102,32 @@ const std::vector<YtdDedn>& ytdRows()
             int seq;
         };
         QHash<QString, std::vector<Read>> reads;
-        // One code to a part: the engine then finds each code's rows of the range in the index by
-        // code (QVYTDDEDNCODE), where a list of codes would have it go through every deduction of
-        // the year.
-        const QString part = QStringLiteral("select y2number, y2period, y2dedn, y2amt, y2seq from qvytddedn where y2comp = ? and "
-                                            "y2year = ? and y2dedn = ? and y2period >= ? and y2period <= ?")
-                             + (zeros ? QString() : QStringLiteral(" and y2amt <> 0"));
-        QSqlQuery q = dm().ibquorin.exec(part + QStringLiteral(" union all ") + part,
-                                         {c.c2comp, c.viewyear, 100, c.fromperiod, c.toperiod, c.c2comp, c.viewyear, 111, c.fromperiod, c.toperiod});
-        // Read from the driver's buffers: an employee's number is made text once for his rows.
-        FbRows fetched(q);
-        QByteArray lastNumber;
-        std::vector<Read>* last = nullptr;
-        while (fetched.next()) {
-            const QByteArrayView number = fetched.bytes(0);
-            if (!last || number.size() != lastNumber.size() || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
-                last = &reads[fetched.toString(0).trimmed()];
-                lastNumber = number.toByteArray();
+        // One statement to a code: the engine then finds each code's rows of the range in the index
+        // by code (QVYTDDEDNCODE), where a list of codes would have it go through every deduction
+        // of the year; and it hands each row over as it reads it, where the parts of a UNION ALL
+        // are copied through the union's own record first.
+        const QString statement = QStringLiteral("select y2number, y2period, y2amt, y2seq from qvytddedn where y2comp = ? and "
+                                                 "y2year = ? and y2dedn = ? and y2period >= ? and y2period <= ?")
+                                  + (zeros ? QString() : QStringLiteral(" and y2amt <> 0"));
+        for (const int code : {100, 111}) {
+            QSqlQuery q = dm().ibquorin.exec(statement, {c.c2comp, c.viewyear, code, c.fromperiod, c.toperiod});
+            // Read from the driver's buffers: an employee's number is made text once for his rows.
+            FbRows fetched(q);
+            QByteArray lastNumber;
+            std::vector<Read>* last = nullptr;
+            while (fetched.next()) {
+                const QByteArrayView number = fetched.bytes(0);
+                if (!last || number.size() != lastNumber.size() || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
+                    last = &reads[fetched.toString(0).trimmed()];
+                    lastNumber = number.toByteArray();
+                }
+                last->push_back({{fetched.toInt(1), code, fetched.toDouble(2)}, fetched.toInt(3)});
             }
-            last->push_back({{fetched.toInt(1), fetched.toInt(2), fetched.toDouble(3)}, fetched.toInt(4)});
-        }
-        // Rows cut short by an error are not the year's PAYE: the run stops rather than list part of it.
-        if (fetched.failed()) {
-            cache.reset();
-            throw DbError(fetched.errorText());
+            // Rows cut short by an error are not the year's PAYE: the run stops rather than list part of it.
+            if (fetched.failed()) {
+                cache.reset();
+                throw DbError(fetched.errorText());
+            }
         }
         for (auto it = reads.begin(); it != reads.end(); ++it) {
             std::vector<Read>& rows = it.value();
