@@ -1,10 +1,10 @@
 // The all-allowances listing of periods 1 to 12 and the all-deductions listing of the same periods
-// for 10,000 employees (reports/codelistings.h: the employees walked, each listed line's currency
-// worked out and its listing row written, in one transaction) against a plain SELECT of the same
-// QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. After the timing, the listing rows
-// the last runs left are checked against the selected lines, row for row (employee, code, period,
-// quantity and amount); the benchmark fails when they differ. Prints the times and, last,
-// "ratio <x>" (target: within 3x). The listings' processor time (the process's, the engine's
+// for 10,000 employees (reports/codelistings.h: the listing rows written, most by the engine from
+// the stored lines with each code's and period's currency worked out beforehand, in one
+// transaction) against a plain SELECT of the same QVYTDALLOW and QVYTDDEDN rows, each the best of
+// three runs. After the timing, the listing rows the last runs left are checked against the
+// selected lines, row for row (employee, code, period, quantity and amount); the benchmark fails
+// when they differ. Prints the times and, last, "ratio <x>" (target: within 3x). The listings' processor time (the process's, the engine's
 // included) is printed too: on a shared machine it moves less than their wall time. So are the
 // layouts' read of the rows and, outside the ratio, a fourth run over the rows the last one left
 // (the listings delete them; the read after it collects them).
@@ -125,10 +125,12 @@ int main(int argc, char** argv)
         }
         db.commit();
     };
-    // The layouts' read of the listing rows, in their order.
+    // The layouts' read of the listing rows, in their order (code, pay point, employee, period, sequence).
     auto layoutRead = [&] {
-        for (const char* sql : {"select a3allow, a3appt, a3number, a3seq, a3amt from qvallp where a3comp = 'ABC' order by a3allow, a3appt, a3number, a3seq",
-                                "select d4dedn, d4ppt, d4number, d4seq, d4amt from qvdedp where d4comp = 'ABC' order by d4dedn, d4ppt, d4number, d4seq"}) {
+        for (const char* sql : {"select a3allow, a3appt, a3number, a3seq, a3amt from qvallp where a3comp = 'ABC' "
+                                "order by a3allow, a3appt, a3number, a3period, a3seq",
+                                "select d4dedn, d4ppt, d4number, d4seq, d4amt from qvdedp where d4comp = 'ABC' "
+                                "order by d4dedn, d4ppt, d4number, d4period, d4seq"}) {
             QSqlQuery q = db.exec(QString::fromLatin1(sql));
             while (q.next()) {
             }

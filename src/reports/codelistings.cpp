@@ -49,9 +49,10 @@ struct Walked {
     QString number, ppt;
 };
 
-// The employees of the run in number order: the current ones, or those of the tax year within the
-// pay-point and employee range (period mode).
-std::vector<Walked> employeesOf(const CodeListingOptions& o)
+// The condition on QVMASTER (columns unqualified) of the run's employees: the current ones, or those
+// of the tax year within the pay-point and employee range (period mode). The company and the
+// employee 99999 are left to the statement.
+SqlCondition staffCondition(const CodeListingOptions& o)
 {
     Context& c = ctx();
     const QString scope = c.staffscope, absent = c.absentmode;
@@ -81,8 +82,14 @@ std::vector<Walked> employeesOf(const CodeListingOptions& o)
     Table& t = dm().qvmastertbl;
     const SqlCondition cond = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), t.filtered() ? t.filter() : QString());
     applyFilter(&t, QString());
+    return cond;
+}
+
+// The employees of the condition in number order.
+std::vector<Walked> employeesOf(const SqlCondition& cond)
+{
     QString sql = QStringLiteral("select m1number, m1ppt from qvmaster where m1comp = ? and m1number <> '99999'");
-    QVariantList binds{c.c2comp};
+    QVariantList binds{ctx().c2comp};
     if (!cond.sql.isEmpty()) {
         sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
         binds << cond.binds;
@@ -138,6 +145,169 @@ int c2f6code(const QString& c2f6)
     bool ok = false;
     const int n = c2f6.trimmed().toInt(&ok);
     return c2f6.trimmed() == QLatin1String("Y") || !ok ? 4 : n + 35;
+}
+
+// How the engine lists a year-to-date line by itself (period mode): for each code and period of the
+// range one letter, worked out here once by the line rule rather than once per line: 'L' the stored
+// amount in the local column and nothing in US$, 'U' the other way round, '0' nothing in either
+// (allowances), 'R' the line is listed here by the rule (a 2024 ZWL amount restated in ZiG, a code
+// without its row in the code table or with a description the engine would cut otherwise), 'X' never
+// listed. The engine takes only lines whose amount is whole cents and whose quantity has at most
+// four decimals (so the rounding here would leave them as they are); every other line is listed
+// here. The descriptions go with the letters, 12 characters a code.
+struct EngineLetters {
+    QString letters, descs;
+    int width = 0;     // periods of the range: one letter each
+    int maxCode = -1;  // codes 0 to maxCode have letters; -1: the engine lists nothing
+    bool asciiDescs = true;
+};
+
+// The longest text a letters or descriptions parameter takes (UTF8: four bytes a character within
+// the engine's 32,765).
+constexpr int kLettersMax = 8000;
+
+bool descOnEngine(const QString& d)
+{
+    if (d.isEmpty())
+        return false;
+    for (const QChar ch : d)
+        if (ch.isSurrogate())
+            return false;
+    return true;
+}
+
+EngineLetters engineLetters(const CodeListingOptions& o, const Codes& codes, const QHash<int, QString>& modes)
+{
+    EngineLetters e;
+    e.width = o.toperiod - o.fromperiod + 1;
+    if (e.width < 1)
+        return e;
+    int top = 0;
+    if (o.deductions) {
+        for (auto it = codes.desc.cbegin(); it != codes.desc.cend(); ++it)
+            top = std::max(top, it.key());
+    } else {
+        top = 407;   // the highest listed allowance code
+    }
+    top = std::min({top, kLettersMax / e.width - 1, kLettersMax / 12 - 1});
+    if (top < 0)
+        return e;
+    e.maxCode = top;
+    e.letters.reserve((top + 1) * e.width);
+    e.descs.reserve((top + 1) * 12);
+    Context& c = ctx();
+    PayEmployee& pe = payemp();
+    for (int code = 0; code <= top; ++code) {
+        const auto d = codes.desc.constFind(code);
+        const bool listed = o.deductions || listedAllowanceCode(code);
+        const bool known = d != codes.desc.cend() && descOnEngine(*d);
+        e.descs += known ? d->leftJustified(12, QLatin1Char(' '), true) : QString(12, QLatin1Char(' '));
+        for (int p = o.fromperiod; p <= o.toperiod; ++p) {
+            QChar l = QLatin1Char('R');
+            if (!listed) {
+                l = QLatin1Char('X');
+            } else if (!known) {
+                l = QLatin1Char('R');
+            } else if (o.deductions) {
+                l = codes.usd.value(code) || modes.value(p, QStringLiteral("N")) == QLatin1String("A") ? QLatin1Char('U') : QLatin1Char('L');
+            } else {
+                // The rule's local and US$ amounts of three trial amounts: a letter only where each is
+                // the amount itself or nothing. (Large amounts: a small one restated at a rate rounds
+                // to nothing.)
+                char seen = 0;
+                for (const double v : {98765432.17, 1234.56, -7.5}) {
+                    c.viewperiod = p;
+                    c.allowcode = code;
+                    c.rowamount = v;
+                    pe.linevalue = v;
+                    e190allownstflag();
+                    const double usd = double(pe.linenstamt);
+                    const double amt = is(pe.lineusdflag, "Y") || modes.value(p) == QLatin1String("A") ? 0.0 : double(pe.linezigamt);
+                    const char now = amt == v && usd == 0 ? 'L' : usd == v && amt == 0 ? 'U' : amt == 0 && usd == 0 ? '0' : 'R';
+                    seen = seen == 0 || seen == now ? now : 'R';
+                }
+                l = QLatin1Char(seen);
+            }
+            e.letters += l;
+        }
+    }
+    for (const QChar ch : std::as_const(e.descs))
+        if (ch.unicode() > 127)
+            e.asciiDescs = false;
+    return e;
+}
+
+// The parameters of the engine's listing as a one-row table `k`, read once for the statement rather
+// than once a line: the letters, the descriptions, the letters a code, the first period, the
+// highest code with letters and the zero a listed amount of nothing is written as.
+QString lettersTable(const EngineLetters& e)
+{
+    return QStringLiteral("(select cast(? as varchar(%1) character set ascii) letters, cast(? as varchar(%2)%3) descs, "
+                          "cast(? as integer) width, cast(? as integer) first, cast(? as integer) top, cast(? as double precision) zero "
+                          "from rdb$database union all "
+                          "select null, null, null, null, null, null from rdb$database where 1 = 0) k")
+        .arg(std::max<qsizetype>(1, e.letters.size()))
+        .arg(std::max<qsizetype>(1, e.descs.size()))
+        .arg(e.asciiDescs ? QStringLiteral(" character set ascii") : QString());
+}
+
+// The letter of a line `y` (allowances y1, deductions y2).
+QString letterOf(bool dedns)
+{
+    return dedns ? QStringLiteral("substring(k.letters from y.y2dedn * k.width + y.y2period - k.first + 1 for 1)")
+                 : QStringLiteral("substring(k.letters from y.y1allow * k.width + y.y1period - k.first + 1 for 1)");
+}
+
+// True when `field` is the nearest value to a whole number of 1/`units` (no more than 1e12: the
+// engine's 64-bit integer holds the units).
+QString wholeUnits(const char* field, int units)
+{
+    return QStringLiteral("%1 = case when abs(%1) < 1e12 then cast(%1 * %2 as bigint) / %2e0 end").arg(QLatin1String(field)).arg(units);
+}
+
+// True for a line the engine lists.
+QString onEngine(bool dedns)
+{
+    // "+ 0": the code range is no index range (by the deductions' code index the engine went through
+    // the whole year's lines for each employee).
+    // A whole number of cents: the amount is the nearest value to its cents over 100 (so the
+    // rounding here gives it back as it is). This costs the engine much less than ROUND.
+    return dedns ? QStringLiteral("y.y2dedn + 0 between 0 and k.top and ") + letterOf(true) + QStringLiteral(" in ('L', 'U') and ")
+                       + wholeUnits("y.y2amt", 100)
+                 : QStringLiteral("y.y1allow between 0 and k.top and ") + letterOf(false) + QStringLiteral(" in ('L', 'U', '0') and ")
+                       + wholeUnits("y.y1amt", 100) + QStringLiteral(" and ") + wholeUnits("y.y1qty", 10000);
+}
+
+// The engine's listing of the lines of the run's employees it can list (one statement); returns the
+// rows written.
+int listOnEngine(const CodeListingOptions& o, const EngineLetters& e, const SqlCondition& staff, const QString& comp)
+{
+    const bool d = o.deductions;
+    const QString letter = letterOf(d);
+    QString sql = d ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, d4usdamt) "
+                                     "select m.m1comp, m.m1ppt, m.m1ppt, m.m1number, y.y2dedn, y.y2seq, y.y2period, "
+                                     "substring(k.descs from y.y2dedn * 12 + 1 for 12), case %1 when 'L' then y.y2amt end, "
+                                     "case %1 when 'U' then y.y2amt end from %2 cross join qvmaster m left join qvytddedn y on "
+                                     "y.y2comp = m.m1comp and y.y2number = m.m1number and y.y2year = ? and y.y2period >= ? and "
+                                     "y.y2period <= ? and y.y2amt <> 0 where m.m1comp = ? and m.m1number <> '99999' and "
+                                     "y.y2number is not null and %3")
+                    : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, a3amt, "
+                                     "a3usdamt) select m.m1comp, m.m1ppt, m.m1ppt, m.m1number, y.y1allow, y.y1seq, y.y1period, "
+                                     "substring(k.descs from y.y1allow * 12 + 1 for 12), y.y1qty + 0, "
+                                     "case %1 when 'L' then y.y1amt else k.zero end, case %1 when 'U' then y.y1amt else k.zero end "
+                                     "from %2 cross join qvmaster m left join qvytdallow y on y.y1comp = m.m1comp and "
+                                     "y.y1number = m.m1number and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and "
+                                     "y.y1amt <> 0 where m.m1comp = ? and m.m1number <> '99999' and y.y1number is not null and %3");
+    // The employees drive the statement (each employee's lines found by the year-to-date key);
+    // driven by the lines, the engine looked each line's employee up again.
+    sql = sql.arg(letter, lettersTable(e), onEngine(d));
+    QVariantList binds{e.letters, e.descs, e.width, o.fromperiod, e.maxCode, double(b10cents(0)), o.year, o.fromperiod, o.toperiod, comp};
+    if (!staff.sql.isEmpty()) {
+        sql += QStringLiteral(" and (") + staff.sql + QLatin1Char(')');
+        binds << staff.binds;
+    }
+    QSqlQuery q = db().exec(sql, binds);
+    return q.numRowsAffected();
 }
 
 // One listing row as the run writes it.
@@ -321,27 +491,44 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         const QString table = dedns ? QStringLiteral("qvdedp") : QStringLiteral("qvallp");
         db().exec(QStringLiteral("delete from ") + table + (dedns ? QStringLiteral(" where d4comp = ?") : QStringLiteral(" where a3comp = ?")),
                   {c.c2comp});
-        const std::vector<Walked> staff = employeesOf(o);
+        const SqlCondition staffCond = staffCondition(o);
+        const std::vector<Walked> staff = employeesOf(staffCond);
         if (progress)
             progress->start(qint64(staff.size()));
+        // Period mode: the engine lists the lines it can by itself; the rest are read and listed below.
+        const EngineLetters letters = period ? engineLetters(o, codes, modes) : EngineLetters{};
+        const bool engine = letters.maxCode >= 0;
+        if (engine)
+            out.posted += listOnEngine(o, letters, staffCond, c.c2comp);
 
-        // Every line of the company at once, by employee: one statement, not one per employee. The
-        // lines come as the engine finds them and are put in period and sequence order here (the
-        // engine's sort of them all took more processor time).
+        // Every line of the company left to list at once, by employee: one statement, not one per
+        // employee. The lines come as the engine finds them and are put in period and sequence order
+        // here (the engine's sort of them all took more processor time).
         QString sql;
-        QVariantList binds{c.c2comp};
+        QVariantList binds;
+        if (engine)
+            binds << letters.letters << letters.descs << letters.width << o.fromperiod << letters.maxCode << double(b10cents(0));
+        binds << c.c2comp;
+        const QString from = engine ? lettersTable(letters) + QStringLiteral(" cross join ") : QString();
         if (period && dedns)
-            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0, y2seq from qvytddedn where y2comp = ? and y2year = ? and "
-                                 "y2period >= ? and y2period <= ? and y2amt <> 0");
+            sql = QStringLiteral("select y.y2number, y.y2dedn, y.y2period, y.y2qty, y.y2amt, 0, 0, y.y2seq from ") + from
+                  + QStringLiteral("qvytddedn y where y.y2comp = ? and y.y2year = ? and y.y2period >= ? and y.y2period <= ? and y.y2amt <> 0");
         else if (period)
-            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0, y1seq from qvytdallow where y1comp = ? and y1year = ? and "
-                                 "y1period >= ? and y1period <= ? and y1amt <> 0");
+            sql = QStringLiteral("select y.y1number, y.y1allow, y.y1period, y.y1qty, y.y1amt, 0, 0, y.y1seq from ") + from
+                  + QStringLiteral("qvytdallow y where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and y.y1amt <> 0");
         else if (dedns)
             sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
         else
             sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2seq from qvearn where e2comp = ? and e2curr = 'Y'");
         if (period)
             binds << o.year << o.fromperiod << o.toperiod;
+        if (engine) {
+            // The lines the engine did not list (and, of the allowances, none of a code never listed).
+            sql += QStringLiteral(" and (case when ") + onEngine(dedns) + QStringLiteral(" then 1 else 0 end) = 0");
+            if (!dedns)
+                sql += QStringLiteral(" and (case when y.y1allow between 0 and k.top and ") + letterOf(false)
+                       + QStringLiteral(" = 'X' then 1 else 0 end) = 0");
+        }
         QHash<QString, std::vector<Line>> lines;
         QSqlQuery q = db().exec(sql, binds);
         while (q.next()) {
@@ -377,7 +564,8 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     continue;
                 ListedRow row;
                 row.code = l.code;
-                row.seq = dedns ? ++empseq : ++seq;
+                // The order of the lines: in period mode their period and their sequence in it.
+                row.seq = period ? l.seq : dedns ? ++empseq : ++seq;
                 row.period = period ? l.period : c.c2period;
                 row.desc = l.code == 0 && !dedns ? kNetSalary : codes.desc.value(l.code);
                 double amt = 0, usd = 0;
@@ -462,13 +650,13 @@ std::unique_ptr<rep::MemoryRows> listingRows(bool dedns)
                                "left join qvdedn k on k.d1comp = l.d4comp and k.d1dedn = l.d4dedn "
                                "left join qvppt p on p.p1comp = l.d4comp and p.p1ppt = l.d4ppt "
                                "left join qvmaster m on m.m1comp = l.d4comp and m.m1number = l.d4number "
-                               "where l.d4comp = ? order by l.d4dedn, l.d4ppt, l.d4number, l.d4seq")
+                               "where l.d4comp = ? order by l.d4dedn, l.d4ppt, l.d4number, l.d4period, l.d4seq")
               : QStringLiteral("select l.a3allow, coalesce(k.a1desc, ''), l.a3desc, l.a3appt, p.p1desc, l.a3number, m.m1name, m.m1first, "
                                "m.m1fullname, m.m1idno, l.a3period, l.a3qty, l.a3amt, l.a3usdamt from qvallp l "
                                "left join qvallow k on k.a1comp = l.a3comp and k.a1allow = l.a3allow "
                                "left join qvppt p on p.p1comp = l.a3comp and p.p1ppt = l.a3appt "
                                "left join qvmaster m on m.m1comp = l.a3comp and m.m1number = l.a3number "
-                               "where l.a3comp = ? order by l.a3allow, l.a3appt, l.a3number, l.a3seq");
+                               "where l.a3comp = ? order by l.a3allow, l.a3appt, l.a3number, l.a3period, l.a3seq");
     QSqlQuery q = db().exec(sql, {ctx().c2comp});
     while (q.next()) {
         const int code = q.value(0).toInt();

@@ -190,9 +190,9 @@ TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurr
     EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
 }
 
-// More lines than the run sends to the server at once: every line is its own row, numbered per
-// employee in period and sequence order whatever order the lines were stored in, in the period's
-// currency.
+// More lines than the run sends to the server at once: every line is its own row with its period and
+// its sequence in the period, whatever order the lines were stored in, in the period's currency; the
+// layout prints them in period and sequence order.
 TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
 {
     addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
@@ -223,18 +223,14 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
     CodeListingResult r;
     ASSERT_TRUE(runCodeListing(o, r));
     EXPECT_EQ(r.posted, int(stored.size()));
-    // "number seq period code desc amt usd", as the lines come in period and sequence order.
+    // "number seq period code desc amt usd", in period and sequence order.
     QStringList expected;
-    int empseq = 0;
-    QString last;
     for (const Stored& l : stored) {
-        empseq = l.number == last ? empseq + 1 : 1;
-        last = l.number;
         const bool dollar = l.seq % 2 == 0 || l.period == 2;   // code 30 is a US$ code; period 2 is paid in US$
         const QString amt = QString::number(amountOf(l));
         expected << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                         .arg(l.number)
-                        .arg(empseq)
+                        .arg(l.seq)
                         .arg(l.period)
                         .arg(l.seq % 2 ? 20 : 30)
                         .arg(l.seq % 2 ? QStringLiteral("Union") : QStringLiteral("Dollar Fund"), dollar ? QStringLiteral("-") : amt,
@@ -242,7 +238,7 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
     }
     QStringList got;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d4number, d4seq, d4period, d4dedn, d4desc, d4amt, d4usdamt, d4ppt, d4appt from qvdedp "
-                                                    "where d4comp = 'ABC' order by d4number, d4seq"));
+                                                    "where d4comp = 'ABC' order by d4number, d4period, d4seq"));
     while (q.next()) {
         EXPECT_EQ(q.value(7).toString().trimmed(), QStringLiteral("001"));
         EXPECT_EQ(q.value(8).toString().trimmed(), QStringLiteral("001"));
@@ -253,6 +249,92 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
     }
     EXPECT_EQ(got, expected);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvdedp where d4comp = 'XYZ'")).toInt(), 1);
+}
+
+// The period allowances: lines of whole cents in a currency the rule gives by code and period are
+// listed by the engine, the others by the rule line by line (sub-cent amounts, quantities of more
+// than four decimals, a code without its row, a 2024 ZWL period restated in ZiG); either way each
+// row is the line as the rule lists it, only of the company's listed employees and codes.
+TEST_F(CodeListings, PeriodAllowancesEachLineAsTheRuleListsIt)
+{
+    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
+    addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
+    exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
+    struct Stored {
+        const char *comp, *number;
+        int period, seq, code;
+        double qty, amt;
+    };
+    const Stored stored[] = {
+        {"ABC", "1001", 2, 1, 4, 1, 50},            // US$ in the calendar, no company totals: nothing
+        {"ABC", "1001", 1, 1, 4, 2, 100.25},
+        {"ABC", "1001", 1, 2, 230, 1, 15},          // a US$ code
+        {"ABC", "1001", 1, 3, 0, 0, 500},           // net salary
+        {"ABC", "1001", 1, 4, 5, 1.23456, 10.005},  // rounded by the rule
+        {"ABC", "1001", 1, 5, 7, 1, 3},             // no code row
+        {"ABC", "1001", 1, 6, 105, 1, 999},         // never listed
+        {"ABC", "1001", 1, 7, 4, 1, 0},             // nothing
+        {"ABC", "1002", 2, 1, 5, 1, -20.5},
+        {"ABC", "1003", 1, 1, 4, 1, 60},            // absent
+        {"XYZ", "1001", 1, 1, 4, 1, 777},           // the other company
+    };
+    for (const Stored& l : stored)
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt) "
+                            "values (?, ?, 2024, ?, ?, ?, ?, ?)"),
+             {QString::fromLatin1(l.comp), QString::fromLatin1(l.number), l.period, l.seq, l.code, l.qty, l.amt});
+    struct Case {
+        bool convert;
+        QStringList expected;   // "number period seq code desc qty amt usd"
+    };
+    const Case cases[] = {
+        {false,
+         {QStringLiteral("1001 1 1 4 Allowance nu 2 100.25 0"), QStringLiteral("1001 1 2 230 Allowance nu 1 0 15"),
+          QStringLiteral("1001 1 3 0 Net Salary 0 500 0"), QStringLiteral("1001 1 4 5 Allowance nu 1.2346 10 0"), QStringLiteral("1001 1 5 7  1 3 0"),
+          QStringLiteral("1001 2 1 4 Allowance nu 1 0 0"), QStringLiteral("1002 2 1 5 Allowance nu 1 0 0")}},
+        // Period 1 still paid in ZWL: its local amounts restated in ZiG.
+        {true,
+         {QStringLiteral("1001 1 1 4 Allowance nu 2 0.04 0"), QStringLiteral("1001 1 2 230 Allowance nu 1 0 15"),
+          QStringLiteral("1001 1 3 0 Net Salary 0 0.2 0"), QStringLiteral("1001 1 4 5 Allowance nu 1.2346 0 0"), QStringLiteral("1001 1 5 7  1 0 0"),
+          QStringLiteral("1001 2 1 4 Allowance nu 1 0 0"), QStringLiteral("1002 2 1 5 Allowance nu 1 0 0")}},
+    };
+    for (const Case& k : cases) {
+        ctx().periodprezig[1] = k.convert ? QStringLiteral("Y") : QStringLiteral("N");
+        CodeListingOptions o;
+        o.callmode = QStringLiteral("P");
+        o.year = 2024;
+        o.fromperiod = 1;
+        o.toperiod = 2;
+        o.convert = k.convert;
+        CodeListingResult r;
+        ASSERT_TRUE(runCodeListing(o, r));
+        EXPECT_EQ(r.read, 2);
+        EXPECT_EQ(r.posted, int(k.expected.size()));
+        QStringList got;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a3number, a3period, a3seq, a3allow, a3desc, a3qty, a3amt, a3usdamt, a3ppt, a3appt "
+                                                        "from qvallp where a3comp = 'ABC' order by a3number, a3period, a3seq"));
+        while (q.next()) {
+            EXPECT_EQ(q.value(8).toString().trimmed(), QStringLiteral("001"));
+            EXPECT_EQ(q.value(9).toString().trimmed(), QStringLiteral("001"));
+            got << QStringList{q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                               q.value(4).toString().trimmed(), QString::number(q.value(5).toDouble()), QString::number(q.value(6).toDouble()),
+                               QString::number(q.value(7).toDouble())}
+                       .join(QLatin1Char(' '));
+        }
+        EXPECT_EQ(got, k.expected) << k.convert;
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvallp where a3comp = 'XYZ'")).toInt(), 1);
+    }
+    ctx().periodprezig[1].clear();
+    // Code 4 of 1001: period 1 printed before period 2.
+    CodeListingOptions o;
+    o.callmode = QStringLiteral("P");
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 2;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    const QString text = printedText(o);
+    const qsizetype first = text.indexOf(QStringLiteral("2 100.25 0.00 1 1001")), second = text.indexOf(QStringLiteral("1 0.00 0.00 2 1001"));
+    EXPECT_TRUE(first >= 0 && second > first) << text.toStdString();
 }
 
 TEST_F(CodeListings, FileNames)
