@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "db/dberror.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/leavedue.h"
@@ -89,21 +90,64 @@ void setfig(const char* name, long double value) { U().fig[QLatin1String(name)] 
 
 // ---- period figures and the history row ------------------------------------------------------------
 
+namespace {
+
+// The period figures the run reads (every name fig() is asked for), from one read of the company
+// of each table (keyed reads, see db/keyedread.h), not every column of both rows. QVMTD's first
+// four are its marks, kept as text.
+const KeyedSelect kMoneyFigures{
+    "m2lveperiods, m2aids, m2cashlieu, m2cdedns, m2gratuity, m2leavejnl, m2loanamt, m2ltakenval, m2lveallow, m2lvedue, "
+    "m2lvetaken, m2lveval, m2medaiddep, m2medaide, m2nstallpaye, m2nstmedaidc, m2nstmedaide, m2nstportion, m2rtben, "
+    "m2rtdedns, m2rtearn, m2rtgross, m2rtnet, m2rtnssac, m2rtnssae, m2rtnssai, m2rtodedns, m2rtsalary, m2saveback, "
+    "m2savings, m2taxable, m2totrtgs, m2umedaiddep, m2volpen",
+    "qvmoney", "m2comp", "m2number", "", ""};
+const KeyedSelect kMtdFigures{
+    "m3maxnssa, m3anyusd, m3zimorusd, m3anypay, m3backpaysal, m3ben, m3dedns, m3earnings, m3func, m3fune, m3gross, "
+    "m3medaidc, m3necc, m3nece, m3negall, m3negbf, m3net, m3netsal, m3nssac, m3nssae, m3nssai, m3nstaids, m3nstallow, "
+    "m3nstben, m3nstdedns, m3nstgr, m3nstnegall, m3nstnegbf, m3nstnet, m3nstodedns, m3nstpaye, m3nstsal, m3nststamt, "
+    "m3odedns, m3paye, m3pensionc, m3pensione, m3penuc, m3penue, m3regbothallow, m3regusdallow, m3regzwlallow, "
+    "m3roundall, m3roundbf, m3rtgspaye, m3salary, m3shortdamt, m3shortudamt, m3stime, m3storesvalue, m3totdedns, "
+    "m3union, m3uroundall, m3uroundbf, m3usdadjust, m3usdloanamt, m3usdlvepay, m3usdnecc, m3usdnece, m3usdnssac, "
+    "m3usdnssae, m3usdunion, m3uunionb, m3zunionb, m3zwgadjust, m3zwllvepay",
+    "qvmtd", "m3comp", "m3number", "", ""};
+constexpr int kMtdMarks = 4;
+
+QStringList columnsOf(const KeyedSelect& s)
+{
+    QStringList names = QString::fromLatin1(s.columns).split(QLatin1Char(','));
+    for (QString& n : names) n = n.trimmed();
+    return names;
+}
+
+// The figures of one read row (0 when there is none) into the employee's figures, from `from` on.
+void takeFigures(PayUpdate& u, const QStringList& names, const KeyRows& rows, bool found, int from)
+{
+    for (int k = from; k < names.size(); ++k) u.fig[names[k]] = found ? rows.value(k).toDouble() : 0;
+}
+
+} // namespace
+
 void readperiodfigures()
 {
     PayUpdate& u = U();
-    u.fig.clear();
-    const Row money = readRow(QStringLiteral("select * from qvmoney where m2comp = ? and m2number = ?"), {comp(), u.number});
-    const Row mtd = readRow(QStringLiteral("select * from qvmtd where m3comp = ? and m3number = ?"), {comp(), u.number});
-    for (auto it = money.begin(); it != money.end(); ++it) u.fig[it.key()] = it.value().toDouble();
-    for (auto it = mtd.begin(); it != mtd.end(); ++it) u.fig[it.key()] = it.value().toDouble();
+    static const QStringList moneyNames = columnsOf(kMoneyFigures);
+    static const QStringList mtdNames = columnsOf(kMtdFigures);
+    // Every employee's figures have the same names: the map keeps them, its values are all set
+    // anew (a figure another employee's posting added under a name not read goes with a clear).
+    if (u.fig.size() != size_t(moneyNames.size() + mtdNames.size() - kMtdMarks)) u.fig.clear();
+    KeyRows money = keyedRows(db(), kMoneyFigures, comp(), u.number);
+    KeyRows mtd = keyedRows(db(), kMtdFigures, comp(), u.number);
+    const bool haveMoney = money.next(), haveMtd = mtd.next();
+    takeFigures(u, moneyNames, money, haveMoney, 0);
+    takeFigures(u, mtdNames, mtd, haveMtd, kMtdMarks);
     if (!normalRun() || finalFds()) setfig("m2lveallow", 0);
-    setfig("m2lveperiods", integer(money, "m2lveperiods"));
-    u.m3maxnssa = text(mtd, "m3maxnssa");
+    setfig("m2lveperiods", haveMoney ? money.value(0).toInt() : 0);
+    const auto mark = [&](int k) { return haveMtd ? mtd.value(k).toString().trimmed() : QString(); };
+    u.m3maxnssa = mark(0);
     if (u.m3maxnssa.isEmpty()) u.m3maxnssa = kN;
-    u.m3anyusd = text(mtd, "m3anyusd");
-    u.m3zimorusd = text(mtd, "m3zimorusd");
-    u.m3anypay = text(mtd, "m3anypay");
+    u.m3anyusd = mark(1);
+    u.m3zimorusd = mark(2);
+    u.m3anypay = mark(3);
     if (u.m3anypay.isEmpty()) u.m3anypay = kY;
 }
 
@@ -379,6 +423,7 @@ void postservice()
         v.set(QStringLiteral("s2prevgratuity"), kept.value(QStringLiteral("s2prevgratuity")))
             .set(QStringLiteral("s2prevlongservice"), kept.value(QStringLiteral("s2prevlongservice")));
     insertRow(QStringLiteral("qvservice"), v);
+    const KeyedWritesOf own(QStringLiteral("QVPERSONAL"), u.number);
     db().exec(QStringLiteral("update qvpersonal set p6lastgratuity = ? where p6comp = ? and p6number = ?"),
               {s.c2paydate, comp(), u.number});
     const QString flag = s.p7flag46.trimmed();
@@ -957,6 +1002,8 @@ void carryforward()
     QVariantList binds = sets.vals;
     binds << comp() << u.number;
     post(kMoneyPostError + who(), [&] {
+        // His row alone: the read of the company's figures keeps the others' rows.
+        const KeyedWritesOf own(QStringLiteral("QVMONEY"), u.number);
         db().exec(QStringLiteral("update qvmoney set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m2comp = ? and m2number = ?"),
                   binds);
     });
@@ -1033,6 +1080,7 @@ void rollmaster()
     QVariantList binds = sets.vals;
     binds << comp() << u.number;
     post(kMasterPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), u.number);
         db().exec(QStringLiteral("update qvmaster set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m1comp = ? and m1number = ?"),
                   binds);
     });
