@@ -180,11 +180,10 @@ void posttran()
     const Context& c = ctx();
     setfig("m2lveallow", b11threedec(fig("m2lveallow")));
     setfig("m3nssai", b10cents(fig("m3nssai")));
-    const int found = db().scalar(QStringLiteral("select count(*) from qvtran where t1comp = ? and t1number = ? and t1year = ? and "
-                                                 "t1period = ?"),
-                                  {comp(), u.number, u.year, u.period})
-                          .toInt();
-    if (found > 0) throw UpdateFailure(kUpdateTwice);
+    // His history row of the period, should one stand already (one read of the company's rows of
+    // the period, see db/keyedread.h).
+    static const KeyedSelect kPeriodHistory{"t1period", "qvtran", "t1comp", "t1number", "t1year = ? and t1period = ?", ""};
+    if (keyedRows(db(), kPeriodHistory, comp(), u.number, {u.year, u.period}).size() > 0) throw UpdateFailure(kUpdateTwice);
 
     setfig("m3rtgspaye", b10cents(fig("m3rtgspaye")));
     setfig("m3nstpaye", b10cents(fig("m3nstpaye")));
@@ -294,7 +293,10 @@ void posttran()
     v.set(QStringLiteral("t1zimorusd"), u.m3zimorusd).set(QStringLiteral("t1anyusd"), u.m3anyusd).set(QStringLiteral("t1anypay"), u.m3anypay);
     v.money(QStringLiteral("t1shortdamt"), fig("m3shortdamt")).money(QStringLiteral("t1shortudamt"), fig("m3shortudamt"));
     v.set(QStringLiteral("t1taxind"), u.taxind);
-    post(kTranPostError + who(), [&v] { insertRow(QStringLiteral("qvtran"), v); });
+    post(kTranPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVTRAN"), u.number);
+        insertRow(QStringLiteral("qvtran"), v);
+    });
 }
 
 // ---- year-to-date earnings ---------------------------------------------------------------------------
@@ -501,9 +503,8 @@ void postearnings()
     u.bonusamt = 0;
     u.earnseq = 0;
     const QString m = mode();
-    QSqlQuery q = db().exec(QStringLiteral("select e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt from qvearn where e2comp = ? and "
-                                           "e2number = ? order by e2seq"),
-                            {comp(), u.number});
+    static const KeyedSelect kEarnLines{"e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt", "qvearn", "e2comp", "e2number", "", "e2seq"};
+    KeyRows q = keyedRows(db(), kEarnLines, comp(), u.number);
     struct Line {
         long double amt, qty, nst, rtgs;
         int code;
@@ -511,7 +512,6 @@ void postearnings()
     std::vector<Line> lines;
     while (q.next())
         lines.push_back({q.value(0).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(1).toInt()});
-    q.finish();
     const bool flag25or57 = is(s.q1flag25, "Y") || is(s.q1flag57, "Y");
     for (const Line& l : lines) {
         e = UpdateEntry{};
@@ -666,15 +666,14 @@ void postlessrows()
 {
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
-    QSqlQuery q = db().exec(QStringLiteral("select l1amt, l1dedn, l1seq from qvless where l1comp = ? and l1number = ? order by l1seq"),
-                            {comp(), u.number});
+    static const KeyedSelect kLessLines{"l1amt, l1dedn, l1seq", "qvless", "l1comp", "l1number", "", "l1seq"};
+    KeyRows q = keyedRows(db(), kLessLines, comp(), u.number);
     struct Row3 {
         long double amt;
         int code, seq;
     };
     std::vector<Row3> rows;
     while (q.next()) rows.push_back({q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt()});
-    q.finish();
     for (const Row3& r : rows) {
         if (r.amt == 0 || r.code <= 0) continue;
         if (!is(s.c2paid, "M") && !checkdednmonth(r.code)) continue;
@@ -926,11 +925,10 @@ void postloantran(const QString& loanno, long double amount)
 void postloans()
 {
     PayUpdate& u = U();
-    QSqlQuery q = db().exec(QStringLiteral("select l6loanno, l6repay from qvloan where l6comp = ? and l6number = ? order by l6loanno"),
-                            {comp(), u.number});
+    static const KeyedSelect kLoans{"l6loanno, l6repay", "qvloan", "l6comp", "l6number", "", "l6loanno"};
+    KeyRows q = keyedRows(db(), kLoans, comp(), u.number);
     std::vector<std::pair<QString, long double>> loans;
     while (q.next()) loans.emplace_back(q.value(0).toString().trimmed(), q.value(1).toDouble());
-    q.finish();
     for (const auto& [loanno, repay] : loans)
         if (repay > 0) postloantran(loanno, repay);
 }
@@ -1020,10 +1018,12 @@ void clearearnings()
         e19findautocill();
         cill = payrun().autocill;
     }
-    QSqlQuery q = db().exec(QStringLiteral("select e2seq, e2allow from qvearn where e2comp = ? and e2number = ?"), {comp(), u.number});
+    static const KeyedSelect kEarnCodes{"e2seq, e2allow", "qvearn", "e2comp", "e2number", "", ""};
+    KeyRows q = keyedRows(db(), kEarnCodes, comp(), u.number);
     std::vector<std::pair<int, int>> rows;
     while (q.next()) rows.emplace_back(q.value(0).toInt(), q.value(1).toInt());
-    q.finish();
+    // His lines alone: the reads of the company's lines keep the others'.
+    const KeyedWritesOf own(QStringLiteral("QVEARN"), u.number);
     for (const auto& [seq, code] : rows) {
         const auto it = u.allow.find(code);
         const QString clear = it == u.allow.end() ? QString() : it->second.clear;
@@ -1042,6 +1042,7 @@ void clearless()
     for (const auto& [code, l] : u.dedn)
         if (is(l.clear, "Y")) codes << QString::number(code);
     if (codes.isEmpty()) return;
+    const KeyedWritesOf own(QStringLiteral("QVLESS"), u.number);
     db().exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn in (") + codes.join(QLatin1Char(','))
                   + QStringLiteral(")"),
               {comp(), u.number});
