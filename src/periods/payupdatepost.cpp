@@ -7,6 +7,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/session.h"
 #include "db/dberror.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
@@ -19,6 +20,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <set>
 
 namespace qv::update {
 
@@ -78,6 +80,36 @@ QString ymd(const QString& ddmmyyyy)
 
 long double medtotal() { return fig("m2medaide") + fig("m2medaiddep"); }
 
+// The keys of the employee in hand's year-to-date rows that stand: read once, when his first row
+// of the table is posted (one read of the company's rows each, see db/keyedread.h), and joined by
+// the rows his posting writes. A row whose key does not stand is inserted without first being
+// looked for (or deleted). Begun anew with each employee's figures.
+struct StandingRows {
+    struct Keys {
+        bool read = false;
+        std::set<int> keys;
+    };
+    Keys allowSeqs, dednSeqs, lessCodes, earnCodes;
+};
+
+StandingRows& standing() { return currentSession().kept<StandingRows>(); }
+
+// Whether the row of `key` stands (now or once posted): the keys read first when not yet read.
+bool stands(StandingRows::Keys& k, const KeyedSelect& select, const QVariantList& binds, int key)
+{
+    if (!k.read) {
+        KeyRows rows = keyedRows(db(), select, comp(), U().number, binds);
+        while (rows.next()) k.keys.insert(rows.value(0).toInt());
+        k.read = true;
+    }
+    return !k.keys.insert(key).second;
+}
+
+const KeyedSelect kPeriodAllowSeqs{"y1seq", "qvytdallow", "y1comp", "y1number", "y1year = ? and y1period = ?", ""};
+const KeyedSelect kPeriodDednSeqs{"y2seq", "qvytddedn", "y2comp", "y2number", "y2year = ? and y2period = ?", ""};
+const KeyedSelect kYearLessCodes{"y8dedn", "qvytdless", "y8comp", "y8number", "y8year = ?", ""};
+const KeyedSelect kYearEarnCodes{"y7allow", "qvytdearn", "y7comp", "y7number", "y7year = ?", ""};
+
 } // namespace
 
 long double fig(const char* name)
@@ -130,6 +162,7 @@ void takeFigures(PayUpdate& u, const QStringList& names, const KeyRows& rows, bo
 void readperiodfigures()
 {
     PayUpdate& u = U();
+    standing() = StandingRows{};
     static const QStringList moneyNames = columnsOf(kMoneyFigures);
     static const QStringList mtdNames = columnsOf(kMtdFigures);
     // Every employee's figures have the same names: the map keeps them, its values are all set
@@ -350,7 +383,11 @@ void postytdallow()
     sets.set(QStringLiteral("y1money"), money).set(QStringLiteral("y1type"), allowType(e.code));
     sets.set(QStringLiteral("y1zimorusd"), u.m3zimorusd);
     if (is(allowType(e.code), "N")) sets.money(QStringLiteral("y1nontax"), e.amt);
-    post(kYtdAllowPostError + who(), [&] { addToRow(QStringLiteral("qvytdallow"), keys, adds, sets); });
+    const bool there = stands(standing().allowSeqs, kPeriodAllowSeqs, {u.year, u.period}, e.seq);
+    post(kYtdAllowPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDALLOW"), u.number);
+        addToRow(QStringLiteral("qvytdallow"), keys, adds, sets, there);
+    });
 }
 
 void postytdearn(const EarnSlot& slot)
@@ -361,7 +398,11 @@ void postytdearn(const EarnSlot& slot)
     keys.set(QStringLiteral("y7allow"), slot.code);
     adds.money(QStringLiteral("y7qty"), slot.qty).money(QStringLiteral("y7amt"), slot.amt);
     adds.money(QStringLiteral("y7rtgsamt"), slot.rtgs).money(QStringLiteral("y7nstamt"), slot.nst);
-    post(kYtdEarnPostError + who(), [&] { addToRow(QStringLiteral("qvytdearn"), keys, adds); });
+    const bool there = stands(standing().earnCodes, kYearEarnCodes, {u.year}, slot.code);
+    post(kYtdEarnPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDEARN"), u.number);
+        addToRow(QStringLiteral("qvytdearn"), keys, adds, {}, there);
+    });
 }
 
 void postsplit()
@@ -595,9 +636,13 @@ void postytddedn(int seq)
     long double meddep = 0;
     if (e.code == 93 && fig("m2medaiddep") != 0) meddep = fig("m2medaiddep");
     if (e.code == 83 && fig("m2umedaiddep") != 0) meddep = fig("m2umedaiddep");
+    const bool there = stands(standing().dednSeqs, kPeriodDednSeqs, {u.year, u.period}, seq);
     post(kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code), [&] {
-        db().exec(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and y2seq = ?"),
-                  {comp(), u.number, u.year, u.period, seq});
+        const KeyedWritesOf own(QStringLiteral("QVYTDDEDN"), u.number);
+        if (there)
+            db().exec(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
+                                     "y2seq = ?"),
+                      {comp(), u.number, u.year, u.period, seq});
         Values v;
         v.set(QStringLiteral("y2comp"), comp()).set(QStringLiteral("y2number"), u.number).set(QStringLiteral("y2year"), u.year);
         v.set(QStringLiteral("y2period"), u.period).set(QStringLiteral("y2seq"), seq).set(QStringLiteral("y2dedn"), e.code);
@@ -633,7 +678,11 @@ void postytdless(const DednSlot& slot)
     adds.money(QStringLiteral("y8qty"), slot.qty).money(QStringLiteral("y8amt"), slot.amt);
     if (usd) adds.money(QStringLiteral("y8ntsamt"), slot.amt);
     if (slot.code == 93 && slot.meddep != 0) adds.money(QStringLiteral("y8meddep"), slot.meddep);
-    post(kYtdLessPostError + who(), [&] { addToRow(QStringLiteral("qvytdless"), keys, adds); });
+    const bool there = stands(standing().lessCodes, kYearLessCodes, {u.year}, slot.code);
+    post(kYtdLessPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDLESS"), u.number);
+        addToRow(QStringLiteral("qvytdless"), keys, adds, {}, there);
+    });
 }
 
 bool checkdednmonth(int code)
