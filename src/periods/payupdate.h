@@ -21,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::update {
@@ -111,7 +113,9 @@ struct PayUpdate {
     QString birth, start, pensionstart, servicedate, enddate;
     QString etype, married, language;
     QString p5sepbonus = QStringLiteral("N"), p5herenow;
-    std::map<QString, long double> fig;    // period figures by lower-case field name
+    // Period figures by lower-case field name. The names are kept as views: the run names its
+    // figures by literals and by column names it keeps for the program's life.
+    std::unordered_map<std::string_view, long double> fig;
     QString m3maxnssa, m3anyusd, m3zimorusd, m3anypay;
     std::vector<EarnSlot> earnslots;      // the employee's codes, in the order first posted
     EarnSlot slot0, slot98, slot99;        // the fixed entries of codes 0, 98 and 99

@@ -20,7 +20,10 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace qv::update {
 
@@ -114,11 +117,11 @@ const KeyedSelect kYearEarnCodes{"y7allow", "qvytdearn", "y7comp", "y7number", "
 
 long double fig(const char* name)
 {
-    const auto it = U().fig.find(QLatin1String(name));
+    const auto it = U().fig.find(std::string_view(name));
     return it == U().fig.end() ? 0 : it->second;
 }
 
-void setfig(const char* name, long double value) { U().fig[QLatin1String(name)] = value; }
+void setfig(const char* name, long double value) { U().fig[std::string_view(name)] = value; }
 
 // ---- period figures and the history row ------------------------------------------------------------
 
@@ -144,17 +147,18 @@ const KeyedSelect kMtdFigures{
     "qvmtd", "m3comp", "m3number", "", ""};
 constexpr int kMtdMarks = 4;
 
-QStringList columnsOf(const KeyedSelect& s)
+// The names of the select's columns, kept for the program's life (the figures are named by them).
+std::vector<std::string> columnsOf(const KeyedSelect& s)
 {
-    QStringList names = QString::fromLatin1(s.columns).split(QLatin1Char(','));
-    for (QString& n : names) n = n.trimmed();
+    std::vector<std::string> names;
+    for (const QString& n : QString::fromLatin1(s.columns).split(QLatin1Char(','))) names.push_back(n.trimmed().toStdString());
     return names;
 }
 
 // The figures of one read row (0 when there is none) into the employee's figures, from `from` on.
-void takeFigures(PayUpdate& u, const QStringList& names, const KeyRows& rows, bool found, int from)
+void takeFigures(PayUpdate& u, const std::vector<std::string>& names, const KeyRows& rows, bool found, int from)
 {
-    for (int k = from; k < names.size(); ++k) u.fig[names[k]] = found ? rows.value(k).toDouble() : 0;
+    for (size_t k = size_t(from); k < names.size(); ++k) u.fig[names[k]] = found ? rows.value(int(k)).toDouble() : 0;
 }
 
 } // namespace
@@ -163,11 +167,11 @@ void readperiodfigures()
 {
     PayUpdate& u = U();
     standing() = StandingRows{};
-    static const QStringList moneyNames = columnsOf(kMoneyFigures);
-    static const QStringList mtdNames = columnsOf(kMtdFigures);
+    static const std::vector<std::string> moneyNames = columnsOf(kMoneyFigures);
+    static const std::vector<std::string> mtdNames = columnsOf(kMtdFigures);
     // Every employee's figures have the same names: the map keeps them, its values are all set
     // anew (a figure another employee's posting added under a name not read goes with a clear).
-    if (u.fig.size() != size_t(moneyNames.size() + mtdNames.size() - kMtdMarks)) u.fig.clear();
+    if (u.fig.size() != moneyNames.size() + mtdNames.size() - kMtdMarks) u.fig.clear();
     KeyRows money = keyedRows(db(), kMoneyFigures, comp(), u.number);
     KeyRows mtd = keyedRows(db(), kMtdFigures, comp(), u.number);
     const bool haveMoney = money.next(), haveMtd = mtd.next();
