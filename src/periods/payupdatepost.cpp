@@ -93,6 +93,7 @@ struct StandingRows {
         std::set<int> keys;
     };
     Keys allowSeqs, dednSeqs, lessCodes, earnCodes;
+    Keys lessLines;   // the deduction codes of his QVLESS lines
 };
 
 StandingRows& standing() { return currentSession().kept<StandingRows>(); }
@@ -727,6 +728,9 @@ void postlessrows()
     };
     std::vector<Row3> rows;
     while (q.next()) rows.push_back({q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt()});
+    StandingRows::Keys& codes = standing().lessLines;
+    for (const Row3& r : rows) codes.keys.insert(r.code);
+    codes.read = true;
     for (const Row3& r : rows) {
         if (r.amt == 0 || r.code <= 0) continue;
         if (!is(s.c2paid, "M") && !checkdednmonth(r.code)) continue;
@@ -1091,10 +1095,23 @@ void clearearnings()
 void clearless()
 {
     PayUpdate& u = U();
+    // Nothing to delete when none of his lines has a code that clears: the codes of his lines as
+    // his deductions were posted from them, else from one read of the company's lines.
+    StandingRows::Keys& lines = standing().lessLines;
+    if (!lines.read) {
+        static const KeyedSelect kLessCodes{"l1dedn", "qvless", "l1comp", "l1number", "", ""};
+        KeyRows rows = keyedRows(db(), kLessCodes, comp(), u.number);
+        while (rows.next()) lines.keys.insert(rows.value(0).toInt());
+        lines.read = true;
+    }
+    const auto clears = [&u](int code) {
+        const auto it = u.dedn.find(code);
+        return it != u.dedn.end() && is(it->second.clear, "Y");
+    };
+    if (std::none_of(lines.keys.begin(), lines.keys.end(), clears)) return;
     QStringList codes;
     for (const auto& [code, l] : u.dedn)
         if (is(l.clear, "Y")) codes << QString::number(code);
-    if (codes.isEmpty()) return;
     const KeyedWritesOf own(QStringLiteral("QVLESS"), u.number);
     db().exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn in (") + codes.join(QLatin1Char(','))
                   + QStringLiteral(")"),
