@@ -326,6 +326,7 @@ void runupdate()
     u.readcount = u.postedcount = 0;
     u.pendingcommit = kN;
     u.earntotals.clear();
+    u.ytdcomp = CompanyYearSums{};
     u.dedntotals.clear();
     u.s.c2bfgross = u.s.c2period == 1 ? 0 : u.s.c2bfgross;
     u.s.c2bfnet = u.s.c2period == 1 ? 0 : u.s.c2bfnet;

@@ -46,6 +46,19 @@ struct UpdateSettings {
     long double c3crossrate = 1;
 };
 
+// The company's year totals row (QVYTDCOMP) as the run's postings leave it: read and locked at
+// the first posting, each posting added here as the row's own UPDATE would add it (in double
+// precision, a null taken as 0), written once after the last.
+struct CompanyYearSums {
+    bool read = false;          // read (and locked) at the first posting
+    bool stands = false;        // the row stands (it stood then, or the first posting made it)
+    bool stood = false;         // it stood when read
+    std::vector<QString> cols;  // the columns read
+    std::vector<double> sums;
+    std::vector<char> held;     // a value (not null) is held
+    std::vector<char> touched;  // a posting added to it
+};
+
 // One year-to-date entry being posted.
 struct UpdateEntry {
     int code = 0, seq = 0;
@@ -99,6 +112,7 @@ struct PayUpdate {
     // ---- company totals by code (every code of the run) -------------------------------------
     std::map<int, CodeTotal> earntotals;
     std::map<int, CodeTotal> dedntotals;
+    CompanyYearSums ytdcomp;
 
     // ---- cost centres ------------------------------------------------------------------------
     std::vector<QString> costcodes;    // the company's cost centres in key order, "zzzzzz" among them

@@ -807,8 +807,7 @@ void postdeductions()
 void postytdcomp()
 {
     PayUpdate& u = U();
-    Values keys, adds;
-    keys.set(QStringLiteral("y4comp"), comp()).set(QStringLiteral("y4year"), u.year);
+    Values adds;
     if (!finalFds()) adds.money(QStringLiteral("y4gross"), fig("m3gross")).money(QStringLiteral("y4allows"), fig("m3earnings"));
     adds.money(QStringLiteral("y4net"), fig("m3net")).money(QStringLiteral("y4dedns"), fig("m3dedns"));
     adds.money(QStringLiteral("y4odedns"), fig("m3odedns")).money(QStringLiteral("y4paye"), fig("m3rtgspaye"));
@@ -828,12 +827,85 @@ void postytdcomp()
         adds.money(QStringLiteral("y4fune"), fig("m3fune")).money(QStringLiteral("y4func"), fig("m3func"));
         adds.money(QStringLiteral("y4loanamt"), fig("m2loanamt"));
     }
-    post(kYtdCompPostError + who(), [&] { addToRow(QStringLiteral("qvytdcomp"), keys, adds); });
+    CompanyYearSums& t = u.ytdcomp;
+    if (!t.read) {
+        // The row as it stands, locked as the first posting's UPDATE would lock it: nobody else
+        // changes it before the run ends.
+        static const char* const kColumns[] = {
+            "y4gross", "y4allows", "y4net", "y4dedns", "y4odedns", "y4paye", "y4nstpaye", "y4aids", "y4salary", "y4stamt",
+            "y4netsal", "y4ben", "y4cdedns", "y4pensione", "y4pensionc", "y4medaide", "y4medaidc", "y4medaiddep", "y4nssae",
+            "y4nssac", "y4nssai", "y4nece", "y4necc", "y4union", "y4savings", "y4saveback", "y4fune", "y4func", "y4loanamt"};
+        for (const char* c : kColumns) t.cols.push_back(QLatin1String(c));
+        const size_t n = t.cols.size();
+        t.sums.assign(n, 0);
+        t.held.assign(n, 0);
+        t.touched.assign(n, 0);
+        post(kYtdCompPostError + who(), [&] {
+            QStringList list(t.cols.begin(), t.cols.end());
+            QSqlQuery q = db().exec(QStringLiteral("select %1 from qvytdcomp where y4comp = ? and y4year = ? with lock")
+                                        .arg(list.join(QStringLiteral(", "))),
+                                    {comp(), u.year});
+            if (q.next()) {
+                t.stood = true;
+                for (size_t k = 0; k < n; ++k) {
+                    const QVariant v = q.value(int(k));
+                    t.held[k] = !v.isNull();
+                    t.sums[k] = v.isNull() ? 0 : v.toDouble();
+                }
+            }
+        });
+        t.stands = t.stood;
+        t.read = true;
+    }
+    for (int i = 0; i < adds.cols.size(); ++i) {
+        const auto at = std::find(t.cols.begin(), t.cols.end(), adds.cols[i]);
+        if (at == t.cols.end()) throw UpdateFailure(kYtdCompPostError + who() + QStringLiteral(" ") + adds.cols[i]);
+        const size_t k = size_t(at - t.cols.begin());
+        const double v = adds.vals[i].toDouble();
+        // As the row's INSERT (the first posting when it did not stand) or its UPDATE
+        // "coalesce(col, 0) + ?" would leave it.
+        t.sums[k] = t.stands ? (t.held[k] ? t.sums[k] : 0.0) + v : v;
+        t.held[k] = t.touched[k] = 1;
+    }
+    t.stands = true;
 }
+
+namespace {
+
+// The company's year totals row written once with the sums of the run's postings.
+void writeytdcomp()
+{
+    PayUpdate& u = U();
+    const CompanyYearSums& t = u.ytdcomp;
+    if (!t.read) return;
+    Values v;
+    for (size_t k = 0; k < t.cols.size(); ++k)
+        if (t.touched[k]) v.set(t.cols[k], t.sums[k]);
+    if (v.cols.isEmpty() && t.stood) return;
+    post(kYtdCompPostError.left(kYtdCompPostError.indexOf(QLatin1String(" Employee"))), [&] {
+        if (t.stood) {
+            QStringList a;
+            for (const QString& col : v.cols) a << col + QStringLiteral(" = ?");
+            QVariantList binds = v.vals;
+            binds << comp() << u.year;
+            db().exec(QStringLiteral("update qvytdcomp set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where y4comp = ? and y4year = ?"),
+                      binds);
+        } else {
+            Values row;
+            row.set(QStringLiteral("y4comp"), comp()).set(QStringLiteral("y4year"), u.year);
+            row.cols << v.cols;
+            row.vals << v.vals;
+            insertRow(QStringLiteral("qvytdcomp"), row);
+        }
+    });
+}
+
+} // namespace
 
 void postcompanyytd()
 {
     PayUpdate& u = U();
+    writeytdcomp();
     for (const auto& [code, t] : u.earntotals) {
         if (t.amt == 0 && t.qty == 0) continue;
         Values keys, adds;

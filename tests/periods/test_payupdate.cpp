@@ -623,6 +623,39 @@ TEST_F(PayUpdateEdge, StandingRowsAreAddedToOrReplaced)
     EXPECT_DOUBLE_EQ(num("select count(*) from qvytdearn where y7number = '00002'"), 1);
 }
 
+// The company's year totals: each posted employee's figures added to the row of the year, whether
+// it stood with figures, stood with none (null) or did not stand; another year's row stays.
+TEST_F(PayUpdateEdge, CompanyYearTotalsAddEveryPostedEmployee)
+{
+    struct Case {
+        const char* name;
+        bool stands;
+        QVariant gross;
+        double expected;
+    };
+    const std::vector<Case> cases = {{"none", false, {}, 300.3}, {"null", true, QVariant(QMetaType(QMetaType::Double)), 300.3},
+                                     {"figures", true, 10.25, 310.55}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        company();
+        insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+        employee("00001", "ADMIN");
+        mtd("00001", {{"M3GROSS", 100.1}, {"M3NET", 90.0}});
+        employee("00002", "ADMIN");
+        mtd("00002", {{"M3GROSS", 200.2}, {"M3NET", 150.0}});
+        insert("QVYTDCOMP", {{"Y4COMP", "ABC"}, {"Y4YEAR", 2023}, {"Y4GROSS", 7.0}});
+        if (c.stands) insert("QVYTDCOMP", {{"Y4COMP", "ABC"}, {"Y4YEAR", 2024}, {"Y4GROSS", c.gross}, {"Y4NET", 1.0}});
+        run();
+        const QString y = "select %1 from qvytdcomp where y4comp = 'ABC' and y4year = 2024";
+        EXPECT_DOUBLE_EQ(num(y.arg("y4gross")), c.expected);
+        EXPECT_DOUBLE_EQ(num(y.arg("y4net")), c.stands ? 241 : 240);
+        EXPECT_DOUBLE_EQ(num(y.arg("count(*)")), 1);
+        EXPECT_DOUBLE_EQ(num("select y4gross from qvytdcomp where y4comp = 'ABC' and y4year = 2023"), 7);
+    }
+}
+
 TEST_F(PayUpdateEdge, CompanyWithoutCostCentresUpdatesTwoPeriods)
 {
     company();
