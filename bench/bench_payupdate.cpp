@@ -11,12 +11,81 @@
 // per employee (first repetition) and, last, "ratio <x>" (update time / bulk-write time).
 //
 // Usage: bench_payupdate [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]
-//   as bench_paygen; --dump writes the rows the update wrote.
+//   as bench_paygen; --dump writes the rows the update wrote. With BENCH_STATEMENTS set, the
+//   statements the first update ran are printed by kind (their text's first words and table),
+//   with their count per employee posted.
 #include "paybench.h"
 
 #include "periods/payupdate.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
+
+// The statements run while one lives, counted by kind; the driver's own hook still sees each.
+class StatementCount {
+public:
+    StatementCount()
+    {
+        if (!std::getenv("BENCH_STATEMENTS"))
+            return;
+        driver_ = qobject_cast<FbDriver*>(db().sql().driver());
+        if (!driver_)
+            return;
+        driver_->setExecuteHook([this](const QByteArray& text, bool query) {
+            ++counts_[kindOf(text)];
+            Database::statementRun(text, query);
+        });
+    }
+    ~StatementCount()
+    {
+        if (!driver_)
+            return;
+        driver_->setExecuteHook(&Database::statementRun);
+        std::vector<std::pair<quint64, QByteArray>> byCount;
+        quint64 total = 0;
+        for (const auto& [kind, n] : counts_) {
+            byCount.emplace_back(n, kind);
+            total += n;
+        }
+        std::sort(byCount.begin(), byCount.end(), std::greater<>());
+        const int posted = std::max(1, update::payupdate().postedcount);
+        std::printf("statements run by the update: %llu (%.2f per employee posted, %d posted)\n", (unsigned long long)total,
+                    double(total) / posted, posted);
+        for (const auto& [n, kind] : byCount)
+            std::printf("  %8llu %7.2f  %s\n", (unsigned long long)n, double(n) / posted, kind.constData());
+    }
+
+private:
+    // "select ... from qvmtd", "update qvmoney", "insert into qvtran", ...: the verb and the table.
+    static QByteArray kindOf(const QByteArray& text)
+    {
+        const QByteArray t = text.simplified().toLower();
+        const int sp = t.indexOf(' ');
+        const QByteArray verb = sp < 0 ? t : t.left(sp);
+        int at = -1;
+        if (verb == "select") {
+            at = t.indexOf(" from ");
+            at = at < 0 ? -1 : at + 6;
+        } else if (verb == "insert" || verb == "delete") {
+            at = t.indexOf(verb == "insert" ? " into " : " from ");
+            at = at < 0 ? -1 : at + 6;
+        } else if (verb == "update") {
+            at = sp + 1;
+        }
+        if (at < 0)
+            return t.left(40);
+        const int end = t.indexOf(' ', at);
+        QByteArray kind = verb + ' ' + t.mid(at, end < 0 ? -1 : end - at);
+        if (verb == "select" && t.contains("count(")) kind += " (count)";
+        if (verb == "update" && t.contains("coalesce(")) kind += " (add)";
+        return kind;
+    }
+
+    FbDriver* driver_ = nullptr;
+    std::map<QByteArray, quint64> counts_;
+};
 
 int run(const Options& o)
 {
@@ -36,7 +105,12 @@ int run(const Options& o)
     if (!a003startup())
         return 1;
     dialogs->clear();
+    static bool counted = false;   // the first repetition only
     return measure(o, [dialogs] {
+        std::optional<StatementCount> count;
+        if (!counted)
+            count.emplace();
+        counted = true;
         update::resetPayUpdate();
         update::prepareupdate();
         const update::PayUpdateOutcome outcome = update::startPayUpdate();

@@ -326,6 +326,7 @@ void runupdate()
     u.readcount = u.postedcount = 0;
     u.pendingcommit = kN;
     u.earntotals.clear();
+    u.ytdcomp = CompanyYearSums{};
     u.dedntotals.clear();
     u.s.c2bfgross = u.s.c2period == 1 ? 0 : u.s.c2bfgross;
     u.s.c2bfnet = u.s.c2period == 1 ? 0 : u.s.c2bfnet;
@@ -386,36 +387,60 @@ void runupdate()
     emptyCompanyTable(QStringLiteral("qvdayman"), QStringLiteral("d9comp"));
 }
 
+namespace {
+
+// The columns of his master, dates and personal rows the run uses: one read of the company each
+// (keyed reads, see db/keyedread.h), handed out employee by employee, never all their columns.
+const KeyedSelect kMasterRead{"m1name, m1ppt, m1cost, m1taxind, m1status, m1gross, m1rate, m1days, m1stime, m1nettime, "
+                              "m1herenow, m1current, m1otherjob, m1grade, m1idno, m1inits, m1sex, m1pensionno, m1nssafl, "
+                              "m1pdeps, m1baserate, m1bankamt, m1outstbal, m1pdnow",
+                              "qvmaster", "m1comp", "m1number", "", ""};
+const KeyedSelect kDatesRead{"d3birth, d3start, d3startpension, d3servicedate, d3end", "qvdates", "d3comp", "d3number", "", ""};
+const KeyedSelect kPersonalRead{"p6etype, p6mstat, p6language", "qvpersonal", "p6comp", "p6number", "", ""};
+
+// The k-th value of the row (a null value when there is no row), as Row's helpers take it.
+struct FirstRow {
+    KeyRows rows;
+    bool found;
+    explicit FirstRow(KeyRows r) : rows(std::move(r)), found(rows.next()) {}
+    QVariant value(int k) const { return found ? rows.value(k) : QVariant(); }
+    QString text(int k) const { return value(k).toString().trimmed(); }
+    long double amount(int k) const { return value(k).toDouble(); }
+    int integer(int k) const { return value(k).toInt(); }
+};
+
+} // namespace
+
 void readmaster()
 {
     PayUpdate& u = payupdate();
     Context& c = ctx();
-    const Row m = readRow(QStringLiteral("select * from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, u.number});
-    u.name = text(m, "m1name");
-    u.ppt = m.value(QStringLiteral("m1ppt")).toString();
-    u.cost = text(m, "m1cost");
-    u.taxind = text(m, "m1taxind");
-    u.status = text(m, "m1status");
-    u.gross = amount(m, "m1gross");
-    u.rate = b09fourdec(amount(m, "m1rate"));
-    u.days = amount(m, "m1days");
-    u.stime = amount(m, "m1stime");
-    u.nettime = amount(m, "m1nettime");
-    u.herenow = text(m, "m1herenow");
-    u.current = text(m, "m1current");
-    u.otherjob = text(m, "m1otherjob");
-    u.grade = text(m, "m1grade");
-    u.idno = text(m, "m1idno");
-    u.inits = text(m, "m1inits");
-    u.sex = text(m, "m1sex");
-    u.pensionno = text(m, "m1pensionno");
-    u.nssafl = text(m, "m1nssafl");
-    u.pdeps = integer(m, "m1pdeps");
-    u.baserate = amount(m, "m1baserate");
-    u.bankamt = is(u.s.p7flag99, "Y") ? amount(m, "m1bankamt") : 0;
+    const FirstRow m(keyedRows(db(), kMasterRead, c.c2comp, u.number));
+    u.name = m.text(0);
+    u.ppt = m.value(1).toString();
+    u.cost = m.text(2);
+    u.taxind = m.text(3);
+    u.status = m.text(4);
+    u.gross = m.amount(5);
+    u.rate = b09fourdec(m.amount(6));
+    u.days = m.amount(7);
+    u.stime = m.amount(8);
+    u.nettime = m.amount(9);
+    u.herenow = m.text(10);
+    u.current = m.text(11);
+    u.otherjob = m.text(12);
+    u.grade = m.text(13);
+    u.idno = m.text(14);
+    u.inits = m.text(15);
+    u.sex = m.text(16);
+    u.pensionno = m.text(17);
+    u.nssafl = m.text(18);
+    u.pdeps = m.integer(19);
+    u.baserate = m.amount(20);
+    u.bankamt = is(u.s.p7flag99, "Y") ? m.amount(21) : 0;
     const bool owing = is(u.s.p7flag114, "Y");
-    u.outstbal = owing ? amount(m, "m1outstbal") : 0;
-    u.pdnow = owing ? amount(m, "m1pdnow") : 0;
+    u.outstbal = owing ? m.amount(22) : 0;
+    u.pdnow = owing ? m.amount(23) : 0;
     c.m1number = u.number;
     c.m1ppt = u.ppt;
     c.m1cost = u.cost;
@@ -425,16 +450,16 @@ void readdates()
 {
     PayUpdate& u = payupdate();
     const QString comp = ctx().c2comp;
-    const Row d = readRow(QStringLiteral("select * from qvdates where d3comp = ? and d3number = ?"), {comp, u.number});
-    u.birth = text(d, "d3birth");
-    u.start = text(d, "d3start");
-    u.pensionstart = text(d, "d3startpension");
-    u.servicedate = text(d, "d3servicedate");
-    u.enddate = text(d, "d3end");
-    const Row p = readRow(QStringLiteral("select * from qvpersonal where p6comp = ? and p6number = ?"), {comp, u.number});
-    u.etype = text(p, "p6etype");
-    u.married = is(text(p, "p6mstat"), "M") ? kY : kN;
-    u.language = text(p, "p6language");
+    const FirstRow d(keyedRows(db(), kDatesRead, comp, u.number));
+    u.birth = d.text(0);
+    u.start = d.text(1);
+    u.pensionstart = d.text(2);
+    u.servicedate = d.text(3);
+    u.enddate = d.text(4);
+    const FirstRow p(keyedRows(db(), kPersonalRead, comp, u.number));
+    u.etype = p.text(0);
+    u.married = is(p.text(1), "M") ? kY : kN;
+    u.language = p.text(2);
     if (u.language.isEmpty()) u.language = QStringLiteral("E");
     // An employee without a pay-master row is not flagged for a separate bonus run: nothing of
     // the employee read before stays.

@@ -21,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::update {
@@ -42,6 +44,19 @@ struct UpdateSettings {
     // the period's calendar row
     QString c3finalfds = QStringLiteral("N"), c3zfinalfds, c3sem, c3endday;
     long double c3crossrate = 1;
+};
+
+// The company's year totals row (QVYTDCOMP) as the run's postings leave it: read and locked at
+// the first posting, each posting added here as the row's own UPDATE would add it (in double
+// precision, a null taken as 0), written once after the last.
+struct CompanyYearSums {
+    bool read = false;          // read (and locked) at the first posting
+    bool stands = false;        // the row stands (it stood then, or the first posting made it)
+    bool stood = false;         // it stood when read
+    std::vector<QString> cols;  // the columns read
+    std::vector<double> sums;
+    std::vector<char> held;     // a value (not null) is held
+    std::vector<char> touched;  // a posting added to it
 };
 
 // One year-to-date entry being posted.
@@ -97,6 +112,7 @@ struct PayUpdate {
     // ---- company totals by code (every code of the run) -------------------------------------
     std::map<int, CodeTotal> earntotals;
     std::map<int, CodeTotal> dedntotals;
+    CompanyYearSums ytdcomp;
 
     // ---- cost centres ------------------------------------------------------------------------
     std::vector<QString> costcodes;    // the company's cost centres in key order, "zzzzzz" among them
@@ -111,7 +127,9 @@ struct PayUpdate {
     QString birth, start, pensionstart, servicedate, enddate;
     QString etype, married, language;
     QString p5sepbonus = QStringLiteral("N"), p5herenow;
-    std::map<QString, long double> fig;    // period figures by lower-case field name
+    // Period figures by lower-case field name. The names are kept as views: the run names its
+    // figures by literals and by column names it keeps for the program's life.
+    std::unordered_map<std::string_view, long double> fig;
     QString m3maxnssa, m3anyusd, m3zimorusd, m3anypay;
     std::vector<EarnSlot> earnslots;      // the employee's codes, in the order first posted
     EarnSlot slot0, slot98, slot99;        // the fixed entries of codes 0, 98 and 99

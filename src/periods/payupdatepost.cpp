@@ -7,7 +7,9 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/session.h"
 #include "db/dberror.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/leavedue.h"
@@ -18,6 +20,10 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace qv::update {
 
@@ -77,33 +83,109 @@ QString ymd(const QString& ddmmyyyy)
 
 long double medtotal() { return fig("m2medaide") + fig("m2medaiddep"); }
 
+// The keys of the employee in hand's year-to-date rows that stand: read once, when his first row
+// of the table is posted (one read of the company's rows each, see db/keyedread.h), and joined by
+// the rows his posting writes. A row whose key does not stand is inserted without first being
+// looked for (or deleted). Begun anew with each employee's figures.
+struct StandingRows {
+    struct Keys {
+        bool read = false;
+        std::set<int> keys;
+    };
+    Keys allowSeqs, dednSeqs, lessCodes, earnCodes;
+    Keys lessLines;   // the deduction codes of his QVLESS lines
+};
+
+StandingRows& standing() { return currentSession().kept<StandingRows>(); }
+
+// Whether the row of `key` stands (now or once posted): the keys read first when not yet read.
+bool stands(StandingRows::Keys& k, const KeyedSelect& select, const QVariantList& binds, int key)
+{
+    if (!k.read) {
+        KeyRows rows = keyedRows(db(), select, comp(), U().number, binds);
+        while (rows.next()) k.keys.insert(rows.value(0).toInt());
+        k.read = true;
+    }
+    return !k.keys.insert(key).second;
+}
+
+const KeyedSelect kPeriodAllowSeqs{"y1seq", "qvytdallow", "y1comp", "y1number", "y1year = ? and y1period = ?", ""};
+const KeyedSelect kPeriodDednSeqs{"y2seq", "qvytddedn", "y2comp", "y2number", "y2year = ? and y2period = ?", ""};
+const KeyedSelect kYearLessCodes{"y8dedn", "qvytdless", "y8comp", "y8number", "y8year = ?", ""};
+const KeyedSelect kYearEarnCodes{"y7allow", "qvytdearn", "y7comp", "y7number", "y7year = ?", ""};
+
 } // namespace
 
 long double fig(const char* name)
 {
-    const auto it = U().fig.find(QLatin1String(name));
+    const auto it = U().fig.find(std::string_view(name));
     return it == U().fig.end() ? 0 : it->second;
 }
 
-void setfig(const char* name, long double value) { U().fig[QLatin1String(name)] = value; }
+void setfig(const char* name, long double value) { U().fig[std::string_view(name)] = value; }
 
 // ---- period figures and the history row ------------------------------------------------------------
+
+namespace {
+
+// The period figures the run reads (every name fig() is asked for), from one read of the company
+// of each table (keyed reads, see db/keyedread.h), not every column of both rows. QVMTD's first
+// four are its marks, kept as text.
+const KeyedSelect kMoneyFigures{
+    "m2lveperiods, m2aids, m2cashlieu, m2cdedns, m2gratuity, m2leavejnl, m2loanamt, m2ltakenval, m2lveallow, m2lvedue, "
+    "m2lvetaken, m2lveval, m2medaiddep, m2medaide, m2nstallpaye, m2nstmedaidc, m2nstmedaide, m2nstportion, m2rtben, "
+    "m2rtdedns, m2rtearn, m2rtgross, m2rtnet, m2rtnssac, m2rtnssae, m2rtnssai, m2rtodedns, m2rtsalary, m2saveback, "
+    "m2savings, m2taxable, m2totrtgs, m2umedaiddep, m2volpen",
+    "qvmoney", "m2comp", "m2number", "", ""};
+const KeyedSelect kMtdFigures{
+    "m3maxnssa, m3anyusd, m3zimorusd, m3anypay, m3backpaysal, m3ben, m3dedns, m3earnings, m3func, m3fune, m3gross, "
+    "m3medaidc, m3necc, m3nece, m3negall, m3negbf, m3net, m3netsal, m3nssac, m3nssae, m3nssai, m3nstaids, m3nstallow, "
+    "m3nstben, m3nstdedns, m3nstgr, m3nstnegall, m3nstnegbf, m3nstnet, m3nstodedns, m3nstpaye, m3nstsal, m3nststamt, "
+    "m3odedns, m3paye, m3pensionc, m3pensione, m3penuc, m3penue, m3regbothallow, m3regusdallow, m3regzwlallow, "
+    "m3roundall, m3roundbf, m3rtgspaye, m3salary, m3shortdamt, m3shortudamt, m3stime, m3storesvalue, m3totdedns, "
+    "m3union, m3uroundall, m3uroundbf, m3usdadjust, m3usdloanamt, m3usdlvepay, m3usdnecc, m3usdnece, m3usdnssac, "
+    "m3usdnssae, m3usdunion, m3uunionb, m3zunionb, m3zwgadjust, m3zwllvepay",
+    "qvmtd", "m3comp", "m3number", "", ""};
+constexpr int kMtdMarks = 4;
+
+// The names of the select's columns, kept for the program's life (the figures are named by them).
+std::vector<std::string> columnsOf(const KeyedSelect& s)
+{
+    std::vector<std::string> names;
+    for (const QString& n : QString::fromLatin1(s.columns).split(QLatin1Char(','))) names.push_back(n.trimmed().toStdString());
+    return names;
+}
+
+// The figures of one read row (0 when there is none) into the employee's figures, from `from` on.
+void takeFigures(PayUpdate& u, const std::vector<std::string>& names, const KeyRows& rows, bool found, int from)
+{
+    for (size_t k = size_t(from); k < names.size(); ++k) u.fig[names[k]] = found ? rows.value(int(k)).toDouble() : 0;
+}
+
+} // namespace
 
 void readperiodfigures()
 {
     PayUpdate& u = U();
-    u.fig.clear();
-    const Row money = readRow(QStringLiteral("select * from qvmoney where m2comp = ? and m2number = ?"), {comp(), u.number});
-    const Row mtd = readRow(QStringLiteral("select * from qvmtd where m3comp = ? and m3number = ?"), {comp(), u.number});
-    for (auto it = money.begin(); it != money.end(); ++it) u.fig[it.key()] = it.value().toDouble();
-    for (auto it = mtd.begin(); it != mtd.end(); ++it) u.fig[it.key()] = it.value().toDouble();
+    standing() = StandingRows{};
+    static const std::vector<std::string> moneyNames = columnsOf(kMoneyFigures);
+    static const std::vector<std::string> mtdNames = columnsOf(kMtdFigures);
+    // Every employee's figures have the same names: the map keeps them, its values are all set
+    // anew (a figure another employee's posting added under a name not read goes with a clear).
+    if (u.fig.size() != moneyNames.size() + mtdNames.size() - kMtdMarks) u.fig.clear();
+    KeyRows money = keyedRows(db(), kMoneyFigures, comp(), u.number);
+    KeyRows mtd = keyedRows(db(), kMtdFigures, comp(), u.number);
+    const bool haveMoney = money.next(), haveMtd = mtd.next();
+    takeFigures(u, moneyNames, money, haveMoney, 0);
+    takeFigures(u, mtdNames, mtd, haveMtd, kMtdMarks);
     if (!normalRun() || finalFds()) setfig("m2lveallow", 0);
-    setfig("m2lveperiods", integer(money, "m2lveperiods"));
-    u.m3maxnssa = text(mtd, "m3maxnssa");
+    setfig("m2lveperiods", haveMoney ? money.value(0).toInt() : 0);
+    const auto mark = [&](int k) { return haveMtd ? mtd.value(k).toString().trimmed() : QString(); };
+    u.m3maxnssa = mark(0);
     if (u.m3maxnssa.isEmpty()) u.m3maxnssa = kN;
-    u.m3anyusd = text(mtd, "m3anyusd");
-    u.m3zimorusd = text(mtd, "m3zimorusd");
-    u.m3anypay = text(mtd, "m3anypay");
+    u.m3anyusd = mark(1);
+    u.m3zimorusd = mark(2);
+    u.m3anypay = mark(3);
     if (u.m3anypay.isEmpty()) u.m3anypay = kY;
 }
 
@@ -136,11 +218,10 @@ void posttran()
     const Context& c = ctx();
     setfig("m2lveallow", b11threedec(fig("m2lveallow")));
     setfig("m3nssai", b10cents(fig("m3nssai")));
-    const int found = db().scalar(QStringLiteral("select count(*) from qvtran where t1comp = ? and t1number = ? and t1year = ? and "
-                                                 "t1period = ?"),
-                                  {comp(), u.number, u.year, u.period})
-                          .toInt();
-    if (found > 0) throw UpdateFailure(kUpdateTwice);
+    // His history row of the period, should one stand already (one read of the company's rows of
+    // the period, see db/keyedread.h).
+    static const KeyedSelect kPeriodHistory{"t1period", "qvtran", "t1comp", "t1number", "t1year = ? and t1period = ?", ""};
+    if (keyedRows(db(), kPeriodHistory, comp(), u.number, {u.year, u.period}).size() > 0) throw UpdateFailure(kUpdateTwice);
 
     setfig("m3rtgspaye", b10cents(fig("m3rtgspaye")));
     setfig("m3nstpaye", b10cents(fig("m3nstpaye")));
@@ -250,7 +331,10 @@ void posttran()
     v.set(QStringLiteral("t1zimorusd"), u.m3zimorusd).set(QStringLiteral("t1anyusd"), u.m3anyusd).set(QStringLiteral("t1anypay"), u.m3anypay);
     v.money(QStringLiteral("t1shortdamt"), fig("m3shortdamt")).money(QStringLiteral("t1shortudamt"), fig("m3shortudamt"));
     v.set(QStringLiteral("t1taxind"), u.taxind);
-    post(kTranPostError + who(), [&v] { insertRow(QStringLiteral("qvtran"), v); });
+    post(kTranPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVTRAN"), u.number);
+        insertRow(QStringLiteral("qvtran"), v);
+    });
 }
 
 // ---- year-to-date earnings ---------------------------------------------------------------------------
@@ -304,7 +388,11 @@ void postytdallow()
     sets.set(QStringLiteral("y1money"), money).set(QStringLiteral("y1type"), allowType(e.code));
     sets.set(QStringLiteral("y1zimorusd"), u.m3zimorusd);
     if (is(allowType(e.code), "N")) sets.money(QStringLiteral("y1nontax"), e.amt);
-    post(kYtdAllowPostError + who(), [&] { addToRow(QStringLiteral("qvytdallow"), keys, adds, sets); });
+    const bool there = stands(standing().allowSeqs, kPeriodAllowSeqs, {u.year, u.period}, e.seq);
+    post(kYtdAllowPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDALLOW"), u.number);
+        addToRow(QStringLiteral("qvytdallow"), keys, adds, sets, there);
+    });
 }
 
 void postytdearn(const EarnSlot& slot)
@@ -315,7 +403,11 @@ void postytdearn(const EarnSlot& slot)
     keys.set(QStringLiteral("y7allow"), slot.code);
     adds.money(QStringLiteral("y7qty"), slot.qty).money(QStringLiteral("y7amt"), slot.amt);
     adds.money(QStringLiteral("y7rtgsamt"), slot.rtgs).money(QStringLiteral("y7nstamt"), slot.nst);
-    post(kYtdEarnPostError + who(), [&] { addToRow(QStringLiteral("qvytdearn"), keys, adds); });
+    const bool there = stands(standing().earnCodes, kYearEarnCodes, {u.year}, slot.code);
+    post(kYtdEarnPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDEARN"), u.number);
+        addToRow(QStringLiteral("qvytdearn"), keys, adds, {}, there);
+    });
 }
 
 void postsplit()
@@ -379,6 +471,7 @@ void postservice()
         v.set(QStringLiteral("s2prevgratuity"), kept.value(QStringLiteral("s2prevgratuity")))
             .set(QStringLiteral("s2prevlongservice"), kept.value(QStringLiteral("s2prevlongservice")));
     insertRow(QStringLiteral("qvservice"), v);
+    const KeyedWritesOf own(QStringLiteral("QVPERSONAL"), u.number);
     db().exec(QStringLiteral("update qvpersonal set p6lastgratuity = ? where p6comp = ? and p6number = ?"),
               {s.c2paydate, comp(), u.number});
     const QString flag = s.p7flag46.trimmed();
@@ -456,9 +549,8 @@ void postearnings()
     u.bonusamt = 0;
     u.earnseq = 0;
     const QString m = mode();
-    QSqlQuery q = db().exec(QStringLiteral("select e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt from qvearn where e2comp = ? and "
-                                           "e2number = ? order by e2seq"),
-                            {comp(), u.number});
+    static const KeyedSelect kEarnLines{"e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt", "qvearn", "e2comp", "e2number", "", "e2seq"};
+    KeyRows q = keyedRows(db(), kEarnLines, comp(), u.number);
     struct Line {
         long double amt, qty, nst, rtgs;
         int code;
@@ -466,7 +558,6 @@ void postearnings()
     std::vector<Line> lines;
     while (q.next())
         lines.push_back({q.value(0).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(1).toInt()});
-    q.finish();
     const bool flag25or57 = is(s.q1flag25, "Y") || is(s.q1flag57, "Y");
     for (const Line& l : lines) {
         e = UpdateEntry{};
@@ -550,9 +641,13 @@ void postytddedn(int seq)
     long double meddep = 0;
     if (e.code == 93 && fig("m2medaiddep") != 0) meddep = fig("m2medaiddep");
     if (e.code == 83 && fig("m2umedaiddep") != 0) meddep = fig("m2umedaiddep");
+    const bool there = stands(standing().dednSeqs, kPeriodDednSeqs, {u.year, u.period}, seq);
     post(kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code), [&] {
-        db().exec(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and y2seq = ?"),
-                  {comp(), u.number, u.year, u.period, seq});
+        const KeyedWritesOf own(QStringLiteral("QVYTDDEDN"), u.number);
+        if (there)
+            db().exec(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
+                                     "y2seq = ?"),
+                      {comp(), u.number, u.year, u.period, seq});
         Values v;
         v.set(QStringLiteral("y2comp"), comp()).set(QStringLiteral("y2number"), u.number).set(QStringLiteral("y2year"), u.year);
         v.set(QStringLiteral("y2period"), u.period).set(QStringLiteral("y2seq"), seq).set(QStringLiteral("y2dedn"), e.code);
@@ -588,7 +683,11 @@ void postytdless(const DednSlot& slot)
     adds.money(QStringLiteral("y8qty"), slot.qty).money(QStringLiteral("y8amt"), slot.amt);
     if (usd) adds.money(QStringLiteral("y8ntsamt"), slot.amt);
     if (slot.code == 93 && slot.meddep != 0) adds.money(QStringLiteral("y8meddep"), slot.meddep);
-    post(kYtdLessPostError + who(), [&] { addToRow(QStringLiteral("qvytdless"), keys, adds); });
+    const bool there = stands(standing().lessCodes, kYearLessCodes, {u.year}, slot.code);
+    post(kYtdLessPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVYTDLESS"), u.number);
+        addToRow(QStringLiteral("qvytdless"), keys, adds, {}, there);
+    });
 }
 
 bool checkdednmonth(int code)
@@ -621,15 +720,17 @@ void postlessrows()
 {
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
-    QSqlQuery q = db().exec(QStringLiteral("select l1amt, l1dedn, l1seq from qvless where l1comp = ? and l1number = ? order by l1seq"),
-                            {comp(), u.number});
+    static const KeyedSelect kLessLines{"l1amt, l1dedn, l1seq", "qvless", "l1comp", "l1number", "", "l1seq"};
+    KeyRows q = keyedRows(db(), kLessLines, comp(), u.number);
     struct Row3 {
         long double amt;
         int code, seq;
     };
     std::vector<Row3> rows;
     while (q.next()) rows.push_back({q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt()});
-    q.finish();
+    StandingRows::Keys& codes = standing().lessLines;
+    for (const Row3& r : rows) codes.keys.insert(r.code);
+    codes.read = true;
     for (const Row3& r : rows) {
         if (r.amt == 0 || r.code <= 0) continue;
         if (!is(s.c2paid, "M") && !checkdednmonth(r.code)) continue;
@@ -706,8 +807,7 @@ void postdeductions()
 void postytdcomp()
 {
     PayUpdate& u = U();
-    Values keys, adds;
-    keys.set(QStringLiteral("y4comp"), comp()).set(QStringLiteral("y4year"), u.year);
+    Values adds;
     if (!finalFds()) adds.money(QStringLiteral("y4gross"), fig("m3gross")).money(QStringLiteral("y4allows"), fig("m3earnings"));
     adds.money(QStringLiteral("y4net"), fig("m3net")).money(QStringLiteral("y4dedns"), fig("m3dedns"));
     adds.money(QStringLiteral("y4odedns"), fig("m3odedns")).money(QStringLiteral("y4paye"), fig("m3rtgspaye"));
@@ -727,12 +827,85 @@ void postytdcomp()
         adds.money(QStringLiteral("y4fune"), fig("m3fune")).money(QStringLiteral("y4func"), fig("m3func"));
         adds.money(QStringLiteral("y4loanamt"), fig("m2loanamt"));
     }
-    post(kYtdCompPostError + who(), [&] { addToRow(QStringLiteral("qvytdcomp"), keys, adds); });
+    CompanyYearSums& t = u.ytdcomp;
+    if (!t.read) {
+        // The row as it stands, locked as the first posting's UPDATE would lock it: nobody else
+        // changes it before the run ends.
+        static const char* const kColumns[] = {
+            "y4gross", "y4allows", "y4net", "y4dedns", "y4odedns", "y4paye", "y4nstpaye", "y4aids", "y4salary", "y4stamt",
+            "y4netsal", "y4ben", "y4cdedns", "y4pensione", "y4pensionc", "y4medaide", "y4medaidc", "y4medaiddep", "y4nssae",
+            "y4nssac", "y4nssai", "y4nece", "y4necc", "y4union", "y4savings", "y4saveback", "y4fune", "y4func", "y4loanamt"};
+        for (const char* c : kColumns) t.cols.push_back(QLatin1String(c));
+        const size_t n = t.cols.size();
+        t.sums.assign(n, 0);
+        t.held.assign(n, 0);
+        t.touched.assign(n, 0);
+        post(kYtdCompPostError + who(), [&] {
+            QStringList list(t.cols.begin(), t.cols.end());
+            QSqlQuery q = db().exec(QStringLiteral("select %1 from qvytdcomp where y4comp = ? and y4year = ? with lock")
+                                        .arg(list.join(QStringLiteral(", "))),
+                                    {comp(), u.year});
+            if (q.next()) {
+                t.stood = true;
+                for (size_t k = 0; k < n; ++k) {
+                    const QVariant v = q.value(int(k));
+                    t.held[k] = !v.isNull();
+                    t.sums[k] = v.isNull() ? 0 : v.toDouble();
+                }
+            }
+        });
+        t.stands = t.stood;
+        t.read = true;
+    }
+    for (int i = 0; i < adds.cols.size(); ++i) {
+        const auto at = std::find(t.cols.begin(), t.cols.end(), adds.cols[i]);
+        if (at == t.cols.end()) throw UpdateFailure(kYtdCompPostError + who() + QStringLiteral(" ") + adds.cols[i]);
+        const size_t k = size_t(at - t.cols.begin());
+        const double v = adds.vals[i].toDouble();
+        // As the row's INSERT (the first posting when it did not stand) or its UPDATE
+        // "coalesce(col, 0) + ?" would leave it.
+        t.sums[k] = t.stands ? (t.held[k] ? t.sums[k] : 0.0) + v : v;
+        t.held[k] = t.touched[k] = 1;
+    }
+    t.stands = true;
 }
+
+namespace {
+
+// The company's year totals row written once with the sums of the run's postings.
+void writeytdcomp()
+{
+    PayUpdate& u = U();
+    const CompanyYearSums& t = u.ytdcomp;
+    if (!t.read) return;
+    Values v;
+    for (size_t k = 0; k < t.cols.size(); ++k)
+        if (t.touched[k]) v.set(t.cols[k], t.sums[k]);
+    if (v.cols.isEmpty() && t.stood) return;
+    post(kYtdCompPostError.left(kYtdCompPostError.indexOf(QLatin1String(" Employee"))), [&] {
+        if (t.stood) {
+            QStringList a;
+            for (const QString& col : v.cols) a << col + QStringLiteral(" = ?");
+            QVariantList binds = v.vals;
+            binds << comp() << u.year;
+            db().exec(QStringLiteral("update qvytdcomp set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where y4comp = ? and y4year = ?"),
+                      binds);
+        } else {
+            Values row;
+            row.set(QStringLiteral("y4comp"), comp()).set(QStringLiteral("y4year"), u.year);
+            row.cols << v.cols;
+            row.vals << v.vals;
+            insertRow(QStringLiteral("qvytdcomp"), row);
+        }
+    });
+}
+
+} // namespace
 
 void postcompanyytd()
 {
     PayUpdate& u = U();
+    writeytdcomp();
     for (const auto& [code, t] : u.earntotals) {
         if (t.amt == 0 && t.qty == 0) continue;
         Values keys, adds;
@@ -881,11 +1054,10 @@ void postloantran(const QString& loanno, long double amount)
 void postloans()
 {
     PayUpdate& u = U();
-    QSqlQuery q = db().exec(QStringLiteral("select l6loanno, l6repay from qvloan where l6comp = ? and l6number = ? order by l6loanno"),
-                            {comp(), u.number});
+    static const KeyedSelect kLoans{"l6loanno, l6repay", "qvloan", "l6comp", "l6number", "", "l6loanno"};
+    KeyRows q = keyedRows(db(), kLoans, comp(), u.number);
     std::vector<std::pair<QString, long double>> loans;
     while (q.next()) loans.emplace_back(q.value(0).toString().trimmed(), q.value(1).toDouble());
-    q.finish();
     for (const auto& [loanno, repay] : loans)
         if (repay > 0) postloantran(loanno, repay);
 }
@@ -957,6 +1129,8 @@ void carryforward()
     QVariantList binds = sets.vals;
     binds << comp() << u.number;
     post(kMoneyPostError + who(), [&] {
+        // His row alone: the read of the company's figures keeps the others' rows.
+        const KeyedWritesOf own(QStringLiteral("QVMONEY"), u.number);
         db().exec(QStringLiteral("update qvmoney set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m2comp = ? and m2number = ?"),
                   binds);
     });
@@ -973,10 +1147,12 @@ void clearearnings()
         e19findautocill();
         cill = payrun().autocill;
     }
-    QSqlQuery q = db().exec(QStringLiteral("select e2seq, e2allow from qvearn where e2comp = ? and e2number = ?"), {comp(), u.number});
+    static const KeyedSelect kEarnCodes{"e2seq, e2allow", "qvearn", "e2comp", "e2number", "", ""};
+    KeyRows q = keyedRows(db(), kEarnCodes, comp(), u.number);
     std::vector<std::pair<int, int>> rows;
     while (q.next()) rows.emplace_back(q.value(0).toInt(), q.value(1).toInt());
-    q.finish();
+    // His lines alone: the reads of the company's lines keep the others'.
+    const KeyedWritesOf own(QStringLiteral("QVEARN"), u.number);
     for (const auto& [seq, code] : rows) {
         const auto it = u.allow.find(code);
         const QString clear = it == u.allow.end() ? QString() : it->second.clear;
@@ -991,10 +1167,24 @@ void clearearnings()
 void clearless()
 {
     PayUpdate& u = U();
+    // Nothing to delete when none of his lines has a code that clears: the codes of his lines as
+    // his deductions were posted from them, else from one read of the company's lines.
+    StandingRows::Keys& lines = standing().lessLines;
+    if (!lines.read) {
+        static const KeyedSelect kLessCodes{"l1dedn", "qvless", "l1comp", "l1number", "", ""};
+        KeyRows rows = keyedRows(db(), kLessCodes, comp(), u.number);
+        while (rows.next()) lines.keys.insert(rows.value(0).toInt());
+        lines.read = true;
+    }
+    const auto clears = [&u](int code) {
+        const auto it = u.dedn.find(code);
+        return it != u.dedn.end() && is(it->second.clear, "Y");
+    };
+    if (std::none_of(lines.keys.begin(), lines.keys.end(), clears)) return;
     QStringList codes;
     for (const auto& [code, l] : u.dedn)
         if (is(l.clear, "Y")) codes << QString::number(code);
-    if (codes.isEmpty()) return;
+    const KeyedWritesOf own(QStringLiteral("QVLESS"), u.number);
     db().exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn in (") + codes.join(QLatin1Char(','))
                   + QStringLiteral(")"),
               {comp(), u.number});
@@ -1033,6 +1223,7 @@ void rollmaster()
     QVariantList binds = sets.vals;
     binds << comp() << u.number;
     post(kMasterPostError + who(), [&] {
+        const KeyedWritesOf own(QStringLiteral("QVMASTER"), u.number);
         db().exec(QStringLiteral("update qvmaster set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m1comp = ? and m1number = ?"),
                   binds);
     });

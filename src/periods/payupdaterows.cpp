@@ -80,8 +80,15 @@ void insertRow(const QString& table, const Values& values)
               values.vals);
 }
 
-void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets)
+void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets, bool mayStand)
 {
+    if (!mayStand) {
+        Values all = keys;
+        all.cols << adds.cols << sets.cols;
+        all.vals << adds.vals << sets.vals;
+        insertRow(table, all);
+        return;
+    }
     QStringList assignments;
     QVariantList binds;
     for (int i = 0; i < adds.cols.size(); ++i) {

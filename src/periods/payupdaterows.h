@@ -52,7 +52,8 @@ struct Values {
 
 void insertRow(const QString& table, const Values& values);
 // Adds `adds` to the row of `keys` (nulls taken as 0) and sets `sets` on it; inserts the row with
-// the keys, the added amounts and the set values when there is none.
-void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets = {});
+// the keys, the added amounts and the set values when there is none. `mayStand` false: the caller
+// knows that no row of `keys` stands (it read the keys that do), and the row is inserted at once.
+void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets = {}, bool mayStand = true);
 
 } // namespace qv::updaterows

@@ -573,6 +573,89 @@ TEST_F(PayUpdateEdge, StoresLineAndUnionBalanceBothStay)
     EXPECT_DOUBLE_EQ(num("select y7amt from qvytdcdedn where y7dedn = 20"), 12);
 }
 
+// Rows of the period and of the year that stand before the run: the period's earnings line of a
+// sequence is added to and its deduction line replaced, the year's lines are added to; the other
+// employee's rows, standing or not, are his own.
+TEST_F(PayUpdateEdge, StandingRowsAreAddedToOrReplaced)
+{
+    company();
+    insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+    allowCode(1);
+    for (const QString n : {"00001", "00002", "00003"}) {
+        employee(n, "ADMIN");
+        mtd(n, {{"M3GROSS", 100.0}, {"M3PAYE", 30.0}});
+        earn(n, 1, 1, 100);
+    }
+    const auto ytdallow = [&](const QString& n, int seq, double amt) {
+        insert("QVYTDALLOW", {{"Y1COMP", "ABC"}, {"Y1NUMBER", n}, {"Y1YEAR", 2024}, {"Y1PERIOD", 3}, {"Y1SEQ", seq}, {"Y1ALLOW", 1},
+                              {"Y1AMT", amt}});
+    };
+    const auto ytddedn = [&](const QString& n, int seq, double amt) {
+        insert("QVYTDDEDN", {{"Y2COMP", "ABC"}, {"Y2NUMBER", n}, {"Y2YEAR", 2024}, {"Y2PERIOD", 3}, {"Y2SEQ", seq}, {"Y2DEDN", 100},
+                             {"Y2AMT", amt}});
+    };
+    ytdallow("00002", 1, 5);
+    ytdallow("00002", 7, 9);   // a sequence the run does not post
+    ytddedn("00002", 20, 7);
+    ytddedn("00003", 21, 4);
+    insert("QVYTDLESS", {{"Y8COMP", "ABC"}, {"Y8NUMBER", "00002"}, {"Y8YEAR", 2024}, {"Y8DEDN", 100}, {"Y8AMT", 50.0}});
+    insert("QVYTDLESS", {{"Y8COMP", "ABC"}, {"Y8NUMBER", "00003"}, {"Y8YEAR", 2023}, {"Y8DEDN", 100}, {"Y8AMT", 60.0}});
+    insert("QVYTDEARN", {{"Y7COMP", "ABC"}, {"Y7NUMBER", "00002"}, {"Y7YEAR", 2024}, {"Y7ALLOW", 1}, {"Y7AMT", 200.0}});
+    run();
+    const QString allow = "select y1amt from qvytdallow where y1number = ? and y1period = 3 and y1seq = ?";
+    EXPECT_DOUBLE_EQ(num(allow, {"00001", 1}), 100);
+    EXPECT_DOUBLE_EQ(num(allow, {"00002", 1}), 105);
+    EXPECT_DOUBLE_EQ(num(allow, {"00002", 7}), 9);
+    EXPECT_DOUBLE_EQ(num(allow, {"00003", 1}), 100);
+    const QString dedn = "select y2amt from qvytddedn where y2number = ? and y2period = 3 and y2seq = ?";
+    EXPECT_DOUBLE_EQ(num(dedn, {"00001", 20}), 30);
+    EXPECT_DOUBLE_EQ(num(dedn, {"00002", 20}), 30);
+    EXPECT_DOUBLE_EQ(num("select count(*) from qvytddedn where y2number = '00002'"), 1);
+    EXPECT_DOUBLE_EQ(num("select sum(y2amt) from qvytddedn where y2number = '00003'"), 34);
+    const QString less = "select y8amt from qvytdless where y8number = ? and y8year = ? and y8dedn = 100";
+    EXPECT_DOUBLE_EQ(num(less, {"00001", 2024}), 30);
+    EXPECT_DOUBLE_EQ(num(less, {"00002", 2024}), 80);
+    EXPECT_DOUBLE_EQ(num(less, {"00003", 2024}), 30);
+    EXPECT_DOUBLE_EQ(num(less, {"00003", 2023}), 60);
+    const QString earn = "select y7amt from qvytdearn where y7number = ? and y7year = 2024 and y7allow = 1";
+    EXPECT_DOUBLE_EQ(num(earn, {"00001"}), 100);
+    EXPECT_DOUBLE_EQ(num(earn, {"00002"}), 300);
+    EXPECT_DOUBLE_EQ(num("select count(*) from qvytdearn where y7number = '00002'"), 1);
+}
+
+// The company's year totals: each posted employee's figures added to the row of the year, whether
+// it stood with figures, stood with none (null) or did not stand; another year's row stays.
+TEST_F(PayUpdateEdge, CompanyYearTotalsAddEveryPostedEmployee)
+{
+    struct Case {
+        const char* name;
+        bool stands;
+        QVariant gross;
+        double expected;
+    };
+    const std::vector<Case> cases = {{"none", false, {}, 300.3}, {"null", true, QVariant(QMetaType(QMetaType::Double)), 300.3},
+                                     {"figures", true, 10.25, 310.55}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        company();
+        insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+        employee("00001", "ADMIN");
+        mtd("00001", {{"M3GROSS", 100.1}, {"M3NET", 90.0}});
+        employee("00002", "ADMIN");
+        mtd("00002", {{"M3GROSS", 200.2}, {"M3NET", 150.0}});
+        insert("QVYTDCOMP", {{"Y4COMP", "ABC"}, {"Y4YEAR", 2023}, {"Y4GROSS", 7.0}});
+        if (c.stands) insert("QVYTDCOMP", {{"Y4COMP", "ABC"}, {"Y4YEAR", 2024}, {"Y4GROSS", c.gross}, {"Y4NET", 1.0}});
+        run();
+        const QString y = "select %1 from qvytdcomp where y4comp = 'ABC' and y4year = 2024";
+        EXPECT_DOUBLE_EQ(num(y.arg("y4gross")), c.expected);
+        EXPECT_DOUBLE_EQ(num(y.arg("y4net")), c.stands ? 241 : 240);
+        EXPECT_DOUBLE_EQ(num(y.arg("count(*)")), 1);
+        EXPECT_DOUBLE_EQ(num("select y4gross from qvytdcomp where y4comp = 'ABC' and y4year = 2023"), 7);
+    }
+}
+
 TEST_F(PayUpdateEdge, CompanyWithoutCostCentresUpdatesTwoPeriods)
 {
     company();
