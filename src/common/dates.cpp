@@ -51,10 +51,12 @@ Parts splitParts(const QString& text, const QString& separators, bool skipBlanks
         else if (yearLimit <= 0 || part[2].size() < yearLimit)
             part[2].append(c);
     }
+    // An empty part stays a null string, as a part never added to.
     Parts p;
-    p.day = QString(part[0].constData(), part[0].size());
-    p.month = QString(part[1].constData(), part[1].size());
-    p.year = QString(part[2].constData(), part[2].size());
+    QString* out[3] = {&p.day, &p.month, &p.year};
+    for (int k = 0; k < 3; ++k)
+        if (!part[k].isEmpty())
+            *out[k] = QString(part[k].constData(), part[k].size());
     return p;
 }
 
