@@ -32,6 +32,48 @@ QStringList dateSplit(const QString& text)
 DateParts splitDateParts(const QString& text)
 {
     DateParts d;
+    // The common text (ASCII digits, blanks, "/" and "-" only) read in one pass, as the split
+    // below reads it: blanks dropped, "-" taken as "/", the year of at most 5 digits. A part of
+    // more than 9 digits, or any other character, takes the split below.
+    {
+        int value[3] = {0, 0, 0};
+        int digits[3] = {0, 0, 0};
+        int part = 0;
+        bool plain = true;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u == u' ')
+                continue;
+            if (u == u'/' || u == u'-') {
+                ++part;
+                continue;
+            }
+            if (u < u'0' || u > u'9') {
+                plain = false;
+                break;
+            }
+            if (part > 2 || (part == 2 && digits[2] >= 5))
+                continue;
+            if (digits[part] >= 9) {
+                plain = false;
+                break;
+            }
+            value[part] = value[part] * 10 + int(u - u'0');
+            ++digits[part];
+        }
+        if (plain) {
+            if (part < 2 || digits[0] == 0 || digits[1] == 0 || digits[2] == 0)
+                return d;
+            int day = value[0], month = value[1];
+            if (month > 12)
+                std::swap(day, month);
+            d.day = day;
+            d.month = month;
+            d.year = value[2];
+            d.valid = true;
+            return d;
+        }
+    }
     const QStringList parts = dateSplit(text);
     if (parts.size() < 3)
         return d;

@@ -5,6 +5,8 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 
+#include <QVarLengthArray>
+
 
 namespace qv {
 
@@ -33,7 +35,8 @@ struct Parts {
 };
 Parts splitParts(const QString& text, const QString& separators, bool skipBlanks, int yearLimit)
 {
-    Parts p;
+    // Each part gathered on the stack and made a string once (not grown a character at a time).
+    QVarLengthArray<QChar, 16> part[3];
     int seps = 0;
     for (QChar c : text) {
         if (separators.contains(c)) {
@@ -42,13 +45,32 @@ Parts splitParts(const QString& text, const QString& separators, bool skipBlanks
         }
         if (skipBlanks && c == ' ') continue;
         if (seps == 0)
-            p.day += c;
+            part[0].append(c);
         else if (seps == 1)
-            p.month += c;
-        else if (yearLimit <= 0 || p.year.size() < yearLimit)
-            p.year += c;
+            part[1].append(c);
+        else if (yearLimit <= 0 || part[2].size() < yearLimit)
+            part[2].append(c);
     }
+    // An empty part stays a null string, as a part never added to.
+    Parts p;
+    QString* out[3] = {&p.day, &p.month, &p.year};
+    for (int k = 0; k < 3; ++k)
+        if (!part[k].isEmpty())
+            *out[k] = QString(part[k].constData(), part[k].size());
     return p;
+}
+
+// day + "/" + month + "/" + year, made in one piece.
+QString joinDate(const QString& day, const QString& month, const QString& year)
+{
+    QString s;
+    s.reserve(day.size() + month.size() + year.size() + 2);
+    s += day;
+    s += QLatin1Char('/');
+    s += month;
+    s += QLatin1Char('/');
+    s += year;
+    return s;
 }
 
 // The split of z11splitdate, with or without the month-name step.
@@ -71,7 +93,7 @@ void splitInto(Context& c, SharedVars& v, bool monthNames)
         if (c.yeartext4.size() == 2) c.yeartext4.prepend(c.yeartext4 >= QStringLiteral("20") ? QStringLiteral("19") : QStringLiteral("20"));
         v.dateconverted = Y;
     }
-    c.datetext = c.daytext + '/' + c.monthtext + '/' + c.yeartext4;
+    c.datetext = joinDate(c.daytext, c.monthtext, c.yeartext4);
     v.yeartext2 = c.yeartext4.mid(2, 2);
 }
 
@@ -176,8 +198,11 @@ void z13separatedate()
 {
     Context& c = ctx();
     z11splitdate();
-    if (strToInt(c.monthtext) > 12) std::swap(c.daytext, c.monthtext);
-    c.datetext = c.daytext + '/' + c.monthtext + '/' + c.yeartext4;
+    // The split left "day/month/year" in datetext already; it is made again only when turned round.
+    if (strToInt(c.monthtext) > 12) {
+        std::swap(c.daytext, c.monthtext);
+        c.datetext = joinDate(c.daytext, c.monthtext, c.yeartext4);
+    }
     storeRegister(c, c.datereg, c.yeartext4, c.monthtext, c.daytext);
 }
 

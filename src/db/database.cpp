@@ -607,9 +607,28 @@ void Database::committedForOthers()
         }
 }
 
+// "TABLE.COLUMN" in upper case, the key of exactColumns_: made in one piece when both names are
+// ASCII (as every name the program asks about is), else as QString::toUpper makes it.
+static QString columnKey(const QString& table, const QString& column)
+{
+    QString key(table.size() + 1 + column.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QString* name : {&table, &column}) {
+        for (const QChar ch : *name) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x80)
+                return table.toUpper() + QLatin1Char('.') + column.toUpper();
+            *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+        }
+        if (name == &table)
+            *out++ = QLatin1Char('.');
+    }
+    return key;
+}
+
 bool Database::exactTextColumn(const QString& table, const QString& column)
 {
-    const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
+    const QString key = columnKey(table, column);
     auto it = exactColumns_.constFind(key);
     if (it != exactColumns_.constEnd()) return *it;
     bool exact = false;   // when it cannot be told, it is not

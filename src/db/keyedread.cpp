@@ -54,6 +54,7 @@ struct WritesOf {
 struct Store {
     QHash<const Database*, QHash<QString, Held>> reads;   // by connection, then by the single text
     int wholeHeld = 0;
+    QHash<QString, int> wholeOfTable;   // whole reads held, by table (upper case)
     std::vector<WritesOf> writesOf;   // innermost last
     std::size_t nextSerial = 0;
 };
@@ -68,6 +69,9 @@ void forget(Held& h, bool byWrite)
 {
     if (h.whole) {
         --store().wholeHeld;
+        auto held = store().wholeOfTable.find(h.table);
+        if (held != store().wholeOfTable.end() && --*held <= 0)
+            store().wholeOfTable.erase(held);
         if (byWrite) {
             h.backoff = h.backoff ? h.backoff * 2 : 8;
             h.wait = h.backoff;
@@ -278,6 +282,7 @@ KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, c
         h.columns = h.query->record().count();
         h.whole = true;
         ++store().wholeHeld;
+        ++store().wholeOfTable[h.table];
     }
     const QString k = keyText(key);
     if (h.handed.contains(k))
@@ -299,6 +304,8 @@ int keyedReadsHeld() { return store().wholeHeld; }
 void keyedReadsTableWritten(const QString& table)
 {
     if (store().wholeHeld == 0) return;
+    // A write of a table no whole read is held of changes nothing held (most of a run's writes).
+    if (!table.isEmpty() && !store().wholeOfTable.contains(table)) return;
     // The innermost scope's key, when the caller said whose rows of this table it writes.
     const WritesOf* scope = nullptr;
     for (auto it = store().writesOf.rbegin(); it != store().writesOf.rend() && !table.isEmpty(); ++it)

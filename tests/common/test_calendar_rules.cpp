@@ -21,6 +21,43 @@ TEST(CalendarRules, SplitSwapsDayAndMonthWhenTheMonthIsAbove12)
     EXPECT_EQ(monthPartAsWritten(QStringLiteral("31/01/2024")), QStringLiteral("01"));
 }
 
+// Plain texts (digits, blanks, "/" and "-") are read in one pass; these are the edges where that
+// pass and the general split must agree.
+TEST(CalendarRules, SplitOfPlainAndOtherTexts)
+{
+    struct Case { const char* text; bool valid; int day, month, year; };
+    const Case cases[] = {
+        {"01/02/2025", true, 1, 2, 2025},
+        {" 1 / 2 / 2025 ", true, 1, 2, 2025},
+        {"1-2/2025", true, 1, 2, 2025},
+        {"13/12/2025", true, 13, 12, 2025},
+        {"12/13/2025", true, 13, 12, 2025},
+        {"01/02/2025/7", true, 1, 2, 2025},       // parts after the year are passed over
+        {"01/02/2025/x", true, 1, 2, 2025},
+        {"01/02/2025123", true, 1, 2, 20251},     // the year keeps 5 digits
+        {"01/02/20x5", false, 0, 0, 0},
+        {"01//2025", false, 0, 0, 0},
+        {"/02/2025", false, 0, 0, 0},
+        {"01/02/", false, 0, 0, 0},
+        {"01/02", false, 0, 0, 0},
+        {"   ", false, 0, 0, 0},
+        {"0000000001/02/2025", true, 1, 2, 2025},  // a long part with its leading zeros
+        {"99999999999/02/2025", false, 0, 0, 0},   // beyond a whole number
+        {"+1/02/2025", true, 1, 2, 2025},
+        {"01\t/02/2025", true, 1, 2, 2025},
+    };
+    for (const Case& k : cases) {
+        const QString text = QString::fromLatin1(k.text);
+        const DateParts d = splitDateParts(text);
+        EXPECT_EQ(d.valid, k.valid) << k.text;
+        if (k.valid) {
+            EXPECT_EQ(d.day, k.day) << k.text;
+            EXPECT_EQ(d.month, k.month) << k.text;
+            EXPECT_EQ(d.year, k.year) << k.text;
+        }
+    }
+}
+
 TEST(CalendarRules, SemesterOfAPeriod)
 {
     struct Case { int year, month, day; const char* finalFds; int stored; int expected; };
