@@ -26,13 +26,6 @@ constexpr int kGradeWidth = 6;
 // Farm pay scaled to the list's yearly figure.
 constexpr long double kFarmFactor = 325;
 
-QString chopRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 bool ownRow(Table& t, const char* compField)
 {
     return t.field(compField).asString() == ctx().c2comp;
@@ -93,7 +86,7 @@ bool locateGradeAnyCase(const QString& code)
         QStringLiteral("select g1grade from qvgrade where g1comp = ? and upper(g1grade) = ? order by g1grade"),
         {ctx().c2comp, code.toUpper()});
     while (q.next())
-        if (t.locate(kGradeKeys, {ctx().c2comp, chopRight(q.value(0).toString())}))
+        if (t.locate(kGradeKeys, {ctx().c2comp, withoutTrailingBlanks(q.value(0).toString())}))
             return true;
     return false;
 }
@@ -256,7 +249,7 @@ void f290locatecat()
         {c.c2comp, c.m1grade.toUpper(), c.m1cat.toUpper()});
     while (q.next()) {
         if (t.locate(QStringLiteral("c11comp;c11grade;c11cat"),
-                     {c.c2comp, chopRight(q.value(0).toString()), chopRight(q.value(1).toString())})) {
+                     {c.c2comp, withoutTrailingBlanks(q.value(0).toString()), withoutTrailingBlanks(q.value(1).toString())})) {
             c.foundflag = Y;
             f291rdcat();
             return;

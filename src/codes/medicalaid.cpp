@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/contextservices.h"
 #include "common/dates.h"
+#include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -72,14 +73,6 @@ void f104locatemedaid()
 }
 
 namespace {
-
-QString withoutTrailingBlanks(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 // True while the scheme table, unfiltered, follows the society table standing on the company's
 // society `medaid`: it then holds every scheme of that society (a row the whole table would find
