@@ -1632,7 +1632,8 @@ void applyTranFilter()
 
 // The load's repairs of the current employee's master row, written by the row's key in one
 // statement (a column repaired twice takes the later value), not one write of the row per column.
-void writeMasterRepairs(Table& master)
+// The grade written, when it was repaired, is put in `grade`.
+void writeMasterRepairs(Table& master, QString* grade = nullptr)
 {
     const MasterRepairs repairs = takemasterrepairs();
     if (repairs.isEmpty())
@@ -1667,6 +1668,10 @@ void writeMasterRepairs(Table& master)
     if (!q.exec())
         throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
     q.finish();
+    if (grade)
+        for (const auto& [name, value] : set)
+            if (name.compare(QLatin1String("m1grade"), Qt::CaseInsensitive) == 0)
+                *grade = value.toString();
 }
 
 // Reports whose walk reads no column of the master row beyond those of the employee's load: the
@@ -1724,10 +1729,20 @@ bool b11accummaster()
     if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
         orderBack.m.close();
     orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
+    // Report 1's layout prints the grade, identity number and TIN of each employee listed: the
+    // walk holds them as it reads his row (the layout would otherwise read every master row again).
+    bool holdMasterFields = c.reportno == 1;
+    PayeMasterFields& masterFields = payemasterfields();
+    masterFields = PayeMasterFields{};
+    masterFields.comp = c.c2comp;
     if (walkReadsLoadOnly(c.reportno) && !orderBack.m.isActive()) {
         orderBack.narrowed = true;
-        orderBack.m.setDeclaredFields(e52walkcolumns());
+        QStringList columns = e52walkcolumns();
+        if (holdMasterFields)
+            columns << QStringLiteral("m1idno") << QStringLiteral("m1tinno");
+        orderBack.m.setDeclaredFields(columns);
     }
+    holdMasterFields = holdMasterFields && orderBack.m.hasField(QStringLiteral("m1idno")) && orderBack.m.hasField(QStringLiteral("m1tinno"));
     // The pay-master rows are written by the row writer alone in such a walk: it holds the stored
     // rows and leaves a row that holds its values already (a run repeated, an employee not
     // selected either time) as it is.
@@ -1790,7 +1805,15 @@ bool b11accummaster()
             else
                 e52masterfields();
         }
-        writeMasterRepairs(m);
+        if (holdMasterFields) {
+            // The grade as stored once the repair below is written.
+            QString grade = m.field("m1grade").asString();
+            writeMasterRepairs(m, &grade);
+            masterFields.rows.insert(m.field("m1number").asString().trimmed(),
+                                     {grade.trimmed(), m.field("m1idno").asString().trimmed(), m.field("m1tinno").asString().trimmed()});
+        } else {
+            writeMasterRepairs(m);
+        }
         if (c.m1number == QLatin1String("99999") && c.reportno != 2)
             continue;
         progress().breathe();
@@ -2143,6 +2166,7 @@ bool preparerun(const CommonRunBoxes& boxes)
     Context& c = ctx();
     CommonRun& run = commonrun();
     run = CommonRun{};
+    payemasterfields() = PayeMasterFields{};
     ContextKept kept;
     const int r = c.reportno;
     writtenRows().clear();
@@ -2310,6 +2334,8 @@ bool preparerun(const CommonRunBoxes& boxes)
                                              .toStdString());
         }
         tx.commit();
+        // The master fields the walk held stand for the layout once the run is kept.
+        payemasterfields().kept = payemasterfields().comp == c.c2comp && !payemasterfields().rows.isEmpty();
     } catch (const FailureShown& f) {
         run.anyrows = N;
         run.message = f.text;

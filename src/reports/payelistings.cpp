@@ -448,9 +448,21 @@ void PayeForm::open()
             points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
         points.back().lines.push_back({pm.text("p5number"), pm.text("p5name"), pm.text("p5firstname")});
     }, {QStringLiteral("p5name"), QStringLiteral("p5firstname")});
-    // The master fields and the figures, one grouped statement each, this company only.
+    // The master fields and the figures, one grouped statement each, this company only. The
+    // master fields the run's walk held are taken when they cover every line.
     QHash<QString, std::array<QString, 3>> master;
     {
+        PayeMasterFields held = std::move(payemasterfields());
+        payemasterfields() = PayeMasterFields{};
+        bool covered = held.kept && held.comp == c.c2comp;
+        for (size_t i = 0; i < points.size() && covered; ++i)
+            for (const Line& l : points[i].lines)
+                if (!(covered = held.rows.contains(l.number)))
+                    break;
+        if (covered)
+            master = std::move(held.rows);
+    }
+    if (master.isEmpty()) {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1grade, m1idno, m1tinno from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
             master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3))});
@@ -517,6 +529,8 @@ int PayeForm::rowCount() const
 }
 
 PayeForms& payeforms() { return currentSession().kept<PayeForms>(); }
+
+PayeMasterFields& payemasterfields() { return currentSession().kept<PayeMasterFields>(); }
 
 namespace {
 

@@ -19,6 +19,8 @@
 // spreadsheets (QuickRep2, and the compact QuickRep3 of the current report).
 #include "reports/engineframe.h"
 
+#include <QHash>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,6 +55,19 @@ private:
 // cursor (which would fetch every column of every row). A layout that prints only some of them
 // names those in `only` (p5ppt and p5number are always read); the rest then read empty or 0.
 void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, const QStringList& only = {});
+
+// The master fields the PAYE listings print beside each line (grade, identity number, TIN, each
+// without blanks at either end), by employee number: the Common Reports walk of report 1 holds
+// them as it reads each employee's master row (the grade as the walk's repair leaves it stored),
+// so that the layout does not read every master row of the company again. They count only once
+// the run has committed (`kept`); the layout takes them once, and an employee it does not find
+// among them has the masters read as ever.
+struct PayeMasterFields {
+    bool kept = false;
+    QString comp;
+    QHash<QString, std::array<QString, 3>> rows;
+};
+PayeMasterFields& payemasterfields();
 
 inline const QString kCurrentPayeTitle = QStringLiteral("Current PAYE Report");
 inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");

@@ -369,6 +369,45 @@ TEST_F(PayeReports, YtdRangeSumsTheHistory)
         << usd.toStdString() << dialogs->texts().join('|').toStdString();
 }
 
+// The grade, identity number and TIN on each line are those of the employee's master row as the
+// run leaves it stored (the walk right-justifies a short grade and writes it back), and a master
+// row changed before the next run shows its new values there.
+TEST_F(PayeReports, YtdLinesShowTheMastersAsStored)
+{
+    // The company's first grade: the walk gives it to an employee without a grade and stores it.
+    exec(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc) values ('ABC', '    A1', 'First')"));
+    const struct {
+        const char* grade;
+        const char* idno;
+        const char* tinno;
+        const char* printed;
+    } cases[] = {{"G1", "63-1", "T1", "G1"}, {"GRADE7", "  63-77 X", "TZ 9 ", "GRADE7"}, {"", "", "", "A1"}, {"0", "08-1", "T-0", "A1"}};
+    for (const auto& k : cases) {
+        exec(QStringLiteral("update qvmaster set m1grade = ?, m1idno = ?, m1tinno = ? where m1comp = 'ABC' and m1number = '    1'"),
+             {QString::fromLatin1(k.grade), QString::fromLatin1(k.idno), QString::fromLatin1(k.tinno)});
+        dm().ibquorin.commit();
+        const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1grade, m1idno from qvmaster where m1comp = 'ABC' and m1number = '    1'"));
+        ASSERT_TRUE(q.next());
+        const QByteArray stored = "\"Tendai\",\"" + q.value(0).toString().trimmed().toLatin1() + "\",\"" + q.value(1).toString().trimmed().toLatin1()
+                                  + "\",\"4.50\",\"309.00\"";
+        EXPECT_TRUE(got.contains(stored)) << k.grade << '\n' << stored.toStdString() << '\n' << got.toStdString();
+        EXPECT_TRUE(got.contains("\"Tendai\",\"" + QByteArray(k.printed) + "\",")) << k.grade << '\n' << got.toStdString();
+    }
+    // The short grade is stored right-justified by the run and printed without its blanks.
+    exec(QStringLiteral("update qvmaster set m1grade = 'G2' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    EXPECT_TRUE(sheet(QStringLiteral("P"), 1, 2).contains("\"Tendai\",\"G2\",\"08-1\",\"4.50\""));
+    EXPECT_TRUE(dm().ibquorin.scalar(QStringLiteral("select m1grade from qvmaster where m1comp = 'ABC' and m1number = '    1'"))
+                    .toString()
+                    .startsWith(QLatin1String("    G2")));
+    // The current listing prints the TIN as well.
+    exec(QStringLiteral("update qvmaster set m1tinno = 'T-NEW' where m1comp = 'ABC' and m1number = '    1'"));
+    dm().ibquorin.commit();
+    EXPECT_TRUE(sheet(QStringLiteral("C")).contains("\"Tendai\",\"G2\",\"08-1\",\"T-NEW\",\"103.00\""))
+        << dialogs->texts().join('|').toStdString();
+}
+
 TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
 {
     // Period 2: the company row's PAYE 2060.00 holds the levy 60.00 (its 3/103).
