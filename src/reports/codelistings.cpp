@@ -237,27 +237,6 @@ EngineLetters engineLetters(const CodeListingOptions& o, const Codes& codes, con
     return e;
 }
 
-// The parameters of the engine's listing as a one-row table `k`, read once for the statement rather
-// than once a line: the letters, the descriptions, the letters a code, the first period, the
-// highest code with letters and the zero a listed amount of nothing is written as.
-QString lettersTable(const EngineLetters& e)
-{
-    return QStringLiteral("(select cast(? as varchar(%1) character set ascii) letters, cast(? as varchar(%2)%3) descs, "
-                          "cast(? as integer) width, cast(? as integer) first, cast(? as integer) top, cast(? as double precision) zero "
-                          "from rdb$database union all "
-                          "select null, null, null, null, null, null from rdb$database where 1 = 0) k")
-        .arg(std::max<qsizetype>(1, e.letters.size()))
-        .arg(std::max<qsizetype>(1, e.descs.size()))
-        .arg(e.asciiDescs ? QStringLiteral(" character set ascii") : QString());
-}
-
-// The letter of a line `y` (allowances y1, deductions y2).
-QString letterOf(bool dedns)
-{
-    return dedns ? QStringLiteral("substring(k.letters from y.y2dedn * k.width + y.y2period - k.first + 1 for 1)")
-                 : QStringLiteral("substring(k.letters from y.y1allow * k.width + y.y1period - k.first + 1 for 1)");
-}
-
 // True when `field` is the nearest value to a whole number of 1/`units` (no more than 1e12: the
 // engine's 64-bit integer holds the units).
 QString wholeUnits(const char* field, int units)
@@ -265,49 +244,98 @@ QString wholeUnits(const char* field, int units)
     return QStringLiteral("%1 = case when abs(%1) < 1e12 then cast(%1 * %2 as bigint) / %2e0 end").arg(QLatin1String(field)).arg(units);
 }
 
-// True for a line the engine lists.
-QString onEngine(bool dedns)
-{
-    // "+ 0": the code range is no index range (by the deductions' code index the engine went through
-    // the whole year's lines for each employee).
-    // A whole number of cents: the amount is the nearest value to its cents over 100 (so the
-    // rounding here gives it back as it is). This costs the engine much less than ROUND.
-    return dedns ? QStringLiteral("y.y2dedn + 0 between 0 and k.top and ") + letterOf(true) + QStringLiteral(" in ('L', 'U') and ")
-                       + wholeUnits("y.y2amt", 100)
-                 : QStringLiteral("y.y1allow between 0 and k.top and ") + letterOf(false) + QStringLiteral(" in ('L', 'U', '0') and ")
-                       + wholeUnits("y.y1amt", 100) + QStringLiteral(" and ") + wholeUnits("y.y1qty", 10000);
-}
+// The lines of the run's employees in period mode, gone through once by the engine (a selectable
+// block): a line the engine can list as it stands is inserted into the listing table there and then,
+// any other line (but one of a code never listed) is returned to be listed here by the rule, as
+// "number, code, period, quantity, amount, -, -, sequence" (the run's other reads' columns). A last
+// row without a number carries the rows the engine wrote in its sequence column. One pass: an
+// INSERT ... SELECT and a second statement for the lines left over went through the year's lines
+// twice.
+struct EngineBlock {
+    QString sql;
+    QVariantList binds;
+};
 
-// The engine's listing of the lines of the run's employees it can list (one statement); returns the
-// rows written.
-int listOnEngine(const CodeListingOptions& o, const EngineLetters& e, const SqlCondition& staff, const QString& comp)
+EngineBlock engineBlock(const CodeListingOptions& o, const EngineLetters& e, const SqlCondition& staff, const QString& comp)
 {
     const bool d = o.deductions;
-    const QString letter = letterOf(d);
-    QString sql = d ? QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, d4usdamt) "
-                                     "select m.m1comp, m.m1ppt, m.m1ppt, m.m1number, y.y2dedn, y.y2seq, y.y2period, "
-                                     "substring(k.descs from y.y2dedn * 12 + 1 for 12), case %1 when 'L' then y.y2amt end, "
-                                     "case %1 when 'U' then y.y2amt end from %2 cross join qvmaster m left join qvytddedn y on "
-                                     "y.y2comp = m.m1comp and y.y2number = m.m1number and y.y2year = ? and y.y2period >= ? and "
-                                     "y.y2period <= ? and y.y2amt <> 0 where m.m1comp = ? and m.m1number <> '99999' and "
-                                     "y.y2number is not null and %3")
-                    : QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, a3amt, "
-                                     "a3usdamt) select m.m1comp, m.m1ppt, m.m1ppt, m.m1number, y.y1allow, y.y1seq, y.y1period, "
-                                     "substring(k.descs from y.y1allow * 12 + 1 for 12), y.y1qty + 0, "
-                                     "case %1 when 'L' then y.y1amt else k.zero end, case %1 when 'U' then y.y1amt else k.zero end "
-                                     "from %2 cross join qvmaster m left join qvytdallow y on y.y1comp = m.m1comp and "
-                                     "y.y1number = m.m1number and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and "
-                                     "y.y1amt <> 0 where m.m1comp = ? and m.m1number <> '99999' and y.y1number is not null and %3");
-    // The employees drive the statement (each employee's lines found by the year-to-date key);
-    // driven by the lines, the engine looked each line's employee up again.
-    sql = sql.arg(letter, lettersTable(e), onEngine(d));
-    QVariantList binds{e.letters, e.descs, e.width, o.fromperiod, e.maxCode, double(b10cents(0)), o.year, o.fromperiod, o.toperiod, comp};
+    EngineBlock b;
+    b.binds = {e.letters, e.descs, e.width, o.fromperiod, e.maxCode, double(b10cents(0)), o.year, o.toperiod, comp};
+    // The block's variables are written ": name" (a colon and a blank), which the query layer does
+    // not take for named placeholders.
+    QString params = QStringLiteral("letters varchar(%1) character set ascii = ?, descs varchar(%2)%3 = ?, width integer = ?, "
+                                    "fromp integer = ?, maxcode integer = ?, zero double precision = ?, yr integer = ?, top integer = ?, "
+                                    "comp type of column qvmaster.m1comp = ?")
+                         .arg(std::max<qsizetype>(1, e.letters.size()))
+                         .arg(std::max<qsizetype>(1, e.descs.size()))
+                         .arg(e.asciiDescs ? QStringLiteral(" character set ascii") : QString());
+    // The staff condition's values become parameters of the block (its text holds no quoted '?').
+    QString cond;
     if (!staff.sql.isEmpty()) {
-        sql += QStringLiteral(" and (") + staff.sql + QLatin1Char(')');
-        binds << staff.binds;
+        int n = 0;
+        cond.reserve(staff.sql.size() + 8 * staff.binds.size());
+        for (const QChar ch : staff.sql) {
+            if (ch != QLatin1Char('?') || n >= staff.binds.size()) {
+                cond += ch;
+                continue;
+            }
+            const QVariant& v = staff.binds.at(n);
+            const QString name = QStringLiteral("f%1").arg(n);
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                params += QStringLiteral(", %1 bigint = ?").arg(name);
+                break;
+            case QMetaType::Double:
+                params += QStringLiteral(", %1 double precision = ?").arg(name);
+                break;
+            default:
+                params += QStringLiteral(", %1 varchar(%2) = ?").arg(name).arg(std::max<qsizetype>(1, v.toString().size()));
+                break;
+            }
+            b.binds << v;
+            cond += QStringLiteral(": ") + name;
+            ++n;
+        }
+        cond = QStringLiteral(" and (") + cond + QLatin1Char(')');
     }
-    QSqlQuery q = db().exec(sql, binds);
-    return q.numRowsAffected();
+    const QString y = d ? QStringLiteral("y2") : QStringLiteral("y1");
+    const QString code = d ? QStringLiteral("y.y2dedn") : QStringLiteral("y.y1allow");
+    // A line's letter, 'R' for a code without one; "whole" 1 for an amount of whole cents (and, of an
+    // allowance, a quantity of at most four decimals).
+    const QString letter = QStringLiteral("case when %1 between 0 and : maxcode then "
+                                          "substring(: letters from %1 * : width + y.%2period - : fromp + 1 for 1) else 'R' end")
+                               .arg(code, y);
+    const QString whole = d ? wholeUnits("y.y2amt", 100) : wholeUnits("y.y1amt", 100) + QStringLiteral(" and ") + wholeUnits("y.y1qty", 10000);
+    const QString lines = d ? QStringLiteral("qvytddedn") : QStringLiteral("qvytdallow");
+    const QString qty = d ? QStringLiteral("0") : QStringLiteral("y.y1qty");
+    QString body = QStringLiteral("for select m.m1ppt, m.m1number, %1, y.%2period, %3, y.%2amt, y.%2seq, %4, case when %5 then 1 else 0 end "
+                                  "from qvmaster m left join %6 y on y.%2comp = m.m1comp and y.%2number = m.m1number and y.%2year = : yr and "
+                                  "y.%2period >= : fromp and y.%2period <= : top and y.%2amt <> 0 "
+                                  "where m.m1comp = : comp and m.m1number <> '99999' and y.%2number is not null%7 "
+                                  "into : ppt, : number, : code, : period, : qty, : amt, : seq, : l, : whole do begin ")
+                       .arg(code, y, qty, letter, whole, lines, cond);
+    if (d)
+        body += QStringLiteral("if (l in ('L', 'U') and whole = 1) then begin "
+                               "insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, d4usdamt) "
+                               "values (: comp, : ppt, : ppt, : number, : code, : seq, : period, substring(: descs from : code * 12 + 1 for 12), "
+                               "case : l when 'L' then : amt end, case : l when 'U' then : amt end); ");
+    else
+        body += QStringLiteral("if (l in ('L', 'U', '0') and whole = 1) then begin "
+                               "insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, a3amt, a3usdamt) "
+                               "values (: comp, : ppt, : ppt, : number, : code, : seq, : period, substring(: descs from : code * 12 + 1 for 12), "
+                               ": qty + 0, case : l when 'L' then : amt else : zero end, case : l when 'U' then : amt else : zero end); ");
+    body += QStringLiteral("written = written + 1; end else if (l <> 'X') then suspend; end "
+                           "number = null; code = null; period = null; qty = null; amt = null; seq = written; suspend; ");
+    b.sql = QStringLiteral("execute block (") + params
+            + QStringLiteral(") returns (number type of column qvmaster.m1number, code integer, period integer, qty double precision, "
+                             "amt double precision, rtgs double precision, nts double precision, seq integer) as "
+                             "declare ppt type of column qvmaster.m1ppt; declare l char(1); declare whole integer; "
+                             "declare written integer = 0; begin ")
+            + body + QStringLiteral("end");
+    return b;
 }
 
 // One listing row as the run writes it.
@@ -495,43 +523,42 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
         const std::vector<Walked> staff = employeesOf(staffCond);
         if (progress)
             progress->start(qint64(staff.size()));
-        // Period mode: the engine lists the lines it can by itself; the rest are read and listed below.
+        // Period mode: the engine lists the lines it can by itself, in the same pass that returns the
+        // rest to be listed below.
         const EngineLetters letters = period ? engineLetters(o, codes, modes) : EngineLetters{};
         const bool engine = letters.maxCode >= 0;
-        if (engine)
-            out.posted += listOnEngine(o, letters, staffCond, c.c2comp);
-
-        // Every line of the company left to list at once, by employee: one statement, not one per
-        // employee. The lines come as the engine finds them and are put in period and sequence order
-        // here (the engine's sort of them all took more processor time).
+        // The lines to list here, by employee. In period mode the engine's pass returns them; else
+        // every line of the company at once, one statement, not one per employee. The lines come as
+        // the engine finds them and are put in period and sequence order here (the engine's sort of
+        // them all took more processor time).
         QString sql;
         QVariantList binds;
-        if (engine)
-            binds << letters.letters << letters.descs << letters.width << o.fromperiod << letters.maxCode << double(b10cents(0));
-        binds << c.c2comp;
-        const QString from = engine ? lettersTable(letters) + QStringLiteral(" cross join ") : QString();
-        if (period && dedns)
-            sql = QStringLiteral("select y.y2number, y.y2dedn, y.y2period, y.y2qty, y.y2amt, 0, 0, y.y2seq from ") + from
-                  + QStringLiteral("qvytddedn y where y.y2comp = ? and y.y2year = ? and y.y2period >= ? and y.y2period <= ? and y.y2amt <> 0");
-        else if (period)
-            sql = QStringLiteral("select y.y1number, y.y1allow, y.y1period, y.y1qty, y.y1amt, 0, 0, y.y1seq from ") + from
-                  + QStringLiteral("qvytdallow y where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and y.y1amt <> 0");
-        else if (dedns)
-            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
-        else
-            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2seq from qvearn where e2comp = ? and e2curr = 'Y'");
-        if (period)
-            binds << o.year << o.fromperiod << o.toperiod;
         if (engine) {
-            // The lines the engine did not list (and, of the allowances, none of a code never listed).
-            sql += QStringLiteral(" and (case when ") + onEngine(dedns) + QStringLiteral(" then 1 else 0 end) = 0");
-            if (!dedns)
-                sql += QStringLiteral(" and (case when y.y1allow between 0 and k.top and ") + letterOf(false)
-                       + QStringLiteral(" = 'X' then 1 else 0 end) = 0");
+            EngineBlock block = engineBlock(o, letters, staffCond, c.c2comp);
+            sql = std::move(block.sql);
+            binds = std::move(block.binds);
+        } else {
+            if (period && dedns)
+                sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0, y2seq from qvytddedn "
+                                     "where y2comp = ? and y2year = ? and y2period >= ? and y2period <= ? and y2amt <> 0");
+            else if (period)
+                sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0, y1seq from qvytdallow "
+                                     "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ? and y1amt <> 0");
+            else if (dedns)
+                sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
+            else
+                sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2seq from qvearn where e2comp = ? and e2curr = 'Y'");
+            binds << c.c2comp;
+            if (period)
+                binds << o.year << o.fromperiod << o.toperiod;
         }
         QHash<QString, std::vector<Line>> lines;
         QSqlQuery q = db().exec(sql, binds);
         while (q.next()) {
+            if (q.value(0).isNull()) {
+                out.posted += q.value(7).toInt();   // the engine's own rows
+                continue;
+            }
             Line l;
             l.code = q.value(1).toInt();
             l.period = q.value(2).toInt();

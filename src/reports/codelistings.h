@@ -10,9 +10,10 @@
 // per line listed) and sets the company's switch P7FLAG35 or P7FLAG36 "Y", in one transaction; the
 // layouts then print exactly the rows the run listed, by code, pay point, employee, period and
 // sequence (a period-mode row keeps its line's sequence in its period). In period mode the engine
-// writes the rows of most lines itself (one INSERT ... SELECT, the currency of each code and period
-// worked out here by the line rule); the lines it cannot list as they stand are listed here. Allowance codes 104 to 120, 181 to 220 and from
-// 408 on are never listed; code 0 is "Net Salary".
+// writes the rows of most lines itself (one pass over the lines, the currency of each code and
+// period worked out here by the line rule); the lines it cannot list as they stand it returns from
+// the same pass, and they are listed here. Allowance codes 104 to 120, 181 to 220 and from 408 on
+// are never listed; code 0 is "Net Salary".
 //
 // The run is a function of the options, so the month-end set runs it with no window.
 #include "reports/engineframe.h"

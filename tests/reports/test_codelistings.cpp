@@ -190,6 +190,46 @@ TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurr
     EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
 }
 
+// The period deductions of a pay-point and employee range: only the range's employees are listed,
+// both the lines the engine lists and those the run lists by the rule (a code without its row).
+TEST_F(CodeListings, PeriodDeductionsOfARange)
+{
+    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
+    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1fullname, m1ppt, m1absent, m1endyr, m1enddm) "
+                        "values ('ABC', '1004', 'Name1004', 'F', 'Full 1004', '002', 'N', 0, 0)"));
+    const std::tuple<const char*, int, int, double> lines[] = {{"1001", 1, 20, 10}, {"1002", 1, 20, 11}, {"1004", 1, 20, 12}, {"1004", 2, 40, 7}};
+    for (const auto& [number, seq, code, amt] : lines)
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, 1, ?, ?, ?)"),
+             {QString::fromLatin1(number), seq, code, amt});
+    struct Case {
+        const char *fromppt, *toppt, *firstemp, *lastemp;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"001", "002", "", "", {QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1002 20 Union 11 -"), QStringLiteral("1004 20 Union 12 -"),
+                                QStringLiteral("1004 40  7 -")}},
+        {"002", "002", "1000", "9999", {QStringLiteral("1004 20 Union 12 -"), QStringLiteral("1004 40  7 -")}},
+        {"001", "001", "1002", "1002", {QStringLiteral("1002 20 Union 11 -")}},
+    };
+    ctx().pptfieldswitch = QStringLiteral("Y");
+    for (const Case& k : cases) {
+        CodeListingOptions o;
+        o.deductions = true;
+        o.callmode = QStringLiteral("P");
+        o.year = 2024;
+        o.fromperiod = 1;
+        o.toperiod = 1;
+        o.ranges.fromppt = QString::fromLatin1(k.fromppt);
+        o.ranges.toppt = QString::fromLatin1(k.toppt);
+        o.ranges.firstemp = QString::fromLatin1(k.firstemp);
+        o.ranges.lastemp = QString::fromLatin1(k.lastemp);
+        CodeListingResult r;
+        ASSERT_TRUE(runCodeListing(o, r));
+        EXPECT_EQ(r.posted, int(k.expected.size())) << k.fromppt << k.toppt << k.firstemp;
+        EXPECT_EQ(listed(true), k.expected) << k.fromppt << k.toppt << k.firstemp;
+    }
+}
+
 // More lines than the run sends to the server at once: every line is its own row with its period and
 // its sequence in the period, whatever order the lines were stored in, in the period's currency; the
 // layout prints them in period and sequence order.
