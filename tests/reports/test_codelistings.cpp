@@ -19,6 +19,18 @@ using namespace qv;
 
 namespace {
 
+// The listing of periods `from` to `to` of 2024, allowances or deductions.
+CodeListingOptions periodListing(bool deductions, int from, int to)
+{
+    CodeListingOptions o;
+    o.deductions = deductions;
+    o.callmode = QStringLiteral("P");
+    o.year = 2024;
+    o.fromperiod = from;
+    o.toperiod = to;
+    return o;
+}
+
 class CodeListings : public qvtest::CompanyTest {
 protected:
     void SetUp() override
@@ -179,12 +191,7 @@ TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurr
     for (const auto& [number, period, code, amt] : lines)
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
              {QString::fromLatin1(number), period, ++seq, code, amt});
-    CodeListingOptions o;
-    o.deductions = true;
-    o.callmode = QStringLiteral("P");
-    o.year = 2024;
-    o.fromperiod = 1;
-    o.toperiod = 2;
+    CodeListingOptions o = periodListing(true, 1, 2);
     CodeListingResult r;
     ASSERT_TRUE(runCodeListing(o, r));
     EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
@@ -213,12 +220,7 @@ TEST_F(CodeListings, PeriodDeductionsOfARange)
     };
     ctx().pptfieldswitch = QStringLiteral("Y");
     for (const Case& k : cases) {
-        CodeListingOptions o;
-        o.deductions = true;
-        o.callmode = QStringLiteral("P");
-        o.year = 2024;
-        o.fromperiod = 1;
-        o.toperiod = 1;
+        CodeListingOptions o = periodListing(true, 1, 1);
         o.ranges.fromppt = QString::fromLatin1(k.fromppt);
         o.ranges.toppt = QString::fromLatin1(k.toppt);
         o.ranges.firstemp = QString::fromLatin1(k.firstemp);
@@ -254,12 +256,7 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
     for (auto it = stored.rbegin(); it != stored.rend(); ++it)
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
              {it->number, it->period, it->seq, it->seq % 2 ? 20 : 30, amountOf(*it)});
-    CodeListingOptions o;
-    o.deductions = true;
-    o.callmode = QStringLiteral("P");
-    o.year = 2024;
-    o.fromperiod = 1;
-    o.toperiod = 2;
+    CodeListingOptions o = periodListing(true, 1, 2);
     CodeListingResult r;
     ASSERT_TRUE(runCodeListing(o, r));
     EXPECT_EQ(r.posted, int(stored.size()));
@@ -339,11 +336,7 @@ TEST_F(CodeListings, PeriodAllowancesEachLineAsTheRuleListsIt)
     };
     for (const Case& k : cases) {
         ctx().periodprezig[1] = k.convert ? QStringLiteral("Y") : QStringLiteral("N");
-        CodeListingOptions o;
-        o.callmode = QStringLiteral("P");
-        o.year = 2024;
-        o.fromperiod = 1;
-        o.toperiod = 2;
+        CodeListingOptions o = periodListing(false, 1, 2);
         o.convert = k.convert;
         CodeListingResult r;
         ASSERT_TRUE(runCodeListing(o, r));
@@ -365,11 +358,7 @@ TEST_F(CodeListings, PeriodAllowancesEachLineAsTheRuleListsIt)
     }
     ctx().periodprezig[1].clear();
     // Code 4 of 1001: period 1 printed before period 2.
-    CodeListingOptions o;
-    o.callmode = QStringLiteral("P");
-    o.year = 2024;
-    o.fromperiod = 1;
-    o.toperiod = 2;
+    CodeListingOptions o = periodListing(false, 1, 2);
     CodeListingResult r;
     ASSERT_TRUE(runCodeListing(o, r));
     const QString text = printedText(o);
