@@ -591,6 +591,8 @@ void Database::statementRun(const QByteArray& text, bool query)
     if (table.isEmpty()) return;
     const QString which = table == QLatin1String("*") ? QString() : table;
     keyedReadsTableWritten(which);
+    // Only a cursor holding a read-ahead has anything to drop (most statements of a run meet none).
+    if (Table::readAheadsAlive() == 0) return;
     for (Database* d : allDatabases())
         for (Table* t : d->tables_) t->tableWritten(which);
 }

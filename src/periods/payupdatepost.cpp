@@ -118,8 +118,9 @@ const KeyedSelect kYearEarnCodes{"y7allow", "qvytdearn", "y7comp", "y7number", "
 
 long double fig(const char* name)
 {
-    const auto it = U().fig.find(std::string_view(name));
-    return it == U().fig.end() ? 0 : it->second;
+    const auto& figures = U().fig;
+    const auto it = figures.find(std::string_view(name));
+    return it == figures.end() ? 0 : it->second;
 }
 
 void setfig(const char* name, long double value) { U().fig[std::string_view(name)] = value; }
@@ -645,9 +646,9 @@ void postytddedn(int seq)
     post(kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code), [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDDEDN"), u.number);
         if (there)
-            db().exec(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
-                                     "y2seq = ?"),
-                      {comp(), u.number, u.year, u.period, seq});
+            execKept(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
+                                    "y2seq = ?"),
+                     {comp(), u.number, u.year, u.period, seq}, false);
         Values v;
         v.set(QStringLiteral("y2comp"), comp()).set(QStringLiteral("y2number"), u.number).set(QStringLiteral("y2year"), u.year);
         v.set(QStringLiteral("y2period"), u.period).set(QStringLiteral("y2seq"), seq).set(QStringLiteral("y2dedn"), e.code);
@@ -1124,15 +1125,12 @@ void carryforward()
     sets.money(QStringLiteral("m2ltakenval"), 0).money(QStringLiteral("m2cashlieu"), 0).set(QStringLiteral("m2backpay"), kN);
     sets.money(QStringLiteral("m2zwgadjust"), 0).money(QStringLiteral("m2usdadjust"), 0);
     if (is(u.taxind, "D")) sets.money(QStringLiteral("m2taxamt"), 0).money(QStringLiteral("m2nsttaxamt"), 0);
-    QStringList a;
-    for (const QString& col : sets.cols) a << col + QStringLiteral(" = ?");
-    QVariantList binds = sets.vals;
-    binds << comp() << u.number;
+    Values keys;
+    keys.set(QStringLiteral("m2comp"), comp()).set(QStringLiteral("m2number"), u.number);
     post(kMoneyPostError + who(), [&] {
         // His row alone: the read of the company's figures keeps the others' rows.
         const KeyedWritesOf own(QStringLiteral("QVMONEY"), u.number);
-        db().exec(QStringLiteral("update qvmoney set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m2comp = ? and m2number = ?"),
-                  binds);
+        updateRow(QStringLiteral("qvmoney"), sets, keys);
     });
 }
 
@@ -1160,7 +1158,7 @@ void clearearnings()
         const bool drop = (code == u.bonuscode && !normalRun()) || (is(clear, "Y") && !finalFds() && normalRun())
                           || code == 101 || code == 102 || (is(cill, "Y") && (is(type, "C") || is(type, "L")));
         if (drop)
-            db().exec(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {comp(), u.number, seq});
+            execKept(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {comp(), u.number, seq}, false);
     }
 }
 
@@ -1218,14 +1216,11 @@ void rollmaster()
         else
             sets.money(QStringLiteral("m1zwlffds"), z).money(QStringLiteral("m1usdffds"), us);
     }
-    QStringList a;
-    for (const QString& col : sets.cols) a << col + QStringLiteral(" = ?");
-    QVariantList binds = sets.vals;
-    binds << comp() << u.number;
+    Values keys;
+    keys.set(QStringLiteral("m1comp"), comp()).set(QStringLiteral("m1number"), u.number);
     post(kMasterPostError + who(), [&] {
         const KeyedWritesOf own(QStringLiteral("QVMASTER"), u.number);
-        db().exec(QStringLiteral("update qvmaster set ") + a.join(QStringLiteral(", ")) + QStringLiteral(" where m1comp = ? and m1number = ?"),
-                  binds);
+        updateRow(QStringLiteral("qvmaster"), sets, keys);
     });
 }
 

@@ -22,6 +22,37 @@ QString marks(int n)
     return m.join(QLatin1Char(','));
 }
 
+// The texts of the statements made so far, by table: the kind of statement and its columns tell
+// them apart (the column lists are compared, never joined again).
+constexpr int kInsert = -1, kUpdate = -2;
+
+struct ShapeTexts {
+    struct Shape {
+        int kind;   // an insert, an update, or an update adding to its first `kind` columns
+        QStringList first, second;
+        QString text;
+    };
+    QHash<QString, std::vector<Shape>> byTable;
+};
+
+template <class Make>
+QString shapeText(int kind, const QString& table, const QStringList& first, const QStringList& second, Make make)
+{
+    std::vector<ShapeTexts::Shape>& shapes = currentSession().kept<ShapeTexts>().byTable[table];
+    for (const ShapeTexts::Shape& s : shapes)
+        if (s.kind == kind && s.first == first && s.second == second) return s.text;
+    shapes.push_back({kind, first, second, make()});
+    return shapes.back().text;
+}
+
+QString assignments(const QStringList& cols, const QString& format, const QString& separator)
+{
+    QStringList a;
+    a.reserve(cols.size());
+    for (const QString& c : cols) a << format.arg(c);
+    return a.join(separator);
+}
+
 } // namespace
 
 namespace {
@@ -73,11 +104,35 @@ long double amount(const Row& row, const char* column) { return row.value(QLatin
 
 int integer(const Row& row, const char* column) { return row.value(QLatin1String(column)).toInt(); }
 
+int execKept(const QString& sql, const QVariantList& binds, bool countRows)
+{
+    QSqlQuery& q = db().prepared(sql);
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw queryError(q, sql);
+    // The count is asked of the engine, a call of its own: only when the caller wants it.
+    const int changed = countRows ? q.numRowsAffected() : 0;
+    q.finish();
+    return changed;
+}
+
 void insertRow(const QString& table, const Values& values)
 {
-    db().exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(table, values.cols.join(QLatin1Char(',')), marks(int(values.cols.size()))),
-              values.vals);
+    const QString sql = shapeText(kInsert, table, values.cols, {}, [&] {
+        return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, values.cols.join(QLatin1Char(',')), marks(int(values.cols.size())));
+    });
+    execKept(sql, values.vals, false);
+}
+
+void updateRow(const QString& table, const Values& sets, const Values& keys)
+{
+    const QString sql = shapeText(kUpdate, table, sets.cols, keys.cols, [&] {
+        return QStringLiteral("update %1 set %2 where %3")
+            .arg(table, assignments(sets.cols, QStringLiteral("%1 = ?"), QStringLiteral(", ")),
+                 assignments(keys.cols, QStringLiteral("%1 = ?"), QStringLiteral(" and ")));
+    });
+    QVariantList binds = sets.vals;
+    binds << keys.vals;
+    execKept(sql, binds, false);
 }
 
 void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets, bool mayStand)
@@ -89,32 +144,22 @@ void addToRow(const QString& table, const Values& keys, const Values& adds, cons
         insertRow(table, all);
         return;
     }
-    QStringList assignments;
-    QVariantList binds;
-    for (int i = 0; i < adds.cols.size(); ++i) {
-        assignments << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(adds.cols[i]);
-        binds << adds.vals[i];
-    }
-    for (int i = 0; i < sets.cols.size(); ++i) {
-        assignments << sets.cols[i] + QStringLiteral(" = ?");
-        binds << sets.vals[i];
-    }
-    QStringList where;
-    for (int i = 0; i < keys.cols.size(); ++i) {
-        where << keys.cols[i] + QStringLiteral(" = ?");
-        binds << keys.vals[i];
-    }
+    const auto where = [&keys] { return assignments(keys.cols, QStringLiteral("%1 = ?"), QStringLiteral(" and ")); };
     int changed = 0;
-    if (!assignments.isEmpty()) {
-        QSqlQuery q = db().exec(QStringLiteral("update %1 set %2 where %3")
-                                    .arg(table, assignments.join(QStringLiteral(", ")), where.join(QStringLiteral(" and "))),
-                                binds);
-        changed = q.numRowsAffected();
+    if (!adds.cols.isEmpty() || !sets.cols.isEmpty()) {
+        QStringList cols = adds.cols;
+        cols << sets.cols;
+        const QString sql = shapeText(int(adds.cols.size()), table, cols, keys.cols, [&] {
+            QString set = assignments(adds.cols, QStringLiteral("%1 = coalesce(%1, 0) + ?"), QStringLiteral(", "));
+            if (!sets.cols.isEmpty())
+                set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + assignments(sets.cols, QStringLiteral("%1 = ?"), QStringLiteral(", "));
+            return QStringLiteral("update %1 set %2 where %3").arg(table, set, where());
+        });
+        QVariantList binds = adds.vals;
+        binds << sets.vals << keys.vals;
+        changed = execKept(sql, binds);
     } else {
-        QVariantList keyBinds = keys.vals;
-        changed = db().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where.join(QStringLiteral(" and "))),
-                              keyBinds)
-                      .toInt();
+        changed = db().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where()), keys.vals).toInt();
     }
     if (changed > 0) return;
     Values all = keys;

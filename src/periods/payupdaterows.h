@@ -50,7 +50,16 @@ struct Values {
     Values& money(const QString& col, long double v) { return set(col, double(v)); }
 };
 
+// The statements below run as statements kept prepared on the connection (Database::prepared):
+// a run writes rows of the same few shapes for every employee, so each text is made once per
+// shape (its table and columns) and the engine's statement is taken again, only bound anew.
+// Runs `sql` with `binds` and answers the rows it changed (0 when `countRows` is false). Throws
+// DbError naming the statement.
+int execKept(const QString& sql, const QVariantList& binds, bool countRows = true);
+
 void insertRow(const QString& table, const Values& values);
+// Sets `sets` on the row of `keys` (one UPDATE).
+void updateRow(const QString& table, const Values& sets, const Values& keys);
 // Adds `adds` to the row of `keys` (nulls taken as 0) and sets `sets` on it; inserts the row with
 // the keys, the added amounts and the set values when there is none. `mayStand` false: the caller
 // knows that no row of `keys` stands (it read the keys that do), and the row is inserted at once.
