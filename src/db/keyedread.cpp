@@ -170,9 +170,16 @@ bool keyOrder(const QVariant& a, const QVariant& b, int& order)
         return true;
     }
     if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString) return false;
-    const QString x = keyText(a), y = keyText(b);
-    for (const QString* s : {&x, &y})
-        for (QChar ch : *s)
+    // The texts as keyText gives them, looked at in place (a walk asks this for every row read).
+    const auto unpadded = [](const QVariant& v) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+        return QStringView(s.constData(), n);
+    };
+    const QStringView x = unpadded(a), y = unpadded(b);
+    for (const QStringView s : {x, y})
+        for (QChar ch : s)
             if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
     const int o = x.compare(y);
     order = o < 0 ? -1 : o > 0 ? 1 : 0;
