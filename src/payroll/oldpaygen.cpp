@@ -30,6 +30,7 @@
 #include "db/filter.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
+#include "db/walkonce.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
@@ -128,11 +129,39 @@ void step(const char* name)
     routine();
 }
 
-// The rows of the walk: the employees under the run's filter, in its order.
+// The rows of the walk: the employees under the run's filter, in its order. When the cursor's
+// SELECT has no other condition than its filter (no master, nothing waiting to be posted), the
+// engine reads the numbers alone with that condition and order, and each employee's row is read
+// as the walk comes to it (a walk once lets go of the rows it has passed): the whole table is
+// never held at once. Otherwise the cursor is walked for them.
 QStringList walkNumbers()
 {
     QStringList numbers;
     Table& t = dm().qvmastertbl.ensureOpen();
+    if (t.masterSource() == nullptr && t.state() == TableState::Browse && !t.updatesPending()) {
+        const TableMeta& meta = db().meta(t.tableName());
+        const QString index = t.indexFieldNames();
+        const QStringList order = index.isEmpty() ? meta.primaryKey : index.split(QLatin1Char(';'));
+        QString sql = QStringLiteral("select m1number from ") + t.tableName();
+        QVariantList binds;
+        if (t.filtered() && !t.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(meta, t.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
+                binds = cond.binds;
+            }
+        }
+        if (!order.isEmpty())
+            sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+        QSqlQuery q = db().exec(sql, binds);
+        while (q.next()) {
+            QString n = q.value(0).toString();   // as the cursor holds it: without trailing spaces
+            while (n.endsWith(QLatin1Char(' ')))
+                n.chop(1);
+            numbers << n;
+        }
+        return numbers;
+    }
     for (t.first(); !t.eof(); t.next())
         numbers << t.field("m1number").asString();
     return numbers;
@@ -690,8 +719,11 @@ void driver()
     g.stoprun = kN;
     c.m1number.clear();
     {
+        // The walk goes forward once: the master cursor lets go of the employees it has passed.
+        const WalkOnce walkOnce(dm().qvmastertbl);
+        const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
-        for (const QString& number : walkNumbers()) {
+        for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
             if (!standOnEmployee(number))
