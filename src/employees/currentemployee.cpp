@@ -276,6 +276,14 @@ const QStringList& e52walkcolumns()
     return columns;
 }
 
+const QStringList& e52payewalkcolumns()
+{
+    static const QStringList columns{QStringLiteral("m1comp"),  QStringLiteral("m1number"), QStringLiteral("m1ppt"),
+                                     QStringLiteral("m1name"),  QStringLiteral("m1first"),  QStringLiteral("m1grade"),
+                                     QStringLiteral("m1cost"),  QStringLiteral("m1pensionno")};
+    return columns;
+}
+
 namespace {
 
 // The master fields a report walk reads nothing of: copied by the full load alone (each as the
@@ -344,10 +352,16 @@ void loadUnwalkedFields(Context& c, Table& m)
     c.m1tinno = txt("m1tinno");
 }
 
-// The load of e52masterfields; `walk` leaves out what a report walk never reads (see
-// e52walkfields), everything else done alike.
-void loadMasterFields(bool walk)
+// The load of e52masterfields; a walk's load leaves out what a report walk never reads (see
+// e52walkfields), the PAYE walk's what its walk never reads (e52payewalkfields), everything
+// else done alike.
+enum class Load { Full, Walk, PayeWalk };
+
+void loadMasterFields(Load load)
 {
+    const bool walk = load != Load::Full;
+    // The PAYE walk reads the key, pay point, names and the repaired columns alone.
+    const bool paye = load == Load::PayeWalk;
     Context& c = ctx();
     Table& m = master();
     auto txt = [&](const char* f) { return m.field(f).asString(); };
@@ -368,13 +382,15 @@ void loadMasterFields(bool walk)
         c.m1inits = txt("m1inits");
         c.m1nickname = txt("m1nickname");
     }
-    c.m1days = flt("m1days");
-    if (!walk)
-        c.m1nettime = flt("m1nettime");   // worked out again below (d211daysworked)
-    c.m1rate = flt("m1rate");
-    c.m1salary = flt("m1salary");
-    c.m1nstsal = flt("m1nstsal");
-    c.m1nstrate = flt("m1nstrate");
+    if (!paye) {
+        c.m1days = flt("m1days");
+        if (!walk)
+            c.m1nettime = flt("m1nettime");   // worked out again below (d211daysworked)
+        c.m1rate = flt("m1rate");
+        c.m1salary = flt("m1salary");
+        c.m1nstsal = flt("m1nstsal");
+        c.m1nstrate = flt("m1nstrate");
+    }
 
     // Pay point: empty takes the company's first pay point; short codes are right-justified.
     if (c.m1ppt.isEmpty()) {
@@ -407,18 +423,20 @@ void loadMasterFields(bool walk)
         repairs.append({"m1grade", c.m1grade});
     }
 
-    c.m1net = flt("m1net");
-    if (!walk)
-        c.m1gross = flt("m1gross");
-    c.m1stime = flt("m1stime");
-    if (!walk)
-        c.m1stamt = flt("m1stamt");       // worked out again below (d197salwag)
+    if (!paye) {
+        c.m1net = flt("m1net");
+        if (!walk)
+            c.m1gross = flt("m1gross");
+        c.m1stime = flt("m1stime");
+        if (!walk)
+            c.m1stamt = flt("m1stamt");       // worked out again below (d197salwag)
 
-    // A second-currency salary that the company's currency settings do not allow is not used:
-    // zeroed in memory, the stored value is left as it is.
-    const bool usdSplit = is(c.q1flag60, "Y") && is(c.q1flag1, "N") && !(c.secagr || c.sechor) && is(c.q1flag57, "N");
-    if (c.m1nstsal > 0 && is(c.q1flag25, "N") && is(c.p7flag122, "E") && is(c.q1flag60, "N") && !usdSplit)
-        c.m1nstsal = 0;
+        // A second-currency salary that the company's currency settings do not allow is not
+        // used: zeroed in memory, the stored value is left as it is.
+        const bool usdSplit = is(c.q1flag60, "Y") && is(c.q1flag1, "N") && !(c.secagr || c.sechor) && is(c.q1flag57, "N");
+        if (c.m1nstsal > 0 && is(c.q1flag25, "N") && is(c.p7flag122, "E") && is(c.q1flag60, "N") && !usdSplit)
+            c.m1nstsal = 0;
+    }
 
     // Cost centre: empty takes the company's first cost centre.
     c.m1cost = txt("m1cost");
@@ -429,12 +447,14 @@ void loadMasterFields(bool walk)
         if (!c.m1cost.isEmpty())
             repairs.append({"m1cost", c.m1cost});
     }
-    c.m1nec = txt("m1nec");
-    c.m1pmethod = txt("m1pmethod");
-    c.m1minwage = txt("m1minwage");
-    c.m1inhouse = txt("m1inhouse");
-    c.m1acnt = txt("m1acnt");
-    c.m1medaid = txt("m1medaid");
+    if (!paye) {
+        c.m1nec = txt("m1nec");
+        c.m1pmethod = txt("m1pmethod");
+        c.m1minwage = txt("m1minwage");
+        c.m1inhouse = txt("m1inhouse");
+        c.m1acnt = txt("m1acnt");
+        c.m1medaid = txt("m1medaid");
+    }
     if (!walk)
         loadUnwalkedFields(c, m);
     c.m1pensionno = txt("m1pensionno");
@@ -442,7 +462,8 @@ void loadMasterFields(bool walk)
         c.m1pensionno = QStringLiteral("n/a");
         repairs.append({"m1pensionno", c.m1pensionno});
     }
-    c.m1editmode = txt("m1editmode");
+    if (!paye)
+        c.m1editmode = txt("m1editmode");
 
     if (heldRepairs().holding) {
         heldRepairs().repairs = repairs;
@@ -464,7 +485,8 @@ void loadMasterFields(bool walk)
         a182fullname();
         c.empfullname = c.fullnametext;
     }
-    c.m1acnt = noBlanks(c.m1acnt);
+    if (!paye)
+        c.m1acnt = noBlanks(c.m1acnt);
 
     // Normalisation in memory.
     if (!walk) {
@@ -475,7 +497,7 @@ void loadMasterFields(bool walk)
         if (!is(c.m1paynec, "N")) c.m1paynec = kY;
         if (!is(c.m1sex, "F")) c.m1sex = QStringLiteral("M");
     }
-    if (c.m1inhouse.isEmpty()) c.m1inhouse = QStringLiteral("I");
+    if (!paye && c.m1inhouse.isEmpty()) c.m1inhouse = QStringLiteral("I");
     c.m1editmode = kN;
 
     // Edit permission.
@@ -483,7 +505,9 @@ void loadMasterFields(bool walk)
         c.editallowed = kY;
     b341reseteditmode();
 
-    // Derived values.
+    // Derived values: none in the PAYE walk, whose record check and row writer read none.
+    if (paye)
+        return;
     if (!walk)
         n93pmethod();
     d211daysworked();
@@ -496,9 +520,11 @@ void loadMasterFields(bool walk)
 
 } // namespace
 
-void e52masterfields() { loadMasterFields(false); }
+void e52masterfields() { loadMasterFields(Load::Full); }
 
-void e52walkfields() { loadMasterFields(true); }
+void e52walkfields() { loadMasterFields(Load::Walk); }
+
+void e52payewalkfields() { loadMasterFields(Load::PayeWalk); }
 
 void a81masterfields()
 {

@@ -36,6 +36,13 @@ const QStringList& e52columns();
 // other fields of the current employee are left as they stand. Reads only e52walkcolumns().
 void e52walkfields();
 const QStringList& e52walkcolumns();
+// The load of the PAYE listing's walk (report 1), whose record check reads the employee's number
+// alone and whose row writer the number, pay point and names: m1number, m1ppt, m1name, m1first
+// (without full stops), m1grade, m1cost and m1pensionno filled and repaired as e52walkfields does
+// them, kindletter, m1editmode and editallowed as there; no salary, days or currency work. Reads
+// only e52payewalkcolumns().
+void e52payewalkfields();
+const QStringList& e52payewalkcolumns();
 // A caller that writes the master row itself (the pay run) holds the repairs of e52masterfields:
 // they are then set on the row with its own fields (takemasterrepairs) in one write, or posted on
 // their own (postmasterrepairs) when the caller writes nothing to the row.

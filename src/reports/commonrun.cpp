@@ -1732,12 +1732,16 @@ bool b11accummaster()
     // Report 1's layout prints the grade, identity number and TIN of each employee listed: the
     // walk holds them as it reads his row (the layout would otherwise read every master row again).
     bool holdMasterFields = c.reportno == 1;
+    // Its walk's record check reads the employee's number alone and its row writer the pay point
+    // and names: the cursor reads those and what the load repairs, not the salary and currency
+    // columns of the other reports' walks.
+    const bool payeWalk = c.reportno == 1;
     PayeMasterFields& masterFields = payemasterfields();
     masterFields = PayeMasterFields{};
     masterFields.comp = c.c2comp;
     if (walkReadsLoadOnly(c.reportno) && !orderBack.m.isActive()) {
         orderBack.narrowed = true;
-        QStringList columns = e52walkcolumns();
+        QStringList columns = payeWalk ? e52payewalkcolumns() : e52walkcolumns();
         if (holdMasterFields)
             columns << QStringLiteral("m1idno") << QStringLiteral("m1tinno");
         orderBack.m.setDeclaredFields(columns);
@@ -1800,7 +1804,9 @@ bool b11accummaster()
         // Loads that a record check makes for itself post theirs as ever.
         {
             const MasterRepairsHeld held;
-            if (orderBack.narrowed)
+            if (orderBack.narrowed && payeWalk)
+                e52payewalkfields();
+            else if (orderBack.narrowed)
                 e52walkfields();
             else
                 e52masterfields();

@@ -407,7 +407,9 @@ TEST_F(CurrentEmployee, HeldFirstRecordsAreWhatEachLoadWouldRead)
 
 // The load of a report walk fills every field the walk reads (its range check, record checks,
 // period rules and row writer) as the full load fills it, from its own columns alone, and holds
-// the same repairs; under the company settings that change the salary and days work.
+// the same repairs; under the company settings that change the salary and days work. The PAYE
+// walk's load does so for the fields it fills (number, pay point, names, grade, cost centre,
+// pension number, edit mode), from its fewer columns.
 TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
 {
     addPayPoint(QStringLiteral("ABC"), QStringLiteral("  7"));
@@ -440,7 +442,9 @@ TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
     Context& c = ctx();
     const QStringList declared = dm().qvmastertbl.declaredFields();
     // What the walk reads, after a load that started from values no load leaves.
-    auto loaded = [&](const QString& number, bool walk) {
+    enum class Load { Full, Walk, Paye };
+    auto loadedAs = [&](const QString& number, Load load) {
+        const bool walk = load != Load::Full;
         for (QString* f : {&c.m1ppt, &c.m1name, &c.m1first, &c.m1grade, &c.m1cost, &c.m1pensionno, &c.m1minwage, &c.m1inhouse,
                            &c.m1nec, &c.m1medaid, &c.m1pmethod, &c.m1acnt, &c.m1editmode, &c.kindletter})
             *f = QStringLiteral("#");
@@ -449,12 +453,14 @@ TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
         c.m1number = number;
         Table& m = dm().qvmastertbl;
         m.close();
-        m.setDeclaredFields(walk ? e52walkcolumns() : declared);
+        m.setDeclaredFields(load == Load::Paye ? e52payewalkcolumns() : walk ? e52walkcolumns() : declared);
         EXPECT_TRUE(m.ensureOpen().locate(QStringLiteral("m1comp;m1number"), {c.c2comp, number}));
         QStringList out;
         {
             const MasterRepairsHeld held;
-            if (walk)
+            if (load == Load::Paye)
+                e52payewalkfields();
+            else if (walk)
                 e52walkfields();
             else
                 e52masterfields();
@@ -471,6 +477,13 @@ TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
             << QString::fromLatin1("%1%2%3%4%5%6%7").arg(c.zwgonly).arg(c.usdmode).arg(c.bothmode).arg(c.mixmode).arg(c.anyusd)
                    .arg(c.farmusd).arg(c.usdcodes);
         return out;
+    };
+    auto loaded = [&](const QString& number, bool walk) { return loadedAs(number, walk ? Load::Walk : Load::Full); };
+    // What the PAYE walk's load fills of a load's list: the repairs, number to pension number,
+    // edit mode to edit permission (the fields after the repairs are 28).
+    auto payeFields = [](const QStringList& out) {
+        const qsizetype at = out.size() - 28;
+        return out.mid(0, at + 7) + out.mid(at + 13, 3);
     };
 
     struct Settings {
@@ -492,6 +505,10 @@ TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
             QStringList walk;
             EXPECT_NO_THROW(walk = loaded(number, true)) << e.number;
             EXPECT_EQ(walk, whole) << e.number << " " << s.sw << s.mode;
+            QStringList paye;
+            EXPECT_NO_THROW(paye = loadedAs(number, Load::Paye)) << e.number;
+            EXPECT_EQ(paye.size(), whole.size()) << e.number;
+            EXPECT_EQ(payeFields(paye), payeFields(whole)) << e.number << " " << s.sw << s.mode;
         }
     }
     // The cases reach what they are there for: the repairs held, the full stops gone, the
@@ -509,6 +526,9 @@ TEST_F(CurrentEmployee, WalkLoadFillsWhatTheWalkReadsAsTheFullLoad)
     EXPECT_DOUBLE_EQ(c.m1nstsal, 0);
     EXPECT_EQ(c.m1acnt, "1234");
     EXPECT_EQ(c.m1editmode, "N");
+    EXPECT_EQ(loadedAs(QStringLiteral("   51"), Load::Paye).mid(0, 4), loaded(QStringLiteral("   51"), true).mid(0, 4));
+    loadedAs(QStringLiteral("   53"), Load::Paye);
+    EXPECT_EQ(c.m1first, "TK J");
     // Nothing was written by the loads: the repairs were held.
     EXPECT_EQ(masterText(QStringLiteral("M1PPT"), QStringLiteral("ABC"), QStringLiteral("   51")), "7");
 }
