@@ -303,36 +303,44 @@ EngineBlock engineBlock(const CodeListingOptions& o, const EngineLetters& e, con
     }
     const QString y = d ? QStringLiteral("y2") : QStringLiteral("y1");
     const QString code = d ? QStringLiteral("y.y2dedn") : QStringLiteral("y.y1allow");
-    // A line's letter, 'R' for a code without one; "whole" 1 for an amount of whole cents (and, of an
-    // allowance, a quantity of at most four decimals).
-    const QString letter = QStringLiteral("case when %1 between 0 and : maxcode then "
-                                          "substring(: letters from %1 * : width + y.%2period - : fromp + 1 for 1) else 'R' end")
-                               .arg(code, y);
+    // A line's letter; 'R' for a code without one and for a line the engine would not take as it
+    // stands: an amount not of whole cents (or, of an allowance, a quantity of more than four
+    // decimals). A line of a code never listed comes back then too, and the run leaves it out as it
+    // does every line of such a code. One value a line: a separate flag of whole cents cost the
+    // engine another value moved and tested a line.
     const QString whole = d ? wholeUnits("y.y2amt", 100) : wholeUnits("y.y1amt", 100) + QStringLiteral(" and ") + wholeUnits("y.y1qty", 10000);
+    const QString letter = QStringLiteral("case when %1 between 0 and : maxcode and %3 then "
+                                          "substring(: letters from %1 * : width + y.%2period - : fromp + 1 for 1) else 'R' end")
+                               .arg(code, y, whole);
     const QString lines = d ? QStringLiteral("qvytddedn") : QStringLiteral("qvytdallow");
     const QString qty = d ? QStringLiteral("0") : QStringLiteral("y.y1qty");
-    QString body = QStringLiteral("for select m.m1ppt, m.m1number, %1, y.%2period, %3, y.%2amt, y.%2seq, %4, case when %5 then 1 else 0 end "
-                                  "from qvmaster m left join %6 y on y.%2comp = m.m1comp and y.%2number = m.m1number and y.%2year = : yr and "
-                                  "y.%2period >= : fromp and y.%2period <= : top and y.%2amt <> 0 "
-                                  "where m.m1comp = : comp and m.m1number <> '99999' and y.%2number is not null%7 "
-                                  "into : ppt, : number, : code, : period, : qty, : amt, : seq, : l, : whole do begin ")
-                       .arg(code, y, qty, letter, whole, lines, cond);
+    // Two loops: the run's employees, then each one's lines by the year-to-date key. The staff
+    // condition is tested once an employee and the employee's values are moved once; with the lines
+    // joined to the employees the engine tested the condition again on every joined line.
+    QString body = QStringLiteral("for select m1ppt, m1number from qvmaster where m1comp = : comp and m1number <> '99999'%1 "
+                                  "into : ppt, : number do begin ")
+                       .arg(cond);
+    body += QStringLiteral("for select %1, y.%2period, %3, y.%2amt, y.%2seq, %4 from %5 y "
+                           "where y.%2comp = : comp and y.%2number = : number and y.%2year = : yr and y.%2period >= : fromp and "
+                           "y.%2period <= : top and y.%2amt <> 0 "
+                           "into : code, : period, : qty, : amt, : seq, : l do begin ")
+                .arg(code, y, qty, letter, lines);
     if (d)
-        body += QStringLiteral("if (l in ('L', 'U') and whole = 1) then begin "
+        body += QStringLiteral("if (l in ('L', 'U')) then begin "
                                "insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, d4usdamt) "
                                "values (: comp, : ppt, : ppt, : number, : code, : seq, : period, substring(: descs from : code * 12 + 1 for 12), "
                                "case : l when 'L' then : amt end, case : l when 'U' then : amt end); ");
     else
-        body += QStringLiteral("if (l in ('L', 'U', '0') and whole = 1) then begin "
+        body += QStringLiteral("if (l in ('L', 'U', '0')) then begin "
                                "insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, a3desc, a3qty, a3amt, a3usdamt) "
                                "values (: comp, : ppt, : ppt, : number, : code, : seq, : period, substring(: descs from : code * 12 + 1 for 12), "
                                ": qty + 0, case : l when 'L' then : amt else : zero end, case : l when 'U' then : amt else : zero end); ");
-    body += QStringLiteral("written = written + 1; end else if (l <> 'X') then suspend; end "
+    body += QStringLiteral("written = written + 1; end else if (l <> 'X') then suspend; end end "
                            "number = null; code = null; period = null; qty = null; amt = null; seq = written; suspend; ");
     b.sql = QStringLiteral("execute block (") + params
             + QStringLiteral(") returns (number type of column qvmaster.m1number, code integer, period integer, qty double precision, "
                              "amt double precision, rtgs double precision, nts double precision, seq integer) as "
-                             "declare ppt type of column qvmaster.m1ppt; declare l char(1); declare whole integer; "
+                             "declare ppt type of column qvmaster.m1ppt; declare l char(1); "
                              "declare written integer = 0; begin ")
             + body + QStringLiteral("end");
     return b;
