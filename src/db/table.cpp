@@ -2119,6 +2119,39 @@ void Table::removeListener(int id)
 
 // ---------------------------------------------------------------- walked once
 
+QStringList walkKeys(Table& t, const char* column)
+{
+    QStringList keys;
+    t.ensureOpen();
+    if (t.masterSource() == nullptr && t.state() == TableState::Browse && !t.updatesPending()) {
+        const TableMeta& meta = t.database().meta(t.tableName());
+        const QString index = t.indexFieldNames();
+        const QStringList order = index.isEmpty() ? meta.primaryKey : index.split(QLatin1Char(';'));
+        QString sql = QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from ") + t.tableName();
+        QVariantList binds;
+        if (t.filtered() && !t.filter().trimmed().isEmpty()) {
+            const SqlCondition cond = parseFilterOn(meta, t.filter());
+            if (!cond.sql.isEmpty()) {
+                sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
+                binds = cond.binds;
+            }
+        }
+        if (!order.isEmpty())
+            sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+        QSqlQuery q = t.database().exec(sql, binds);
+        while (q.next()) {
+            QString k = q.value(0).toString();
+            while (k.endsWith(QLatin1Char(' ')))
+                k.chop(1);
+            keys << k;
+        }
+        return keys;
+    }
+    for (t.first(); !t.eof(); t.next())
+        keys << t.field(column).asString();
+    return keys;
+}
+
 WalkOnce::WalkOnce(Table& t) : t_(&t)
 {
     WalkState& ws = walkStates()[t_];

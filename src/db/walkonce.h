@@ -16,9 +16,18 @@
 //   the rest is read as the walk reaches it. Otherwise the rest is read first, as always.
 // When the WalkOnce ends while rows are let go, the cursor is closed (it opens again on its next
 // use) unless it holds an edit or kept updates; then it stays as above until it reads again.
+#include <QStringList>
+
 namespace qv {
 
 class Table;
+
+// The values of `column` of the rows a walk of `t` meets, in the cursor's order, without trailing
+// blanks (as the cursor holds them). When the cursor's SELECT has no other condition than its
+// filter (no master, nothing waiting to be posted), the engine reads that column alone with that
+// condition and order, and the cursor reads no row for it; otherwise the cursor is walked. With a
+// WalkOnce on the cursor the walk then reads each row once, as it comes to it.
+QStringList walkKeys(Table& t, const char* column);
 
 class WalkOnce {
 public:

@@ -129,43 +129,8 @@ void step(const char* name)
     routine();
 }
 
-// The rows of the walk: the employees under the run's filter, in its order. When the cursor's
-// SELECT has no other condition than its filter (no master, nothing waiting to be posted), the
-// engine reads the numbers alone with that condition and order, and each employee's row is read
-// as the walk comes to it (a walk once lets go of the rows it has passed): the whole table is
-// never held at once. Otherwise the cursor is walked for them.
-QStringList walkNumbers()
-{
-    QStringList numbers;
-    Table& t = dm().qvmastertbl.ensureOpen();
-    if (t.masterSource() == nullptr && t.state() == TableState::Browse && !t.updatesPending()) {
-        const TableMeta& meta = db().meta(t.tableName());
-        const QString index = t.indexFieldNames();
-        const QStringList order = index.isEmpty() ? meta.primaryKey : index.split(QLatin1Char(';'));
-        QString sql = QStringLiteral("select m1number from ") + t.tableName();
-        QVariantList binds;
-        if (t.filtered() && !t.filter().trimmed().isEmpty()) {
-            const SqlCondition cond = parseFilterOn(meta, t.filter());
-            if (!cond.sql.isEmpty()) {
-                sql += QStringLiteral(" where (") + cond.sql + QStringLiteral(")");
-                binds = cond.binds;
-            }
-        }
-        if (!order.isEmpty())
-            sql += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
-        QSqlQuery q = db().exec(sql, binds);
-        while (q.next()) {
-            QString n = q.value(0).toString();   // as the cursor holds it: without trailing spaces
-            while (n.endsWith(QLatin1Char(' ')))
-                n.chop(1);
-            numbers << n;
-        }
-        return numbers;
-    }
-    for (t.first(); !t.eof(); t.next())
-        numbers << t.field("m1number").asString();
-    return numbers;
-}
+// The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
+QStringList walkNumbers() { return walkKeys(dm().qvmastertbl, "m1number"); }
 
 bool locateEmployee(const QString& number)
 {
