@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/session.h"
 #include "db/dberror.h"
+#include "db/keptstatement.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
@@ -646,9 +647,9 @@ void postytddedn(int seq)
     post(kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code), [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDDEDN"), u.number);
         if (there)
-            execKept(QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
-                                    "y2seq = ?"),
-                     {comp(), u.number, u.year, u.period, seq}, false);
+            execKept(db(), QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
+                                          "y2seq = ?"),
+                     {comp(), u.number, u.year, u.period, seq});
         Values v;
         v.set(QStringLiteral("y2comp"), comp()).set(QStringLiteral("y2number"), u.number).set(QStringLiteral("y2year"), u.year);
         v.set(QStringLiteral("y2period"), u.period).set(QStringLiteral("y2seq"), seq).set(QStringLiteral("y2dedn"), e.code);
@@ -1158,7 +1159,7 @@ void clearearnings()
         const bool drop = (code == u.bonuscode && !normalRun()) || (is(clear, "Y") && !finalFds() && normalRun())
                           || code == 101 || code == 102 || (is(cill, "Y") && (is(type, "C") || is(type, "L")));
         if (drop)
-            execKept(QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {comp(), u.number, seq}, false);
+            execKept(db(), QStringLiteral("delete from qvearn where e2comp = ? and e2number = ? and e2seq = ?"), {comp(), u.number, seq});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -104,23 +105,12 @@ long double amount(const Row& row, const char* column) { return row.value(QLatin
 
 int integer(const Row& row, const char* column) { return row.value(QLatin1String(column)).toInt(); }
 
-int execKept(const QString& sql, const QVariantList& binds, bool countRows)
-{
-    QSqlQuery& q = db().prepared(sql);
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) throw queryError(q, sql);
-    // The count is asked of the engine, a call of its own: only when the caller wants it.
-    const int changed = countRows ? q.numRowsAffected() : 0;
-    q.finish();
-    return changed;
-}
-
 void insertRow(const QString& table, const Values& values)
 {
     const QString sql = shapeText(kInsert, table, values.cols, {}, [&] {
         return QStringLiteral("insert into %1 (%2) values (%3)").arg(table, values.cols.join(QLatin1Char(',')), marks(int(values.cols.size())));
     });
-    execKept(sql, values.vals, false);
+    execKept(db(), sql, values.vals);
 }
 
 void updateRow(const QString& table, const Values& sets, const Values& keys)
@@ -132,7 +122,7 @@ void updateRow(const QString& table, const Values& sets, const Values& keys)
     });
     QVariantList binds = sets.vals;
     binds << keys.vals;
-    execKept(sql, binds, false);
+    execKept(db(), sql, binds);
 }
 
 void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets, bool mayStand)
@@ -157,7 +147,7 @@ void addToRow(const QString& table, const Values& keys, const Values& adds, cons
         });
         QVariantList binds = adds.vals;
         binds << sets.vals << keys.vals;
-        changed = execKept(sql, binds);
+        changed = execKept(db(), sql, binds, true);
     } else {
         changed = db().scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where()), keys.vals).toInt();
     }

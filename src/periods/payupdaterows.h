@@ -50,12 +50,9 @@ struct Values {
     Values& money(const QString& col, long double v) { return set(col, double(v)); }
 };
 
-// The statements below run as statements kept prepared on the connection (Database::prepared):
+// The statements below run as statements kept prepared on the connection (db/keptstatement.h):
 // a run writes rows of the same few shapes for every employee, so each text is made once per
 // shape (its table and columns) and the engine's statement is taken again, only bound anew.
-// Runs `sql` with `binds` and answers the rows it changed (0 when `countRows` is false). Throws
-// DbError naming the statement.
-int execKept(const QString& sql, const QVariantList& binds, bool countRows = true);
 
 void insertRow(const QString& table, const Values& values);
 // Sets `sets` on the row of `keys` (one UPDATE).

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -54,15 +55,6 @@ LocalCodes localCodes(Database& db)
 
 double divided(double amount, double rate) { return double(b10cents(amount / rate)); }
 
-// A prepared statement of the run, executed with `binds`; a refusal throws.
-void execPrepared(Database& db, const QString& sql, const QVariantList& binds)
-{
-    QSqlQuery& q = db.prepared(sql);
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) throw queryError(q, sql);
-    q.finish();
-}
-
 struct Line {
     int seq, code;
     double amt;
@@ -94,7 +86,7 @@ void convertRows(Database& db, const QString& number, const QList<Line>& lines, 
     for (const Line& r : lines) {
         if (lastSlot > 0 && r.seq > lastSlot) continue;
         if (!local.value(r.code, true) || r.amt == 0) continue;
-        execPrepared(db, sql, {divided(r.amt, rate), ctx().c2comp, number, r.seq});
+        execKept(db, sql, {divided(r.amt, rate), ctx().c2comp, number, r.seq});
     }
 }
 
@@ -215,7 +207,7 @@ RepairOutcome converttozwg(ConversionResult* result, const std::function<void(in
             convertRows(db, e.number, earnings.value(e.number), local.allow, r.rate, true, 0);
             convertRows(db, e.number, deductions.value(e.number), local.dedn, r.rate, false, 0);
             if (e.minwage == QLatin1String("N") && !splitSalary && (e.salary != 0 || e.rate != 0))
-                execPrepared(db, QStringLiteral("update qvmaster set m1zwlsalary = ?, m1zwlrate = ?, m1salary = ?, m1rate = ? where m1comp = ? and m1number = ?"),
+                execKept(db, QStringLiteral("update qvmaster set m1zwlsalary = ?, m1zwlrate = ?, m1salary = ?, m1rate = ? where m1comp = ? and m1number = ?"),
                     {e.salary, e.rate, divided(e.salary, r.rate), double(b09fourdec(e.rate / r.rate)), c.c2comp, e.number});
             if (afterEmployee) afterEmployee(r.employees);
         }
