@@ -203,12 +203,6 @@ QStringList selectemployees()
     return numbers;
 }
 
-bool hasMtd(const QString& number)
-{
-    static const KeyedSelect mtd{"m3number", "qvmtd", "m3comp", "m3number", "", ""};
-    return keyedRows(db(), mtd, ctx().c2comp, number).size() > 0;
-}
-
 // A history row of the period already stands for an employee the run would post.
 bool historyThere()
 {
@@ -360,7 +354,8 @@ void runupdate()
         progress().breathe();
         ++u.readcount;
         if (is(u.s.c3finalfds, "Y") && is(u.otherjob, "Y")) continue;
-        if (!hasMtd(number)) continue;
+        // His month-to-date figures, read once: whether he has any, and the figures posted.
+        if (!readmtd()) continue;
         postemployee();
         if (u.afterEmployee) u.afterEmployee(u.postedcount);
     }
@@ -446,9 +441,11 @@ void readmaster()
     c.m1cost = u.cost;
 }
 
-void readdates()
+void readpersonaldates()
 {
     PayUpdate& u = payupdate();
+    if (u.datesread) return;
+    u.datesread = true;
     const QString comp = ctx().c2comp;
     const FirstRow d(keyedRows(db(), kDatesRead, comp, u.number));
     u.birth = d.text(0);
@@ -461,6 +458,15 @@ void readdates()
     u.married = is(p.text(1), "M") ? kY : kN;
     u.language = p.text(2);
     if (u.language.isEmpty()) u.language = QStringLiteral("E");
+}
+
+void readdates()
+{
+    PayUpdate& u = payupdate();
+    const QString comp = ctx().c2comp;
+    // His dates and personal rows are read only when a posting needs them (the long-service line,
+    // the pension-fund record): most employees need neither.
+    u.datesread = false;
     // An employee without a pay-master row is not flagged for a separate bonus run: nothing of
     // the employee read before stays.
     u.p5sepbonus = kN;

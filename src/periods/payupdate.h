@@ -130,6 +130,14 @@ struct PayUpdate {
     // Period figures by lower-case field name. The names are kept as views: the run names its
     // figures by literals and by column names it keeps for the program's life.
     std::unordered_map<std::string_view, long double> fig;
+    // Where each figure stands in `fig`, by the address of the literal that named it (the run
+    // asks for the same few dozen literals hundreds of times per employee) and, for the figures
+    // read, by column; an element of `fig` stays where it is until the map is cleared, and these
+    // are cleared with it.
+    std::unordered_map<const char*, long double*> figAt;
+    std::vector<long double*> readSlots;
+    bool datesread = false;                // the dates and personal rows of the employee in hand are read
+    long double maxnssa = 0;               // the NSSA ceiling of the period (its insurable cap)
     QString m3maxnssa, m3anyusd, m3zimorusd, m3anypay;
     std::vector<EarnSlot> earnslots;      // the employee's codes, in the order first posted
     EarnSlot slot0, slot98, slot99;        // the fixed entries of codes 0, 98 and 99
@@ -162,12 +170,18 @@ void postemployee();
 void updatecompany();
 void readmaster();
 void readdates();
+// The employee's dates and personal rows, read once per employee when a posting first needs them.
+void readpersonaldates();
+// The employee's month-to-date figures, read and held for his posting: false when he has none
+// (he is not posted).
+bool readmtd();
 
 // ---- period figures and the history row ---------------------------------------------------------
 void readperiodfigures();
 void monthendzero();
 void multiplyleaveperiods();
 void posttran();
+// A figure by its name, which is a literal (its address is kept to find the figure again).
 long double fig(const char* name);
 void setfig(const char* name, long double value);
 

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qv::update {
@@ -47,14 +49,20 @@ bool normalRun() { return is(U().s.c2f6, "N"); }
 bool finalFds() { return is(U().s.c3finalfds, "Y"); }
 QString mode() { return U().s.p7flag122.trimmed(); }
 
-// Runs a post; a database failure stops the run with the record's message.
-template <class F>
-void post(const QString& message, F f)
+// Runs a post; a database failure stops the run with the record's message. The message is a
+// text or what makes it (made only when the post fails: most posts run for every employee).
+template <class M, class F>
+void post(const M& message, F f)
 {
     try {
         f();
     } catch (const DbError& e) {
-        throw UpdateFailure(message + QStringLiteral(" ") + e.message());
+        QString text;
+        if constexpr (std::is_invocable_v<const M&>)
+            text = message();
+        else
+            text = message;
+        throw UpdateFailure(text + QStringLiteral(" ") + e.message());
     }
 }
 
@@ -95,6 +103,10 @@ struct StandingRows {
     };
     Keys allowSeqs, dednSeqs, lessCodes, earnCodes;
     Keys lessLines;   // the deduction codes of his QVLESS lines
+    // The sequence numbers and codes of his QVEARN lines as his earnings were posted from them
+    // (nothing writes his lines before they are cleared).
+    bool earnLinesRead = false;
+    std::vector<std::pair<int, int>> earnLines;
 };
 
 StandingRows& standing() { return currentSession().kept<StandingRows>(); }
@@ -119,12 +131,27 @@ const KeyedSelect kYearEarnCodes{"y7allow", "qvytdearn", "y7comp", "y7number", "
 
 long double fig(const char* name)
 {
-    const auto& figures = U().fig;
-    const auto it = figures.find(std::string_view(name));
-    return it == figures.end() ? 0 : it->second;
+    PayUpdate& u = U();
+    const auto at = u.figAt.find(name);
+    if (at != u.figAt.end()) return *at->second;
+    const auto it = u.fig.find(std::string_view(name));
+    if (it == u.fig.end()) return 0;
+    u.figAt.emplace(name, &it->second);
+    return it->second;
 }
 
-void setfig(const char* name, long double value) { U().fig[std::string_view(name)] = value; }
+void setfig(const char* name, long double value)
+{
+    PayUpdate& u = U();
+    const auto at = u.figAt.find(name);
+    if (at != u.figAt.end()) {
+        *at->second = value;
+        return;
+    }
+    long double& slot = u.fig[std::string_view(name)];
+    slot = value;
+    u.figAt.emplace(name, &slot);
+}
 
 // ---- period figures and the history row ------------------------------------------------------------
 
@@ -158,13 +185,37 @@ std::vector<std::string> columnsOf(const KeyedSelect& s)
     return names;
 }
 
-// The figures of one read row (0 when there is none) into the employee's figures, from `from` on.
-void takeFigures(PayUpdate& u, const std::vector<std::string>& names, const KeyRows& rows, bool found, int from)
+// The figures of one read row (0 when there is none) into their places, the row's columns from
+// `from` on.
+long double* const* takeFigures(long double* const* slot, const KeyRows& rows, bool found, int from, size_t columns)
 {
-    for (size_t k = size_t(from); k < names.size(); ++k) u.fig[names[k]] = found ? rows.value(int(k)).toDouble() : 0;
+    for (size_t k = size_t(from); k < columns; ++k) **slot++ = found ? rows.value(int(k)).toDouble() : 0;
+    return slot;
 }
 
+// The month-to-date row of the employee in hand, read once for the question whether he has one
+// and for his figures.
+struct HeldMtd {
+    bool held = false;
+    QString number;
+    KeyRows rows;
+    bool found = false;
+};
+
+HeldMtd& heldMtd() { return currentSession().kept<HeldMtd>(); }
+
 } // namespace
+
+bool readmtd()
+{
+    const PayUpdate& u = U();
+    HeldMtd& h = heldMtd();
+    h.rows = keyedRows(db(), kMtdFigures, comp(), u.number);
+    h.found = h.rows.next();
+    h.number = u.number;
+    h.held = true;
+    return h.found;
+}
 
 void readperiodfigures()
 {
@@ -174,12 +225,23 @@ void readperiodfigures()
     static const std::vector<std::string> mtdNames = columnsOf(kMtdFigures);
     // Every employee's figures have the same names: the map keeps them, its values are all set
     // anew (a figure another employee's posting added under a name not read goes with a clear).
-    if (u.fig.size() != moneyNames.size() + mtdNames.size() - kMtdMarks) u.fig.clear();
+    const size_t count = moneyNames.size() + mtdNames.size() - kMtdMarks;
+    if (u.fig.size() != count || u.readSlots.size() != count) {
+        u.fig.clear();
+        u.figAt.clear();
+        u.readSlots.clear();
+        for (const std::string& n : moneyNames) u.readSlots.push_back(&u.fig[n]);
+        for (size_t k = kMtdMarks; k < mtdNames.size(); ++k) u.readSlots.push_back(&u.fig[mtdNames[k]]);
+    }
+    HeldMtd& held = heldMtd();
+    if (!held.held || held.number != u.number) readmtd();
+    held.held = false;
+    const KeyRows mtd = std::move(held.rows);
+    const bool haveMtd = held.found;
     KeyRows money = keyedRows(db(), kMoneyFigures, comp(), u.number);
-    KeyRows mtd = keyedRows(db(), kMtdFigures, comp(), u.number);
-    const bool haveMoney = money.next(), haveMtd = mtd.next();
-    takeFigures(u, moneyNames, money, haveMoney, 0);
-    takeFigures(u, mtdNames, mtd, haveMtd, kMtdMarks);
+    const bool haveMoney = money.next();
+    long double* const* slot = takeFigures(u.readSlots.data(), money, haveMoney, 0, moneyNames.size());
+    takeFigures(slot, mtd, haveMtd, kMtdMarks, mtdNames.size());
     if (!normalRun() || finalFds()) setfig("m2lveallow", 0);
     setfig("m2lveperiods", haveMoney ? money.value(0).toInt() : 0);
     const auto mark = [&](int k) { return haveMtd ? mtd.value(k).toString().trimmed() : QString(); };
@@ -242,7 +304,7 @@ void posttran()
     else if (m == QLatin1String("N"))
         paye = fig("m3paye");
 
-    Values v;
+    Values v(128);
     v.set(QStringLiteral("t1comp"), comp()).set(QStringLiteral("t1number"), u.number).set(QStringLiteral("t1year"), u.year);
     v.set(QStringLiteral("t1period"), u.period).set(QStringLiteral("t1usenostra"), s.p7flag122);
     v.money(QStringLiteral("t1paye"), paye);
@@ -333,7 +395,7 @@ void posttran()
     v.set(QStringLiteral("t1zimorusd"), u.m3zimorusd).set(QStringLiteral("t1anyusd"), u.m3anyusd).set(QStringLiteral("t1anypay"), u.m3anypay);
     v.money(QStringLiteral("t1shortdamt"), fig("m3shortdamt")).money(QStringLiteral("t1shortudamt"), fig("m3shortudamt"));
     v.set(QStringLiteral("t1taxind"), u.taxind);
-    post(kTranPostError + who(), [&] {
+    post([] { return kTranPostError + who(); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVTRAN"), u.number);
         insertRow(QStringLiteral("qvtran"), v);
     });
@@ -380,7 +442,7 @@ void postytdallow()
         money = kN;
     else if (is(u.s.p7flag122, "C") && e.code < u.usdoffset)
         money = kN;
-    Values keys, adds, sets;
+    Values keys(5), adds(4), sets(8);
     keys.set(QStringLiteral("y1comp"), comp()).set(QStringLiteral("y1number"), u.number).set(QStringLiteral("y1year"), u.year);
     keys.set(QStringLiteral("y1period"), u.period).set(QStringLiteral("y1seq"), e.seq);
     adds.money(QStringLiteral("y1qty"), e.qty).money(QStringLiteral("y1amt"), e.amt);
@@ -391,7 +453,7 @@ void postytdallow()
     sets.set(QStringLiteral("y1zimorusd"), u.m3zimorusd);
     if (is(allowType(e.code), "N")) sets.money(QStringLiteral("y1nontax"), e.amt);
     const bool there = stands(standing().allowSeqs, kPeriodAllowSeqs, {u.year, u.period}, e.seq);
-    post(kYtdAllowPostError + who(), [&] {
+    post([] { return kYtdAllowPostError + who(); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDALLOW"), u.number);
         addToRow(QStringLiteral("qvytdallow"), keys, adds, sets, there);
     });
@@ -400,13 +462,13 @@ void postytdallow()
 void postytdearn(const EarnSlot& slot)
 {
     PayUpdate& u = U();
-    Values keys, adds;
+    Values keys(4), adds(4);
     keys.set(QStringLiteral("y7comp"), comp()).set(QStringLiteral("y7number"), u.number).set(QStringLiteral("y7year"), u.year);
     keys.set(QStringLiteral("y7allow"), slot.code);
     adds.money(QStringLiteral("y7qty"), slot.qty).money(QStringLiteral("y7amt"), slot.amt);
     adds.money(QStringLiteral("y7rtgsamt"), slot.rtgs).money(QStringLiteral("y7nstamt"), slot.nst);
     const bool there = stands(standing().earnCodes, kYearEarnCodes, {u.year}, slot.code);
-    post(kYtdEarnPostError + who(), [&] {
+    post([] { return kYtdEarnPostError + who(); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDEARN"), u.number);
         addToRow(QStringLiteral("qvytdearn"), keys, adds, {}, there);
     });
@@ -442,6 +504,7 @@ void postservice()
 {
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
+    readpersonaldates();
     const QDate start = QDate::fromString(u.servicedate.isEmpty() ? u.start : u.servicedate, QStringLiteral("dd/MM/yyyy"));
     const QDate pay = QDate::fromString(s.c2paydate, QStringLiteral("dd/MM/yyyy"));
     int years = 0;
@@ -551,15 +614,21 @@ void postearnings()
     u.bonusamt = 0;
     u.earnseq = 0;
     const QString m = mode();
-    static const KeyedSelect kEarnLines{"e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt", "qvearn", "e2comp", "e2number", "", "e2seq"};
+    static const KeyedSelect kEarnLines{"e2amt, e2allow, e2qty, e2ntsamt, e2rtgsamt, e2seq", "qvearn", "e2comp", "e2number", "",
+                                        "e2seq"};
     KeyRows q = keyedRows(db(), kEarnLines, comp(), u.number);
     struct Line {
         long double amt, qty, nst, rtgs;
         int code;
     };
     std::vector<Line> lines;
-    while (q.next())
+    StandingRows& held = standing();
+    held.earnLines.clear();
+    while (q.next()) {
         lines.push_back({q.value(0).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(1).toInt()});
+        held.earnLines.emplace_back(q.value(5).toInt(), lines.back().code);
+    }
+    held.earnLinesRead = true;
     const bool flag25or57 = is(s.q1flag25, "Y") || is(s.q1flag57, "Y");
     for (const Line& l : lines) {
         e = UpdateEntry{};
@@ -644,13 +713,13 @@ void postytddedn(int seq)
     if (e.code == 93 && fig("m2medaiddep") != 0) meddep = fig("m2medaiddep");
     if (e.code == 83 && fig("m2umedaiddep") != 0) meddep = fig("m2umedaiddep");
     const bool there = stands(standing().dednSeqs, kPeriodDednSeqs, {u.year, u.period}, seq);
-    post(kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code), [&] {
+    post([&e] { return kYtdDednPostError + who() + QStringLiteral("Dedn") + QString::number(e.code); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDDEDN"), u.number);
         if (there)
             execKept(db(), QStringLiteral("delete from qvytddedn where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and "
                                           "y2seq = ?"),
                      {comp(), u.number, u.year, u.period, seq});
-        Values v;
+        Values v(16);
         v.set(QStringLiteral("y2comp"), comp()).set(QStringLiteral("y2number"), u.number).set(QStringLiteral("y2year"), u.year);
         v.set(QStringLiteral("y2period"), u.period).set(QStringLiteral("y2seq"), seq).set(QStringLiteral("y2dedn"), e.code);
         v.set(QStringLiteral("y2sem"), QString::number(u.semester)).set(QStringLiteral("y2actyear"), u.s.c2taxyear);
@@ -679,14 +748,14 @@ void postytdless(const DednSlot& slot)
 {
     PayUpdate& u = U();
     const bool usd = is(dednLetter(slot.code), "Y") || is(u.s.p7flag122, "A");
-    Values keys, adds;
+    Values keys(4), adds(4);
     keys.set(QStringLiteral("y8comp"), comp()).set(QStringLiteral("y8number"), u.number).set(QStringLiteral("y8year"), u.year);
     keys.set(QStringLiteral("y8dedn"), slot.code);
     adds.money(QStringLiteral("y8qty"), slot.qty).money(QStringLiteral("y8amt"), slot.amt);
     if (usd) adds.money(QStringLiteral("y8ntsamt"), slot.amt);
     if (slot.code == 93 && slot.meddep != 0) adds.money(QStringLiteral("y8meddep"), slot.meddep);
     const bool there = stands(standing().lessCodes, kYearLessCodes, {u.year}, slot.code);
-    post(kYtdLessPostError + who(), [&] {
+    post([] { return kYtdLessPostError + who(); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVYTDLESS"), u.number);
         addToRow(QStringLiteral("qvytdless"), keys, adds, {}, there);
     });
@@ -809,7 +878,7 @@ void postdeductions()
 void postytdcomp()
 {
     PayUpdate& u = U();
-    Values adds;
+    Values adds(32);
     if (!finalFds()) adds.money(QStringLiteral("y4gross"), fig("m3gross")).money(QStringLiteral("y4allows"), fig("m3earnings"));
     adds.money(QStringLiteral("y4net"), fig("m3net")).money(QStringLiteral("y4dedns"), fig("m3dedns"));
     adds.money(QStringLiteral("y4odedns"), fig("m3odedns")).money(QStringLiteral("y4paye"), fig("m3rtgspaye"));
@@ -859,10 +928,15 @@ void postytdcomp()
         t.stands = t.stood;
         t.read = true;
     }
+    // The adds come in the order of the columns read, some left out: each is looked for from
+    // where the one before it was found.
+    size_t from = 0;
     for (int i = 0; i < adds.cols.size(); ++i) {
-        const auto at = std::find(t.cols.begin(), t.cols.end(), adds.cols[i]);
+        auto at = std::find(t.cols.begin() + std::ptrdiff_t(from), t.cols.end(), adds.cols[i]);
+        if (at == t.cols.end()) at = std::find(t.cols.begin(), t.cols.end(), adds.cols[i]);
         if (at == t.cols.end()) throw UpdateFailure(kYtdCompPostError + who() + QStringLiteral(" ") + adds.cols[i]);
         const size_t k = size_t(at - t.cols.begin());
+        from = k + 1;
         const double v = adds.vals[i].toDouble();
         // As the row's INSERT (the first posting when it did not stand) or its UPDATE
         // "coalesce(col, 0) + ?" would leave it.
@@ -940,6 +1014,8 @@ void loadcostcentres()
         if (std::find(u.costcodes.begin(), u.costcodes.end(), code) == u.costcodes.end()) u.costcodes.push_back(code);
     }
     u.costtotals.assign(u.costcodes.size(), CostTotals{});
+    // The period's NSSA ceiling caps each employee's insurable earnings in the totals.
+    u.maxnssa = nssaCeilingOf(u.year, QDate::fromString(u.s.c2paydate, QStringLiteral("dd/MM/yyyy")).month(), u.s.c3crossrate);
 }
 
 int findcostcentre()
@@ -956,8 +1032,7 @@ void addcosttotals(int position)
     if (position < 0 || position >= int(u.costtotals.size())) return;
     CostTotals& t = u.costtotals[size_t(position)];
     const long double gross = fig("m3gross");
-    const long double maxnssa = nssaCeilingOf(u.year, QDate::fromString(u.s.c2paydate, QStringLiteral("dd/MM/yyyy")).month(),
-                                              u.s.c3crossrate);
+    const long double maxnssa = u.maxnssa;
     if (normalRun() && !finalFds()) t.salary += fig("m3salary");
     t.netsal += fig("m3netsal");
     t.allows += fig("m3earnings");
@@ -1078,6 +1153,7 @@ void postpension()
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
     if (fig("m3pensione") == 0 && fig("m3pensionc") == 0 && fig("m2volpen") == 0) return;
+    readpersonaldates();
     setfig("m3pensione", fig("m3pensione") * 100);
     setfig("m3pensionc", fig("m3pensionc") * 100);
     setfig("m2volpen", fig("m2volpen") * 100);
@@ -1108,7 +1184,7 @@ void carryforward()
 {
     PayUpdate& u = U();
     const QString m = mode();
-    Values sets;
+    Values sets(24);
     if (!finalFds() && is(u.m3anypay, "Y")) {
         sets.money(QStringLiteral("m2roundall"), 0).money(QStringLiteral("m2uroundall"), 0);
         if (normalRun()) {
@@ -1128,7 +1204,7 @@ void carryforward()
     if (is(u.taxind, "D")) sets.money(QStringLiteral("m2taxamt"), 0).money(QStringLiteral("m2nsttaxamt"), 0);
     Values keys;
     keys.set(QStringLiteral("m2comp"), comp()).set(QStringLiteral("m2number"), u.number);
-    post(kMoneyPostError + who(), [&] {
+    post([] { return kMoneyPostError + who(); }, [&] {
         // His row alone: the read of the company's figures keeps the others' rows.
         const KeyedWritesOf own(QStringLiteral("QVMONEY"), u.number);
         updateRow(QStringLiteral("qvmoney"), sets, keys);
@@ -1146,10 +1222,15 @@ void clearearnings()
         e19findautocill();
         cill = payrun().autocill;
     }
-    static const KeyedSelect kEarnCodes{"e2seq, e2allow", "qvearn", "e2comp", "e2number", "", ""};
-    KeyRows q = keyedRows(db(), kEarnCodes, comp(), u.number);
     std::vector<std::pair<int, int>> rows;
-    while (q.next()) rows.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+    if (standing().earnLinesRead) {
+        rows = std::move(standing().earnLines);
+        standing().earnLinesRead = false;
+    } else {
+        static const KeyedSelect kEarnCodes{"e2seq, e2allow", "qvearn", "e2comp", "e2number", "", ""};
+        KeyRows q = keyedRows(db(), kEarnCodes, comp(), u.number);
+        while (q.next()) rows.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+    }
     // His lines alone: the reads of the company's lines keep the others'.
     const KeyedWritesOf own(QStringLiteral("QVEARN"), u.number);
     for (const auto& [seq, code] : rows) {
@@ -1193,7 +1274,7 @@ void rollmaster()
 {
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
-    Values sets;
+    Values sets(24);
     if (is(u.taxind, "D")) sets.set(QStringLiteral("m1taxind"), QStringLiteral("A"));
     if (is(u.nssafl, "A")) sets.set(QStringLiteral("m1nssafl"), kY);
     sets.set(QStringLiteral("m1status"), kN).money(QStringLiteral("m1stime"), 0).set(QStringLiteral("m1lastpd"), s.c3endday);
@@ -1219,7 +1300,7 @@ void rollmaster()
     }
     Values keys;
     keys.set(QStringLiteral("m1comp"), comp()).set(QStringLiteral("m1number"), u.number);
-    post(kMasterPostError + who(), [&] {
+    post([] { return kMasterPostError + who(); }, [&] {
         const KeyedWritesOf own(QStringLiteral("QVMASTER"), u.number);
         updateRow(QStringLiteral("qvmaster"), sets, keys);
     });

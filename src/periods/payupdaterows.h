@@ -41,6 +41,14 @@ int integer(const Row& row, const char* column);
 struct Values {
     QStringList cols;
     QVariantList vals;
+    Values() = default;
+    // Room for `n` columns made at once (a row of many columns otherwise grows both lists
+    // several times over).
+    explicit Values(qsizetype n)
+    {
+        cols.reserve(n);
+        vals.reserve(n);
+    }
     Values& set(const QString& col, const QVariant& v)
     {
         cols << col;
