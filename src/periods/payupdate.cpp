@@ -321,6 +321,7 @@ void runupdate()
     u.pendingcommit = kN;
     u.earntotals.clear();
     u.ytdcomp = CompanyYearSums{};
+    u.companyNone.clear();
     u.dedntotals.clear();
     u.s.c2bfgross = u.s.c2period == 1 ? 0 : u.s.c2bfgross;
     u.s.c2bfnet = u.s.c2period == 1 ? 0 : u.s.c2bfnet;

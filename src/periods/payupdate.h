@@ -113,6 +113,9 @@ struct PayUpdate {
     std::map<int, CodeTotal> earntotals;
     std::map<int, CodeTotal> dedntotals;
     CompanyYearSums ytdcomp;
+    // The reads of an employee's rows (by their select) that the company had no row for when the
+    // run first asked: none of his can stand before he posts it (see companyHasNone).
+    std::map<const void*, bool> companyNone;
 
     // ---- cost centres ------------------------------------------------------------------------
     std::vector<QString> costcodes;    // the company's cost centres in key order, "zzzzzz" among them

@@ -111,12 +111,32 @@ struct StandingRows {
 
 StandingRows& standing() { return currentSession().kept<StandingRows>(); }
 
+// Whether the company had no row of `select` (read with `binds`) when the run first asked, asked
+// once per run. Each read of an employee's rows comes before the run writes any of his rows of
+// that table, and the run writes no employee's rows but his own: so when the company had none,
+// the read of each employee's rows finds none and is not made.
+bool companyHasNone(const KeyedSelect& select, const QVariantList& binds)
+{
+    PayUpdate& u = U();
+    const auto known = u.companyNone.find(&select);
+    if (known != u.companyNone.end()) return known->second;
+    QString sql = QStringLiteral("select first 1 1 from %1 where %2 = ?").arg(QLatin1String(select.table), QLatin1String(select.company));
+    if (*select.where) sql += QStringLiteral(" and ") + QLatin1String(select.where);
+    QVariantList all{comp()};
+    all += binds;
+    const bool none = !db().exec(sql, all).next();
+    u.companyNone.emplace(&select, none);
+    return none;
+}
+
 // Whether the row of `key` stands (now or once posted): the keys read first when not yet read.
 bool stands(StandingRows::Keys& k, const KeyedSelect& select, const QVariantList& binds, int key)
 {
     if (!k.read) {
-        KeyRows rows = keyedRows(db(), select, comp(), U().number, binds);
-        while (rows.next()) k.keys.insert(rows.value(0).toInt());
+        if (!companyHasNone(select, binds)) {
+            KeyRows rows = keyedRows(db(), select, comp(), U().number, binds);
+            while (rows.next()) k.keys.insert(rows.value(0).toInt());
+        }
         k.read = true;
     }
     return !k.keys.insert(key).second;
@@ -285,7 +305,9 @@ void posttran()
     // His history row of the period, should one stand already (one read of the company's rows of
     // the period, see db/keyedread.h).
     static const KeyedSelect kPeriodHistory{"t1period", "qvtran", "t1comp", "t1number", "t1year = ? and t1period = ?", ""};
-    if (keyedRows(db(), kPeriodHistory, comp(), u.number, {u.year, u.period}).size() > 0) throw UpdateFailure(kUpdateTwice);
+    const QVariantList period{u.year, u.period};
+    if (!companyHasNone(kPeriodHistory, period) && keyedRows(db(), kPeriodHistory, comp(), u.number, period).size() > 0)
+        throw UpdateFailure(kUpdateTwice);
 
     setfig("m3rtgspaye", b10cents(fig("m3rtgspaye")));
     setfig("m3nstpaye", b10cents(fig("m3nstpaye")));
