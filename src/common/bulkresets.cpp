@@ -6,7 +6,7 @@
 
 namespace qv {
 
-void n442clearcurr()
+void n442clearcurr(bool money)
 {
     const QString comp = ctx().c2comp;
     Database& db = dm().ibquorin;
@@ -14,7 +14,8 @@ void n442clearcurr()
     db.exec(QStringLiteral("update qvearn set e2curr = 'N' where e2comp = ?"), {comp});
     db.exec(QStringLiteral("update qvless set l1curr = 'N' where l1comp = ?"), {comp});
     db.exec(QStringLiteral("update qvloan set l6curr = 'N' where l6comp = ?"), {comp});
-    db.exec(QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ?"), {comp});
+    if (money)
+        db.exec(QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ?"), {comp});
     n404sqlfalse();
 }
 

@@ -6,8 +6,9 @@ namespace qv {
 
 // e2curr, l1curr, l6curr and m2curr := 'N' on the company's QVEARN, QVLESS, QVLOAN and QVMONEY
 // rows (every row, also when a table is empty: sqlcount := 0); then the SQL connections are
-// released (n404sqlfalse).
-void n442clearcurr();
+// released (n404sqlfalse). Without `money` the QVMONEY rows are left to the caller (a run that
+// writes each one's mark itself and clears the rest after its walk).
+void n442clearcurr(bool money = true);
 // p5current := 'N' on the company's QVPMASTER rows, when any row has a current flag.
 void n495resetcurrent();
 // m1flag1 := 'Y' on the company's employees that have a loan of the viewed year or the two before

@@ -66,6 +66,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace qv::oldpay {
@@ -607,6 +608,46 @@ void a06emptytables()
         db().exec(QStringLiteral("delete from qvtmaster where t6comp = ?"), {c.c2comp});
 }
 
+namespace {
+
+// After the walk of a full run: m2curr := 'N' on the company's money records the walk did not
+// write (employees outside the walk, or passed without a record of this period), as the clearing
+// of the marks at the start of the run left them; a record the walk wrote keeps the mark it was
+// given. Only rows no statement of this transaction wrote are candidates (the walk's writes are
+// the run's only ones on QVMONEY); of those, a row the walk posted unchanged keeps its mark too.
+void clearunwrittenmoneymarks()
+{
+    const Context& c = ctx();
+    OldPayRun& r = oldrun();
+    QVariantList stale;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select m2number from qvmoney where m2comp = ? and m2curr is distinct from 'N' "
+                                               "and rdb$record_version <> current_transaction"),
+                                {c.c2comp});
+        while (q.next()) {
+            const QVariant number = q.value(0);
+            if (!r.moneywritten.contains(number.toString().trimmed()))
+                stale << number;
+        }
+    }
+    r.moneywritten.clear();
+    // A few at a time by their keys, one statement text for every batch (the last batch repeats
+    // its last number).
+    constexpr int kBatch = 32;
+    QString sql = QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ? and m2number in (?");
+    for (int k = 1; k < kBatch; ++k)
+        sql += QStringLiteral(", ?");
+    sql += QLatin1Char(')');
+    for (qsizetype from = 0; from < stale.size(); from += kBatch) {
+        QVariantList binds{c.c2comp};
+        for (qsizetype k = 0; k < kBatch; ++k)
+            binds << stale.at(std::min(from + k, stale.size() - 1));
+        db().exec(sql, binds);
+    }
+}
+
+} // namespace
+
 void driver()
 {
     Context& c = ctx();
@@ -624,7 +665,11 @@ void driver()
             if (db().scalar(QStringLiteral("select count(*) from qvmaster") + where, {c.c2comp}).toInt() > 0)
                 db().exec(QStringLiteral("update qvmaster set m1bankamt = 0") + where, {c.c2comp});
         }
-        n442clearcurr();
+        // The money records' marks are not cleared here: the walk writes each paid employee's
+        // mark with his record, and clearunwrittenmoneymarks clears the others after it (a row
+        // cleared here and written again by the walk is two updates of one row in the run).
+        n442clearcurr(false);
+        r.moneywritten.clear();
     }
     e72maxallow();
     clearbonuslimits();
@@ -729,6 +774,7 @@ void driver()
                 break;
         }
     }
+    clearunwrittenmoneymarks();
     c.c2pdaysleft = r.companypdaysleft;
     if (g.stoprun != kY && g.failures.isEmpty() && db().runFailures().isEmpty())
         afterrun();

@@ -12,6 +12,7 @@
 // of the run that are installed by name (installOldPayStep); a routine that is not installed stops
 // the run at that point with nothing kept.
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -116,6 +117,7 @@ struct OldPayRun {
     std::vector<LevyBases> levybases;
     std::vector<long double> pptnet, pptcashpaid;    // the period net and the cash paid (status "N") of each position
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
+    QSet<QString> moneywritten;                  // employees (trimmed) whose money record the walk wrote
 
     // ---- the employee in hand --------------------------------------------------------------------
     QString nameok = QStringLiteral("Y"), datesok = QStringLiteral("Y");

@@ -196,6 +196,8 @@ void postmoney()
                 named.emplace_back(QString::fromLatin1(column), value);
             writeemployeerow(QStringLiteral("QVMONEY"), QStringLiteral("M2"), named, &dm().qvmoneytbl);
         }
+        // His row carries its mark now: the clearing of the marks after the walk passes it by.
+        oldrun().moneywritten.insert(c.m1number.trimmed());
     } catch (const std::exception& err) {
         if (t.isActive() && (t.state() == TableState::Edit || t.state() == TableState::Insert))
             t.cancel();

@@ -301,6 +301,39 @@ INSTANTIATE_TEST_SUITE_P(ModesAndFrequencies, OldPayWholeModes,
                              return std::string(std::get<0>(info.param)) + std::get<1>(info.param);
                          });
 
+// The money records' current marks after a full run, each as the run left it: a paid employee's
+// the mark his record was written with, an absentee's (walked, no record written) and a row of no
+// employee of the walk "N", whatever they held before; a second run, whose records of the paid
+// employees may carry the mark they already hold, leaves the same marks.
+TEST_F(OldPayWhole, MoneyMarksOfThePaidAndOfTheRest)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', '00099')"));
+    exec(QStringLiteral("update qvmoney set m2curr = 'Y' where m2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmoney set m2curr = null where m2comp = 'ABC' and m2number = '00012'"));
+    dm().ibquorin.commit();
+    const auto marks = [] {
+        std::map<QString, QString> out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m2number, m2curr from qvmoney where m2comp = 'ABC'"));
+        while (q.next())
+            out[q.value(0).toString().trimmed()] = q.value(1).isNull() ? QStringLiteral("<null>") : q.value(1).toString().trimmed();
+        return out;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        const std::map<QString, QString> m = marks();
+        EXPECT_EQ(m.at(QStringLiteral("00001")), QStringLiteral("Y")) << "run " << run;
+        EXPECT_EQ(m.at(QStringLiteral("00012")), QStringLiteral("Y")) << "run " << run;
+        EXPECT_EQ(m.at(QStringLiteral("00011")), QStringLiteral("N")) << "run " << run << ": the absentee";
+        EXPECT_EQ(m.at(QStringLiteral("00099")), QStringLiteral("N")) << "run " << run << ": no employee of the walk";
+        int paid = 0;
+        for (const auto& [number, mark] : m)
+            paid += mark == QLatin1String("Y");
+        EXPECT_EQ(double(paid), num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'"))) << "run " << run;
+    }
+}
+
 // A run that reads nobody: the company record counts 100 employees of the year, the cash record is a
 // row of zeros and the company row of the totals stands with no one counted.
 TEST_F(OldPayWhole, NobodyReadAndNoCash)
