@@ -86,17 +86,26 @@ long double taxbands(long double taxable)
 
 namespace {
 
+// The band columns by number (entry 0 unused), named by literals: a row finds a literal's column
+// once per session, where a name made per employee would be made and looked up every time.
+const char* const kBandAmounts[kStoredBands + 1] = {nullptr,    "p2ramt1",  "p2ramt2", "p2ramt3", "p2ramt4", "p2ramt5",
+                                                    "p2ramt6",  "p2ramt7",  "p2ramt8", "p2ramt9", "p2ramt10", "p2ramt11"};
+const char* const kBandTaxes[kStoredBands + 1] = {nullptr,   "p2tamt1", "p2tamt2", "p2tamt3", "p2tamt4",  "p2tamt5",
+                                                  "p2tamt6", "p2tamt7", "p2tamt8", "p2tamt9", "p2tamt10", "p2tamt11"};
+const char* const kCumulativeTaxes[kBands + 1] = {nullptr,      "p2cumtax1", "p2cumtax2", "p2cumtax3", "p2cumtax4",
+                                                  "p2cumtax5",  "p2cumtax6", "p2cumtax7", "p2cumtax8"};
+
 template <class Row>
 void writebands(Row& payerow)
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
-    const auto put = [&](const QString& name, long double v) { payerow.field(name).setFloat(double(v)); };
+    const auto put = [&](const char* name, long double v) { payerow.field(name).setFloat(double(v)); };
     for (int n = 1; n <= kStoredBands; ++n)
-        put(QStringLiteral("p2ramt%1").arg(n), e.bandamt[size_t(n)]);
+        put(kBandAmounts[n], e.bandamt[size_t(n)]);
     std::array<long double, 9> cum{};
     for (int n = 1; n <= kBands; ++n)
-        cum[size_t(n)] = payerow.field(QStringLiteral("p2cumtax%1").arg(n)).asFloat();
+        cum[size_t(n)] = payerow.field(kCumulativeTaxes[n]).asFloat();
     cum[1] = e.bandtaxamt[1];
     if (c.actyear == 2006) {
         for (int n = 2; n <= 5; ++n)
@@ -123,9 +132,9 @@ void writebands(Row& payerow)
         }
     }
     for (int n = 1; n <= kStoredBands; ++n)
-        put(QStringLiteral("p2tamt%1").arg(n), e.bandtaxamt[size_t(n)]);
+        put(kBandTaxes[n], e.bandtaxamt[size_t(n)]);
     for (int n = 1; n <= kBands; ++n)
-        put(QStringLiteral("p2cumtax%1").arg(n), cum[size_t(n)]);
+        put(kCumulativeTaxes[n], cum[size_t(n)]);
 }
 
 } // namespace

@@ -153,14 +153,27 @@ void writepayallow()
     if (usdSundryUsed && usdSundry != 0)
         rec[20] = RecordLine{is(linesregs().payslipkind, "T") ? usdSundryCode : 0, 0, usdSundry, kSundryUsd};
 
+    // The slots' column names, made once rather than for every employee.
+    struct SlotNames {
+        QString code, qty, amount, desc;
+    };
+    static const std::array<SlotNames, 21> names = [] {
+        std::array<SlotNames, 21> a;
+        for (int k = 1; k <= 20; ++k) {
+            const QString n = QString::number(k);
+            a[size_t(k)] = {QStringLiteral("P3ALL") + n, QStringLiteral("P3QTY") + n, QStringLiteral("P3AMT") + n, QStringLiteral("P3DESC") + n};
+        }
+        return a;
+    }();
     RowFields f;
+    f.reserve(90);
     for (int k = 1; k <= 20; ++k) {
-        const QString n = QString::number(k);
+        const SlotNames& n = names[size_t(k)];
         const RecordLine& r = rec[size_t(k)];
-        f.emplace_back(QStringLiteral("P3ALL") + n, r.code);
-        f.emplace_back(QStringLiteral("P3QTY") + n, r.qty);
-        f.emplace_back(QStringLiteral("P3AMT") + n, r.amount);
-        f.emplace_back(QStringLiteral("P3DESC") + n, r.desc.left(20));
+        f.emplace_back(n.code, r.code);
+        f.emplace_back(n.qty, r.qty);
+        f.emplace_back(n.amount, r.amount);
+        f.emplace_back(n.desc, r.desc.left(20));
     }
     f.emplace_back(QStringLiteral("P3OTIMEQ1"), cents(e.ot1hours));
     f.emplace_back(QStringLiteral("P3OTIMEQ2"), cents(e.ot2hours));

@@ -311,12 +311,25 @@ void writepaydedn()
         rec[20] = usdSummed > 1 ? PaydednRecord{20, usdSundry, kSundryUsd} : PaydednRecord{singleCode, usdSundry, singleDesc};
     copy().lines = rec;
 
+    // The slots' column names, made once rather than for every employee.
+    struct SlotNames {
+        QString code, desc, amount;
+    };
+    static const std::array<SlotNames, 21> names = [] {
+        std::array<SlotNames, 21> a;
+        for (int n = 1; n <= 20; ++n) {
+            const QString s = QString::number(n);
+            a[size_t(n)] = {QStringLiteral("P4DED") + s, QStringLiteral("P4DESC") + s, QStringLiteral("P4AMT") + s};
+        }
+        return a;
+    }();
     RowFields f;
+    f.reserve(80);
     for (int n = 1; n <= 20; ++n) {
-        const QString s = QString::number(n);
-        f.emplace_back(QStringLiteral("P4DED") + s, rec[size_t(n)].code);
-        f.emplace_back(QStringLiteral("P4DESC") + s, rec[size_t(n)].desc.left(20));
-        f.emplace_back(QStringLiteral("P4AMT") + s, rec[size_t(n)].amount);
+        const SlotNames& slot = names[size_t(n)];
+        f.emplace_back(slot.code, rec[size_t(n)].code);
+        f.emplace_back(slot.desc, rec[size_t(n)].desc.left(20));
+        f.emplace_back(slot.amount, rec[size_t(n)].amount);
     }
     f.emplace_back(QStringLiteral("P4LVEDUE"), double(e.m2lvedue));
     if (ordinary && !fds) {
