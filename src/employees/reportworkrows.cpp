@@ -149,13 +149,15 @@ const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMe
 }
 
 // One stored value of a held row, kept in the form storesAs() compares it in: a text (a CHAR's
-// without its trailing blanks) or a number as a double; a value of any other type as it is.
+// without its trailing blanks) or a number as a double; a value of any other type as it is. The
+// texts and other values stand in their set's lists (OneShape::texts, others), the value holds
+// their place: a row of a set is then a run of small plain values, and the company's rows one
+// array that grows by copying, not a value of three members to construct, move and free each.
 struct HeldValue {
     enum Kind : unsigned char { Null, Text, Number, Other };
     Kind kind = Null;
+    int at = -1;       // Text: the place in texts; Other: in others
     double number = 0;
-    QString text;
-    QVariant other;
 };
 
 // The stored values of the company's pay-master rows for the sets of columns a held walk wrote,
@@ -170,10 +172,15 @@ struct HeldRows {
         // is not known.
         QHash<QString, int> rows;
         std::vector<HeldValue> values;   // every row's values, one row after another
+        std::vector<QString> texts;      // the texts the values hold
+        std::vector<QVariant> others;    // the values of other types they hold
+        // The first texts held, with their places: the few marks and flags most columns hold are
+        // kept once and shared.
+        std::vector<std::pair<QString, int>> sharedTexts;
         int markAt = -1;   // the place of P5FMEDAID in the values, -1 when the set has none
 
         // What the row of `key` holds now: `row` (width values).
-        void put(const QString& key, std::vector<HeldValue>&& row)
+        void put(const QString& key, const std::vector<HeldValue>& row)
         {
             const auto it = rows.find(key);
             int at = it != rows.end() ? it.value() : -1;
@@ -182,8 +189,28 @@ struct HeldRows {
                 values.resize(values.size() + size_t(width));
                 rows.insert(key, at);
             }
-            std::move(row.begin(), row.end(), values.begin() + at);
+            std::copy(row.begin(), row.end(), values.begin() + at);
         }
+        // A held text (bytes as UTF-8 or a text), shared with an equal one held before.
+        template <typename Text>
+        HeldValue text(const Text& t)
+        {
+            for (const auto& [shared, at] : sharedTexts)
+                if (QAnyStringView::equal(t, shared))
+                    return {HeldValue::Text, at, 0};
+            texts.push_back(QAnyStringView(t).toString());
+            const int at = int(texts.size()) - 1;
+            if (sharedTexts.size() < 16)
+                sharedTexts.emplace_back(texts.back(), at);
+            return {HeldValue::Text, at, 0};
+        }
+        HeldValue other(const QVariant& v)
+        {
+            others.push_back(v);
+            return {HeldValue::Other, int(others.size()) - 1, 0};
+        }
+        const QString& textOf(const HeldValue& h) const { return texts[size_t(h.at)]; }
+        const QVariant& otherOf(const HeldValue& h) const { return others[size_t(h.at)]; }
     };
     std::vector<OneShape> shapes;
     QSet<QString> written;   // the keys e02fmedaid stored (or found holding its values) in this walk
@@ -202,62 +229,56 @@ QByteArrayView rtrimmedBytes(QByteArrayView b)
     return b.first(n);
 }
 
-// A value to be stored in `col` in the form it is held in.
-HeldValue heldOf(const ColumnMeta& col, const QVariant& v)
+// A value to be stored in `col` in the form it is held in (in the set `s`).
+HeldValue heldOf(HeldRows::OneShape& s, const ColumnMeta& col, const QVariant& v)
 {
     HeldValue h;
     if (!v.isValid() || v.isNull())
         return h;
     switch (col.type) {
     case ColumnType::Char:
-        h.kind = HeldValue::Text;
-        h.text = withoutTrailingBlanks(v.toString());
-        break;
+        return s.text(withoutTrailingBlanks(v.toString()));
     case ColumnType::VarChar:
-        h.kind = HeldValue::Text;
-        h.text = v.toString();
-        break;
+        return s.text(v.toString());
     case ColumnType::Double:
     case ColumnType::Float:
         h.kind = HeldValue::Number;
         h.number = v.toDouble();
         break;
     default:
-        h.kind = HeldValue::Other;
-        h.other = v;
-        break;
+        return s.other(v);
     }
     return h;
 }
 
 // A held value's text as the stored value's toString() gives it (a CHAR's without its trailing
 // blanks).
-QString heldText(const HeldValue& h)
+QString heldText(const HeldRows::OneShape& s, const HeldValue& h)
 {
     switch (h.kind) {
     case HeldValue::Null:
         return QString();
     case HeldValue::Text:
-        return h.text;
+        return s.textOf(h);
     case HeldValue::Number:
         return QVariant(h.number).toString();
     default:
-        return h.other.toString();
+        return s.otherOf(h).toString();
     }
 }
 
 // True when storing `value` (fitted to the column) would leave `stored` exactly as it is. Only
 // the types compared here are ever taken as the same; any other value is written.
-bool storesAs(const ColumnMeta& col, const HeldValue& stored, const QVariant& value)
+bool storesAs(const HeldRows::OneShape& s, const ColumnMeta& col, const HeldValue& stored, const QVariant& value)
 {
     const bool storedNull = stored.kind == HeldValue::Null, valueNull = !value.isValid() || value.isNull();
     if (storedNull || valueNull)
         return storedNull && valueNull;
     switch (col.type) {
     case ColumnType::Char:
-        return stored.text == withoutTrailingBlanks(value.toString());
+        return s.textOf(stored) == withoutTrailingBlanks(value.toString());
     case ColumnType::VarChar:
-        return stored.text == value.toString();
+        return s.textOf(stored) == value.toString();
     case ColumnType::Double: {
         const double a = stored.number, b = value.toDouble();
         return a == b && std::signbit(a) == std::signbit(b);
@@ -269,7 +290,7 @@ bool storesAs(const ColumnMeta& col, const HeldValue& stored, const QVariant& va
     case ColumnType::SmallInt:
     case ColumnType::Integer:
     case ColumnType::BigInt:
-        return stored.other.toLongLong() == value.toLongLong();
+        return s.otherOf(stored).toLongLong() == value.toLongLong();
     default:
         return false;
     }
@@ -307,48 +328,34 @@ HeldRows::OneShape* heldShape(const UpdateShape& shape, Database& db, const QStr
     QSqlQuery q = db.exec(QStringLiteral("select p5ppt, p5number") + cols + QStringLiteral(" from qvpmaster where p5comp = ?"), {comp});
     FbRows rows(q);
     const int n = s.width;
-    // The few texts the rows hold (marks, flags) are made once and shared.
-    std::vector<QString> texts;
-    auto textOf = [&texts](QByteArrayView bytes) {
-        for (const QString& t : texts)
-            if (QAnyStringView::equal(QUtf8StringView(bytes), t))
-                return t;
-        QString t = QString::fromUtf8(bytes);
-        if (texts.size() < 16)
-            texts.push_back(t);
-        return t;
-    };
-    std::vector<HeldValue> row;
+    std::vector<HeldValue> row(static_cast<size_t>(n));
     QString key;
     while (rows.next()) {
-        row.assign(size_t(n), HeldValue{});
         for (int i = 0; i < n; ++i) {
             const int col = i + 2;
-            if (rows.isNull(col))
-                continue;
             HeldValue& h = row[size_t(i)];
+            if (rows.isNull(col)) {
+                h = HeldValue{};
+                continue;
+            }
             switch (meta.columns[size_t(shape.positions[size_t(i)])].type) {
             case ColumnType::Char:
-                h.kind = HeldValue::Text;
-                h.text = textOf(rtrimmedBytes(rows.bytes(col)));
+                h = s.text(QUtf8StringView(rtrimmedBytes(rows.bytes(col))));
                 break;
             case ColumnType::VarChar:
-                h.kind = HeldValue::Text;
-                h.text = textOf(rows.bytes(col));
+                h = s.text(QUtf8StringView(rows.bytes(col)));
                 break;
             case ColumnType::Double:
             case ColumnType::Float:
-                h.kind = HeldValue::Number;
-                h.number = rows.toDouble(col);
+                h = {HeldValue::Number, -1, rows.toDouble(col)};
                 break;
             default:
-                h.kind = HeldValue::Other;
-                h.other = rows.value(col);
+                h = s.other(rows.value(col));
                 break;
             }
         }
         key = QString::fromUtf8(rtrimmedBytes(rows.bytes(0))) + QLatin1Char('|') + QString::fromUtf8(rtrimmedBytes(rows.bytes(1)));
-        s.put(key, std::move(row));
+        s.put(key, row);
     }
     if (rows.failed())
         throw DbError(rows.errorText());
@@ -409,7 +416,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
                 const int at = it.value();
                 bool same = at >= 0 && held->width == int(values.size());
                 for (size_t i = 0; i < values.size() && same; ++i)
-                    same = storesAs(meta.columns[size_t(shape->positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
+                    same = storesAs(*held, meta.columns[size_t(shape->positions[i])], held->values[size_t(at) + i], fittedValues.at(qsizetype(i)));
                 if (same)
                     return;
             } else {
@@ -423,7 +430,7 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             std::vector<HeldValue> now;
             now.reserve(values.size());
             for (size_t i = 0; i < values.size(); ++i)
-                now.push_back(heldOf(meta.columns[size_t(shape->positions[i])], fittedValues.at(qsizetype(i))));
+                now.push_back(heldOf(*held, meta.columns[size_t(shape->positions[i])], fittedValues.at(qsizetype(i))));
             return now;
         };
         if (missing)
@@ -754,7 +761,7 @@ bool unmarkheldrows(const QSet<QString>& written)
         if (it.value() < 0)
             return false;   // its values are not known
         const HeldValue& mark = first.values[size_t(it.value() + first.markAt)];
-        if (mark.kind != HeldValue::Null && withoutTrailingBlanks(heldText(mark)) != kN)
+        if (mark.kind != HeldValue::Null && withoutTrailingBlanks(heldText(first, mark)) != kN)
             stale.push_back(it.key());
     }
     // A row that another set holds and the first does not was inserted by the walk (written).

@@ -52,6 +52,7 @@ bool preZig(int p)
 
 struct YtdDedn {
     int period = 0, code = 0;
+    int seq = 0;   // Y2SEQ, the order of the rows of a period (0 where the server put them in order)
     long double amount = 0;
 };
 
@@ -76,8 +77,49 @@ std::vector<YtdDedn> ytdRows(const QString& codes)
                                          + codes + QStringLiteral(") order by y2period, y2seq"),
                                      {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
     while (q.next())
-        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+        out.push_back({q.value(0).toInt(), q.value(1).toInt(), 0, q.value(2).toDouble()});
     return out;
+}
+
+// The rows of the company's read handed over by the engine this many to a fetch.
+constexpr int kRowsAFetch = 16;
+
+// The company's rows of one code: a block that fetches up to kRowsAFetch rows of the select into
+// its outputs (number, period, amount and sequence of each, the numbers after the last row null)
+// and hands them over as one row. A row of the select is four narrow values: the engine's own
+// cost of a fetch, paid once for the lot instead of once for each, is most of the cost of reading
+// it. The rows come in the order the select gives them.
+QString batchedPayeRows(bool zeros)
+{
+    QString sql = QStringLiteral("execute block (comp type of column qvytddedn.y2comp = ?, yr type of column qvytddedn.y2year = ?, "
+                                 "code type of column qvytddedn.y2dedn = ?, pfrom type of column qvytddedn.y2period = ?, "
+                                 "pto type of column qvytddedn.y2period = ?) returns (");
+    for (int k = 0; k < kRowsAFetch; ++k) {
+        const QString n = QString::number(k);
+        sql += (k ? QStringLiteral(", n") : QStringLiteral("n")) + n + QStringLiteral(" type of column qvytddedn.y2number, p") + n
+               + QStringLiteral(" type of column qvytddedn.y2period, a") + n + QStringLiteral(" type of column qvytddedn.y2amt, s") + n
+               + QStringLiteral(" type of column qvytddedn.y2seq");
+    }
+    // The block's parameters are named ": name": the blank keeps the query's scan for named
+    // placeholders, which would make each a '?', off them.
+    sql += QStringLiteral(") as declare paye cursor for (select y2number, y2period, y2amt, y2seq from qvytddedn where y2comp = : comp and "
+                          "y2year = : yr and y2dedn = : code and y2period >= : pfrom and y2period <= : pto")
+           + (zeros ? QString() : QStringLiteral(" and y2amt <> 0")) + QStringLiteral("); begin open paye; while (1 = 1) do begin ");
+    for (int k = 0; k < kRowsAFetch; ++k) {
+        const QString n = QString::number(k);
+        sql += QStringLiteral("fetch paye into n") + n + QStringLiteral(", p") + n + QStringLiteral(", a") + n + QStringLiteral(", s") + n
+               + QStringLiteral("; if (row_count = 0) then ");
+        if (k == 0) {
+            sql += QStringLiteral("leave; ");
+            continue;
+        }
+        sql += QStringLiteral("begin ");
+        for (int j = k; j < kRowsAFetch; ++j)
+            sql += QStringLiteral("n") + QString::number(j) + QStringLiteral(" = null; ");
+        sql += QStringLiteral("suspend; leave; end ");
+    }
+    sql += QStringLiteral("suspend; end close paye; end");
+    return sql;
 }
 
 // The employee's year-to-date PAYE rows in viewyear, fromperiod .. toperiod, in period order.
@@ -95,33 +137,27 @@ const std::vector<YtdDedn>& ytdRows()
         cache->from = c.fromperiod;
         cache->to = c.toperiod;
         cache->zeros = zeros;
-        // Each employee's rows are put in period and sequence order here rather than by the server,
-        // which would sort every row of the company by employee first.
-        struct Read {
-            YtdDedn row;
-            int seq;
-        };
-        QHash<QString, std::vector<Read>> reads;
         // One statement to a code: the engine then finds each code's rows of the range in the index
         // by code (QVYTDDEDNCODE), where a list of codes would have it go through every deduction
-        // of the year; and it hands each row over as it reads it, where the parts of a UNION ALL
+        // of the year; and it hands the rows over as it reads them, where the parts of a UNION ALL
         // are copied through the union's own record first.
-        const QString statement = QStringLiteral("select y2number, y2period, y2amt, y2seq from qvytddedn where y2comp = ? and "
-                                                 "y2year = ? and y2dedn = ? and y2period >= ? and y2period <= ?")
-                                  + (zeros ? QString() : QStringLiteral(" and y2amt <> 0"));
+        const QString statement = batchedPayeRows(zeros);
         for (const int code : {100, 111}) {
             QSqlQuery q = dm().ibquorin.exec(statement, {c.c2comp, c.viewyear, code, c.fromperiod, c.toperiod});
             // Read from the driver's buffers: an employee's number is made text once for his rows.
             FbRows fetched(q);
             QByteArray lastNumber;
-            std::vector<Read>* last = nullptr;
+            std::vector<YtdDedn>* last = nullptr;
             while (fetched.next()) {
-                const QByteArrayView number = fetched.bytes(0);
-                if (!last || number.size() != lastNumber.size() || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
-                    last = &reads[fetched.toString(0).trimmed()];
-                    lastNumber = number.toByteArray();
+                for (int k = 0; k < kRowsAFetch && !fetched.isNull(4 * k); ++k) {
+                    const QByteArrayView number = fetched.bytes(4 * k);
+                    if (!last || number.size() != lastNumber.size()
+                        || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
+                        last = &cache->rows[fetched.toString(4 * k).trimmed()];
+                        lastNumber = number.toByteArray();
+                    }
+                    last->push_back({fetched.toInt(4 * k + 1), code, fetched.toInt(4 * k + 3), fetched.toDouble(4 * k + 2)});
                 }
-                last->push_back({{fetched.toInt(1), code, fetched.toDouble(2)}, fetched.toInt(3)});
             }
             // Rows cut short by an error are not the year's PAYE: the run stops rather than list part of it.
             if (fetched.failed()) {
@@ -129,16 +165,12 @@ const std::vector<YtdDedn>& ytdRows()
                 throw DbError(fetched.errorText());
             }
         }
-        for (auto it = reads.begin(); it != reads.end(); ++it) {
-            std::vector<Read>& rows = it.value();
-            std::stable_sort(rows.begin(), rows.end(), [](const Read& a, const Read& b) {
-                return a.row.period != b.row.period ? a.row.period < b.row.period : a.seq < b.seq;
+        // Each employee's rows are put in period and sequence order here rather than by the server,
+        // which would sort every row of the company by employee first.
+        for (std::vector<YtdDedn>& rows : cache->rows)
+            std::stable_sort(rows.begin(), rows.end(), [](const YtdDedn& a, const YtdDedn& b) {
+                return a.period != b.period ? a.period < b.period : a.seq < b.seq;
             });
-            std::vector<YtdDedn>& out = cache->rows[it.key()];
-            out.reserve(rows.size());
-            for (const Read& r : rows)
-                out.push_back(r.row);
-        }
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
     const auto it = cache->rows.constFind(c.m1number.trimmed());
