@@ -35,49 +35,9 @@
 
 #include "payroll/paygen.h"
 
-#include <QHash>
-#include <algorithm>
 #include <optional>
 
 namespace {
-
-// Counts the statements run while it lives, each handed on to the database as before.
-struct StatementCount {
-    QHash<QByteArray, quint64> texts;
-    quint64 total = 0;
-    FbDriver* fb = nullptr;
-    const int top = qEnvironmentVariableIntValue("BENCH_STATEMENTS");
-    explicit StatementCount(FbDriver* driver) : fb(qEnvironmentVariableIsSet("BENCH_STATEMENTS") ? driver : nullptr)
-    {
-        if (fb)
-            fb->setExecuteHook([this](const QByteArray& text, bool query) {
-                ++total;
-                if (top > 0)
-                    ++texts[text];
-                Database::statementRun(text, query);
-            });
-    }
-    ~StatementCount()
-    {
-        if (fb)
-            fb->setExecuteHook(&Database::statementRun);
-    }
-    StatementCount(const StatementCount&) = delete;
-    StatementCount& operator=(const StatementCount&) = delete;
-    void print(int employees) const
-    {
-        if (!fb)
-            return;
-        std::printf("statements run by pay generation: %llu (%.1f per employee)\n", (unsigned long long)total,
-                    employees > 0 ? double(total) / employees : 0.0);
-        std::vector<std::pair<quint64, QByteArray>> byCount;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            byCount.emplace_back(it.value(), it.key());
-        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t k = 0; k < byCount.size() && int(k) < top; ++k)
-            std::printf("  %8llu  %s\n", (unsigned long long)byCount[k].first, byCount[k].second.left(160).constData());
-    }
-};
 
 int run(const Options& o)
 {
@@ -92,7 +52,7 @@ int run(const Options& o)
     return measure(o, [dialogs, fb, &o] {
         std::optional<StatementCount> count;
         if (!counted)
-            count.emplace(fb);
+            count.emplace(qEnvironmentVariableIsSet("BENCH_STATEMENTS") ? fb : nullptr, "pay generation");
         counted = true;
         const PayGenOutcome outcome = startPayGeneration();
         if (count)

@@ -24,9 +24,9 @@
 namespace {
 
 // The statements run while one lives, counted by kind; the driver's own hook still sees each.
-class StatementCount {
+class StatementKinds {
 public:
-    StatementCount()
+    StatementKinds()
     {
         if (!std::getenv("BENCH_STATEMENTS"))
             return;
@@ -38,7 +38,7 @@ public:
             Database::statementRun(text, query);
         });
     }
-    ~StatementCount()
+    ~StatementKinds()
     {
         if (!driver_)
             return;
@@ -107,7 +107,7 @@ int run(const Options& o)
     dialogs->clear();
     static bool counted = false;   // the first repetition only
     return measure(o, [dialogs] {
-        std::optional<StatementCount> count;
+        std::optional<StatementKinds> count;
         if (!counted)
             count.emplace();
         counted = true;
