@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/fbrows.h"
 #include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -304,16 +305,17 @@ const QStringList& RunRow::columns()
 }
 
 namespace {
+// The place of a column in columns(), looked up by its name's bytes (no text made per lookup).
 int runRowColumn(const char* column)
 {
-    static const QHash<QString, int> at = [] {
-        QHash<QString, int> h;
+    static const QHash<QByteArray, int> at = [] {
+        QHash<QByteArray, int> h;
         const QStringList& c = RunRow::columns();
         for (int i = 0; i < c.size(); ++i)
-            h.insert(c[i], i);
+            h.insert(c[i].toLatin1(), i);
         return h;
     }();
-    return at.value(QString::fromLatin1(column), -1);
+    return at.value(QByteArray::fromRawData(column, qsizetype(qstrlen(column))), -1);
 }
 } // namespace
 
@@ -334,6 +336,20 @@ double RunRow::amount(const char* column) const
     const int i = place(column);
     return i < 0 ? 0 : values_.value(i).toDouble();
 }
+
+namespace {
+// True when the text column `col` of the row, without blanks at either end (as QString::trimmed
+// takes them), is `text` (ASCII): told from the bytes, a text made only for a value with bytes
+// outside ASCII.
+bool isTrimmed(const FbRows& rows, int col, QLatin1StringView text)
+{
+    const QByteArrayView b = rows.bytes(col);
+    for (const char ch : b)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return rows.toString(col).trimmed() == text;
+    return b.trimmed() == QByteArrayView(text.data(), text.size());
+}
+} // namespace
 
 void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, const QStringList& only)
 {
@@ -358,16 +374,27 @@ void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, 
         }
         QSqlQuery q = selectFiltered(dm().ibquorin, QStringLiteral("QVPMASTER"), read.join(QStringLiteral(", ")), QStringLiteral("p5comp = ?"),
                                      {c.c2comp}, pm.filtered() ? pm.filter() : QString(), QStringLiteral("p5ppt, p5number"));
+        // Read from the driver's buffers: the pay point and number are looked at as the bytes
+        // stored, each value made once.
+        FbRows rows(q);
         const int n = int(read.size());
-        while (q.next()) {
+        const int pptAt = int(read.indexOf(QStringLiteral("p5ppt"))), numberAt = int(read.indexOf(QStringLiteral("p5number")));
+        std::vector<RunRow>* point = nullptr;
+        QByteArray pointBytes;
+        while (rows.next()) {
+            if (isTrimmed(rows, numberAt, QLatin1StringView("99999")))
+                continue;
             QVariantList v;
             v.reserve(n);
             for (int i = 0; i < n; ++i)
-                v << q.value(i);
-            RunRow row(std::move(v), at);
-            if (row.text("p5number") == QLatin1String("99999"))
-                continue;
-            byPoint[row.text("p5ppt")].push_back(std::move(row));
+                v << rows.value(i);
+            // The pay point's rows: looked up again only when the stored code differs from the last.
+            const QByteArrayView code = rows.bytes(pptAt);
+            if (!point || code != QByteArrayView(pointBytes)) {
+                pointBytes = code.toByteArray();
+                point = &byPoint[v.at(pptAt).toString().trimmed()];
+            }
+            point->emplace_back(std::move(v), at);
         }
     }
     for (ppt.first(); !ppt.eof(); ppt.next()) {
@@ -442,10 +469,17 @@ void PayeForm::open()
         std::vector<Line> lines;
     };
     std::vector<Point> points;
+    // A pay point's rows come one after another, on its row of the view: its fields are read
+    // once, when the view has moved to another row.
+    int pointAt = 0;
     walkRunRows([&](Table& ppt, const RunRow& pm) {
-        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
-        if (points.empty() || points.back().code != code)
-            points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
+        const int at = ppt.recNo();
+        if (points.empty() || at != pointAt) {
+            pointAt = at;
+            const QString code = ppt.field("p1ppt").asString().trimmed();
+            if (points.empty() || points.back().code != code)
+                points.push_back({code, ppt.field("p1desc").asString().trimmed(), ppt.field("p1bpno").asString().trimmed(), {}});
+        }
         points.back().lines.push_back({pm.text("p5number"), pm.text("p5name"), pm.text("p5firstname")});
     }, {QStringLiteral("p5name"), QStringLiteral("p5firstname")});
     // The master fields and the figures, one grouped statement each, this company only. The

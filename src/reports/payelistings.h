@@ -52,8 +52,8 @@ private:
 // the data module's pay-point view (this company's), each pay-master row of the view linked to it
 // (the run's filter on the pay-master view; the "99999" row left out), in employee order. The
 // pay-master rows are read with one bound statement of the columns above, not through the view's
-// cursor (which would fetch every column of every row). A layout that prints only some of them
-// names those in `only` (p5ppt and p5number are always read); the rest then read empty or 0.
+// cursor (which would fetch every column of every row), from the driver's buffers. A layout that prints only some of them names those in
+// `only` (p5ppt and p5number are always read); the rest then read empty or 0.
 void walkRunRows(const std::function<void(Table& ppt, const RunRow& pm)>& each, const QStringList& only = {});
 
 // The master fields the PAYE listings print beside each line (grade, identity number, TIN, each
