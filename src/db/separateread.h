@@ -32,6 +32,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -80,10 +81,23 @@ class SeparateRead {
 public:
     using ReadFunction = std::function<T(SeparateConnection&)>;
 
-    SeparateRead(ConnectionLogin login, ReadFunction read) : stop_(std::make_shared<std::atomic<bool>>(false))
+    // `after`, when given, is another read's ended(): this one opens its connection at once but
+    // starts reading only once that read has ended, so that the two do not compete for the
+    // engine (the reads of one database on separate connections share its page cache and its
+    // latches: two at once go little faster than one after the other).
+    SeparateRead(ConnectionLogin login, ReadFunction read, std::shared_future<void> after = {})
+        : stop_(std::make_shared<std::atomic<bool>>(false))
     {
-        std::packaged_task<T()> task([login = std::move(login), read = std::move(read), stop = stop_]() -> T {
+        auto ended = std::make_shared<std::promise<void>>();
+        ended_ = ended->get_future().share();
+        std::packaged_task<T()> task([login = std::move(login), read = std::move(read), stop = stop_, after = std::move(after), ended]() -> T {
+            struct Ended {
+                std::promise<void>& p;
+                ~Ended() { p.set_value(); }
+            } end{*ended};
             SeparateConnection db(login, stop);
+            while (after.valid() && after.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                db.checkStop();
             return read(db);
         });
         result_ = task.get_future();
@@ -102,6 +116,8 @@ public:
             throw DbError(QStringLiteral("The separate read was taken already"));
         return result_.get();
     }
+    // Ready once the read has ended, its result (or failure) handed over or not.
+    std::shared_future<void> ended() const { return ended_; }
     // Asks the read to stop and waits for its worker to end; its result is dropped.
     void stop()
     {
@@ -114,6 +130,7 @@ public:
 private:
     std::shared_ptr<std::atomic<bool>> stop_;
     std::future<T> result_;
+    std::shared_future<void> ended_;
     std::thread worker_;
 };
 

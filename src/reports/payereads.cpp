@@ -201,10 +201,15 @@ void startpayereads()
         });
         r.sumsKey = key;
         r.sumsKey.zeros = false;
-        r.sums = std::make_unique<SeparateRead<PayeRangeSumsByEmployee>>(login, [key](SeparateConnection& own) {
-            return readpayerangesums([&own](const QString& sql, const QVariantList& binds) { return own.exec(sql, binds); },
-                                     [&own] { own.checkStop(); }, key.comp, key.year, key.from, key.to);
-        });
+        // The walk waits for the PAYE rows at its first employee: the sums wait for them in turn
+        // and are read while the walk goes on.
+        r.sums = std::make_unique<SeparateRead<PayeRangeSumsByEmployee>>(
+            login,
+            [key](SeparateConnection& own) {
+                return readpayerangesums([&own](const QString& sql, const QVariantList& binds) { return own.exec(sql, binds); },
+                                         [&own] { own.checkStop(); }, key.comp, key.year, key.from, key.to);
+            },
+            r.ytd->ended());
     } catch (const std::system_error&) {
         // No thread to be had: the run reads on its own connection as ever.
         droppayereads();

@@ -1,7 +1,8 @@
 // A read on a connection of its own in a worker thread (db/separateread.h) against the same
 // statement on the test's connection: the same rows; what the test's connection has not committed
 // is not seen; a connection that cannot open and a failing statement hand their error over at
-// take(); a read dropped without being taken stops at its next check and its worker is waited for.
+// take(); a read dropped without being taken stops at its next check and its worker is waited for;
+// a read told to follow another starts reading only once that one has ended, failed or not.
 #include "db/database.h"
 #include "db/separateread.h"
 #include "support/fixtures.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -89,6 +91,51 @@ TEST_F(SeparateReadTest, FailuresAreHandedOverAtTake)
     }
     // The test's connection is untouched by either.
     EXPECT_EQ(tdb->db().scalar("SELECT COUNT(*) FROM QVROWS").toInt(), 500);
+}
+
+TEST_F(SeparateReadTest, AReadAfterAnotherStartsOnceThatOneHasEnded)
+{
+    for (const bool firstFails : {false, true}) {
+        std::atomic<bool> firstEnded{false}, secondSawItEnded{false};
+        qv::SeparateRead<Rows> first(qv::ConnectionLogin::of(tdb->db()), [&](qv::SeparateConnection& own) {
+            struct Ended {
+                std::atomic<bool>& e;
+                ~Ended() { e = true; }
+            } end{firstEnded};
+            QThread::msleep(50);
+            if (firstFails)
+                own.exec("SELECT NOSUCHCOLUMN FROM QVROWS");
+            return readRows([&own](const QString& sql, const QVariantList& b) { return own.exec(sql, b); }, "XYZ");
+        });
+        qv::SeparateRead<Rows> second(
+            qv::ConnectionLogin::of(tdb->db()),
+            [&](qv::SeparateConnection& own) {
+                secondSawItEnded = firstEnded.load();
+                return readRows([&own](const QString& sql, const QVariantList& b) { return own.exec(sql, b); }, "ABC");
+            },
+            first.ended());
+        EXPECT_EQ(second.take().size(), 400u) << firstFails;
+        EXPECT_TRUE(secondSawItEnded.load()) << firstFails;
+        if (firstFails) {
+            EXPECT_THROW(first.take(), qv::DbError);
+        } else {
+            EXPECT_EQ(first.take().size(), 100u);
+        }
+    }
+    // A read waiting for another that does not end is stopped and waited for all the same.
+    std::promise<void> never;
+    std::atomic<bool> read{false};
+    {
+        qv::SeparateRead<Rows> waiting(
+            qv::ConnectionLogin::of(tdb->db()),
+            [&](qv::SeparateConnection&) {
+                read = true;
+                return Rows{};
+            },
+            never.get_future().share());
+        QThread::msleep(20);
+    }
+    EXPECT_FALSE(read.load());
 }
 
 TEST_F(SeparateReadTest, DroppedReadStopsAndIsWaitedFor)
