@@ -232,9 +232,10 @@ void droppayeytdread() { reads().ytd.reset(); }
 
 void droppayereads()
 {
+    // The sums first: they would start reading once the PAYE read has ended.
     PayeReads& r = reads();
-    r.ytd.reset();
     r.sums.reset();
+    r.ytd.reset();
 }
 
 PayeReadCounts& payereadcounts() { return reads().counts; }
