@@ -5,9 +5,10 @@
 //     routine (ytdpayerecord) takes each employee's rows from, and
 //   - the range's history summed by employee (QVTRAN: PAYE, AIDS, net salary and both
 //     adjustments) that the YTD PAYE layout prints,
-// start when the run starts (startpayereads, from preparerun once its transaction has committed
-// what came before), each on a connection of its own in a thread of its own
-// (db/separateread.h), while the run's own thread goes on with the walk. Where the run used to
+// are read on connections of their own in threads of their own (db/separateread.h): the PAYE rows
+// from when the run starts (startpayereads, from preparerun once its transaction has committed
+// what came before), the sums once the PAYE rows are read, while the run's own thread walks the
+// masters (two reads of the database at once go little faster than one after the other). Where the run used to
 // read each, it takes the read instead, provided it was read for the same company, year and range
 // (and, for the PAYE rows, the same "every employee" switch); otherwise, or when the read failed,
 // it drops it and reads on its own connection as before, and a failure of that read fails the run
