@@ -1,5 +1,6 @@
 // The run of the Common Reports: preparation, set-up, accumulation and dispatch.
 #include "reports/commonrun.h"
+#include "reports/payereads.h"
 #include "reports/smsnetpay.h"
 
 #include "codes/defaultrecords.h"
@@ -2190,8 +2191,23 @@ bool preparerun(const CommonRunBoxes& boxes)
         c.fromperiod = c.c2period;
         c.toperiod = c.c2period;
     }
+    // Report 1 over a range reads the year's PAYE rows and the range's history sums on connections
+    // of their own while the run goes on (payereads.h). The PAYE rows serve the walk alone: they go
+    // when the run is prepared; the sums go too when it stops here.
+    struct SeparateReadsEnd {
+        bool prepared = false;
+        ~SeparateReadsEnd()
+        {
+            if (prepared)
+                droppayeytdread();
+            else
+                droppayereads();
+        }
+    } separateReads;
     try {
         RunTransaction tx;
+        // Started once the transaction has committed what came before: they read what it reads.
+        startpayereads();
         // The currency usage of the periods of the range.
         a312storenstusage();
         a303currentusd();
@@ -2352,6 +2368,7 @@ bool preparerun(const CommonRunBoxes& boxes)
         dialogs().error(run.message);
         return false;
     }
+    separateReads.prepared = true;
     return true;
 }
 
@@ -2738,6 +2755,10 @@ ExcelOutcome b30excel(const CommonRunBoxes& boxes)
 bool runCommonReport(const CommonRunBoxes& boxes)
 {
     Context& c = ctx();
+    // Nothing read for the run on a connection of its own outlives it.
+    struct SeparateReadsEnd {
+        ~SeparateReadsEnd() { droppayereads(); }
+    } separateReads;
     // Report 55 is the transfer file of its service, written from the period's payments.
     if (c.reportno == 55)
         return runCommonTransferFile(boxes);

@@ -11,6 +11,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
+#include "reports/payereads.h"
 #include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -518,16 +519,19 @@ void PayeForm::open()
     } else if (kind_ == PayeKind::Ytd) {
         // The adjustment of the range's currency: US$ unless the last period was paid in ZWG only.
         const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
-        QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select t1number, sum(t1paye), sum(t1aids), sum(t1netsal), sum(") + (usdAdjust ? QStringLiteral("t1usdadjust") : QStringLiteral("t1zwgadjust"))
-                + QStringLiteral(") from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number ") + kByScan,
-            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
-        while (q.next()) {
-            Figures& f = figures[trimmed(q.value(0))];
-            f.paye = q.value(1).toDouble();
-            f.aids = q.value(2).toDouble();
-            f.salary = q.value(3).toDouble();
-            f.adjust = q.value(4).toDouble();
+        // The sums read as the run started, on a connection of their own, when read for this very
+        // company, year and range; otherwise read here.
+        std::optional<PayeRangeSumsByEmployee> sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
+        if (!sums)
+            sums = readpayerangesums([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
+                                     c.viewyear, c.fromperiod, c.toperiod);
+        figures.reserve(sums->size());
+        for (auto s = sums->cbegin(); s != sums->cend(); ++s) {
+            Figures& f = figures[s.key()];
+            f.paye = s->paye;
+            f.aids = s->aids;
+            f.salary = s->netsal;
+            f.adjust = usdAdjust ? s->usdadjust : s->zwgadjust;
         }
     } else {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3aids, m3netsal, m3gross, m3ben, m3nontax from qvmtd where m3comp = ?"),

@@ -4,18 +4,16 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/database.h"
-#include "db/dberror.h"
-#include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
+#include "reports/payereads.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,25 +46,6 @@ bool preZig(int p)
     return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
 }
 
-} // namespace
-
-struct YtdDedn {
-    int period = 0, code = 0;
-    int seq = 0;   // Y2SEQ, the order of the rows of a period (0 where the server put them in order)
-    long double amount = 0;
-};
-
-// The year-to-date PAYE rows (codes 100 and 111) of every employee of the company for the run's
-// year and period range, read with one statement when the run first asks for them.
-struct PayeYtdRows {
-    QString comp;
-    int year = 0, from = 0, to = 0;
-    bool zeros = false;   // rows of amount 0 read too (every employee listed)
-    QHash<QString, std::vector<YtdDedn>> rows;
-};
-
-namespace {
-
 // The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
 std::vector<YtdDedn> ytdRows(const QString& codes)
 {
@@ -81,47 +60,6 @@ std::vector<YtdDedn> ytdRows(const QString& codes)
     return out;
 }
 
-// The rows of the company's read handed over by the engine this many to a fetch.
-constexpr int kRowsAFetch = 16;
-
-// The company's rows of one code: a block that fetches up to kRowsAFetch rows of the select into
-// its outputs (number, period, amount and sequence of each, the numbers after the last row null)
-// and hands them over as one row. A row of the select is four narrow values: the engine's own
-// cost of a fetch, paid once for the lot instead of once for each, is most of the cost of reading
-// it. The rows come in the order the select gives them.
-QString batchedPayeRows(bool zeros)
-{
-    QString sql = QStringLiteral("execute block (comp type of column qvytddedn.y2comp = ?, yr type of column qvytddedn.y2year = ?, "
-                                 "code type of column qvytddedn.y2dedn = ?, pfrom type of column qvytddedn.y2period = ?, "
-                                 "pto type of column qvytddedn.y2period = ?) returns (");
-    for (int k = 0; k < kRowsAFetch; ++k) {
-        const QString n = QString::number(k);
-        sql += (k ? QStringLiteral(", n") : QStringLiteral("n")) + n + QStringLiteral(" type of column qvytddedn.y2number, p") + n
-               + QStringLiteral(" type of column qvytddedn.y2period, a") + n + QStringLiteral(" type of column qvytddedn.y2amt, s") + n
-               + QStringLiteral(" type of column qvytddedn.y2seq");
-    }
-    // The block's parameters are named ": name": the blank keeps the query's scan for named
-    // placeholders, which would make each a '?', off them.
-    sql += QStringLiteral(") as declare paye cursor for (select y2number, y2period, y2amt, y2seq from qvytddedn where y2comp = : comp and "
-                          "y2year = : yr and y2dedn = : code and y2period >= : pfrom and y2period <= : pto")
-           + (zeros ? QString() : QStringLiteral(" and y2amt <> 0")) + QStringLiteral("); begin open paye; while (1 = 1) do begin ");
-    for (int k = 0; k < kRowsAFetch; ++k) {
-        const QString n = QString::number(k);
-        sql += QStringLiteral("fetch paye into n") + n + QStringLiteral(", p") + n + QStringLiteral(", a") + n + QStringLiteral(", s") + n
-               + QStringLiteral("; if (row_count = 0) then ");
-        if (k == 0) {
-            sql += QStringLiteral("leave; ");
-            continue;
-        }
-        sql += QStringLiteral("begin ");
-        for (int j = k; j < kRowsAFetch; ++j)
-            sql += QStringLiteral("n") + QString::number(j) + QStringLiteral(" = null; ");
-        sql += QStringLiteral("suspend; leave; end ");
-    }
-    sql += QStringLiteral("suspend; end close paye; end");
-    return sql;
-}
-
 // The employee's year-to-date PAYE rows in viewyear, fromperiod .. toperiod, in period order.
 const std::vector<YtdDedn>& ytdRows()
 {
@@ -131,46 +69,15 @@ const std::vector<YtdDedn>& ytdRows()
     const bool zeros = everyone();
     if (!cache || cache->comp != c.c2comp || cache->year != c.viewyear || cache->from != c.fromperiod || cache->to != c.toperiod
         || cache->zeros != zeros) {
-        cache = std::make_shared<PayeYtdRows>();
-        cache->comp = c.c2comp;
-        cache->year = c.viewyear;
-        cache->from = c.fromperiod;
-        cache->to = c.toperiod;
-        cache->zeros = zeros;
-        // One statement to a code: the engine then finds each code's rows of the range in the index
-        // by code (QVYTDDEDNCODE), where a list of codes would have it go through every deduction
-        // of the year; and it hands the rows over as it reads them, where the parts of a UNION ALL
-        // are copied through the union's own record first.
-        const QString statement = batchedPayeRows(zeros);
-        for (const int code : {100, 111}) {
-            QSqlQuery q = dm().ibquorin.exec(statement, {c.c2comp, c.viewyear, code, c.fromperiod, c.toperiod});
-            // Read from the driver's buffers: an employee's number is made text once for his rows.
-            FbRows fetched(q);
-            QByteArray lastNumber;
-            std::vector<YtdDedn>* last = nullptr;
-            while (fetched.next()) {
-                for (int k = 0; k < kRowsAFetch && !fetched.isNull(4 * k); ++k) {
-                    const QByteArrayView number = fetched.bytes(4 * k);
-                    if (!last || number.size() != lastNumber.size()
-                        || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
-                        last = &cache->rows[fetched.toString(4 * k).trimmed()];
-                        lastNumber = number.toByteArray();
-                    }
-                    last->push_back({fetched.toInt(4 * k + 1), code, fetched.toInt(4 * k + 3), fetched.toDouble(4 * k + 2)});
-                }
-            }
-            // Rows cut short by an error are not the year's PAYE: the run stops rather than list part of it.
-            if (fetched.failed()) {
-                cache.reset();
-                throw DbError(fetched.errorText());
-            }
-        }
-        // Each employee's rows are put in period and sequence order here rather than by the server,
-        // which would sort every row of the company by employee first.
-        for (std::vector<YtdDedn>& rows : cache->rows)
-            std::stable_sort(rows.begin(), rows.end(), [](const YtdDedn& a, const YtdDedn& b) {
-                return a.period != b.period ? a.period < b.period : a.seq < b.seq;
-            });
+        // Read as the run started, on a connection of its own, when read for this very company,
+        // year, range and switch; otherwise read here. Rows cut short by an error are not the
+        // year's PAYE: the run stops rather than list part of it.
+        cache.reset();
+        std::shared_ptr<PayeYtdRows> rows = takepayeytdrows(c.c2comp, c.viewyear, c.fromperiod, c.toperiod, zeros);
+        if (!rows)
+            rows = readpayeytdrows([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
+                                   c.viewyear, c.fromperiod, c.toperiod, zeros);
+        cache = std::move(rows);
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
     const auto it = cache->rows.constFind(c.m1number.trimmed());

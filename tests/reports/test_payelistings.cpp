@@ -7,6 +7,7 @@
 #include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
 #include "reports/payelistings.h"
+#include "reports/payereads.h"
 #include "reports/payeworkrows.h"
 #include "reports/wcifreturn.h"
 #include "reports/payecalcfile.h"
@@ -16,6 +17,7 @@
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"
+#include "db/separateread.h"
 #include "support/fixtures.h"
 
 #include <QDate>
@@ -367,6 +369,105 @@ TEST_F(PayeReports, YtdRangeSumsTheHistory)
     const QByteArray usd = sheet(QStringLiteral("P"), 2, 2);
     EXPECT_TRUE(usd.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"0.25\",\"206.00\",\"206.25\""))
         << usd.toStdString() << dialogs->texts().join('|').toStdString();
+}
+
+// The run's two large reads (the year's PAYE rows and the range's history summed), made on
+// connections of their own while the walk goes on, give the lines the run's own reads give; so does
+// a run whose separate reads fail (their connection cannot open): it reads on its own connection.
+TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
+{
+    PayeReadSettings& settings = payereadsettings();
+    const PayeReadCounts& counts = payereadcounts();
+    auto cannotOpen = [] {
+        ConnectionLogin l = ConnectionLogin::of(dm().ibquorin);
+        l.path += QStringLiteral(".missing");
+        return l;
+    };
+    struct Case {
+        int from, to;
+        const char* all;
+        bool usdLast;   // the last period of the range paid in US$: its US$ adjustment printed
+    } cases[] = {{1, 2, "Yes", false}, {1, 2, "No", false}, {2, 2, "No", false}, {1, 1, "Yes", false}, {1, 2, "No", true}, {2, 2, "Yes", true}};
+    for (const Case& k : cases) {
+        const std::string what = std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all + (k.usdLast ? " US$" : "");
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC' and c7period = 2"),
+             {k.usdLast ? QStringLiteral("A") : QStringLiteral("N")});
+        exec(QStringLiteral("update qvtran set t1usdadjust = ? where t1comp = 'ABC' and t1period = 2"), {k.usdLast ? 0.25 : 0.0});
+        dm().ibquorin.commit();
+        const PayeReadCounts before = counts;
+        settings.separate = false;
+        const QByteArray plain = sheet(QStringLiteral("P"), k.from, k.to, QLatin1String(k.all));
+        EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed) << what;
+        ASSERT_TRUE(plain.contains("\"Company Totals\"")) << what << plain.toStdString();
+        settings.separate = true;
+        const QByteArray separate = sheet(QStringLiteral("P"), k.from, k.to, QLatin1String(k.all));
+        EXPECT_EQ(counts.taken, before.taken + 2) << what;   // the PAYE rows and the sums
+        EXPECT_EQ(separate.toStdString(), plain.toStdString()) << what;
+        settings.login = cannotOpen;
+        const QByteArray failing = sheet(QStringLiteral("P"), k.from, k.to, QLatin1String(k.all));
+        settings.login = {};
+        EXPECT_EQ(counts.failed, before.failed + 2) << what;
+        EXPECT_EQ(counts.taken, before.taken + 2) << what;
+        EXPECT_EQ(counts.differed, before.differed) << what;
+        EXPECT_EQ(failing.toStdString(), plain.toStdString()) << what;
+    }
+    // The printed report likewise (but for the time it was run).
+    auto printed = [&] {
+        QStringList lines = pdfLines(QStringLiteral("P"), 1, 2);
+        lines.removeIf([](const QString& l) { return l.contains(QLatin1String("Run on")); });
+        return lines;
+    };
+    settings.separate = false;
+    const QStringList plain = printed();
+    ASSERT_TRUE(plain.join(QLatin1Char('\n')).contains(QLatin1String("Company Totals"))) << plain.join(QLatin1Char('\n')).toStdString();
+    settings.separate = true;
+    const int taken = counts.taken;
+    EXPECT_EQ(printed(), plain);
+    EXPECT_EQ(counts.taken, taken + 2);
+    settings.login = cannotOpen;
+    EXPECT_EQ(printed(), plain);
+    settings.login = {};
+    // The current report reads nothing of the kind.
+    const PayeReadCounts before = counts;
+    sheet(QStringLiteral("C"));
+    EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed);
+}
+
+// The range's sums read as the run starts stand only for the company, year and range they were
+// read for: asked for another, they are dropped (and read again by the layout), never handed over.
+TEST_F(PayeReports, SeparateSumsOfAnotherCompanyYearOrRangeAreDropped)
+{
+    Context& c = ctx();
+    c.reportno = 1;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    const PayeExec plainExec = [](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); };
+    const PayeRangeSumsByEmployee plain = readpayerangesums(plainExec, {}, QStringLiteral("ABC"), 2025, 1, 2);
+    ASSERT_EQ(plain.size(), 3);
+    EXPECT_EQ(cents(plain.value(QStringLiteral("1")).paye), 30900);
+    EXPECT_EQ(cents(plain.value(QStringLiteral("3")).zwgadjust), 450);
+    struct Case {
+        const char* comp;
+        int year, from, to;
+        bool same;
+    } cases[] = {{"ABC", 2025, 1, 2, true}, {"XYZ", 2025, 1, 2, false}, {"ABC", 2024, 1, 2, false}, {"ABC", 2025, 2, 2, false},
+                 {"ABC", 2025, 1, 3, false}};
+    const PayeReadCounts& counts = payereadcounts();
+    for (const Case& k : cases) {
+        const PayeReadCounts before = counts;
+        startpayereads();
+        const std::optional<PayeRangeSumsByEmployee> got = takepayerangesums(QLatin1String(k.comp), k.year, k.from, k.to);
+        EXPECT_EQ(got.has_value(), k.same) << k.comp << k.year << k.from << k.to;
+        if (got) {
+            EXPECT_TRUE(*got == plain);
+        }
+        EXPECT_EQ(counts.taken, before.taken + (k.same ? 1 : 0));
+        EXPECT_EQ(counts.differed, before.differed + (k.same ? 0 : 1));
+        // Taken or dropped, it is gone.
+        EXPECT_FALSE(takepayerangesums(QStringLiteral("ABC"), 2025, 1, 2).has_value());
+        droppayereads();
+    }
 }
 
 // The grade, identity number and TIN on each line are those of the employee's master row as the

@@ -4,10 +4,15 @@
 // reports 156 and 157, and the selection.
 #include "reports/payerecords.h"
 #include "reports/commonrun.h"
+#include "reports/payereads.h"
+
+#include "db/separateread.h"
 
 #include "common/companytest.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -149,6 +154,89 @@ TEST_F(PayeRecords, PayeAdjustments)
     record(157, "C", E1);
     EXPECT_FALSE(selected());
     expectRow({}, "157 C local company");
+}
+
+// The PAYE rows read on a connection of their own as report 1's run starts stand only for the
+// company, year, range and "every employee" switch they were read for: with any of them changed
+// before the walk asks for them, they are dropped and the rows read again on the run's connection.
+TEST_F(PayeRecords, SeparateReadOfAnotherRangeCompanyOrSwitchIsReadAgain)
+{
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool all;
+    };
+    const Change changes[] = {{"nothing", [] {}, false},
+                              {"first period", [] { ctx().fromperiod = 2; }, false},
+                              {"last period", [] { ctx().toperiod = 1; }, false},
+                              {"company", [] { ctx().c2comp = QStringLiteral("XYZ"); }, false},
+                              {"year", [] { ctx().viewyear = 2024; }, false},
+                              {"every employee", [] {}, true}};
+    struct Seen {
+        std::array<long double, 23> one, two;
+        bool oneSelected, twoSelected;
+        bool operator==(const Seen&) const = default;
+    };
+    // Employee 1's row and employee 2's selection (his one row is of amount 0), each read afresh.
+    auto records = [&](bool all) {
+        Seen s{};
+        commonrun().payeytd.reset();
+        record(1, "P", E1, "Both", all);
+        s.one = commonrun().rowamt;
+        s.oneSelected = selected();
+        record(1, "P", E2, "Both", all);
+        s.two = commonrun().rowamt;
+        s.twoSelected = selected();
+        return s;
+    };
+    auto startRun = [] {
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.viewyear = 2025;
+        c.fromperiod = 1;
+        c.toperiod = 3;
+        c.reportno = 1;
+        c.callmode = QStringLiteral("P");
+        commonrun().allflag = QStringLiteral("N");
+    };
+    PayeReadSettings& settings = payereadsettings();
+    const PayeReadCounts& counts = payereadcounts();
+    settings.separate = false;
+    startRun();
+    const Seen unchanged = records(false);
+    for (const Change& k : changes) {
+        settings.separate = false;
+        startRun();
+        k.apply();
+        const Seen plain = records(k.all);
+        // Each change makes other figures or another selection than the run's start would.
+        EXPECT_EQ(plain == unchanged, std::string(k.what) == "nothing") << k.what;
+        settings.separate = true;
+        startRun();
+        const PayeReadCounts before = counts;
+        startpayereads();
+        k.apply();
+        const Seen got = records(k.all);
+        droppayereads();
+        EXPECT_TRUE(got == plain) << k.what;
+        const bool same = std::string(k.what) == "nothing";
+        EXPECT_EQ(counts.taken, before.taken + (same ? 1 : 0)) << k.what;
+        EXPECT_EQ(counts.differed, before.differed + (same ? 0 : 1)) << k.what;
+    }
+    // A read that fails (its connection cannot open) leaves the rows to the run's own read.
+    settings.login = [] {
+        ConnectionLogin l = ConnectionLogin::of(dm().ibquorin);
+        l.path += QStringLiteral(".missing");
+        return l;
+    };
+    startRun();
+    const PayeReadCounts before = counts;
+    startpayereads();
+    EXPECT_TRUE(records(false) == unchanged);
+    droppayereads();
+    EXPECT_EQ(counts.failed, before.failed + 1);
+    settings.login = {};
+    settings.separate = true;
 }
 
 // Reports 154 and 158 over three months, of which ZIMRA sent two: its PAYE (with the levy) beside

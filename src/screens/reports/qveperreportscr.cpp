@@ -25,6 +25,7 @@
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
 #include "reports/composite.h"
+#include "reports/payereads.h"
 #include "reports/reportheads.h"
 #include "reports/reporttitles.h"
 #include "screens/common/controlhandlers.h"
@@ -1240,6 +1241,10 @@ bool Tqveperreport::b00stdpreview()
     runbusy_ = true;
     lblwait->setText(c.reportno == 52 && request().menuoption == QLatin1String("N") ? QStringLiteral("Correcting Control Totals")
                                                                                      : QStringLiteral("Preparing PDF file for ") + edtrepname->text());
+    // Nothing the run reads on a connection of its own outlives it (reports/payereads.h).
+    struct SeparateReadsEnd {
+        ~SeparateReadsEnd() { droppayereads(); }
+    } separateReads;
     const bool prepared = preparerun(boxes());
     runbusy_ = false;
     if (!prepared)
