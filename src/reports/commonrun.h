@@ -108,7 +108,7 @@ struct CommonRun {
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
-    // Reports 1 and 22 over a range: the PAYE rows of every employee, read once (payerecords.cpp).
+    // Reports 1 and 22 over a range: the PAYE rows of every employee, read once (payereads.h).
     std::shared_ptr<PayeYtdRows> payeytd;
     // Report 23: the period's WCIF figures of the employee in hand and the run's totals (kept out
     // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
