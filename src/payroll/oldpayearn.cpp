@@ -375,7 +375,13 @@ void allowanceline(int slot)
     const bool always = (code >= 1 && code <= 100) || (code >= 121 && code <= 180);
     const bool whenpaid = code >= 221 && code <= 407 && (amount != 0 || usd != 0);
     if (always || whenpaid) {
-        e167usdinppt();
+        // His pay point's US$ switch, read once a run per pay point (as e167usdinppt sets it).
+        auto known = r.pptselectnst.constFind(c.m1ppt);
+        if (known == r.pptselectnst.cend()) {
+            e167usdinppt();
+            known = r.pptselectnst.insert(c.m1ppt, c.p1selectnst);
+        }
+        c.p1selectnst = known.value();
         const bool usdcolumn = (c.bothmode && flag == QLatin1String("Y") && !c.greyratepay)
                                || (c.usdmode && is(c.q1flag1, "Y") && is(c.p1selectnst, "Y"));
         for (int place2 : {r.pptindex, r.totalpptindex})

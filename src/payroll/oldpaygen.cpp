@@ -657,6 +657,7 @@ void driver()
     endEmptiedTables();
     const EmptiedTablesScope emptied;
     r.payeperiodempty = false;
+    r.pptselectnst.clear();
     // Only a full run clears what every employee carries: the bank amounts of the payers and the
     // current marks.
     if (r.fullrun) {
