@@ -34,9 +34,17 @@ QString codeText(const std::array<QString, 423>& t, int code)
     return code >= 0 && code < int(t.size()) ? t[size_t(code)].trimmed() : QString();
 }
 
+// Whether the one-letter kind is among the letters of `kinds` (asked about every slot of every
+// employee several times: compared in place, no text made for it).
 bool kindIn(const QString& kind, const char* kinds)
 {
-    return kind.size() == 1 && QByteArray(kinds).contains(kind.at(0).toLatin1());
+    if (kind.size() != 1)
+        return false;
+    const char16_t k = kind.at(0).unicode();
+    for (const char* p = kinds; *p; ++p)
+        if (char16_t(uchar(*p)) == k)
+            return true;
+    return false;
 }
 
 bool normalRun() { return !is(ctx().c3finalfds, "Y"); }

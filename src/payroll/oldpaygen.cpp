@@ -804,7 +804,9 @@ void clearemployee()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    const OldPayRun fresh;
+    // The defaults of the employee's marks, made once (a whole run state per employee would build
+    // its code tables every time).
+    static const OldPayRun fresh;
     r.nameok = fresh.nameok;
     r.datesok = fresh.datesok;
     r.currentpost = fresh.currentpost;
