@@ -34,9 +34,17 @@ QString codeText(const std::array<QString, 423>& t, int code)
     return code >= 0 && code < int(t.size()) ? t[size_t(code)].trimmed() : QString();
 }
 
+// Whether the one-letter kind is among the letters of `kinds` (asked about every slot of every
+// employee several times: compared in place, no text made for it).
 bool kindIn(const QString& kind, const char* kinds)
 {
-    return kind.size() == 1 && QByteArray(kinds).contains(kind.at(0).toLatin1());
+    if (kind.size() != 1)
+        return false;
+    const char16_t k = kind.at(0).unicode();
+    for (const char* p = kinds; *p; ++p)
+        if (char16_t(uchar(*p)) == k)
+            return true;
+    return false;
 }
 
 bool normalRun() { return !is(ctx().c3finalfds, "Y"); }
@@ -375,7 +383,13 @@ void allowanceline(int slot)
     const bool always = (code >= 1 && code <= 100) || (code >= 121 && code <= 180);
     const bool whenpaid = code >= 221 && code <= 407 && (amount != 0 || usd != 0);
     if (always || whenpaid) {
-        e167usdinppt();
+        // His pay point's US$ switch, read once a run per pay point (as e167usdinppt sets it).
+        auto known = r.pptselectnst.constFind(c.m1ppt);
+        if (known == r.pptselectnst.cend()) {
+            e167usdinppt();
+            known = r.pptselectnst.insert(c.m1ppt, c.p1selectnst);
+        }
+        c.p1selectnst = known.value();
         const bool usdcolumn = (c.bothmode && flag == QLatin1String("Y") && !c.greyratepay)
                                || (c.usdmode && is(c.q1flag1, "Y") && is(c.p1selectnst, "Y"));
         for (int place2 : {r.pptindex, r.totalpptindex})

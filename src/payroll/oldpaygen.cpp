@@ -657,6 +657,7 @@ void driver()
     endEmptiedTables();
     const EmptiedTablesScope emptied;
     r.payeperiodempty = false;
+    r.pptselectnst.clear();
     // Only a full run clears what every employee carries: the bank amounts of the payers and the
     // current marks.
     if (r.fullrun) {
@@ -803,7 +804,9 @@ void clearemployee()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    const OldPayRun fresh;
+    // The defaults of the employee's marks, made once (a whole run state per employee would build
+    // its code tables every time).
+    static const OldPayRun fresh;
     r.nameok = fresh.nameok;
     r.datesok = fresh.datesok;
     r.currentpost = fresh.currentpost;

@@ -12,6 +12,7 @@
 // of the run that are installed by name (installOldPayStep); a routine that is not installed stops
 // the run at that point with nothing kept.
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,9 @@ struct OldPayRun {
     };
     std::vector<LevyBases> levybases;
     std::vector<long double> pptnet, pptcashpaid;    // the period net and the cash paid (status "N") of each position
+    // The US$ switch of each pay point (P1SELECTNST as e167usdinppt reads it), read once a run: the
+    // walk writes no QVPPT row, and every allowance line of the code totals asks for it.
+    QHash<QString, QString> pptselectnst;
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
     QSet<QString> moneywritten;                  // employees (trimmed) whose money record the walk wrote
 

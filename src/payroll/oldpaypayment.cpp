@@ -104,11 +104,16 @@ void coinage(long double amount)
     r.coinremainder += b.remainder;
     if (statusN)
         r.statusncoinremainder += b.remainder;
-    static const char* const kCounts[] = {"", "c4z50k", "c4z20k", "c4z10k", "c4z5k", "c4z1k", "c4z5c", "c4z1c"};
+    // The row's column names, made once (not per employee).
+    static const QString kCounts[] = {QString(), QStringLiteral("c4z50k"), QStringLiteral("c4z20k"), QStringLiteral("c4z10k"),
+                                      QStringLiteral("c4z5k"), QStringLiteral("c4z1k"), QStringLiteral("c4z5c"), QStringLiteral("c4z1c")};
+    static const QString kAmounts[] = {QString(), QStringLiteral("c4zamt1"), QStringLiteral("c4zamt2"), QStringLiteral("c4zamt3"),
+                                       QStringLiteral("c4zamt4"), QStringLiteral("c4zamt5"), QStringLiteral("c4zamt6"), QStringLiteral("c4zamt7")};
     RowFields f;
+    f.reserve(15);
     for (int d = 1; d <= 7; ++d) {
-        f.emplace_back(QString::fromLatin1(kCounts[d]), b.count[size_t(d)]);
-        f.emplace_back(QStringLiteral("c4zamt%1").arg(d), double(b.value[size_t(d)]));
+        f.emplace_back(kCounts[d], b.count[size_t(d)]);
+        f.emplace_back(kAmounts[d], double(b.value[size_t(d)]));
     }
     f.emplace_back(QStringLiteral("c4rem"), double(b.remainder));
     try {

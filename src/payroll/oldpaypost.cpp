@@ -20,7 +20,10 @@
 #include "payroll/payrun.h"
 #include "payroll/writeback.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace qv::oldpay {
 
@@ -36,7 +39,11 @@ bool paysSomeoneElse(const QString& masterman)
 
 bool pastPeriodRun() { return is(oldrun().callmode, "P"); }
 
-void updateMasterRow(const QStringList& columns, QVariantList values)
+// The columns he writes, named by literals (found in the cursor by their bytes, no text made per
+// value), with their values in order.
+using MasterValues = std::vector<std::pair<const char*, QVariant>>;
+
+void updateMasterRow(const MasterValues& values)
 {
     const Context& c = ctx();
     // Through the walk's own cursor, on his row: the cursor stays in step with what is written and
@@ -50,16 +57,19 @@ void updateMasterRow(const QStringList& columns, QVariantList values)
         // the repairs of the load first: the run's own values below have the last word
         for (const auto& [column, value] : takemasterrepairs())
             t.field(column).setString(value);
-        for (int i = 0; i < columns.size(); ++i)
-            t.field(columns.at(i)).set(values.at(i));
+        for (const auto& [column, value] : values)
+            t.field(column).set(value);
         // A write of his row alone: the run's whole reads of QVMASTER keep the others' rows.
         const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
         t.post();
         // The bank amount is also set by statement for the receiver of another's net (the cursor's
         // copy of his row may be older): it is written whatever the cursor holds.
-        if (const int at = int(columns.indexOf(QStringLiteral("m1bankamt"))); at >= 0)
-            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
-                               {values.at(at), c.c2comp, c.m1number});
+        for (const auto& [column, value] : values)
+            if (std::strcmp(column, "m1bankamt") == 0) {
+                dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
+                                   {value, c.c2comp, c.m1number});
+                break;
+            }
     } catch (const std::exception& err) {
         if (t.state() == TableState::Edit)
             t.cancel();
@@ -100,9 +110,13 @@ void writeback()
     d90convertdate();
     const bool current = is(c.m1current, "Y");
     if (!current) {
-        updateMasterRow({QStringLiteral("m1grade"), QStringLiteral("m1exemp"), QStringLiteral("m1current"), QStringLiteral("m1herenow"),
-                         QStringLiteral("m1fds"), QStringLiteral("m1nec"), QStringLiteral("m1otherjob")},
-                        {c.m1grade, c.m1exemp, c.m1current, r.currentpost, r.forecastyear, c.m1nec, c.m1otherjob});
+        updateMasterRow({{"m1grade", c.m1grade},
+                         {"m1exemp", c.m1exemp},
+                         {"m1current", c.m1current},
+                         {"m1herenow", r.currentpost},
+                         {"m1fds", r.forecastyear},
+                         {"m1nec", c.m1nec},
+                         {"m1otherjob", c.m1otherjob}});
     } else {
         // The full month-to-date record in a run for the current period; a run for an updated
         // period updates it after the master row (postmaster).
@@ -165,12 +179,9 @@ void postmaster()
         c.m1acno = before;
     }
     const bool separate = !is(c.c2f6, "N");
-    QStringList cols;
-    QVariantList vals;
-    auto set = [&](const char* col, const QVariant& v) {
-        cols << QString::fromLatin1(col);
-        vals << v;
-    };
+    MasterValues vals;
+    vals.reserve(64);
+    auto set = [&](const char* col, const QVariant& v) { vals.emplace_back(col, v); };
     auto amt = [&](const char* col, long double v) { set(col, double(v)); };
     set("m1fullname", c.fullnametext.left(30));
     set("m1otherjob", c.m1otherjob);
@@ -243,7 +254,7 @@ void postmaster()
                 .toDouble();
         amt("m1bankamt", receiverBankAmount(r.fullrun, stored, w.net.m3net, others));
     }
-    updateMasterRow(cols, vals);
+    updateMasterRow(vals);
     // The payslip's deduction record: of the layouts that print from it, and of every employee in a
     // run for an updated period, whose month-to-date row then takes the short update.
     if (pastPeriodRun()) {
