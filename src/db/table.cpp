@@ -2,6 +2,7 @@
 
 #include "db/columnvalue.h"
 #include "db/filter.h"
+#include "db/rowcolumns.h"
 #include "db/walkonce.h"
 
 #include <QRegularExpression>
@@ -118,6 +119,161 @@ QStringList splitKeys(const QString& keys)
 }
 
 bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A value read for a field, as the cursor holds it. A text column's value is taken where it lies
+// (no copy of the variant or its text).
+void storeValue(const Table::FieldDef& d, QVariant&& v, QVariant& out)
+{
+    if (isNullish(v)) {
+        out = QVariant();
+        return;
+    }
+    const ColumnType type = d.meta.type;
+    const bool text = v.typeId() == QMetaType::QString;
+    if (type == ColumnType::Char && text)
+        out = pooledText(rtrimSpaces(*static_cast<const QString*>(v.constData())));
+    else if (type == ColumnType::Char)
+        out = pooledText(rtrimSpaces(v.toString()));
+    else if (type == ColumnType::VarChar && text)
+        out = pooledText(*static_cast<const QString*>(v.constData()));
+    else
+        out = std::move(v);
+}
+
+// The row columns of the cursors given them (rowcolumns.h). A row read without some of its columns
+// holds one value more than its columns: the address of the UnreadColumns it was read without, which
+// the cursor's state owns for the cursor's life. Copies of the row (the edit row, kept updates) carry
+// it along; a row that reads its other columns drops it.
+struct UnreadColumns {
+    std::vector<int> columns;         // positions in the row, ascending
+    std::vector<char> unread;         // per position of the row: 1 when unread
+    QString select;                   // the keyed read of those columns of one row
+};
+
+struct RowColumnsState {
+    QStringList columns;              // upper case; empty: every declared column
+    bool stale = false;               // the columns or the order changed since the SELECT's head was made
+    std::vector<int> selectColumns;   // the row position of each column of the SELECT
+    const UnreadColumns* current = nullptr;   // what a row of the SELECT is read without (none: null)
+    std::vector<std::shared_ptr<UnreadColumns>> made;
+    int lateReads = 0;
+    QSet<QString>* asked = nullptr;
+};
+
+
+QHash<const Table*, RowColumnsState>& rowColumnsStates()
+{
+    static QHash<const Table*, RowColumnsState> states;
+    return states;
+}
+
+RowColumnsState* rowColumnsStateOf(const Table* t)
+{
+    auto& states = rowColumnsStates();
+    if (states.isEmpty()) return nullptr;
+    auto it = states.find(t);
+    return it == states.end() ? nullptr : &*it;
+}
+
+int gRecorders = 0;   // cursors recording the columns asked for
+
+void noteAsked(const Table* t, const QString& column)
+{
+    if (RowColumnsState* st = rowColumnsStateOf(t); st && st->asked) st->asked->insert(column);
+}
+
+void countLateRead(const Table* t)
+{
+    if (RowColumnsState* st = rowColumnsStateOf(t)) ++st->lateReads;
+}
+
+const UnreadColumns* unreadOf(const std::vector<QVariant>& values, int dataColumns)
+{
+    if (values.size() <= size_t(dataColumns)) return nullptr;
+    return reinterpret_cast<const UnreadColumns*>(values[size_t(dataColumns)].value<quintptr>());
+}
+
+// The head of a cursor's SELECT ("SELECT <columns> FROM <table>"); with row columns in `st`, of
+// those, the key and the order's columns, and `st` tells what its rows are read without.
+QString selectHeadOf(const std::vector<Table::FieldDef>& fields, int dataColumns, const std::vector<int>& pk,
+                     const QStringList& order, const QString& table, RowColumnsState* st)
+{
+    QStringList cols;
+    if (!st || st->columns.isEmpty() || pk.empty()) {
+        for (int i = 0; i < dataColumns; ++i) cols << fields[size_t(i)].column;
+        if (st) {
+            st->stale = false;
+            st->current = nullptr;
+            st->selectColumns.clear();
+        }
+        return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+    }
+    st->stale = false;
+    st->selectColumns.clear();
+    auto unread = std::make_shared<UnreadColumns>();
+    unread->unread.assign(size_t(dataColumns), 0);
+    for (int i = 0; i < dataColumns; ++i) {
+        const QString& column = fields[size_t(i)].column;
+        const bool read = st->columns.contains(column) || order.contains(column) || std::find(pk.begin(), pk.end(), i) != pk.end();
+        if (read) {
+            st->selectColumns.push_back(i);
+            cols << column;
+        } else {
+            unread->columns.push_back(i);
+            unread->unread[size_t(i)] = 1;
+        }
+    }
+    const QString head = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+    st->current = nullptr;
+    if (unread->columns.empty()) {
+        st->selectColumns.clear();
+        return head;
+    }
+    QStringList late, where;
+    for (int i : unread->columns) late << fields[size_t(i)].column;
+    for (int f : pk) where << fields[size_t(f)].column + QStringLiteral(" = ?");
+    unread->select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(late.join(QStringLiteral(", ")), table, where.join(QStringLiteral(" AND ")));
+    for (const auto& m : st->made)
+        if (m->columns == unread->columns) st->current = m.get();
+    if (!st->current) {
+        st->current = unread.get();
+        st->made.push_back(std::move(unread));
+    }
+    return head;
+}
+
+// When the row `values` was read without `column`, reads all the columns it was read without by
+// the key in `asRead` (the row as read) into it, and into `original` and `same` (the edit row's
+// original, the other copy of the row) where they lack them too. True when it read.
+bool readUnreadColumns(const Table& t, int dataColumns, const std::vector<int>& pk, int column, std::vector<QVariant>& values,
+                       const std::vector<QVariant>& asRead, std::vector<QVariant>* original, std::vector<QVariant>* same)
+{
+    const UnreadColumns* u = unreadOf(values, dataColumns);
+    if (!u || !u->unread[size_t(column)]) return false;
+    const QString name = t.name().isEmpty() ? t.tableName() : t.name();
+    QSqlQuery& q = t.database().prepared(u->select);
+    for (int k = 0; k < int(pk.size()); ++k) q.bindValue(k, asRead[size_t(t.fieldDef(pk[size_t(k)]).column_index)]);
+    if (!q.exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(name, sqlErrorText(q), u->select));
+    if (!q.next()) {
+        q.finish();
+        throw DbError(name + QStringLiteral(": Record not found or changed by another user"));
+    }
+    if (original && unreadOf(*original, dataColumns) != u) original = nullptr;
+    if (same && unreadOf(*same, dataColumns) != u) same = nullptr;
+    for (int k = 0; k < int(u->columns.size()); ++k) {
+        const int i = u->columns[size_t(k)];
+        QVariant v;
+        storeValue(t.fieldDef(i), q.value(k), v);
+        if (original) (*original)[size_t(i)] = v;
+        if (same) (*same)[size_t(i)] = v;
+        values[size_t(i)] = std::move(v);
+    }
+    q.finish();
+    values.resize(size_t(dataColumns));
+    if (original) original->resize(size_t(dataColumns));
+    if (same) same->resize(size_t(dataColumns));
+    return true;
+}
 
 // Orders two values of a read-ahead's walk column as its ORDER BY does (nulls first); false when
 // that cannot be told for certain. Printable ASCII compares alike in every binary collation, and a
@@ -391,6 +547,10 @@ Table::~Table()
     spareSelect_.reset();
     if (db_) db_->detach(this);
     walkStates().remove(this);
+    if (rowColumnsStateOf(this)) {
+        if (rowColumnsStates()[this].asked) --gRecorders;
+        rowColumnsStates().remove(this);
+    }
 }
 
 QString Table::errorPrefix() const { return name_.isEmpty() ? tableName_ : name_; }
@@ -426,6 +586,8 @@ void Table::setIndexFieldNames(const QString& fields)
     for (QString& s : f) s = s.toUpper();
     if (f == indexFields_) return;
     indexFields_ = f;
+    // The columns of the order are read with each row.
+    if (RowColumnsState* st = rowColumnsStateOf(this); st && !st->columns.isEmpty()) st->stale = true;
     if (active_) {
         checkBrowse();
         Bookmark b = bookmark();
@@ -523,11 +685,7 @@ void Table::buildFields()
     }
     dataColumns_ = int(fields_.size());
     fitsFor_ = -1;
-    {
-        QStringList cols;
-        for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
-        selectHead_ = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
-    }
+    selectHead_ = selectHeadOf(fields_, dataColumns_, pkFields_, indexFields_, tableName_, rowColumnsStateOf(this));
     for (int li = 0; li < int(lookups_.size()); ++li) {
         FieldDef d;
         d.name = lookups_[size_t(li)].name;
@@ -633,9 +791,20 @@ QVariant Table::fieldValue(int i)
     syncWithMaster();
     const FieldDef& d = fields_[size_t(i)];
     if (d.lookup >= 0) return computeLookup(i);
-    if (state_ == TableState::Edit || state_ == TableState::Insert) return editRow_.values[size_t(d.column_index)];
+    if (gRecorders) noteAsked(this, d.column);
+    if (state_ == TableState::Edit || state_ == TableState::Insert) {
+        if (editRow_.values.size() > size_t(dataColumns_)) {
+            std::vector<QVariant>* same = editPos_ >= 0 && editPos_ < int(rows_.size()) ? &rows_[size_t(editPos_)].values : nullptr;
+            if (readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, editRow_.values, editRow_.original, &editRow_.original, same))
+                countLateRead(this);
+        }
+        return editRow_.values[size_t(d.column_index)];
+    }
     if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
-    return rows_[size_t(cur_)].values[size_t(d.column_index)];
+    Row& r = rows_[size_t(cur_)];
+    if (r.values.size() > size_t(dataColumns_) && readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, r.values, r.values, nullptr, nullptr))
+        countLateRead(this);
+    return r.values[size_t(d.column_index)];
 }
 
 QVariant Table::cutToColumn(int i, const QVariant& v) const
@@ -651,6 +820,14 @@ void Table::setFieldValue(int i, const QVariant& v)
     if (d.lookup >= 0) throw DbError(QStringLiteral("%1: Field '%2' cannot be modified").arg(errorPrefix(), d.name));
     if (state_ != TableState::Edit && state_ != TableState::Insert)
         throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(errorPrefix()));
+    if (gRecorders) noteAsked(this, d.column);
+    // A column the row was read without is read before it is set: the UPDATE writes the columns
+    // that differ from the row as stored, never one the row was read without.
+    if (editRow_.values.size() > size_t(dataColumns_)) {
+        std::vector<QVariant>* same = editPos_ >= 0 && editPos_ < int(rows_.size()) ? &rows_[size_t(editPos_)].values : nullptr;
+        if (readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, editRow_.values, editRow_.original, &editRow_.original, same))
+            countLateRead(this);
+    }
     editRow_.values[size_t(d.column_index)] = cutToColumn(i, v);
     if (state_ == TableState::Insert || master_ == nullptr) {
         // a detail's key may change what the details of this table show
@@ -793,6 +970,9 @@ void Table::runSelect(bool masterMoved)
     invalidateIndex();
     allFetched_ = false;
     cur_ = -1;
+    // The row columns changed: no row of the old head is held or still to come.
+    if (RowColumnsState* st = rowColumnsStateOf(this); st && st->stale)
+        selectHead_ = selectHeadOf(fields_, dataColumns_, pkFields_, indexFields_, tableName_, st);
     WalkState* ws = master_ ? nullptr : walkStateOf(this);
     if (ws) {
         if (ws->over) {
@@ -1040,26 +1220,19 @@ bool Table::fetchOne()
 
 void Table::readRow(QSqlQuery& q, Row& r) const
 {
-    r.values.resize(size_t(dataColumns_));
-    for (int i = 0; i < dataColumns_; ++i) {
-        QVariant v = q.value(i);
-        QVariant& out = r.values[size_t(i)];
-        if (isNullish(v)) {
-            out = QVariant();
-            continue;
-        }
-        // A text column's value is taken where it lies (no copy of the variant or its text).
-        const ColumnType type = fields_[size_t(i)].meta.type;
-        const bool text = v.typeId() == QMetaType::QString;
-        if (type == ColumnType::Char && text)
-            out = pooledText(rtrimSpaces(*static_cast<const QString*>(v.constData())));
-        else if (type == ColumnType::Char)
-            out = pooledText(rtrimSpaces(v.toString()));
-        else if (type == ColumnType::VarChar && text)
-            out = pooledText(*static_cast<const QString*>(v.constData()));
-        else
-            out = std::move(v);
+    const RowColumnsState* st = rowColumnsStateOf(this);
+    if (!st || !st->current) {
+        r.values.resize(size_t(dataColumns_));
+        for (int i = 0; i < dataColumns_; ++i) storeValue(fields_[size_t(i)], q.value(i), r.values[size_t(i)]);
+        return;
     }
+    // Read with the row columns: the columns read, and after them what the row was read without.
+    r.values.assign(size_t(dataColumns_) + 1, QVariant());
+    for (int k = 0; k < int(st->selectColumns.size()); ++k) {
+        const int i = st->selectColumns[size_t(k)];
+        storeValue(fields_[size_t(i)], q.value(k), r.values[size_t(i)]);
+    }
+    r.values[size_t(dataColumns_)] = QVariant::fromValue(quintptr(st->current));
 }
 
 // ---------------------------------------------------------------- read-ahead
@@ -1470,6 +1643,28 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
         fs.push_back(i);
     }
+    if (RowColumnsState* st = rowColumnsStateOf(this)) {
+        // A locate by a column the rows were read without: it is read with each row from now on,
+        // and the rows are read again (a pending edit posted first, as a locate does).
+        bool readNow = false;
+        for (int f : fs) {
+            if (f >= dataColumns_) continue;
+            const QString& column = fields_[size_t(f)].column;
+            if (st->asked) st->asked->insert(column);
+            if (st->current && st->current->unread[size_t(f)]) readNow = true;
+            if (!st->columns.isEmpty() && !st->columns.contains(column)) {
+                st->columns << column;   // also when the columns set last are not read yet
+                st->stale = true;
+            }
+        }
+        if (readNow) {
+            ++st->lateReads;
+            checkBrowse();
+            const Bookmark b = bookmark();
+            runSelect();
+            if (!b.isEmpty()) gotoBookmark(b);
+        }
+    }
     const bool ci = has(options, Locate::CaseInsensitive);
     if (WalkState* ws = master_ ? nullptr : walkStateOf(this)) {
         const QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
@@ -1698,7 +1893,13 @@ QVariant Table::lookup(const QString& keys, const QVariantList& values, const QS
     if (r < 0) return {};
     int f = fieldIndexOrThrow(resultField);
     if (fields_[size_t(f)].lookup >= 0) return {};
-    return rows_[size_t(r)].values[size_t(fields_[size_t(f)].column_index)];
+    const int column = fields_[size_t(f)].column_index;
+    if (gRecorders) noteAsked(this, fields_[size_t(f)].column);
+    std::vector<QVariant>& row = rows_[size_t(r)].values;
+    // (An edit row of it reads its own when it needs them.)
+    if (row.size() > size_t(dataColumns_) && readUnreadColumns(*this, dataColumns_, pkFields_, column, row, row, nullptr, nullptr))
+        countLateRead(this);
+    return row[size_t(column)];
 }
 
 // ---------------------------------------------------------------- filter and range
@@ -2173,6 +2374,43 @@ WalkOnce::~WalkOnce()
         return;
     }
     ws->over = true;
+}
+
+void setRowColumns(Table& t, const QStringList& columns)
+{
+    QStringList u;
+    for (const QString& c : columns) u << c.trimmed().toUpper();
+    RowColumnsState* st = rowColumnsStateOf(&t);
+    if (!st) {
+        if (u.isEmpty()) return;
+        st = &rowColumnsStates()[&t];
+    }
+    if (st->columns == u) return;
+    st->columns = u;
+    st->stale = true;
+}
+
+QStringList rowColumns(const Table& t)
+{
+    const RowColumnsState* st = rowColumnsStateOf(&t);
+    return st ? st->columns : QStringList();
+}
+
+int lateColumnReads(const Table& t)
+{
+    const RowColumnsState* st = rowColumnsStateOf(&t);
+    return st ? st->lateReads : 0;
+}
+
+void recordColumnsAsked(Table& t, QSet<QString>* into)
+{
+    RowColumnsState* st = rowColumnsStateOf(&t);
+    if (!st) {
+        if (!into) return;
+        st = &rowColumnsStates()[&t];
+    }
+    gRecorders += (into ? 1 : 0) - (st->asked ? 1 : 0);
+    st->asked = into;
 }
 
 int WalkOnce::rowsHeld(const Table& t)

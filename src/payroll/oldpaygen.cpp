@@ -45,6 +45,7 @@
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
+#include "payroll/masterwalkcolumns.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
@@ -730,7 +731,9 @@ void driver()
     g.stoprun = kN;
     c.m1number.clear();
     {
-        // The walk goes forward once: the master cursor lets go of the employees it has passed.
+        // The walk goes forward once: the master cursor lets go of the employees it has passed, and
+        // reads with each employee's row the columns the run asks for.
+        const MasterWalkColumns walkColumns(dm().qvmastertbl, payrunmastercolumns(), "old pay generation");
         const WalkOnce walkOnce(dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;

@@ -35,6 +35,7 @@
 #include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
+#include "payroll/masterwalkcolumns.h"
 #include "payroll/employeeworking.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
@@ -619,7 +620,9 @@ void runpay()
         g.stoprun = kN;
         c.m1number.clear();
 
-        // The walk goes forward once: the master cursor lets go of the employees it has passed.
+        // The walk goes forward once: the master cursor lets go of the employees it has passed, and
+        // reads with each employee's row the columns the run asks for.
+        const MasterWalkColumns walkColumns(dm().qvmastertbl, payrunmastercolumns(), "pay generation");
         std::optional<WalkOnce> walkOnce(std::in_place, dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
