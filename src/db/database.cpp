@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/execon.h"
 
 #include "db/keyedread.h"
 
@@ -357,10 +358,9 @@ void Database::endRun(bool commitIt)
     endTransaction(true);
 }
 
-QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
+QSqlQuery execOn(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
 {
-    if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
-    QSqlQuery q(sql());
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok;
     if (binds.isEmpty()) {
@@ -374,6 +374,12 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
     }
     if (!ok) throw queryError(q, statement);
     return q;
+}
+
+QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
+{
+    if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
+    return execOn(sql(), statement, binds);
 }
 
 QSqlQuery& Database::prepared(const QString& statement)

@@ -1,6 +1,7 @@
 #include "db/separateread.h"
 
 #include "db/database.h"
+#include "db/execon.h"
 #include "db/fbdriver.h"
 
 #include <QSqlError>
@@ -66,22 +67,7 @@ SeparateConnection::~SeparateConnection()
 QSqlQuery SeparateConnection::exec(const QString& sql, const QVariantList& binds)
 {
     checkStop();
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < binds.size(); ++i)
-                q.bindValue(i, binds[i]);
-            ok = q.exec();
-        }
-    }
-    if (!ok)
-        throw queryError(q, sql);
-    return q;
+    return execOn(db_, sql, binds);
 }
 
 void SeparateConnection::checkStop() const

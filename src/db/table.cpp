@@ -33,19 +33,26 @@ struct WalkState {
     QSet<QString> partial;   // case-sensitive locate indexes built over the rows held only
 };
 
-QHash<const Table*, WalkState>& walkStates()
+// State kept beside a cursor (a walk's, a narrowed read's), by the cursor it belongs to: the
+// cursors without any pay nothing but an empty hash's test.
+template <class State>
+QHash<const Table*, State>& sideStates()
 {
-    static QHash<const Table*, WalkState> states;
+    static QHash<const Table*, State> states;
     return states;
 }
 
-WalkState* walkStateOf(const Table* t)
+template <class State>
+State* sideStateOf(const Table* t)
 {
-    auto& states = walkStates();
+    auto& states = sideStates<State>();
     if (states.isEmpty()) return nullptr;
     auto it = states.find(t);
     return it == states.end() ? nullptr : &*it;
 }
+
+QHash<const Table*, WalkState>& walkStates() { return sideStates<WalkState>(); }
+WalkState* walkStateOf(const Table* t) { return sideStateOf<WalkState>(t); }
 
 // The engine's plan of the executed statement of `q`: OneSort when it is one SORT of the whole
 // result (the rows it hands out were all read and sorted when it ran), NoSort when it is one plan
@@ -161,19 +168,8 @@ struct RowColumnsState {
 };
 
 
-QHash<const Table*, RowColumnsState>& rowColumnsStates()
-{
-    static QHash<const Table*, RowColumnsState> states;
-    return states;
-}
-
-RowColumnsState* rowColumnsStateOf(const Table* t)
-{
-    auto& states = rowColumnsStates();
-    if (states.isEmpty()) return nullptr;
-    auto it = states.find(t);
-    return it == states.end() ? nullptr : &*it;
-}
+QHash<const Table*, RowColumnsState>& rowColumnsStates() { return sideStates<RowColumnsState>(); }
+RowColumnsState* rowColumnsStateOf(const Table* t) { return sideStateOf<RowColumnsState>(t); }
 
 int gRecorders = 0;   // cursors recording the columns asked for
 
