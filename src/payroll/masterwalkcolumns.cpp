@@ -1,5 +1,6 @@
 #include "payroll/masterwalkcolumns.h"
 
+#include "db/qvdtmscr.h"
 #include "db/rowcolumns.h"
 #include "db/table.h"
 
@@ -55,7 +56,7 @@ const QStringList& payrunmastercolumns()
     return columns;
 }
 
-MasterWalkColumns::MasterWalkColumns(Table& t, const QStringList& columns, const char* run)
+MasterWalkColumns::MasterWalkColumns(Table& t, const QStringList& columns, const char* run, bool closeIdle)
     : t_(t), before_(rowColumns(t)), run_(QString::fromLatin1(run))
 {
     recordTo_ = qEnvironmentVariable("QUORIN_RECORD_WALK_COLUMNS");
@@ -65,7 +66,7 @@ MasterWalkColumns::MasterWalkColumns(Table& t, const QStringList& columns, const
     }
     if (columns.isEmpty()) return;
     setRowColumns(t_, columns);
-    if (t_.isActive() && t_.state() == TableState::Browse && !t_.updatesPending())
+    if (closeIdle && t_.isActive() && t_.state() == TableState::Browse && !t_.updatesPending())
         t_.close();
 }
 
@@ -78,12 +79,77 @@ MasterWalkColumns::~MasterWalkColumns()
         QFile f(recordTo_);
         if (f.open(QIODevice::Append | QIODevice::Text)) {
             QTextStream out(&f);
-            out << "# " << run_ << '\n';
+            out << "# " << run_ << ' ' << t_.tableName() << '\n';
             for (const QString& c : asked) out << c << '\n';
         }
         return;
     }
     setRowColumns(t_, before_);
+}
+
+const QStringList& payrunmoneycolumns()
+{
+    static const QStringList columns{
+        QStringLiteral("m2comp"), QStringLiteral("m2number"), QStringLiteral("m2aids"), QStringLiteral("m2autopension"),
+        QStringLiteral("m2cashlieu"), QStringLiteral("m2cdedns"), QStringLiteral("m2cost"), QStringLiteral("m2curr"),
+        QStringLiteral("m2func"), QStringLiteral("m2fune"), QStringLiteral("m2gratuity"), QStringLiteral("m2leavejnl"),
+        QStringLiteral("m2loanamt"), QStringLiteral("m2loanbal"), QStringLiteral("m2ltakenval"),
+        QStringLiteral("m2lveallow"), QStringLiteral("m2lvebf"), QStringLiteral("m2lvedue"),
+        QStringLiteral("m2lveflag"), QStringLiteral("m2lveperiods"), QStringLiteral("m2lvetaken"),
+        QStringLiteral("m2lveval"), QStringLiteral("m2medaidc"), QStringLiteral("m2medaiddep"),
+        QStringLiteral("m2medaide"), QStringLiteral("m2medaidtot"), QStringLiteral("m2necc"), QStringLiteral("m2nece"),
+        QStringLiteral("m2negall"), QStringLiteral("m2negbf"), QStringLiteral("m2nssac"), QStringLiteral("m2nssae"),
+        QStringLiteral("m2nssai"), QStringLiteral("m2nssauc"), QStringLiteral("m2nssaue"),
+        QStringLiteral("m2nstallpaye"), QStringLiteral("m2nstben"), QStringLiteral("m2nstdedns"),
+        QStringLiteral("m2nstearn"), QStringLiteral("m2nstgross"), QStringLiteral("m2nstmedaidc"),
+        QStringLiteral("m2nstmedaide"), QStringLiteral("m2nstnegall"), QStringLiteral("m2nstnegbf"),
+        QStringLiteral("m2nstnet"), QStringLiteral("m2nstodedns"), QStringLiteral("m2nstpaye"),
+        QStringLiteral("m2nstportion"), QStringLiteral("m2nstsalary"), QStringLiteral("m2pensionc"),
+        QStringLiteral("m2pensione"), QStringLiteral("m2penuc"), QStringLiteral("m2penue"),
+        QStringLiteral("m2returnlve"), QStringLiteral("m2roundall"), QStringLiteral("m2roundbf"),
+        QStringLiteral("m2rtben"), QStringLiteral("m2rtdedns"), QStringLiteral("m2rtearn"), QStringLiteral("m2rtgross"),
+        QStringLiteral("m2rtnet"), QStringLiteral("m2rtnssac"), QStringLiteral("m2rtnssae"),
+        QStringLiteral("m2rtnssai"), QStringLiteral("m2rtodedns"), QStringLiteral("m2rtpaye"),
+        QStringLiteral("m2rtsalary"), QStringLiteral("m2saveback"), QStringLiteral("m2savings"),
+        QStringLiteral("m2taxable"), QStringLiteral("m2totrtgs"), QStringLiteral("m2umedaiddep"),
+        QStringLiteral("m2union"), QStringLiteral("m2uroundbf"), QStringLiteral("m2usdadjust"),
+        QStringLiteral("m2usdnecc"), QStringLiteral("m2usdnece"), QStringLiteral("m2usdunion"),
+        QStringLiteral("m2uunionb"), QStringLiteral("m2wcif"), QStringLiteral("m2wcifamt"), QStringLiteral("m2wgross"),
+        QStringLiteral("m2whichunion"), QStringLiteral("m2zimorusd"), QStringLiteral("m2zunionb"),
+        QStringLiteral("m2zwgadjust")};
+    return columns;
+}
+
+const QStringList& payrunpersonalcolumns()
+{
+    static const QStringList columns{
+        QStringLiteral("p6comp"), QStringLiteral("p6number"), QStringLiteral("p6addr1"), QStringLiteral("p6addr2"),
+        QStringLiteral("p6addr3"), QStringLiteral("p6bemail"), QStringLiteral("p6birthplace"), QStringLiteral("p6cell"),
+        QStringLiteral("p6email"), QStringLiteral("p6etype"), QStringLiteral("p6exemployer"),
+        QStringLiteral("p6exjobfrom"), QStringLiteral("p6exjobto"), QStringLiteral("p6flag1"), QStringLiteral("p6kids"),
+        QStringLiteral("p6kin"), QStringLiteral("p6kintype"), QStringLiteral("p6ldate"), QStringLiteral("p6lexpiry"),
+        QStringLiteral("p6lifeinsno"), QStringLiteral("p6longemail"), QStringLiteral("p6mstat"),
+        QStringLiteral("p6musha"), QStringLiteral("p6photo"), QStringLiteral("p6reason"), QStringLiteral("p6reasonb"),
+        QStringLiteral("p6spouse"), QStringLiteral("p6visatype"), QStringLiteral("p6whatsapp")};
+    return columns;
+}
+
+const QStringList& payrundatescolumns()
+{
+    static const QStringList columns{
+        QStringLiteral("d3comp"), QStringLiteral("d3number"), QStringLiteral("d3absent"), QStringLiteral("d3age"),
+        QStringLiteral("d3birth"), QStringLiteral("d3contract"), QStringLiteral("d3end"),
+        QStringLiteral("d3lastincrease"), QStringLiteral("d3lastworked"), QStringLiteral("d3left"),
+        QStringLiteral("d3promdate"), QStringLiteral("d3servicedate"), QStringLiteral("d3start"),
+        QStringLiteral("d3startpension"), QStringLiteral("d3worked")};
+    return columns;
+}
+
+PayRunDetailColumns::PayRunDetailColumns(const char* run)
+    : money_(dm().qvmoneytbl, payrunmoneycolumns(), run, false),
+      personal_(dm().qvpersonaltbl, payrunpersonalcolumns(), run, false),
+      dates_(dm().qvdatestbl, payrundatescolumns(), run, false)
+{
 }
 
 } // namespace qv

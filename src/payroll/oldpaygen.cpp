@@ -734,6 +734,7 @@ void driver()
         // The walk goes forward once: the master cursor lets go of the employees it has passed, and
         // reads with each employee's row the columns the run asks for.
         const MasterWalkColumns walkColumns(dm().qvmastertbl, payrunmastercolumns(), "old pay generation");
+        const PayRunDetailColumns detailColumns("old pay generation");
         const WalkOnce walkOnce(dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;

@@ -623,6 +623,7 @@ void runpay()
         // The walk goes forward once: the master cursor lets go of the employees it has passed, and
         // reads with each employee's row the columns the run asks for.
         const MasterWalkColumns walkColumns(dm().qvmastertbl, payrunmastercolumns(), "pay generation");
+        const PayRunDetailColumns detailColumns("pay generation");
         std::optional<WalkOnce> walkOnce(std::in_place, dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;

@@ -1,11 +1,13 @@
 // The read-ahead of detail cursors on a real Firebird database: while the master walks one
 // company, a detail hands each master row the rows one read of the whole company gave, exactly as
 // its own SELECT would have; any write that could have changed them makes it read afresh.
+#include "db/rowcolumns.h"
 #include "db/table.h"
 #include "support/fixtures.h"
 
 #include <QSqlQuery>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,12 @@ TEST_F(ReadAheadTest, GivesTheRowsOfPerRowSelectsWithFiltersAndRanges)
              d.setDeclaredFields({"T1DATE", "T1AMOUNT", "T1NUMBER", "T1NOTE", "T1COMP", "T1SEQ"});
              d.open();
          }},
+        // Read with some of its columns (db/rowcolumns.h): every row shown asks for the others.
+        {"row columns", [](qv::Table& d) { qv::setRowColumns(d, {"T1AMOUNT"}); }},
+        {"row columns with a filter on one outside them", [](qv::Table& d) {
+             qv::setRowColumns(d, {"t1amount", "t1date"});
+             d.applyFilter("t1note = 'pad'");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +162,64 @@ TEST_F(ReadAheadTest, GivesTheRowsOfPerRowSelectsWithFiltersAndRanges)
         ASSERT_EQ(expected.size(), 10u);
         EXPECT_EQ(got, expected);
         EXPECT_EQ(gotNotices, expectedNotices);
+    }
+}
+
+// A detail read ahead with some of its columns, edited along the walk: a row asked only for those
+// columns reads nothing more, a row that sets a column outside them reads its others first (one
+// keyed read), and what the edits post is what a plain cursor's would have.
+TEST_F(ReadAheadTest, RowsReadWithSomeColumnsPostWhatTheyChanged)
+{
+    const auto dump = [](qv::Database& db) {
+        QStringList rows;
+        QSqlQuery q = db.exec("SELECT T1COMP, T1NUMBER, T1SEQ, T1AMOUNT, T1NOTE, T1DATE FROM QVTR ORDER BY 1, 2, 3");
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 6; ++i) r << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << r.join('|');
+        }
+        return rows;
+    };
+    // Each detail row's amount goes up by one; rows of an odd sequence also get a note; every
+    // third master row's rows are only read.
+    const auto walk = [](Walk& w, int& outside) {
+        int m = 0;
+        for (w.master->first(); !w.master->eof(); w.master->next(), ++m) {
+            for (w.detail->first(); !w.detail->eof(); w.detail->next()) {
+                const double amount = w.detail->field("t1amount").asFloat();
+                if (m % 3 == 2) continue;
+                const int seq = w.detail->field("t1seq").asInteger();
+                w.detail->edit();
+                w.detail->field("t1amount").setFloat(amount + 1);
+                if (seq % 2) {
+                    w.detail->field("t1note").setString(QStringLiteral("n%1").arg(seq));
+                    ++outside;
+                }
+                w.detail->post();
+            }
+        }
+    };
+    std::optional<QStringList> expected;
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "row columns" : "plain");
+        if (narrow) SetUp();   // the same rows afresh
+        auto& db = tdb->db();
+        const QStringList before = dump(db);
+        Walk w = makeWalk(true);
+        if (narrow) {
+            qv::setRowColumns(*w.detail, {"T1AMOUNT"});
+            w.detail->refresh();   // the first master row's rows too
+        }
+        int outside = 0;
+        walk(w, outside);
+        EXPECT_GT(w.detail->readAheadServed(), 0);
+        EXPECT_EQ(qv::lateColumnReads(*w.detail), narrow ? outside : 0);
+        EXPECT_GT(outside, 0);
+        db.commit();
+        const QStringList after = dump(db);
+        EXPECT_NE(after, before);
+        if (expected) EXPECT_EQ(after, *expected);
+        expected = after;
     }
 }
 
