@@ -87,6 +87,10 @@ MasterWalkColumns::~MasterWalkColumns()
     setRowColumns(t_, before_);
 }
 
+// Found as the master's list was (the benches in modes E, N and A, the payroll and periods tests):
+// of QVMONEY 88 of 101 columns (m2taxamt and m2nsttaxamt only some tests' companies ask for), of
+// QVPERSONAL 29 of the 65 its cursor declares, of QVDATES 15 of 22. The company and the number come
+// first.
 const QStringList& payrunmoneycolumns()
 {
     static const QStringList columns{
@@ -104,14 +108,14 @@ const QStringList& payrunmoneycolumns()
         QStringLiteral("m2nstearn"), QStringLiteral("m2nstgross"), QStringLiteral("m2nstmedaidc"),
         QStringLiteral("m2nstmedaide"), QStringLiteral("m2nstnegall"), QStringLiteral("m2nstnegbf"),
         QStringLiteral("m2nstnet"), QStringLiteral("m2nstodedns"), QStringLiteral("m2nstpaye"),
-        QStringLiteral("m2nstportion"), QStringLiteral("m2nstsalary"), QStringLiteral("m2pensionc"),
+        QStringLiteral("m2nstportion"), QStringLiteral("m2nstsalary"), QStringLiteral("m2nsttaxamt"), QStringLiteral("m2pensionc"),
         QStringLiteral("m2pensione"), QStringLiteral("m2penuc"), QStringLiteral("m2penue"),
         QStringLiteral("m2returnlve"), QStringLiteral("m2roundall"), QStringLiteral("m2roundbf"),
         QStringLiteral("m2rtben"), QStringLiteral("m2rtdedns"), QStringLiteral("m2rtearn"), QStringLiteral("m2rtgross"),
         QStringLiteral("m2rtnet"), QStringLiteral("m2rtnssac"), QStringLiteral("m2rtnssae"),
         QStringLiteral("m2rtnssai"), QStringLiteral("m2rtodedns"), QStringLiteral("m2rtpaye"),
         QStringLiteral("m2rtsalary"), QStringLiteral("m2saveback"), QStringLiteral("m2savings"),
-        QStringLiteral("m2taxable"), QStringLiteral("m2totrtgs"), QStringLiteral("m2umedaiddep"),
+        QStringLiteral("m2taxable"), QStringLiteral("m2taxamt"), QStringLiteral("m2totrtgs"), QStringLiteral("m2umedaiddep"),
         QStringLiteral("m2union"), QStringLiteral("m2uroundbf"), QStringLiteral("m2usdadjust"),
         QStringLiteral("m2usdnecc"), QStringLiteral("m2usdnece"), QStringLiteral("m2usdunion"),
         QStringLiteral("m2uunionb"), QStringLiteral("m2wcif"), QStringLiteral("m2wcifamt"), QStringLiteral("m2wgross"),
