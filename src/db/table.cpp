@@ -1,6 +1,7 @@
 #include "db/table.h"
 
 #include "db/columnvalue.h"
+#include "db/nullvalue.h"
 #include "db/filter.h"
 #include "db/rowcolumns.h"
 #include "db/walkonce.h"
@@ -125,7 +126,7 @@ QStringList splitKeys(const QString& keys)
     return out;
 }
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNullish(const QVariant& v) { return isNullValue(v); }
 
 // A value read for a field, as the cursor holds it. A text column's value is taken where it lies
 // (no copy of the variant or its text).

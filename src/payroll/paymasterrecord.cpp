@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "common/session.h"
 #include "db/columnvalue.h"
+#include "db/nullvalue.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -103,7 +104,14 @@ public:
                 throw DbError(QStringLiteral("qvpmastertbl: Field '%1' not found").arg(QLatin1String(name)));
             known.insert(name, k);
         }
-        values_[size_t(k)] = valueForColumn(meta_.columns[size_t(k)], v, QLatin1String(name));
+        // The name serves only the text of a refusal: made from the literal only when the value is
+        // refused, not for every value set.
+        const ColumnMeta& column = meta_.columns[size_t(k)];
+        try {
+            values_[size_t(k)] = valueForColumn(column, v, column.name);
+        } catch (const DbError&) {
+            values_[size_t(k)] = valueForColumn(column, v, QString(QLatin1String(name)));
+        }
         assigned_[size_t(k)] = true;
     }
     // Edits the row stored under `key`; false when there is none.
@@ -132,7 +140,7 @@ public:
     }
     void insert(Database& db) const
     {
-        const auto written = [this](size_t k) { return assigned_[k] && values_[k].isValid() && !values_[k].isNull(); };
+        const auto written = [this](size_t k) { return assigned_[k] && !isNullValue(values_[k]); };
         std::string shape(values_.size() + 1, '0');
         shape[0] = 'I';
         for (size_t k = 0; k < values_.size(); ++k)

@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "db/columnvalue.h"
 #include "db/dberror.h"
+#include "db/nullvalue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +16,7 @@ namespace qv {
 
 namespace {
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNullish(const QVariant& v) { return isNullValue(v); }
 
 // Column positions found for literal names, by the literal's address.
 struct LiteralPositions {
@@ -46,20 +47,24 @@ struct LastInserts {
 
 bool sameColumnName(const QString& column, const char* name)
 {
+    const char16_t* a = reinterpret_cast<const char16_t*>(column.constData());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
     const qsizetype n = column.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = column.at(i).unicode();
-        char16_t b = char16_t(static_cast<unsigned char>(name[i]));
-        if (b == 0 || a >= 0x80 || b >= 0x80)
+        const char16_t x = a[i];
+        const unsigned char y = b[i];
+        // The same ASCII character, or the same ASCII letter in the other case (letters differ
+        // from their other case by 0x20 alone). A name's end (0) matches no character of the
+        // column, nor does anything outside ASCII.
+        if (x == y && y != 0 && y < 0x80)
+            continue;
+        if ((x | 0x20) != (y | 0x20u) || x >= 0x80)
             return false;
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z')
-            b = char16_t(b - u'A' + u'a');
-        if (a != b)
+        const unsigned lower = y | 0x20u;
+        if (lower < 'a' || lower > 'z')
             return false;
     }
-    return name[n] == 0;
+    return b[n] == 0;
 }
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))

@@ -188,7 +188,8 @@ TEST(RowInsertNames, ColumnMatchedToItsNameAlone)
         {"P5COMP", "p5comp", true},       {"M1NUMBER", "m1numbe", false},  {"M1NUMBER", "m1numbers", false},
         {"M1NUMBER", "m2number", false},  {"M1NAME", "m1first", false},    {"M1NAME", "", false},
         {"", "m1name", false},            {"", "", true},                  {"M1_X", "m1_x", true},
-        {"M1[X", "m1{x", false},          {"M1X", "m1x\xc3\xa9", false},
+        {"M1[X", "m1{x", false},          {"M1X", "m1x\xc3\xa9", false}, {"M1@", "m1`", false},
+        {"M1\xe9", "m1\xe9", false},     {"M1\xc9", "m1\xe9", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sameColumnName(QString::fromLatin1(c.column), c.name), c.same) << c.column << " / " << c.name;
