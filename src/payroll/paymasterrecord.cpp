@@ -87,7 +87,8 @@ PayMasterKeys& runKeys()
 // The values of one pay-master row, converted as a cursor converts assigned values.
 class PayMasterValues {
 public:
-    explicit PayMasterValues(Database& db) : meta_(db.meta(QStringLiteral("QVPMASTER")))
+    explicit PayMasterValues(Database& db)
+        : meta_(db.meta(QStringLiteral("QVPMASTER"))), known_(currentSession().kept<Positions>().position)
     {
         values_.resize(meta_.columns.size());
         assigned_.assign(meta_.columns.size(), false);
@@ -95,7 +96,7 @@ public:
     void set(const char* name, const QVariant& v)
     {
         // Column positions by the literal's address: found once per session.
-        QHash<const char*, int>& known = currentSession().kept<Positions>().position;
+        QHash<const char*, int>& known = known_;
         auto it = known.constFind(name);
         int k = it != known.constEnd() ? *it : -1;
         if (k < 0 || k >= int(meta_.columns.size()) || !sameColumnName(meta_.columns[size_t(k)].name, name)) {
@@ -194,6 +195,7 @@ private:
         return k < 0 ? QVariant() : values_[size_t(k)];
     }
     const TableMeta& meta_;
+    QHash<const char*, int>& known_;   // the session's positions of literal names
     std::vector<QVariant> values_;
     std::vector<bool> assigned_;
 };

@@ -84,7 +84,9 @@ RowInsert::Value RowInsert::field(const QString& name)
 
 RowInsert::Value RowInsert::field(const char* name)
 {
-    QHash<const char*, int>& known = currentSession().kept<LiteralPositions>().position;
+    if (!literalPositions_)
+        literalPositions_ = &currentSession().kept<LiteralPositions>().position;
+    QHash<const char*, int>& known = *literalPositions_;
     const auto it = known.constFind(name);
     if (it != known.constEnd() && *it < int(meta_.columns.size())
         && sameColumnName(meta_.columns[size_t(*it)].name, name))

@@ -7,6 +7,7 @@
 // null is not written, so the column takes its default, as a cursor's insert leaves it.
 #include "db/database.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     std::vector<QVariant> values_;
     std::vector<int> lastColumns_;
     QString lastSql_;
+    // The session's remembered positions of literal names, found at the first literal named.
+    QHash<const char*, int>* literalPositions_ = nullptr;
 };
 
 } // namespace qv
