@@ -96,14 +96,12 @@ public:
     void set(const char* name, const QVariant& v)
     {
         // Column positions by the literal's address: found once per session.
-        QHash<const char*, int>& known = known_;
-        auto it = known.constFind(name);
-        int k = it != known.constEnd() ? *it : -1;
-        if (k < 0 || k >= int(meta_.columns.size()) || !sameColumnName(meta_.columns[size_t(k)].name, name)) {
+        int k = rememberedColumn(known_, meta_.columns, name);
+        if (k < 0) {
             k = meta_.find(QLatin1String(name));
             if (k < 0)
                 throw DbError(QStringLiteral("qvpmastertbl: Field '%1' not found").arg(QLatin1String(name)));
-            known.insert(name, k);
+            known_.insert(name, {k, meta_.columns[size_t(k)].name});
         }
         // The name serves only the text of a refusal: made from the literal only when the value is
         // refused, not for every value set.
@@ -169,7 +167,7 @@ public:
 
 private:
     struct Positions {
-        QHash<const char*, int> position;
+        LiteralColumns position;
     };
     // The statement texts by their shape (kind, then per column whether it is written), made once
     // per transaction: the table's columns cannot change inside one.
@@ -195,7 +193,7 @@ private:
         return k < 0 ? QVariant() : values_[size_t(k)];
     }
     const TableMeta& meta_;
-    QHash<const char*, int>& known_;   // the session's positions of literal names
+    LiteralColumns& known_;   // the session's positions of literal names
     std::vector<QVariant> values_;
     std::vector<bool> assigned_;
 };

@@ -20,7 +20,7 @@ bool isNullish(const QVariant& v) { return isNullValue(v); }
 
 // Column positions found for literal names, by the literal's address.
 struct LiteralPositions {
-    QHash<const char*, int> position;
+    LiteralColumns position;
 };
 
 // The last INSERT made for a table, with its columns' positions and names (a row of the same
@@ -67,6 +67,23 @@ bool sameColumnName(const QString& column, const char* name)
     return b[n] == 0;
 }
 
+int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name)
+{
+    const auto it = known.find(name);
+    if (it == known.end())
+        return -1;
+    const int k = it->position;
+    if (k < 0 || k >= int(columns.size()))
+        return -1;
+    const QString& column = columns[size_t(k)].name;
+    if (column.constData() == it->matched.constData() && column.size() == it->matched.size())
+        return k;
+    if (!sameColumnName(column, name))
+        return -1;
+    it->matched = column;
+    return k;
+}
+
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
 {
     if (meta_.columns.empty())
@@ -86,13 +103,12 @@ RowInsert::Value RowInsert::field(const char* name)
 {
     if (!literalPositions_)
         literalPositions_ = &currentSession().kept<LiteralPositions>().position;
-    QHash<const char*, int>& known = *literalPositions_;
-    const auto it = known.constFind(name);
-    if (it != known.constEnd() && *it < int(meta_.columns.size())
-        && sameColumnName(meta_.columns[size_t(*it)].name, name))
-        return Value(this, *it);
+    LiteralColumns& known = *literalPositions_;
+    if (const int k = rememberedColumn(known, meta_.columns, name); k >= 0)
+        return Value(this, k);
     const Value v = field(QLatin1String(name));
-    known.insert(name, meta_.find(QLatin1String(name)));
+    const int k = meta_.find(QLatin1String(name));
+    known.insert(name, {k, k >= 0 ? meta_.columns[size_t(k)].name : QString()});
     return v;
 }
 

@@ -18,6 +18,19 @@ namespace qv {
 // other characters is not matched here and is looked up by the table instead).
 bool sameColumnName(const QString& column, const char* name);
 
+// A column position remembered for a literal name (by the literal's address), with the column's
+// name as it was when matched. The name is held, so its text cannot change or be freed while
+// remembered: a column whose name is that same text (same characters in memory, same length)
+// needs no comparing again.
+struct LiteralColumn {
+    int position = -1;
+    QString matched;
+};
+using LiteralColumns = QHash<const char*, LiteralColumn>;
+
+// The remembered position of `name` when that column still bears the name (case aside), else -1.
+int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name);
+
 class RowInsert {
 public:
     // One value of the row being made.
@@ -63,7 +76,7 @@ private:
     std::vector<int> lastColumns_;
     QString lastSql_;
     // The session's remembered positions of literal names, found at the first literal named.
-    QHash<const char*, int>* literalPositions_ = nullptr;
+    LiteralColumns* literalPositions_ = nullptr;
 };
 
 } // namespace qv
