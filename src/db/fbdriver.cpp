@@ -2,8 +2,6 @@
 #include "db/fbrows.h"
 #include "db/nullvalue.h"
 
-#include <atomic>
-
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -117,20 +115,6 @@ QMetaType metaTypeOf(const XSQLVAR& v)
 }
 
 // An XSQLDA with room for n columns.
-// Room for the columns (parameters) of a statement being described, taken as the most any
-// statement had so far (at most kMaxDescribeRoom): the engine describes at most as many as there
-// is room for, and a statement with more is described a second time. Separate reads prepare in
-// threads of their own: the counts are atomic (any value read is a valid room).
-constexpr int kMaxDescribeRoom = 512;
-std::atomic<int> gOutRoom{1}, gInRoom{1};
-void noteDescribeRoom(std::atomic<int>& seen, int wanted)
-{
-    wanted = qMin(wanted, kMaxDescribeRoom);
-    int had = seen.load(std::memory_order_relaxed);
-    while (wanted > had && !seen.compare_exchange_weak(had, wanted, std::memory_order_relaxed)) {
-    }
-}
-
 struct Sqlda {
     std::unique_ptr<char[]> mem;
     XSQLDA* da = nullptr;
@@ -377,7 +361,7 @@ bool FbResult::prepare(const QString& query)
             return true;
         }
         if (stmt_) {
-            out_.resize(gOutRoom.load(std::memory_order_relaxed));
+            out_.resize(1);
             if (!isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da) && describe()) {
                 text_ = text;
                 reusable_ = true;
@@ -397,7 +381,7 @@ bool FbResult::prepare(const QString& query)
         setLastError(drv()->lastError());
         return false;
     }
-    out_.resize(gOutRoom.load(std::memory_order_relaxed));
+    out_.resize(1);
     drv()->countPrepared();
     if (isc_dsql_prepare(status_, activeTr(), &stmt_, 0, text.constData(), SQL_DIALECT_V6, out_.da)) {
         const bool r = fail(QStringLiteral("Could not prepare statement"));
@@ -442,17 +426,15 @@ bool FbResult::describe()
     // Output columns.
     if (out_.da->sqld > out_.da->sqln) {
         const int n = out_.da->sqld;
-        noteDescribeRoom(gOutRoom, n);
         out_.resize(n);
         if (isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da)) return fail(QStringLiteral("Could not describe columns"));
     }
     shape->out.assign(out_.da->sqlvar, out_.da->sqlvar + out_.da->sqld);
     // Parameters.
-    in_.resize(gInRoom.load(std::memory_order_relaxed));
+    in_.resize(1);
     if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
     if (in_.da->sqld > in_.da->sqln) {
         const int n = in_.da->sqld;
-        noteDescribeRoom(gInRoom, n);
         in_.resize(n);
         if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
     }
