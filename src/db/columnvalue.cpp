@@ -1,6 +1,7 @@
 #include "db/columnvalue.h"
 
 #include "db/dberror.h"
+#include "db/nullvalue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,7 +23,7 @@ QString withoutTrailingBlanks(const QString& s)
 
 QVariant valueForColumn(const ColumnMeta& c, const QVariant& v, const QString& fieldName)
 {
-    if (!v.isValid() || v.isNull())
+    if (isNullValue(v))
         return QVariant();
     const auto bad = [&](const QString& kind) {
         return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, fieldName));

@@ -1,5 +1,6 @@
 #include "db/fbdriver.h"
 #include "db/fbrows.h"
+#include "db/nullvalue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -524,7 +525,7 @@ bool FbResult::bindParameters()
         const QVariant& val = values[i];
         v.sqlind = &ind;
         const int declared = v.sqltype & ~1;
-        if (val.isNull() || !val.isValid()) {
+        if (isNullValue(val)) {
             ind = -1;
             v.sqltype = short(declared | 1);
             buf.assign(size_t(qMax<short>(v.sqllen, 8)) + sizeof(short), 0);

@@ -1,6 +1,7 @@
 #include "db/table.h"
 
 #include "db/columnvalue.h"
+#include "db/nullvalue.h"
 #include "db/filter.h"
 #include "db/rowcolumns.h"
 #include "db/walkonce.h"
@@ -125,7 +126,7 @@ QStringList splitKeys(const QString& keys)
     return out;
 }
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNullish(const QVariant& v) { return isNullValue(v); }
 
 // A value read for a field, as the cursor holds it. A text column's value is taken where it lies
 // (no copy of the variant or its text).
@@ -2016,15 +2017,17 @@ void Table::writeRow(const Row& r, bool isInsert)
     // The shape of the statement: its kind, then per column whether it is written, then per key
     // column whether it is null.
     std::string shape(size_t(dataColumns_) + pkFields_.size() + 1, '0');
-    QVariantList binds;
+    // The values bound, in order: pointers into the row, room for all of them taken at once.
+    std::vector<const QVariant*> binds;
+    binds.reserve(size_t(dataColumns_) + pkFields_.size());
     if (isInsert) {
         shape[0] = 'I';
         for (int i = 0; i < dataColumns_; ++i) {
             if (isNullish(r.values[size_t(i)])) continue;
             shape[size_t(i) + 1] = '1';
-            binds << r.values[size_t(i)];
+            binds.push_back(&r.values[size_t(i)]);
         }
-        if (binds.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": cannot post an empty row"));
+        if (binds.empty()) throw DbError(errorPrefix() + QStringLiteral(": cannot post an empty row"));
         QSqlQuery& q = writeStatement(shape, [&] {
             QStringList cols, marks;
             for (int i = 0; i < dataColumns_; ++i) {
@@ -2034,7 +2037,7 @@ void Table::writeRow(const Row& r, bool isInsert)
             }
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
-        for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+        for (size_t i = 0; i < binds.size(); ++i) q.bindValue(int(i), *binds[i]);
         if (!execOwnWrite(q, r)) throw writeError(errorPrefix(), q);
         q.finish();
         return;
@@ -2046,9 +2049,9 @@ void Table::writeRow(const Row& r, bool isInsert)
         if (isNullish(a) && isNullish(b)) continue;
         if (!isNullish(a) && !isNullish(b) && a == b) continue;
         shape[size_t(i) + 1] = '1';
-        binds << a;
+        binds.push_back(&a);
     }
-    if (binds.isEmpty()) return;
+    if (binds.empty()) return;
     // The row is found by its key, or by all its columns when the table has none.
     std::vector<int> whereFields;
     if (!pkFields_.empty())
@@ -2062,7 +2065,7 @@ void Table::writeRow(const Row& r, bool isInsert)
             shape += 'N';
         } else {
             shape += 'V';
-            binds << v;
+            binds.push_back(&v);
         }
     }
     QSqlQuery& q = writeStatement(shape, [&] {
@@ -2077,7 +2080,7 @@ void Table::writeRow(const Row& r, bool isInsert)
         if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
         return sql;
     });
-    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    for (size_t i = 0; i < binds.size(); ++i) q.bindValue(int(i), *binds[i]);
     if (!execOwnWrite(q, r)) throw writeError(errorPrefix(), q);
     int n = q.numRowsAffected();
     q.finish();

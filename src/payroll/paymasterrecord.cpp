@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "common/session.h"
 #include "db/columnvalue.h"
+#include "db/nullvalue.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -86,7 +87,8 @@ PayMasterKeys& runKeys()
 // The values of one pay-master row, converted as a cursor converts assigned values.
 class PayMasterValues {
 public:
-    explicit PayMasterValues(Database& db) : meta_(db.meta(QStringLiteral("QVPMASTER")))
+    explicit PayMasterValues(Database& db)
+        : meta_(db.meta(QStringLiteral("QVPMASTER"))), known_(currentSession().kept<Positions>().position)
     {
         values_.resize(meta_.columns.size());
         assigned_.assign(meta_.columns.size(), false);
@@ -94,16 +96,21 @@ public:
     void set(const char* name, const QVariant& v)
     {
         // Column positions by the literal's address: found once per session.
-        QHash<const char*, int>& known = currentSession().kept<Positions>().position;
-        auto it = known.constFind(name);
-        int k = it != known.constEnd() ? *it : -1;
-        if (k < 0 || k >= int(meta_.columns.size()) || !sameColumnName(meta_.columns[size_t(k)].name, name)) {
+        int k = rememberedColumn(known_, meta_.columns, name);
+        if (k < 0) {
             k = meta_.find(QLatin1String(name));
             if (k < 0)
                 throw DbError(QStringLiteral("qvpmastertbl: Field '%1' not found").arg(QLatin1String(name)));
-            known.insert(name, k);
+            known_.insert(name, {k, meta_.columns[size_t(k)].name});
         }
-        values_[size_t(k)] = valueForColumn(meta_.columns[size_t(k)], v, QLatin1String(name));
+        // The name serves only the text of a refusal: made from the literal only when the value is
+        // refused, not for every value set.
+        const ColumnMeta& column = meta_.columns[size_t(k)];
+        try {
+            values_[size_t(k)] = valueForColumn(column, v, column.name);
+        } catch (const DbError&) {
+            values_[size_t(k)] = valueForColumn(column, v, QString(QLatin1String(name)));
+        }
         assigned_[size_t(k)] = true;
     }
     // Edits the row stored under `key`; false when there is none.
@@ -132,7 +139,7 @@ public:
     }
     void insert(Database& db) const
     {
-        const auto written = [this](size_t k) { return assigned_[k] && values_[k].isValid() && !values_[k].isNull(); };
+        const auto written = [this](size_t k) { return assigned_[k] && !isNullValue(values_[k]); };
         std::string shape(values_.size() + 1, '0');
         shape[0] = 'I';
         for (size_t k = 0; k < values_.size(); ++k)
@@ -160,7 +167,7 @@ public:
 
 private:
     struct Positions {
-        QHash<const char*, int> position;
+        LiteralColumns position;
     };
     // The statement texts by their shape (kind, then per column whether it is written), made once
     // per transaction: the table's columns cannot change inside one.
@@ -186,6 +193,7 @@ private:
         return k < 0 ? QVariant() : values_[size_t(k)];
     }
     const TableMeta& meta_;
+    LiteralColumns& known_;   // the session's positions of literal names
     std::vector<QVariant> values_;
     std::vector<bool> assigned_;
 };

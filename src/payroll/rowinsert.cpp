@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "db/columnvalue.h"
 #include "db/dberror.h"
+#include "db/nullvalue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,11 +16,11 @@ namespace qv {
 
 namespace {
 
-bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNullish(const QVariant& v) { return isNullValue(v); }
 
 // Column positions found for literal names, by the literal's address.
 struct LiteralPositions {
-    QHash<const char*, int> position;
+    LiteralColumns position;
 };
 
 // The last INSERT made for a table, with its columns' positions and names (a row of the same
@@ -46,20 +47,41 @@ struct LastInserts {
 
 bool sameColumnName(const QString& column, const char* name)
 {
+    const char16_t* a = reinterpret_cast<const char16_t*>(column.constData());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
     const qsizetype n = column.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = column.at(i).unicode();
-        char16_t b = char16_t(static_cast<unsigned char>(name[i]));
-        if (b == 0 || a >= 0x80 || b >= 0x80)
+        const char16_t x = a[i];
+        const unsigned char y = b[i];
+        // The same ASCII character, or the same ASCII letter in the other case (letters differ
+        // from their other case by 0x20 alone). A name's end (0) matches no character of the
+        // column, nor does anything outside ASCII.
+        if (x == y && y != 0 && y < 0x80)
+            continue;
+        if ((x | 0x20) != (y | 0x20u) || x >= 0x80)
             return false;
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z')
-            b = char16_t(b - u'A' + u'a');
-        if (a != b)
+        const unsigned lower = y | 0x20u;
+        if (lower < 'a' || lower > 'z')
             return false;
     }
-    return name[n] == 0;
+    return b[n] == 0;
+}
+
+int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name)
+{
+    const auto it = known.find(name);
+    if (it == known.end())
+        return -1;
+    const int k = it->position;
+    if (k < 0 || k >= int(columns.size()))
+        return -1;
+    const QString& column = columns[size_t(k)].name;
+    if (column.constData() == it->matched.constData() && column.size() == it->matched.size())
+        return k;
+    if (!sameColumnName(column, name))
+        return -1;
+    it->matched = column;
+    return k;
 }
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
@@ -79,13 +101,14 @@ RowInsert::Value RowInsert::field(const QString& name)
 
 RowInsert::Value RowInsert::field(const char* name)
 {
-    QHash<const char*, int>& known = currentSession().kept<LiteralPositions>().position;
-    const auto it = known.constFind(name);
-    if (it != known.constEnd() && *it < int(meta_.columns.size())
-        && sameColumnName(meta_.columns[size_t(*it)].name, name))
-        return Value(this, *it);
+    if (!literalPositions_)
+        literalPositions_ = &currentSession().kept<LiteralPositions>().position;
+    LiteralColumns& known = *literalPositions_;
+    if (const int k = rememberedColumn(known, meta_.columns, name); k >= 0)
+        return Value(this, k);
     const Value v = field(QLatin1String(name));
-    known.insert(name, meta_.find(QLatin1String(name)));
+    const int k = meta_.find(QLatin1String(name));
+    known.insert(name, {k, k >= 0 ? meta_.columns[size_t(k)].name : QString()});
     return v;
 }
 

@@ -7,6 +7,7 @@
 // null is not written, so the column takes its default, as a cursor's insert leaves it.
 #include "db/database.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -16,6 +17,19 @@ namespace qv {
 // Whether a column's name is `name`, letters compared without regard to case (ASCII; a name with
 // other characters is not matched here and is looked up by the table instead).
 bool sameColumnName(const QString& column, const char* name);
+
+// A column position remembered for a literal name (by the literal's address), with the column's
+// name as it was when matched. The name is held, so its text cannot change or be freed while
+// remembered: a column whose name is that same text (same characters in memory, same length)
+// needs no comparing again.
+struct LiteralColumn {
+    int position = -1;
+    QString matched;
+};
+using LiteralColumns = QHash<const char*, LiteralColumn>;
+
+// The remembered position of `name` when that column still bears the name (case aside), else -1.
+int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name);
 
 class RowInsert {
 public:
@@ -61,6 +75,8 @@ private:
     std::vector<QVariant> values_;
     std::vector<int> lastColumns_;
     QString lastSql_;
+    // The session's remembered positions of literal names, found at the first literal named.
+    LiteralColumns* literalPositions_ = nullptr;
 };
 
 } // namespace qv

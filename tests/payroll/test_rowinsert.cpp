@@ -188,8 +188,48 @@ TEST(RowInsertNames, ColumnMatchedToItsNameAlone)
         {"P5COMP", "p5comp", true},       {"M1NUMBER", "m1numbe", false},  {"M1NUMBER", "m1numbers", false},
         {"M1NUMBER", "m2number", false},  {"M1NAME", "m1first", false},    {"M1NAME", "", false},
         {"", "m1name", false},            {"", "", true},                  {"M1_X", "m1_x", true},
-        {"M1[X", "m1{x", false},          {"M1X", "m1x\xc3\xa9", false},
+        {"M1[X", "m1{x", false},          {"M1X", "m1x\xc3\xa9", false}, {"M1@", "m1`", false},
+        {"M1\xe9", "m1\xe9", false},     {"M1\xc9", "m1\xe9", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sameColumnName(QString::fromLatin1(c.column), c.name), c.same) << c.column << " / " << c.name;
+}
+
+// A remembered position is used only while its column still bears the literal's name: another
+// table's columns, a column renamed, or a position past the end send the name to be looked up
+// again; the same name in other memory is compared and then remembered as matched.
+TEST(RowInsertNames, RememberedColumnUsedWhileItBearsTheName)
+{
+    static const char* const literal = "m1name";
+    const auto columns = [](std::initializer_list<const char*> names) {
+        std::vector<ColumnMeta> out;
+        for (const char* n : names)
+            out.push_back(ColumnMeta{QString::fromLatin1(n)});
+        return out;
+    };
+    const std::vector<ColumnMeta> master = columns({"M1NUMBER", "M1NAME"});
+    LiteralColumns known;
+    EXPECT_EQ(rememberedColumn(known, master, literal), -1);
+    known.insert(literal, {1, master[1].name});
+    EXPECT_EQ(rememberedColumn(known, master, literal), 1);
+
+    const struct {
+        std::vector<ColumnMeta> table;
+        int expected;
+    } cases[] = {
+        {columns({"M1NAME", "M1FIRST"}), -1},   // another table: its column 1 has another name
+        {columns({"M1NUMBER"}), -1},            // fewer columns
+        {columns({"M1NUMBER", "m1Name"}), 1},   // the same name, other case, other memory
+        {columns({"M1NUMBER", "M1NAMES"}), -1}, // a longer name
+    };
+    for (const auto& c : cases) {
+        LiteralColumns k{{literal, {1, master[1].name}}};
+        EXPECT_EQ(rememberedColumn(k, c.table, literal), c.expected) << c.table.size();
+        if (c.expected >= 0) {
+            EXPECT_EQ(k.value(literal).matched.constData(), c.table[size_t(c.expected)].name.constData());
+        }
+    }
+    // A name with the same characters at another address is a different literal: not remembered.
+    const QByteArray copy(literal);
+    EXPECT_EQ(rememberedColumn(known, master, copy.constData()), -1);
 }
