@@ -2,6 +2,7 @@
 #include "db/execon.h"
 
 #include "db/keyedread.h"
+#include "db/readaheadholders.h"
 
 #include "platform/keyring.h"
 
@@ -599,8 +600,8 @@ void Database::statementRun(const QByteArray& text, bool query)
     keyedReadsTableWritten(which);
     // Only a cursor holding a read-ahead has anything to drop (most statements of a run meet none).
     if (Table::readAheadsAlive() == 0) return;
-    for (Database* d : allDatabases())
-        for (Table* t : d->tables_) t->tableWritten(which);
+    // A copy: a cursor that drops its read-ahead leaves the list.
+    for (Table* t : cursorsHoldingReadAhead()) t->tableWritten(which);
 }
 
 // What this connection committed is seen by the other connections' next SELECTs: their

@@ -2,6 +2,7 @@
 
 #include "db/columnvalue.h"
 #include "db/nullvalue.h"
+#include "db/readaheadholders.h"
 #include "db/filter.h"
 #include "db/rowcolumns.h"
 #include "db/walkonce.h"
@@ -1235,17 +1236,26 @@ void Table::readRow(QSqlQuery& q, Row& r) const
 // ---------------------------------------------------------------- read-ahead
 
 namespace {
-int gReadAheads = 0;   // cursors holding a read-ahead
+// The cursors holding a read-ahead (a run has a handful): a statement that writes a table is shown
+// to these alone, not to every open cursor of the program.
+std::vector<Table*>& readAheadHolders()
+{
+    static std::vector<Table*> holders;
+    return holders;
+}
 }
 
-int Table::readAheadsAlive() { return gReadAheads; }
+int Table::readAheadsAlive() { return int(readAheadHolders().size()); }
+
+std::vector<Table*> cursorsHoldingReadAhead() { return readAheadHolders(); }
 
 void Table::dropReadAhead()
 {
     if (!readAhead_) return;
     readAheadStreams().erase(readAhead_.get());
     readAhead_.reset();
-    --gReadAheads;
+    auto& holders = readAheadHolders();
+    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
 }
 
 void Table::tableWritten(const QString& table)
@@ -1344,7 +1354,7 @@ void Table::buildReadAhead(const QString& sql, const QString& where, const QVari
     ra->walkField = walkField;
     readAhead_ = std::move(ra);
     readAheadStreams()[readAhead_.get()].query = std::move(q);
-    ++gReadAheads;
+    readAheadHolders().push_back(this);
     ++readAheadReads_;
 }
 
