@@ -836,11 +836,19 @@ void clearemployee()
     r.daystocost = 0;
     r.markednotpaid = false;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
+    // His working values start afresh here, whatever routine the step runs; the run's own step then
+    // does not reset them a second time.
+    oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
-    // His working values start afresh in the step (once: a second reset here would clear the same
-    // values again).
-    step("clearworkvalues");
+    {
+        struct JustCleared {
+            bool& mark;
+            explicit JustCleared(bool& m) : mark(m) { mark = true; }
+            ~JustCleared() { mark = false; }
+        } justCleared(r.workjustcleared);
+        step("clearworkvalues");
+    }
     step("readmtd");
     if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
         c.m1nstpcent = c.p7nstamt;
