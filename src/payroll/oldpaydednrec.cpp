@@ -150,6 +150,7 @@ void postpaydedn()
     }
     const DednColumns cols = dednColumnsOf(entries, w.dedn.limit, w.dedn.sundry);
     RowFields f;
+    f.reserve(72);   // 20 lines of three columns and the rest: one allocation
     for (int k = 1; k <= 20; ++k) {
         const QString n = QString::number(k);
         const DednLine& col = cols.col[size_t(k)];
@@ -241,6 +242,7 @@ void paylinerecord()
     const QString layout = w.payslipkind.trimmed();
     const PaylineNames& nm = paylineNames();
     RowFields f;
+    f.reserve(80);   // the payline row's columns: one allocation
     if (layout == QLatin1String("T")) {
         for (int k = 1; k <= 5; ++k) {
             const PayEmployee::EarnSlot& s = e.earnslots[size_t(10 + k)];

@@ -121,15 +121,19 @@ struct OldSteps {
 };
 OldSteps& oldsteps() { return currentSession().kept<OldSteps>(); }
 
-void step(const char* name)
+// The routine installed under `name`, run from a copy (a routine may install another in its place).
+// The name is made into text once; the refusal's text only when there is no routine.
+void runStep(const QString& name)
 {
-    const QString key = QStringLiteral("old ") + QLatin1String(name);
-    const auto it = oldsteps().routines.constFind(QLatin1String(name));
-    if (it == oldsteps().routines.constEnd() || !*it)
-        throw PayStepMissing(key);
+    const OldSteps& steps = oldsteps();
+    const auto it = steps.routines.constFind(name);
+    if (it == steps.routines.constEnd() || !*it)
+        throw PayStepMissing(QStringLiteral("old ") + name);
     const std::function<void()> routine = *it;
     routine();
 }
+
+void step(const char* name) { runStep(QString::fromLatin1(name)); }
 
 // The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
 QStringList walkNumbers() { return walkKeys(dm().qvmastertbl, "m1number"); }
@@ -164,7 +168,14 @@ void updateMaster(const QString& assignments, QVariantList binds)
     const Context& c = ctx();
     binds << c.c2comp << c.m1number;
     const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
-    db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
+    // Prepared once per text: the employees not paid share one or two shapes of it.
+    const QString text = QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?");
+    QSqlQuery& q = db().prepared(text);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw queryError(q, text);
+    q.finish();
 }
 
 const QString kSplitCostsStop = QStringLiteral("The split costs are not set up");
@@ -182,7 +193,7 @@ struct CostCentresHeld {
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
 
-void runOldPayStep(const QString& name) { step(name.toLatin1().constData()); }
+void runOldPayStep(const QString& name) { runStep(name); }
 
 void resetOldRun()
 {
@@ -826,10 +837,19 @@ void clearemployee()
     r.daystocost = 0;
     r.markednotpaid = false;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
+    // His working values start afresh here, whatever routine the step runs; the run's own step then
+    // does not reset them a second time.
     oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
-    step("clearworkvalues");
+    {
+        struct JustCleared {
+            bool& mark;
+            explicit JustCleared(bool& m) : mark(m) { mark = true; }
+            ~JustCleared() { mark = false; }
+        } justCleared(r.workjustcleared);
+        step("clearworkvalues");
+    }
     step("readmtd");
     if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
         c.m1nstpcent = c.p7nstamt;

@@ -134,6 +134,9 @@ struct OldPayRun {
     double stdays = 0;                           // the employee's own short-time days (0 unless set)
     double daystocost = 0;
     bool markednotpaid = false;                  // his master row marked not current and not paid (notpaid)
+    // His working values were reset a moment ago (clearemployee, before its clearworkvalues step): the
+    // step leaves them as they are rather than reset them a second time.
+    bool workjustcleared = false;
     bool provisionchecked = false;               // the leave-provision codes checked this run
     // A full run that found no QVPAYE row of its period for the company (that tax year and period):
     // an employee's row is then there only once his own calculation wrote it.

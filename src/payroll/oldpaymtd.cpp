@@ -327,6 +327,7 @@ void postmtd()
     const long double nstytdmedaidc = y.nstytdmedaidc + c.m2nstmedaidc;
     const bool usdpay = c.bothmode || c.pcentmode || c.usdmode;
     RowFields f;
+    f.reserve(136);   // the whole row's columns (about 130): one allocation
     auto amt = [&f](const char* col, long double v) { f.emplace_back(columnName(col), double(b10cents(v))); };
     auto txt = [&f](const char* col, const QString& v) { f.emplace_back(columnName(col), v); };
     if (!finalfds) {
@@ -506,6 +507,7 @@ void postshortmtd()
     const long double totdedns = odedns + dedns + paye;
     a182fullname();
     RowFields f;
+    f.reserve(32);   // the short row: one allocation for its columns
     auto amt = [&f](const char* col, long double v) { f.emplace_back(columnName(col), double(b10cents(v))); };
     auto txt = [&f](const char* col, const QString& v) { f.emplace_back(columnName(col), v); };
     amt("m3netsal", n.m3netsal);

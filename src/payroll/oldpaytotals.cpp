@@ -52,7 +52,8 @@ OldCategories& oldcategories() { return currentSession().kept<OldCategories>(); 
 
 void clearworkvalues()
 {
-    oldwork() = OldWork{};
+    if (!oldrun().workjustcleared)
+        oldwork() = OldWork{};
     oldcategories() = OldCategories{};
     readmtd();
     bonuslimits();
