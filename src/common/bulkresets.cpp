@@ -4,6 +4,9 @@
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace qv {
 
 void n442clearcurr(bool money)
@@ -17,6 +20,34 @@ void n442clearcurr(bool money)
     if (money)
         db.exec(QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ?"), {comp});
     n404sqlfalse();
+}
+
+void clearmoneymarksnotwritten(const QSet<QString>& written)
+{
+    const QString comp = ctx().c2comp;
+    Database& db = dm().ibquorin;
+    QVariantList stale;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select m2number from qvmoney where m2comp = ? and m2curr is distinct from 'N'"), {comp});
+        while (q.next()) {
+            const QVariant number = q.value(0);
+            if (!written.contains(number.toString().trimmed()))
+                stale << number;
+        }
+    }
+    // A few at a time by their keys, one statement text for every batch (the last batch repeats
+    // its last number).
+    constexpr int kBatch = 32;
+    QString sql = QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ? and m2number in (?");
+    for (int k = 1; k < kBatch; ++k)
+        sql += QStringLiteral(", ?");
+    sql += QLatin1Char(')');
+    for (qsizetype from = 0; from < stale.size(); from += kBatch) {
+        QVariantList binds{comp};
+        for (qsizetype k = 0; k < kBatch; ++k)
+            binds << stale.at(std::min(from + k, stale.size() - 1));
+        db.exec(sql, binds);
+    }
 }
 
 void n495resetcurrent()

@@ -9,6 +9,7 @@
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
 #include "payroll/payrun.h"
+#include "payroll/runrows.h"
 
 #include <exception>
 
@@ -166,6 +167,7 @@ bool writemoney()
         t.field("m2curr").setString(r.empstatus);
         t.field("m2zimorusd").setString(g.paycurrency);
         t.post();
+        noteMoneyMarkWritten(c.m1number);
     } catch (const std::exception&) {
         t.cancel();
         noteRunFailure(c.m1number, kMoneyPostError + c.m1number);

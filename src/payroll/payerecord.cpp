@@ -80,6 +80,17 @@ void deletepayerow()
     notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
 }
 
+void readpayeholders()
+{
+    const Context& c = ctx();
+    QStringList numbers;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select distinct p2number from qvpaye where p2comp = ? and p2taxyear = ? and p2period = ?"),
+                                     {c.c2comp, c.c2taxyear, c.c2period});
+    while (q.next())
+        numbers << q.value(0).toString();
+    notePayeRowHolders(c.c2comp, c.c2taxyear, c.c2period, numbers);
+}
+
 void preparepayerow()
 {
     clearreceiverbankamts();
@@ -318,7 +329,7 @@ bool writepayerow()
         txt("p2belowfreebonus", e.p2taxablebonus <= 0 ? kY : kN);
         num("p2otherperiods", e.otherperiods);
         num("p2periodsworked", e.ytdperiods);
-        notePayeRowWritten();
+        notePayeRowWritten(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
         const OwnPayeWrites own;
         t.post();
     } catch (const std::exception&) {

@@ -9,6 +9,9 @@ namespace qv {
 
 // Removes the QVPAYE row of the current company, employee, tax year and period (none is no error).
 void deletepayerow();
+// Inside a full run, once the run has started (beginEmptiedTables): reads which employees hold a
+// QVPAYE row of the company's period, so that deletepayerow deletes only theirs (runrows.h).
+void readpayeholders();
 // The first step of an employee's calculation: deletepayerow; in a full run also the receivers'
 // bank amounts started at 0 once per walk (clearreceiverbankamts, writeback.h), before any pay of
 // the walk is posted.

@@ -40,6 +40,7 @@
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
+#include "payroll/payerecord.h"
 #include "payroll/paysteps.h"
 #include "payroll/runrows.h"
 #include "payroll/runchecks.h"
@@ -575,8 +576,11 @@ void runpay()
 
     c.q1flag83 = kY;
     // Only a full run sets every employee's current marks again; a one-employee run keeps the others'.
+    // The money records' marks are not cleared here: the walk writes each paid employee's mark with
+    // his record, and clearmoneymarksnotwritten clears the others after it (a row cleared here and
+    // written again by the walk would be two updates of one row in the run).
     if (g.fullrun)
-        n442clearcurr();
+        n442clearcurr(false);
     e72maxallow();
     if (g.fullrun) {
         n495resetcurrent();
@@ -615,6 +619,9 @@ void runpay()
         g.singleemp = kN;
         c.q1flag33 = kN;
         a06emptytables();
+        // Only the employees holding a PAYE working row of the period have it deleted before their
+        // calculation writes it again.
+        readpayeholders();
         c.p7period = 0;
         g.idcheckok = kY;
         g.stoprun = kN;
@@ -659,6 +666,7 @@ void runpay()
         }
         costCentresHeld.end();
         walkOnce.reset();
+        clearmoneymarksnotwritten(moneyMarksWritten());
         if (g.idcheckok == kY && g.stoprun != kY && g.failures.isEmpty())
             afterrun();
     } else {

@@ -15,6 +15,13 @@ struct EmptiedTables {
     bool payeAbsent = false;
     QString payeComp, payeNumber;
     int payeYear = 0, payePeriod = 0;
+    // The employees (trimmed) holding a QVPAYE row of the period read at the run's start, with
+    // those the run wrote since.
+    bool holdersKnown = false;
+    QString holdersComp;
+    int holdersYear = 0, holdersPeriod = 0;
+    QSet<QString> holders;
+    QSet<QString> moneymarks;   // employees (trimmed) whose money record the walk wrote
     quint64 serial = 0;   // of the run in progress, 0 when none
 };
 
@@ -67,6 +74,15 @@ void noteWritten(const QString& table, const QString& number)
         s.written[table.toUpper()].insert(number);
 }
 
+void noteMoneyMarkWritten(const QString& number)
+{
+    EmptiedTables& s = state();
+    if (s.active)
+        s.moneymarks.insert(number.trimmed());
+}
+
+QSet<QString> moneyMarksWritten() { return state().moneymarks; }
+
 void notePayeRowRemoved(const QString& comp, const QString& number, int taxyear, int period)
 {
     EmptiedTables& s = state();
@@ -79,13 +95,45 @@ void notePayeRowRemoved(const QString& comp, const QString& number, int taxyear,
     s.payePeriod = period;
 }
 
-void notePayeRowWritten() { state().payeAbsent = false; }
+void notePayeRowWritten()
+{
+    EmptiedTables& s = state();
+    s.payeAbsent = false;
+    s.holdersKnown = false;
+    s.holders.clear();
+}
+
+void notePayeRowWritten(const QString& comp, const QString& number, int taxyear, int period)
+{
+    EmptiedTables& s = state();
+    s.payeAbsent = false;
+    if (s.holdersKnown && s.holdersComp == comp && s.holdersYear == taxyear && s.holdersPeriod == period)
+        s.holders.insert(number.trimmed());
+}
+
+void notePayeRowHolders(const QString& comp, int taxyear, int period, const QStringList& numbers)
+{
+    EmptiedTables& s = state();
+    if (!s.active)
+        return;
+    s.holdersKnown = true;
+    s.holdersComp = comp;
+    s.holdersYear = taxyear;
+    s.holdersPeriod = period;
+    s.holders.clear();
+    for (const QString& n : numbers)
+        s.holders.insert(n.trimmed());
+}
 
 bool payeRowKnownAbsent(const QString& comp, const QString& number, int taxyear, int period)
 {
     const EmptiedTables& s = state();
-    return s.active && s.payeAbsent && s.payeComp == comp && s.payeNumber == number && s.payeYear == taxyear
-           && s.payePeriod == period;
+    if (!s.active)
+        return false;
+    if (s.payeAbsent && s.payeComp == comp && s.payeNumber == number && s.payeYear == taxyear && s.payePeriod == period)
+        return true;
+    return s.holdersKnown && s.holdersComp == comp && s.holdersYear == taxyear && s.holdersPeriod == period
+           && !s.holders.contains(number.trimmed());
 }
 
 } // namespace qv

@@ -7,7 +7,9 @@
 //
 // The QVPAYE row of the period is removed when an employee's calculation starts
 // (preparepayerow); until a row of that employee and period is written, it is known absent too.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace qv {
@@ -21,6 +23,11 @@ void endEmptiedTables();
 bool knownAbsent(const QString& table, const QString& number);
 // The run wrote (or may have written) the employee's row of `table`.
 void noteWritten(const QString& table, const QString& number);
+
+// The run wrote the employee's money record (QVMONEY) with its current mark; moneyMarksWritten
+// lists the employees (trimmed) written so inside the full run in progress (none outside one).
+void noteMoneyMarkWritten(const QString& number);
+QSet<QString> moneyMarksWritten();
 
 // The full run in progress, numbered afresh by each beginEmptiedTables (0 outside a full run):
 // a reader keeps what cannot change during the walk (code tables) under it and reads it again in
@@ -37,9 +44,17 @@ struct EmptiedTablesScope {
 
 // The QVPAYE row of company `comp`, employee `number`, tax year and period was just removed, or
 // some QVPAYE row was written; payeRowKnownAbsent answers true only inside a full run, for the key
-// last removed, when nothing was written to QVPAYE since.
+// last removed, when nothing was written to QVPAYE since, or for an employee who held no row of
+// the period the run read its holders of (notePayeRowHolders) and has not been written since.
 void notePayeRowRemoved(const QString& comp, const QString& number, int taxyear, int period);
+// A row of an employee not named was written: what is known of the period's holders is dropped.
 void notePayeRowWritten();
+// The row of this key was written (or may have been): the employee holds one of the period.
+void notePayeRowWritten(const QString& comp, const QString& number, int taxyear, int period);
+// Inside a full run: the employees (numbers, any padding) holding a QVPAYE row of company `comp`,
+// tax year and period as read now; every other employee's row of that period is known absent
+// until the run writes it.
+void notePayeRowHolders(const QString& comp, int taxyear, int period, const QStringList& numbers);
 bool payeRowKnownAbsent(const QString& comp, const QString& number, int taxyear, int period);
 
 } // namespace qv

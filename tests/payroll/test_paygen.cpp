@@ -9,6 +9,9 @@
 #include "common/sqlhelpers.h"
 #include "employees/employeefilters.h"
 #include "payroll/leaverates.h"
+#include "payroll/moneywriteback.h"
+#include "payroll/payerecord.h"
+#include "payroll/payrun.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "payroll/runchecks.h"
@@ -330,6 +333,87 @@ TEST_F(PayGenTest, StepNotAvailableStopsTheRunAndKeepsNothing)
     EXPECT_TRUE(dialogs->last().contains("writeback")) << dialogs->last().toStdString();
     EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC'"), 3);
     EXPECT_EQ(earnMark("00001"), "Y");
+}
+
+// Each full run of a period replaces the PAYE working rows of the period, the rows an earlier run
+// of the same period wrote included; rows of other periods and companies stay.
+TEST_F(PayGenTest, EveryRunOfThePeriodLeavesOnePayeRowPerEmployee)
+{
+    installPayStep("preparepayerow", [] { preparepayerow(); });
+    installPayStep("writepayerow", [] {
+        payemp().p2paye = 77;
+        writepayerow();
+    });
+    const int year = count("select c2taxyear from qvcompany where c2comp = 'ABC'");
+    const int period = count("select c2period from qvcompany where c2comp = 'ABC'");
+    auto paye = [this](const char* comp, const char* number, int y, int p, double amount) {
+        insertRow("QVPAYE", {{"P2COMP", comp}, {"P2NUMBER", number}, {"P2TAXYEAR", y}, {"P2PERIOD", p}, {"P2PAYE", amount}});
+    };
+    paye("ABC", "00002", year, period, 999);        // left by an earlier run of the period
+    paye("ABC", "00003", year - 1, period, 555);    // another year's row of the same period number
+    paye("XYZ", "00001", year, period, 444);        // another company's
+    commit();
+    const QString thisPeriod = "from qvpaye where p2comp = 'ABC' and p2taxyear = ? and p2period = ?";
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(count("select count(*) " + thisPeriod, {year, period}), 3);
+        EXPECT_EQ(count("select count(distinct p2number) " + thisPeriod, {year, period}), 3);
+        EXPECT_EQ(count("select count(*) " + thisPeriod + " and p2paye = 77", {year, period}), 3) << "each row this run's";
+        EXPECT_EQ(count("select count(*) from qvpaye where p2comp = 'ABC' and p2taxyear = ? and p2paye = 555", {year - 1}), 1);
+        EXPECT_EQ(count("select count(*) from qvpaye where p2comp = 'XYZ' and p2paye = 444"), 1);
+        // A one-employee run between full runs replaces his row alone.
+        if (run == 2) {
+            paygen().fullrun = false;
+            paygen().runempno = "00002";
+            ASSERT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+            EXPECT_EQ(count("select count(*) " + thisPeriod, {year, period}), 3);
+            paygen().fullrun = true;
+        }
+    }
+}
+
+// A full run writes the current mark of each money record its walk writes and leaves every other
+// one of the company not current, as if all had been cleared first; a run that fails keeps every
+// mark as it was.
+TEST_F(PayGenTest, MoneyMarksAreTheWalksOrNotCurrent)
+{
+    for (const char* n : {"00001", "00002", "00003"})
+        insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", n}, {"M2CURR", "Y"}});
+    insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", "00009"}, {"M2CURR", "A"}});   // no longer in the walk
+    insertRow("QVMONEY", {{"M2COMP", "XYZ"}, {"M2NUMBER", "00001"}, {"M2CURR", "Y"}});
+    commit();
+    auto marks = [this] {
+        QStringList out;
+        for (const char* n : {"00001", "00002", "00003", "00009"})
+            out << value("select m2curr from qvmoney where m2comp = 'ABC' and m2number = ?", {QString(n)});
+        out << value("select m2curr from qvmoney where m2comp = 'XYZ'");
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QString failAt;   // the employee whose write-back fails, none when empty
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"a run that fails after the first write", "00002", {"Y", "Y", "Y", "A", "Y"}},
+        {"a finished run", "", {"Y", "A", "N", "N", "Y"}},
+        {"the same run again", "", {"Y", "A", "N", "N", "Y"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        installPayStep("writeback", [k] {
+            const QString n = ctx().m1number;
+            if (n == "00003")
+                return;   // his money record is not written
+            payrun().empstatus = n == "00002" ? "A" : "Y";
+            ASSERT_TRUE(writemoney());
+            if (n == k.failAt)
+                noteRunFailure(n, "Qvmoney Posting Error Employee Number " + n);
+        });
+        EXPECT_EQ(runPayDriver(), k.failAt.isEmpty() ? PayGenOutcome::Finished : PayGenOutcome::Failed);
+        EXPECT_EQ(marks(), k.expected);
+    }
 }
 
 TEST_F(PayGenTest, ClearCurrentMarksOnlyThisCompany)

@@ -168,6 +168,78 @@ TEST_F(RunRows, ThePayeWorkingWrittenTwiceInARunIsOneRow)
     EXPECT_EQ(count(QStringLiteral("select count(*)") + where), 0);
 }
 
+// The employees holding a PAYE working row of the period as a full run read them: any other
+// employee's row of that company and period is known absent until the run writes it.
+TEST_F(RunRows, ThePayeRowHoldersOfThePeriodKnowTheOthersAbsent)
+{
+    const QString abc = QStringLiteral("ABC");
+    auto absent = [&abc](const char* number, int year = 2024, int period = 3, const QString& comp = QStringLiteral("ABC")) {
+        return payeRowKnownAbsent(comp, QString::fromLatin1(number), year, period);
+    };
+    notePayeRowHolders(abc, 2024, 3, {QStringLiteral("00001")});
+    EXPECT_FALSE(absent("00002")) << "outside a full run nothing is known";
+
+    beginEmptiedTables();
+    notePayeRowHolders(abc, 2024, 3, {QStringLiteral("00001"), QStringLiteral("00007  ")});
+    struct Case {
+        const char* number;
+        int year, period;
+        QString comp;
+        bool absent;
+    };
+    const std::vector<Case> cases = {
+        {"00001", 2024, 3, abc, false},                    // a holder
+        {"00007", 2024, 3, abc, false},                    // a holder read with padding
+        {"00002", 2024, 3, abc, true},                     // none of the period
+        {"00002", 2024, 4, abc, false},                    // another period: not known
+        {"00002", 2023, 3, abc, false},                    // another year
+        {"00002", 2024, 3, QStringLiteral("XYZ"), false},  // another company
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(absent(k.number, k.year, k.period, k.comp), k.absent) << k.number << " " << k.year << "/" << k.period;
+
+    // Written by the run, he holds one.
+    notePayeRowWritten(abc, QStringLiteral("00002"), 2024, 3);
+    EXPECT_FALSE(absent("00002"));
+    EXPECT_TRUE(absent("00003"));
+    // A row of another period written leaves the period's holders as they are.
+    notePayeRowWritten(abc, QStringLiteral("00003"), 2024, 4);
+    EXPECT_TRUE(absent("00003"));
+    // A row written without its key: nothing is known of the holders any longer.
+    notePayeRowWritten();
+    EXPECT_FALSE(absent("00003"));
+
+    // The next run knows nothing of this one's holders.
+    notePayeRowHolders(abc, 2024, 3, {});
+    endEmptiedTables();
+    beginEmptiedTables();
+    EXPECT_FALSE(absent("00003"));
+}
+
+// A run that read the holders deletes the rows of those alone, and a row it wrote is deleted when
+// the employee's calculation is repeated.
+TEST_F(RunRows, TheRunDeletesThePayeRowsOfItsHolders)
+{
+    for (const char* n : {"00001", "00002"})
+        insertRow(QStringLiteral("QVPAYE"), {{"P2COMP", "ABC"}, {"P2NUMBER", n}, {"P2TAXYEAR", 2024}, {"P2PERIOD", 3}});
+    commit();
+    beginEmptiedTables();
+    readpayeholders();
+    exec(QStringLiteral("delete from qvpaye where p2number = '00002'"));
+    insertRow(QStringLiteral("QVPAYE"), {{"P2COMP", "ABC"}, {"P2NUMBER", "00003"}, {"P2TAXYEAR", 2024}, {"P2PERIOD", 3}});
+    const QString where = QStringLiteral("select count(*) from qvpaye where p2comp = 'ABC' and p2taxyear = 2024 and p2period = 3 and p2number = ");
+    ctx().m1number = QStringLiteral("00001");
+    preparepayerow();
+    EXPECT_EQ(count(where + "'00001'"), 0) << "a holder's row is deleted";
+    ctx().m1number = QStringLiteral("00003");
+    preparepayerow();
+    EXPECT_EQ(count(where + "'00003'"), 1) << "the holders are as read: a row added since is not looked for";
+    ctx().m1number = QStringLiteral("00004");
+    ASSERT_TRUE(writepayerow());
+    preparepayerow();
+    EXPECT_EQ(count(where + "'00004'"), 0) << "the run's own row is deleted again";
+}
+
 TEST_F(RunRows, TheMtdRowWrittenAgainInARunReplacesTheFirst)
 {
     beginEmptiedTables();
