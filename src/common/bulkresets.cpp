@@ -22,13 +22,16 @@ void n442clearcurr(bool money)
     n404sqlfalse();
 }
 
-void clearmoneymarksnotwritten(const QSet<QString>& written)
+void clearmoneymarksnotwritten(const QSet<QString>& written, bool untouchedOnly)
 {
     const QString comp = ctx().c2comp;
     Database& db = dm().ibquorin;
     QVariantList stale;
     {
-        QSqlQuery q = db.exec(QStringLiteral("select m2number from qvmoney where m2comp = ? and m2curr is distinct from 'N'"), {comp});
+        QString select = QStringLiteral("select m2number from qvmoney where m2comp = ? and m2curr is distinct from 'N'");
+        if (untouchedOnly)
+            select += QStringLiteral(" and rdb$record_version <> current_transaction");
+        QSqlQuery q = db.exec(select, {comp});
         while (q.next()) {
             const QVariant number = q.value(0);
             if (!written.contains(number.toString().trimmed()))

@@ -15,8 +15,9 @@ void n442clearcurr(bool money = true);
 // After a full run's walk (with n442clearcurr(false) before it): m2curr := 'N' on the company's
 // QVMONEY rows of the employees not in `written` (numbers trimmed), the rows whose marks the walk
 // did not write, as clearing every mark before the walk would have left them. A row the walk
-// wrote keeps the mark it was given.
-void clearmoneymarksnotwritten(const QSet<QString>& written);
+// wrote keeps the mark it was given. With `untouchedOnly`, only rows no statement of the current
+// transaction wrote are candidates (for a run whose walk is the transaction's only writer of QVMONEY).
+void clearmoneymarksnotwritten(const QSet<QString>& written, bool untouchedOnly = false);
 // p5current := 'N' on the company's QVPMASTER rows, when any row has a current flag.
 void n495resetcurrent();
 // m1flag1 := 'Y' on the company's employees that have a loan of the viewed year or the two before

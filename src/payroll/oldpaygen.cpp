@@ -629,33 +629,9 @@ namespace {
 // the run's only ones on QVMONEY); of those, a row the walk posted unchanged keeps its mark too.
 void clearunwrittenmoneymarks()
 {
-    const Context& c = ctx();
     OldPayRun& r = oldrun();
-    QVariantList stale;
-    {
-        QSqlQuery q = db().exec(QStringLiteral("select m2number from qvmoney where m2comp = ? and m2curr is distinct from 'N' "
-                                               "and rdb$record_version <> current_transaction"),
-                                {c.c2comp});
-        while (q.next()) {
-            const QVariant number = q.value(0);
-            if (!r.moneywritten.contains(number.toString().trimmed()))
-                stale << number;
-        }
-    }
+    clearmoneymarksnotwritten(r.moneywritten, true);
     r.moneywritten.clear();
-    // A few at a time by their keys, one statement text for every batch (the last batch repeats
-    // its last number).
-    constexpr int kBatch = 32;
-    QString sql = QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ? and m2number in (?");
-    for (int k = 1; k < kBatch; ++k)
-        sql += QStringLiteral(", ?");
-    sql += QLatin1Char(')');
-    for (qsizetype from = 0; from < stale.size(); from += kBatch) {
-        QVariantList binds{c.c2comp};
-        for (qsizetype k = 0; k < kBatch; ++k)
-            binds << stale.at(std::min(from + k, stale.size() - 1));
-        db().exec(sql, binds);
-    }
 }
 
 } // namespace
