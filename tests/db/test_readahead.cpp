@@ -218,7 +218,9 @@ TEST_F(ReadAheadTest, RowsReadWithSomeColumnsPostWhatTheyChanged)
         db.commit();
         const QStringList after = dump(db);
         EXPECT_NE(after, before);
-        if (expected) EXPECT_EQ(after, *expected);
+        if (expected) {
+            EXPECT_EQ(after, *expected);
+        }
         expected = after;
     }
 }
