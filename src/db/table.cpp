@@ -188,7 +188,10 @@ void countLateRead(const Table* t)
 const UnreadColumns* unreadOf(const std::vector<QVariant>& values, int dataColumns)
 {
     if (values.size() <= size_t(dataColumns)) return nullptr;
-    return reinterpret_cast<const UnreadColumns*>(values[size_t(dataColumns)].value<quintptr>());
+    const QVariant& mark = values[size_t(dataColumns)];
+    if (mark.metaType() == QMetaType::fromType<quintptr>())
+        return reinterpret_cast<const UnreadColumns*>(*static_cast<const quintptr*>(mark.constData()));
+    return reinterpret_cast<const UnreadColumns*>(mark.value<quintptr>());
 }
 
 // The head of a cursor's SELECT ("SELECT <columns> FROM <table>"); with row columns in `st`, of
@@ -426,11 +429,16 @@ QString applyMask(double v, const QString& mask)
 
 QString Field::name() const { return t_->fieldDef(i_).name; }
 QVariant Field::value() const { return t_->fieldValue(i_); }
-bool Field::isNull() const { return isNullish(t_->fieldValue(i_)); }
+bool Field::isNull() const
+{
+    QVariant scratch;
+    return isNullish(t_->fieldValueRef(i_, scratch));
+}
 
 QString Field::asString() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -446,7 +454,8 @@ QString Field::asString() const
 
 qint64 Field::asLargeInt() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qint64(std::llround(v.toDouble()));
     if (v.typeId() == QMetaType::QString) {
@@ -463,7 +472,8 @@ int Field::asInteger() const { return int(asLargeInt()); }
 
 double Field::asFloat() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return 0.0;
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -477,7 +487,8 @@ double Field::asCurrency() const { return std::round(asFloat() * 10000.0) / 1000
 
 QDate Field::asDate() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -490,7 +501,8 @@ QDate Field::asDate() const
 
 bool Field::asBoolean() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return false;
     if (v.typeId() == QMetaType::QString) {
         QString s = v.toString().trimmed().toUpper();
@@ -516,7 +528,8 @@ bool Field::isLookup() const { return t_->fieldDef(i_).lookup >= 0; }
 
 QString Field::displayText() const
 {
-    QVariant v = t_->fieldValue(i_);
+    QVariant scratch;
+    const QVariant& v = t_->fieldValueRef(i_, scratch);
     if (isNullish(v)) return QString();
     const QString& mask = t_->fieldDef(i_).display.format;
     if (!mask.isEmpty() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::Int ||
@@ -542,7 +555,7 @@ Table::~Table()
     for (Table* d : details_) d->master_ = nullptr;
     dropReadAhead();
     query_.reset();
-    spareSelect_.reset();
+    spareSelects_.clear();
     if (db_) db_->detach(this);
     walkStates().remove(this);
     if (rowColumnsStateOf(this)) {
@@ -646,6 +659,9 @@ void Table::buildFields()
     fields_.clear();
     fieldIndex_.clear();
     latinIndex_.clear();
+    literalFields_.clear();
+    literalCount_ = 0;
+    locateKeys_.clear();
     pkFields_.clear();
     auto addData = [&](int metaIndex, bool hidden) {
         FieldDef d;
@@ -775,20 +791,91 @@ Field Table::field(const QString& name)
     return Field(this, fieldIndexOrThrow(name));
 }
 
+namespace {
+std::size_t literalSlot(const char* name, std::size_t mask)
+{
+    // Literals lie a few bytes apart: mix the address's bits before taking the low ones.
+    quintptr p = quintptr(name);
+    p ^= p >> 17;
+    p *= quintptr(0x9E3779B97F4A7C15ULL);
+    return std::size_t(p >> 20) & mask;
+}
+
+// The name as given is the field's name, byte for byte (the field's name is lower-case text).
+bool sameName(const char* given, const QString& name)
+{
+    const QChar* c = name.constData();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (given[i] == 0 || uchar(given[i]) >= 0x80 || char16_t(uchar(given[i])) != c[i].unicode()) return false;
+    return given[n] == 0;
+}
+}
+
+int Table::rememberedLiteral(const char* name) const
+{
+    if (literalFields_.empty()) return -1;
+    const std::size_t mask = literalFields_.size() - 1;
+    for (std::size_t i = literalSlot(name, mask);; i = (i + 1) & mask) {
+        const LiteralField& f = literalFields_[i];
+        if (f.name == name) return sameName(name, fields_[size_t(f.index)].name) ? f.index : -1;
+        if (!f.name) return -1;
+    }
+}
+
+void Table::rememberLiteral(const char* name, int index)
+{
+    // At most half full; a program names a bounded set of literals, anything past that starts over.
+    constexpr int kMostLiterals = 4096;
+    if (literalFields_.empty() || 2 * (literalCount_ + 1) > int(literalFields_.size())) {
+        std::vector<LiteralField> old;
+        old.swap(literalFields_);
+        const bool restart = literalCount_ >= kMostLiterals;
+        literalFields_.assign(old.empty() || restart ? 256 : old.size() * 2, LiteralField{});
+        literalCount_ = 0;
+        if (!restart)
+            for (const LiteralField& f : old)
+                if (f.name) rememberLiteral(f.name, f.index);
+    }
+    const std::size_t mask = literalFields_.size() - 1;
+    for (std::size_t i = literalSlot(name, mask);; i = (i + 1) & mask) {
+        LiteralField& f = literalFields_[i];
+        if (f.name == name) {
+            f.index = index;   // the same address holding another name now
+            return;
+        }
+        if (!f.name) {
+            f = LiteralField{name, index};
+            ++literalCount_;
+            return;
+        }
+    }
+}
+
 Field Table::field(const char* name)
 {
     if (!fields_.empty()) {
+        if (const int i = rememberedLiteral(name); i >= 0) return Field(this, i);
         auto it = latinIndex_.find(std::string_view(name));
-        if (it != latinIndex_.end()) return Field(this, it->second);
+        if (it != latinIndex_.end()) {
+            rememberLiteral(name, it->second);
+            return Field(this, it->second);
+        }
     }
     return field(QString::fromUtf8(name));
 }
 
 QVariant Table::fieldValue(int i)
 {
+    QVariant scratch;
+    return fieldValueRef(i, scratch);
+}
+
+const QVariant& Table::fieldValueRef(int i, QVariant& scratch)
+{
     syncWithMaster();
     const FieldDef& d = fields_[size_t(i)];
-    if (d.lookup >= 0) return computeLookup(i);
+    if (d.lookup >= 0) return scratch = computeLookup(i);
     if (gRecorders) noteAsked(this, d.column);
     if (state_ == TableState::Edit || state_ == TableState::Insert) {
         if (editRow_.values.size() > size_t(dataColumns_)) {
@@ -798,9 +885,13 @@ QVariant Table::fieldValue(int i)
         }
         return editRow_.values[size_t(d.column_index)];
     }
-    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
+    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) {
+        scratch = QVariant();
+        return scratch;
+    }
     Row& r = rows_[size_t(cur_)];
-    if (r.values.size() > size_t(dataColumns_) && readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, r.values, r.values, nullptr, nullptr))
+    if (const UnreadColumns* u = unreadOf(r.values, dataColumns_); u && u->unread[size_t(d.column_index)] &&
+        readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, r.values, r.values, nullptr, nullptr))
         countLateRead(this);
     return r.values[size_t(d.column_index)];
 }
@@ -923,22 +1014,28 @@ QVariantList Table::masterValues()
 void Table::forgetStatements()
 {
     writeStatements_.clear();
-    spareSelect_.reset();
+    spareSelects_.clear();
     dropReadAhead();
 }
 
-// The query of a SELECT: the one last read to its end when it has this text and the connection's
+// The query of a SELECT: one read to its end before with this text while the connection's
 // statements are still those it was prepared with, else a new one.
 std::unique_ptr<QSqlQuery> Table::selectQuery(const QString& sql)
 {
     const quint64 epoch = db_->statementEpoch();
-    if (spareSelect_ && spareSelectEpoch_ == epoch && spareSelectSql_ == sql) return std::move(spareSelect_);
-    spareSelect_.reset();
+    for (auto it = spareSelects_.begin(); it != spareSelects_.end(); ++it) {
+        if (it->epoch != epoch || it->sql != sql) continue;
+        std::unique_ptr<QSqlQuery> q = std::move(it->query);
+        spareSelects_.erase(it);
+        querySql_ = sql;
+        queryEpoch_ = epoch;
+        return q;
+    }
     auto q = std::make_unique<QSqlQuery>(db_->sql());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
-    spareSelectSql_ = sql;
-    spareSelectEpoch_ = db_->statementEpoch();
+    querySql_ = sql;
+    queryEpoch_ = db_->statementEpoch();
     return q;
 }
 
@@ -1200,10 +1297,17 @@ bool Table::fetchOne()
     if (allFetched_ || !query_) return false;
     if (!query_->next()) {
         allFetched_ = true;
-        // Read to its end: the query serves the next read of the same text.
-        if (!spareSelect_ && db_ && db_->statementEpoch() == spareSelectEpoch_ && query_->lastQuery() == spareSelectSql_) {
+        // Read to its end: the query serves the next read of the same text. A few texts are
+        // kept, the oldest going first, and those of an ended transaction's statements not at all.
+        constexpr size_t kSpareSelects = 3;
+        if (db_ && db_->statementEpoch() == queryEpoch_) {
+            const quint64 epoch = queryEpoch_;
+            spareSelects_.erase(std::remove_if(spareSelects_.begin(), spareSelects_.end(),
+                                               [&](const SpareSelect& s) { return s.epoch != epoch || s.sql == querySql_; }),
+                                spareSelects_.end());
+            if (spareSelects_.size() >= kSpareSelects) spareSelects_.erase(spareSelects_.begin());
             query_->finish();
-            spareSelect_ = std::move(query_);
+            spareSelects_.push_back(SpareSelect{querySql_, epoch, std::move(query_)});
         }
         query_.reset();
         return false;
@@ -1587,11 +1691,35 @@ int Table::recNo()
 
 // ---------------------------------------------------------------- locate
 
-QString Table::normalisedValue(int f, const QVariant& v, bool ci) const
+void Table::appendNormalised(QString& out, int f, const QVariant& v, bool ci) const
 {
     const ColumnMeta& c = fields_[size_t(f)].meta;
     if (c.isText()) {
-        if (isNullish(v)) return QStringLiteral("T");
+        out += QLatin1Char('T');
+        if (isNullish(v)) return;
+        if (v.typeId() == QMetaType::QString) {
+            // The common case, without a copy: the text as stored, blanks of a CHAR cut, and
+            // ASCII raised in place (any other text goes through toUpper() as below).
+            const QString& t = *static_cast<const QString*>(v.constData());
+            qsizetype n = t.size();
+            if (c.type == ColumnType::Char)
+                while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+            const QChar* d = t.constData();
+            if (!ci) {
+                out.append(d, n);
+                return;
+            }
+            bool ascii = true;
+            for (qsizetype i = 0; i < n && ascii; ++i) ascii = d[i].unicode() < 0x80;
+            if (ascii) {
+                const qsizetype at = out.size();
+                out.append(d, n);
+                QChar* o = out.data() + at;
+                for (qsizetype i = 0; i < n; ++i)
+                    if (o[i].unicode() >= 'a' && o[i].unicode() <= 'z') o[i] = QChar(o[i].unicode() - ('a' - 'A'));
+                return;
+            }
+        }
         QString s;
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             s = QString::number(v.toDouble(), 'g', 15);
@@ -1599,22 +1727,42 @@ QString Table::normalisedValue(int f, const QVariant& v, bool ci) const
             s = v.toString();
         if (c.type == ColumnType::Char) s = rtrimSpaces(s);
         if (ci) s = s.toUpper();
-        return QStringLiteral("T") + s;
+        out += s;
+        return;
     }
-    if (isNullish(v)) return QStringLiteral("N");
+    if (isNullish(v)) {
+        out += QLatin1Char('N');
+        return;
+    }
     if (c.isNumber()) {
         bool ok = true;
         double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
-        if (!ok) return QStringLiteral("X") + v.toString();
+        if (!ok) {
+            out += QLatin1Char('X');
+            out += v.toString();
+            return;
+        }
         if (d == 0.0) d = 0.0;  // -0 and 0 are one key
-        return QStringLiteral("D") + QString::number(d, 'g', 17);
+        out += QLatin1Char('D');
+        out += QString::number(d, 'g', 17);
+        return;
     }
     if (c.type == ColumnType::Date) {
         QDate dt = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return QStringLiteral("A") + dt.toString(Qt::ISODate);
+        out += QLatin1Char('A');
+        out += dt.toString(Qt::ISODate);
+        return;
     }
     QString s = v.toString();
-    return QStringLiteral("O") + (ci ? s.toUpper() : s);
+    out += QLatin1Char('O');
+    out += ci ? s.toUpper() : s;
+}
+
+QString Table::normalisedValue(int f, const QVariant& v, bool ci) const
+{
+    QString s;
+    appendNormalised(s, f, v, ci);
+    return s;
 }
 
 QString Table::normalisedKey(const std::vector<int>& fs, const std::vector<QVariant>& vals, bool ci) const
@@ -1622,25 +1770,38 @@ QString Table::normalisedKey(const std::vector<int>& fs, const std::vector<QVari
     QString k;
     for (size_t i = 0; i < fs.size(); ++i) {
         if (i) k += QChar(0x1F);
-        k += normalisedValue(fs[i], fields_[size_t(fs[i])].column_index >= 0 ? vals[size_t(fields_[size_t(fs[i])].column_index)] : QVariant(), ci);
+        const int column = fields_[size_t(fs[i])].column_index;
+        appendNormalised(k, fs[i], column >= 0 ? vals[size_t(column)] : QVariant(), ci);
     }
     return k;
 }
 
-int Table::findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched)
+// The key a locate looks for, as normalisedKey makes it of a row.
+QString Table::wantedKey(const std::vector<int>& fs, const QVariantList& values, bool ci) const
 {
-    // The few texts of keys a program locates by are split once.
-    thread_local QHash<QString, QStringList> splitKeysOf;
-    auto known = splitKeysOf.constFind(keys);
-    if (known == splitKeysOf.constEnd()) {
-        if (splitKeysOf.size() >= 512) splitKeysOf.clear();
-        known = splitKeysOf.insert(keys, splitKeys(keys));
+    QString k;
+    for (size_t i = 0; i < fs.size(); ++i) {
+        if (i) k += QChar(0x1F);
+        appendNormalised(k, fs[i], values[qsizetype(i)], ci);
     }
-    const QStringList ks = *known;   // a shared copy: a locate made meanwhile may add to the texts
+    return k;
+}
+
+// The keys of a locate resolved to this cursor's fields; the text is split and looked up once
+// while the fields stay as they are. Keys that fail fail every time, with the same error.
+std::shared_ptr<const Table::LocateKeys> Table::locateKeysOf(const QString& keys, qsizetype values)
+{
+    if (auto known = locateKeys_.constFind(keys); known != locateKeys_.constEnd()) {
+        if ((*known)->names.size() != values)
+            throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values));
+        return *known;
+    }
+    auto lk = std::make_shared<LocateKeys>();
+    lk->names = splitKeys(keys);
+    const QStringList& ks = lk->names;
     if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
-    if (ks.size() != values.size())
-        throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
-    std::vector<int> fs;
+    if (ks.size() != values)
+        throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values));
     for (const QString& k : ks) {
         int i = fieldIndex(k);
         if (i < 0)
@@ -1648,8 +1809,21 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
                 if (fields_[size_t(j)].column == k.toUpper()) i = j;
         if (i < 0) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(errorPrefix(), k.toLower()));
         if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
-        fs.push_back(i);
+        lk->fields.push_back(i);
     }
+    const QString index = ks.join(';').toUpper();
+    lk->indexCs = index + QStringLiteral("|cs");
+    lk->indexCi = index + QStringLiteral("|ci");
+    if (locateKeys_.size() >= 256) locateKeys_.clear();
+    locateKeys_.insert(keys, lk);
+    return lk;
+}
+
+int Table::findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched)
+{
+    // Held while the locate lasts: a locate made meanwhile may start the keys over.
+    const std::shared_ptr<const LocateKeys> keysHeld = locateKeysOf(keys, values.size());
+    const std::vector<int>& fs = keysHeld->fields;
     if (RowColumnsState* st = rowColumnsStateOf(this)) {
         // A locate by a column the rows were read without: it is read with each row from now on,
         // and the rows are read again (a pending edit posted first, as a locate does).
@@ -1674,19 +1848,12 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
     }
     const bool ci = has(options, Locate::CaseInsensitive);
     if (WalkState* ws = master_ ? nullptr : walkStateOf(this)) {
-        const QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
-        auto wantOf = [&](bool anyCase) {
-            QString w;
-            for (int i = 0; i < int(fs.size()); ++i) {
-                if (i) w += QChar(0x1F);
-                w += normalisedValue(fs[size_t(i)], values[i], anyCase);
-            }
-            return w;
-        };
+        const QString& cacheKey = ci ? keysHeld->indexCi : keysHeld->indexCs;
+        auto wantOf = [&](bool anyCase) { return wantedKey(fs, values, anyCase); };
         // An exact key that no row let go has without regard to case: the case-insensitive index
         // of the same fields (whole: such an index is built only before rows are let go) says so.
         auto noneLetGo = [&]() {
-            const std::shared_ptr<LocateIndex> any = locateIndex_.value(ks.join(';').toUpper() + QStringLiteral("|ci"));
+            const std::shared_ptr<LocateIndex> any = locateIndex_.value(keysHeld->indexCi);
             if (!any) return false;
             auto f = any->rows.constFind(wantOf(true));
             return f == any->rows.constEnd() || f->row >= walkStateOf(this)->released;
@@ -1763,16 +1930,12 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
     constexpr size_t kFewRows = 4;
     if (rows_.size() <= kFewRows) {
         indexUpkeep_ = 0;
-        QString want;
-        for (int i = 0; i < int(fs.size()); ++i) {
-            if (i) want += QChar(0x1F);
-            want += normalisedValue(fs[size_t(i)], values[i], ci);
-        }
+        const QString want = wantedKey(fs, values, ci);
         for (int r = 0; r < int(rows_.size()); ++r)
             if (normalisedKey(fs, rows_[size_t(r)].values, ci) == want) return r;
         return -1;
     }
-    QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
+    const QString& cacheKey = ci ? keysHeld->indexCi : keysHeld->indexCs;
     auto it = locateIndex_.find(cacheKey);
     std::shared_ptr<LocateIndex> idx;
     if (it == locateIndex_.end()) {
@@ -1790,12 +1953,7 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         idx = *it;
     }
     indexUpkeep_ = 0;
-    QString want;
-    for (int i = 0; i < int(fs.size()); ++i) {
-        if (i) want += QChar(0x1F);
-        want += normalisedValue(fs[size_t(i)], values[i], ci);
-    }
-    auto found = idx->rows.constFind(want);
+    auto found = idx->rows.constFind(wantedKey(fs, values, ci));
     return found == idx->rows.constEnd() ? -1 : found->row;
 }
 

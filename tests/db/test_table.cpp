@@ -5,7 +5,10 @@
 
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <array>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -761,6 +764,162 @@ TEST_F(TableTest, RowsWithoutAKeyAreFoundByTheirValuesNullOrNot)
     QSqlQuery q = db.exec("SELECT L1TEXT, L1CODE, L1NOTE FROM QVLOG ORDER BY L1TEXT");
     while (q.next()) rows << q.value(0).toString() + (q.value(1).isNull() ? "-" : q.value(1).toString()) + q.value(2).toString();
     EXPECT_EQ(rows.join(' '), "a1a! b-b! c3c! d-d!");
+}
+
+} // namespace
+
+namespace {
+
+// A field named by a literal is remembered by the literal's address: whatever that finds must be
+// what the name's text finds, on another cursor, in other cases, for a name that is no field (the
+// same error), after the fields were built again with other positions, for an address that holds
+// another name by now, and for more addresses than the memory first holds.
+TEST_F(TableTest, FieldsNamedByLiteralsAreThoseTheirTextNames)
+{
+    qv::Table all(tdb->db(), "qvmastertbl", "QVMAST");
+    qv::Table some(tdb->db(), "qvmastersub", "QVMAST");
+    qv::Table bank(tdb->db(), "qvbnktbl", "QVBANK");
+    some.setDeclaredFields({"M1NAME", "M1BANK"});   // the key columns read, but hidden
+    all.setIndexFieldNames("M1COMP;M1NUMBER");
+    some.setIndexFieldNames("M1COMP;M1NUMBER");
+    all.open();
+    some.open();
+    bank.open();
+    const auto found = [](qv::Table& t, const auto& name) -> QString {
+        try {
+            const qv::Field f = t.field(name);
+            return QString::number(f.index()) + "=" + f.asString();
+        } catch (const qv::DbError& e) {
+            return "error: " + e.message();
+        }
+    };
+    const auto byLiteral = [&](qv::Table& t, const char* name) { return found(t, name); };
+    const auto byText = [&](qv::Table& t, const char* name) { return found(t, QString::fromUtf8(name)); };
+    static const char* const kNames[] = {"m1name", "M1NAME", "m1Name", "m1bank", "m1comp", "m1number", "m1nope", "b3name", ""};
+    for (int round = 0; round < 3; ++round) {
+        for (qv::Table* t : {&all, &some, &bank})
+            for (const char* n : kNames)
+                for (int asked = 0; asked < 2; ++asked)   // the second from memory
+                    EXPECT_EQ(byLiteral(*t, n), byText(*t, n)) << t->name().toStdString() << " '" << n << "' round " << round;
+        if (round == 0) {
+            some.close();
+            some.setDeclaredFields({"M1BANK", "M1COMP", "M1NAME"});
+            some.open();
+            all.next();
+        } else if (round == 1) {
+            all.close();
+            all.setDeclaredFields({"M1DAYS", "M1NAME"});
+            all.open();
+        }
+    }
+    EXPECT_TRUE(byLiteral(all, "m1bank").startsWith("error: ")) << byLiteral(all, "m1bank").toStdString();
+    // One address, one name after another.
+    char name[16];
+    for (const char* n : {"m1name", "m1days", "m1nope", "m1days", "M1NAME", "m1name"}) {
+        std::strcpy(name, n);
+        EXPECT_EQ(byLiteral(all, name), byText(all, n)) << n;
+    }
+    // Many addresses: the memory grows, and starts over past its bound.
+    std::vector<std::array<char, 8>> many(5000);
+    for (size_t i = 0; i < many.size(); ++i) std::strcpy(many[i].data(), i % 3 == 0 ? "m1days" : i % 3 == 1 ? "m1name" : "m1nope");
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& n : many) ASSERT_EQ(byLiteral(all, n.data()), byText(all, n.data())) << n.data() << " pass " << pass;
+}
+
+// A locate's keys are resolved to fields once per text while the fields stay as they are: the
+// same text again, after the fields were built again with other positions (the keys hidden), in
+// other cases and spacing, with the wrong number of values, naming no field or a lookup field,
+// finds the same row or fails with the same error every time.
+TEST_F(TableTest, LocateKeysFindAndFailAsTheirTextSays)
+{
+    qv::Table bank(tdb->db(), "qvbnktbl", "QVBANK");
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.addLookupField({"m1bankname", &bank, "B3BANK", "M1BANK", "B3NAME"});
+    struct Case {
+        const char* keys;
+        QVariantList values;
+        qv::Locate options;
+        const char* found;   // the row's name, "" for none, "error: ..." for the start of the error
+    };
+    const Case cases[] = {
+        {"M1COMP;M1NUMBER", {"ABC", "   12"}, qv::Locate::Exact, "Smith"},
+        {"m1comp; m1number ", {"ABC", "    2"}, qv::Locate::Exact, "ncube"},
+        {"M1COMP;M1NUMBER", {"abc", "    2"}, qv::Locate::CaseInsensitive, "ncube"},
+        {"M1COMP;M1NUMBER", {"abc", "    2"}, qv::Locate::Exact, ""},
+        {"M1COMP;M1NUMBER", {"ABC"}, qv::Locate::Exact, "error: qvmastertbl: locate on M1COMP;M1NUMBER with 1 values"},
+        {"M1COMP;M1NOPE", {"ABC", "x"}, qv::Locate::Exact, "error: qvmastertbl: Field 'm1nope' not found"},
+        {"M1BANKNAME", {"CBZ Bank"}, qv::Locate::Exact, "error: qvmastertbl: cannot locate on lookup field 'm1bankname'"},
+        {";", {}, qv::Locate::Exact, "error: qvmastertbl: locate needs at least one field"},
+        {"M1BANK", {"009"}, qv::Locate::Exact, "Smith"},
+        {"m1Name", {"Other"}, qv::Locate::Exact, "Other"},
+        {"M1NAME", {"Sm"}, qv::Locate::Partial, "Smith"},
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) {
+            t.close();
+            t.setDeclaredFields({"M1NAME", "M1BANK"});
+        } else if (round == 2) {
+            t.close();
+            t.setDeclaredFields({});
+        }
+        t.open();
+        for (int asked = 0; asked < 2; ++asked)
+            for (const Case& c : cases) {
+                t.first();
+                QString got;
+                try {
+                    got = t.locate(c.keys, c.values, c.options) ? t.field("m1name").asString() : QString();
+                } catch (const qv::DbError& e) {
+                    got = "error: " + e.message();
+                }
+                EXPECT_EQ(got, QString(c.found)) << c.keys << " round " << round << " asked " << asked;
+            }
+    }
+}
+
+// A cursor that alternates between SELECT texts (a filter on and off) runs each one's query
+// again: every read still returns the rows as they are now, also after a write, a commit and a
+// filter whose value changed.
+TEST_F(TableTest, AlternatingReadsSeeTheRowsAsTheyAreNow)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    const auto names = [&] {
+        QStringList l;
+        for (t.first(); !t.eof(); t.next()) l << t.field("m1name").asString();
+        return l.join(',');
+    };
+    struct Step {
+        const char* filter;      // "" for the filter off
+        const char* change;      // a statement run first, or ""
+        bool commit;
+        const char* names;
+    };
+    const Step steps[] = {
+        {"m1bank = '001'", "", false, "Moyo,Other"},
+        {"", "", false, "Moyo,ncube,Smith,Other"},
+        {"m1bank = '001'", "UPDATE QVMAST SET M1BANK = '001' WHERE M1NUMBER = '   12'", false, "Moyo,Smith,Other"},
+        {"", "UPDATE QVMAST SET M1NAME = 'Dube' WHERE M1NUMBER = '    2'", false, "Moyo,Dube,Smith,Other"},
+        {"m1bank = '001'", "", true, "Moyo,Smith,Other"},
+        {"", "DELETE FROM QVMAST WHERE M1COMP = 'XYZ'", true, "Moyo,Dube,Smith"},
+        {"m1bank = '002'", "", false, "Dube"},
+        {"m1bank = '001'", "", false, "Moyo,Smith"},
+        {"m1bank = '002'", "", false, "Dube"},
+        {"", "", false, "Moyo,Dube,Smith"},
+    };
+    for (const Step& s : steps) {
+        if (*s.change) tdb->db().exec(s.change);
+        if (s.commit) tdb->db().commit();   // closes the cursor
+        t.setFiltered(false);
+        if (*s.filter) {
+            t.setFilter(s.filter);
+            t.setFiltered(true);
+        }
+        t.ensureOpen();
+        EXPECT_EQ(names(), QString(s.names)) << s.filter << " / " << s.change;
+    }
 }
 
 } // namespace
