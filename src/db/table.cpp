@@ -56,6 +56,83 @@ State* sideStateOf(const Table* t)
 QHash<const Table*, WalkState>& walkStates() { return sideStates<WalkState>(); }
 WalkState* walkStateOf(const Table* t) { return sideStateOf<WalkState>(t); }
 
+// The fields that names passed as literals found, by cursor and the literal's address: a name
+// found again costs no hashing of its text. An entry holds while no cursor has built its fields
+// since (gFieldsBuilt), and while the address still holds the field's name (a caller's buffer may
+// hold another name by now). Open addressing, at most half full; it starts over when full.
+quint64 gFieldsBuilt = 1;
+
+struct LiteralField {
+    const Table* table = nullptr;
+    const char* name = nullptr;
+    quint64 built = 0;
+    int index = -1;
+};
+
+constexpr std::size_t kLiteralSlots = 4096;
+std::vector<LiteralField> gLiteralFields;
+std::size_t gLiteralsHeld = 0;
+
+std::size_t literalSlot(const Table* t, const char* name)
+{
+    quint64 h = quint64(quintptr(name)) * 0x9E3779B97F4A7C15ULL ^ quint64(quintptr(t)) * 0xC2B2AE3D27D4EB4FULL;
+    return std::size_t(h >> 40) & (kLiteralSlots - 1);
+}
+
+// The name as given is the field's name, byte for byte (ASCII; the field's name is lower case).
+bool sameName(const char* given, const QString& name)
+{
+    const QChar* c = name.constData();
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (given[i] == 0 || uchar(given[i]) >= 0x80 || char16_t(uchar(given[i])) != c[i].unicode()) return false;
+    return given[n] == 0;
+}
+
+LiteralField* literalFieldOf(const Table* t, const char* name)
+{
+    if (gLiteralFields.empty()) return nullptr;
+    for (std::size_t i = literalSlot(t, name);; i = (i + 1) & (kLiteralSlots - 1)) {
+        LiteralField& f = gLiteralFields[i];
+        if (f.name == name && f.table == t) return &f;
+        if (!f.name) return nullptr;
+    }
+}
+
+void rememberLiteral(const Table* t, const char* name, int index)
+{
+    if (LiteralField* f = literalFieldOf(t, name)) {
+        f->built = gFieldsBuilt;
+        f->index = index;
+        return;
+    }
+    if (gLiteralFields.empty() || 2 * (gLiteralsHeld + 1) > kLiteralSlots) {
+        gLiteralFields.assign(kLiteralSlots, LiteralField{});
+        gLiteralsHeld = 0;
+    }
+    for (std::size_t i = literalSlot(t, name);; i = (i + 1) & (kLiteralSlots - 1)) {
+        LiteralField& f = gLiteralFields[i];
+        if (!f.name) {
+            f = LiteralField{t, name, gFieldsBuilt, index};
+            ++gLiteralsHeld;
+            return;
+        }
+    }
+}
+
+// The keys a cursor locates by, by their text: split, resolved to the cursor's fields and named as
+// their locate indexes. Only keys that resolved are kept; emptied when the cursor builds its fields.
+struct LocateKeys {
+    QStringList names;
+    std::vector<int> fields;
+    QString indexCs;                  // the names of their locate indexes
+    QString indexCi;
+};
+
+struct LocateKeysState {
+    QHash<QString, std::shared_ptr<const LocateKeys>> keys;
+};
+
 // The engine's plan of the executed statement of `q`: OneSort when it is one SORT of the whole
 // result (the rows it hands out were all read and sorted when it ran), NoSort when it is one plan
 // that sorts nothing (rows are handed out as they are read: in an index's order or as stored),
@@ -429,16 +506,11 @@ QString applyMask(double v, const QString& mask)
 
 QString Field::name() const { return t_->fieldDef(i_).name; }
 QVariant Field::value() const { return t_->fieldValue(i_); }
-bool Field::isNull() const
-{
-    QVariant scratch;
-    return isNullish(t_->fieldValueRef(i_, scratch));
-}
+bool Field::isNull() const { return isNullish(t_->fieldValue(i_)); }
 
 QString Field::asString() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -454,8 +526,7 @@ QString Field::asString() const
 
 qint64 Field::asLargeInt() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qint64(std::llround(v.toDouble()));
     if (v.typeId() == QMetaType::QString) {
@@ -472,8 +543,7 @@ int Field::asInteger() const { return int(asLargeInt()); }
 
 double Field::asFloat() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return 0.0;
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -487,8 +557,7 @@ double Field::asCurrency() const { return std::round(asFloat() * 10000.0) / 1000
 
 QDate Field::asDate() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -501,8 +570,7 @@ QDate Field::asDate() const
 
 bool Field::asBoolean() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return false;
     if (v.typeId() == QMetaType::QString) {
         QString s = v.toString().trimmed().toUpper();
@@ -528,8 +596,7 @@ bool Field::isLookup() const { return t_->fieldDef(i_).lookup >= 0; }
 
 QString Field::displayText() const
 {
-    QVariant scratch;
-    const QVariant& v = t_->fieldValueRef(i_, scratch);
+    QVariant v = t_->fieldValue(i_);
     if (isNullish(v)) return QString();
     const QString& mask = t_->fieldDef(i_).display.format;
     if (!mask.isEmpty() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::Int ||
@@ -555,9 +622,10 @@ Table::~Table()
     for (Table* d : details_) d->master_ = nullptr;
     dropReadAhead();
     query_.reset();
-    spareSelects_.clear();
+    spareSelect_.reset();
     if (db_) db_->detach(this);
     walkStates().remove(this);
+    sideStates<LocateKeysState>().remove(this);
     if (rowColumnsStateOf(this)) {
         if (rowColumnsStates()[this].asked) --gRecorders;
         rowColumnsStates().remove(this);
@@ -659,9 +727,8 @@ void Table::buildFields()
     fields_.clear();
     fieldIndex_.clear();
     latinIndex_.clear();
-    literalFields_.clear();
-    literalCount_ = 0;
-    locateKeys_.clear();
+    ++gFieldsBuilt;   // what literals found on any cursor is found afresh
+    if (LocateKeysState* lk = sideStateOf<LocateKeysState>(this)) lk->keys.clear();
     pkFields_.clear();
     auto addData = [&](int metaIndex, bool hidden) {
         FieldDef d;
@@ -791,74 +858,15 @@ Field Table::field(const QString& name)
     return Field(this, fieldIndexOrThrow(name));
 }
 
-namespace {
-std::size_t literalSlot(const char* name, std::size_t mask)
-{
-    // Literals lie a few bytes apart: mix the address's bits before taking the low ones.
-    quintptr p = quintptr(name);
-    p ^= p >> 17;
-    p *= quintptr(0x9E3779B97F4A7C15ULL);
-    return std::size_t(p >> 20) & mask;
-}
-
-// The name as given is the field's name, byte for byte (the field's name is lower-case text).
-bool sameName(const char* given, const QString& name)
-{
-    const QChar* c = name.constData();
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n; ++i)
-        if (given[i] == 0 || uchar(given[i]) >= 0x80 || char16_t(uchar(given[i])) != c[i].unicode()) return false;
-    return given[n] == 0;
-}
-}
-
-int Table::rememberedLiteral(const char* name) const
-{
-    if (literalFields_.empty()) return -1;
-    const std::size_t mask = literalFields_.size() - 1;
-    for (std::size_t i = literalSlot(name, mask);; i = (i + 1) & mask) {
-        const LiteralField& f = literalFields_[i];
-        if (f.name == name) return sameName(name, fields_[size_t(f.index)].name) ? f.index : -1;
-        if (!f.name) return -1;
-    }
-}
-
-void Table::rememberLiteral(const char* name, int index)
-{
-    // At most half full; a program names a bounded set of literals, anything past that starts over.
-    constexpr int kMostLiterals = 4096;
-    if (literalFields_.empty() || 2 * (literalCount_ + 1) > int(literalFields_.size())) {
-        std::vector<LiteralField> old;
-        old.swap(literalFields_);
-        const bool restart = literalCount_ >= kMostLiterals;
-        literalFields_.assign(old.empty() || restart ? 256 : old.size() * 2, LiteralField{});
-        literalCount_ = 0;
-        if (!restart)
-            for (const LiteralField& f : old)
-                if (f.name) rememberLiteral(f.name, f.index);
-    }
-    const std::size_t mask = literalFields_.size() - 1;
-    for (std::size_t i = literalSlot(name, mask);; i = (i + 1) & mask) {
-        LiteralField& f = literalFields_[i];
-        if (f.name == name) {
-            f.index = index;   // the same address holding another name now
-            return;
-        }
-        if (!f.name) {
-            f = LiteralField{name, index};
-            ++literalCount_;
-            return;
-        }
-    }
-}
-
 Field Table::field(const char* name)
 {
     if (!fields_.empty()) {
-        if (const int i = rememberedLiteral(name); i >= 0) return Field(this, i);
+        if (const LiteralField* f = literalFieldOf(this, name);
+            f && f->built == gFieldsBuilt && sameName(name, fields_[size_t(f->index)].name))
+            return Field(this, f->index);
         auto it = latinIndex_.find(std::string_view(name));
         if (it != latinIndex_.end()) {
-            rememberLiteral(name, it->second);
+            rememberLiteral(this, name, it->second);
             return Field(this, it->second);
         }
     }
@@ -867,28 +875,19 @@ Field Table::field(const char* name)
 
 QVariant Table::fieldValue(int i)
 {
-    QVariant scratch;
-    return fieldValueRef(i, scratch);
-}
-
-const QVariant& Table::fieldValueRef(int i, QVariant& scratch)
-{
     syncWithMaster();
     const FieldDef& d = fields_[size_t(i)];
-    if (d.lookup >= 0) return scratch = computeLookup(i);
+    if (d.lookup >= 0) return computeLookup(i);
     if (gRecorders) noteAsked(this, d.column);
     if (state_ == TableState::Edit || state_ == TableState::Insert) {
-        if (editRow_.values.size() > size_t(dataColumns_)) {
+        if (const UnreadColumns* u = unreadOf(editRow_.values, dataColumns_); u && u->unread[size_t(d.column_index)]) {
             std::vector<QVariant>* same = editPos_ >= 0 && editPos_ < int(rows_.size()) ? &rows_[size_t(editPos_)].values : nullptr;
             if (readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, editRow_.values, editRow_.original, &editRow_.original, same))
                 countLateRead(this);
         }
         return editRow_.values[size_t(d.column_index)];
     }
-    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) {
-        scratch = QVariant();
-        return scratch;
-    }
+    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
     Row& r = rows_[size_t(cur_)];
     if (const UnreadColumns* u = unreadOf(r.values, dataColumns_); u && u->unread[size_t(d.column_index)] &&
         readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, r.values, r.values, nullptr, nullptr))
@@ -912,7 +911,7 @@ void Table::setFieldValue(int i, const QVariant& v)
     if (gRecorders) noteAsked(this, d.column);
     // A column the row was read without is read before it is set: the UPDATE writes the columns
     // that differ from the row as stored, never one the row was read without.
-    if (editRow_.values.size() > size_t(dataColumns_)) {
+    if (const UnreadColumns* u = unreadOf(editRow_.values, dataColumns_); u && u->unread[size_t(d.column_index)]) {
         std::vector<QVariant>* same = editPos_ >= 0 && editPos_ < int(rows_.size()) ? &rows_[size_t(editPos_)].values : nullptr;
         if (readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, editRow_.values, editRow_.original, &editRow_.original, same))
             countLateRead(this);
@@ -1014,28 +1013,22 @@ QVariantList Table::masterValues()
 void Table::forgetStatements()
 {
     writeStatements_.clear();
-    spareSelects_.clear();
+    spareSelect_.reset();
     dropReadAhead();
 }
 
-// The query of a SELECT: one read to its end before with this text while the connection's
+// The query of a SELECT: the one last read to its end when it has this text and the connection's
 // statements are still those it was prepared with, else a new one.
 std::unique_ptr<QSqlQuery> Table::selectQuery(const QString& sql)
 {
     const quint64 epoch = db_->statementEpoch();
-    for (auto it = spareSelects_.begin(); it != spareSelects_.end(); ++it) {
-        if (it->epoch != epoch || it->sql != sql) continue;
-        std::unique_ptr<QSqlQuery> q = std::move(it->query);
-        spareSelects_.erase(it);
-        querySql_ = sql;
-        queryEpoch_ = epoch;
-        return q;
-    }
+    if (spareSelect_ && spareSelectEpoch_ == epoch && spareSelectSql_ == sql) return std::move(spareSelect_);
+    spareSelect_.reset();
     auto q = std::make_unique<QSqlQuery>(db_->sql());
     q->setForwardOnly(true);
     if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
-    querySql_ = sql;
-    queryEpoch_ = db_->statementEpoch();
+    spareSelectSql_ = sql;
+    spareSelectEpoch_ = db_->statementEpoch();
     return q;
 }
 
@@ -1297,17 +1290,10 @@ bool Table::fetchOne()
     if (allFetched_ || !query_) return false;
     if (!query_->next()) {
         allFetched_ = true;
-        // Read to its end: the query serves the next read of the same text. A few texts are
-        // kept, the oldest going first, and those of an ended transaction's statements not at all.
-        constexpr size_t kSpareSelects = 3;
-        if (db_ && db_->statementEpoch() == queryEpoch_) {
-            const quint64 epoch = queryEpoch_;
-            spareSelects_.erase(std::remove_if(spareSelects_.begin(), spareSelects_.end(),
-                                               [&](const SpareSelect& s) { return s.epoch != epoch || s.sql == querySql_; }),
-                                spareSelects_.end());
-            if (spareSelects_.size() >= kSpareSelects) spareSelects_.erase(spareSelects_.begin());
+        // Read to its end: the query serves the next read of the same text.
+        if (!spareSelect_ && db_ && db_->statementEpoch() == spareSelectEpoch_ && query_->lastQuery() == spareSelectSql_) {
             query_->finish();
-            spareSelects_.push_back(SpareSelect{querySql_, epoch, std::move(query_)});
+            spareSelect_ = std::move(query_);
         }
         query_.reset();
         return false;
@@ -1691,15 +1677,17 @@ int Table::recNo()
 
 // ---------------------------------------------------------------- locate
 
-void Table::appendNormalised(QString& out, int f, const QVariant& v, bool ci) const
+namespace {
+// A value of field `f` as the locate indexes key it, added to `out`.
+void appendNormalised(QString& out, const Table::FieldDef& field, const QVariant& v, bool ci)
 {
-    const ColumnMeta& c = fields_[size_t(f)].meta;
+    const ColumnMeta& c = field.meta;
     if (c.isText()) {
         out += QLatin1Char('T');
         if (isNullish(v)) return;
         if (v.typeId() == QMetaType::QString) {
-            // The common case, without a copy: the text as stored, blanks of a CHAR cut, and
-            // ASCII raised in place (any other text goes through toUpper() as below).
+            // The common case, without a copy: the text as stored, the blanks of a CHAR cut, and
+            // ASCII raised in place (other text goes through toUpper() as below).
             const QString& t = *static_cast<const QString*>(v.constData());
             qsizetype n = t.size();
             if (c.type == ColumnType::Char)
@@ -1753,15 +1741,26 @@ void Table::appendNormalised(QString& out, int f, const QVariant& v, bool ci) co
         out += dt.toString(Qt::ISODate);
         return;
     }
-    QString s = v.toString();
     out += QLatin1Char('O');
-    out += ci ? s.toUpper() : s;
+    out += ci ? v.toString().toUpper() : v.toString();
 }
+
+// The key a locate looks for, as normalisedKey makes it of a row.
+QString wantedKey(const Table& t, const std::vector<int>& fs, const QVariantList& values, bool ci)
+{
+    QString k;
+    for (size_t i = 0; i < fs.size(); ++i) {
+        if (i) k += QChar(0x1F);
+        appendNormalised(k, t.fieldDef(fs[i]), values[qsizetype(i)], ci);
+    }
+    return k;
+}
+} // namespace
 
 QString Table::normalisedValue(int f, const QVariant& v, bool ci) const
 {
     QString s;
-    appendNormalised(s, f, v, ci);
+    appendNormalised(s, fields_[size_t(f)], v, ci);
     return s;
 }
 
@@ -1770,59 +1769,47 @@ QString Table::normalisedKey(const std::vector<int>& fs, const std::vector<QVari
     QString k;
     for (size_t i = 0; i < fs.size(); ++i) {
         if (i) k += QChar(0x1F);
-        const int column = fields_[size_t(fs[i])].column_index;
-        appendNormalised(k, fs[i], column >= 0 ? vals[size_t(column)] : QVariant(), ci);
+        const FieldDef& d = fields_[size_t(fs[i])];
+        appendNormalised(k, d, d.column_index >= 0 ? vals[size_t(d.column_index)] : QVariant(), ci);
     }
     return k;
-}
-
-// The key a locate looks for, as normalisedKey makes it of a row.
-QString Table::wantedKey(const std::vector<int>& fs, const QVariantList& values, bool ci) const
-{
-    QString k;
-    for (size_t i = 0; i < fs.size(); ++i) {
-        if (i) k += QChar(0x1F);
-        appendNormalised(k, fs[i], values[qsizetype(i)], ci);
-    }
-    return k;
-}
-
-// The keys of a locate resolved to this cursor's fields; the text is split and looked up once
-// while the fields stay as they are. Keys that fail fail every time, with the same error.
-std::shared_ptr<const Table::LocateKeys> Table::locateKeysOf(const QString& keys, qsizetype values)
-{
-    if (auto known = locateKeys_.constFind(keys); known != locateKeys_.constEnd()) {
-        if ((*known)->names.size() != values)
-            throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values));
-        return *known;
-    }
-    auto lk = std::make_shared<LocateKeys>();
-    lk->names = splitKeys(keys);
-    const QStringList& ks = lk->names;
-    if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
-    if (ks.size() != values)
-        throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values));
-    for (const QString& k : ks) {
-        int i = fieldIndex(k);
-        if (i < 0)
-            for (int j = 0; j < dataColumns_; ++j)
-                if (fields_[size_t(j)].column == k.toUpper()) i = j;
-        if (i < 0) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(errorPrefix(), k.toLower()));
-        if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
-        lk->fields.push_back(i);
-    }
-    const QString index = ks.join(';').toUpper();
-    lk->indexCs = index + QStringLiteral("|cs");
-    lk->indexCi = index + QStringLiteral("|ci");
-    if (locateKeys_.size() >= 256) locateKeys_.clear();
-    locateKeys_.insert(keys, lk);
-    return lk;
 }
 
 int Table::findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched)
 {
-    // Held while the locate lasts: a locate made meanwhile may start the keys over.
-    const std::shared_ptr<const LocateKeys> keysHeld = locateKeysOf(keys, values.size());
+    // The keys are resolved once per text while the fields stay as they are (keys that do not
+    // resolve fail every time, with the same error). Held while the locate lasts: a locate made
+    // meanwhile may start the keys over.
+    std::shared_ptr<const LocateKeys> keysHeld;
+    if (const LocateKeysState* st = sideStateOf<LocateKeysState>(this)) {
+        if (auto known = st->keys.constFind(keys); known != st->keys.constEnd()) keysHeld = *known;
+    }
+    if (!keysHeld) {
+        auto lk = std::make_shared<LocateKeys>();
+        lk->names = splitKeys(keys);
+        const QStringList& ks = lk->names;
+        if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
+        if (ks.size() != values.size())
+            throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
+        for (const QString& k : ks) {
+            int i = fieldIndex(k);
+            if (i < 0)
+                for (int j = 0; j < dataColumns_; ++j)
+                    if (fields_[size_t(j)].column == k.toUpper()) i = j;
+            if (i < 0) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(errorPrefix(), k.toLower()));
+            if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
+            lk->fields.push_back(i);
+        }
+        const QString index = ks.join(';').toUpper();
+        lk->indexCs = index + QStringLiteral("|cs");
+        lk->indexCi = index + QStringLiteral("|ci");
+        auto& known = sideStates<LocateKeysState>()[this].keys;
+        if (known.size() >= 256) known.clear();
+        known.insert(keys, lk);
+        keysHeld = std::move(lk);
+    } else if (keysHeld->names.size() != values.size()) {
+        throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
+    }
     const std::vector<int>& fs = keysHeld->fields;
     if (RowColumnsState* st = rowColumnsStateOf(this)) {
         // A locate by a column the rows were read without: it is read with each row from now on,
@@ -1849,7 +1836,7 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
     const bool ci = has(options, Locate::CaseInsensitive);
     if (WalkState* ws = master_ ? nullptr : walkStateOf(this)) {
         const QString& cacheKey = ci ? keysHeld->indexCi : keysHeld->indexCs;
-        auto wantOf = [&](bool anyCase) { return wantedKey(fs, values, anyCase); };
+        auto wantOf = [&](bool anyCase) { return wantedKey(*this, fs, values, anyCase); };
         // An exact key that no row let go has without regard to case: the case-insensitive index
         // of the same fields (whole: such an index is built only before rows are let go) says so.
         auto noneLetGo = [&]() {
@@ -1930,7 +1917,7 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
     constexpr size_t kFewRows = 4;
     if (rows_.size() <= kFewRows) {
         indexUpkeep_ = 0;
-        const QString want = wantedKey(fs, values, ci);
+        const QString want = wantedKey(*this, fs, values, ci);
         for (int r = 0; r < int(rows_.size()); ++r)
             if (normalisedKey(fs, rows_[size_t(r)].values, ci) == want) return r;
         return -1;
@@ -1953,7 +1940,7 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         idx = *it;
     }
     indexUpkeep_ = 0;
-    auto found = idx->rows.constFind(wantedKey(fs, values, ci));
+    auto found = idx->rows.constFind(wantedKey(*this, fs, values, ci));
     return found == idx->rows.constEnd() ? -1 : found->row;
 }
 

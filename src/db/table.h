@@ -205,9 +205,6 @@ public:
     };
     const FieldDef& fieldDef(int i) const { return fields_[size_t(i)]; }
     QVariant fieldValue(int i);
-    // The value of a stored field where the cursor holds it (valid until the cursor next moves,
-    // reads or changes); a lookup field's value is computed into `scratch` and that is returned.
-    const QVariant& fieldValueRef(int i, QVariant& scratch);
     void setFieldValue(int i, const QVariant& v);
     void fetchAllForCommit();      // postPending(), then reads the remaining rows
     // Posts a pending edit or insert and writes the kept cached updates, if any (a commit calls
@@ -259,8 +256,6 @@ private:
     void requireDb() const;
     void buildFields();
     int fieldIndex(const QString& name) const;      // -1 when unknown
-    int rememberedLiteral(const char* name) const;  // -1 when not remembered (field(const char*))
-    void rememberLiteral(const char* name, int index);
     int fieldIndexOrThrow(const QString& name) const;
     // masterMoved: the read follows a move of the master (syncWithMaster), the only read that a
     // read-ahead may serve; any other read drops the read-ahead.
@@ -298,10 +293,6 @@ private:
     void writeCachedUpdates(bool readRest);   // writes pending_ in order; unwritten ones stay
     QString normalisedKey(const std::vector<int>& fields, const std::vector<QVariant>& vals, bool ci) const;
     QString normalisedValue(int field, const QVariant& v, bool ci) const;
-    void appendNormalised(QString& out, int field, const QVariant& v, bool ci) const;
-    QString wantedKey(const std::vector<int>& fields, const QVariantList& values, bool ci) const;
-    struct LocateKeys;
-    std::shared_ptr<const LocateKeys> locateKeysOf(const QString& keys, qsizetype values);
     int findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched);
     QVariant computeLookup(int i);
     void setCurrent(int i);
@@ -332,24 +323,6 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> latinIndex_;  // lower-case names
-    // The field a name passed as a literal found, by the literal's address (open addressing, a
-    // power of two long): a name found again costs no hashing of its text. The name is compared
-    // with the field's before it is trusted; emptied when the fields are built again.
-    struct LiteralField {
-        const char* name = nullptr;
-        int index = -1;
-    };
-    std::vector<LiteralField> literalFields_;
-    int literalCount_ = 0;
-    // The keys a program locates by, by their text: split, resolved to fields and named as their
-    // locate indexes; only keys that resolved are kept, emptied when the fields are built again.
-    struct LocateKeys {
-        QStringList names;
-        std::vector<int> fields;
-        QString indexCs;                  // the names of their locate indexes
-        QString indexCi;
-    };
-    QHash<QString, std::shared_ptr<const LocateKeys>> locateKeys_;
     std::vector<int> pkFields_;           // field positions of the primary key
     int dataColumns_ = 0;                 // stored columns (lookups come after)
     std::deque<Row> rows_;               // a deque: growing never moves the rows already read
@@ -363,17 +336,9 @@ private:
         quint64 epoch = 0;
     };
     std::unordered_map<std::string, WriteStatement> writeStatements_;
-    // The SELECTs last read to their end, newest last, each with the text it runs; a read of one
-    // of those texts runs its query again (a cursor that alternates between a filtered and a
-    // whole read prepares neither twice).
-    struct SpareSelect {
-        QString sql;
-        quint64 epoch = 0;
-        std::unique_ptr<QSqlQuery> query;
-    };
-    std::vector<SpareSelect> spareSelects_;
-    QString querySql_;                    // the text of query_
-    quint64 queryEpoch_ = 0;              // the statements' epoch query_ was prepared in
+    std::unique_ptr<QSqlQuery> spareSelect_;
+    QString spareSelectSql_;
+    quint64 spareSelectEpoch_ = 0;
     bool allFetched_ = true;
     int cur_ = -1;
     bool eof_ = true;

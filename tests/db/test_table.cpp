@@ -796,7 +796,7 @@ TEST_F(TableTest, FieldsNamedByLiteralsAreThoseTheirTextNames)
     const auto byLiteral = [&](qv::Table& t, const char* name) { return found(t, name); };
     const auto byText = [&](qv::Table& t, const char* name) { return found(t, QString::fromUtf8(name)); };
     static const char* const kNames[] = {"m1name", "M1NAME", "m1Name", "m1bank", "m1comp", "m1number", "m1nope", "b3name", ""};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         for (qv::Table* t : {&all, &some, &bank})
             for (const char* n : kNames)
                 for (int asked = 0; asked < 2; ++asked)   // the second from memory
@@ -807,6 +807,13 @@ TEST_F(TableTest, FieldsNamedByLiteralsAreThoseTheirTextNames)
             some.open();
             all.next();
         } else if (round == 1) {
+            // m1number keeps its position but is hidden now: no longer found by its name
+            all.close();
+            all.setDeclaredFields({"M1COMP"});
+            all.open();
+            EXPECT_EQ(all.fieldDef(1).name, "m1number");
+            EXPECT_TRUE(all.fieldDef(1).hidden);
+        } else if (round == 2) {
             all.close();
             all.setDeclaredFields({"M1DAYS", "M1NAME"});
             all.open();
@@ -878,9 +885,9 @@ TEST_F(TableTest, LocateKeysFindAndFailAsTheirTextSays)
     }
 }
 
-// A cursor that alternates between SELECT texts (a filter on and off) runs each one's query
-// again: every read still returns the rows as they are now, also after a write, a commit and a
-// filter whose value changed.
+// A cursor whose reads alternate between SELECT texts (a filter on and off) and come back to a
+// text read before, whose query may run again: every read returns the rows as they are now, also
+// after a write, a commit and a filter whose value changed.
 TEST_F(TableTest, AlternatingReadsSeeTheRowsAsTheyAreNow)
 {
     qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
