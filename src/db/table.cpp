@@ -14,8 +14,12 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <ibase.h>
+#if defined(__linux__)
+#include <link.h>
+#endif
 
 namespace qv {
 
@@ -67,7 +71,40 @@ struct LiteralField {
     const char* name = nullptr;
     quint64 built = 0;
     int index = -1;
+    bool fixed = false;               // the name lies in the program's read-only image
 };
+
+#if defined(__linux__)
+// The read-only segments of the program's image: a name there (a literal of the program) cannot
+// come to hold another text, so its address alone tells the name.
+std::vector<std::pair<quintptr, quintptr>> readOnlyImage()
+{
+    std::vector<std::pair<quintptr, quintptr>> ranges;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto* out = static_cast<std::vector<std::pair<quintptr, quintptr>>*>(data);
+            for (int i = 0; i < int(info->dlpi_phnum); ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type == PT_LOAD && !(ph.p_flags & PF_W))
+                    out->emplace_back(quintptr(info->dlpi_addr + ph.p_vaddr), quintptr(info->dlpi_addr + ph.p_vaddr + ph.p_memsz));
+            }
+            return 1;   // the first object is the program itself
+        },
+        &ranges);
+    return ranges;
+}
+
+bool inReadOnlyImage(const char* name)
+{
+    static const std::vector<std::pair<quintptr, quintptr>> ranges = readOnlyImage();
+    const quintptr p = quintptr(name);
+    for (const auto& [from, to] : ranges)
+        if (p >= from && p < to) return true;
+    return false;
+}
+#else
+bool inReadOnlyImage(const char*) { return false; }
+#endif
 
 constexpr std::size_t kLiteralSlots = 4096;
 std::vector<LiteralField> gLiteralFields;
@@ -104,6 +141,7 @@ void rememberLiteral(const Table* t, const char* name, int index)
     if (LiteralField* f = literalFieldOf(t, name)) {
         f->built = gFieldsBuilt;
         f->index = index;
+        f->fixed = inReadOnlyImage(name);
         return;
     }
     if (gLiteralFields.empty() || 2 * (gLiteralsHeld + 1) > kLiteralSlots) {
@@ -113,7 +151,7 @@ void rememberLiteral(const Table* t, const char* name, int index)
     for (std::size_t i = literalSlot(t, name);; i = (i + 1) & (kLiteralSlots - 1)) {
         LiteralField& f = gLiteralFields[i];
         if (!f.name) {
-            f = LiteralField{t, name, gFieldsBuilt, index};
+            f = LiteralField{t, name, gFieldsBuilt, index, inReadOnlyImage(name)};
             ++gLiteralsHeld;
             return;
         }
@@ -132,6 +170,18 @@ struct LocateKeys {
 struct LocateKeysState {
     QHash<QString, std::shared_ptr<const LocateKeys>> keys;
 };
+
+// SELECTs a cursor read to their end before its spare one (Table::spareSelect_), newest last: a
+// cursor whose reads alternate between texts (a filter on and off) runs each one's query again.
+struct OlderSelect {
+    QString sql;
+    quint64 epoch = 0;
+    std::shared_ptr<QSqlQuery> query;
+};
+struct OlderSelects {
+    std::vector<OlderSelect> selects;
+};
+constexpr std::size_t kOlderSelects = 2;
 
 // The engine's plan of the executed statement of `q`: OneSort when it is one SORT of the whole
 // result (the rows it hands out were all read and sorted when it ran), NoSort when it is one plan
@@ -182,16 +232,45 @@ QString rtrimSpaces(const QString& s)
 // and codes again and again ("Y", "N", the company, a pay point), and each row's copy then shares
 // the one buffer (Qt's implicit sharing) instead of holding its own. The pool is bounded; an empty
 // text is never pooled (an empty and a null text compare equal but are not the same value).
+// Looked up by a view of the text, so that a CHAR value's text is cut only when it is not there.
+struct TextPoolHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView s) const { return qHash(s); }
+};
+struct TextPoolEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+using TextPool = std::unordered_set<QString, TextPoolHash, TextPoolEqual>;
+constexpr qsizetype kLongestPooled = 16;
+constexpr std::size_t kMostPooled = 16384;
+
+TextPool& textPool()
+{
+    thread_local TextPool pool;
+    return pool;
+}
+
 QString pooledText(const QString& s)
 {
-    constexpr qsizetype kLongest = 16;
-    constexpr qsizetype kMostTexts = 16384;
-    if (s.isEmpty() || s.size() > kLongest) return s;
-    thread_local QSet<QString> pool;
-    const auto it = pool.constFind(s);
-    if (it != pool.constEnd()) return *it;
-    if (pool.size() < kMostTexts) pool.insert(s);
+    if (s.isEmpty() || s.size() > kLongestPooled) return s;
+    TextPool& pool = textPool();
+    if (const auto it = pool.find(QStringView(s)); it != pool.end()) return *it;
+    if (pool.size() < kMostPooled) pool.insert(s);
     return s;
+}
+
+// pooledText(rtrimSpaces(s)), without cutting the text when the pool holds the cut text already.
+QString pooledTrimmed(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    if (n == 0 || n > kLongestPooled) return pooledText(rtrimSpaces(s));
+    TextPool& pool = textPool();
+    if (const auto it = pool.find(QStringView(s.constData(), n)); it != pool.end()) return *it;
+    QString cut = n == s.size() ? s : s.left(n);
+    if (pool.size() < kMostPooled) pool.insert(cut);
+    return cut;
 }
 
 QStringList splitKeys(const QString& keys)
@@ -217,9 +296,9 @@ void storeValue(const Table::FieldDef& d, QVariant&& v, QVariant& out)
     const ColumnType type = d.meta.type;
     const bool text = v.typeId() == QMetaType::QString;
     if (type == ColumnType::Char && text)
-        out = pooledText(rtrimSpaces(*static_cast<const QString*>(v.constData())));
+        out = pooledTrimmed(*static_cast<const QString*>(v.constData()));
     else if (type == ColumnType::Char)
-        out = pooledText(rtrimSpaces(v.toString()));
+        out = pooledTrimmed(v.toString());
     else if (type == ColumnType::VarChar && text)
         out = pooledText(*static_cast<const QString*>(v.constData()));
     else
@@ -626,6 +705,7 @@ Table::~Table()
     if (db_) db_->detach(this);
     walkStates().remove(this);
     sideStates<LocateKeysState>().remove(this);
+    sideStates<OlderSelects>().remove(this);
     if (rowColumnsStateOf(this)) {
         if (rowColumnsStates()[this].asked) --gRecorders;
         rowColumnsStates().remove(this);
@@ -723,7 +803,11 @@ void Table::buildFields()
 {
     requireDb();
     const TableMeta& m = db_->meta(tableName_);
-    forgetStatements();
+    // The write statements go with the fields they were made for; the SELECTs kept stay: one is
+    // used again only for the same text in the same statements' epoch, which reads the same
+    // columns in the same order.
+    writeStatements_.clear();
+    dropReadAhead();
     fields_.clear();
     fieldIndex_.clear();
     latinIndex_.clear();
@@ -862,7 +946,7 @@ Field Table::field(const char* name)
 {
     if (!fields_.empty()) {
         if (const LiteralField* f = literalFieldOf(this, name);
-            f && f->built == gFieldsBuilt && sameName(name, fields_[size_t(f->index)].name))
+            f && f->built == gFieldsBuilt && (f->fixed || sameName(name, fields_[size_t(f->index)].name)))
             return Field(this, f->index);
         auto it = latinIndex_.find(std::string_view(name));
         if (it != latinIndex_.end()) {
@@ -1014,19 +1098,40 @@ void Table::forgetStatements()
 {
     writeStatements_.clear();
     spareSelect_.reset();
+    sideStates<OlderSelects>().remove(this);
     dropReadAhead();
 }
 
-// The query of a SELECT: the one last read to its end when it has this text and the connection's
-// statements are still those it was prepared with, else a new one.
+// The query of a SELECT: one read to its end before with this text while the connection's
+// statements are still those it was prepared with (the spare one, or one of the older ones), else
+// a new one. spareSelectSql_ and spareSelectEpoch_ name the query handed out.
 std::unique_ptr<QSqlQuery> Table::selectQuery(const QString& sql)
 {
     const quint64 epoch = db_->statementEpoch();
     if (spareSelect_ && spareSelectEpoch_ == epoch && spareSelectSql_ == sql) return std::move(spareSelect_);
+    std::unique_ptr<QSqlQuery> q;
+    if (OlderSelects* older = sideStateOf<OlderSelects>(this)) {
+        auto& list = older->selects;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const OlderSelect& o) { return o.epoch != epoch; }), list.end());
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->sql != sql || it->query.use_count() != 1) continue;
+            q.reset(new QSqlQuery(std::move(*it->query)));
+            list.erase(it);
+            break;
+        }
+    }
+    // The spare one becomes the newest of the older ones.
+    if (spareSelect_ && spareSelectEpoch_ == epoch) {
+        auto& list = sideStates<OlderSelects>()[this].selects;
+        if (list.size() >= kOlderSelects) list.erase(list.begin());
+        list.push_back(OlderSelect{spareSelectSql_, spareSelectEpoch_, std::shared_ptr<QSqlQuery>(spareSelect_.release())});
+    }
     spareSelect_.reset();
-    auto q = std::make_unique<QSqlQuery>(db_->sql());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db_->sql());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    }
     spareSelectSql_ = sql;
     spareSelectEpoch_ = db_->statementEpoch();
     return q;
