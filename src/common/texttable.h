@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace qv {
 
@@ -20,12 +21,22 @@ struct TextTable : std::array<QString, N> {
 
     TextTable& operator=(const TextTable& other)
     {
-        for (std::size_t i = 0; i < N; ++i) {
-            QString& to = (*this)[i];
-            const QString& from = other[i];
-            if (to.data_ptr().data() == from.data_ptr().data() && to.size() == from.size())
+        // A run of entries whose bytes all agree (the same text pointers and sizes) holds the same
+        // texts: it is passed over in one comparison.
+        constexpr std::size_t kRun = 16;
+        for (std::size_t first = 0; first < N; first += kRun) {
+            const std::size_t end = first + kRun < N ? first + kRun : N;
+            if (std::memcmp(static_cast<const void*>(this->data() + first), static_cast<const void*>(other.data() + first),
+                            (end - first) * sizeof(QString))
+                == 0)
                 continue;
-            to = from;
+            for (std::size_t i = first; i < end; ++i) {
+                QString& to = (*this)[i];
+                const QString& from = other[i];
+                if (to.data_ptr().data() == from.data_ptr().data() && to.size() == from.size())
+                    continue;
+                to = from;
+            }
         }
         return *this;
     }

@@ -169,6 +169,18 @@ TEST(Text, TextTableAssignmentCopiesEveryEntry)
         EXPECT_EQ(from[0], QString());
         EXPECT_TRUE(from[0].isNull());
     }
+
+    // a longer table, alike but for a few entries here and there (the first, inside, the last)
+    for (const std::size_t differ : {std::size_t(0), std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(39)}) {
+        qv::TextTable<40> from, to;
+        for (std::size_t i = 0; i < 40; i += 3) from[i] = to[i] = values[i % n];
+        from[differ] = QStringLiteral("other");
+        to = from;
+        for (std::size_t i = 0; i < 40; ++i) {
+            EXPECT_EQ(to[i], from[i]) << differ << ' ' << i;
+            EXPECT_EQ(to[i].isNull(), from[i].isNull()) << differ << ' ' << i;
+        }
+    }
 }
 
 } // namespace
