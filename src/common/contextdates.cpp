@@ -14,6 +14,41 @@ namespace {
 
 QString& versionLabel() { return currentSession().versionLabel(); }
 
+// `to` made the decimal digits of `value`, with leading zeros up to `width` characters (as
+// QString::arg(value, width, 10, '0') writes it). Its own buffer is written over when it has one
+// of its own that is large enough: the date texts are made several times per employee.
+void setZeroPadded(QString& to, unsigned value, int width)
+{
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const int size = n > width ? n : width;
+    if (!to.isDetached() || to.capacity() < size)
+        to = QString(size, Qt::Uninitialized);
+    else
+        to.resize(size);
+    QChar* out = to.data();
+    int k = 0;
+    for (; k < size - n; ++k) out[k] = QLatin1Char('0');
+    while (n > 0) out[k++] = QChar(digits[--n]);
+}
+
+// a + "/" + b + "/" + c, made in one piece.
+QString joinDate(const QString& a, const QString& b, const QString& c)
+{
+    QString s;
+    s.reserve(a.size() + b.size() + c.size() + 2);
+    s += a;
+    s += QLatin1Char('/');
+    s += b;
+    s += QLatin1Char('/');
+    s += c;
+    return s;
+}
+
 // Splits `text` into date register `reg` (1 to 4) and the day, month and year texts.
 void separateDate(const QString& text, int reg)
 {
@@ -28,14 +63,14 @@ void separateDate(const QString& text, int reg)
     case 4: c.day4 = day; c.month4 = month; c.year4 = year; break;
     default: c.day1 = day; c.month1 = month; c.year1 = year; break;
     }
-    c.daytext = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
-    c.monthtext = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    c.yeartext4 = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    setZeroPadded(c.daytext, day, 2);
+    setZeroPadded(c.monthtext, month, 2);
+    setZeroPadded(c.yeartext4, year, 4);
 }
 
 bool isEmptyDate(const QString& s)
 {
-    const QString t = s.trimmed();
+    const QStringView t = QStringView(s).trimmed();
     return t.isEmpty() || t == QLatin1String("//");
 }
 
@@ -89,23 +124,27 @@ void a05checkpaydate(const QString& date, QString& newdate, QString& changed)
     Context& c = ctx();
     changed = QStringLiteral("N");
     c.checkdate = isEmptyDate(date) ? QString() : date;
-    c.daytext.clear();
-    c.monthtext.clear();
-    c.yeartext4.clear();
+    // The day, month and year texts are left empty unless the date is split (which makes them all).
+    bool split = false;
     if (!c.checkdate.isEmpty()) {
         c.datetext = c.checkdate;
         c.datetext.replace(QLatin1Char('-'), QLatin1Char('/'));
         const DateParts d = splitDateParts(c.datetext);
         if (d.valid) {
+            split = true;
             separateDate(c.datetext, 1);
-            c.checkdate = c.daytext + QLatin1Char('/') + c.monthtext + QLatin1Char('/') + c.yeartext4;
-            if (c.month1 > 12)
-                c.checkdate = c.monthtext + QLatin1Char('/') + c.daytext + QLatin1Char('/') + c.yeartext4;
+            c.checkdate = c.month1 > 12 ? joinDate(c.monthtext, c.daytext, c.yeartext4)
+                                        : joinDate(c.daytext, c.monthtext, c.yeartext4);
         } else {
             c.checkdate = c.datetext;
         }
         if (c.checkdate != date)
             changed = QStringLiteral("Y");
+    }
+    if (!split) {
+        c.daytext.clear();
+        c.monthtext.clear();
+        c.yeartext4.clear();
     }
     newdate = c.checkdate;
     if (changed == QLatin1String("Y"))

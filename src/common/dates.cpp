@@ -73,9 +73,54 @@ QString joinDate(const QString& day, const QString& month, const QString& year)
     return s;
 }
 
+// `to` made the `n` characters at `from`; its own buffer is written over when it has one of its own
+// that is large enough (the date registers are split thousands of times per run, always to parts
+// of the same few sizes).
+void setText(QString& to, const QChar* from, qsizetype n)
+{
+    if (to.isDetached() && to.capacity() >= n) {
+        to.resize(n);
+        std::copy(from, from + n, to.data());
+    } else {
+        to = QString(from, n);
+    }
+}
+
+// The common date text "dd/mm/yyyy" (ASCII digits, "/" at the third and sixth places) split as
+// splitInto splits it, without making the text again: its parts are two, two and four digits, so
+// no zero is prefixed and no month name is looked up, and the text joined again is the text itself.
+// Returns false, having changed nothing, for any other text. `day` and `month` are the numbers as
+// written (not exchanged).
+bool splitPlainDate(Context& c, SharedVars& v, int& day, int& month, int& year)
+{
+    const QString& t = c.datetext;
+    if (t.size() != 10) return false;
+    const QChar* d = t.constData();
+    int value[8];
+    static constexpr int kDigitAt[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int k = 0; k < 8; ++k) {
+        const char16_t u = d[kDigitAt[k]].unicode();
+        if (u < u'0' || u > u'9') return false;
+        value[k] = int(u - u'0');
+    }
+    if (d[2] != QLatin1Char('/') || d[5] != QLatin1Char('/')) return false;
+    day = value[0] * 10 + value[1];
+    month = value[2] * 10 + value[3];
+    year = ((value[4] * 10 + value[5]) * 10 + value[6]) * 10 + value[7];
+    v.datebefore = t;
+    c.earlier = t;
+    setText(c.daytext, d, 2);
+    setText(c.monthtext, d + 3, 2);
+    setText(c.yeartext4, d + 6, 4);
+    setText(v.yeartext2, d + 8, 2);
+    return true;
+}
+
 // The split of z11splitdate, with or without the month-name step.
 void splitInto(Context& c, SharedVars& v, bool monthNames)
 {
+    int day = 0, month = 0, year = 0;
+    if (splitPlainDate(c, v, day, month, year)) return;
     c.daytext.clear();
     c.monthtext.clear();
     c.yeartext4.clear();
@@ -113,6 +158,24 @@ void storeRegister(Context& c, int reg, const QString& year, const QString& mont
     *y = std::uint16_t(strToInt(year));
     *m = std::uint16_t(strToInt(month));
     *d = std::uint16_t(strToInt(day));
+}
+
+// The same with the parts' numbers already read.
+void storeRegister(Context& c, int reg, int year, int month, int day)
+{
+    std::uint16_t* y = nullptr;
+    std::uint16_t* m = nullptr;
+    std::uint16_t* d = nullptr;
+    switch (reg) {
+    case 1: y = &c.year1; m = &c.month1; d = &c.day1; break;
+    case 2: y = &c.year2; m = &c.month2; d = &c.day2; break;
+    case 3: y = &c.year3; m = &c.month3; d = &c.day3; break;
+    case 4: y = &c.year4; m = &c.month4; d = &c.day4; break;
+    default: return;
+    }
+    *y = std::uint16_t(year);
+    *m = std::uint16_t(month);
+    *d = std::uint16_t(day);
 }
 
 QString separateDate(const QString& text, int reg)
@@ -197,6 +260,17 @@ void z11splitdate() { splitInto(ctx(), vars(), true); }
 void z13separatedate()
 {
     Context& c = ctx();
+    int day = 0, month = 0, year = 0;
+    if (splitPlainDate(c, vars(), day, month, year)) {
+        // As below, with the parts' numbers already read.
+        if (month > 12) {
+            std::swap(c.daytext, c.monthtext);
+            std::swap(day, month);
+            c.datetext = joinDate(c.daytext, c.monthtext, c.yeartext4);
+        }
+        storeRegister(c, c.datereg, year, month, day);
+        return;
+    }
     z11splitdate();
     // The split left "day/month/year" in datetext already; it is made again only when turned round.
     if (strToInt(c.monthtext) > 12) {

@@ -393,9 +393,10 @@ std::optional<long double> textToFloat(const QString& text)
 
 std::optional<int> textToInt(const QString& text)
 {
-    const QString t = text.trimmed();
+    // Read in place (QString::trimmed() trims the same blanks but makes a copy of the text).
+    const QStringView t = QStringView(text).trimmed();
     int i = 0;
-    const int n = t.size();
+    const int n = int(t.size());
     bool neg = false;
     if (i < n && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
     if (i == n) return std::nullopt;

@@ -6,7 +6,7 @@ namespace qv {
 
 bool isOrdinaryRun(const QString& c2f6)
 {
-    const QString s = c2f6.trimmed();
+    const QStringView s = QStringView(c2f6).trimmed();
     return s.isEmpty() || s == QLatin1String("N");
 }
 

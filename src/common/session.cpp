@@ -29,12 +29,18 @@ struct Session::Parts {
     std::unique_ptr<Tqvexcelstd> excelForm;
     QString lastExcelReport;
     QString versionLabel;
-    std::vector<std::shared_ptr<void>> kept;    // by keptIndex()
 };
 
-Session::Session() : DbSession(CompanySessionTag{}), p_(std::make_unique<Parts>()) {}
+Session::Session()
+    : DbSession(CompanySessionTag{}), p_(std::make_unique<Parts>()), context_(p_->context.get()), sharedVars_(p_->sharedVars.get())
+{
+}
 
-Session::Session(DbSession&& plain) : DbSession(CompanySessionTag{}, std::move(plain)), p_(std::make_unique<Parts>()) {}
+Session::Session(DbSession&& plain)
+    : DbSession(CompanySessionTag{}, std::move(plain)), p_(std::make_unique<Parts>()), context_(p_->context.get()),
+      sharedVars_(p_->sharedVars.get())
+{
+}
 
 Session::~Session()
 {
@@ -45,8 +51,6 @@ Session::~Session()
     }
 }
 
-Context& Session::context() { return *p_->context; }
-SharedVars& Session::sharedVars() { return *p_->sharedVars; }
 SqlVars& Session::sqlVars() { return *p_->sqlVars; }
 WorkListVars& Session::workListVars() { return *p_->workListVars; }
 
@@ -77,8 +81,8 @@ int Session::keptIndex()
 
 std::shared_ptr<void>& Session::keptSlot(int index)
 {
-    if (index >= int(p_->kept.size())) p_->kept.resize(size_t(index) + 1);
-    return p_->kept[size_t(index)];
+    if (index >= int(kept_.size())) kept_.resize(size_t(index) + 1);
+    return kept_[size_t(index)];
 }
 
 void Session::resetValues()
@@ -106,7 +110,7 @@ void Session::end()
     if (failure) std::rethrow_exception(failure);
 }
 
-Session& currentSession()
+Session& takeOverCurrentSession()
 {
     DbSession* s = currentDbSession();
     if (s && s->isCompanySession()) return static_cast<Session&>(*s);

@@ -43,8 +43,10 @@ public:
     ~Session() override;
 
     // ---- values ----
-    Context& context();
-    SharedVars& sharedVars();
+    // The run reaches the context and the shared values hundreds of times per employee: both are
+    // read through pointers the session keeps, without a call.
+    Context& context() { return *context_; }
+    SharedVars& sharedVars() { return *sharedVars_; }
     SqlVars& sqlVars();
     WorkListVars& workListVars();
 
@@ -73,6 +75,9 @@ public:
         // Each type gets its own slot number once; the run asks for its registers thousands of
         // times per employee, so the slot is found by number rather than by the type's name.
         static const int index = keptIndex();
+        if (std::size_t(index) < kept_.size()) {
+            if (void* value = kept_[std::size_t(index)].get()) return *static_cast<T*>(value);
+        }
         std::shared_ptr<void>& slot = keptSlot(index);
         if (!slot)
             slot = std::make_shared<T>();
@@ -88,17 +93,31 @@ public:
     void end() override;
 
 private:
-    friend Session& currentSession();
+    friend Session& takeOverCurrentSession();
     explicit Session(DbSession&& plain);
     static int keptIndex();
     std::shared_ptr<void>& keptSlot(int index);
     struct Parts;
     std::unique_ptr<Parts> p_;
+    Context* context_ = nullptr;         // p_'s, for the whole life of the session
+    SharedVars* sharedVars_ = nullptr;   // p_'s, likewise
+    // The kept values by keptIndex(); freed before the parts, as the kept values may hold on to them.
+    std::vector<std::shared_ptr<void>> kept_;
 };
+
+// Makes a company session current when none is (one owned by the program), taking over a plain
+// database session that the database layer began first, data module and all; returns it.
+Session& takeOverCurrentSession();
 
 // The current session; when none is current, one is begun (owned by the program). A plain
 // database session that the database layer began first is taken over, data module and all.
-Session& currentSession();
+inline Session& currentSession()
+{
+    DbSession* s = currentDbSession();
+    if (s && s->isCompanySession()) [[likely]]
+        return static_cast<Session&>(*s);
+    return takeOverCurrentSession();
+}
 // Begins a fresh session, owned by the program, and makes it current; the program's previous
 // session is ended and freed.
 Session& beginSession();

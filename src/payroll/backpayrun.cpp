@@ -36,7 +36,7 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+bool is(const QString& v, const char* letter) { return QStringView(v).trimmed() == QLatin1String(letter); }
 
 Database& db() { return dm().ibquorin; }
 

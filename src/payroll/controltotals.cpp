@@ -24,7 +24,7 @@ const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 const QString k999 = QStringLiteral("999");
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 Database& db() { return dm().ibquorin; }
 

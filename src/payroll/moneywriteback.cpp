@@ -19,7 +19,11 @@ namespace {
 
 const QString kY = QStringLiteral("Y");
 
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == QLatin1String("N"); }
+bool isNo(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    return t.isEmpty() || t == QLatin1String("N");
+}
 
 template <typename T> void cents(T& v) { v = T(b10cents((long double)v)); }
 template <typename T> void threedec(T& v) { v = T(b11threedec((long double)v)); }

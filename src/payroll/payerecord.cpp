@@ -26,8 +26,12 @@ namespace {
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == QLatin1String("N"); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+bool isNo(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    return t.isEmpty() || t == QLatin1String("N");
+}
 
 long double perperiod(long double total, long double periods) { return periods > 0 ? b10cents(total / periods) : 0; }
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <array>
 
+#include "common/texttable.h"
+
 namespace qv {
 
 struct PayRun {
@@ -208,7 +210,7 @@ struct PayEmployee {
     // US$ periods of the viewed tax year (b31anyusd, b32chkytdallows, b35anyusddedns), by period.
     // ytdmonth, monthsem1start and monthsem2start are in the context.
     static constexpr int kPeriods = 423;
-    std::array<QString, kPeriods> usdperiod{}, ytdperiod{}, usdytdperiod{}, usddedperiod{};
+    TextTable<kPeriods> usdperiod{}, ytdperiod{}, usdytdperiod{}, usddedperiod{};
     QString anyusdperiod = QStringLiteral("N"), anyzwlperiod = QStringLiteral("N"), anyusdded = QStringLiteral("N");
     QString sem1usd = QStringLiteral("N"), sem2usd = QStringLiteral("N");
     QString allusdperiods = QStringLiteral("Y"), prevperiodcurr = QStringLiteral("X");
@@ -263,7 +265,7 @@ struct PayEmployee {
     double zimusd = 0, zimzwg = 0, zimuaids = 0, zimzaids = 0;
     double zimusdtot = 0, zimzwgtot = 0;
     double ytdzimusd = 0, ytdzimzwg = 0, ytdzimconv = 0;
-    std::array<QString, 13> zimmonth{};        // months 1..12: "Y" when counted in the sums
+    TextTable<13> zimmonth{};        // months 1..12: "Y" when counted in the sums
 
     // ---- WCIF, NEC levy and union dues, grade-category allowance ----------------------------
     // WCIF insurable earnings of one employee and period (d363accumallows, d369accumstime,
@@ -474,8 +476,8 @@ struct PayEmployee {
     long double pensiontypetotal = 0;              // types "P" and "N" in ZWG
     std::array<int, 21> savedcode{};               // the slots as the walk found them (1..20)
     std::array<double, 21> savedamt{}, slotusd{}, slotzwg{};
-    std::array<QString, 21> slotdesc{};
-    std::array<QString, 191> clearletters{};       // D1CLEAR of codes 1..190 for the slot walk
+    TextTable<21> slotdesc{};
+    TextTable<191> clearletters{};       // D1CLEAR of codes 1..190 for the slot walk
     QString firstlessmark = QStringLiteral("N");   // checklessrows: "Y" when the first QVLESS row has an amount
     // Pension expected for the year (the contribution steps give the period's pension and the extra)
     long double p2exppension = 0;
@@ -562,7 +564,7 @@ struct PayEmployee {
 
     // ---- payslip records (payslipfields.h, payslipallow.h, payslipdedn.h, paysliplines.h) --------
     QString zwgpaytext, usdpaytext;            // payment-method texts of the two currencies (8 characters)
-    std::array<QString, 21> printdesc{};       // printed description of payslip lines 1..20
+    TextTable<21> printdesc{};       // printed description of payslip lines 1..20
     double zwgsundryallow = 0, usdsundryallow = 0;   // earnings that found no payslip line
     double extraoverflow = 0;                  // a further deduction overflow sum of the payslip step
     double roundallow = 0;                     // the net-pay rounding of the period placed on the payslip

@@ -42,7 +42,11 @@ namespace {
 const QString kY = QStringLiteral("Y");
 const QString kN = QStringLiteral("N");
 
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN; }
+bool isNo(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    return t.isEmpty() || t == kN;
+}
 
 Database& db() { return dm().ibquorin; }
 

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/session.h"
+#include "common/texttable.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
@@ -52,10 +53,10 @@ QString codeText(const std::array<QString, 423>& table, int code)
 
 // The clear letters (D1CLEAR) of the company's deduction codes 1 to 190: a digit 1 to 5 names the
 // week of the month in which the deduction is taken, "M" month end only, "U" not at month end.
-std::array<QString, 191> clearLetters()
+TextTable<191> clearLetters()
 {
     const Context& c = ctx();
-    std::array<QString, 191> out{};
+    TextTable<191> out{};
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d1dedn, d1clear from qvdedn where d1comp = ? and d1dedn between 1 and 190"),
                                      {c.c2comp});
     while (q.next()) out[size_t(q.value(0).toInt())] = q.value(1).toString().trimmed();
@@ -77,25 +78,28 @@ bool ordinaryRun()
 }
 
 // The clear letters of the walk in hand (loaded once per walk).
-std::array<QString, 191>& walkLetters() { return payemp().clearletters; }
+TextTable<191>& walkLetters() { return payemp().clearletters; }
 
-// The clear letters as the walk sees them: a full run reads the code table once (the codes do not
-// change while it walks its employees); any other walk reads them afresh.
+// The clear letters as the walk sees them, loaded into the walk's own: a full run reads the code
+// table once (the codes do not change while it walks its employees); any other walk reads them
+// afresh. The run's letters are shared with each employee's walk, not copied.
 struct RunClearLetters {
     quint64 run = 0;
-    std::array<QString, 191> letters{};
+    TextTable<191> letters{};
 };
-std::array<QString, 191> walkClearLetters()
+void loadWalkClearLetters()
 {
     const quint64 run = fullRunSerial();
-    if (run == 0)
-        return clearLetters();
+    if (run == 0) {
+        walkLetters() = clearLetters();
+        return;
+    }
     RunClearLetters& kept = currentSession().kept<RunClearLetters>();
     if (kept.run != run) {
         kept.letters = clearLetters();
         kept.run = run;
     }
-    return kept.letters;
+    walkLetters() = kept.letters;
 }
 
 // Takes slot i out and closes the gap, so that the remaining lines keep their order.
@@ -211,7 +215,7 @@ void deductionslots()
         e.slotdesc[size_t(i)].clear();
     }
     e.cashadvance = 0;
-    walkLetters() = walkClearLetters();
+    loadWalkClearLetters();
     for (int i = 1; i <= 20; ++i) {
         c.seqno = i;
         deductionslot();

@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
 
 Database& db() { return dm().ibquorin; }
 

@@ -23,8 +23,12 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == N; }
+bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+bool isNo(const QString& s)
+{
+    const QStringView t = QStringView(s).trimmed();
+    return t.isEmpty() || t == N;
+}
 bool finalfds() { return !isNo(ctx().c3finalfds); }
 
 template <class A>

@@ -81,6 +81,68 @@ TEST_F(DatesTest, SeparateFillsTheChosenRegister)
     }
 }
 
+// The common "dd/mm/yyyy" text and the same date written otherwise leave the same parts, text
+// and register; a copy taken of a part before the next split keeps its value.
+TEST_F(DatesTest, PlainDateTextSplitsAsAnyOther)
+{
+    struct Case {
+        const char* plain;
+        const char* other;
+        const char* out;
+        const char* day;
+        const char* month;
+        int dayreg, monthreg, yearreg;
+    } cases[] = {
+        {"28/02/2024", "28/2/2024", "28/02/2024", "28", "02", 28, 2, 2024},
+        {"05/13/2025", "5/13/2025", "13/05/2025", "13", "05", 13, 5, 2025},
+        {"00/00/0000", "0/0/0000", "00/00/0000", "00", "00", 0, 0, 0},
+        {"31/12/1999", " 31/12/1999", "31/12/1999", "31", "12", 31, 12, 1999},
+    };
+    for (const auto& c : cases) {
+        for (const char* in : {c.plain, c.other}) {
+            qv::resetContext();
+            qv::resetSharedVars();
+            ctx().datetext = in;
+            ctx().datereg = 4;
+            qv::z13separatedate();
+            EXPECT_EQ(ctx().datetext, c.out) << in;
+            EXPECT_EQ(ctx().daytext, c.day) << in;
+            EXPECT_EQ(ctx().monthtext, c.month) << in;
+            EXPECT_EQ(ctx().yeartext4, QString::fromLatin1(c.out).mid(6)) << in;
+            EXPECT_EQ(vars().yeartext2, QString::fromLatin1(c.out).mid(8)) << in;
+            EXPECT_EQ(vars().datebefore, in);
+            EXPECT_EQ(ctx().earlier, in);
+            EXPECT_EQ(vars().dateconverted, "N") << in;
+            EXPECT_EQ(ctx().day4, c.dayreg) << in;
+            EXPECT_EQ(ctx().month4, c.monthreg) << in;
+            EXPECT_EQ(ctx().year4, c.yearreg) << in;
+            EXPECT_EQ(ctx().day1 + ctx().day2 + ctx().day3, 0) << in;
+        }
+    }
+
+    qv::resetContext();
+    ctx().datetext = QStringLiteral("01/02/2025");
+    qv::z11splitdate();
+    const QString day = ctx().daytext, month = ctx().monthtext, year = ctx().yeartext4, year2 = vars().yeartext2;
+    ctx().datetext = QStringLiteral("09/08/2031");
+    qv::z11splitdate();
+    EXPECT_EQ(day, "01");
+    EXPECT_EQ(month, "02");
+    EXPECT_EQ(year, "2025");
+    EXPECT_EQ(year2, "25");
+    EXPECT_EQ(ctx().daytext, "09");
+    EXPECT_EQ(ctx().monthtext, "08");
+    EXPECT_EQ(ctx().yeartext4, "2031");
+    EXPECT_EQ(vars().yeartext2, "31");
+    // the split again of a text whose parts own their buffers
+    ctx().datetext = QStringLiteral("10/11/2032");
+    qv::z11splitdate();
+    EXPECT_EQ(ctx().daytext, "10");
+    EXPECT_EQ(ctx().monthtext, "11");
+    EXPECT_EQ(ctx().yeartext4, "2032");
+    EXPECT_EQ(vars().yeartext2, "32");
+}
+
 TEST_F(DatesTest, SeparateRejectsPartsThatAreNotNumbers)
 {
     const char* bad[] = {"ab/cd/ef", "", "1/2/", "//2025", "Mar/7/2025", "5-mar-19"};

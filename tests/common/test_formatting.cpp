@@ -116,6 +116,10 @@ TEST_F(FormattingTest, ReadingNumberTexts)
     EXPECT_EQ(qv::textToInt("-42").value_or(0), -42);
     EXPECT_FALSE(qv::textToInt("2147483648"));
     EXPECT_EQ(qv::textToInt("-2147483648").value_or(0), INT_MIN);
+    // blanks around the number (tabs and line ends too) are passed over; none inside it
+    EXPECT_EQ(qv::textToInt(" \t07\n").value_or(0), 7);
+    EXPECT_EQ(qv::textToInt(QStringLiteral("\u00a0-3 ")).value_or(0), -3);
+    for (const char* bad : {" ", "1 2", "- 1", "+"}) EXPECT_FALSE(qv::textToInt(bad)) << bad;
     EXPECT_THROW(qv::strToInt("ab"), qv::ConversionError);
 }
 

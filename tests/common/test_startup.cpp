@@ -208,13 +208,21 @@ TEST(StartupRules, DateCheck)
     struct Case { const char* in; const char* out; const char* changed; };
     const Case cases[] = {{"05/03/2025", "05/03/2025", "N"}, {"5-3-2025", "05/03/2025", "Y"},
                           {"03/25/2025", "25/03/2025", "Y"}, {"", "", "N"},
-                          {"//        ", "", "N"}};
+                          {"//        ", "", "N"},      {"5/3/25", "05/03/0025", "Y"},
+                          {"01/02/20251", "01/02/20251", "N"}, {" 7/ 8 /2024", "07/08/2024", "Y"},
+                          {"0/0/0", "00/00/0000", "Y"}};
     for (const auto& cs : cases) {
         qv::resetContext();
+        // the parts' texts are made again whatever they held
+        ctx().daytext = QStringLiteral("xyz");
+        ctx().monthtext = QString(40, QLatin1Char('m'));
         QString out, changed;
         qv::a05checkpaydate(cs.in, out, changed);
         EXPECT_EQ(out, cs.out) << cs.in;
         EXPECT_EQ(changed, cs.changed) << cs.in;
+        if (!out.isEmpty()) {
+            EXPECT_EQ(ctx().daytext + '/' + ctx().monthtext + '/' + ctx().yeartext4, cs.out) << cs.in;
+        }
     }
 }
 

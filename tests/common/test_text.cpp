@@ -1,10 +1,12 @@
-// Fixed-width text shaping, the import-file check and the name order.
+// Fixed-width text shaping, the import-file check, the name order and tables of texts.
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
+#include "common/texttable.h"
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <iterator>
 #include <gtest/gtest.h>
 
 
@@ -136,6 +138,49 @@ TEST_F(TextState, WaitMessageAsksToReleaseTheLockOnNo)
     EXPECT_EQ(released, 1);
     EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).value(0),
               "Sorry but you cannot choose this option right now. Please try later");
+}
+
+// A table assigned from another holds the other's texts entry for entry, whatever each held
+// before: a null text stays apart from an empty one, and the two tables stay independent.
+TEST(Text, TextTableAssignmentCopiesEveryEntry)
+{
+    const QString literal = QStringLiteral("N");
+    const QString heap = QString::fromLatin1("payslip line");
+    const QString empty = QString::fromLatin1("");
+    ASSERT_FALSE(empty.isNull());
+    const QString values[] = {QString(), empty, literal, heap, QStringLiteral("Y"), heap.left(3)};
+    constexpr std::size_t n = std::size(values);
+    for (std::size_t shift = 0; shift < n; ++shift) {
+        qv::TextTable<n> from, to;
+        for (std::size_t i = 0; i < n; ++i) {
+            from[i] = values[i];
+            to[i] = values[(i + shift) % n];
+        }
+        to = from;
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(to[i], values[i]) << shift << ' ' << i;
+            EXPECT_EQ(to[i].isNull(), values[i].isNull()) << shift << ' ' << i;
+        }
+        from[3] = QStringLiteral("changed");
+        from[2].clear();
+        to[0] += QLatin1Char('x');
+        EXPECT_EQ(to[3], heap);
+        EXPECT_EQ(to[2], literal);
+        EXPECT_EQ(from[0], QString());
+        EXPECT_TRUE(from[0].isNull());
+    }
+
+    // a longer table, alike but for a few entries here and there (the first, inside, the last)
+    for (const std::size_t differ : {std::size_t(0), std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(39)}) {
+        qv::TextTable<40> from, to;
+        for (std::size_t i = 0; i < 40; i += 3) from[i] = to[i] = values[i % n];
+        from[differ] = QStringLiteral("other");
+        to = from;
+        for (std::size_t i = 0; i < 40; ++i) {
+            EXPECT_EQ(to[i], from[i]) << differ << ' ' << i;
+            EXPECT_EQ(to[i].isNull(), from[i].isNull()) << differ << ' ' << i;
+        }
+    }
 }
 
 } // namespace
