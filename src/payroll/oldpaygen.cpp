@@ -228,6 +228,16 @@ struct CostCentresHeld {
     CostCentresHeld& operator=(const CostCentresHeld&) = delete;
 };
 
+// So are the company's first pay point, cost centre and grade that a load takes for a missing one:
+// read by the first load that needs them, not by every such employee's (the loop writes no pay
+// point, grade or cost centre; the pay points' totals are written after it).
+struct FirstRecordsHeld {
+    FirstRecordsHeld() { holdfirstrecords(true); }
+    ~FirstRecordsHeld() { holdfirstrecords(false); }
+    FirstRecordsHeld(const FirstRecordsHeld&) = delete;
+    FirstRecordsHeld& operator=(const FirstRecordsHeld&) = delete;
+};
+
 } // namespace
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
@@ -764,6 +774,7 @@ void driver()
         const WalkOnce walkOnce(dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
+        const FirstRecordsHeld firstRecordsHeld;
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
