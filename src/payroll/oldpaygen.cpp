@@ -178,6 +178,45 @@ void updateMaster(const QString& assignments, QVariantList binds)
     q.finish();
 }
 
+// The walk's columns of the master row: pay generation's, and the US$ account's that readmaster
+// takes from the row stood on instead of reading the stored row again.
+const QStringList& walkColumns()
+{
+    static const QStringList columns = payrunmastercolumns()
+                                       + QStringList{QStringLiteral("m1nstacnt"), QStringLiteral("m1nstbank"), QStringLiteral("m1nstbranch")};
+    return columns;
+}
+
+// e164nostroamts from the walk's row of the employee (the stored row: the run writes his row only
+// after this, and the load's repairs are held apart from it), so a full run reads his master row
+// once. The same rules as e164nostroamts: exact letters, the method "C" when blank, his US$ salary
+// by the company's US$ switches.
+void nostroFromWalk()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    Table& t = dm().qvmastertbl;
+    auto exactly = [](const QString& v, const char* letter) { return v == QLatin1String(letter); };
+    e.m1nstacnt = t.field("m1nstacnt").asString().trimmed();
+    e.m1nstbank = t.field("m1nstbank").asInteger();
+    e.m1nstbranch = t.field("m1nstbranch").asInteger();
+    c.m1nstpmethod = t.field("m1nstpmethod").asString().trimmed();
+    if (c.m1nstpmethod.isEmpty())
+        c.m1nstpmethod = QStringLiteral("C");
+    if (exactly(c.p7flag122, "I")) {
+        if (exactly(c.p7flag123, "M"))
+            c.m1nstsal = t.field("m1nstsal").asFloat();
+        else if (exactly(c.p7flag123, "P"))
+            c.m1nstpcent = t.field("m1nstpcent").asFloat();
+        else if (exactly(c.p7flag123, "B"))
+            c.m1nstpcent = c.p7nstamt;
+        if (exactly(c.p7flag123, "P") || exactly(c.p7flag123, "B"))
+            c.m1nstsal = double(b10cents((long double)c.m1nstpcent * c.netsal / 100));
+    }
+    if (c.pcentmode)
+        c.m1nstsal = double(b10cents((long double)c.netsal * c.p7nstamt / 100));
+}
+
 const QString kSplitCostsStop = QStringLiteral("The split costs are not set up");
 
 // The company's cost centres as the employees' loads read them stand for the employee loop: held
@@ -187,6 +226,16 @@ struct CostCentresHeld {
     ~CostCentresHeld() { holdcostcentres(false); }
     CostCentresHeld(const CostCentresHeld&) = delete;
     CostCentresHeld& operator=(const CostCentresHeld&) = delete;
+};
+
+// So are the company's first pay point, cost centre and grade that a load takes for a missing one:
+// read by the first load that needs them, not by every such employee's (the loop writes no pay
+// point, grade or cost centre; the pay points' totals are written after it).
+struct FirstRecordsHeld {
+    FirstRecordsHeld() { holdfirstrecords(true); }
+    ~FirstRecordsHeld() { holdfirstrecords(false); }
+    FirstRecordsHeld(const FirstRecordsHeld&) = delete;
+    FirstRecordsHeld& operator=(const FirstRecordsHeld&) = delete;
 };
 
 } // namespace
@@ -720,11 +769,12 @@ void driver()
     {
         // The walk goes forward once: the master cursor lets go of the employees it has passed, and
         // reads with each employee's row the columns the run asks for.
-        const MasterWalkColumns walkColumns(dm().qvmastertbl, payrunmastercolumns(), "old pay generation");
+        const MasterWalkColumns masterColumns(dm().qvmastertbl, walkColumns(), "old pay generation");
         const PayRunDetailColumns detailColumns("old pay generation");
         const WalkOnce walkOnce(dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
+        const FirstRecordsHeld firstRecordsHeld;
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
@@ -864,7 +914,10 @@ void readmaster()
     // The further master fields, as the pay generation reads them (another employee's never stay:
     // the flags that skip some of them hold for the whole run).
     readRunFields();
-    e164nostroamts();
+    if (r.fullrun)
+        nostroFromWalk();
+    else
+        e164nostroamts();
     PayGen& g = paygen();
     if (g.m1deductfun != kY)
         g.m1deductfun = kN;

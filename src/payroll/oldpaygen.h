@@ -747,6 +747,10 @@ std::array<long double, 9> cumulativeBandTaxes(const std::array<long double, 12>
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
 struct OldWork {
+    // Each member starts from its own initializer: an employee's fresh working values are made
+    // without first zeroing the whole record (some twenty kilobytes) as a value-initialised
+    // aggregate would be. Every member here and in the records it holds has an initializer.
+    OldWork() {}
     // ---- the earnings slot in hand (the slot walk and the valuation of its line) ----------------
     int slot = 0;                                // 1..20
     double linelocal = 0, lineusd = 0;           // its local line amount and its US$ part

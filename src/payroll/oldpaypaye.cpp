@@ -26,8 +26,11 @@ bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QL
 // it, checked at each use by a plain comparison with the column's stored name (a position that no
 // longer names it is looked up again). The row's hundred and fifty values are set without a
 // case-blind comparison of names each.
+// The stored name last matched is kept too: while the table's description is the same, its name
+// is the very text kept (a shared copy), and the check is a comparison of two addresses.
 struct PayeColumn {
     QString upper;
+    QString matched;
     int at = -1;
 };
 
@@ -35,13 +38,21 @@ RowInsert::Value payeField(RowInsert& row, const TableMeta& meta, const char* na
 {
     static QHash<const char*, PayeColumn> known;
     PayeColumn& k = known[name];
+    if (k.at >= 0 && size_t(k.at) < meta.columns.size()) {
+        const QString& stored = meta.columns[size_t(k.at)].name;
+        if (stored.constData() == k.matched.constData() && stored.size() == k.matched.size())
+            return RowInsert::Value(&row, k.at);
+    }
     if (k.upper.isEmpty())
         k.upper = QString::fromLatin1(name).toUpper();
     if (k.at < 0 || size_t(k.at) >= meta.columns.size() || meta.columns[size_t(k.at)].name != k.upper) {
         k.at = meta.find(k.upper);
-        if (k.at < 0)
+        if (k.at < 0) {
+            k.matched.clear();
             return row.field(name);   // refused as the row refuses an unknown name
+        }
     }
+    k.matched = meta.columns[size_t(k.at)].name;
     return RowInsert::Value(&row, k.at);
 }
 
