@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 namespace qv {
 
@@ -69,8 +70,10 @@ bool sameColumnName(const QString& column, const char* name)
 
 int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name)
 {
-    const auto it = known.find(name);
-    if (it == known.end())
+    // Looked up without detaching the table (it is not shared); written only when a name is
+    // matched again.
+    const auto it = std::as_const(known).constFind(name);
+    if (it == known.cend())
         return -1;
     const int k = it->position;
     if (k < 0 || k >= int(columns.size()))
@@ -80,7 +83,7 @@ int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& colum
         return k;
     if (!sameColumnName(column, name))
         return -1;
-    it->matched = column;
+    known[name].matched = column;
     return k;
 }
 
@@ -168,6 +171,12 @@ void RowInsert::post()
     clear();
 }
 
-void RowInsert::clear() { values_.assign(meta_.columns.size(), QVariant()); }
+void RowInsert::clear()
+{
+    // Only the values set are reset: a row sets a few of a wide table's columns.
+    for (QVariant& v : values_)
+        if (v.isValid())
+            v = QVariant();
+}
 
 } // namespace qv
