@@ -34,9 +34,17 @@ struct LastInsert {
     {
         if (sql.isEmpty() || wanted != columns)
             return false;
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (size_t(columns[i]) >= meta.columns.size() || meta.columns[size_t(columns[i])].name != names[i])
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (size_t(columns[i]) >= meta.columns.size())
                 return false;
+            // The names were copied from the columns: the same text in the same memory is the
+            // same name, without comparing it.
+            const QString& name = meta.columns[size_t(columns[i])].name;
+            if (name.constData() == names[i].constData() && name.size() == names[i].size())
+                continue;
+            if (name != names[i])
+                return false;
+        }
         return true;
     }
 };
@@ -70,10 +78,8 @@ bool sameColumnName(const QString& column, const char* name)
 
 int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name)
 {
-    // Looked up without detaching the table (it is not shared); written only when a name is
-    // matched again.
-    const auto it = std::as_const(known).constFind(name);
-    if (it == known.cend())
+    LiteralColumn* const it = known.find(name);
+    if (it == nullptr)
         return -1;
     const int k = it->position;
     if (k < 0 || k >= int(columns.size()))
@@ -83,8 +89,34 @@ int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& colum
         return k;
     if (!sameColumnName(column, name))
         return -1;
-    known[name].matched = column;
+    it->matched = column;
     return k;
+}
+
+void LiteralColumns::insert(const char* name, const LiteralColumn& column)
+{
+    if (name == nullptr)
+        return;
+    if (LiteralColumn* c = find(name)) {
+        *c = column;
+        return;
+    }
+    if (size_t(count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot());
+        for (Slot& s : old)
+            if (s.name) {
+                size_t i = slotOf(s.name);
+                while (slots_[i].name)
+                    i = (i + 1) & (slots_.size() - 1);
+                slots_[i] = std::move(s);
+            }
+    }
+    size_t i = slotOf(name);
+    while (slots_[i].name)
+        i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = Slot{name, column};
+    ++count_;
 }
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))

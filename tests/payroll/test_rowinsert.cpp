@@ -285,3 +285,24 @@ TEST(ColumnValue, EachKindOfColumnTakesEachKindOfValue)
     }
     EXPECT_THROW(valueForColumn(col(ColumnType::Integer), QStringLiteral("x1"), QStringLiteral("c")), DbError);
 }
+
+// The remembered positions stay found as the table grows past its first room, one is replaced by
+// remembering it again, and an address never remembered (next to remembered ones) is not found.
+TEST(RowInsertNames, ManyLiteralsRemembered)
+{
+    static const char names[1000] = {};
+    LiteralColumns known;
+    EXPECT_EQ(known.find(names), nullptr);
+    for (int i = 0; i < 500; ++i)
+        known.insert(names + 2 * i, {i, QString::number(i)});
+    known.insert(names + 20, {77, QStringLiteral("again")});
+    EXPECT_EQ(known.size(), 500);
+    for (int i = 0; i < 500; ++i) {
+        const LiteralColumn* c = known.find(names + 2 * i);
+        ASSERT_NE(c, nullptr) << i;
+        EXPECT_EQ(c->position, i == 10 ? 77 : i) << i;
+        EXPECT_EQ(c->matched, i == 10 ? QStringLiteral("again") : QString::number(i)) << i;
+        EXPECT_EQ(known.find(names + 2 * i + 1), nullptr) << i;
+    }
+    EXPECT_EQ(known.value(names + 999).position, -1);
+}
