@@ -33,7 +33,7 @@ QVariant valueForColumn(const ColumnMeta& c, const QVariant& v, const QString& f
     case ColumnType::Float:
     case ColumnType::Numeric:
         if (holds<double>(v))
-            return v;
+            return copiedVariant(v);
         if (holds<int>(v))
             return double(heldValue<int>(v));
         if (holds<qlonglong>(v))
@@ -43,7 +43,7 @@ QVariant valueForColumn(const ColumnMeta& c, const QVariant& v, const QString& f
     case ColumnType::Integer:
     case ColumnType::BigInt:
         if (holds<qlonglong>(v))
-            return v;
+            return copiedVariant(v);
         if (holds<int>(v))
             return qlonglong(heldValue<int>(v));
         if (holds<double>(v))

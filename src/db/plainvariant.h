@@ -25,17 +25,30 @@ inline const T& heldValue(const QVariant& v)
     return v.data_ptr().get<T>();
 }
 
-// True when `v` is empty or holds a value copied byte for byte (no constructor, destructor or
-// shared data to look after): an int, a qlonglong, a double, a bool or a QDate.
+// True when `v` is empty or holds a value copied byte for byte: one held in the variant itself
+// whose type has no constructor or destructor to run (numbers, bools; Qt's "not complex" types).
 inline bool isPlainVariant(const QVariant& v)
 {
-    static_assert(std::is_trivially_copyable_v<QDate> && std::is_trivially_destructible_v<QDate>);
     const QVariant::Private& d = v.data_ptr();
     if (d.is_shared) return false;
     const QtPrivate::QMetaTypeInterface* t = d.typeInterface();
-    return t == nullptr || t == QMetaType::fromType<double>().iface() || t == QMetaType::fromType<int>().iface()
-           || t == QMetaType::fromType<qlonglong>().iface() || t == QMetaType::fromType<bool>().iface()
-           || t == QMetaType::fromType<QDate>().iface();
+    return t == nullptr || !(t->flags & (QMetaType::NeedsConstruction | QMetaType::NeedsDestruction));
+}
+
+// A copy of `v`, made as bytes when it is plain.
+inline QVariant copiedVariant(const QVariant& v)
+{
+    if (!isPlainVariant(v)) return v;
+    QVariant r;
+    r.data_ptr() = v.data_ptr();
+    return r;
+}
+
+// Empties `v` (as `v = QVariant()`), without a call when it is plain.
+inline void clearVariant(QVariant& v)
+{
+    if (isPlainVariant(v)) v.data_ptr() = QVariant::Private();
+    else v.clear();
 }
 
 // `to = from`, by a copy of the variants' bytes when both are plain.

@@ -4,6 +4,7 @@
 #include "db/columnvalue.h"
 #include "db/dberror.h"
 #include "db/nullvalue.h"
+#include "db/plainvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -151,7 +152,14 @@ bool RowInsert::Value::isNull() const { return isNullish(row_->values_[size_t(co
 double RowInsert::Value::asFloat() const { return isNull() ? 0.0 : row_->values_[size_t(column_)].toDouble(); }
 QString RowInsert::Value::asString() const { return isNull() ? QString() : row_->values_[size_t(column_)].toString(); }
 
-void RowInsert::assign(int column, const QVariant& v) { values_[size_t(column)] = converted(column, v); }
+void RowInsert::assign(int column, const QVariant& v)
+{
+    QVariant c = converted(column, v);
+    QVariant& to = values_[size_t(column)];
+    // Mostly a number into a value not yet set: the bytes are moved, no variant destroyed.
+    if (isPlainVariant(to) && isPlainVariant(c)) to.data_ptr() = c.data_ptr();
+    else to.swap(c);
+}
 
 QVariant RowInsert::converted(int column, const QVariant& v) const
 {
@@ -207,8 +215,8 @@ void RowInsert::clear()
 {
     // Only the values set are reset: a row sets a few of a wide table's columns.
     for (QVariant& v : values_)
-        if (v.isValid())
-            v = QVariant();
+        if (v.data_ptr().typeInterface() != nullptr)
+            clearVariant(v);
 }
 
 } // namespace qv
