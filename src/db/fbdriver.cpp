@@ -138,12 +138,6 @@ struct Sqlda {
         da->version = SQLDA_VERSION1;
         da->sqln = short(n);
     }
-    // Room for at least n columns, keeping what is there when it is enough.
-    void reserve(int n)
-    {
-        if (da == nullptr || da->sqln < n) resize(n);
-        else da->sqld = 0;
-    }
 };
 
 } // namespace
@@ -274,6 +268,7 @@ private:
     std::vector<std::vector<char>> inBuf_;   // text and null values, each in room kept from run to run
     std::vector<qint64> inFixed_;            // numbers, dates, times, blob ids: 8 bytes each
     std::vector<short> inInd_;
+    QVariantList* bound_ = nullptr;    // the base class's bound values
     std::vector<QVariant> nullOf_;      // each column's null value (of the column's type)
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
@@ -285,7 +280,9 @@ void FbResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
         QSqlResult::bindValue(pos, val, type);
         return;
     }
-    QList<QVariant>& values = boundValues();
+    // The base class's list lives as long as this result: asked for once.
+    if (!bound_) bound_ = &boundValues();
+    QList<QVariant>& values = *bound_;
     if (values.size() <= pos) values.resize(pos + 1);
     // Numbers and dates (most of what a run binds) are copied as bytes, without the library's
     // assignment.
@@ -451,9 +448,8 @@ bool FbResult::describe()
         if (isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da)) return fail(QStringLiteral("Could not describe columns"));
     }
     shape->out.assign(out_.da->sqlvar, out_.da->sqlvar + out_.da->sqld);
-    // Parameters. The area keeps the room of this result's last statement (most often the same
-    // text, prepared again in a new transaction), so a long list is described in one call.
-    in_.reserve(32);
+    // Parameters.
+    in_.resize(1);
     if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
     if (in_.da->sqld > in_.da->sqln) {
         const int n = in_.da->sqld;

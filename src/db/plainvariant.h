@@ -38,9 +38,9 @@ inline bool isPlainVariant(const QVariant& v)
 // A copy of `v`, made as bytes when it is plain.
 inline QVariant copiedVariant(const QVariant& v)
 {
-    if (!isPlainVariant(v)) return v;
-    QVariant r;
-    r.data_ptr() = v.data_ptr();
+    QVariant r;   // the one variant returned, made in the caller's place
+    if (isPlainVariant(v)) r.data_ptr() = v.data_ptr();
+    else r = v;
     return r;
 }
 
