@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "db/nullvalue.h"
+#include "db/plainvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,6 +26,40 @@ QVariant valueForColumn(const ColumnMeta& c, const QVariant& v, const QString& f
 {
     if (isNullValue(v))
         return QVariant();
+    // The values a run mostly gives, already of the column's kind: amounts to a number column,
+    // whole numbers to a whole column, text that needs no cutting to a text column.
+    switch (c.type) {
+    case ColumnType::Double:
+    case ColumnType::Float:
+    case ColumnType::Numeric:
+        if (holds<double>(v))
+            return copiedVariant(v);
+        if (holds<int>(v))
+            return double(heldValue<int>(v));
+        if (holds<qlonglong>(v))
+            return double(heldValue<qlonglong>(v));
+        break;
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+        if (holds<qlonglong>(v))
+            return copiedVariant(v);
+        if (holds<int>(v))
+            return qlonglong(heldValue<int>(v));
+        if (holds<double>(v))
+            return qlonglong(std::llround(heldValue<double>(v)));
+        break;
+    case ColumnType::VarChar:
+        if (holds<QString>(v) && (c.length <= 0 || heldValue<QString>(v).size() <= c.length))
+            return v;
+        break;
+    case ColumnType::Date:
+        if (holds<QDate>(v))
+            return v;
+        break;
+    default:
+        break;
+    }
     const auto bad = [&](const QString& kind) {
         return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, fieldName));
     };

@@ -1,6 +1,7 @@
 #include "db/fbdriver.h"
 #include "db/fbrows.h"
 #include "db/nullvalue.h"
+#include "db/plainvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -84,6 +85,16 @@ T rawAt(const char* d)
     T x;
     std::memcpy(&x, d, sizeof x);
     return x;
+}
+
+// A bound value as a double: read in place for the numbers a run binds, else as the library
+// converts it.
+double asDouble(const QVariant& val)
+{
+    if (holds<double>(val)) return heldValue<double>(val);
+    if (holds<int>(val)) return double(heldValue<int>(val));
+    if (holds<qlonglong>(val)) return double(heldValue<qlonglong>(val));
+    return val.toDouble();
 }
 
 qint64 pow10(int n)
@@ -224,6 +235,7 @@ private:
     bool bindParameters();
     bool fetchRow(QVariantList& row);
     QVariant readColumn(const XSQLVAR& v);
+    void readColumnInto(int i, QVariant& cell);
     // FbRows' fetch: the next row into the column buffers alone (1), the end (0) or a failure (-1).
     friend class FbRows;
     int fetchRaw();
@@ -256,6 +268,8 @@ private:
     std::vector<std::vector<char>> inBuf_;   // text and null values, each in room kept from run to run
     std::vector<qint64> inFixed_;            // numbers, dates, times, blob ids: 8 bytes each
     std::vector<short> inInd_;
+    QVariantList* bound_ = nullptr;    // the base class's bound values
+    std::vector<QVariant> nullOf_;      // each column's null value (of the column's type)
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
 };
@@ -266,9 +280,13 @@ void FbResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
         QSqlResult::bindValue(pos, val, type);
         return;
     }
-    QList<QVariant>& values = boundValues();
+    // The base class's list lives as long as this result: asked for once.
+    if (!bound_) bound_ = &boundValues();
+    QList<QVariant>& values = *bound_;
     if (values.size() <= pos) values.resize(pos + 1);
-    values[pos] = val;
+    // Numbers and dates (most of what a run binds) are copied as bytes, without the library's
+    // assignment.
+    assignVariant(values[pos], val);
 }
 
 bool FbResult::savePrepare(const QString& query)
@@ -455,6 +473,9 @@ void FbResult::applyShape()
     out_.da->sqld = short(nOut);
     std::copy(s.out.begin(), s.out.end(), out_.da->sqlvar);
     outInd_.assign(size_t(nOut), 0);
+    nullOf_.clear();
+    nullOf_.reserve(size_t(nOut));
+    for (const XSQLVAR& v : s.out) nullOf_.emplace_back(metaTypeOf(v));
     // One block for the columns rather than one allocation each (a wide row has hundreds).
     const auto room = [](const XSQLVAR& v) {
         size_t len = size_t(v.sqllen);
@@ -540,7 +561,10 @@ bool FbResult::bindParameters()
         case SQL_INT64: {
             // Whole and scaled numbers go as a 64-bit whole number at the declared scale.
             qint64 x;
-            if (v.sqlscale < 0) x = qint64(std::llround(val.toDouble() * double(pow10(-v.sqlscale))));
+            if (v.sqlscale < 0) x = qint64(std::llround(asDouble(val) * double(pow10(-v.sqlscale))));
+            else if (holds<double>(val)) x = qint64(std::llround(heldValue<double>(val)));
+            else if (holds<int>(val)) x = heldValue<int>(val);
+            else if (holds<qlonglong>(val)) x = heldValue<qlonglong>(val);
             else if (val.typeId() == QMetaType::Double || val.typeId() == QMetaType::Float) x = qint64(std::llround(val.toDouble()));
             else if (val.typeId() == QMetaType::QString) {
                 bool ok = false;
@@ -556,7 +580,7 @@ bool FbResult::bindParameters()
         case SQL_FLOAT:
         case SQL_DOUBLE:
         case SQL_D_FLOAT: {
-            const double d = val.toDouble();
+            const double d = asDouble(val);
             std::memcpy(fixed, &d, sizeof d);
             v.sqltype = SQL_DOUBLE | 1;
             v.sqllen = sizeof d;
@@ -565,7 +589,8 @@ bool FbResult::bindParameters()
             continue;
         }
         case SQL_TYPE_DATE: {
-            QDate d = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
+            QDate d = holds<QDate>(val) ? heldValue<QDate>(val)
+                      : val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
             v.sqltype = SQL_TYPE_DATE | 1;
             v.sqldata = fixed;
             if (!d.isValid()) {
@@ -621,7 +646,7 @@ bool FbResult::bindParameters()
         default: {
             // Text: sent as it is, cut at the declared length (at a character boundary) as the
             // cursor layer cuts text longer than its column.
-            if (val.typeId() == QMetaType::QString) {
+            if (holds<QString>(val) || val.typeId() == QMetaType::QString) {
                 // The common case, plain ASCII text: copied straight into the buffer (its UTF-8 is
                 // itself, one byte a character), cut as below.
                 const QString& s = *static_cast<const QString*>(val.constData());
@@ -692,7 +717,8 @@ bool FbResult::exec()
     setActive(false);
     setAt(QSql::BeforeFirstRow);
     cache_.clear();
-    current_.clear();
+    // The last run's row keeps its room for this run's first (the values are not read before a
+    // row is fetched: the position is before the first row until then).
     rowsAffected_ = -1;
     rowsCounted_ = true;
     if (!drv()->inTransaction() && !ownTr_ && !drv()->startTransaction(&ownTr_)) {
@@ -783,7 +809,11 @@ QByteArray FbResult::readBlob(const ISC_QUAD& idIn)
 
 QVariant FbResult::readColumn(const XSQLVAR& v)
 {
-    if (v.sqlind && *v.sqlind == -1) return QVariant(metaTypeOf(v));
+    if (v.sqlind && *v.sqlind == -1) {
+        const qsizetype i = &v - out_.da->sqlvar;
+        if (i >= 0 && size_t(i) < nullOf_.size()) return nullOf_[size_t(i)];
+        return QVariant(metaTypeOf(v));
+    }
     const char* d = v.sqldata;
     switch (v.sqltype & ~1) {
     case SQL_TEXT: return QString::fromUtf8(d, v.sqllen);
@@ -858,10 +888,73 @@ bool FbResult::fetchRow(QVariantList& row)
         closeCursor();
         return false;
     }
+    const int n = out_.da->sqld;
+    if (row.size() == n) {
+        // The row of the cursor's last fetch: each value is set in place, a null or a number
+        // without building a variant when the place already holds one of its type.
+        QVariant* cells = row.data();
+        for (int i = 0; i < n; ++i) readColumnInto(i, cells[i]);
+        return true;
+    }
     row.clear();
-    row.reserve(out_.da->sqld);
-    for (int i = 0; i < out_.da->sqld; ++i) row << readColumn(out_.da->sqlvar[i]);
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << readColumn(out_.da->sqlvar[i]);
     return true;
+}
+
+void FbResult::readColumnInto(int i, QVariant& cell)
+{
+    const XSQLVAR& v = out_.da->sqlvar[i];
+    if (v.sqlind && *v.sqlind == -1) {
+        const QVariant& null = nullOf_[size_t(i)];
+        const QVariant::Private& d = cell.data_ptr();
+        if (!(d.is_null && d.typeInterface() == null.data_ptr().typeInterface())) assignVariant(cell, null);
+        return;
+    }
+    const char* d = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT: {
+        const short x = rawAt<short>(d);
+        if (v.sqlscale < 0) setVariant(cell, double(x) / double(pow10(-v.sqlscale)));
+        else setVariant(cell, int(x));
+        return;
+    }
+    case SQL_LONG: {
+        const ISC_LONG x = rawAt<ISC_LONG>(d);
+        if (v.sqlscale < 0) setVariant(cell, double(x) / double(pow10(-v.sqlscale)));
+        else setVariant(cell, int(x));
+        return;
+    }
+    case SQL_INT64: {
+        const ISC_INT64 x = rawAt<ISC_INT64>(d);
+        if (v.sqlscale < 0) setVariant(cell, double(x) / double(pow10(-v.sqlscale)));
+        else setVariant(cell, qlonglong(x));
+        return;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: setVariant(cell, rawAt<double>(d)); return;
+    case SQL_FLOAT: setVariant(cell, double(rawAt<float>(d))); return;
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const char* text = d;
+        qsizetype len = v.sqllen;
+        if ((v.sqltype & ~1) == SQL_VARYING) {
+            short n;
+            std::memcpy(&n, d, sizeof n);
+            text = d + sizeof(short);
+            len = n;
+        }
+        QVariant::Private& p = cell.data_ptr();
+        if (!p.is_shared && p.typeInterface() == QMetaType::fromType<QString>().iface()) {
+            *static_cast<QString*>(const_cast<void*>(p.storage())) = QString::fromUtf8(text, len);
+            p.is_null = false;
+        } else {
+            cell = QString::fromUtf8(text, len);
+        }
+        return;
+    }
+    default: cell = readColumn(v); return;
+    }
 }
 
 int FbResult::fetchRaw()

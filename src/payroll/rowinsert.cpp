@@ -4,6 +4,7 @@
 #include "db/columnvalue.h"
 #include "db/dberror.h"
 #include "db/nullvalue.h"
+#include "db/plainvariant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 namespace qv {
 
@@ -33,9 +35,17 @@ struct LastInsert {
     {
         if (sql.isEmpty() || wanted != columns)
             return false;
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (size_t(columns[i]) >= meta.columns.size() || meta.columns[size_t(columns[i])].name != names[i])
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (size_t(columns[i]) >= meta.columns.size())
                 return false;
+            // The names were copied from the columns: the same text in the same memory is the
+            // same name, without comparing it.
+            const QString& name = meta.columns[size_t(columns[i])].name;
+            if (name.constData() == names[i].constData() && name.size() == names[i].size())
+                continue;
+            if (name != names[i])
+                return false;
+        }
         return true;
     }
 };
@@ -69,8 +79,8 @@ bool sameColumnName(const QString& column, const char* name)
 
 int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name)
 {
-    const auto it = known.find(name);
-    if (it == known.end())
+    LiteralColumn* const it = known.find(name);
+    if (it == nullptr)
         return -1;
     const int k = it->position;
     if (k < 0 || k >= int(columns.size()))
@@ -82,6 +92,32 @@ int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& colum
         return -1;
     it->matched = column;
     return k;
+}
+
+void LiteralColumns::insert(const char* name, const LiteralColumn& column)
+{
+    if (name == nullptr)
+        return;
+    if (LiteralColumn* c = find(name)) {
+        *c = column;
+        return;
+    }
+    if (size_t(count_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot());
+        for (Slot& s : old)
+            if (s.name) {
+                size_t i = slotOf(s.name);
+                while (slots_[i].name)
+                    i = (i + 1) & (slots_.size() - 1);
+                slots_[i] = std::move(s);
+            }
+    }
+    size_t i = slotOf(name);
+    while (slots_[i].name)
+        i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = Slot{name, column};
+    ++count_;
 }
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
@@ -116,7 +152,14 @@ bool RowInsert::Value::isNull() const { return isNullish(row_->values_[size_t(co
 double RowInsert::Value::asFloat() const { return isNull() ? 0.0 : row_->values_[size_t(column_)].toDouble(); }
 QString RowInsert::Value::asString() const { return isNull() ? QString() : row_->values_[size_t(column_)].toString(); }
 
-void RowInsert::assign(int column, const QVariant& v) { values_[size_t(column)] = converted(column, v); }
+void RowInsert::assign(int column, const QVariant& v)
+{
+    QVariant c = converted(column, v);
+    QVariant& to = values_[size_t(column)];
+    // Mostly a number into a value not yet set: the bytes are moved, no variant destroyed.
+    if (isPlainVariant(to) && isPlainVariant(c)) to.data_ptr() = c.data_ptr();
+    else to.swap(c);
+}
 
 QVariant RowInsert::converted(int column, const QVariant& v) const
 {
@@ -168,6 +211,12 @@ void RowInsert::post()
     clear();
 }
 
-void RowInsert::clear() { values_.assign(meta_.columns.size(), QVariant()); }
+void RowInsert::clear()
+{
+    // Only the values set are reset: a row sets a few of a wide table's columns.
+    for (QVariant& v : values_)
+        if (v.data_ptr().typeInterface() != nullptr)
+            clearVariant(v);
+}
 
 } // namespace qv

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -26,7 +28,50 @@ struct LiteralColumn {
     int position = -1;
     QString matched;
 };
-using LiteralColumns = QHash<const char*, LiteralColumn>;
+// The remembered columns, by the literal's address: a table of open slots looked up by the address
+// alone (a run names a few hundred literals and looks them up hundreds of thousands of times).
+class LiteralColumns {
+public:
+    LiteralColumns() = default;
+    LiteralColumns(std::initializer_list<std::pair<const char*, LiteralColumn>> entries)
+    {
+        for (const auto& e : entries)
+            insert(e.first, e.second);
+    }
+    // Remembers `column` for `name`, in place of what was remembered for it.
+    void insert(const char* name, const LiteralColumn& column);
+    // What is remembered for `name`, or nullptr.
+    LiteralColumn* find(const char* name)
+    {
+        if (slots_.empty() || name == nullptr)
+            return nullptr;
+        for (size_t i = slotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.name == name)
+                return &s.column;
+            if (s.name == nullptr)
+                return nullptr;
+        }
+    }
+    LiteralColumn value(const char* name) const
+    {
+        const LiteralColumn* c = const_cast<LiteralColumns*>(this)->find(name);
+        return c ? *c : LiteralColumn();
+    }
+    qsizetype size() const { return count_; }
+
+private:
+    struct Slot {
+        const char* name = nullptr;
+        LiteralColumn column;
+    };
+    size_t slotOf(const char* name) const
+    {
+        return size_t((quintptr(name) * quint64(0x9E3779B97F4A7C15ULL)) >> 32) & (slots_.size() - 1);
+    }
+    std::vector<Slot> slots_;   // a power of two of them, at most half full
+    qsizetype count_ = 0;
+};
 
 // The remembered position of `name` when that column still bears the name (case aside), else -1.
 int rememberedColumn(LiteralColumns& known, const std::vector<ColumnMeta>& columns, const char* name);

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
@@ -336,6 +337,100 @@ TEST_F(Driver, TypedRowsGiveTheQueryValues)
     EXPECT_FALSE(part.next());
     EXPECT_TRUE(part.failed()) << "the rows of an ended transaction are gone: that is no end of the rows";
     EXPECT_FALSE(part.errorText().isEmpty());
+}
+
+// One prepared statement run again and again: a null after a value, a value after a null, values
+// of another type than the last run's, text longer than its column. Each run stores what that run
+// bound, whatever the runs before it bound.
+TEST_F(Driver, APreparedStatementRunAgainStoresEachRunsOwnValues)
+{
+    qv::Database& db = tdb->db();
+    const QVariant null;
+    const QDate day(2025, 1, 31);
+    const QDateTime stamp(QDate(2025, 2, 1), QTime(10, 0));
+    struct Run {
+        QVariantList bound;      // V, C, I, N, D, DT, TS, BO
+        QVariantList expected;   // as read back (C without its padding)
+    };
+    const std::vector<Run> runs{
+        {{"abc", "xy", 5, 1.25, 2.5, day, stamp, true}, {"abc", "xy", 5, 1.25, 2.5, day, stamp, true}},
+        {{null, null, null, null, null, null, null, null}, {null, null, null, null, null, null, null, null}},
+        {{12, 2.5, 2.6, "7.125", qlonglong(4), stamp, day, 0},
+         {"12", "2.5", 3, 7.13, 4.0, stamp.date(), QDateTime(day, QTime(0, 0)), false}},
+        {{QString("x").repeated(25), QString::fromUtf8("Chiŵeshe"), "41", qlonglong(3), -0.5,
+          QVariant(QMetaType(QMetaType::QDate)), null, true},
+         {QString("x").repeated(20), QString::fromUtf8("Chiŵes"), 41, 3.0, -0.5, null, null, true}},
+        {{"", "a", null, null, 1e-3, QDate(2024, 2, 29), stamp, false},
+         {"", "a", null, null, 1e-3, QDate(2024, 2, 29), stamp, false}},
+        {{"abc", "xy", 5, 1.25, 2.5, day, stamp, true}, {"abc", "xy", 5, 1.25, 2.5, day, stamp, true}},
+    };
+    QSqlQuery& ins = db.prepared("INSERT INTO T (K, V, C, I, N, D, DT, TS, BO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (size_t r = 0; r < runs.size(); ++r) {
+        ins.bindValue(0, int(r));
+        for (int i = 0; i < 8; ++i) ins.bindValue(i + 1, runs[r].bound[i]);
+        ASSERT_TRUE(ins.exec()) << "run " << r << ": " << qv::sqlErrorText(ins).toStdString();
+    }
+    QSqlQuery& sel = db.prepared("SELECT V, C, I, N, D, DT, TS, BO FROM T WHERE K = ?");
+    for (size_t r = 0; r < runs.size(); ++r) {
+        sel.bindValue(0, int(r));
+        ASSERT_TRUE(sel.exec());
+        ASSERT_TRUE(sel.next());
+        for (int i = 0; i < 8; ++i) {
+            const QVariant want = runs[r].expected[i];
+            QVariant got = sel.value(i);
+            if (i == 1 && !got.isNull()) got = QVariant(got.toString().remove(QRegularExpression(" +$")));
+            EXPECT_EQ(got.isNull(), want.isNull()) << "run " << r << " column " << i;
+            if (want.isNull()) continue;
+            if (want.typeId() == QMetaType::Double) EXPECT_DOUBLE_EQ(got.toDouble(), want.toDouble()) << "run " << r << " column " << i;
+            else EXPECT_EQ(got, want) << "run " << r << " column " << i;
+        }
+        EXPECT_FALSE(sel.next());
+    }
+}
+
+// A forward-only cursor reads each row into the room of the row before: every value, null or
+// not, of whatever kind the row before held there, comes back as a cursor that keeps every row
+// (a fresh list each) gives it: same type, same null, same value.
+TEST_F(Driver, RowsReadOneAfterAnotherComeBackAsRowsReadAfresh)
+{
+    qv::Database& db = tdb->db();
+    QSqlQuery& ins = db.prepared("INSERT INTO T (K, C, V, S, I, B, N, N4, F, D, DT, TM, TS, TX, BO) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariantList values{"ab", QString::fromUtf8("Chiŵeshe"), 7, -123456, qlonglong(9000000000LL), 1234.56, 0.0125,
+                              1.5, -2.25, QDate(2025, 2, 28), QTime(8, 30), QDateTime(QDate(2024, 12, 31), QTime(23, 59)),
+                              QString("memo"), true};
+    for (int k = 0; k < 9; ++k) {
+        ins.bindValue(0, k);
+        // each column null on every third row, at a different row for each column; texts of
+        // another length on each row
+        for (int c = 0; c < values.size(); ++c) {
+            QVariant v = (k + c) % 3 == 0 ? QVariant() : values[c];
+            if (v.typeId() == QMetaType::QString) v = v.toString().left(1 + (k * 3 + c) % 8);
+            ins.bindValue(c + 1, v);
+        }
+        ASSERT_TRUE(ins.exec()) << qv::sqlErrorText(ins).toStdString();
+    }
+    const QString sql = "SELECT K, C, V, S, I, B, N, N4, F, D, DT, TM, TS, BO, CAST(NULL AS INTEGER) FROM T ORDER BY K";
+    QSqlQuery fresh(db.sql());
+    fresh.setForwardOnly(false);
+    ASSERT_TRUE(fresh.exec(sql));
+    QSqlQuery reused(db.sql());
+    reused.setForwardOnly(true);
+    ASSERT_TRUE(reused.exec(sql));
+    int rows = 0;
+    while (fresh.next()) {
+        ASSERT_TRUE(reused.next());
+        ++rows;
+        for (int c = 0; c < 15; ++c) {
+            const QVariant want = fresh.value(c);
+            const QVariant got = reused.value(c);
+            EXPECT_EQ(got.typeId(), want.typeId()) << "row " << rows << " column " << c;
+            EXPECT_EQ(got.isNull(), want.isNull()) << "row " << rows << " column " << c;
+            EXPECT_EQ(got, want) << "row " << rows << " column " << c;
+        }
+    }
+    EXPECT_EQ(rows, 9);
+    EXPECT_FALSE(reused.next());
 }
 
 } // namespace

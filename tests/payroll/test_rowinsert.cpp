@@ -2,9 +2,12 @@
 // same assignments, unset values left to the column, and the failures of a bad row.
 #include "payroll/rowinsert.h"
 
+#include "db/columnvalue.h"
 #include "db/dberror.h"
 #include "payroll/payrolltest.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -232,4 +235,74 @@ TEST(RowInsertNames, RememberedColumnUsedWhileItBearsTheName)
     // A name with the same characters at another address is a different literal: not remembered.
     const QByteArray copy(literal);
     EXPECT_EQ(rememberedColumn(known, master, copy.constData()), -1);
+}
+
+// What a column stores of an assigned value, type and value both: values already of the column's
+// kind, of another kind, at and past a text column's length, and nulls of every sort.
+TEST(ColumnValue, EachKindOfColumnTakesEachKindOfValue)
+{
+    const auto col = [](ColumnType t, int length = 0) { return ColumnMeta{QStringLiteral("C"), t, length}; };
+    const QDate day(2025, 3, 31);
+    const struct {
+        ColumnMeta column;
+        QVariant value;
+        QVariant expected;   // its type included
+    } cases[] = {
+        {col(ColumnType::Double), 2.5, 2.5},
+        {col(ColumnType::Numeric), 7, 7.0},
+        {col(ColumnType::Float), qlonglong(-3), -3.0},
+        {col(ColumnType::Numeric), QStringLiteral(" 1.25 "), 1.25},
+        {col(ColumnType::Double), true, 1.0},
+        {col(ColumnType::Double), QVariant(QMetaType(QMetaType::Double)), QVariant()},
+        {col(ColumnType::Integer), qlonglong(9000000000LL), qlonglong(9000000000LL)},
+        {col(ColumnType::SmallInt), 12, qlonglong(12)},
+        {col(ColumnType::Integer), 2.5, qlonglong(3)},
+        {col(ColumnType::BigInt), -2.5, qlonglong(-3)},
+        {col(ColumnType::Integer), QStringLiteral("41"), qlonglong(41)},
+        {col(ColumnType::Integer), QStringLiteral("  "), QVariant()},
+        {col(ColumnType::Integer), false, qlonglong(0)},
+        {col(ColumnType::VarChar, 5), QStringLiteral("abcde"), QStringLiteral("abcde")},
+        {col(ColumnType::VarChar, 5), QStringLiteral("abcdef"), QStringLiteral("abcde")},
+        {col(ColumnType::VarChar, 5), QStringLiteral("ab  "), QStringLiteral("ab  ")},
+        {col(ColumnType::VarChar, 0), QStringLiteral("any length"), QStringLiteral("any length")},
+        {col(ColumnType::VarChar, 10), 2.5, QStringLiteral("2.5")},
+        {col(ColumnType::VarChar, 10), day, QStringLiteral("31/03/2025")},
+        {col(ColumnType::Char, 5), QStringLiteral("ab  "), QStringLiteral("ab")},
+        {col(ColumnType::Char, 3), QStringLiteral("abcdef"), QStringLiteral("abc")},
+        {col(ColumnType::Date), day, day},
+        {col(ColumnType::Date), QDateTime(day, QTime(13, 0)), day},
+        {col(ColumnType::Date), QStringLiteral("31/03/2025"), day},
+        {col(ColumnType::Timestamp), day, QDateTime(day, QTime(0, 0))},
+        {col(ColumnType::VarChar, 5), QVariant(), QVariant()},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const QVariant got = valueForColumn(c.column, c.value, QStringLiteral("c"));
+        EXPECT_EQ(got.typeId(), c.expected.typeId()) << "case " << i;
+        EXPECT_EQ(got.isNull(), c.expected.isNull()) << "case " << i;
+        EXPECT_EQ(got, c.expected) << "case " << i;
+        ++i;
+    }
+    EXPECT_THROW(valueForColumn(col(ColumnType::Integer), QStringLiteral("x1"), QStringLiteral("c")), DbError);
+}
+
+// The remembered positions stay found as the table grows past its first room, one is replaced by
+// remembering it again, and an address never remembered (next to remembered ones) is not found.
+TEST(RowInsertNames, ManyLiteralsRemembered)
+{
+    static const char names[1000] = {};
+    LiteralColumns known;
+    EXPECT_EQ(known.find(names), nullptr);
+    for (int i = 0; i < 500; ++i)
+        known.insert(names + 2 * i, {i, QString::number(i)});
+    known.insert(names + 20, {77, QStringLiteral("again")});
+    EXPECT_EQ(known.size(), 500);
+    for (int i = 0; i < 500; ++i) {
+        const LiteralColumn* c = known.find(names + 2 * i);
+        ASSERT_NE(c, nullptr) << i;
+        EXPECT_EQ(c->position, i == 10 ? 77 : i) << i;
+        EXPECT_EQ(c->matched, i == 10 ? QStringLiteral("again") : QString::number(i)) << i;
+        EXPECT_EQ(known.find(names + 2 * i + 1), nullptr) << i;
+    }
+    EXPECT_EQ(known.value(names + 999).position, -1);
 }
