@@ -18,25 +18,34 @@ bool is(const QString& v, const char* letter) { return v == QLatin1String(letter
 
 void e164nostroamts()
 {
-    Context& c = ctx();
-    PayEmployee& e = payemp();
+    const Context& c = ctx();
     // Read from the stored row (a run reads the whole company's once; its writes of an employee's
     // master row are his alone, see KeyedWritesOf).
     static const KeyedSelect nostro{"M1NSTACNT, M1NSTBANK, M1NSTBRANCH, M1NSTPMETHOD, M1NSTPCENT, M1NSTSAL", "QVMASTER", "M1COMP",
                                     "M1NUMBER", "", ""};
     KeyRows q = keyedRows(dm().ibquorin, nostro, c.c2comp, c.m1number);
     const bool found = q.next();
-    e.m1nstacnt = found ? q.value(0).toString().trimmed() : QString();
-    e.m1nstbank = found ? q.value(1).toInt() : 0;
-    e.m1nstbranch = found ? q.value(2).toInt() : 0;
-    c.m1nstpmethod = found ? q.value(3).toString().trimmed() : QString();
+    e164nostrofrom(found ? q.value(0).toString() : QString(), found ? q.value(1).toInt() : 0, found ? q.value(2).toInt() : 0,
+                   found ? q.value(3).toString() : QString(), [&] { return found ? q.value(4).toDouble() : 0; },
+                   [&] { return found ? q.value(5).toDouble() : 0; });
+}
+
+void e164nostrofrom(const QString& acnt, int bank, int branch, const QString& pmethod, const std::function<double()>& pcent,
+                    const std::function<double()>& sal)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.m1nstacnt = acnt.trimmed();
+    e.m1nstbank = bank;
+    e.m1nstbranch = branch;
+    c.m1nstpmethod = pmethod.trimmed();
     if (c.m1nstpmethod.isEmpty())
         c.m1nstpmethod = QStringLiteral("C");
     if (is(c.p7flag122, "I")) {
         if (is(c.p7flag123, "M"))
-            c.m1nstsal = found ? q.value(5).toDouble() : 0;
+            c.m1nstsal = sal();
         else if (is(c.p7flag123, "P"))
-            c.m1nstpcent = found ? q.value(4).toDouble() : 0;
+            c.m1nstpcent = pcent();
         else if (is(c.p7flag123, "B"))
             c.m1nstpcent = c.p7nstamt;
         if (is(c.p7flag123, "P") || is(c.p7flag123, "B"))

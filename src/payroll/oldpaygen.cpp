@@ -193,28 +193,10 @@ const QStringList& walkColumns()
 // by the company's US$ switches.
 void nostroFromWalk()
 {
-    Context& c = ctx();
-    PayEmployee& e = payemp();
     Table& t = dm().qvmastertbl;
-    auto exactly = [](const QString& v, const char* letter) { return v == QLatin1String(letter); };
-    e.m1nstacnt = t.field("m1nstacnt").asString().trimmed();
-    e.m1nstbank = t.field("m1nstbank").asInteger();
-    e.m1nstbranch = t.field("m1nstbranch").asInteger();
-    c.m1nstpmethod = t.field("m1nstpmethod").asString().trimmed();
-    if (c.m1nstpmethod.isEmpty())
-        c.m1nstpmethod = QStringLiteral("C");
-    if (exactly(c.p7flag122, "I")) {
-        if (exactly(c.p7flag123, "M"))
-            c.m1nstsal = t.field("m1nstsal").asFloat();
-        else if (exactly(c.p7flag123, "P"))
-            c.m1nstpcent = t.field("m1nstpcent").asFloat();
-        else if (exactly(c.p7flag123, "B"))
-            c.m1nstpcent = c.p7nstamt;
-        if (exactly(c.p7flag123, "P") || exactly(c.p7flag123, "B"))
-            c.m1nstsal = double(b10cents((long double)c.m1nstpcent * c.netsal / 100));
-    }
-    if (c.pcentmode)
-        c.m1nstsal = double(b10cents((long double)c.netsal * c.p7nstamt / 100));
+    e164nostrofrom(t.field("m1nstacnt").asString(), t.field("m1nstbank").asInteger(), t.field("m1nstbranch").asInteger(),
+                   t.field("m1nstpmethod").asString(), [&] { return double(t.field("m1nstpcent").asFloat()); },
+                   [&] { return double(t.field("m1nstsal").asFloat()); });
 }
 
 const QString kSplitCostsStop = QStringLiteral("The split costs are not set up");
