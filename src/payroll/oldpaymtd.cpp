@@ -1,6 +1,7 @@
 // The old pay generation's month-to-date record (QVMTD) of a current employee and his pay in the
 // fixed rows (0, 100, 408 to 411) of the per-code control totals.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayliterals.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -58,11 +59,8 @@ QString medicalAidSociety()
 // A column named by a literal, made into a name once (found again by the literal's address).
 const QString& columnName(const char* col)
 {
-    static QHash<const char*, QString> names;
-    auto it = names.constFind(col);
-    if (it == names.constEnd())
-        it = names.insert(col, QString::fromLatin1(col));
-    return *it;
+    static LiteralChain<QString> names;
+    return names.get(col, [](const char* c) { return QString::fromLatin1(c); });
 }
 
 } // namespace
@@ -328,8 +326,18 @@ void postmtd()
     const bool usdpay = c.bothmode || c.pcentmode || c.usdmode;
     RowFields f;
     f.reserve(136);   // the whole row's columns (about 130): one allocation
-    auto amt = [&f](const char* col, long double v) { f.emplace_back(columnName(col), double(b10cents(v))); };
-    auto txt = [&f](const char* col, const QString& v) { f.emplace_back(columnName(col), v); };
+    // The literals beside them, in the same order: the figures kept of an inserted row find their
+    // columns by these, not by the names made of them.
+    std::vector<const char*> literals;
+    literals.reserve(136);
+    auto amt = [&f, &literals](const char* col, long double v) {
+        f.emplace_back(columnName(col), double(b10cents(v)));
+        literals.push_back(col);
+    };
+    auto txt = [&f, &literals](const char* col, const QString& v) {
+        f.emplace_back(columnName(col), v);
+        literals.push_back(col);
+    };
     if (!finalfds) {
         amt("m3netsal", n.m3netsal);
         amt("m3salary", c.m1salary);
@@ -486,8 +494,13 @@ void postmtd()
             (QStringLiteral("Qvmtd Posting Error Employee Number ") + c.m1number + QStringLiteral(": ") + QString::fromUtf8(err.what()))
                 .toStdString());
     }
-    if (inserted)
-        keepinsertedmtd(f);
+    if (inserted) {
+        std::vector<std::pair<const char*, QVariant>> written;
+        written.reserve(f.size());
+        for (size_t k = 0; k < f.size(); ++k)
+            written.emplace_back(literals[k], f[k].second);
+        keepwrittenmtd(written);
+    }
     paymenttotals();
 }
 

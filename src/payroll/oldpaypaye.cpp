@@ -1,6 +1,7 @@
 // The old pay generation's PAYE working record (QVPAYE) of a taxed employee: rebuilt whole from the
 // run's working values, with its band fields from the saved band split.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayliterals.h"
 #include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
@@ -36,8 +37,8 @@ struct PayeColumn {
 
 RowInsert::Value payeField(RowInsert& row, const TableMeta& meta, const char* name)
 {
-    static QHash<const char*, PayeColumn> known;
-    PayeColumn& k = known[name];
+    static LiteralChain<PayeColumn> known;
+    PayeColumn& k = known.get(name, [](const char*) { return PayeColumn{}; });
     if (k.at >= 0 && size_t(k.at) < meta.columns.size()) {
         const QString& stored = meta.columns[size_t(k.at)].name;
         if (stored.constData() == k.matched.constData() && stored.size() == k.matched.size())
