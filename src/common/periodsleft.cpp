@@ -4,6 +4,7 @@
 #include "common/calendar.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "platform/settings.h"
 
@@ -18,7 +19,9 @@ QDate dateOf(const DateParts& d) { return d.valid ? QDate(d.year, d.month, d.day
 
 } // namespace
 
-bool isFortnightlyRuleCompany(const QString& comp)
+namespace {
+
+bool readFortnightlyRule(const QString& comp)
 {
     // Codes separated by commas: the settings reader gives a list when they are not quoted.
     QStringList codes;
@@ -28,6 +31,40 @@ bool isFortnightlyRuleCompany(const QString& comp)
         if (!comp.trimmed().isEmpty() && code.trimmed().compare(comp.trimmed(), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// The answer held by the live FortnightlyRuleHeld scopes, for the company it was read for.
+struct FortnightlyRuleAnswer {
+    int scopes = 0;
+    bool held = false;
+    QString comp;
+    bool answer = false;
+};
+FortnightlyRuleAnswer& fortnightlyRuleAnswer() { return currentSession().kept<FortnightlyRuleAnswer>(); }
+
+} // namespace
+
+bool isFortnightlyRuleCompany(const QString& comp)
+{
+    FortnightlyRuleAnswer& h = fortnightlyRuleAnswer();
+    if (h.scopes > 0 && h.held && h.comp == comp)
+        return h.answer;
+    const bool answer = readFortnightlyRule(comp);
+    if (h.scopes > 0) {
+        h.held = true;
+        h.comp = comp;
+        h.answer = answer;
+    }
+    return answer;
+}
+
+FortnightlyRuleHeld::FortnightlyRuleHeld() { ++fortnightlyRuleAnswer().scopes; }
+
+FortnightlyRuleHeld::~FortnightlyRuleHeld()
+{
+    FortnightlyRuleAnswer& h = fortnightlyRuleAnswer();
+    if (--h.scopes == 0)
+        h = FortnightlyRuleAnswer{};
 }
 
 int a58stdpdaysleft()

@@ -72,6 +72,18 @@ int dayOfYearOf(const QDate& d);
 // codes from the setting "Clients/FortnightlyPeriodsLeft" (comma separated; empty by default).
 bool isFortnightlyRuleCompany(const QString& comp);
 
+// For the time of a pay run's walk of its employees: isFortnightlyRuleCompany answers from the
+// setting as read the first time it is asked for a company inside the scope, instead of reading the
+// settings for every employee. Asked for another company, it reads again and holds that answer.
+// Scopes nest; the answer is dropped when the outermost one ends, so the next run reads afresh.
+class FortnightlyRuleHeld {
+public:
+    FortnightlyRuleHeld();
+    ~FortnightlyRuleHeld();
+    FortnightlyRuleHeld(const FortnightlyRuleHeld&) = delete;
+    FortnightlyRuleHeld& operator=(const FortnightlyRuleHeld&) = delete;
+};
+
 void a60pdaysleft();
 int a58stdpdaysleft();
 void a50weeksleft();

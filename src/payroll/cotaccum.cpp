@@ -17,6 +17,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -318,6 +319,25 @@ MtdFigures readmtdfigures()
 
 namespace {
 
+// Where each column of kMtdColumns sits among the table's columns: found by name when first asked,
+// and checked against the column's name at that place on every use, so that a description of the
+// table read again after a change of the database finds them afresh.
+struct MtdTablePositions {
+    std::vector<int> at;
+};
+
+int mtdTablePosition(const TableMeta& meta, const MtdColumns& columns, size_t k)
+{
+    std::vector<int>& at = currentSession().kept<MtdTablePositions>().at;
+    if (at.size() != size_t(columns.upper.size()))
+        at.assign(columns.upper.size(), -1);
+    const QString& name = columns.upper[qsizetype(k)];
+    const int known = at[k];
+    if (known >= 0 && size_t(known) < meta.columns.size() && meta.columns[size_t(known)].name == name)
+        return known;
+    return at[k] = meta.index.value(name, -1);
+}
+
 // Keeps the figures of the values in the order of kMtdColumns (a column not written is null).
 void keepmtdvalues(const std::vector<QVariant>& values)
 {
@@ -329,7 +349,7 @@ void keepmtdvalues(const std::vector<QVariant>& values)
     const MtdColumns& columns = mtdColumns();
     std::vector<double> stored(values.size());
     for (size_t k = 0; k < values.size(); ++k) {
-        const int at = meta.index.value(columns.upper[qsizetype(k)], -1);
+        const int at = mtdTablePosition(meta, columns, k);
         // A column the table lacks or keeps as text: the row is read back as before.
         if (at < 0 || !storedNumber(meta.columns[size_t(at)], values[k], stored[k]))
             return;
@@ -343,16 +363,50 @@ void keepmtdvalues(const std::vector<QVariant>& values)
     w.epoch = db.statementEpoch();
 }
 
+// The place in kMtdColumns of each name a written row gave, in the row's order (-1 for a column
+// that is none of them), kept with a copy of the name: the write-backs give the same names in the
+// same order for nearly every employee, so a name equal to the one kept at its place takes its
+// position without a search.
+template <class Name>
+struct MtdNamePositions {
+    std::vector<Name> names;
+    std::vector<int> at;
+};
+
+// The position of the name in kMtdColumns, as kept for place i of the row, or found by `find`
+// and kept for the next row.
+template <class Name, class Given, class Same, class Copy, class Find>
+int mtdNamePosition(MtdNamePositions<Name>& kept, size_t i, const Given& name, Same same, Copy copy, Find find)
+{
+    if (i < kept.names.size() && same(kept.names[i], name))
+        return kept.at[i];
+    const int at = find(name);
+    if (i >= kept.names.size()) {
+        kept.names.resize(i + 1);
+        kept.at.resize(i + 1, -1);
+    }
+    kept.names[i] = copy(name);
+    kept.at[i] = at;
+    return at;
+}
+
 } // namespace
 
 void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written)
 {
     const MtdColumns& columns = mtdColumns();
     std::vector<QVariant> values(columns.lower.size());
-    for (const auto& [name, value] : written) {
+    auto& kept = currentSession().kept<MtdNamePositions<std::string>>();
+    const auto same = [](const std::string& k, const char* name) { return std::strcmp(k.c_str(), name) == 0; };
+    const auto copy = [](const char* name) { return std::string(name); };
+    const auto find = [&columns](const char* name) {
         const auto at = columns.position.find(std::string_view(name));
-        if (at != columns.position.end())
-            values[size_t(at->second)] = value;
+        return at != columns.position.end() ? at->second : -1;
+    };
+    for (size_t i = 0; i < written.size(); ++i) {
+        const int at = mtdNamePosition(kept, i, written[i].first, same, copy, find);
+        if (at >= 0)
+            values[size_t(at)] = written[i].second;
     }
     keepmtdvalues(values);
 }
@@ -361,19 +415,27 @@ void keepinsertedmtd(const std::vector<std::pair<QString, QVariant>>& written)
 {
     const MtdColumns& columns = mtdColumns();
     std::vector<QVariant> values(columns.lower.size());
-    char lower[64];
-    for (const auto& [name, value] : written) {
+    auto& kept = currentSession().kept<MtdNamePositions<QString>>();
+    const auto same = [](const QString& k, const QString& name) { return k == name; };
+    // A copy of its own, not sharing the caller's text.
+    const auto copy = [](const QString& name) { return QString(name.constData(), name.size()); };
+    const auto find = [&columns](const QString& name) {
         // The name in lower case, as the columns are kept (a longer name is none of them).
+        char lower[64];
         const qsizetype n = name.size();
         if (n >= qsizetype(sizeof lower))
-            continue;
+            return -1;
         for (qsizetype k = 0; k < n; ++k) {
             const char16_t ch = name.at(k).unicode();
             lower[k] = ch >= u'A' && ch <= u'Z' ? char(ch - u'A' + 'a') : ch < 0x80 ? char(ch) : '\x7f';
         }
         const auto at = columns.position.find(std::string_view(lower, size_t(n)));
-        if (at != columns.position.end())
-            values[size_t(at->second)] = value;
+        return at != columns.position.end() ? at->second : -1;
+    };
+    for (size_t i = 0; i < written.size(); ++i) {
+        const int at = mtdNamePosition(kept, i, written[i].first, same, copy, find);
+        if (at >= 0)
+            values[size_t(at)] = written[i].second;
     }
     keepmtdvalues(values);
 }

@@ -615,6 +615,9 @@ void runpay()
     if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
         f121storecosts();
 
+    // The walk asks for every employee whether the company follows its own fortnightly
+    // periods-left rule: the settings are read for it once.
+    const FortnightlyRuleHeld fortnightlyRule;
     if (g.fullrun) {
         g.singleemp = kN;
         c.q1flag33 = kN;

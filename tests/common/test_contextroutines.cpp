@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 using namespace qv;
@@ -199,6 +201,53 @@ TEST_F(PeriodsLeft, FortnightlyRuleClientsListedInTheSettingsFile)
         f.write(QByteArray("[Clients]\n") + k.line + "\n");
         f.close();
         EXPECT_EQ(isFortnightlyRuleCompany(QStringLiteral("ABC")), k.abc) << k.line;
+    }
+}
+
+// Inside a run's walk the answer is read once for a company and held: another company is read
+// afresh, and after the walk (or in the next run) the file is read as it then stands.
+TEST_F(PeriodsLeft, FortnightlyRuleHeldForTheWalkOfARun)
+{
+    qvtest::TempRoot root;
+    ASSERT_TRUE(ensureRootFolders());
+    enum Scope { None, FirstRun, FirstRunInner, SecondRun };
+    const struct {
+        const char* what;
+        Scope scope;
+        const char* codes;   // the setting as the file holds it (each of another length than the one
+                             // before: the settings reader knows a file changed by its size and time)
+        const char* comp;
+        bool expected;
+    } steps[] = {
+        {"outside a run", None, "abc", "ABC", true},
+        {"outside a run, the file changed", None, "xyzw", "ABC", false},
+        {"a run reads the file as it stands", FirstRun, "abc", "ABC", true},
+        {"the file changed during the walk: the answer is held", FirstRun, "xyz,def", "ABC", true},
+        {"another company is read afresh", FirstRun, "xyz", "XYZ", true},
+        {"the first company again: read afresh", FirstRun, "xyzw", "ABC", false},
+        {"an inner scope keeps what the walk holds", FirstRunInner, "abc,de", "ABC", false},
+        {"the next run reads afresh", SecondRun, "abc", "ABC", true},
+        {"after the runs, read afresh", None, "xyzw", "ABC", false},
+    };
+    std::optional<FortnightlyRuleHeld> outer, inner;
+    Scope in = None;
+    for (const auto& k : steps) {
+        if (k.scope != in) {
+            if (k.scope != FirstRunInner)
+                inner.reset();
+            if (k.scope == None || k.scope == SecondRun)
+                outer.reset();
+            if (k.scope != None && !outer)
+                outer.emplace();
+            if (k.scope == FirstRunInner)
+                inner.emplace();
+            in = k.scope;
+        }
+        QFile f(settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Clients]\nFortnightlyPeriodsLeft=") + k.codes + "\n");
+        f.close();
+        EXPECT_EQ(isFortnightlyRuleCompany(QString::fromLatin1(k.comp)), k.expected) << k.what;
     }
 }
 

@@ -4,9 +4,12 @@
 #include "payrolltest.h"
 
 #include "common/sharedvars.h"
+#include "db/database.h"
 #include "payroll/cotaccum.h"
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
+
+#include <cstring>
 
 using namespace qv;
 using namespace qv::cot;
@@ -351,6 +354,69 @@ TEST_F(CotAccumTest, UsdRoundingCountsForTwoCurrencyStaffOrAUsdOnlyPeriod)
     accumulatecompanytotals();
     EXPECT_DOUBLE_EQ(double(at(2)[c7uroundall]), 0.6);
     EXPECT_DOUBLE_EQ(double(at(2)[c7uroundbf]), 0.4);
+}
+
+} // namespace
+
+namespace {
+
+// The figures of the month-to-date row the write-back has just written are kept as written, found
+// by the names the row gave, whatever their order, text or address from one row to the next; and
+// by the table's columns as they stand when its description is read again.
+TEST_F(CotAccumTest, WrittenMonthToDateFiguresFollowTheNamesOfEachRow)
+{
+    Context& c = ctx();
+    addEmployee("00001");
+    c.m1number = "00001";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> row;
+        double netsal, paye, gross;
+        bool moveColumns = false;   // the table's columns are put in another order first
+    };
+    const Case cases[] = {
+        {"net salary, PAYE and gross", {{"m3netsal", 100}, {"m3paye", 10}, {"m3gross", 110}}, 100, 10, 110},
+        {"the same names again", {{"m3netsal", 200}, {"m3paye", 20}, {"m3gross", 220}}, 200, 20, 220},
+        {"the same places, other names", {{"m3gross", 330}, {"m3netsal", 300}, {"m3paye", 30}}, 300, 30, 330},
+        {"a column that is none of the figures first", {{"m3otime", 5}, {"m3netsal", 400}, {"m3paye", 40}}, 400, 40, 0},
+        {"a shorter row", {{"m3paye", 50}}, 0, 50, 0},
+        {"a longer row", {{"m3netsal", 600}, {"m3paye", 60}, {"m3gross", 660}, {"m3net", 590}}, 600, 60, 660},
+        {"the table's columns in another order", {{"m3netsal", 700}, {"m3paye", 70}, {"m3gross", 770}}, 700, 70, 770, true},
+    };
+    // The names in buffers of their own, written over for each row: the same addresses, other texts.
+    char names[4][16] = {};
+    for (const bool inserted : {false, true}) {
+        for (const Case& k : cases) {
+            if (k.moveColumns) {
+                // The company code goes after the net salary (its old place then holds text), and
+                // back to the front for the second pass.
+                Database& db = dm().ibquorin;
+                db.exec(QStringLiteral("alter table qvmtd alter column m3comp position %1").arg(inserted ? 1 : 4));
+                commit();
+                db.forgetMeta();
+            }
+            if (inserted) {
+                std::vector<std::pair<QString, QVariant>> row;
+                for (const auto& [name, value] : k.row)
+                    row.emplace_back(QString::fromLatin1(name).toUpper(), value);
+                keepinsertedmtd(row);
+            } else {
+                std::vector<std::pair<const char*, QVariant>> row;
+                for (size_t i = 0; i < k.row.size(); ++i) {
+                    std::strcpy(names[i], k.row[i].first);
+                    row.emplace_back(names[i], k.row[i].second);
+                }
+                keepwrittenmtd(row);
+            }
+            takewrittenmtd();
+            const MtdFigures m = readmtdfigures();
+            const std::string what = std::string(k.what) + (inserted ? " (inserted)" : " (written)");
+            EXPECT_TRUE(m.found) << what << ": kept, not read back (he has no row)";
+            EXPECT_DOUBLE_EQ(m.netsal, k.netsal) << what;
+            EXPECT_DOUBLE_EQ(m.paye, k.paye) << what;
+            EXPECT_DOUBLE_EQ(m.gross, k.gross) << what;
+        }
+    }
 }
 
 } // namespace
