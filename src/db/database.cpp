@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <utility>
 
@@ -429,8 +430,24 @@ static ColumnType columnType(int code, int subType, int scale)
     }
 }
 
+// Whether toUpper would give the text back unchanged without looking further: ASCII with no
+// lower-case letter (as the cursors' table names are).
+static bool plainUpper(const QString& text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || (u >= u'a' && u <= u'z')) return false;
+    }
+    return true;
+}
+
 const TableMeta& Database::meta(const QString& table)
 {
+    // Most calls name a table already known in upper case: looked up as given, without a copy.
+    if (plainUpper(table)) {
+        auto it = meta_.constFind(table);
+        if (it != meta_.constEnd()) return **it;
+    }
     const QString key = table.toUpper();
     auto it = meta_.find(key);
     if (it != meta_.end()) return **it;
@@ -572,13 +589,37 @@ QString classify(const QByteArray& text, bool query)
 
 QString Database::writtenTable(const QByteArray& text, bool query)
 {
-    static QHash<QByteArray, QString> known[2];   // by whether the engine called it a query
-    QHash<QByteArray, QString>& k = known[query ? 1 : 0];
+    // A prepared statement runs its text again and again from the same buffer: the answer is
+    // remembered by the buffer's address, which stays that text's alone while the entry keeps a
+    // reference to it (a text that changes is copied to a new buffer first). A text whose buffer
+    // is not its own (QByteArray::fromRawData) is looked up by its characters.
+    struct ByBuffer {
+        QByteArray text;   // the reference that keeps the buffer
+        QString table;
+    };
+    static QHash<const char*, ByBuffer> byBuffer[2];   // by whether the engine called it a query
+    static QHash<QByteArray, QString> known[2];
+    const int kind = query ? 1 : 0;
+    const bool ownBuffer = const_cast<QByteArray&>(text).data_ptr().d_ptr() != nullptr;   // reads, never detaches
+    QHash<const char*, ByBuffer>& b = byBuffer[kind];
+    if (ownBuffer) {
+        auto at = b.constFind(text.constData());
+        if (at != b.constEnd() && at->text.size() == text.size()) return at->table;
+    }
+    QHash<QByteArray, QString>& k = known[kind];
     auto it = k.constFind(text);
-    if (it != k.constEnd()) return *it;
-    if (k.size() > 4096) k.clear();
-    const QString t = classify(text, query);
-    k.insert(text, t);
+    QString t;
+    if (it != k.constEnd()) {
+        t = *it;
+    } else {
+        if (k.size() > 4096) k.clear();
+        t = classify(text, query);
+        k.insert(text, t);
+    }
+    if (ownBuffer) {
+        if (b.size() > 4096) b.clear();
+        b.insert(text.constData(), ByBuffer{text, t});
+    }
     return t;
 }
 
@@ -601,7 +642,9 @@ void Database::statementRun(const QByteArray& text, bool query)
     // Only a cursor holding a read-ahead has anything to drop (most statements of a run meet none).
     if (Table::readAheadsAlive() == 0) return;
     // A copy: a cursor that drops its read-ahead leaves the list.
-    for (Table* t : cursorsHoldingReadAhead()) t->tableWritten(which);
+    const std::vector<Table*>& holders = cursorsHoldingReadAhead();
+    const QVarLengthArray<Table*, 32> shown(holders.begin(), holders.end());
+    for (Table* t : shown) t->tableWritten(which);
 }
 
 // What this connection committed is seen by the other connections' next SELECTs: their

@@ -40,6 +40,11 @@ struct Held {
     bool inOrder = true;
     int ascending = 0;              // keys asked for in ascending order so far (after the first)
     int columns = 0;                // of the read, the key's included
+    // Whether the key column compares exactly (Database::exactTextColumn), as asked under the
+    // statement epoch `exactEpoch` (a schema change or a transaction's end asks again).
+    bool exact = false;
+    bool exactKnown = false;
+    quint64 exactEpoch = 0;
 };
 
 // A KeyedWritesOf alive: the table, the key, the read it spares with its values.
@@ -263,10 +268,16 @@ KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, c
         QSqlQuery q = db.exec(single, all);
         return KeyRows(rowsOf(q, 0));
     };
-    if (!db.readAhead() || !db.exactTextColumn(QLatin1String(s.table), QLatin1String(s.key)))
+    if (!db.readAhead())
         return readSingly();
-
     Held& h = store().reads[&db][single];
+    if (!h.exactKnown || h.exactEpoch != db.statementEpoch()) {
+        h.exact = db.exactTextColumn(QLatin1String(s.table), QLatin1String(s.key));
+        h.exactKnown = true;
+        h.exactEpoch = db.statementEpoch();
+    }
+    if (!h.exact)
+        return readSingly();
     QVariantList values{company};
     values += binds;
     if (h.epoch != db.statementEpoch()) {

@@ -7,6 +7,6 @@ namespace qv {
 
 class Table;
 
-std::vector<Table*> cursorsHoldingReadAhead();
+const std::vector<Table*>& cursorsHoldingReadAhead();
 
 } // namespace qv

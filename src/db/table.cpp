@@ -1442,7 +1442,7 @@ std::vector<Table*>& readAheadHolders()
 
 int Table::readAheadsAlive() { return int(readAheadHolders().size()); }
 
-std::vector<Table*> cursorsHoldingReadAhead() { return readAheadHolders(); }
+const std::vector<Table*>& cursorsHoldingReadAhead() { return readAheadHolders(); }
 
 void Table::dropReadAhead()
 {

@@ -354,6 +354,64 @@ TEST_F(KeyedReadTest, OtherValuesOrNoReadAheadReadSingly)
     EXPECT_TRUE(xyz.contains("other")) << xyz.toStdString();
 }
 
+// Whether the key compares exactly is asked again after a schema change: a table made again with a
+// key that ignores case is never answered from a whole read (whose groups are by exact key).
+TEST_F(KeyedReadTest, AKeyMadeCaseBlindBySchemaChangeIsReadSingly)
+{
+    static const qv::KeyedSelect kLoose{"L1SEQ", "QVLOOSE", "L1COMP", "L1NUMBER", "", "L1SEQ"};
+    auto& db = tdb->db();
+    const auto make = [&db](const char* keyType) {
+        db.exec(QStringLiteral("CREATE TABLE QVLOOSE (L1COMP CHAR(3) NOT NULL, L1NUMBER %1, L1SEQ INTEGER NOT NULL)")
+                    .arg(QLatin1String(keyType)));
+        db.commit();
+        db.forgetMeta();
+        for (const char* n : {"ab", "AB", "cd"})
+            for (int seq = 1; seq <= 2; ++seq)
+                db.exec("INSERT INTO QVLOOSE VALUES ('ABC', ?, ?)", {QString::fromLatin1(n), seq});
+        db.commit();
+    };
+    const auto plain = [&db](const QString& num) {
+        QString s;
+        QSqlQuery q = db.exec("SELECT L1SEQ FROM QVLOOSE WHERE L1COMP = 'ABC' AND L1NUMBER = ? ORDER BY L1SEQ", {num});
+        while (q.next()) s += QLatin1Char(' ') + q.value(0).toString();
+        return s;
+    };
+    const auto asked = [&db](const QString& num) {
+        QString s;
+        qv::KeyRows rows = qv::keyedRows(db, kLoose, "ABC", num);
+        while (rows.next()) s += QLatin1Char(' ') + rows.value(0).toString();
+        return s;
+    };
+    struct Case {
+        const char* keyType;
+        const char* expectAB;   // the rows of "AB"
+        bool whole;             // whether a whole read of the company serves the requests
+    };
+    const Case cases[] = {
+        {"CHAR(5) NOT NULL", " 1 2", true},
+        {"CHAR(5) CHARACTER SET UTF8 NOT NULL COLLATE UNICODE_CI", " 1 1 2 2", false},
+        {"CHAR(5) NOT NULL", " 1 2", true},
+    };
+    db.setReadAhead(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyType);
+        make(c.keyType);
+        run.clear();
+        for (const char* n : {"AB", "cd", "ab"})
+            EXPECT_EQ(asked(QString::fromLatin1(n)), plain(QString::fromLatin1(n))) << n;
+        EXPECT_EQ(plain("AB"), QString::fromLatin1(c.expectAB));
+        int whole = 0;
+        for (auto it = run.begin(); it != run.end(); ++it)
+            if (it.key().startsWith("select L1NUMBER")) whole += it.value();
+        EXPECT_EQ(whole > 0, c.whole);
+        db.setReadAhead(false);   // lets go of the read before the table goes
+        db.exec("DROP TABLE QVLOOSE");
+        db.commit();
+        db.setReadAhead(true);
+    }
+    db.setReadAhead(false);
+}
+
 } // namespace
 
 // A write that the caller says leaves a read alone (the rows it writes lie outside the read's

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <functional>
 #include <optional>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -603,6 +604,35 @@ TEST(ReadAheadClassify, StatementsByTheTableTheyWrite)
     };
     for (const Case& c : cases)
         EXPECT_EQ(qv::Database::writtenTable(QByteArray(c.text), c.query), QString::fromLatin1(c.table)) << c.text;
+}
+
+// The answer follows the text, not the buffer it is held in: a text changed in place, a buffer
+// lent to several texts in turn (fromRawData) and one text asked as a query and as not.
+TEST(ReadAheadClassify, AnswersFollowTheTextWhereverItIsHeld)
+{
+    QByteArray kept("update qvearn set a = 1");
+    EXPECT_EQ(qv::Database::writtenTable(kept, false), QStringLiteral("QVEARN"));
+    kept.replace(7, 6, "qvless");   // same length: the owner may write over its own buffer
+    EXPECT_EQ(qv::Database::writtenTable(kept, false), QStringLiteral("QVLESS"));
+    kept.replace(7, 6, "qvloan");
+    EXPECT_EQ(qv::Database::writtenTable(kept, false), QStringLiteral("QVLOAN"));
+
+    char lent[] = "delete from qvtr1 where 1 = 1";
+    const char* const texts[] = {"delete from qvtr1 where 1 = 1", "delete from qvtr2 where 1 = 1", "select a from qvtr3 where 1=1"};
+    const char* const tables[] = {"QVTR1", "QVTR2", "*"};
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(lent, texts[i], sizeof lent);
+            EXPECT_EQ(qv::Database::writtenTable(QByteArray::fromRawData(lent, int(sizeof lent) - 1), false),
+                      QString::fromLatin1(tables[i]))
+                << texts[i];
+        }
+
+    const QByteArray select("select a from qvearn");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(qv::Database::writtenTable(select, true), QString());
+        EXPECT_EQ(qv::Database::writtenTable(select, false), QStringLiteral("*"));
+    }
 }
 
 } // namespace

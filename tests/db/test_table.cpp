@@ -929,4 +929,33 @@ TEST_F(TableTest, AlternatingReadsSeeTheRowsAsTheyAreNow)
     }
 }
 
+// A table's description is the same however its name is written, and is read afresh after a
+// schema change that the program tells of (forgetMeta), whichever spelling asks first.
+TEST_F(TableTest, TableDescriptionByAnySpellingFollowsSchemaChanges)
+{
+    auto& db = tdb->db();
+    const QString spellings[] = {"QVBANK", "qvbank", "QvBank"};
+    const qv::TableMeta* first = &db.meta(spellings[0]);
+    EXPECT_EQ(first->name, QStringLiteral("QVBANK"));
+    EXPECT_EQ(first->columns.size(), size_t(3));
+    EXPECT_EQ(first->primaryKey, QStringList({"B3COMP", "B3BANK"}));
+    for (const QString& s : spellings)
+        EXPECT_EQ(&db.meta(s), first) << s.toStdString();
+    EXPECT_THROW(db.meta(QStringLiteral("QVNONE")), qv::DbError);
+    EXPECT_THROW(db.meta(QStringLiteral("qvnone")), qv::DbError);
+
+    int added = 0;
+    for (const QString& asker : {spellings[0], spellings[1], spellings[2]}) {
+        ++added;
+        db.exec(QStringLiteral("ALTER TABLE QVBANK ADD B3EXTRA%1 INTEGER").arg(added));
+        db.commit();
+        db.forgetMeta();
+        const qv::TableMeta& m = db.meta(asker);
+        EXPECT_EQ(m.columns.size(), size_t(3 + added)) << asker.toStdString();
+        EXPECT_EQ(m.find(QStringLiteral("B3EXTRA%1").arg(added)), 2 + added) << asker.toStdString();
+        for (const QString& s : spellings)
+            EXPECT_EQ(&db.meta(s), &m) << s.toStdString();
+    }
+}
+
 } // namespace
