@@ -757,6 +757,9 @@ void driver()
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
         const FirstRecordsHeld firstRecordsHeld;
+        // Every employee asks whether the company follows its own fortnightly periods-left rule:
+        // the settings are read for it once.
+        const FortnightlyRuleHeld fortnightlyRule;
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
