@@ -94,19 +94,8 @@ void setText(QString& to, const QChar* from, qsizetype n)
 bool splitPlainDate(Context& c, SharedVars& v, int& day, int& month, int& year)
 {
     const QString& t = c.datetext;
-    if (t.size() != 10) return false;
+    if (!plainDateNumbers(t, day, month, year)) return false;
     const QChar* d = t.constData();
-    int value[8];
-    static constexpr int kDigitAt[8] = {0, 1, 3, 4, 6, 7, 8, 9};
-    for (int k = 0; k < 8; ++k) {
-        const char16_t u = d[kDigitAt[k]].unicode();
-        if (u < u'0' || u > u'9') return false;
-        value[k] = int(u - u'0');
-    }
-    if (d[2] != QLatin1Char('/') || d[5] != QLatin1Char('/')) return false;
-    day = value[0] * 10 + value[1];
-    month = value[2] * 10 + value[3];
-    year = ((value[4] * 10 + value[5]) * 10 + value[6]) * 10 + value[7];
     v.datebefore = t;
     c.earlier = t;
     setText(c.daytext, d, 2);
@@ -192,6 +181,24 @@ QString separateDate(const QString& text, int reg)
 // =============================================================================================
 // Helpers
 // =============================================================================================
+
+bool plainDateNumbers(const QString& text, int& day, int& month, int& year)
+{
+    if (text.size() != 10) return false;
+    const QChar* d = text.constData();
+    int value[8];
+    static constexpr int kDigitAt[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int k = 0; k < 8; ++k) {
+        const char16_t u = d[kDigitAt[k]].unicode();
+        if (u < u'0' || u > u'9') return false;
+        value[k] = int(u - u'0');
+    }
+    if (d[2] != QLatin1Char('/') || d[5] != QLatin1Char('/')) return false;
+    day = value[0] * 10 + value[1];
+    month = value[2] * 10 + value[3];
+    year = ((value[4] * 10 + value[5]) * 10 + value[6]) * 10 + value[7];
+    return true;
+}
 
 QString monthName(int index)
 {

@@ -53,6 +53,11 @@ void a170longdate(Tqvdtm& d = dm());   // normalises normdate; checkdate, sysdat
 void c21yearendage();         // yearendage: age at 31 December of viewyear from d3birth
 
 // ---- helpers (no program-wide state) ----
+// The numbers of a date text in the common form "dd/mm/yyyy" (ASCII digits, "/" at the third and
+// sixth places), as written: day and month are not exchanged. False, with the numbers untouched, for
+// any other text (blanks, "-", a short year or a one-digit part included). The splitters take this
+// form without splitting it into parts.
+bool plainDateNumbers(const QString& text, int& day, int& month, int& year);
 // Month name 1-12 "Jan".."Dec", 13-24 "January".."December"; empty outside 1-24. Taken from the
 // context's month names when they are loaded.
 QString monthName(int index);

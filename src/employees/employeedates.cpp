@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/dates.h"
 #include "common/formatting.h"
 #include "common/periodsleft.h"
 #include "common/session.h"
@@ -267,11 +268,30 @@ void d06datefields()
 {
     Context& c = ctx();
     QString changed;
+    // A date already in the common form "dd/mm/yyyy" with a month of 1 to 12 comes back from
+    // a05checkpaydate as it is, unchanged, and its check leaves in the context only what the check of
+    // the next such date writes over again (the check text, the split parts and date register 1).
+    // Such a date is taken as it is; only the last one of a run of them is checked, before the next
+    // other date is and before the ages, so the context ends as the checks one by one leave it.
+    const QString* unchecked = nullptr;
+    auto checkHeld = [&] {
+        if (!unchecked)
+            return;
+        QString out, heldChanged;
+        a05checkpaydate(*unchecked, out, heldChanged);
+        unchecked = nullptr;
+    };
     auto normalise = [&](QString& date) {
         if (emptyDate(date)) {
             date.clear();
             return;
         }
+        int day = 0, month = 0, year = 0;
+        if (plainDateNumbers(date, day, month, year) && month <= 12) {
+            unchecked = &date;
+            return;
+        }
+        checkHeld();
         QString out;
         a05checkpaydate(date, out, changed);
         if (changed == QLatin1String("Y"))
@@ -288,6 +308,7 @@ void d06datefields()
     normalise(c.d3end);
     normalise(c.d3startpension);
     normalise(c.d3servicedate);
+    checkHeld();
     d20age(c.d3birth, c.empage);
     c.empservice = 0;
     if (!emptyDate(c.d3start))

@@ -143,6 +143,42 @@ TEST_F(DatesTest, PlainDateTextSplitsAsAnyOther)
     EXPECT_EQ(vars().yeartext2, "32");
 }
 
+TEST_F(DatesTest, PlainFormNumbersAreReadAsWrittenOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        bool plain;
+        int day, month, year;
+    } cases[] = {
+        {"28/02/2024", true, 28, 2, 2024},
+        {"05/13/2025", true, 5, 13, 2025},   // the month part as written: not turned round
+        {"00/00/0000", true, 0, 0, 0},
+        {"31/12/1999", true, 31, 12, 1999},
+        {"28/2/2024", false}, {"8/02/2024", false}, {"28/02/24", false},   // short parts
+        {"28-02-2024", false}, {"28.02.2024", false}, {"28/02-2024", false},
+        {" 28/02/2024", false}, {"28/02/2024 ", false}, {"28 /02/2024", false},
+        {"28/02/20245", false}, {"2024/02/28", false}, {"28/0a/2024", false},
+        {"28/Feb/2024", false}, {"", false}, {"//", false},
+    };
+    for (const auto& c : cases) {
+        int day = -1, month = -1, year = -1;
+        EXPECT_EQ(qv::plainDateNumbers(QString::fromLatin1(c.text), day, month, year), c.plain) << c.text;
+        if (c.plain) {
+            EXPECT_EQ(day, c.day) << c.text;
+            EXPECT_EQ(month, c.month) << c.text;
+            EXPECT_EQ(year, c.year) << c.text;
+        } else {
+            EXPECT_EQ(day, -1) << c.text;
+            EXPECT_EQ(month, -1) << c.text;
+            EXPECT_EQ(year, -1) << c.text;
+        }
+    }
+    // digits of another script are not ASCII digits
+    int day = -1, month = -1, year = -1;
+    EXPECT_FALSE(qv::plainDateNumbers(QStringLiteral("\u0662\u0668/02/2024"), day, month, year));
+    EXPECT_EQ(day, -1);
+}
+
 TEST_F(DatesTest, SeparateRejectsPartsThatAreNotNumbers)
 {
     const char* bad[] = {"ab/cd/ef", "", "1/2/", "//2025", "Mar/7/2025", "5-mar-19"};

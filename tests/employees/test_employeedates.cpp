@@ -5,6 +5,7 @@
 
 #include "common/context.h"
 #include "common/sharedvars.h"
+#include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 
@@ -225,6 +226,120 @@ TEST_F(DatesRecord, StoredMarkersReachThisCompanysRowsOnly)
     // A second run finds nothing to correct.
     d97movedates();
     EXPECT_EQ(c.enddatefixes, 1);
+}
+
+// The normalising of the dates read leaves the dates, the ages and every date field of the context
+// as checking each date in turn with a05checkpaydate, then the ages and the write, leaves them.
+TEST_F(DatesRecord, NormalisingEndsAsCheckingEachDateInTurn)
+{
+    struct Case {
+        const char* birth;
+        const char* start;
+        const char* contract;
+        const char* end;
+        const char* pension;
+        const char* service;
+    } cases[] = {
+        {"15/06/1980", "01/03/2015", "01/03/2015", "", "01/03/2015", "01/03/2015"},   // all in the common form
+        {"15/06/1980", "01/03/2015", "", "12/25/2024", "", ""},                       // month first, contract from the start
+        {"15/06/80", "01/03/2015", "", "", "01/03/2015", "05/03/15"},                  // two-digit years
+        {"15/06/1980", "01/03/2015", "abc", "", "", "31/02/2016"},                     // not a date between common ones
+        {"15/06/1980", "01/03/2015", "01/04/2015", "x/y/z", "", ""},                   // not a date last
+        {"15/06/1980", "", "", "", "", ""},                                           // no start: no service
+        {"15-06-1980", "1-3-2015", "1/3/2015", "", "", ""},                            // dashes and short parts
+        {" 15/06/1980", "01/03/2015 ", "//", "/  /", "  ", "03/13/2024"},             // blanks, empty masks, month 13
+        {"", "01/03/2015", "", "31.12.2024", "", "01/03/2015"},                        // no birth date
+        {"29/02/2000", "28/02/2025", "", "", "", "15/06/2025"},
+    };
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   17"));
+    addDates(QStringLiteral("ABC"), QStringLiteral("   17"), QStringLiteral("01/01/1980"), QStringLiteral("01/01/2010"),
+             QStringLiteral("30/11/2023"));
+    position(QStringLiteral("   17"));
+    Context& c = ctx();
+    c.c2paydate = QStringLiteral("15/06/2025");
+    auto load = [&](const Case& k) {
+        c.d3birth = QString::fromLatin1(k.birth);
+        c.d3start = QString::fromLatin1(k.start);
+        c.d3contract = QString::fromLatin1(k.contract);
+        c.d3end = QString::fromLatin1(k.end);
+        c.d3startpension = QString::fromLatin1(k.pension);
+        c.d3servicedate = QString::fromLatin1(k.service);
+        c.dateschanged = QStringLiteral("N");
+        c.datechanged = QStringLiteral("N");
+        c.checkdate = QStringLiteral("before");
+        c.datetext = QStringLiteral("before");
+        c.day1 = c.month1 = c.year1 = c.day2 = c.month2 = c.year2 = 7;
+        vars().datebefore = QStringLiteral("before");
+        vars().yeartext2 = QStringLiteral("before");
+    };
+    auto empty = [](const QString& d) {
+        const QString t = d.trimmed();
+        return t.isEmpty() || t == QLatin1String("//") || t == QLatin1String("/  /");
+    };
+    auto eachInTurn = [&] {
+        auto check = [&](QString& date) {
+            if (empty(date)) {
+                date.clear();
+                return;
+            }
+            QString out, changed;
+            a05checkpaydate(date, out, changed);
+            if (changed == QLatin1String("Y"))
+                c.dateschanged = QStringLiteral("Y");
+            date = out;
+        };
+        check(c.d3birth);
+        check(c.d3start);
+        if (empty(c.d3contract) && !empty(c.d3start)) {
+            c.d3contract = c.d3start;
+            c.dateschanged = QStringLiteral("Y");
+        }
+        check(c.d3contract);
+        check(c.d3end);
+        check(c.d3startpension);
+        check(c.d3servicedate);
+        d20age(c.d3birth, c.empage);
+        c.empservice = 0;
+        if (!empty(c.d3start))
+            d20age(c.d3start, c.empservice);
+        if (c.dateschanged == QLatin1String("Y"))
+            d10writedates();
+    };
+    auto state = [&] {
+        const SharedVars& v = vars();
+        return QStringList{c.d3birth, c.d3start, c.d3contract, c.d3end, c.d3startpension, c.d3servicedate,
+                           QString::number(c.empage), QString::number(c.empservice), c.dateschanged, c.datechanged,
+                           c.checkdate, c.datetext, c.daytext, c.monthtext, c.yeartext4, c.earlier, c.foundflag,
+                           QString::number(c.datereg),
+                           QStringLiteral("%1/%2/%3").arg(c.day1).arg(c.month1).arg(c.year1),
+                           QStringLiteral("%1/%2/%3").arg(c.day2).arg(c.month2).arg(c.year2),
+                           v.datebefore, v.yeartext2, v.dateconverted, QString::number(v.ageyears)};
+    };
+    holddateswrite(true);
+    for (const Case& k : cases) {
+        load(k);
+        eachInTurn();
+        const QStringList expected = state();
+        const bool expectedOwed = takeheldateswrite();
+        load(k);
+        d06datefields();
+        EXPECT_EQ(state(), expected) << k.birth << " " << k.start << " " << k.contract << " " << k.end;
+        EXPECT_EQ(takeheldateswrite(), expectedOwed) << k.birth;
+    }
+    holddateswrite(false);
+    // The common form is taken as it is; a date in another form is written back normalised.
+    load(cases[0]);
+    d06datefields();
+    EXPECT_EQ(c.d3birth, "15/06/1980");
+    EXPECT_EQ(c.dateschanged, "N");
+    EXPECT_EQ(c.checkdate, "01/03/2015");
+    load(cases[6]);
+    d06datefields();
+    EXPECT_EQ(c.d3birth, "15/06/1980");
+    EXPECT_EQ(c.d3start, "01/03/2015");
+    EXPECT_EQ(c.dateschanged, "Y");
+    EXPECT_EQ(scalar(QStringLiteral("select D3START from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   17'")).toString().trimmed(),
+              "01/03/2015");
 }
 
 TEST_F(DatesRecord, EndDateOfAnEarlierYearIsReported)
