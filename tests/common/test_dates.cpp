@@ -154,11 +154,11 @@ TEST_F(DatesTest, PlainFormNumbersAreReadAsWrittenOrNotAtAll)
         {"05/13/2025", true, 5, 13, 2025},   // the month part as written: not turned round
         {"00/00/0000", true, 0, 0, 0},
         {"31/12/1999", true, 31, 12, 1999},
-        {"28/2/2024", false}, {"8/02/2024", false}, {"28/02/24", false},   // short parts
-        {"28-02-2024", false}, {"28.02.2024", false}, {"28/02-2024", false},
-        {" 28/02/2024", false}, {"28/02/2024 ", false}, {"28 /02/2024", false},
-        {"28/02/20245", false}, {"2024/02/28", false}, {"28/0a/2024", false},
-        {"28/Feb/2024", false}, {"", false}, {"//", false},
+        {"28/2/2024", false, 0, 0, 0}, {"8/02/2024", false, 0, 0, 0}, {"28/02/24", false, 0, 0, 0},   // short parts
+        {"28-02-2024", false, 0, 0, 0}, {"28.02.2024", false, 0, 0, 0}, {"28/02-2024", false, 0, 0, 0},
+        {" 28/02/2024", false, 0, 0, 0}, {"28/02/2024 ", false, 0, 0, 0}, {"28 /02/2024", false, 0, 0, 0},
+        {"28/02/20245", false, 0, 0, 0}, {"2024/02/28", false, 0, 0, 0}, {"28/0a/2024", false, 0, 0, 0},
+        {"28/Feb/2024", false, 0, 0, 0}, {"", false, 0, 0, 0}, {"//", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         int day = -1, month = -1, year = -1;
