@@ -215,7 +215,7 @@ TEST_F(PeriodsLeft, FortnightlyRuleHeldForTheWalkOfARun)
         const char* what;
         Scope scope;
         const char* codes;   // the setting as the file holds it (each of another length than the one
-                             // before: the settings reader knows a file changed by its size and time)
+                             // last read: the settings reader knows a file changed by its size and time)
         const char* comp;
         bool expected;
     } steps[] = {
@@ -223,7 +223,7 @@ TEST_F(PeriodsLeft, FortnightlyRuleHeldForTheWalkOfARun)
         {"outside a run, the file changed", None, "xyzw", "ABC", false},
         {"a run reads the file as it stands", FirstRun, "abc", "ABC", true},
         {"the file changed during the walk: the answer is held", FirstRun, "xyz,def", "ABC", true},
-        {"another company is read afresh", FirstRun, "xyz", "XYZ", true},
+        {"another company is read afresh", FirstRun, "xyz,de", "XYZ", true},
         {"the first company again: read afresh", FirstRun, "xyzw", "ABC", false},
         {"an inner scope keeps what the walk holds", FirstRunInner, "abc,de", "ABC", false},
         {"the next run reads afresh", SecondRun, "abc", "ABC", true},
