@@ -399,8 +399,12 @@ void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written
     auto& kept = currentSession().kept<MtdNamePositions<std::string>>();
     const auto same = [](const std::string& k, const char* name) { return std::strcmp(k.c_str(), name) == 0; };
     const auto copy = [](const char* name) { return std::string(name); };
+    // Found in lower case, as the columns are kept (looked for only where the kept name differs).
     const auto find = [&columns](const char* name) {
-        const auto at = columns.position.find(std::string_view(name));
+        std::string lower(name);
+        for (char& ch : lower)
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+        const auto at = columns.position.find(std::string_view(lower));
         return at != columns.position.end() ? at->second : -1;
     };
     for (size_t i = 0; i < written.size(); ++i) {

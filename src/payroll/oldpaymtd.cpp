@@ -327,8 +327,7 @@ void postmtd()
     RowFields f;
     f.reserve(136);   // the whole row's columns (about 130): one allocation
     // The literals beside them, in the same order: the figures kept of an inserted row find their
-    // columns by these, not by the names made of them (matched as written: the figure columns are
-    // named in lower case here, as the kept figures name them).
+    // columns by these, not by the names made of them (in any case: the lookup lowers them).
     std::vector<const char*> literals;
     literals.reserve(136);
     auto amt = [&f, &literals](const char* col, long double v) {
