@@ -360,6 +360,35 @@ void Database::endRun(bool commitIt)
     endTransaction(true);
 }
 
+void Database::holdInserts(const QStringList& tables, InsertOwner owner, InsertRefused refused)
+{
+    if (!driver_) return;
+    std::vector<QByteArray> names;
+    for (const QString& t : tables) names.push_back(t.toUpper().toUtf8());
+    driver_->holdInserts(std::move(names), std::move(owner), [refused = std::move(refused)](const QString& who, const QSqlError& e, const QByteArray& table) {
+        QString t = e.databaseText().trimmed();
+        if (t.isEmpty()) t = e.text().trimmed();
+        QString reason = t + QStringLiteral("\n") + QString::fromUtf8(table);
+        if (isLockError(e)) reason = lockConflictText() + QStringLiteral("\n") + reason;
+        if (refused) refused(who, reason);
+    });
+}
+
+bool Database::stopHoldingInserts() { return !driver_ || driver_->stopHoldingInserts(); }
+
+HeldInserts::HeldInserts(Database& db, const QStringList& tables, Database::InsertOwner owner, Database::InsertRefused refused)
+    : db_(db)
+{
+    db_.holdInserts(tables, std::move(owner), std::move(refused));
+}
+
+bool HeldInserts::end()
+{
+    if (!on_) return true;
+    on_ = false;
+    return db_.stopHoldingInserts();
+}
+
 QSqlQuery execOn(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
 {
     QSqlQuery q(db);

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,18 @@ public:
     bool failRun(const QString& reason);
     const QStringList& runFailures() const { return runFailures_; }
 
+    // A run's walk: the plain inserts of the shared transaction into `tables` go to the engine in
+    // blocks of one table (FbDriver::holdInserts), on until stopHoldingInserts(). Only tables whose
+    // every failed insert fails the run belong there. `owner` names, when a row is
+    // held, whose row it is (the employee); a row the engine refuses when it is sent is told to
+    // `refused` with that owner and the reason as a failed insert gives it (the engine's text, then
+    // the table).
+    using InsertOwner = std::function<QString()>;
+    using InsertRefused = std::function<void(const QString& owner, const QString& reason)>;
+    void holdInserts(const QStringList& tables, InsertOwner owner, InsertRefused refused);
+    // Sends the held rows and stops holding: false when one was refused.
+    bool stopHoldingInserts();
+
     // Statements on this connection, in the shared transaction. Throw DbError naming the statement.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     // A prepared statement kept for reuse (the same text returns the same prepared query).
@@ -182,6 +195,22 @@ private:
     bool readAhead_ = false;
     QHash<QString, bool> exactColumns_;
     void dropPrepared();
+};
+
+// A run's walk holding the connection's inserts (Database::holdInserts) for its lifetime; end()
+// sends them before it is over (the destructor does, when an exception ends the walk).
+class HeldInserts {
+public:
+    HeldInserts(Database& db, const QStringList& tables, Database::InsertOwner owner, Database::InsertRefused refused);
+    ~HeldInserts() { end(); }
+    HeldInserts(const HeldInserts&) = delete;
+    HeldInserts& operator=(const HeldInserts&) = delete;
+    // False when a held row was refused (told to `refused`).
+    bool end();
+
+private:
+    Database& db_;
+    bool on_ = true;
 };
 
 // The text of a failed query or database call, for messages.

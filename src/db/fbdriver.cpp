@@ -147,7 +147,58 @@ struct StatementShape {
     int type = 0;
     std::vector<XSQLVAR> out;
     std::vector<XSQLVAR> in;
+    // The words of the text (upper case, sorted, once each; quoted texts left out) and, for a plain
+    // "INSERT INTO <table> (...) VALUES (...)", the table: read when first wanted.
+    mutable bool wordsRead = false;
+    mutable std::vector<QByteArray> words;
+    mutable QByteArray insertTable;
 };
+
+namespace {
+
+void readWords(const StatementShape& shape, const QByteArray& text)
+{
+    shape.wordsRead = true;
+    std::vector<QByteArray> inOrder;
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    const auto wordChar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'; };
+    bool quoted = false;   // a quoted name: the statement is not one to hold
+    while (p < end) {
+        const char c = *p;
+        if (c == '\'' || c == '"') {
+            if (c == '"') quoted = true;
+            const char* q = p + 1;
+            while (q < end && *q != c) ++q;
+            p = q < end ? q + 1 : end;
+            continue;
+        }
+        if (wordChar(c) && !(c >= '0' && c <= '9')) {
+            const char* q = p;
+            while (q < end && wordChar(*q)) ++q;
+            inOrder.push_back(QByteArray(p, q - p).toUpper());
+            p = q;
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            while (p < end && wordChar(*p)) ++p;
+            continue;
+        }
+        ++p;
+    }
+    if (!quoted && shape.type == isc_info_sql_stmt_insert && inOrder.size() >= 4 && inOrder[0] == "INSERT" && inOrder[1] == "INTO") {
+        bool plain = true;
+        for (const QByteArray& w : inOrder)
+            if (w == "SELECT" || w == "RETURNING" || w == "MATCHING" || w == "GEN_ID" || w == "NEXT" || w == "DEFAULT") plain = false;
+        if (plain && std::find(inOrder.begin(), inOrder.end(), QByteArray("VALUES")) != inOrder.end())
+            shape.insertTable = inOrder[2];
+    }
+    std::sort(inOrder.begin(), inOrder.end());
+    inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
+    shape.words = std::move(inOrder);
+}
+
+} // namespace
 
 namespace {
 int confirmShutdown(const int reason, const int /*mask*/, void* /*arg*/)
@@ -232,7 +283,29 @@ private:
     void endOwnTransaction(bool commit);
     bool describe();
     void applyShape();
-    bool bindParameters();
+    bool bindParameters(const QVariantList& values);
+    // The words of the statement and the table of a plain insert (StatementShape).
+    const StatementShape& words()
+    {
+        if (!shape_->wordsRead) readWords(*shape_, text_);
+        return *shape_;
+    }
+    // Before this statement runs or its cursor fetches: the held rows of the tables it names are
+    // sent (all of them for a statement that is not a plain SELECT, INSERT, UPDATE or DELETE).
+    void sendHeldItNames()
+    {
+        FbDriver* d = drv();
+        if (d->heldCount_ == 0 || clearOfHeldAt_ == d->heldEpoch()) return;
+        const bool plain = stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd
+                           || stmtType_ == isc_info_sql_stmt_insert || stmtType_ == isc_info_sql_stmt_update
+                           || stmtType_ == isc_info_sql_stmt_delete;
+        d->sendHeldNamed(plain && shape_ ? &words().words : nullptr);
+        clearOfHeldAt_ = d->heldEpoch();
+    }
+    // One held row sent to the engine with `statement` (this result serves as the connection's
+    // sender: it owns no statement of its own): false (lastError set) when refused.
+    bool sendHeld(unsigned int statement, const std::shared_ptr<const StatementShape>& shape, const QVariantList& values);
+    friend class FbDriver;
     bool fetchRow(QVariantList& row);
     QVariant readColumn(const XSQLVAR& v);
     void readColumnInto(int i, QVariant& cell);
@@ -269,6 +342,7 @@ private:
     std::vector<qint64> inFixed_;            // numbers, dates, times, blob ids: 8 bytes each
     std::vector<short> inInd_;
     QVariantList* bound_ = nullptr;    // the base class's bound values
+    quint64 clearOfHeldAt_ = ~quint64(0);   // names none of the held tables as of this epoch
     std::vector<QVariant> nullOf_;      // each column's null value (of the column's type)
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
@@ -306,6 +380,7 @@ void FbResult::freeStatement()
         if (reusable_ && !ownTr_ && d && d->isOpen() && d->inTransaction() && preparedSerial_ == d->transactionSerial()) {
             d->keepStatement(text_, stmt_, shape_);
         } else {
+            if (d) d->beforeDrop(stmt_);
             ISC_STATUS_ARRAY st{};
             isc_dsql_free_statement(st, &stmt_, DSQL_drop);
         }
@@ -388,6 +463,7 @@ bool FbResult::prepare(const QString& query)
                 return true;
             }
             shape_.reset();
+            drv()->beforeDrop(stmt_);
             ISC_STATUS_ARRAY st{};
             isc_dsql_free_statement(st, &stmt_, DSQL_drop);
             stmt_ = 0;
@@ -519,10 +595,9 @@ bool FbResult::writeBlob(const QByteArray& bytes, ISC_QUAD& id)
     return true;
 }
 
-bool FbResult::bindParameters()
+bool FbResult::bindParameters(const QVariantList& values)
 {
     const int n = in_.da->sqld;
-    const QVariantList& values = boundValues();
     if (values.size() < n) {
         setLastError(QSqlError(QStringLiteral("Parameter count mismatch"),
                                QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(n),
@@ -725,13 +800,27 @@ bool FbResult::exec()
         setLastError(drv()->lastError());
         return false;
     }
-    if (in_.da->sqld > 0 && !bindParameters()) {
+    FbDriver* d = drv();
+    if (d->holding_ && !ownTr_ && in_.da->sqld > 0 && shape_ && preparedSerial_ == d->transactionSerial()
+        && d->holds(words().insertTable)) {
+        // A plain insert while the connection holds them: kept, answered as one row written.
+        const QVariantList& values = boundValues();
+        if (values.size() >= in_.da->sqld) {
+            d->noteExecute(text_, false);
+            d->holdRow(stmt_, shape_, shape_->insertTable, values);
+            rowsAffected_ = 1;
+            setActive(true);
+            return true;
+        }
+    }
+    sendHeldItNames();
+    if (in_.da->sqld > 0 && !bindParameters(boundValues())) {
         endOwnTransaction(false);
         return false;
     }
     XSQLDA* in = in_.da->sqld > 0 ? in_.da : nullptr;
     const bool select = isSelect();
-    drv()->noteExecute(text_, select);
+    d->noteExecute(text_, select);
     const bool procedureRow = stmtType_ == isc_info_sql_stmt_exec_procedure && out_.da->sqld > 0;
     ISC_STATUS r = procedureRow ? isc_dsql_execute2(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in, out_.da)
                                 : isc_dsql_execute(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in);
@@ -757,6 +846,19 @@ bool FbResult::exec()
         endOwnTransaction(true);
     }
     setActive(true);
+    return true;
+}
+
+bool FbResult::sendHeld(unsigned int statement, const std::shared_ptr<const StatementShape>& shape, const QVariantList& values)
+{
+    if (shape_ != shape) {
+        shape_ = shape;
+        applyShape();
+    }
+    if (!bindParameters(values)) return false;
+    isc_stmt_handle h = statement;
+    if (isc_dsql_execute(status_, static_cast<isc_tr_handle*>(drv()->trHandle()), &h, SQL_DIALECT_V6, in_.da))
+        return fail(QStringLiteral("Could not execute statement"));
     return true;
 }
 
@@ -878,6 +980,7 @@ bool FbResult::fetchRow(QVariantList& row)
                                QStringLiteral("The transaction of the statement has ended"), QSqlError::StatementError));
         return false;
     }
+    sendHeldItNames();
     const ISC_STATUS r = isc_dsql_fetch(status_, &stmt_, SQL_DIALECT_V6, out_.da);
     if (r == 100) {
         closeCursor();
@@ -969,6 +1072,7 @@ int FbResult::fetchRaw()
         setAt(QSql::AfterLastRow);
         return -1;
     }
+    sendHeldItNames();
     const ISC_STATUS r = isc_dsql_fetch(status_, &stmt_, SQL_DIALECT_V6, out_.da);
     if (r == 100) {
         closeCursor();
@@ -1079,6 +1183,7 @@ FbDriver::FbDriver(QObject* parent) : QSqlDriver(parent) {}
 FbDriver::~FbDriver()
 {
     if (isOpen()) close();
+    delete sender_;
 }
 
 bool FbDriver::hasFeature(DriverFeature f) const
@@ -1143,6 +1248,7 @@ unsigned int FbDriver::takeStatement(const QByteArray& text, std::shared_ptr<con
 void FbDriver::keepStatement(const QByteArray& text, unsigned int statement, std::shared_ptr<const StatementShape> shape)
 {
     if (keptCount_ >= keptLimit_) {
+        beforeDrop(statement);
         ISC_STATUS_ARRAY st{};
         isc_stmt_handle h = statement;
         isc_dsql_free_statement(st, &h, DSQL_drop);
@@ -1154,6 +1260,7 @@ void FbDriver::keepStatement(const QByteArray& text, unsigned int statement, std
 
 void FbDriver::dropKeptStatements()
 {
+    if (heldCount_ > 0) sendHeldRows();
     ++epoch_;
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
         for (const Kept& k : it.value()) {
@@ -1168,6 +1275,7 @@ void FbDriver::dropKeptStatements()
 void FbDriver::close()
 {
     if (!isOpen()) return;
+    dropHeldRows();
     dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     if (tr_) {
@@ -1183,6 +1291,81 @@ void FbDriver::close()
 }
 
 QSqlResult* FbDriver::createResult() const { return new FbResult(this); }
+
+void FbDriver::holdInserts(std::vector<QByteArray> tables, HeldLabel label, HeldRefusal refused)
+{
+    holding_ = true;
+    heldTables_ = std::move(tables);
+    heldLabel_ = std::move(label);
+    heldRefused_ = std::move(refused);
+}
+
+bool FbDriver::stopHoldingInserts()
+{
+    const bool ok = sendHeldRows();
+    holding_ = false;
+    heldTables_.clear();
+    heldLabel_ = {};
+    heldRefused_ = {};
+    return ok;
+}
+
+void FbDriver::holdRow(unsigned int statement, const std::shared_ptr<const StatementShape>& shape, const QByteArray& table,
+                       QVariantList values)
+{
+    size_t i = 0;
+    while (i < held_.size() && held_[i].name != table) ++i;
+    if (i == held_.size()) held_.push_back(HeldTable{table, {}});
+    HeldTable& t = held_[i];
+    if (t.rows.empty()) {
+        ++heldEpoch_;
+        t.rows.reserve(kHeldBlock);
+    }
+    t.rows.push_back(HeldRow{statement, shape, std::move(values), heldLabel_ ? heldLabel_() : QString()});
+    ++heldByStatement_[statement];
+    ++heldCount_;
+    if (int(t.rows.size()) >= kHeldBlock) sendTable(i);
+}
+
+bool FbDriver::sendTable(size_t index)
+{
+    // Taken out first: a refusal's report may run statements of its own.
+    std::vector<HeldRow> rows = std::move(held_[index].rows);
+    held_[index].rows.clear();
+    heldCount_ -= int(rows.size());
+    if (!sender_) sender_ = static_cast<FbResult*>(createResult());
+    bool ok = true;
+    for (const HeldRow& r : rows) {
+        auto it = heldByStatement_.find(r.statement);
+        if (it != heldByStatement_.end() && --*it <= 0) heldByStatement_.erase(it);
+        if (sender_->sendHeld(r.statement, r.shape, r.values)) continue;
+        ok = false;
+        const QSqlError error = sender_->lastError();
+        if (heldRefused_) heldRefused_(r.label, error, held_[index].name);
+        else setLastError(error);
+    }
+    return ok;
+}
+
+bool FbDriver::sendHeldNamed(const std::vector<QByteArray>* names)
+{
+    bool ok = true;
+    for (size_t i = 0; i < held_.size(); ++i) {
+        if (held_[i].rows.empty()) continue;
+        if (names && !std::binary_search(names->begin(), names->end(), held_[i].name)) continue;
+        if (!sendTable(i)) ok = false;
+    }
+    return ok;
+}
+
+bool FbDriver::sendHeldRows() { return heldCount_ == 0 || sendHeldNamed(nullptr); }
+
+void FbDriver::dropHeldRows()
+{
+    for (HeldTable& t : held_) t.rows.clear();
+    heldByStatement_.clear();
+    heldCount_ = 0;
+}
 
 bool FbDriver::startTransaction(void* trHandle)
 {
@@ -1221,6 +1404,13 @@ bool FbDriver::beginTransaction()
 bool FbDriver::commitTransaction()
 {
     if (!isOpen() || !tr_) return false;
+    // Held rows go before the commit; one refused fails it (the caller rolls back).
+    if (heldCount_ > 0) {
+        const HeldRefusal refused = std::exchange(heldRefused_, {});
+        const bool sent = sendHeldRows();
+        heldRefused_ = refused;
+        if (!sent) return false;
+    }
     dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = tr_;
@@ -1237,6 +1427,7 @@ bool FbDriver::commitTransaction()
 bool FbDriver::rollbackTransaction()
 {
     if (!isOpen() || !tr_) return false;
+    dropHeldRows();
     dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = tr_;

@@ -26,11 +26,16 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace qv {
+
+class FbResult;
 
 // What the engine said of a prepared statement: its kind, columns and parameters (fbdriver.cpp).
 struct StatementShape;
@@ -103,7 +108,75 @@ public:
     // The engine's error of a status vector as a QSqlError (native code = the engine's code).
     static QSqlError makeError(const QString& context, const intptr_t* status, QSqlError::ErrorType type);
 
+    // Inserts held back, for a run's walk. The engine is much quicker at a block of rows of one
+    // table than at the same rows mixed with other tables' (its code and the table's pages stay at
+    // hand). While holding, a plain "INSERT INTO <table> (...) VALUES (...)" into one of `tables`
+    // (upper case) run in the connection's transaction is answered at once (one row) and its values
+    // kept, per table in the order they came, with the label that `label` gives at that moment.
+    // Only tables whose every failed insert fails the whole run are named: a refusal is known only
+    // when the row is sent. A table's rows go to the engine:
+    //  - when it holds kHeldBlock of them;
+    //  - before any statement that names it runs, and before a cursor whose statement names it
+    //    fetches (any other kind of statement sends everything first), so that no read and no
+    //    other write can tell the rows were held;
+    //  - when holding ends, before a commit, and when the statement that made them is done with.
+    // A rollback drops them. A row the engine refuses is told to `refused` (the label, the error
+    // and the table); a commit with a refused row fails instead.
+    using HeldLabel = std::function<QString()>;
+    using HeldRefusal = std::function<void(const QString& label, const QSqlError& error, const QByteArray& table)>;
+    void holdInserts(std::vector<QByteArray> tables, HeldLabel label, HeldRefusal refused);
+    // Sends what is held and stops holding; false when a row was refused.
+    bool stopHoldingInserts();
+    bool holdingInserts() const { return holding_; }
+    // Rows held now, in every table.
+    int heldRows() const { return heldCount_; }
+    // Sends every held row; false when one was refused (told to the refusal hook).
+    bool sendHeldRows();
+    static constexpr int kHeldBlock = 200;
+
 private:
+    friend class FbResult;
+    // A held row names its prepared statement by handle: the result that ran it may be done with
+    // before the row is sent (the handle then waits among the kept statements, and is never
+    // dropped while a row of it is held).
+    struct HeldRow {
+        unsigned int statement;
+        std::shared_ptr<const StatementShape> shape;
+        QVariantList values;
+        QString label;
+    };
+    struct HeldTable {
+        QByteArray name;
+        std::vector<HeldRow> rows;
+    };
+    void holdRow(unsigned int statement, const std::shared_ptr<const StatementShape>& shape, const QByteArray& table,
+                 QVariantList values);
+    // Before a statement handle is dropped: the held rows go first when some are of it.
+    void beforeDrop(unsigned int statement)
+    {
+        if (heldCount_ > 0 && heldByStatement_.value(statement) > 0) sendHeldRows();
+    }
+    // Sends the held rows of the tables among `names` (sorted, upper case); all when null.
+    bool sendHeldNamed(const std::vector<QByteArray>* names);
+    bool sendTable(size_t index);
+    void dropHeldRows();
+    // Changes whenever a table starts holding rows: a statement found to name none of the held
+    // tables needs no look again until then.
+    quint64 heldEpoch() const { return heldEpoch_; }
+    bool holds(const QByteArray& table) const
+    {
+        return holding_ && std::find(heldTables_.begin(), heldTables_.end(), table) != heldTables_.end();
+    }
+    bool holding_ = false;
+    std::vector<QByteArray> heldTables_;
+    HeldLabel heldLabel_;
+    HeldRefusal heldRefused_;
+    std::vector<HeldTable> held_;
+    int heldCount_ = 0;
+    QHash<unsigned int, int> heldByStatement_;
+    FbResult* sender_ = nullptr;   // binds and runs the held rows, made when first wanted
+    quint64 heldEpoch_ = 0;
+
     unsigned int db_ = 0;
     unsigned int tr_ = 0;
     quint64 serial_ = 0;

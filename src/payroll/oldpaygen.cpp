@@ -760,6 +760,10 @@ void driver()
         // Every employee asks whether the company follows its own fortnightly periods-left rule:
         // the settings are read for it once.
         const FortnightlyRuleHeld fortnightlyRule;
+        // The employees' new rows of the tables whose every failed write fails the run go to the
+        // engine in blocks of one table; a row refused then is listed against its employee.
+        HeldInserts heldInserts(db(), {QStringLiteral("QVPAYE"), QStringLiteral("QVPAYALLOW"), QStringLiteral("QVPAYDEDN"), QStringLiteral("QVPAYLINE"), QStringLiteral("QVMTD"), QStringLiteral("QVCOIN")}, [] { return ctx().m1number; },
+                                [](const QString& who, const QString& why) { noteRunFailure(who, why); });
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted
@@ -800,6 +804,7 @@ void driver()
             if (g.stoprun == kY)
                 break;
         }
+        heldInserts.end();
     }
     clearunwrittenmoneymarks();
     c.c2pdaysleft = r.companypdaysleft;

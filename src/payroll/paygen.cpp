@@ -637,6 +637,10 @@ void runpay()
         std::optional<WalkOnce> walkOnce(std::in_place, dm().qvmastertbl);
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
+        // The employees' new rows of the tables whose every failed write fails the run go to the
+        // engine in blocks of one table; a row refused then is listed against its employee.
+        HeldInserts heldInserts(db(), {QStringLiteral("QVPAYE"), QStringLiteral("QVPAYALLOW"), QStringLiteral("QVPAYDEDN"), QStringLiteral("QVMTD"), QStringLiteral("QVCOIN")}, [] { return ctx().m1number; },
+                                [](const QString& who, const QString& why) { noteRunFailure(who, why); });
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is read, never calculated, posted or deleted
@@ -667,6 +671,7 @@ void runpay()
             if (g.stoprun == kY)
                 break;
         }
+        heldInserts.end();
         costCentresHeld.end();
         walkOnce.reset();
         clearmoneymarksnotwritten(moneyMarksWritten());

@@ -828,6 +828,45 @@ TEST_F(OldPayWhole, AFailedPostInTheTotalsKeepsNothing)
     }
 }
 
+// The walk sends the employees' new rows of its work tables to the database in blocks: a row the
+// database refuses then (an employee's row of each such table in turn) fails the run, names him
+// and the engine's reason, and leaves every table as before.
+TEST_F(OldPayWhole, ARefusedRowOfTheWalkFailsTheRunAndKeepsNothing)
+{
+    makeCompany(QStringLiteral("E"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create exception qv_forced 'the row is refused'"));
+    dm().ibquorin.commit();
+    const Rows before = snapshot();
+    // (The company's run writes no pay lines, QVPAYLINE.)
+    const std::vector<std::pair<const char*, const char*>> tables{
+        {"QVPAYE", "P2"}, {"QVMTD", "M3"}, {"QVCOIN", "C4"}, {"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}};
+    for (const auto& [table, prefix] : tables) {
+        SCOPED_TRACE(table);
+        // The first employee with a row of the table.
+        const QString who = scalar(QStringLiteral("select min(%2number) from %1 where %2comp = 'ABC'").arg(QLatin1String(table), QLatin1String(prefix)))
+                                .toString()
+                                .trimmed();
+        ASSERT_FALSE(who.isEmpty());
+        dm().closeAll();
+        exec(QStringLiteral("create trigger qv_refuse for %1 before insert as begin if (new.%2number = '%3') then exception qv_forced; end")
+                 .arg(QLatin1String(table), QLatin1String(prefix), who));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        resetPayGen();
+        dialogs->clear();
+        EXPECT_EQ(runOld(), Outcome::Failed) << dialogs->texts().join('\n').toStdString();
+        const QString said = dialogs->texts().join('\n');
+        EXPECT_TRUE(said.contains(who) && said.contains(QStringLiteral("the row is refused"))) << said.toStdString();
+        dm().closeAll();
+        exec(QStringLiteral("drop trigger qv_refuse"));
+        dm().ibquorin.commit();
+        expectSame(before, snapshot(), table);
+    }
+}
+
 // A second company with the same employee numbers in the same database: the run of "ABC" leaves it
 // row for row as it was.
 TEST_F(OldPayWhole, ASecondCompanyWithTheSameNumbersIsUntouched)

@@ -779,6 +779,43 @@ TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
     expectTotalsAreTheSums();
 }
 
+// The walk sends the employees' new rows of its work tables to the database in blocks: a row the
+// database refuses then (a trigger refusing an employee's row of each such table in turn) still
+// fails the run, names him, the engine's reason and the table, and leaves every table as the run
+// before it left them.
+TEST_F(PayRunWhole, ARefusedRowOfTheWalkFailsTheRunAndKeepsNothing)
+{
+    makeCompany(QStringLiteral("E"));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create exception qv_forced 'the row is refused'"));
+    dm().ibquorin.commit();
+    const Rows before = snapshot();
+    const std::vector<std::pair<const char*, const char*>> tables{
+        {"QVPAYE", "P2"}, {"QVMTD", "M3"}, {"QVCOIN", "C4"}, {"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}};
+    for (const auto& [table, prefix] : tables) {
+        SCOPED_TRACE(table);
+        // The first employee with a row of the table.
+        const QString who = scalar(QStringLiteral("select min(%2number) from %1 where %2comp = 'ABC'").arg(QLatin1String(table), QLatin1String(prefix)))
+                                .toString()
+                                .trimmed();
+        ASSERT_FALSE(who.isEmpty());
+        dm().closeAll();
+        exec(QStringLiteral("create trigger qv_refuse for %1 before insert as begin if (new.%2number = '%3') then exception qv_forced; end")
+                 .arg(QLatin1String(table), QLatin1String(prefix), who));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        EXPECT_EQ(run(), PayGenOutcome::Failed) << dialogs->texts().join('\n').toStdString();
+        const QString said = dialogs->texts().join('\n');
+        EXPECT_TRUE(said.contains(who) && said.contains(QStringLiteral("the row is refused")) && said.contains(QLatin1String(table), Qt::CaseInsensitive))
+            << said.toStdString();
+        dm().closeAll();
+        exec(QStringLiteral("drop trigger qv_refuse"));
+        dm().ibquorin.commit();
+        expectSame(before, snapshot());
+    }
+}
+
 // The PAYE of three local-currency employees of the run, worked by hand. Period 1 of 2025, monthly,
 // 12 pays left; everyone is taxed on a forecast of the year, so the 2025 ZWG monthly bands are made
 // annual (x 12): 0 % to 33,600; 20 % to 100,800; 25 % to 336,000; 30 % to 672,000; 35 % to
