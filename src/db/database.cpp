@@ -20,13 +20,14 @@
 
 namespace qv {
 
-QString sqlErrorText(const QSqlQuery& q)
+static QString errorText(const QSqlError& e)
 {
-    QSqlError e = q.lastError();
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.text().trimmed();
     return t;
 }
+
+QString sqlErrorText(const QSqlQuery& q) { return errorText(q.lastError()); }
 
 QString lockConflictText()
 {
@@ -366,9 +367,7 @@ void Database::holdInserts(const QStringList& tables, InsertOwner owner, InsertR
     std::vector<QByteArray> names;
     for (const QString& t : tables) names.push_back(t.toUpper().toUtf8());
     driver_->holdInserts(std::move(names), std::move(owner), [refused = std::move(refused)](const QString& who, const QSqlError& e, const QByteArray& table) {
-        QString t = e.databaseText().trimmed();
-        if (t.isEmpty()) t = e.text().trimmed();
-        QString reason = t + QStringLiteral("\n") + QString::fromUtf8(table);
+        QString reason = errorText(e) + QStringLiteral("\n") + QString::fromUtf8(table);
         if (isLockError(e)) reason = lockConflictText() + QStringLiteral("\n") + reason;
         if (refused) refused(who, reason);
     });

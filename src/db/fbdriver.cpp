@@ -198,9 +198,6 @@ void readWords(const StatementShape& shape, const QByteArray& text)
     shape.words = std::move(inOrder);
 }
 
-} // namespace
-
-namespace {
 int confirmShutdown(const int reason, const int /*mask*/, void* /*arg*/)
 {
     // Non-zero refuses: a signal ends the program through its own handler, which closes the
