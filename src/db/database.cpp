@@ -367,9 +367,10 @@ void Database::holdInserts(const QStringList& tables, InsertOwner owner, InsertR
     std::vector<QByteArray> names;
     for (const QString& t : tables) names.push_back(t.toUpper().toUtf8());
     driver_->holdInserts(std::move(names), std::move(owner), [refused = std::move(refused)](const QString& who, const QSqlError& e, const QByteArray& table) {
-        QString reason = errorText(e) + QStringLiteral("\n") + QString::fromUtf8(table);
+        const QString name = QString::fromUtf8(table);
+        QString reason = errorText(e) + QStringLiteral("\n") + name;
         if (isLockError(e)) reason = lockConflictText() + QStringLiteral("\n") + reason;
-        if (refused) refused(who, reason);
+        if (refused) refused(who, reason, name);
     });
 }
 

@@ -119,10 +119,10 @@ public:
     // blocks of one table (FbDriver::holdInserts), on until stopHoldingInserts(). Only tables whose
     // every failed insert fails the run belong there. `owner` names, when a row is
     // held, whose row it is (the employee); a row the engine refuses when it is sent is told to
-    // `refused` with that owner and the reason as a failed insert gives it (the engine's text, then
-    // the table).
+    // `refused` with that owner, the reason as a failed insert gives it (the engine's text, then
+    // the table) and the table (upper case).
     using InsertOwner = std::function<QString()>;
-    using InsertRefused = std::function<void(const QString& owner, const QString& reason)>;
+    using InsertRefused = std::function<void(const QString& owner, const QString& reason, const QString& table)>;
     void holdInserts(const QStringList& tables, InsertOwner owner, InsertRefused refused);
     // Sends the held rows and stops holding: false when one was refused.
     bool stopHoldingInserts();

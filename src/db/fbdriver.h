@@ -132,7 +132,7 @@ public:
     int heldRows() const { return heldCount_; }
     // Sends every held row; false when one was refused (told to the refusal hook).
     bool sendHeldRows();
-    static constexpr int kHeldBlock = 200;
+    static constexpr int kHeldBlock = 64;
 
 private:
     friend class FbResult;

@@ -762,8 +762,9 @@ void driver()
         const FortnightlyRuleHeld fortnightlyRule;
         // The employees' new rows of the tables whose every failed write fails the run go to the
         // engine in blocks of one table; a row refused then is listed against its employee.
-        HeldInserts heldInserts(db(), {QStringLiteral("QVPAYE"), QStringLiteral("QVPAYALLOW"), QStringLiteral("QVPAYDEDN"), QStringLiteral("QVPAYLINE"), QStringLiteral("QVMTD"), QStringLiteral("QVCOIN")}, [] { return ctx().m1number; },
-                                [](const QString& who, const QString& why) { noteRunFailure(who, why); });
+        HeldInserts heldInserts(db(), {QStringLiteral("QVPAYE"), QStringLiteral("QVPAYALLOW"), QStringLiteral("QVPAYDEDN"), QStringLiteral("QVPAYLINE"), QStringLiteral("QVMTD"), QStringLiteral("QVCOIN"), QStringLiteral("QVPMASTER")},
+                                [] { return ctx().m1number; },
+                                [](const QString& who, const QString& why, const QString&) { noteRunFailure(who, why); });
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is never calculated, kept or deleted

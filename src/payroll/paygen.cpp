@@ -640,7 +640,7 @@ void runpay()
         // The employees' new rows of the tables whose every failed write fails the run go to the
         // engine in blocks of one table; a row refused then is listed against its employee.
         HeldInserts heldInserts(db(), {QStringLiteral("QVPAYE"), QStringLiteral("QVPAYALLOW"), QStringLiteral("QVPAYDEDN"), QStringLiteral("QVMTD"), QStringLiteral("QVCOIN")}, [] { return ctx().m1number; },
-                                [](const QString& who, const QString& why) { noteRunFailure(who, why); });
+                                [](const QString& who, const QString& why, const QString&) { noteRunFailure(who, why); });
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is read, never calculated, posted or deleted

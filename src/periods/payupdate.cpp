@@ -44,6 +44,16 @@ bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v
 
 QString timeText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 
+// The message of the post whose held row (of `table`, upper case) was refused.
+QString heldPostError(const QString& table)
+{
+    if (table == QLatin1String("QVTRAN")) return kTranPostError;
+    if (table == QLatin1String("QVYTDALLOW")) return kYtdAllowPostError;
+    if (table == QLatin1String("QVYTDEARN")) return kYtdEarnPostError;
+    if (table == QLatin1String("QVYTDDEDN")) return kYtdDednPostError;
+    return kYtdLessPostError;
+}
+
 // "N" for an empty switch.
 QString orN(const QString& s) { return s.trimmed().isEmpty() ? kN : s.trimmed(); }
 
@@ -346,7 +356,17 @@ void runupdate()
 
     const QStringList numbers = selectemployees();
     progress().start(numbers.size(), QStringLiteral("Pay Update"));
+    // The employees' history and year-to-date rows go to the engine in blocks of one table (a
+    // failed post of any of them fails the update); a row refused when its block is sent fails
+    // the update with that post's message for its employee.
+    QString refusedRow;
+    HeldInserts heldInserts(db(), {QStringLiteral("QVTRAN"), QStringLiteral("QVYTDALLOW"), QStringLiteral("QVYTDEARN"), QStringLiteral("QVYTDDEDN"), QStringLiteral("QVYTDLESS")},
+                            [] { return payupdate().number; },
+                            [&refusedRow](const QString& who, const QString& why, const QString& table) {
+                                if (refusedRow.isEmpty()) refusedRow = heldPostError(table) + who.trimmed() + QStringLiteral(" ") + why;
+                            });
     for (const QString& number : numbers) {
+        if (!refusedRow.isEmpty()) throw UpdateFailure(refusedRow);
         u.number = number;
         u.step = QStringLiteral("qvmaster");
         readmaster();
@@ -360,6 +380,7 @@ void runupdate()
         postemployee();
         if (u.afterEmployee) u.afterEmployee(u.postedcount);
     }
+    if (!heldInserts.end() || !refusedRow.isEmpty()) throw UpdateFailure(refusedRow);
 
     postcompanyytd();
     writecostcentres();

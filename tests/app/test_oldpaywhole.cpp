@@ -839,10 +839,9 @@ TEST_F(OldPayWhole, ARefusedRowOfTheWalkFailsTheRunAndKeepsNothing)
     dm().ibquorin.commit();
     exec(QStringLiteral("create exception qv_forced 'the row is refused'"));
     dm().ibquorin.commit();
-    const Rows before = snapshot();
     // (The company's run writes no pay lines, QVPAYLINE.)
     const std::vector<std::pair<const char*, const char*>> tables{
-        {"QVPAYE", "P2"}, {"QVMTD", "M3"}, {"QVCOIN", "C4"}, {"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}};
+        {"QVPAYE", "P2"}, {"QVMTD", "M3"}, {"QVCOIN", "C4"}, {"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}, {"QVPMASTER", "P5"}};
     for (const auto& [table, prefix] : tables) {
         SCOPED_TRACE(table);
         // The first employee with a row of the table.
@@ -851,6 +850,13 @@ TEST_F(OldPayWhole, ARefusedRowOfTheWalkFailsTheRunAndKeepsNothing)
                                 .trimmed();
         ASSERT_FALSE(who.isEmpty());
         dm().closeAll();
+        // His pay-master row stands from the first run and would be updated: without it, it is
+        // inserted again.
+        if (QLatin1String(table) == QLatin1String("QVPMASTER")) {
+            exec(QStringLiteral("delete from qvpmaster where p5comp = 'ABC' and trim(p5number) = '%1'").arg(who));
+            dm().ibquorin.commit();
+        }
+        const Rows before = snapshot();
         exec(QStringLiteral("create trigger qv_refuse for %1 before insert as begin if (new.%2number = '%3') then exception qv_forced; end")
                  .arg(QLatin1String(table), QLatin1String(prefix), who));
         dm().ibquorin.commit();

@@ -29,7 +29,7 @@ protected:
     qv::FbDriver& driver() { return *qobject_cast<qv::FbDriver*>(db().sql().driver()); }
     void hold()
     {
-        held.emplace(db(), QStringList{"A", "b"}, [this] { return owner; }, [this](const QString& who, const QString& why) { refused.emplace_back(who, why); });
+        held.emplace(db(), QStringList{"A", "b"}, [this] { return owner; }, [this](const QString& who, const QString& why, const QString& table) { refused.push_back({who, why, table}); });
     }
     QStringList rows(const QString& table)
     {
@@ -43,7 +43,10 @@ protected:
     std::unique_ptr<qvtest::TempDatabase> tdb;
     std::optional<qv::HeldInserts> held;
     QString owner;
-    std::vector<std::pair<QString, QString>> refused;
+    struct Refusal {
+        QString first, second, table;   // the owner, the reason, the table
+    };
+    std::vector<Refusal> refused;
 };
 
 // One script of reads and writes, run once holding the inserts and once not: every answer the
@@ -114,6 +117,7 @@ TEST_F(HeldInsertsTest, NothingThatReadsOrWritesCanTellTheRowsWereHeld)
     EXPECT_EQ(heldAt, std::vector<int>(heldAt.size(), 1));
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_TRUE(refused[0].second.endsWith("\nB")) << refused[0].second.toStdString();
+    EXPECT_EQ(refused[0].table, "B");
 }
 
 TEST_F(HeldInsertsTest, ATableGoesInBlocksAndTheRestWhenHoldingEnds)
@@ -164,6 +168,7 @@ TEST_F(HeldInsertsTest, ARefusedRowIsToldWithItsOwner)
     EXPECT_EQ(refused[0].first, "Employee 3");
     EXPECT_TRUE(refused[0].second.contains("three is refused")) << refused[0].second.toStdString();
     EXPECT_TRUE(refused[0].second.endsWith("\nB")) << refused[0].second.toStdString();
+    EXPECT_EQ(refused[0].table, "B");
     EXPECT_EQ(rows("B"), (QStringList{"1=1", "2=2", "4=4", "5=5"}));
     db().rollback();
 

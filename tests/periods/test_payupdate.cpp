@@ -332,20 +332,39 @@ TEST_F(PayUpdateTest, RefusalsChangeNothing)
     }
 }
 
+// A post refused part-way (the history and year-to-date rows are sent in blocks, after the
+// employee who wrote them): the update fails with the post's message for him, nothing is kept.
 TEST_F(PayUpdateTest, FailedPostPartWayChangesNothing)
 {
-    invariantCompany();
-    exec("create exception qvtest_refused 'refused'");
-    commit();
-    exec("create trigger qvtest_tran for qvtran before insert as begin if (new.t1number = '00002') then exception qvtest_refused; end");
-    commit();
-    const auto before = snapshot();
-    dialogs->clear();
-    EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Failed);
-    ASSERT_EQ(dialogs->texts().size(), 1);
-    EXPECT_TRUE(dialogs->last().startsWith(qv::update::kTranPostError + "00002 ")) << dialogs->last().toStdString();
-    expectSame(before, snapshot());
-    EXPECT_EQ(qv::ctx().p7flag88 == "Y", false);
+    const struct {
+        const char* table;
+        const char* number;   // the table's employee-number column
+        QString message;
+    } cases[] = {{"qvtran", "t1number", qv::update::kTranPostError},
+                 {"qvytdallow", "y1number", qv::update::kYtdAllowPostError},
+                 {"qvytdearn", "y7number", qv::update::kYtdEarnPostError},
+                 {"qvytddedn", "y2number", qv::update::kYtdDednPostError},
+                 {"qvytdless", "y8number", qv::update::kYtdLessPostError}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        TearDown();
+        SetUp();
+        invariantCompany();
+        exec("create exception qvtest_refused 'refused'");
+        commit();
+        exec(QStringLiteral("create trigger qvtest_refuse for %1 before insert as begin if (new.%2 = '00002') then exception qvtest_refused; end")
+                 .arg(QLatin1String(c.table), QLatin1String(c.number)));
+        commit();
+        const auto before = snapshot();
+        dialogs->clear();
+        EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Failed);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->last().startsWith(c.message + "00002 ")) << dialogs->last().toStdString();
+        EXPECT_TRUE(dialogs->last().contains("refused")) << dialogs->last().toStdString();
+        EXPECT_TRUE(dialogs->last().contains("nothing of this run was kept")) << dialogs->last().toStdString();
+        expectSame(before, snapshot());
+        EXPECT_EQ(qv::ctx().p7flag88 == "Y", false);
+    }
 }
 
 // The child's part of the kill test: run on the parent's file and die after the first employee.
