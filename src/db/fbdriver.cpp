@@ -436,9 +436,13 @@ bool FbResult::prepare(const QString& query)
         setLastError(QSqlError(QStringLiteral("Not connected"), QString(), QSqlError::ConnectionError));
         return false;
     }
-    const QByteArray text = query.toUtf8();
+    QByteArray text = query.toUtf8();
     // The same text prepared earlier in this transaction and done with: described afresh.
     if (drv()->inTransaction()) {
+        // The kept statement's own copy of the text, so that a text a one-off query runs again and
+        // again stays one buffer (those who remember statements by their text's buffer keep one).
+        const auto known = drv()->kept_.constFind(text);
+        if (known != drv()->kept_.cend()) text = known.key();
         std::shared_ptr<const StatementShape> shape;
         stmt_ = drv()->takeStatement(text, &shape);
         if (stmt_ && shape) {

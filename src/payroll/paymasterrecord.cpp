@@ -49,12 +49,16 @@ QString capitalCut(const QString& text, int width)
 // The pay-master rows as a full run writes them: by their key, without a cursor. The keys of the
 // table are read once (per transaction) and kept, each under its text without case and trailing
 // blanks as a locate without regard to case compares them; a run's rows then cost one UPDATE or
-// INSERT each, and the run holds none of them.
+// INSERT each, and the run holds none of them. A key stored in capitals (as the program writes
+// them) is found again by its text's own parts (the engine compares strings without regard to
+// trailing blanks): only a key stored otherwise keeps its stored form.
 struct PayMasterKeys {
     bool loaded = false;
     quint64 epoch = 0;
-    QHash<QString, QVariantList> stored;   // key text -> the key as stored
+    QHash<QString, QVariantList> stored;   // key text -> the key as stored; empty: the text's parts
 };
+
+constexpr QChar kKeySeparator(0x1f);
 
 QString keyText(const QVariant& comp, const QVariant& ppt, const QVariant& number)
 {
@@ -66,7 +70,31 @@ QString keyText(const QVariant& comp, const QVariant& ppt, const QVariant& numbe
         s.truncate(end);
         return s.toUpper();
     };
-    return part(comp) + QChar(0x1f) + part(ppt) + QChar(0x1f) + part(number);
+    return part(comp) + kKeySeparator + part(ppt) + kKeySeparator + part(number);
+}
+
+// What to keep of a key stored as `key` under `text`.
+QVariantList storedForm(const QString& text, const QVariantList& key)
+{
+    for (const QVariant& v : key) {
+        if (v.isNull() || v.typeId() != QMetaType::QString)
+            return key;
+        const QString s = v.toString();
+        if (s.contains(kKeySeparator) || s != s.toUpper())
+            return key;
+    }
+    return key.size() == 3 && keyText(key[0], key[1], key[2]) == text ? QVariantList() : key;
+}
+
+// The key to find a stored row by.
+QVariantList storedKey(const QString& text, const QVariantList& kept)
+{
+    if (!kept.isEmpty())
+        return kept;
+    QVariantList key;
+    for (const QString& part : text.split(kKeySeparator))
+        key << part;
+    return key;
 }
 
 PayMasterKeys& runKeys()
@@ -76,8 +104,11 @@ PayMasterKeys& runKeys()
     if (!k.loaded || k.epoch != db.statementEpoch()) {
         k.stored.clear();
         QSqlQuery q = db.exec(QStringLiteral("select p5comp, p5ppt, p5number from qvpmaster"));
-        while (q.next())
-            k.stored.insert(keyText(q.value(0), q.value(1), q.value(2)), {q.value(0), q.value(1), q.value(2)});
+        while (q.next()) {
+            const QVariantList key{q.value(0), q.value(1), q.value(2)};
+            const QString text = keyText(key[0], key[1], key[2]);
+            k.stored.insert(text, storedForm(text, key));
+        }
         k.loaded = true;
         k.epoch = db.statementEpoch();
     }
@@ -207,7 +238,7 @@ void writeByKey(const PayMasterValues& row, const QString& comp, const QString& 
     PayMasterKeys& keys = runKeys();
     const QString text = keyText(comp, ppt, number);
     const auto it = keys.stored.constFind(text);
-    if (it == keys.stored.constEnd() || !row.update(db, *it)) {
+    if (it == keys.stored.constEnd() || !row.update(db, storedKey(text, *it))) {
         try {
             row.insert(db);
         } catch (const DbError&) {
@@ -220,7 +251,7 @@ void writeByKey(const PayMasterValues& row, const QString& comp, const QString& 
                 throw;
         }
     }
-    keys.stored.insert(text, row.key());
+    keys.stored.insert(text, storedForm(text, row.key()));
     Table& cursor = dm().qvpmastertbl;
     if (cursor.isActive() && cursor.state() == TableState::Browse)
         cursor.close();

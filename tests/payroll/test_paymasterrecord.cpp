@@ -220,6 +220,40 @@ TEST_F(PayMasterRecord, RowFoundWithoutRegardToCaseAndWhateverWroteItMeanwhile)
     EXPECT_DOUBLE_EQ(a(row(), "P5GROSS"), 10.0);
 }
 
+TEST_F(PayMasterRecord, FullRunFindsEachStoredFormOfItsKey)
+{
+    // However the key was stored (in capitals, padded with blanks, a part in lower case), the full
+    // run edits that row: found among the keys read from the table, and again among those it has
+    // written itself in the same transaction, without trying an insert first (a sequence counts the
+    // tries: the table's key would refuse them, and the run would find the row after all).
+    dm().ibquorin.exec(QStringLiteral("create sequence pm_tries"));
+    dm().ibquorin.exec(QStringLiteral("create trigger pm_try for qvpmaster before insert as declare n bigint; "
+                                      "begin n = gen_id(pm_tries, 1); end"));
+    commit();
+    const auto tries = [this] { return scalar(QStringLiteral("select gen_id(pm_tries, 0) from rdb$database")).toLongLong(); };
+    struct Case {
+        const char* comp;
+        const char* storedPpt;
+        const char* ppt;
+    };
+    for (const Case& k : {Case{"ABC", "  1", "  1"}, Case{"Abc", "  1", "  1"}, Case{"ABC", "2", "2"}, Case{"ABC", "x", "X"}}) {
+        SCOPED_TRACE(std::string(k.comp) + "|" + k.storedPpt);
+        dm().ibquorin.exec(QStringLiteral("delete from qvpmaster"));
+        insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", k.comp}, {"P5PPT", k.storedPpt}, {"P5NUMBER", "00001"}, {"P5GROSS", 1.0}});
+        commit();
+        paygen().fullrun = true;
+        ctx().m1ppt = QString::fromLatin1(k.ppt);
+        const qint64 before = tries();
+        for (const double gross : {50.0, 60.0}) {
+            paygen().gross = gross;
+            ASSERT_TRUE(writepaymaster());
+        }
+        EXPECT_EQ(tries(), before);
+        EXPECT_EQ(rows(), 1);
+        EXPECT_DOUBLE_EQ(a(row(ctx().m1ppt), "P5GROSS"), 60.0);
+    }
+}
+
 TEST_F(PayMasterRecord, RebuildWritesAfterTheTableWasEmptiedBehindAnOpenCursor)
 {
     // The rebuild empties the company's rows by a statement: a cursor opened on them before still
