@@ -26,6 +26,7 @@ QString centre(int k) { return QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = benchfixture::employeesArg(argc, argv);
     benchfixture::ScratchCompany scratch;

@@ -247,6 +247,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = benchfixture::employeesArg(argc, argv);
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;

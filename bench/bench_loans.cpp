@@ -28,6 +28,7 @@ using benchfixture::timeIt;
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = benchfixture::employeesArg(argc, argv);
     benchfixture::ScratchCompany scratch;

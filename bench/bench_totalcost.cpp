@@ -32,6 +32,7 @@ const char* const kCosts[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = benchfixture::employeesArg(argc, argv);
     const int periods = 12;

@@ -11,6 +11,11 @@ PACKAGES=(
   libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils python3 openssl
+  # The faster linker of the test script's build.
+  mold
+  # The report fonts (Liberation: the widths of Arial, Times New Roman and Courier New), and the URW
+  # fonts that one test adds to show that a report prints the same whatever else a machine has.
+  fonts-liberation fonts-urw-base35 fontconfig
 )
 
 missing=()

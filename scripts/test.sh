@@ -5,9 +5,11 @@ cd "$(dirname "$0")/.."
 # The compiler cache keys on paths relative to the checkout, so a clone or worktree elsewhere reuses it.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
-BUILD=${QUORIN_BUILD_DIR:-build}
+source scripts/testsettings.sh
+BUILD=${QUORIN_BUILD_DIR:-build-test}
 JOBS=$(nproc)
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$BUILD" "${QUORIN_TEST_CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
-cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" --timeout 900
+scratch=$(quorin_test_scratch "$BUILD")
+trap 'rm -rf "$scratch"' EXIT
+TMPDIR=$scratch ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 900

@@ -3,6 +3,7 @@
 #include "codes/dedncodes.h"
 #include "payroll/adjustmentfix.h"
 
+#include "app/apphelpers.h"
 #include "app/menurepairs.h"
 #include "backup/localbackup.h"
 #include "reports/monthendset.h"
@@ -11,6 +12,7 @@
 #include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/startup.h"
@@ -36,15 +38,10 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
-Table& opened(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-    return t;
-}
+using apphelpers::opened;
 
 // The company's settings row (q1comp = c2comp, q1seq = "0") made current; false without it.
 bool locateSettingsRow()
@@ -102,7 +99,7 @@ int b01version(const StatusText& status)
     if (status)
         status(QStringLiteral("Please wait whilst we check the Data Base Version"));
     UpgradeState& st = upgradeState();
-    st.dbcheckmode = c.dbcheckmode.isEmpty() ? kNo : c.dbcheckmode;
+    st.dbcheckmode = c.dbcheckmode.isEmpty() ? kN : c.dbcheckmode;
     st.dbfile = c.dbfile;
     st.dbfolder = c.dbfolder;
     st.c2comp = c.c2comp;
@@ -119,7 +116,7 @@ int b01version(const StatusText& status)
 
 int butversionClick(const StatusText& status)
 {
-    ctx().dbcheckmode = kNo;
+    ctx().dbcheckmode = kN;
     return b01version(status);
 }
 
@@ -132,7 +129,7 @@ void installVersionCheck(const StatusText& status)
     if (!h.readCompany)
         h.readCompany = [] {
             a19rdcomp();
-            if (ctx().foundflag == kYes)
+            if (ctx().foundflag == kY)
                 ctx().c2nec = dm().qvcompanytbl.field("c2nec").asString();
         };
     if (!h.savePayGeneratedFlag)
@@ -299,22 +296,22 @@ void RestoreDatabase(QDialog* menu)
         dialogs().message(kScreenNotBuilt);
         return;
     }
-    c.restoreactive = kYes;
+    c.restoreactive = kY;
     a003startup();
     c.viewyear = c.c2taxyear;
     QDialog* screen = screens().create(QStringLiteral("Tqvrestore"), nullptr);
     if (menu)
         menu->accept();
-    c.backupdone = kNo;
+    c.backupdone = kN;
     if (screen) {
         // The backup screen closes accepted only when it has made a backup.
         if (screens().runModal(screen) == QDialog::Accepted) c.backupdone = QStringLiteral("Y");
         delete screen;
     }
-    c.restoreactive = kNo;
+    c.restoreactive = kN;
     try {
         b71connect();
-        c.backupactive = kNo;
+        c.backupactive = kN;
         butversionClick(showVersionText);
     } catch (const DbError& e) {
         if (!dynamic_cast<const UpgradeError*>(&e))
@@ -332,7 +329,7 @@ void BackupDatabase(QWidget* parent)
     Context& c = ctx();
     if (!screens().has(QStringLiteral("Tqvbacke"))) {
         dialogs().message(kScreenNotBuilt);
-        c.backupactive = kNo;
+        c.backupactive = kN;
         return;
     }
     Database& db = dm().ibquorin;
@@ -344,7 +341,7 @@ void BackupDatabase(QWidget* parent)
     const bool wasVisible = parent && parent->isVisible();
     if (wasVisible)
         parent->hide();
-    c.backupdone = kNo;
+    c.backupdone = kN;
     if (screen) {
         // The backup screen closes accepted only when it has made a backup.
         if (screens().runModal(screen) == QDialog::Accepted) c.backupdone = QStringLiteral("Y");
@@ -354,7 +351,7 @@ void BackupDatabase(QWidget* parent)
     db.open();
     if (wasVisible)
         parent->show();
-    c.backupactive = kNo;
+    c.backupactive = kN;
 }
 
 bool backupReminder(QWidget* parent)
@@ -367,8 +364,8 @@ bool backupReminder(QWidget* parent)
         if (!c.lastbackupdate.trimmed().isEmpty())
             text = QStringLiteral("You have not done a backup of your Database") + QStringLiteral(" since ") +
                    c.lastbackupdate + QStringLiteral(" at ") + c.lastbackuptime + QStringLiteral(". ");
-        c.backupkind = kNo;
-        c.backupmode = kNo;
+        c.backupkind = kN;
+        c.backupmode = kN;
         if (c.q1backcount < c.q1backmax + 3) {
             if (dialogs().confirm(text + QStringLiteral("Would you like to backup your Database Now?"))) {
                 BackupDatabase(parent);
@@ -379,7 +376,7 @@ bool backupReminder(QWidget* parent)
             BackupDatabase(parent);
             ran = true;
         }
-        c.backupactive = kNo;
+        c.backupactive = kN;
     }
     return ran;
 }
@@ -387,9 +384,9 @@ bool backupReminder(QWidget* parent)
 bool exitWithConfirmation(QWidget* parent)
 {
     Context& c = ctx();
-    if (c.p7flag17 == kYes && c.accesslevel != QLatin1String("E")) {
-        c.backupkind = kNo;
-        c.backupmode = kNo;
+    if (c.p7flag17 == kY && c.accesslevel != QLatin1String("E")) {
+        c.backupkind = kN;
+        c.backupmode = kN;
         const Answer a = dialogs().yesNoCancel(QStringLiteral("Would you like to Backup now?"));
         if (a == Answer::Yes)
             BackupDatabase(parent);
@@ -439,8 +436,8 @@ bool ResetAbsentFlags(const StatusText& status)
 void OpenLoanCorrection(QWidget* parent)
 {
     Context& c = ctx();
-    c.backupkind = kNo;
-    c.backupmode = kNo;
+    c.backupkind = kN;
+    c.backupmode = kN;
     if (dialogs().confirm(QStringLiteral("We recommend that you Backup your database now before we correct Loan Repayments")))
         BackupDatabase(parent);
     QDialog* screen = screens().create(QStringLiteral("Tqvfixlntran"), parent);
@@ -511,7 +508,7 @@ void saveOperatorContact(const QString& name, const QString& cell, const QString
     c.p7xemail = address.mid(25);
     c.compemail = address;
     a19rdcomp();
-    if (c.foundflag == kYes) {
+    if (c.foundflag == kY) {
         Table& t = dm().qvcompanytbl;
         t.edit();
         t.field("c2email").setString(c.c2email);
@@ -549,3 +546,6 @@ std::vector<MakerContact> makerContacts()
 }
 
 } // namespace qv
+
+// Only this file uses the version text.
+#undef QUORIN_FILE_VERSION

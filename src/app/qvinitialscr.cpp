@@ -1,9 +1,11 @@
 #include "app/qvinitialscr.h"
 
+#include "app/apphelpers.h"
 #include "app/menuversion.h"
 #include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/passwords.h"
 #include "common/questrec.h"
 #include "common/startup.h"
@@ -36,8 +38,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 Tqvinitial*& current()
 {
@@ -45,12 +47,7 @@ Tqvinitial*& current()
     return p;
 }
 
-Table& opened(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-    return t;
-}
+using apphelpers::opened;
 
 void setColour(QWidget* w, const QColor& c)
 {
@@ -101,7 +98,7 @@ void countBackupStart()
     }
     c.q1backmax = t.field("q1backmax").asInteger();
     c.q1backcount = t.field("q1backcount").asInteger();
-    c.foundflag = kYes;
+    c.foundflag = kY;
     c.q1backcount += 1;
     t.edit();
     t.field("q1backcount").setInteger(c.q1backcount);
@@ -139,7 +136,7 @@ bool purgeVeryOldRecords(const std::function<void(const QString&)>& status)
     if (!a04rdcompany())
         return true;   // no company row: nothing to purge or mark (the load has told the operator)
     a33rdquest();
-    if (c.q1flag99 == kYes || c.q1flag99 == QLatin1String("A"))
+    if (c.q1flag99 == kY || c.q1flag99 == QLatin1String("A"))
         return true;
     Database& db = dm().ibquorin;
     db.commit();   // what the data module holds is settled before the purge's own transaction
@@ -422,8 +419,8 @@ void Tqvinitial::refreshFolderList()
 void Tqvinitial::FormActivate()
 {
     Context& c = ctx();
-    c.p7flag89 = kNo;
-    folderEntered_ = kNo;
+    c.p7flag89 = kN;
+    folderEntered_ = kN;
     c.dateformat = QStringLiteral("dd/mm/yyyy");
     edtpass_->clear();
     c.logonpass.clear();
@@ -443,8 +440,8 @@ void Tqvinitial::FormActivate()
     edtcomp_->setVisible(true);
     lblpsewait_->hide();
     a11today();
-    c.restoreactive = kNo;
-    c.readinitial = kYes;
+    c.restoreactive = kN;
+    c.readinitial = kY;
 
     setCurrentFolder(filesFolder());
     a00startup();
@@ -500,13 +497,13 @@ void Tqvinitial::chooseCompany(const QString& code)
 
 void Tqvinitial::directtoEnter()
 {
-    folderEntered_ = kYes;
+    folderEntered_ = kY;
     entrytext_ = ctx().dbfolder;
 }
 
 void Tqvinitial::directtoChange()
 {
-    if (folderEntered_ != kYes)
+    if (folderEntered_ != kY)
         return;
     Context& c = ctx();
     c.csvfolder = folder_;
@@ -530,7 +527,7 @@ void Tqvinitial::directtoExit()
         serverFolderMaintenance();
         return;
     }
-    if (folderEntered_ != kYes)
+    if (folderEntered_ != kY)
         return;
     btnshow_->setEnabled(false);
     // A company folder sits directly in the files folder.
@@ -561,10 +558,10 @@ void Tqvinitial::connectCompany()
     Context& c = ctx();
     busy_ = true;
     setStatus(QStringLiteral("Please wait whilst we try to connect this database"));
-    c.readinitial = kYes;
-    c.compexists = kNo;
-    c.foundflag = kYes;
-    c.dbcheckmode = cmbcheckgdb_->currentText() == QLatin1String("Yes") ? QStringLiteral("M") : kNo;
+    c.readinitial = kY;
+    c.compexists = kN;
+    c.foundflag = kY;
+    c.dbcheckmode = cmbcheckgdb_->currentText() == QLatin1String("Yes") ? QStringLiteral("M") : kN;
     bool failed = false;
     try {
         b69connectqvdtm();
@@ -578,7 +575,7 @@ void Tqvinitial::connectCompany()
         failed = true;
     }
     cmbcheckgdb_->setCurrentText(QStringLiteral("No"));
-    c.dbcheckmode = kNo;
+    c.dbcheckmode = kN;
     cmbcheckgdb_->hide();
     lblcheckgdb_->hide();
     edtcomp_->setText(c.c2comp);
@@ -591,7 +588,7 @@ void Tqvinitial::connectCompany()
         return;
     }
 
-    if (c.compexists != kYes) {
+    if (c.compexists != kY) {
         lblwait_->hide();
         if (!dialogs().confirm(QStringLiteral("Company does not exist - Do you want to Create a New Company now?"))) {
             endProgram();
@@ -610,7 +607,7 @@ void Tqvinitial::connectCompany()
 
     try {
         a19rdcomp();
-        if (c.foundflag == kYes)
+        if (c.foundflag == kY)
             c.startpaydate = dm().qvcompanytbl.field("c2paydate").asString();
     } catch (const DbError& e) {
         dialogs().error(e.message());
@@ -635,7 +632,7 @@ void Tqvinitial::connectCompany()
 void Tqvinitial::btnshowClick()
 {
     Context& c = ctx();
-    if (edtcomp_->text().trimmed().isEmpty() && c.p7flag89 == kNo) {
+    if (edtcomp_->text().trimmed().isEmpty() && c.p7flag89 == kN) {
         dialogs().message(QStringLiteral("Please Enter a company code"));
         edtcomp_->setFocus();
         return;
@@ -657,7 +654,7 @@ void Tqvinitial::btnshowClick()
         dialogs().error(e.message());
         return;
     }
-    if (c.compexists == kYes)
+    if (c.compexists == kY)
         logOn();
     else
         takeOnConfirmation();
@@ -671,9 +668,9 @@ void Tqvinitial::logOn()
     Context& c = ctx();
     c.logonpass = c.cleanpass;
     lbldbver_->clear();
-    c.accesslevel = kYes;
+    c.accesslevel = kY;
     lblpsewait_->setText(QStringLiteral("Please wait whilst we reactivate the Main Menu for ") + c.progtitle);
-    if (c.logonpass.isEmpty() || c.restoreactive == kYes) {
+    if (c.logonpass.isEmpty() || c.restoreactive == kY) {
         enterMenu();
         return;
     }
@@ -692,7 +689,7 @@ void Tqvinitial::edtpassExit()
         return;
     c.typedpass = edtpass_->text();
     if (c.logonpass.isEmpty()) {
-        c.accesslevel = kYes;
+        c.accesslevel = kY;
         return;
     }
     if (c.accesslevel == QLatin1String("X"))
@@ -701,7 +698,7 @@ void Tqvinitial::edtpassExit()
     // wide enough); case and blanks do not count. The second password counts only while one is set.
     c.accesslevel = logonAccess(c.typedpass);
     c.typedpass.clear();
-    if (c.accesslevel == kNo) {
+    if (c.accesslevel == kN) {
         busy_ = true;
         dialogs().message(QStringLiteral("Invalid password"));
         busy_ = false;
@@ -726,7 +723,7 @@ void Tqvinitial::takeOnConfirmation()
         return;
     lblpass_->show();
     edtpass_->show();
-    c.accesslevel = kNo;
+    c.accesslevel = kN;
     edtpass_->setFocus();
     edtcomp_->setText(c.c2comp);
     btnshowClick();
@@ -758,7 +755,7 @@ bool Tqvinitial::runTakeOn()
     }
     show();
     c.dbfile = joinPath(joinPath(filesFolder(), c.compfolder), QStringLiteral("vavarod.iru"));
-    c.readinitial = kYes;
+    c.readinitial = kY;
     // A take-on left without a company leaves no database to connect to.
     if (c.compfolder.isEmpty() || !QFileInfo::exists(c.dbfile))
         return false;
@@ -769,7 +766,7 @@ bool Tqvinitial::runTakeOn()
         dialogs().error(e.message());
         return false;
     }
-    return c.foundflag == kYes;
+    return c.foundflag == kY;
 }
 
 // ---- H: entering the main menu
@@ -783,7 +780,7 @@ void Tqvinitial::enterMenu()
     edtpass_->clear();
     edtpass_->hide();
     lblpass_->hide();
-    if (c.accesslevel != kYes && c.accesslevel != QLatin1String("E"))
+    if (c.accesslevel != kY && c.accesslevel != QLatin1String("E"))
         return;
     const int s = QTime::currentTime().second();
     QColor colour = Qt::lightGray;
@@ -811,7 +808,7 @@ void Tqvinitial::launchMenu()
         w->hide();
     lblpsewait_->hide();
     try {
-        if (c.p7flag89 == kNo)
+        if (c.p7flag89 == kN)
             countBackupStart();
         setWindowState(Qt::WindowNoState);
         purgeVeryOldRecords([this](const QString& t) { setStatus(t); });
@@ -849,7 +846,7 @@ void Tqvinitial::launchMenu()
     btnexit_->show();
     lblcomp_->show();
     edtcomp_->show();
-    if (c.p7flag89 != kYes)
+    if (c.p7flag89 != kY)
         for (QWidget* w : std::initializer_list<QWidget*>{dbcdrive_, lblcdrive_, directto_, lbldouble_})
             w->show();
     edtcomp_->setReadOnly(false);
@@ -987,7 +984,7 @@ bool Tqvinitial::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (watched == edtcomp_) {
             setColour(edtcomp_, Qt::yellow);
-            ctx().foundflag = kYes;
+            ctx().foundflag = kY;
             lblwait_->hide();
             btnbrelcove_->show();
         } else if (watched == edtpass_) {

@@ -74,7 +74,7 @@ bool yes(const QString& s)
 }
 
 // The background of an edit or box.
-void setColour(QWidget* w, const QColor& colour)
+void setMenuColour(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
@@ -699,7 +699,7 @@ void Tqvmenu::FormActivate()
     lblcheck->hide();
     if (menuHooks().readParameters)
         menuHooks().readParameters();
-    setColour(cmbmemo, c.backcolour);
+    setMenuColour(cmbmemo, c.backcolour);
     if (c.q1flag85 == QLatin1String("Y")) {
         ShowReminder();
         cmbmemo->setCurrentText(QStringLiteral("Yes"));
@@ -717,7 +717,7 @@ void Tqvmenu::FormActivate()
     lblpaid->setText(freq + kind + basis);
     lblleave->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral(" Leave in Hrs") : QStringLiteral(" Leave in Days"));
     lblpaydate->setText(QStringLiteral("Pay Date ") + shownPayDate() + QStringLiteral(" Period ") + QString::number(c.c2period));
-    for (QLineEdit* e : {edtoperator, edtcell, edtemail}) setColour(e, c.backcolour);
+    for (QLineEdit* e : {edtoperator, edtcell, edtemail}) setMenuColour(e, c.backcolour);
     edtoperator->setText(c.c2contact);
     edtemail->setText(c.compemail);
     edtcell->setText(c.c2cell);
@@ -729,7 +729,7 @@ void Tqvmenu::FormActivate()
     c.versiontext = lblversion->text();
     lbldbver->setText(QStringLiteral("Database Version ") + QString::number(c.dbversion));
     edtfolder->setText(c.dbfile);
-    for (QLineEdit* e : edtmemo) setColour(e, c.backcolour);
+    for (QLineEdit* e : edtmemo) setMenuColour(e, c.backcolour);
     btncleareditmode->setVisible(c.severalusers);
     lbltaxyear->setText(QStringLiteral("Tax Year ") + QString::number(c.c2taxyear));
     AdaptMenu();
@@ -1124,12 +1124,12 @@ void Tqvmenu::reminderSwitch(const QString& letter)
 void Tqvmenu::contactEntered(QLineEdit* e)
 {
     entryText_.insert(e, e->text());
-    setColour(e, ctx().editcolour);
+    setMenuColour(e, ctx().editcolour);
 }
 
 void Tqvmenu::contactLeft(QLineEdit* e)
 {
-    setColour(e, ctx().backcolour);
+    setMenuColour(e, ctx().backcolour);
     const auto entered = entryText_.constFind(e);
     if (entered == entryText_.constEnd())
         return;
@@ -1160,7 +1160,7 @@ void Tqvmenu::LoadMakerContacts()
         auto* value = new QLineEdit(m.value, pnlcontacts);
         value->setObjectName(QStringLiteral("edtcontact") + QString::number(n));
         value->setReadOnly(true);
-        setColour(value, c.backcolour);
+        setMenuColour(value, c.backcolour);
         form->addRow(label, value);
         contactFields_ << label << value;
     }

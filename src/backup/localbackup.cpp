@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/session.h"
@@ -23,8 +24,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 QString todayText()
 {
@@ -56,7 +57,7 @@ void updatePeriodForKindU()
     a236updatesscryear();
     c.viewperiod = c.yearupdates;
     a08rdcodate();
-    if (c.foundflag != kYes && c.yearupdates >= 1) {
+    if (c.foundflag != kY && c.yearupdates >= 1) {
         c.viewyear = c.c2taxyear - 1;
         c.c2paydate = QStringLiteral("31/12/") + QString::number(c.viewyear);
     }
@@ -86,9 +87,9 @@ QString backupDefaultFolder()
         kind = QStringLiteral("V");
     else if (c.backupkind == QLatin1String("W"))
         kind = QStringLiteral("W");
-    else if (c.p7flag88 == kYes)
+    else if (c.p7flag88 == kY)
         kind = QStringLiteral("U");
-    else if (c.p7flag87 == kNo || c.backupkind == kYes)
+    else if (c.p7flag87 == kN || c.backupkind == kY)
         kind = QStringLiteral("A");
     else
         kind = QStringLiteral("N");
@@ -98,7 +99,7 @@ QString backupDefaultFolder()
 QString restoreDefaultFolder()
 {
     const Context& c = ctx();
-    const QString kind = c.p7flag88 == kYes ? QStringLiteral("U") : c.p7flag87 == kNo ? QStringLiteral("A") : QStringLiteral("N");
+    const QString kind = c.p7flag88 == kY ? QStringLiteral("U") : c.p7flag87 == kN ? QStringLiteral("A") : QStringLiteral("N");
     return makeKindFolder(kind);
 }
 
@@ -122,9 +123,9 @@ QString computeBackupStamp(const QString& zipfolder)
     QString suffix;
     if (!sameFolder(zipfolder, backupvars().defaultfolder))
         suffix = QStringLiteral("OT");
-    else if (c.p7flag88 == kYes)
+    else if (c.p7flag88 == kY)
         suffix = QStringLiteral("UP");
-    else if (c.p7flag87 == kNo)
+    else if (c.p7flag87 == kN)
         suffix = QStringLiteral("BG");
     else
         suffix = QStringLiteral("AG");
@@ -135,10 +136,10 @@ QString zipBaseName()
 {
     const Context& c = ctx();
     QString base = backupvars().outfilename;
-    if (c.backupmode == kYes || c.backupmode == QLatin1String("E")) {
+    if (c.backupmode == kY || c.backupmode == QLatin1String("E")) {
         const QString today = todayText();
         base += QString::number(c.c2period) + QString::number(c.c2taxyear).right(2);
-        base += c.backupmode == kYes ? QStringLiteral(" After ") : QStringLiteral(" Sent to BLV ");
+        base += c.backupmode == kY ? QStringLiteral(" After ") : QStringLiteral(" Sent to BLV ");
         base += today.mid(0, 2) + today.mid(3, 2);
     }
     return base;
@@ -196,7 +197,7 @@ bool a24newzip()
                         e.message());
         return false;
     }
-    if (c.backupmode == kNo || c.backupmode.isEmpty())
+    if (c.backupmode == kN || c.backupmode.isEmpty())
         dialogs().message(QStringLiteral("Zip Backup Created in ") + v.zipfolder);
     return true;
 }
@@ -222,7 +223,7 @@ bool logBackup(const QString& mode)
 
 } // namespace
 
-bool d17logbackup() { return logBackup(kYes); }
+bool d17logbackup() { return logBackup(kY); }
 bool d18brelcovelogbackup() { return logBackup(QStringLiteral("E")); }
 
 bool restoreCompanyDatabase(RestoreKind kind, const QString& source)

@@ -1,11 +1,14 @@
 // Allowance codes: reads, filters, the writer and the loads into the per-code tables.
 #include "codes/allowcodes.h"
 
+#include "codes/codehelpers.h"
 #include "codes/systemcodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/reportcodes.h"
 #include "common/text.h"
+#include "common/texthelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -15,12 +18,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-bool carriesRate(const QString& type) { return is(type, "D") || is(type, "O") || is(type, "T") || is(type, "N"); }
-QString yesNo(const QString& flag) { return is(flag, "Y") ? QStringLiteral("Yes") : QStringLiteral("No"); }
+using texthelpers::is;
+using codehelpers::carriesRate;
+using codehelpers::yesNo;
 
 QString companyCondition() { return QStringLiteral("(a1comp = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
 

@@ -1,6 +1,7 @@
 #include "codes/allowcodesave.h"
 
 #include "codes/allowcodes.h"
+#include "codes/codehelpers.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 
@@ -23,11 +24,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"Housing Benefit", " Housing Ben"},    {"Car Allowance", "   Car Allow"},      {"Fuel", "        Fuel"},
     {"Leave Advance", "Lve Advance"},       {"Sick Pay", "    Sick Pay"},           {"Unpaid Basic", "Unpaid Basic"}};
 
-bool carriesRate(const QString& type)
-{
-    return type == QLatin1String("D") || type == QLatin1String("O") || type == QLatin1String("T") ||
-           type == QLatin1String("N");
-}
+using codehelpers::carriesRate;
 
 } // namespace
 

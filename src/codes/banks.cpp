@@ -3,6 +3,7 @@
 
 #include "codes/codetables.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -12,8 +13,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 // The built-in list of Zimbabwean banks ("ZB BANK  " keeps its two trailing blanks).
 const StdBank kStdBanks[] = {

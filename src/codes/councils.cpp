@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "platform/dialogs.h"
@@ -13,7 +14,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using texthelpers::is;
 bool sameText(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 constexpr int kListSize = 20;   // entries of the council list

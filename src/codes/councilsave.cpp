@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
@@ -12,8 +13,8 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 QString oneOf(const QString& v, std::initializer_list<const char*> allowed, const QString& otherwise)
 {

@@ -3,6 +3,8 @@
 
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
+#include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -12,16 +14,16 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using texthelpers::is;
 
-QString companyCondition() { return QStringLiteral("(d1comp = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
+QString dednCompanyCondition() { return QStringLiteral("(d1comp = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
 
-void filterTo(const QString& codes)
+void dednFilterTo(const QString& codes)
 {
-    ctx().filtertext = companyCondition() + QStringLiteral(" and (") + codes + QLatin1Char(')');
+    ctx().filtertext = dednCompanyCondition() + QStringLiteral(" and (") + codes + QLatin1Char(')');
     e97filterdedntbl();
 }
 
@@ -75,11 +77,11 @@ void e97filterdedntbl()
 
 void e92filteralldedns()
 {
-    filterTo(QStringLiteral("(d1dedn >= 1 and d1dedn <= 95 and d1dedn <> 87 and d1dedn <> 89) or (d1dedn = 114) or "
+    dednFilterTo(QStringLiteral("(d1dedn >= 1 and d1dedn <= 95 and d1dedn <> 87 and d1dedn <> 89) or (d1dedn = 114) or "
                             "(d1dedn = 125) or (d1dedn >= 141 and d1dedn <= 180)"));
 }
 
-void e93filterdedn() { filterTo(QStringLiteral("d1dedn >= 1 and d1dedn <= 80")); }
+void e93filterdedn() { dednFilterTo(QStringLiteral("d1dedn >= 1 and d1dedn <= 80")); }
 
 void e94firstdedn()
 {
@@ -91,7 +93,7 @@ void e94firstdedn()
         f63ldednfields();
 }
 
-void e95filterdedn111() { filterTo(QStringLiteral("d1dedn < 408")); }
+void e95filterdedn111() { dednFilterTo(QStringLiteral("d1dedn < 408")); }
 
 void f60readdedn()
 {
@@ -213,7 +215,7 @@ void f58storeloantype()
     c.foundflag = Y;
     for (int code = 501; code <= 549; ++code)   // a loan code deleted since the last load keeps no flag
         c.dednusd[size_t(code - 290)] = N;
-    filterTo(QStringLiteral("d1dedn > 500"));
+    dednFilterTo(QStringLiteral("d1dedn > 500"));
     Table& t = dm().qvdedntbl;
     bool refused = false;
     for (t.first(); !t.eof(); t.next()) {

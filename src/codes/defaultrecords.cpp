@@ -7,6 +7,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -17,8 +18,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 // First row of the current company in a table as it stands (filtered or not); false when none.
 bool firstOwnRow(Table& t, const char* compField)

@@ -5,6 +5,7 @@
 #include "codes/grades.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kGradeKeys = QStringLiteral("g1comp;g1grade");
 constexpr int kGradeWidth = 6;
 

@@ -6,6 +6,7 @@
 #include "codes/minwagegrades.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 
@@ -13,8 +14,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 bool locateOwn(Table& t, const QString& code)
 {

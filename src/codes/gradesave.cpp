@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
@@ -14,7 +15,7 @@ namespace qv {
 
 namespace {
 
-const QString kN = QStringLiteral("N");
+using flagtext::kN;
 
 QString storedBasis()
 {

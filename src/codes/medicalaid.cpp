@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/contextservices.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -13,8 +14,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 QString orN(const QString& v) { return v.isEmpty() ? N : v; }
 

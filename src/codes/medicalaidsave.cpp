@@ -2,6 +2,7 @@
 #include "codes/medicalaidsave.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -10,12 +11,12 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
-QString yesNo(const QString& flag) { return flag.trimmed() == kY ? kY : kN; }
+QString yOrN(const QString& flag) { return flag.trimmed() == kY ? kY : kN; }
 
-int count(const QString& sql, const QVariantList& binds) { return dm().ibquorin.scalar(sql, binds).toInt(); }
+int countRows(const QString& sql, const QVariantList& binds) { return dm().ibquorin.scalar(sql, binds).toInt(); }
 
 QString employees(int n) { return n == 1 ? QStringLiteral("1 employee") : QString::number(n) + QStringLiteral(" employees"); }
 
@@ -42,8 +43,8 @@ QString contributionTotalText(double employee, double company)
 
 bool writeSocietyRow(Table& t, const MedicalAidSociety& s)
 {
-    const QString before = t.state() == TableState::Edit ? yesNo(t.field("m4usdflag").asString()) : kN;
-    const QString after = yesNo(s.usdflag);
+    const QString before = t.state() == TableState::Edit ? yOrN(t.field("m4usdflag").asString()) : kN;
+    const QString after = yOrN(s.usdflag);
     t.field("m4name").setString(s.name.left(30));
     t.field("m4phone").setString(s.phone.left(12));
     t.field("m4usdflag").setString(after);
@@ -62,7 +63,7 @@ void writeSchemeRow(Table& t, const MedicalAidScheme& s)
     t.field("m6ckids").setFloat(s.ckids);
     t.field("m6cdeps").setFloat(s.cdeps);
     t.field("m6medcode").setString(s.medcode.left(7));
-    t.field("m6curr").setString(yesNo(s.curr));
+    t.field("m6curr").setString(yOrN(s.curr));
 }
 
 void markPayNotGenerated(const QString& comp)
@@ -82,9 +83,9 @@ QString societyUndeletable(const QString& code)
     if (code.trimmed() == kCimasCode) return QStringLiteral("Cannot Remove Cimas");
     const QString comp = ctx().c2comp;
     const QString what = QStringLiteral("Cannot Delete Medical Aid ") + code.trimmed() + QStringLiteral(": it is used by ");
-    if (const int n = count(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAID = ?"), {comp, code}))
+    if (const int n = countRows(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAID = ?"), {comp, code}))
         return what + employees(n);
-    if (const int n = count(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAIDWIFE = ?"), {comp, code}))
+    if (const int n = countRows(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAIDWIFE = ?"), {comp, code}))
         return what + employees(n) + QStringLiteral(" for their spouse");
     return QString();
 }
@@ -94,11 +95,11 @@ QString schemeUndeletable(const QString& society, const QString& scheme)
     const QString comp = ctx().c2comp;
     const QString what = QStringLiteral("Cannot Delete Scheme ") + scheme.trimmed() + QStringLiteral(" of Medical Aid ")
                          + society.trimmed() + QStringLiteral(": it is used by ");
-    if (const int n = count(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAID = ? "
+    if (const int n = countRows(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAID = ? "
                                            "and (M1MSCHEME = ? or M1MSCHEME2 = ?)"),
                             {comp, society, scheme, scheme}))
         return what + employees(n);
-    if (const int n = count(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAIDWIFE = ? "
+    if (const int n = countRows(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1MEDAIDWIFE = ? "
                                            "and M1MSCHEMEWIFE = ?"),
                             {comp, society, scheme}))
         return what + employees(n) + QStringLiteral(" for their spouse");

@@ -1,9 +1,11 @@
 #include "codes/minwagegrades.h"
 
+#include "codes/codehelpers.h"
 #include "codes/sectorwages.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/questrec.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -12,12 +14,11 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-
-constexpr int kPositions = 16;
+using texthelpers::is;
+using codehelpers::kPositions;
 
 // The sectors whose minimums are split between a US$ and a ZWG portion.
-bool splitSector(const QString& sector)
+bool splitSectorCode(const QString& sector)
 {
     for (const char* s : {"Min", "Agr", "Hor", "Tim", "Lum", "Tra", "Eng"})
         if (sector == QLatin1String(s))
@@ -185,7 +186,7 @@ void f134postgrade()
         t.field("g1fixedrtgs").setFloat(c.wagefixedrtgs);
         if (is(c.p7sector, "Tex")) {
             t.field("g1rtgsportion").setFloat(c.wagertgsportion);
-        } else if (splitSector(c.p7sector) && is(c.q1flag73, "Y")) {
+        } else if (splitSectorCode(c.p7sector) && is(c.q1flag73, "Y")) {
             t.field("g1rtgsportion").setFloat(double(b09fourdec(newmin - usd)));
             t.field("g1mining").setFloat(double(usd));
         }

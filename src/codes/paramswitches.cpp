@@ -4,6 +4,7 @@
 #include "codes/taxyears.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paramrec.h"
 #include "common/paymethods.h"
@@ -20,8 +21,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 

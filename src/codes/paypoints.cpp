@@ -3,6 +3,7 @@
 
 #include "codes/codetables.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
 #include "db/filter.h"
@@ -13,12 +14,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kTotals = QStringLiteral("999");
 
 // The table may show other companies' rows when the caller left it unfiltered: they are passed by.
-bool ownRow(Table& t) { return t.field("p1comp").asString() == ctx().c2comp; }
+bool ownPayPointRow(Table& t) { return t.field("p1comp").asString() == ctx().c2comp; }
 
 void resetEntry(Context::PptEntry& e, const QString& code)
 {
@@ -73,7 +74,7 @@ bool e00readppts(PptLoad load)
     // Capacity first: nothing is changed when the company does not fit.
     int ordinary = 0, ownfreq = 0;
     for (t.first(); !t.eof(); t.next()) {
-        if (!ownRow(t) || a22rightjustify(t.field("p1ppt").asString(), 3) == kTotals)
+        if (!ownPayPointRow(t) || a22rightjustify(t.field("p1ppt").asString(), 3) == kTotals)
             continue;
         ++ordinary;
         const QString paid = t.field("p1paidhere").asString();
@@ -94,7 +95,7 @@ bool e00readppts(PptLoad load)
     readCompanyBank();
     QString lastAutocill = N, lastSelect = Y;
     for (t.first(); !t.eof(); t.next()) {
-        if (!ownRow(t))
+        if (!ownPayPointRow(t))
             continue;
         const QString stored = t.field("p1ppt").asString();
         const QString code = a22rightjustify(stored, 3);
@@ -198,7 +199,7 @@ void e09pptlist()
 
     bool any = false;
     for (t.last(); !t.isEmpty(); t.prior()) {
-        if (ownRow(t)) {
+        if (ownPayPointRow(t)) {
             any = true;
             break;
         }
@@ -209,7 +210,7 @@ void e09pptlist()
     c.toppttext = any ? t.field("p1desc").asString() : QString();
 
     for (t.first(); !t.eof(); t.next()) {
-        if (!ownRow(t))
+        if (!ownPayPointRow(t))
             continue;
         c.fromppt = t.field("p1ppt").asString();
         c.fromppttext = t.field("p1desc").asString();

@@ -2,6 +2,7 @@
 #include "codes/pptreporttotals.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 
@@ -9,7 +10,7 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
 void addInto(Context::PptEntry& e)
 {

@@ -1,19 +1,18 @@
 #include "codes/sectorwages.h"
 
+#include "codes/codehelpers.h"
 #include "codes/minwagegrades.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/sharedvars.h"
+#include "common/texthelpers.h"
 
 namespace qv {
 
 namespace {
 
-using namespace wagedata;
-
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-
-constexpr int kPositions = 16;
+using texthelpers::is;
+using codehelpers::kPositions;
 
 // True when the pay date is on or after `effective` ("dd/mm/yyyy").
 bool payDateFrom(const char* effective)
@@ -25,27 +24,27 @@ bool payDateFrom(const char* effective)
     return vars().worknumber == 1;
 }
 
-void fill(const Set& set)
+void fill(const wagedata::Set& set)
 {
     Context& c = ctx();
     const bool both = is(c.p7flag122, "E") && is(c.q1flag25, "Y");
     const unsigned cols = set.fills | (both ? set.bothOnly : 0u);
     int pos = 0;
-    for (const Amounts& a : set.rows) {
+    for (const wagedata::Amounts& a : set.rows) {
         if (++pos > kPositions)
             break;
         Context::NecWage& w = c.necwagetable[size_t(pos)];
-        if (cols & NewMin)
+        if (cols & wagedata::NewMin)
             w.newmin = a.newmin;
-        if (cols & MinWage)
+        if (cols & wagedata::MinWage)
             w.minwage = a.minwage;
-        if (cols & HortMin)
+        if (cols & wagedata::HortMin)
             w.hortmin = a.hortmin;
-        if (cols & UsdPortion)
+        if (cols & wagedata::UsdPortion)
             w.usdportion = a.usdportion;
-        if (cols & FixedRtgs)
+        if (cols & wagedata::FixedRtgs)
             w.fixedrtgs = a.fixedrtgs;
-        if (cols & LastMineUsd)
+        if (cols & wagedata::LastMineUsd)
             w.lastmineusd = a.lastmineusd;
     }
 }
@@ -61,21 +60,21 @@ void setCodes(std::span<const char* const> codes)
     }
 }
 
-QString gradeName(const Sector& s, const QString& code, int pos)
+QString gradeName(const wagedata::Sector& s, const QString& code, int pos)
 {
     switch (s.naming) {
-    case Naming::Padded:
+    case wagedata::Naming::Padded:
         return QStringLiteral("Grade ") + code;
-    case Naming::MotorA:
+    case wagedata::Naming::MotorA:
         return QStringLiteral("Grade a") + QString::number(pos);
-    case Naming::Trimmed:
+    case wagedata::Naming::Trimmed:
         break;
     }
     return QStringLiteral("Grade ") + code.trimmed();
 }
 
 // Posts every position that has a code; the caller's grade is kept.
-void postGrades(const Sector& s)
+void postGrades(const wagedata::Sector& s)
 {
     Context& c = ctx();
     const QString kept = c.m1grade;
@@ -89,17 +88,17 @@ void postGrades(const Sector& s)
     c.m1grade = kept;
 }
 
-void loadTextile(const Sector& s)
+void loadTextile(const wagedata::Sector& s)
 {
     Context& c = ctx();
-    if (!payDateFrom(textileEffective))
+    if (!payDateFrom(wagedata::textileEffective))
         return;   // no table before February 2023: no codes, nothing posted
     const bool weekly = is(c.c2paid, "W");
     const bool monthly = is(c.c2paid, "M");
     if (weekly)
-        fill(textileWeeklySet());
+        fill(wagedata::textileWeeklySet());
     else if (monthly)
-        fill(textileMonthlySet());
+        fill(wagedata::textileMonthlySet());
     setCodes(s.codes);
     // Another pay frequency has no amounts: its grades are recognised but not rewritten with zeros.
     if (is(c.changerates, "Y") && (weekly || monthly))
@@ -108,13 +107,13 @@ void loadTextile(const Sector& s)
 
 void load(const char* code)
 {
-    if (const Sector* s = findSector(QString::fromLatin1(code)))
+    if (const wagedata::Sector* s = wagedata::findSector(QString::fromLatin1(code)))
         loadSectorWages(*s);
 }
 
 } // namespace
 
-void loadSectorWages(const Sector& s)
+void loadSectorWages(const wagedata::Sector& s)
 {
     Context& c = ctx();
     emptyWageTable();
@@ -131,7 +130,7 @@ void loadSectorWages(const Sector& s)
     fill(inForce ? s.inForce : s.earlier);
     if (code == QLatin1String("Fur")) {
         for (int pos = 1; pos <= 15; ++pos)
-            c.necwagetable[size_t(pos)].usdportion = furnitureUsdPortion;
+            c.necwagetable[size_t(pos)].usdportion = wagedata::furnitureUsdPortion;
     }
     setCodes(s.codes);
     if (is(c.changerates, "Y") || s.postsAlways)
@@ -140,7 +139,7 @@ void loadSectorWages(const Sector& s)
 
 void runSectorLoader(const QString& sector)
 {
-    if (const Sector* s = findSector(sector))
+    if (const wagedata::Sector* s = wagedata::findSector(sector))
         loadSectorWages(*s);
 }
 

@@ -3,8 +3,10 @@
 #include "codes/systemcodes.h"
 
 #include "codes/allowcodes.h"
+#include "codes/codehelpers.h"
 #include "codes/dedncodes.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -16,11 +18,11 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-QString text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
-QString yesNo(const QString& flag) { return flag == Y ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString latin1Text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
+using codehelpers::yesNo;
 
 // ---- allowance codes ------------------------------------------------------------------------
 
@@ -185,10 +187,10 @@ void setDedn(const BuiltInDedn& d, const QString& usd)
 {
     Context& c = ctx();
     c.dedncode = d.code;
-    c.d1desc = text(d.desc);
-    c.d1short = text(d.shortName);
-    c.d1type = text(d.type);
-    c.d1clear = text(d.clear);
+    c.d1desc = latin1Text(d.desc);
+    c.d1short = latin1Text(d.shortName);
+    c.d1type = latin1Text(d.type);
+    c.d1clear = latin1Text(d.clear);
     c.usdflag = usd;
     c.d1percent = 0;
 }
@@ -200,7 +202,7 @@ bool writeDedn(const BuiltInDedn& d, bool reread = true)
 {
     if (d.when == When::Missing && dednExists(d.code))
         return false;
-    setDedn(d, d.usd ? text(d.usd) : N);
+    setDedn(d, d.usd ? latin1Text(d.usd) : N);
     c33writededn(reread);
     return true;
 }
@@ -231,8 +233,8 @@ void f95allow93()
         f52read1allow();
         if (ctx().foundflag == Y)
             continue;
-        writeAllow(a.code, text(a.desc), text(a.shortName), text(a.type), text(a.reg), text(a.clear), text(a.usd),
-                   text(a.typeCaption));
+        writeAllow(a.code, latin1Text(a.desc), latin1Text(a.shortName), latin1Text(a.type), latin1Text(a.reg),
+                   latin1Text(a.clear), latin1Text(a.usd), latin1Text(a.typeCaption));
     }
     t.close();
     t.open();
@@ -287,8 +289,8 @@ void c38createdcomp()
     dm().qvdcomptbl.setFiltered(false);
     for (const BuiltInComp& k : kLeaveComps) {
         c.dedncode = k.code;
-        c.d1desc = text(k.desc);
-        c.d1short = text(k.shortName);
+        c.d1desc = latin1Text(k.desc);
+        c.d1short = latin1Text(k.shortName);
         c35writedcomp();
     }
 }

@@ -1,8 +1,10 @@
 #include "common/bulkmarks.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
+#include "common/tablehelpers.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
@@ -13,9 +15,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-Database& db() { return dm().ibquorin; }
+using tablehelpers::db;
 QString comp() { return ctx().c2comp; }
 
 // A name that goes into a statement: a plain column or table name, else the member is refused.

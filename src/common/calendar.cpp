@@ -5,6 +5,7 @@
 #include "common/currency.h"
 #include "common/dates.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runkind.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 bool inTable(int p, int last) { return p >= 0 && p <= last; }
 

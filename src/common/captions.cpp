@@ -2,13 +2,14 @@
 
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/table.h"
 
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
 // The pay day of a period of the viewed year from the pay-dates table; empty when not found.
 bool payDayOf(Table& t, int period, QString& payday)

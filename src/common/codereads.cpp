@@ -2,6 +2,8 @@
 #include "common/codereads.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -10,10 +12,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using texthelpers::is;
 
 bool carriesRate(const QString& type) { return is(type, "D") || is(type, "O") || is(type, "T") || is(type, "N"); }
 

@@ -4,15 +4,17 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
+#include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kCompanyTotal = QStringLiteral("999");
+using flagtext::Y;
+using flagtext::N;
+using texthelpers::kCompanyTotal;
 } // namespace
 
 void m94checkifused()

@@ -9,6 +9,7 @@
 #include "common/questrec.h"
 #include "common/paymethods.h"
 #include "common/startup.h"
+#include "common/tablehelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -18,11 +19,7 @@ namespace qv {
 using namespace rules;
 
 namespace {
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using tablehelpers::reopen;
 
 // The company fields read by a04rdcompany into the variables of the same name.
 const char* const kCompanyFields[] = {
@@ -36,7 +33,7 @@ const char* const kCompanyFields[] = {
     "c2wcif2",      "c2bfgross",    "c2bfnet",    "c2addr1",     "c2addr2",      "c2addr3",       "c2email",
     "c2phone",      "c2cell",       "c2contact",  "c2zimraclientno", "c2coinall",   "c2sepbonus"};
 
-void readInto(Table& t, const QString& field)
+void readSameName(Table& t, const QString& field)
 {
     if (QString* s = contextText(field))
         *s = t.field(field).asString();
@@ -68,7 +65,7 @@ bool a04rdcompany()
     const QString code = c.c2comp;
     if (found) {
         for (const char* f : kCompanyFields)
-            readInto(t, QString::fromLatin1(f));
+            readSameName(t, QString::fromLatin1(f));
         c.p7flag88 = t.field("c2update").asString();
     } else {
         // A company that is not there: its values are cleared, never taken from another row.

@@ -78,7 +78,7 @@ bool copyHoldsCompany(const QString& file, const QString& comp)
     return ok;
 }
 
-QString monthName(int month)
+QString shortMonthName(int month)
 {
     b62months();
     return (month >= 1 && month <= 12) ? ctx().shortmonths[size_t(month)] : QString();
@@ -408,7 +408,7 @@ void b61subfolders()
             }
         } else {
             a236updatesscryear();
-            c.outfolder = joinPath(c.outfolder, monthName(splitDateParts(paydate).month));
+            c.outfolder = joinPath(c.outfolder, shortMonthName(splitDateParts(paydate).month));
             makeFolder(c.outfolder);
             if (c.c2paid != QLatin1String("M")) {
                 c.outfolder = joinPath(c.outfolder, QString(paydate).replace(QLatin1Char('/'), QLatin1Char('-')));
@@ -476,7 +476,7 @@ void b161whichfolder()
     makeFolder(folder);
     folder = joinPath(folder, QString::number(c.c2taxyear));
     makeFolder(folder);
-    folder = joinPath(folder, monthName(d.month));
+    folder = joinPath(folder, shortMonthName(d.month));
     makeFolder(folder);
     if (c.c2paid != QLatin1String("M")) {
         folder = joinPath(folder, dateText(d, QLatin1Char('-')));

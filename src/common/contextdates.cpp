@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "common/startup.h"
+#include "common/texthelpers.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -36,21 +37,10 @@ void setZeroPadded(QString& to, unsigned value, int width)
     while (n > 0) out[k++] = QChar(digits[--n]);
 }
 
-// a + "/" + b + "/" + c, made in one piece.
-QString joinDate(const QString& a, const QString& b, const QString& c)
-{
-    QString s;
-    s.reserve(a.size() + b.size() + c.size() + 2);
-    s += a;
-    s += QLatin1Char('/');
-    s += b;
-    s += QLatin1Char('/');
-    s += c;
-    return s;
-}
+using texthelpers::joinDate;
 
 // Splits `text` into date register `reg` (1 to 4) and the day, month and year texts.
-void separateDate(const QString& text, int reg)
+void fillDateRegister(const QString& text, int reg)
 {
     Context& c = ctx();
     const DateParts d = splitDateParts(text);
@@ -132,7 +122,7 @@ void a05checkpaydate(const QString& date, QString& newdate, QString& changed)
         const DateParts d = splitDateParts(c.datetext);
         if (d.valid) {
             split = true;
-            separateDate(c.datetext, 1);
+            fillDateRegister(c.datetext, 1);
             c.checkdate = c.month1 > 12 ? joinDate(c.monthtext, c.daytext, c.yeartext4)
                                         : joinDate(c.daytext, c.monthtext, c.yeartext4);
         } else {
@@ -173,8 +163,8 @@ void a16startdob()
 void a31comparedates()
 {
     Context& c = ctx();
-    separateDate(c.comparedate1, 2);
-    separateDate(c.comparedate2, 3);
+    fillDateRegister(c.comparedate1, 2);
+    fillDateRegister(c.comparedate2, 3);
     const auto first = std::make_tuple(c.year2, c.month2, c.day2);
     const auto second = std::make_tuple(c.year3, c.month3, c.day3);
     c.earlier = second < first ? QStringLiteral("Y") : QStringLiteral("N");

@@ -4,13 +4,14 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/startup.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using texthelpers::is;
 
 QString unitOf(const QString& hd) { return is(hd, "H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
 

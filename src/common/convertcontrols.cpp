@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "common/tablehelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -12,11 +13,11 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using tablehelpers::db;
 
 // c7zigused of the period's company-total row: "Y" after 2024, else the row's mark ("N" when it
 // holds none or there is no row).
-QString zigUsedOf(int year, int period)
+QString periodZigUsed(int year, int period)
 {
     if (year > 2024) return QStringLiteral("Y");
     const QVariant v = db().scalar(QStringLiteral("select c7zigused from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
@@ -36,7 +37,7 @@ void n576convertcontrols(const QString& localconvert)
     for (int period = 1; period <= c.toperiod && period < int(c.periodprezig.size()); ++period) {
         c.viewperiod = period;
         // The period's own company-total row, not what an earlier caller left.
-        c.zigused = zigUsedOf(c.viewyear, period);
+        c.zigused = periodZigUsed(c.viewyear, period);
         const bool zig = c.periodprezig[size_t(period)] == QLatin1String("Y");
         const bool usdOnly = c.periodcurrency[size_t(period)] == QLatin1String("A");
         if (!zig || usdOnly || !(c.zigused == QLatin1String("N") || localconvert == QLatin1String("Y"))) continue;

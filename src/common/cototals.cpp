@@ -5,7 +5,9 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
+#include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -15,14 +17,14 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kCompanyTotal = QStringLiteral("999");
+using flagtext::Y;
+using flagtext::N;
+using texthelpers::kCompanyTotal;
 const QString kCototsKey = QStringLiteral("c7comp;c7ppt;c7taxyear;c7period");
 const QString kControlKey = QStringLiteral("c6comp;c6ppt;c6taxyear;c6period;c6seq");
 constexpr int kMaxPayPoints = 100;
 constexpr int kLastCode = 420;
-QString num(int v) { return QString::number(v); }
+using texthelpers::num;
 QString cond(const QString& text) { return QLatin1Char('(') + text + QLatin1Char(')'); }
 QString joined(const QStringList& conditions) { return conditions.join(QStringLiteral(" and ")); }
 QString controlCompany() { return cond(QStringLiteral("c6comp = ") + quoted(ctx().c2comp)); }

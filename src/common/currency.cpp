@@ -5,7 +5,9 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/contextroutines.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
+#include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -13,11 +15,11 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kCompanyTotal = QStringLiteral("999");
+using flagtext::Y;
+using flagtext::N;
+using texthelpers::kCompanyTotal;
 
-QString companyCondition(const char* column) { return QStringLiteral(" and (") + QLatin1String(column) + QStringLiteral(" = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
+QString andCompanyCondition(const char* column) { return QStringLiteral(" and (") + QLatin1String(column) + QStringLiteral(" = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
 
 // The stored cross rate of a period of the viewed year; 1 when the calendar has no row for it.
 double periodCrossRate(int period)
@@ -29,7 +31,7 @@ double periodCrossRate(int period)
     return v.isNull() ? 1.0 : v.toDouble();
 }
 
-bool inTable(int p) { return p >= 0 && p <= 200; }
+bool inPeriodTable(int p) { return p >= 0 && p <= 200; }
 
 // The settings row of the company (sequence "0"), located in qvquesttbl.
 bool locateSettings()
@@ -59,7 +61,7 @@ void a312storenstusage()
     c.periodusdlrate.fill(QString());
     if (c.p7flag122.isEmpty())
         c.p7flag122 = N;
-    if (inTable(c.c2period))
+    if (inPeriodTable(c.c2period))
         c.periodcurrency[size_t(c.c2period)] = c.p7flag122;
     c.periodcurrency[0] = c.p7flag122;
     const bool singleEmployee = c.calledfrom == QLatin1String("C") || c.calledfrom == QLatin1String("F");
@@ -71,7 +73,7 @@ void a312storenstusage()
     Table& t = dm().qvcototstbl;
     t.applyFilter(QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period <= ")
                        + QString::number(c.yearupdates) + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal)
-                       + QLatin1Char(')') + companyCondition("c7comp"));
+                       + QLatin1Char(')') + andCompanyCondition("c7comp"));
     c.usagesummary = QStringLiteral("X");
     for (t.first(); !t.eof(); t.next()) {
         const int p = t.field(QStringLiteral("c7period")).asInteger();
@@ -88,11 +90,11 @@ void a312storenstusage()
         if (letter == N)
             c.anyzwgperiod = Y;
         a313chkusage(letter);
-        if (inTable(p))
+        if (inPeriodTable(p))
             c.periodcurrency[size_t(p)] = letter;
         c.usagesummary = nextUsageSummary(c.usagesummary, letter);
         const QString usdlrate = t.field(QStringLiteral("c7usdlrate")).asString();
-        if (inTable(p))
+        if (inPeriodTable(p))
             c.periodusdlrate[size_t(p)] = usdlrate.isEmpty() ? c.q1flag34 : usdlrate;
     }
     t.setFiltered(false);
@@ -105,7 +107,7 @@ void a312storenstusage()
     c.mixedcurrency = isMixedCurrency(c.periodmode, c.p7flag122);
     const int before = c.c2period - 1;
     c.switchedtousd = c.mixedcurrency && c.p7flag122 == QLatin1String("A")
-                      && !(inTable(before) && c.periodcurrency[size_t(before)] == QLatin1String("A"));
+                      && !(inPeriodTable(before) && c.periodcurrency[size_t(before)] == QLatin1String("A"));
     c.singlecurrency = (c.periodmode == QLatin1String("A") || c.periodmode == N) ? Y : N;
     c.twosem = isTwoSemesterYear(c.viewyear);
 }
@@ -116,7 +118,7 @@ void a303currentusd()
     Table& t = dm().qvcototstbl;
     t.applyFilter(QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period >= ")
                        + QString::number(c.fromperiod) + QStringLiteral(") and (c7period <= ") + QString::number(c.toperiod)
-                       + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')') + companyCondition("c7comp"));
+                       + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')') + andCompanyCondition("c7comp"));
     c.c7ppt = kCompanyTotal;
     c.rangeusage = Y;
     for (int p = c.fromperiod; p <= c.toperiod; ++p) {
@@ -142,7 +144,7 @@ QString anyRowsOf(const QString& extra)
     Table& t = dm().qvcototstbl;
     t.applyFilter(QStringLiteral("(c7period >= 0) and (c7period <= ") + QString::number(c.yearupdates)
                        + QStringLiteral(") and (c7taxyear = ") + QString::number(c.viewyear) + QLatin1Char(')') + extra
-                       + companyCondition("c7comp"));
+                       + andCompanyCondition("c7comp"));
     t.first();
     return t.isEmpty() ? N : Y;
 }
@@ -162,8 +164,8 @@ void b23currencyused()
     const bool known = c.allowcode >= 0 && c.allowcode < int(c.allowtypes.size());
     CodeCurrencyInput in;
     in.code = c.allowcode;
-    in.usage = inTable(c.viewperiod) ? c.periodcurrency[size_t(c.viewperiod)] : QString();
-    in.separate = inTable(c.viewperiod) ? c.periodseparate[size_t(c.viewperiod)] : QString();
+    in.usage = inPeriodTable(c.viewperiod) ? c.periodcurrency[size_t(c.viewperiod)] : QString();
+    in.separate = inPeriodTable(c.viewperiod) ? c.periodseparate[size_t(c.viewperiod)] : QString();
     in.type = known ? c.allowtypes[size_t(c.allowcode)] : QString();
     in.usdflag = known ? c.allowusd[size_t(c.allowcode)] : QString();
     in.maxallowcode = c.maxallowcode;
@@ -231,7 +233,7 @@ void h52moneyused()
 void a53currencyused()
 {
     Context& c = ctx();
-    const QString letter = inTable(c.screenperiod) ? c.periodcurrency[size_t(c.screenperiod)] : QString();
+    const QString letter = inPeriodTable(c.screenperiod) ? c.periodcurrency[size_t(c.screenperiod)] : QString();
     c.currcaption = modeCaption(letter, c.p7nstamt, true);
 }
 

@@ -1,12 +1,15 @@
 // Decision rules of the currency mode and usage (no database, no context).
 #include "common/currency.h"
 
+#include "common/flagtexts.h"
+#include "common/texthelpers.h"
+
 namespace qv {
 
 namespace {
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using texthelpers::is;
+using flagtext::Y;
+using flagtext::N;
 } // namespace
 
 QString decideUsageLetter(double periodcrossrate, int viewyear, const QString& p7flag122,

@@ -1,8 +1,10 @@
 #include "common/dates.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QVarLengthArray>
@@ -16,8 +18,8 @@ const char* const kShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", 
 const char* const kLongMonths[12] = {"January", "February", "March", "April", "May", "June",
                                      "July", "August", "September", "October", "November", "December"};
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 // The number in the month-name list 1-12 whose name equals `text` exactly (the last match), or 0.
 int monthNumberOf(const QString& text)
@@ -60,18 +62,7 @@ Parts splitParts(const QString& text, const QString& separators, bool skipBlanks
     return p;
 }
 
-// day + "/" + month + "/" + year, made in one piece.
-QString joinDate(const QString& day, const QString& month, const QString& year)
-{
-    QString s;
-    s.reserve(day.size() + month.size() + year.size() + 2);
-    s += day;
-    s += QLatin1Char('/');
-    s += month;
-    s += QLatin1Char('/');
-    s += year;
-    return s;
-}
+using texthelpers::joinDate;
 
 // `to` made the `n` characters at `from`; its own buffer is written over when it has one of its own
 // that is large enough (the date registers are split thousands of times per run, always to parts

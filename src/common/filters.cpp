@@ -1,7 +1,9 @@
 #include "common/filters.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
+#include "common/texthelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/table.h"
@@ -9,8 +11,8 @@
 namespace qv {
 
 namespace {
-QString num(int v) { return QString::number(v); }
-const QString Y = QStringLiteral("Y");
+using texthelpers::num;
+using flagtext::Y;
 } // namespace
 
 QString tranYearText(int viewyear) { return QStringLiteral("t1year = ") + num(viewyear); }

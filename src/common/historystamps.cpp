@@ -5,6 +5,7 @@
 #include "common/paystate.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
+#include "common/tablehelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QVariant>
@@ -13,7 +14,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using tablehelpers::db;
 
 struct HistoryTable {
     const char *table, *prefix;

@@ -6,6 +6,7 @@
 #include "common/gridstyle.h"
 #include "common/contextservices.h"
 #include "common/startup.h"
+#include "common/tablehelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -76,16 +77,7 @@ QStringList paramWriteList()
     return list;
 }
 
-// Copies one field of the current row into the context variable of the same name.
-void readInto(Table& t, const QString& field, const QString& variable)
-{
-    if (QString* s = contextText(variable))
-        *s = t.field(field).asString();
-    else if (int* i = contextInteger(variable))
-        *i = t.field(field).asInteger();
-    else if (double* d = contextNumber(variable))
-        *d = t.field(field).asFloat();
-}
+using tablehelpers::readInto;
 
 void writeFrom(Table& t, const QString& field)
 {
@@ -110,11 +102,7 @@ bool locateParam(const QString& comp)
     return paramTable().locate(QStringLiteral("P7COMP"), {comp});
 }
 
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using tablehelpers::reopen;
 
 int payMonth()
 {

@@ -22,7 +22,7 @@ void commitWhenMultiUser()
         n00commit();
 }
 
-bool locateParam(Table& t)
+bool locateParamRow(Table& t)
 {
     if (!t.isActive())
         t.open();
@@ -44,7 +44,7 @@ void a69rdsalgen()
     Context& c = ctx();
     Table& param = dm().qvparamtbl;
     QString f87, f88;
-    if (locateParam(param)) {
+    if (locateParamRow(param)) {
         f87 = param.field(QStringLiteral("p7flag87")).asString();
         f88 = param.field(QStringLiteral("p7flag88")).asString();
     }
@@ -72,7 +72,7 @@ void a70salgen()
     if (c.p7flag87 == c.salgenread)
         return;
     Table& param = dm().qvparamtbl;
-    if (locateParam(param)) {
+    if (locateParamRow(param)) {
         c.foundflag = QStringLiteral("Y");
         param.edit();
         param.field(QStringLiteral("p7flag87")).set(c.p7flag87);
@@ -90,7 +90,7 @@ void a71wrupdateflag()
     if (c.p7flag88 == c.updateread && c.p7flag87 == c.salgenread)
         return;
     Table& param = dm().qvparamtbl;
-    const bool found = locateParam(param);
+    const bool found = locateParamRow(param);
     if (found) {
         param.edit();
         if (c.p7flag88 != c.updateread)
@@ -109,7 +109,7 @@ void a71wrupdateflag()
 void a72resetsalgen()
 {
     Table& param = dm().qvparamtbl;
-    const bool found = locateParam(param);
+    const bool found = locateParamRow(param);
     if (found) {
         param.edit();
         param.field(QStringLiteral("p7flag87")).set(QStringLiteral("Y"));

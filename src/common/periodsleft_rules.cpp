@@ -1,10 +1,12 @@
 // Decision rules of the pay periods in the year and pay periods left (no database, no context).
 #include "common/periodsleft.h"
 
+#include "common/texthelpers.h"
+
 namespace qv {
 
 namespace {
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using texthelpers::is;
 } // namespace
 
 int triWeekGroup(int week)

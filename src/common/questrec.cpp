@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/contextrules.h"
 #include "common/contextservices.h"
+#include "common/tablehelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -62,15 +63,7 @@ bool locateQuest()
     return questTable().locate(QStringLiteral("Q1COMP;Q1SEQ"), {c.c2comp, c.q1seq});
 }
 
-void readInto(Table& t, const QString& field, const QString& variable)
-{
-    if (QString* s = contextText(variable))
-        *s = t.field(field).asString();
-    else if (int* i = contextInteger(variable))
-        *i = t.field(field).asInteger();
-    else if (double* d = contextNumber(variable))
-        *d = t.field(field).asFloat();
-}
+using tablehelpers::readInto;
 
 void writeOne(const char* field, const QVariant& value)
 {

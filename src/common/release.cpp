@@ -3,17 +3,19 @@
 
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
+#include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString X = QStringLiteral("X");
-const QString kCompanyTotal = QStringLiteral("999");
+using texthelpers::kCompanyTotal;
 } // namespace
 
 void a40release()

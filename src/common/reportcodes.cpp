@@ -3,7 +3,9 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
+#include "common/tablehelpers.h"
 #include "db/dberror.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
@@ -12,8 +14,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 struct DednCode {
     int code;
@@ -56,11 +58,7 @@ bool editOrInsert(Table& t, const QString& keys, int code)
     return false;
 }
 
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using tablehelpers::reopen;
 
 } // namespace
 

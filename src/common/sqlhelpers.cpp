@@ -113,7 +113,7 @@ bool runCount(const QString& statement)
 }
 
 // Day of the year of a "dd/mm/yyyy" text; 0 when it is empty or no date.
-int dayOfYearOf(const QString& text)
+int dayOfYearOfText(const QString& text)
 {
     QString t = text.trimmed();
     if (t.isEmpty()) return 0;
@@ -341,7 +341,7 @@ bool n412mastercount()
         reference = endDay(c.c2period - 1);
     else
         reference = QStringLiteral("01/01/") + QString::number(c.workyear).rightJustified(2, QLatin1Char('0'));
-    c.dayofyear = dayOfYearOf(reference);
+    c.dayofyear = dayOfYearOfText(reference);
 
     const QString active = QStringLiteral("(((m1endyr = ?) and (m1enddm > ?)) or (m1endyr = 0))");
     v.sqlwhere = QStringLiteral(" where ") + company + QStringLiteral(" and ") + active;

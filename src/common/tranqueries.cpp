@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/sqlhelpers.h"
+#include "common/tablehelpers.h"
 #include "db/dberror.h"
 #include "db/table.h"
 #include "db/qvdtmscr.h"
@@ -18,9 +19,9 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using tablehelpers::db;
 
-QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+QDate dateOfText(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace
 
@@ -70,7 +71,7 @@ QString n470sqlfirsttran()
     if (history.isEmpty()) return archive;
     if (archive.isEmpty()) return history;
     // The later of the two first dates.
-    return dateOf(archive) < dateOf(history) ? history : archive;
+    return dateOfText(archive) < dateOfText(history) ? history : archive;
 }
 
 TranCounts n473numtrans()

@@ -1,9 +1,11 @@
 #include "common/worktables.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "common/tablehelpers.h"
 #include "db/columnvalue.h"
 #include "db/dberror.h"
 #include "db/filter.h"
@@ -23,13 +25,9 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using flagtext::kY;
+using flagtext::kN;
+using tablehelpers::reopen;
 
 // Removes the current company's rows of a work table and re-reads the components over it.
 void emptyForCompany(const QString& table, const QString& companyColumn, std::initializer_list<Table*> components)
@@ -80,7 +78,7 @@ void readEmployeePpt()
     }
     Context& c = ctx();
     Table& p = dm().qvppttbl.ensureOpen();
-    c.foundflag = p.locate(QStringLiteral("P1COMP;P1PPT"), {c.c2comp, c.m1ppt}) ? kYes : kNo;
+    c.foundflag = p.locate(QStringLiteral("P1COMP;P1PPT"), {c.c2comp, c.m1ppt}) ? kY : kN;
 }
 
 // Full years between a "dd/mm/yyyy" birth date and the pay date (today when there is none);
@@ -171,10 +169,10 @@ void f190qpmastertbl()
 void f192makeqptbl()
 {
     Context& c = ctx();
-    c.foundflag = kNo;
+    c.foundflag = kN;
     QVariant n = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVQPMASTER where Q2COMP = ?"), {c.c2comp});
-    if (n.toLongLong() > 0) c.foundflag = kYes;
-    if (c.foundflag == kNo) f190qpmastertbl();
+    if (n.toLongLong() > 0) c.foundflag = kY;
+    if (c.foundflag == kN) f190qpmastertbl();
 }
 
 void f191createqpmaster()
@@ -182,7 +180,7 @@ void f191createqpmaster()
     Context& c = ctx();
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
-    c.foundflag = kNo;
+    c.foundflag = kN;
     const QString first = v.m1first.left(20);
     Table& list = d.qvqpcmastertbl.ensureOpen();
     if (list.locate(QStringLiteral("Q2COMP;Q2PPT;Q2NUMBER"), {c.c2comp, c.m1ppt, c.m1number})) {
@@ -208,7 +206,7 @@ void f195createtpmaster()
     Context& c = ctx();
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
-    c.foundflag = kNo;
+    c.foundflag = kN;
     readEmployeePpt();
     const QString first = v.m1first.left(20);
     Table& list = d.qvtpcmastertbl.ensureOpen();
@@ -271,9 +269,9 @@ void f201createtmaster()
     Context& c = ctx();
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
-    c.foundflag = kNo;
+    c.foundflag = kN;
     readEmployeePpt();
-    if (c.foundflag != kYes) return;
+    if (c.foundflag != kY) return;
     QVariant n = d.ibquorin.scalar(QStringLiteral("select count(*) from QVTMASTER where T6COMP = ? and T6PPT = ? and T6NUMBER = ?"),
                                    {c.c2comp, c.m1ppt, c.m1number});
     if (n.toLongLong() > 0) return;
@@ -304,9 +302,9 @@ void f202startcmaster()
     emptyForCompany(QStringLiteral("QVCMASTER"), QStringLiteral("E3COMP"), {&d.qvcmastertbl});
     d.qvcmastertbl.ensureOpen();
     if (isCostReport(c.reportno))
-        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kNo, nullptr);
+        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kN, nullptr);
     else if (c.reportno == 36)
-        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kNo, nullptr);
+        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kN, nullptr);
     progressStart();
 }
 
@@ -316,10 +314,10 @@ void f203writecmaster()
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
     if (isCostReport(c.reportno))
-        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kYes, &v.m1cost);
+        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kY, &v.m1cost);
     else if (c.reportno == 36)
-        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kYes, &v.m1cost);
-    c.foundflag = kNo;
+        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kY, &v.m1cost);
+    c.foundflag = kN;
     Table& list = d.qvcmastertbl.ensureOpen();
     list.insert();
     list.field("e3comp").set(c.c2comp);
@@ -352,7 +350,7 @@ void f200createcmaster()
     Tqvdtm& d = dm();
     f202startcmaster();
     Table& m = d.qvmastertbl.ensureOpen();
-    if (v.prefiltered != kYes) {
+    if (v.prefiltered != kY) {
         WorkListServices& s = workListServices();
         const std::function<void()>& narrow = c.staffscope == QLatin1String("C")   ? s.e33fpptandmaster
                                               : c.staffscope == QLatin1String("Y") ? s.e32filterpptman
@@ -373,7 +371,7 @@ void f200createcmaster()
         v.m1paye = m.field("m1paye").asFloat();
         v.m1absent = m.field("m1absent").asString();
         v.m1cost = m.field("m1cost").asString();
-        if (v.paidonly == kNo || (v.m1absent == kNo && (v.m1gross > 0 || v.m1net > 0))) f203writecmaster();
+        if (v.paidonly == kN || (v.m1absent == kN && (v.m1gross > 0 || v.m1net > 0))) f203writecmaster();
     }
     reopen(m);
     reopen(d.qvcmastertbl);
@@ -388,7 +386,7 @@ void f202cmastermtd()
     Tqvdtm& d = dm();
     f202startcmaster();
     Table& mtd = d.qvmtdctbl.ensureOpen();
-    const bool usd = v.medaidcurrency != kNo;
+    const bool usd = v.medaidcurrency != kN;
     QString amounts;
     if (c.reportno == 66)
         amounts = usd ? QStringLiteral("(m3nstmedaide <> 0) or (m3nstmedaidc <> 0) or (m3umedaiddep <> 0)")
@@ -433,7 +431,7 @@ void f222tpmastermtd()
     Table& mtd = d.qvmtdctbl.ensureOpen();
     QString filter = QStringLiteral("((m3medaide <> 0) or (m3medaidc <> 0) or (m3medaiddep <> 0))") + QStringLiteral(" and (m3ppt >= ") +
                      quoted(c.fromppt) + QStringLiteral(")") + QStringLiteral(" and (m3ppt <= ") + quoted(c.toppt) + QStringLiteral(")");
-    if (worklistvars().bymedaid == kYes) filter += QStringLiteral(" and (m3empmedaid = ") + quoted(c.medaidcode) + QStringLiteral(")");
+    if (worklistvars().bymedaid == kY) filter += QStringLiteral(" and (m3empmedaid = ") + quoted(c.medaidcode) + QStringLiteral(")");
     filter += QStringLiteral(" and ") + companyCondition("m3comp");
     setFilter(mtd, filter);
     for (mtd.first(); !mtd.eof(); mtd.next()) {
@@ -500,7 +498,7 @@ void f01readmaster()
                 if (s.f10readstd) s.f10readstd();
                 continue;
             }
-            if (v.readmode == QLatin1String("A") && v.m1current == kYes && s.f13readearn) s.f13readearn();
+            if (v.readmode == QLatin1String("A") && v.m1current == kY && s.f13readearn) s.f13readearn();
             if (s.f20pmaster) s.f20pmaster();
         }
     } catch (...) {

@@ -3,8 +3,10 @@
 
 #include "codes/sectorwages.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
+#include "company/companyhelpers.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -16,10 +18,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-QString str(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+using flagtext::Y;
+using flagtext::N;
+using companyhelp::str;
 
 // A whole number typed into a box (empty: 0); false when it is not one.
 bool wholeNumber(const QString& text, int& value)

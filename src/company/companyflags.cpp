@@ -3,12 +3,14 @@
 
 #include "codes/paramswitches.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
+#include "company/companyhelpers.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -21,10 +23,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
 FlagBox yesWhenY(const char* box, const char* field, FlagRow row, const char* caption, FlagMarks marks, const char* hint = "",
                  bool hidden = false)
@@ -62,7 +64,7 @@ QString& ctxText(const QString& field)
     return *p;
 }
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using companyhelp::is;
 
 QString money0(double v) { return formatFloat(static_cast<long double>(v), QStringLiteral("##,###,###,##0")); }
 QString pcent2(double v) { return formatFloat(static_cast<long double>(v), QStringLiteral("###,##0.00")); }
@@ -188,21 +190,21 @@ const FlagBox* companyFlagBox(const QString& box)
 QString flagShown(const FlagBox& b, const QString& stored)
 {
     switch (b.kind) {
-    case FlagKind::YesWhenY: return stored == Y ? Yes : No;
-    case FlagKind::YesUnlessN: return stored == N ? No : Yes;
+    case FlagKind::YesWhenY: return stored == Y ? kYes : kNo;
+    case FlagKind::YesUnlessN: return stored == N ? kNo : kYes;
     case FlagKind::Letters:
         for (const FlagChoice& ch : b.choices)
             if (ch.stored == stored)
                 return ch.shown;
         return b.otherShows;
     }
-    return No;
+    return kNo;
 }
 
 QString flagStored(const FlagBox& b, const QString& text)
 {
     if (b.kind != FlagKind::Letters)
-        return text == Yes ? Y : N;
+        return text == kYes ? Y : N;
     for (const FlagChoice& ch : b.choices)
         if (ch.shown == text)
             return ch.stored;
@@ -212,7 +214,7 @@ QString flagStored(const FlagBox& b, const QString& text)
 QString flagTyped(const FlagBox& b, const QString& text)
 {
     if (b.kind != FlagKind::Letters)
-        return text == Yes || text == No ? text : No;
+        return text == kYes || text == kNo ? text : kNo;
     for (const FlagChoice& ch : b.choices)
         if (ch.shown == text)
             return text;
@@ -222,7 +224,7 @@ QString flagTyped(const FlagBox& b, const QString& text)
 QString flagNext(const FlagBox& b, const QString& text)
 {
     if (b.kind != FlagKind::Letters)
-        return text == Yes ? No : Yes;
+        return text == kYes ? kNo : kYes;
     for (int i = 0; i < b.choices.size(); ++i)
         if (b.choices[i].shown == text)
             return b.choices[(i + 1) % b.choices.size()].shown;
@@ -232,12 +234,12 @@ QString flagNext(const FlagBox& b, const QString& text)
 PerformTexts performShown(const QString& c2useperform)
 {
     if (is(c2useperform, "N"))
-        return {No, No, false};
+        return {kNo, kNo, false};
     if (is(c2useperform, "Y"))
-        return {Yes, Yes, true};
+        return {kYes, kYes, true};
     if (is(c2useperform, "P"))
-        return {Yes, No, true};
-    return {No, No, true};
+        return {kYes, kNo, true};
+    return {kNo, kNo, true};
 }
 
 int arrearsStart(int period, int taxyear) { return period * 100 + (taxyear - 2000); }
@@ -346,7 +348,7 @@ FlagTexts companyFlagsToScreen()
     t[QStringLiteral("cmbnperform")] = p.nperform;
     t[QStringLiteral("edtperformname")] = c.c2performname.left(20);
     const bool cats = c.p7flag119 != N;
-    t[QStringLiteral("cmbusecat")] = cats ? Yes : No;
+    t[QStringLiteral("cmbusecat")] = cats ? kYes : kNo;
     t[QStringLiteral("edtcatmax")] = cats ? c.p7flag119 : QString();
     t[QStringLiteral("edtcatallow")] = cats && c.p7catallow > 0 ? QString::number(c.p7catallow) : QString();
     t[QStringLiteral("edtcatdesc")] = cats ? codeName("qvallow", "a1", "a1allow", c.p7catallow) : QString();
@@ -391,7 +393,7 @@ FlagLayout applyCompanyFlags(FlagTexts& t)
     // Every switch into its copy; the kind of service allowance only while the group is on, so
     // that its stored value is kept while it is off.
     if (c.p7flag122 == QLatin1String("C"))
-        t[QStringLiteral("cmbflag52")] = No;   // a percentage-of-gross company captures 10 allowances
+        t[QStringLiteral("cmbflag52")] = kNo;   // a percentage-of-gross company captures 10 allowances
     for (const FlagBox& b : companyFlagBoxes()) {
         if (b.box == QLatin1String("cmbflag20"))
             continue;
@@ -407,7 +409,7 @@ FlagLayout applyCompanyFlags(FlagTexts& t)
     show("edtmaxmedaid", c.c2automedaid == Y);
     show("edtmaxmeddeps", c.c2automedaid == Y);
     // Service allowance.
-    const bool service = txt("cmbflag12") == Yes;
+    const bool service = txt("cmbflag12") == kYes;
     for (const char* n : {"cmbflag20", "edtservallowcode", "edtservdesc", "cmbpenservice", "cmbservotime", "edtservmaxyrs",
                           "edtservpcent"})
         show(n, false);
@@ -425,7 +427,7 @@ FlagLayout applyCompanyFlags(FlagTexts& t)
     show("edtchgdedn", c.q1flag32 == Y);
     show("edtchgdesc", c.q1flag32 == Y);
     // Categories.
-    const bool cats = txt("cmbusecat") == Yes;
+    const bool cats = txt("cmbusecat") == kYes;
     if (cats) {
         if (txt("edtcatallow").isEmpty()) {
             c.p7catallow = 5;

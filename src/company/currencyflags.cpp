@@ -2,11 +2,13 @@
 #include "company/currencyflags.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
+#include "company/companyhelpers.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -17,17 +19,16 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
+using companyhelp::is;
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-QString yesIfY(const QString& flag) { return flag == Y ? Yes : No; }       // shows "Yes" only for "Y"
-QString noIfN(const QString& flag) { return flag == N ? No : Yes; }        // shows "No" only for "N"
-QString yIfYes(const QString& text) { return text == Yes ? Y : N; }
-QString nIfNo(const QString& text) { return text == No ? N : Y; }
+QString yesIfY(const QString& flag) { return flag == Y ? kYes : kNo; }       // shows "Yes" only for "Y"
+QString noIfN(const QString& flag) { return flag == N ? kNo : kYes; }        // shows "No" only for "N"
+QString yIfYes(const QString& text) { return text == kYes ? Y : N; }
+QString nIfNo(const QString& text) { return text == kNo ? N : Y; }
 
 QString percentText(double v) { return formatFloat(static_cast<long double>(v), QStringLiteral("###,##0.00")); }
 
@@ -179,21 +180,21 @@ CurrencyLayout evaluateCurrency(CurrencyTexts& t)
     c.q1flag100 = txt("cmbaverageway") == QLatin1String("Averaging") ? Y : N;
     c.q1flag96 = yIfYes(txt("cmbzimradiffs"));
     c.q1flag94 = nIfNo(txt("cmbzimraway"));
-    c.q1flag91 = txt("cmbsplitmoney") == Yes && y2024 ? Y : N;
+    c.q1flag91 = txt("cmbsplitmoney") == kYes && y2024 ? Y : N;
     // 2. Values of the initial local periods.
-    show("cmballtogether", txt("cmbsplitmoney") != No && y2024);
+    show("cmballtogether", txt("cmbsplitmoney") != kNo && y2024);
     c.q1flag93 = nIfNo(txt("cmballtogether"));
     c.q1flag77 = nIfNo(txt("cmbsplitnetreqd"));
     c.q1flag78 = nIfNo(txt("cmbdiffnetpcents"));
     // 3. The net pay calculator.
     for (const char* n : {"edtzwlmargin", "cmbsplitnetreqd", "cmbdiffnetpcents", "edtnetpcent"})
         show(n, false);
-    if (txt("cmbworkoutbasic") == Yes && !is(c.p7flag122, "C") && !is(c.p7flag122, "A")) {
+    if (txt("cmbworkoutbasic") == kYes && !is(c.p7flag122, "C") && !is(c.p7flag122, "A")) {
         show("edtzwlmargin", true);
         show("cmbsplitnetreqd", true);
-        if (txt("cmbsplitnetreqd") == Yes) {
+        if (txt("cmbsplitnetreqd") == kYes) {
             show("cmbdiffnetpcents", true);
-            if (txt("cmbdiffnetpcents") == No) {
+            if (txt("cmbdiffnetpcents") == kNo) {
                 show("edtnetpcent", true);
                 t[QStringLiteral("edtnetpcent")] = percentText(c.p7nstamt);
             }
@@ -236,7 +237,7 @@ CurrencyLayout evaluateCurrency(CurrencyTexts& t)
     }
     if (is(mode, "E") && c.q1flag57 == N)
         show("cmbuseaddback", true);
-    if (((is(mode, "E") && c.q1flag57 == N && txt("cmbaddusdsal") == No) || is(mode, "N")) && txt("cmbworkoutbasic") == No
+    if (((is(mode, "E") && c.q1flag57 == N && txt("cmbaddusdsal") == kNo) || is(mode, "N")) && txt("cmbworkoutbasic") == kNo
         && !agrHor) {
         show("cmbsalaryinusd", true);
         l.salaryInUsdCaption = QStringLiteral("Use US$ Guide for ZWG Salary");
@@ -244,8 +245,8 @@ CurrencyLayout evaluateCurrency(CurrencyTexts& t)
     // 10. The additional US$ salary.
     l.addUsdSalaryEnabled = true;
     if (is(mode, "E") && c.q1flag57 == N) {
-        if (agrHor && txt("cmbsalaryinusd") != No) {
-            t[QStringLiteral("cmbaddusdsal")] = No;
+        if (agrHor && txt("cmbsalaryinusd") != kNo) {
+            t[QStringLiteral("cmbaddusdsal")] = kNo;
             c.q1flag25 = N;
         } else {
             show("cmbaddusdsal", true);

@@ -2,9 +2,11 @@
 #include "company/systemsettings.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
+#include "company/companyhelpers.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -16,12 +18,11 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
-
-QString str(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
+using companyhelp::str;
 
 } // namespace
 
@@ -96,7 +97,7 @@ bool readSystemSettings(SystemSettings& s)
 
 QString modeCode(const QString& text)
 {
-    if (text == No)
+    if (text == kNo)
         return N;
     if (text == QLatin1String("None"))
         return QStringLiteral("Z");
@@ -106,23 +107,23 @@ QString modeCode(const QString& text)
 QString modeText(const QString& code)
 {
     if (code == N)
-        return No;
+        return kNo;
     if (code == QLatin1String("Z"))
         return QStringLiteral("None");
-    return Yes;
+    return kYes;
 }
 
 QString nssaMode(const QString& autonssaText, const QString& allnssaText)
 {
-    if (allnssaText == Yes)
+    if (allnssaText == kYes)
         return QStringLiteral("C");
     return modeCode(autonssaText);
 }
 
 QString nssapCode(const QString& shortTimeText, const QString& offPensionText)
 {
-    const bool st = shortTimeText == Yes;
-    const bool off = offPensionText == Yes;
+    const bool st = shortTimeText == kYes;
+    const bool off = offPensionText == kYes;
     if (st && off)
         return QStringLiteral("B");
     if (st)
@@ -132,8 +133,8 @@ QString nssapCode(const QString& shortTimeText, const QString& offPensionText)
 
 void nssapTexts(const QString& code, QString& shortTimeText, QString& offPensionText)
 {
-    shortTimeText = code == QLatin1String("S") || code == QLatin1String("B") ? Yes : No;
-    offPensionText = code == Y || code == QLatin1String("B") ? Yes : No;
+    shortTimeText = code == QLatin1String("S") || code == QLatin1String("B") ? kYes : kNo;
+    offPensionText = code == Y || code == QLatin1String("B") ? kYes : kNo;
 }
 
 QString leaveBasisCode(const QString& daysText, const QString& valueText)

@@ -8,6 +8,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/contextroutines.h"
+#include "common/flagtexts.h"
 #include "common/periodsleft.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
@@ -32,8 +33,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 QString yn(bool b) { return b ? Y : N; }
 

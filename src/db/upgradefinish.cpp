@@ -39,7 +39,7 @@ fs::path fsPath(const QString& name)
 #endif
 }
 
-QString errorText(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+QString systemErrorText(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
 
 const QString kLeftAlone = QStringLiteral(" The database is left as it was.");
 
@@ -84,7 +84,7 @@ void removeCopy(const QString& copy)
     fs::remove(fsPath(copy), ec);
     if (ec)
         throw DbError(QStringLiteral("The unfinished upgrade copy %1 could not be removed (%2). Remove it and start again.")
-                          .arg(QDir::toNativeSeparators(copy), errorText(ec)));
+                          .arg(QDir::toNativeSeparators(copy), systemErrorText(ec)));
 }
 
 // Writes what the file holds to the disk (the data must be there before a rename names it).
@@ -116,7 +116,7 @@ void copyDatabaseFile(const QString& file, const QString& copy)
     const std::uintmax_t size = fs::file_size(from, ec);
     if (ec)
         throw DbError(QStringLiteral("The database %1 could not be read for its upgrade (%2).")
-                          .arg(QDir::toNativeSeparators(file), errorText(ec)) + kLeftAlone);
+                          .arg(QDir::toNativeSeparators(file), systemErrorText(ec)) + kLeftAlone);
     const fs::space_info room = fs::space(to.parent_path().empty() ? fs::path(".") : to.parent_path(), ec);
     if (!ec && room.available < size) {
         const auto mb = [](std::uintmax_t bytes) { return QString::number((bytes + (1u << 20) - 1) >> 20); };
@@ -128,7 +128,7 @@ void copyDatabaseFile(const QString& file, const QString& copy)
         std::error_code ignored;
         fs::remove(to, ignored);
         throw DbError(QStringLiteral("The database %1 could not be copied for its upgrade (%2).")
-                          .arg(QDir::toNativeSeparators(file), errorText(ec)) + kLeftAlone);
+                          .arg(QDir::toNativeSeparators(file), systemErrorText(ec)) + kLeftAlone);
     }
 }
 
@@ -165,7 +165,7 @@ int upgradeOnCopy(Database& db, UpgradeState& state, const QString& file, int st
         fs::rename(fsPath(copy), fsPath(file), ec);
         if (ec)
             throw DbError(QStringLiteral("The upgraded copy %1 could not replace the database (%2).")
-                              .arg(QDir::toNativeSeparators(copy), errorText(ec)) +
+                              .arg(QDir::toNativeSeparators(copy), systemErrorText(ec)) +
                           kLeftAlone);
     } catch (...) {
         // The file is as it was: the connection goes back to it and the copy goes.

@@ -6,12 +6,14 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeehelpers.h"
 #include "employees/lasttransactions.h"
 #include "platform/dialogs.h"
 
@@ -21,8 +23,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 void setBackground(TextField* e, const QColor& colour)
 {
@@ -64,16 +66,7 @@ void readArchivedNumber(TextField* sender, const std::function<QString(const QSt
 QDate dateOf(const QString& text) { return shortTextToDate(text.trimmed()); }
 
 // True when date `a` is earlier than date `b` (both "dd/mm/yyyy").
-bool earlierDate(const QString& a, const QString& b)
-{
-    Context& c = ctx();
-    const QString keep = c.datetext;
-    c.datetext = a;
-    vars().datetext2 = b;
-    z17comparedates();
-    c.datetext = keep;
-    return vars().worknumber == 2;
-}
+using employeehelpers::earlierDate;
 
 void cancelEdit(Table& t)
 {

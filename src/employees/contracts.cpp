@@ -2,6 +2,7 @@
 #include "employees/contracts.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/passwords.h"
 #include "common/paystate.h"
 #include "common/sharedvars.h"
@@ -21,10 +22,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-QString cut(const QString& text, int n) { return text.left(n); }
+QString leftCut(const QString& text, int n) { return text.left(n); }
 
 void writeContract(const ContractEntry& e)
 {
@@ -84,15 +85,15 @@ void writeContract(const ContractEntry& e)
         p.field("p6comp").setString(c.c2comp);
         p.field("p6number").setString(e.number);
     }
-    p.field("p6cell").setString(cut(e.cell, 12));
-    p.field("p6kin").setString(cut(e.kin, 30));
-    p.field("p6birthplace").setString(cut(e.birthplace, 20));
+    p.field("p6cell").setString(leftCut(e.cell, 12));
+    p.field("p6kin").setString(leftCut(e.kin, 30));
+    p.field("p6birthplace").setString(leftCut(e.birthplace, 20));
     if (e.mode == 4) {
-        p.field("p6exemployer").setString(cut(e.village, 20));
+        p.field("p6exemployer").setString(leftCut(e.village, 20));
         p.field("p6exjobfrom").setString(e.exjobfrom);
         p.field("p6exjobto").setString(e.exjobto);
     } else {
-        p.field("p6musha").setString(cut(e.village, 20));
+        p.field("p6musha").setString(leftCut(e.village, 20));
     }
     p.post();
 

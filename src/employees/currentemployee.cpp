@@ -4,6 +4,7 @@
 #include "codes/defaultrecords.h"
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/paymethods.h"
 #include "common/sharedvars.h"
@@ -14,6 +15,7 @@
 #include "employees/editmode.h"
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
+#include "employees/employeehelpers.h"
 #include "employees/paymaster.h"
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
@@ -22,9 +24,9 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using employeehelpers::is;
+using flagtext::kY;
+using flagtext::kN;
 
 Table& master() { return dm().qvmastertbl; }
 
@@ -41,7 +43,7 @@ QString noBlanks(QString s)
 }
 
 // Employment type as text.
-void d103etype()
+void setEmploymentTypeName()
 {
     Context& c = ctx();
     static const struct {
@@ -680,7 +682,7 @@ void e57personalrec()
     p.post();
     if (c.p6visatype.isEmpty())
         c.p6visatype = QStringLiteral("R");
-    d103etype();
+    setEmploymentTypeName();
 }
 
 void e58sexname() { ctx().sexname = is(ctx().m1sex, "M") ? QStringLiteral("Male") : QStringLiteral("Female"); }

@@ -2,6 +2,7 @@
 #include "employees/employeecreate.h"
 
 #include "codes/banks.h"
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
@@ -15,8 +16,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 QString yesNo(bool on) { return on ? Y : N; }
 

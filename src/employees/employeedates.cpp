@@ -12,6 +12,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "employees/employeehelpers.h"
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 
@@ -21,7 +22,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using employeehelpers::is;
 
 // An empty date: no text, blanks only or the empty mask "//".
 bool emptyDate(const QString& d)

@@ -10,6 +10,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "employees/employeehelpers.h"
 #include "employees/paymaster.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using employeehelpers::is;
 QString num(int n) { return QString::number(n); }
 const QString k99999 = QStringLiteral("99999");
 

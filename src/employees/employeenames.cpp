@@ -2,6 +2,7 @@
 #include "employees/employeenames.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
@@ -21,8 +22,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kTotalsEmployee = QStringLiteral("99999");
 
 bool isKeyChar(QChar ch)

@@ -4,6 +4,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
@@ -11,6 +12,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 
 
@@ -18,9 +20,9 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using employeehelpers::is;
+using flagtext::kY;
+using flagtext::kN;
 
 void normalColour(TextField* edit)
 {
@@ -28,7 +30,7 @@ void normalColour(TextField* edit)
         edit->setBackground(ctx().backcolour);
 }
 
-QString textOf(TextField* edit) { return edit ? edit->text() : QString(); }
+QString editTextOf(TextField* edit) { return edit ? edit->text() : QString(); }
 void setTextOf(TextField* edit, const QString& text)
 {
     if (edit)
@@ -42,18 +44,14 @@ bool locateNewNo(const QString& oldno)
     return newnos().ensureOpen().locate(QStringLiteral("n3comp;n3oldno"), {ctx().c2comp, oldno});
 }
 
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using employeehelpers::reopen;
 
 } // namespace
 
 void n11number(TextField* sender, int iWidth)
 {
     Context& c = ctx();
-    c.typedtext = textOf(sender);
+    c.typedtext = editTextOf(sender);
     c.resulttext = a24rspacejustify(c.typedtext, iWidth);
     setTextOf(sender, c.resulttext);
 }
@@ -62,7 +60,7 @@ void n12numberchg(TextField* sender, int iWidth)
 {
     Context& c = ctx();
     n11number(sender, iWidth);
-    if (textOf(sender) != c.entrytext) {
+    if (editTextOf(sender) != c.entrytext) {
         c.regenflag = kY;
         c.changed = kY;
     }
@@ -89,7 +87,7 @@ void n13rdempno(TextField* sender)
     Context& c = ctx();
     c.foundflag = kY;
     c.prevnumber = c.m1number;
-    c.typedtext = textOf(sender);
+    c.typedtext = editTextOf(sender);
     if (c.typedtext == c.entrytext || c.typedtext.isEmpty()) {
         normalColour(sender);
         return;
@@ -121,7 +119,7 @@ void n13rdempno(TextField* sender)
 void n10empno(TextField* sender)
 {
     Context& c = ctx();
-    c.typedtext = textOf(sender);
+    c.typedtext = editTextOf(sender);
     if (c.typedtext == QLatin1String("99999")) {
         c.m1number.clear();
         c.anyrows = kN;

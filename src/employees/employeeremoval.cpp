@@ -2,9 +2,11 @@
 #include "employees/employeeremoval.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -16,20 +18,16 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 // Rows of tax years above this one are archived whatever the viewed year.
 constexpr int kLastRealYear = 2100;
 
-bool is(const QString& value, const char* letter) { return value == QLatin1String(letter); }
+using employeehelpers::is;
 
 Database& db() { return dm().ibquorin; }
 
-void cancelPending(Table& t)
-{
-    if (t.isActive() && (t.state() == TableState::Edit || t.state() == TableState::Insert))
-        t.cancel();
-}
+using employeehelpers::cancelPending;
 
 // The components over the tables a routine changed by statement: pending edits dropped before, the
 // rows re-read after, so a screen sees what the run left.
@@ -46,16 +44,7 @@ void reread(std::initializer_list<Table*> tables)
 }
 
 // The run's commit; a failure is reported and nothing is kept.
-bool commitRun(RunTransaction& run)
-{
-    try {
-        run.commit();
-        return true;
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-        return false;
-    }
-}
+using employeehelpers::commitRun;
 
 // Deletes the current employee's rows of one table (company and employee columns given).
 void deleteEmployeeRows(const char* table, const char* compColumn, const char* numberColumn)

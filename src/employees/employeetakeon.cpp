@@ -1,6 +1,8 @@
 // Taking on, saving and removing an employee from the detailed take-on screen.
 #include "employees/employeetakeon.h"
+#include "common/flagtexts.h"
 #include "employees/employeesave.h"
+#include "employees/employeehelpers.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -29,18 +31,13 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
 
-QString cut(const QString& text, int n)
-{
-    QString out;
-    a79smallname(text, out, n);
-    return out;
-}
+using employeehelpers::cut;
 
-QString yn(const QString& boxText) { return boxText == Yes ? Y : N; }
+QString yn(const QString& boxText) { return boxText == kYes ? Y : N; }
 
 TakeOnCheck refuse(const QString& message, const QString& focus) { return {false, message, focus}; }
 
@@ -62,7 +59,7 @@ QString takeOnMethodCode(const QString& name)
 
 namespace {
 
-Table& master()
+Table& locatedMaster()
 {
     Context& c = ctx();
     Table& m = dm().qvmastertbl.ensureOpen();
@@ -100,7 +97,7 @@ void writeNewPayMaster(const TakeOnEntry& e)
     pm.open();
 }
 
-void writePersonal(const TakeOnEntry& e, int kids)
+void writeTakeOnPersonal(const TakeOnEntry& e, int kids)
 {
     Context& c = ctx();
     Table& p = dm().qvpersonaltbl.ensureOpen();
@@ -229,7 +226,7 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
 
     // 10. The personal row.
     if (w.personal)
-        writePersonal(e, kids);
+        writeTakeOnPersonal(e, kids);
 
     // 11. The ID-number index.
     if (e.idno != e.shownIdno && c.p7flag39 != QLatin1String("I")) {
@@ -282,7 +279,7 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     c.empfullname = c.fullnametext;
 
     // 13. The master row.
-    Table& m = master();
+    Table& m = locatedMaster();
     m.edit();
     m.field("m1editmode").setString(N);
     m.field("m1name").setString(c.m1name);
@@ -377,7 +374,7 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     int worked = 0;
     d20age(c.d3start, worked);
     c.empservice = worked;
-    master();   // d87storedate writes the row the master table stands on
+    locatedMaster();   // d87storedate writes the row the master table stands on
     if (w.leaverData)
         d87storedate();
     d04updatedates();

@@ -20,7 +20,7 @@ int whole(const QSqlQuery& q, const char* column) { return q.value(QString::from
 double amount(const QSqlQuery& q, const char* column) { return q.value(QString::fromLatin1(column)).toDouble(); }
 
 // A text cut to its column's width (the write of a longer text is never attempted).
-QString cut(const QString& value, int width) { return value.trimmed().left(width); }
+QString trimmedCut(const QString& value, int width) { return value.trimmed().left(width); }
 
 } // namespace
 
@@ -114,17 +114,17 @@ bool saveFinancialRecord(const QString& comp, const QString& number, const Finan
             "M1BLIND = ?, M1DISABLED = ?, M1OTHERJOB = ?, M1NEC = ?, M1AUTOPEN = ?, M1DEDUCTFUN = ?, M1FLAG3 = ?");
         QVariantList binds{rec.bank,
                            rec.branch,
-                           cut(rec.acnt, 16),
+                           trimmedCut(rec.acnt, 16),
                            rec.pmethod,
                            rec.whichacnt,
                            rec.atype,
-                           cut(rec.masterman, 5),
-                           cut(rec.masteracnt, 20),
-                           cut(rec.payeename, 30),
-                           cut(rec.payeeid, 15),
-                           cut(rec.payeefirst, 20),
-                           cut(rec.nonempcell, 12),
-                           cut(rec.nstacnt, 16),
+                           trimmedCut(rec.masterman, 5),
+                           trimmedCut(rec.masteracnt, 20),
+                           trimmedCut(rec.payeename, 30),
+                           trimmedCut(rec.payeeid, 15),
+                           trimmedCut(rec.payeefirst, 20),
+                           trimmedCut(rec.nonempcell, 12),
+                           trimmedCut(rec.nstacnt, 16),
                            rec.nstbank,
                            rec.nstbranch,
                            rec.nstpmethod,
@@ -144,7 +144,7 @@ bool saveFinancialRecord(const QString& comp, const QString& number, const Finan
                            rec.flag3};
         if (parts.altAccount) {
             masterSql += QStringLiteral(", M1ALTACNT = ?, M1ALTBANK = ?, M1ALTBR = ?");
-            binds << cut(rec.altacnt, 16) << rec.altbank << rec.altbr;
+            binds << trimmedCut(rec.altacnt, 16) << rec.altbank << rec.altbr;
         }
         if (parts.dept) {
             masterSql += QStringLiteral(", M1DEPT = ?");
@@ -185,7 +185,7 @@ bool saveFinancialRecord(const QString& comp, const QString& number, const Finan
                      .toInt())
                 db.exec(QStringLiteral("insert into QVPERSONAL (P6COMP, P6NUMBER) values (?, ?)"), {comp, number});
             db.exec(QStringLiteral("update QVPERSONAL set P6CELL = ? where P6COMP = ? and P6NUMBER = ?"),
-                    {cut(rec.cell, 12), comp, number});
+                    {trimmedCut(rec.cell, 12), comp, number});
         }
 
         // The period's pay has to be generated again.

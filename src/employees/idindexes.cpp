@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
@@ -11,6 +12,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -18,8 +20,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 Table& ids() { return dm().qvidnumbertbl; }
 Table& accounts() { return dm().qvbankacnotbl; }
@@ -43,15 +45,7 @@ QString withoutSeparators(QString s)
 }
 
 // True when date text a lies before date text b (z17comparedates).
-bool earlierDate(const QString& a, const QString& b)
-{
-    const QString keep = ctx().datetext;
-    ctx().datetext = a;
-    vars().datetext2 = b;
-    z17comparedates();
-    ctx().datetext = keep;
-    return vars().worknumber == 2;
-}
+using employeehelpers::earlierDate;
 
 // Shows a failed write and leaves the table out of its edit state.
 void reportFailure(Table& t, const DbError& e)

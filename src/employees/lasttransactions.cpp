@@ -5,9 +5,11 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
+#include "employees/employeehelpers.h"
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 
@@ -17,23 +19,15 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kNone = QStringLiteral("None");
 // Line feed, carriage return, line feed, carriage return.
 const QString kBreakPair = QStringLiteral("\n\r\n\r");
 // The earliest tax year the period calendar holds.
 constexpr int kCalendarFirstYear = 2000;
 
-bool earlierDate(const QString& a, const QString& b)
-{
-    const QString keep = ctx().datetext;
-    ctx().datetext = a;
-    vars().datetext2 = b;
-    z17comparedates();
-    ctx().datetext = keep;
-    return vars().worknumber == 2;
-}
+using employeehelpers::earlierDate;
 
 // The transaction tables are details of the employee's QVMASTER row: stand on it.
 void standOnEmployee()

@@ -4,10 +4,12 @@
 #include "codes/defaultrecords.h"
 #include "codes/medicalaid.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
+#include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -18,20 +20,11 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
-
-void cancelPending(Table& t)
-{
-    if (t.isActive() && (t.state() == TableState::Edit || t.state() == TableState::Insert))
-        t.cancel();
-}
+using employeehelpers::cancelPending;
+using employeehelpers::reopen;
 
 // Removes the current company's rows of a list; the components over it are closed first.
 void emptyForCompany(const QString& table, const QString& companyColumn, std::initializer_list<Table*> components)
@@ -52,16 +45,7 @@ void showEmployee()
 }
 
 // The run's commit; a failure is reported and nothing is kept.
-bool commitRun(RunTransaction& run)
-{
-    try {
-        run.commit();
-        return true;
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-        return false;
-    }
-}
+using employeehelpers::commitRun;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "employees/paymaster.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
@@ -12,6 +13,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/employeehelpers.h"
 #include "employees/employeenames.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -25,8 +27,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kKey = QStringLiteral("p5comp;p5ppt;p5number");
 
 Table& pmaster() { return dm().qvpmastertbl; }
@@ -37,11 +39,7 @@ bool locateRow(const QString& ppt)
     return pmaster().ensureOpen().locate(kKey, {c.c2comp, ppt, c.m1number}, Locate::CaseInsensitive);
 }
 
-void reopen(Table& t)
-{
-    t.close();
-    t.open();
-}
+using employeehelpers::reopen;
 
 bool ownRow(Table& t, const char* compField) { return t.field(compField).asString() == ctx().c2comp; }
 

@@ -8,6 +8,7 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "employees/employeesave.h"
+#include "employees/employeehelpers.h"
 #include "employees/lasttransactions.h"
 
 #include <stdexcept>
@@ -16,12 +17,7 @@ namespace qv {
 
 namespace {
 
-QString cut(const QString& text, int width)
-{
-    QString out;
-    a79smallname(text, out, width);
-    return out;
-}
+using employeehelpers::cut;
 
 } // namespace
 

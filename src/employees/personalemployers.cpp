@@ -5,17 +5,13 @@
 #include "employees/currentemployee.h"
 #include "employees/employeenames.h"
 #include "employees/employeesave.h"
+#include "employees/employeehelpers.h"
 
 namespace qv {
 
 namespace {
 
-QString cut(const QString& text, int width)
-{
-    QString out;
-    a79smallname(text, out, width);
-    return out;
-}
+using employeehelpers::cut;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
 #include "platform/dialogs.h"
@@ -11,8 +12,8 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 bool paidByTransfer(const QString& pmethod) { return pmethod == QLatin1String("E") || pmethod == QLatin1String("Z"); }
 

@@ -7,6 +7,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeenames.h"
 #include "employees/employeesave.h"
+#include "employees/employeehelpers.h"
 #include "employees/financialdetails.h"
 #include "employees/idindexes.h"
 
@@ -14,12 +15,7 @@ namespace qv {
 
 namespace {
 
-QString cut(const QString& text, int width)
-{
-    QString out;
-    a79smallname(text, out, width);
-    return out;
-}
+using employeehelpers::cut;
 
 } // namespace
 

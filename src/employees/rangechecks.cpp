@@ -2,6 +2,7 @@
 #include "employees/rangechecks.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
@@ -16,8 +17,8 @@
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 } // namespace
 
 void e100checkrange()

@@ -4,6 +4,7 @@
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "common/text.h"
@@ -28,8 +29,8 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 constexpr int kAmountColumns = 20;   // P5AMT1 .. P5AMT20
 
 bool oneOf(int r, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), r) != list.end(); }
@@ -483,7 +484,7 @@ void rowWritten()
         cursor.close();
 }
 
-void cut(QString& field, int width)
+void cutInPlace(QString& field, int width)
 {
     const QString before = field;
     a79smallname(before, field, width);
@@ -652,11 +653,11 @@ bool e02fmedaid()
     if (c.willprint == kY || c.repcounted == kY)
         e03pptflag();
 
-    cut(c.m1name, 25);
-    cut(c.m1first, 20);
-    cut(c.idkey, 20);
-    cut(c.reptext1, 20);
-    cut(c.reptext2, 20);
+    cutInPlace(c.m1name, 25);
+    cutInPlace(c.m1first, 20);
+    cutInPlace(c.idkey, 20);
+    cutInPlace(c.reptext1, 20);
+    cutInPlace(c.reptext2, 20);
 
     // Written by its key with reused statements, never through a cursor over the whole table (which
     // would read every pay-master row of every company to find one).

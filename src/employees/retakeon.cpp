@@ -2,6 +2,7 @@
 #include "employees/retakeon.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/passwords.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -14,6 +15,7 @@
 #include "employees/employeenames.h"
 #include "employees/employeesave.h"
 #include "employees/employeetakeon.h"
+#include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -22,15 +24,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-QString cut(const QString& text, int n)
-{
-    QString out;
-    a79smallname(text, out, n);
-    return out;
-}
+using employeehelpers::cut;
 
 QString trimmedRight(QString t)
 {

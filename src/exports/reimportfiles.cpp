@@ -194,7 +194,7 @@ rep::MemoryRows toRows(const std::vector<Line>& lines)
     return rows;
 }
 
-SheetColumn num(const QString& head, const QString& field, const QString& mask = kCodeMask) { return SheetColumn(head, field, true, mask); }
+SheetColumn numberColumn(const QString& head, const QString& field, const QString& mask = kCodeMask) { return SheetColumn(head, field, true, mask); }
 SheetColumn text(const QString& head, const QString& field) { return SheetColumn(head, field); }
 
 std::vector<SheetColumn> identity(const QString& idHead)
@@ -217,13 +217,13 @@ SheetDesign earningsDesign(const ReimportOptions& o)
     for (const auto& [head, field] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Rate", "rate"}, {"Days", "days"}, {"Salary", "salary"}, {"Earnings", "earnings"}, {"Benefit", "ben"}, {"Gross", "gross"},
              {"Std Dedns", "dedns"}, {"Sun Dedns", "odedns"}, {"PAYE", "paye"}, {"", "nssae"}, {"Pension", "pensione"}, {"Net Pay", "net"}})
-        s.columns.push_back(num(field == QLatin1String("nssae") ? c.nssacaption : QLatin1String(head), QLatin1String(field)));
+        s.columns.push_back(numberColumn(field == QLatin1String("nssae") ? c.nssacaption : QLatin1String(head), QLatin1String(field)));
     for (int i = 1; i <= 10; ++i) {
-        s.columns.push_back(num(QStringLiteral("Allow%1").arg(i), QStringLiteral("acode%1").arg(i)));
-        s.columns.push_back(num(QStringLiteral("Qty%1").arg(i), QStringLiteral("aqty%1").arg(i)));
-        s.columns.push_back(num(QStringLiteral("Amt%1").arg(i), QStringLiteral("aamt%1").arg(i)));
+        s.columns.push_back(numberColumn(QStringLiteral("Allow%1").arg(i), QStringLiteral("acode%1").arg(i)));
+        s.columns.push_back(numberColumn(QStringLiteral("Qty%1").arg(i), QStringLiteral("aqty%1").arg(i)));
+        s.columns.push_back(numberColumn(QStringLiteral("Amt%1").arg(i), QStringLiteral("aamt%1").arg(i)));
     }
-    s.columns.push_back(num(QStringLiteral("Lve All"), QStringLiteral("lveallow"), QStringLiteral("###.###")));
+    s.columns.push_back(numberColumn(QStringLiteral("Lve All"), QStringLiteral("lveallow"), QStringLiteral("###.###")));
     s.columns.push_back(text(QStringLiteral("Amt10"), QStringLiteral("blank")));
     return s;
 }
@@ -243,14 +243,14 @@ SheetDesign deductionsDesign(const ReimportOptions& o)
     for (const auto& [h, field] : std::initializer_list<std::pair<const char*, const char*>>{
              {"PenE", "pensione"}, {"PenC", "pensionc"}, {"Pen2 E", "pension2e"}, {"Pen2 C", "pension2c"}, {"", "nssae"},
              {"NSSA C", "nssac"}, {"Medaid E", "medaide"}, {"Medaid C", "medaidc"}, {"NEC E", "nece"}, {"NEC C", "necc"}, {"Union", "union"}})
-        s.columns.push_back(num(field == QLatin1String("nssae") ? c.nssacaption : QLatin1String(h), QLatin1String(field)));
+        s.columns.push_back(numberColumn(field == QLatin1String("nssae") ? c.nssacaption : QLatin1String(h), QLatin1String(field)));
     for (int i = 1; i <= 10; ++i) {
-        s.columns.push_back(num(QStringLiteral("Dedn%1").arg(i), QStringLiteral("dcode%1").arg(i)));
-        s.columns.push_back(num(QStringLiteral("Amt%1").arg(i), QStringLiteral("damt%1").arg(i)));
+        s.columns.push_back(numberColumn(QStringLiteral("Dedn%1").arg(i), QStringLiteral("dcode%1").arg(i)));
+        s.columns.push_back(numberColumn(QStringLiteral("Amt%1").arg(i), QStringLiteral("damt%1").arg(i)));
     }
     for (const auto& [h, field] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Loan Amt", "loanamt"}, {"Roundall", "roundall"}, {"Roundbf", "roundbf"}, {"Stime Qty", "stime"}, {"STime", "stamt"}, {"", "roundbf"}})
-        s.columns.push_back(num(QLatin1String(h), QLatin1String(field)));
+        s.columns.push_back(numberColumn(QLatin1String(h), QLatin1String(field)));
     s.columns.push_back(text(QStringLiteral("Round BF"), QStringLiteral("blank")));
     return s;
 }

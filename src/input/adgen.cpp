@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "input/bulkinput.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -22,17 +23,10 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using inputhelpers::is;
 QString yn(bool yes) { return yes ? QStringLiteral("Y") : QStringLiteral("N"); }
-Database& db() { return dm().ibquorin; }
-
-// A fixed-width key keeps its leading blanks and loses the blanks the driver pads it with.
-QString keyText(const QVariant& v)
-{
-    QString k = v.toString();
-    while (k.endsWith(QLatin1Char(' '))) k.chop(1);
-    return k;
-}
+using inputhelpers::db;
+using inputhelpers::keyText;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "payroll/tranreads.h"
 #include "platform/dialogs.h"
 
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 void addControlArrears(const QString& ppt, double change)
 {

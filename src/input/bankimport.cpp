@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "platform/dialogs.h"
 
@@ -17,7 +18,7 @@ namespace qv::import {
 namespace {
 
 // A field always cut at a comma (trimmed, quotes removed); the last field also without one.
-QString commaField(LineFields& f)
+QString commaFieldOrLast(LineFields& f)
 {
     QString rest = f.rest();
     int at = rest.indexOf(QLatin1Char(','));
@@ -36,7 +37,7 @@ QString firstPayPoint(const QString& comp)
     return v.isValid() && !v.isNull() ? v.toString().left(3) : QStringLiteral("  1");
 }
 
-void createEmployee(Database& d, const QString& comp, const QString& number, const QString& surname, const QString& ppt)
+void createBankEmployee(Database& d, const QString& comp, const QString& number, const QString& surname, const QString& ppt)
 {
     const QString minwage = ctx().p7flag85 == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
     d.exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1PPT, M1SEX, M1MINWAGE, M1ABSENT, M1EXEMP, M1CURRENT, "
@@ -49,7 +50,7 @@ void createEmployee(Database& d, const QString& comp, const QString& number, con
     d.exec(QStringLiteral("update or insert into QVMONEY (M2COMP, M2NUMBER) values (?, ?) matching (M2COMP, M2NUMBER)"), {comp, number});
 }
 
-const QString kNotOnFile = QStringLiteral("employee not on file");
+using importhelpers::kNotOnFile;
 
 struct BankState {
     QString ppt;
@@ -83,7 +84,7 @@ ImportResult runBankDetailsImport(const QString& path, Progress* progress, std::
     };
     t.line = [st](Job& job, LineFields& f, Plan& p) {
         const QString numberField = f.next();
-        const QString surname = commaField(f), bankField = commaField(f), branchField = commaField(f);
+        const QString surname = commaFieldOrLast(f), bankField = commaFieldOrLast(f), branchField = commaFieldOrLast(f);
         if (numberField.isEmpty() || surname.isEmpty()) return;   // passed over without a word
         p.employee = numberField;
         const auto key = employeeKey(numberField);
@@ -120,7 +121,7 @@ ImportResult runBankDetailsImport(const QString& path, Progress* progress, std::
             if (!dialogs().confirm(createQuestion(n.number.trimmed(), n.surname, st->ppt.trimmed()))) continue;
             const QString comp = job.comp, ppt = st->ppt;
             p.writes([=](Database& d) {
-                createEmployee(d, comp, n.number, n.surname, ppt);
+                createBankEmployee(d, comp, n.number, n.surname, ppt);
                 d.exec(QStringLiteral("update QVMASTER set M1BANK = ?, M1BRANCH = ?, M1ACNO = '' where M1COMP = ? and M1NUMBER = ?"),
                        {n.bank, n.branch, comp, n.number});
             });
@@ -146,7 +147,7 @@ ImportResult runAccountNumberImport(int headerLines, const QString& path, Progre
     t.line = [st](Job& job, LineFields& f, Plan& p) {
         const QString numberField = f.next();
         if (numberField.isEmpty()) return;
-        const QString account = commaField(f);
+        const QString account = commaFieldOrLast(f);
         p.employee = numberField;
         const auto key = employeeKey(numberField);
         if (!key) return p.refuse(QStringLiteral("employee number \"") + numberField + QStringLiteral("\" is longer than 5 characters"));
@@ -163,7 +164,7 @@ ImportResult runAccountNumberImport(int headerLines, const QString& path, Progre
         const bool create = !e;
         if (!create && account.isEmpty()) return p.skip(QStringLiteral("no account number"));
         p.writes([=](Database& d) {
-            if (create) createEmployee(d, comp, number, QString(), ppt);
+            if (create) createBankEmployee(d, comp, number, QString(), ppt);
             if (!account.isEmpty())
                 d.exec(QStringLiteral("update QVMASTER set M1ACNO = ?, M1ACNT = '' where M1COMP = ? and M1NUMBER = ?"), {account, comp, number});
         });

@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "input/adgen.h"
+#include "input/inputhelpers.h"
 #include "payroll/leavedue.h"
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
@@ -26,8 +27,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using inputhelpers::db;
+using inputhelpers::is;
 
 bool hours(const QString& unit) { return is(unit, "H"); }
 

@@ -9,6 +9,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeecreate.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 
 #include <QSqlQuery>
@@ -32,20 +33,9 @@ private:
     QStringList v_;
 };
 
-bool readDate(const QString& t, const QString& what, Plan& p, QString& date)
-{
-    date.clear();
-    if (t.isEmpty()) return true;
-    const auto d = importDate(t);
-    if (!d) {
-        p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is not a date"));
-        return false;
-    }
-    date = *d;
-    return true;
-}
+using importhelpers::readDate;
 
-bool readCode(const QString& t, int width, const QString& what, Plan& p, QString& code)
+bool readClientCode(const QString& t, int width, const QString& what, Plan& p, QString& code)
 {
     const auto c = justifiedCode(t, width);
     if (!c) {
@@ -136,7 +126,7 @@ void personalLine(ClientState& st, Job& job, LineFields& f, Plan& p)
     const QString idno = v[13];
     if (idno.size() > 15) return p.refuse(QStringLiteral("ID number ") + quotedText(idno) + QStringLiteral(" is longer than 15 characters"));
     QString cost, ppt, birth, start, end;
-    if (!readCode(v[20], 6, QStringLiteral("cost centre"), p, cost) || !readCode(v[27], 3, QStringLiteral("pay point"), p, ppt)) return;
+    if (!readClientCode(v[20], 6, QStringLiteral("cost centre"), p, cost) || !readClientCode(v[27], 3, QStringLiteral("pay point"), p, ppt)) return;
     if (ppt.isEmpty()) return p.refuse(QStringLiteral("no pay point"));
     if (!readDate(v[40], QStringLiteral("birth date"), p, birth) || !readDate(v[42], QStringLiteral("start date"), p, start)
         || !readDate(v[43], QStringLiteral("end date"), p, end))

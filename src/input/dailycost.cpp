@@ -9,6 +9,7 @@
 #include "employees/currentemployee.h"
 #include "input/adgen.h"
 #include "input/dailywork.h"
+#include "input/inputhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/sectorminimums.h"
 #include "platform/dialogs.h"
@@ -30,9 +31,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-double cents(long double v) { return double(b10cents(v)); }
+using inputhelpers::db;
+using inputhelpers::cents;
 
 struct Centre {
     QString task, nosplit;

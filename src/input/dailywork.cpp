@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 struct DayRegister {
     int day = 0;

@@ -9,7 +9,6 @@ namespace qv::import {
 
 namespace {
 
-QString quotedText(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
 bool isPayPoint(const Job& job, const QString& ppt)
 {
@@ -17,7 +16,7 @@ bool isPayPoint(const Job& job, const QString& ppt)
 }
 
 // A whole number field; an empty one reads 0. False (the line refused) when it is not one.
-bool readWhole(LineFields& f, Plan& p, const QString& what, int& v)
+bool readBankWhole(LineFields& f, Plan& p, const QString& what, int& v)
 {
     const QString t = f.next();
     if (t.isEmpty()) {
@@ -60,7 +59,7 @@ void lineBank(Job& job, LineFields& f, Plan& p)
     const Employee* e = lineEmployee(job, f.next(), p);
     if (!e) return;
     int bank = 0, branch = 0;
-    if (!readWhole(f, p, QStringLiteral("bank"), bank) || !readWhole(f, p, QStringLiteral("branch"), branch)) return;
+    if (!readBankWhole(f, p, QStringLiteral("bank"), bank) || !readBankWhole(f, p, QStringLiteral("branch"), branch)) return;
     Database& db = dm().ibquorin;
     const bool bankFound = db.scalar(QStringLiteral("select count(*) from QVBNK where B3COMP = ? and B3BANK = ?"), {job.comp, bank}).toInt() > 0;
     const bool branchFound = bankFound
@@ -106,7 +105,7 @@ bool readAccount(LineFields& f, Plan& p, QString& acnt)
 
 // The payment method of an account: "B" when there is an account, else the file's letter ("C"
 // when it gives none). False (refused) for a letter that is not a payment method.
-bool payMethod(const QString& field, const QString& acnt, Plan& p, QString& method)
+bool accountPayMethod(const QString& field, const QString& acnt, Plan& p, QString& method)
 {
     if (!acnt.isEmpty()) {
         method = QStringLiteral("B");
@@ -129,20 +128,20 @@ void lineBothAccounts(Job& job, LineFields& f, Plan& p)
     f.next();   // the name
     f.next();
     int bank = 0, branch = 0, nstBank = 0, nstBranch = 0;
-    if (!readWhole(f, p, QStringLiteral("bank"), bank)) return;
+    if (!readBankWhole(f, p, QStringLiteral("bank"), bank)) return;
     f.next();
-    if (!readWhole(f, p, QStringLiteral("branch"), branch)) return;
+    if (!readBankWhole(f, p, QStringLiteral("branch"), branch)) return;
     QString acnt, nstAcnt, method, nstMethod;
     if (!readAccount(f, p, acnt)) return;
     const QString methodField = f.next();
-    if (!readWhole(f, p, QStringLiteral("US$ bank"), nstBank)) return;
+    if (!readBankWhole(f, p, QStringLiteral("US$ bank"), nstBank)) return;
     f.next();
-    if (!readWhole(f, p, QStringLiteral("US$ branch"), nstBranch)) return;
+    if (!readBankWhole(f, p, QStringLiteral("US$ branch"), nstBranch)) return;
     f.next();
     if (!readAccount(f, p, nstAcnt)) return;
     const QString nstMethodField = f.next();
     if (acnt.isEmpty() && nstAcnt.isEmpty()) return p.skip(QStringLiteral("no account number"));
-    if (!payMethod(methodField, acnt, p, method) || !payMethod(nstMethodField, nstAcnt, p, nstMethod)) return;
+    if (!accountPayMethod(methodField, acnt, p, method) || !accountPayMethod(nstMethodField, nstAcnt, p, nstMethod)) return;
     const QString comp = job.comp, n = e->number;
     p.writes([=](Database& db) {
         db.exec(QStringLiteral("update QVMASTER set M1BANK = ?, M1BRANCH = ?, M1ACNT = ?, M1PMETHOD = ?, M1NSTBANK = ?, M1NSTBRANCH = ?, "

@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
@@ -21,7 +22,7 @@ namespace qv::import {
 
 namespace {
 
-QString yearFirst(const QString& ddmmyyyy) { return ddmmyyyy.mid(6, 4) + QLatin1Char('/') + ddmmyyyy.mid(3, 2) + QLatin1Char('/') + ddmmyyyy.left(2); }
+using importhelpers::yearFirst;
 
 // The current pay date as "dd/mm/yyyy" ("" when it is not set).
 QString payDate()

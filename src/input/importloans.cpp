@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "input/loancapture.h"
 #include "payroll/loans.h"
@@ -81,7 +82,7 @@ bool pptOnFile(const Job& job, Plan& p)
 }
 
 // A date field as "dd/mm/yyyy"; false when the line is refused.
-bool readDate(LineFields& f, Plan& p, QString& date, bool emptyAllowed)
+bool readLoanDate(LineFields& f, Plan& p, QString& date, bool emptyAllowed)
 {
     const QString t = f.next();
     if (t.isEmpty() && emptyAllowed) {
@@ -97,7 +98,7 @@ bool readDate(LineFields& f, Plan& p, QString& date, bool emptyAllowed)
     return true;
 }
 
-QString yearFirst(const QString& ddmmyyyy) { return ddmmyyyy.mid(6, 4) + QLatin1Char('/') + ddmmyyyy.mid(3, 2) + QLatin1Char('/') + ddmmyyyy.left(2); }
+using importhelpers::yearFirst;
 
 // ---- "G" ----
 // pay point, employee number, name, loan number, date, loan account, reference, amount, repayment,
@@ -110,7 +111,7 @@ void checkNewLoan(Job& job, const Employee& e, LineFields& f, Plan& p)
     QString loanno, date, refer, comment, type;
     int acnt = 0, period = 0, year = 0;
     long double amt = 0, repay = 0, bal = 0;
-    if (!readLoanNo(f, p, loanno) || !readDate(f, p, date, true) || !readWhole(f, p, acnt)) return;
+    if (!readLoanNo(f, p, loanno) || !readLoanDate(f, p, date, true) || !readWhole(f, p, acnt)) return;
     refer = f.next().left(7);
     if (!readAmount(f, p, amt, true) || !readAmount(f, p, repay, true) || !readAmount(f, p, bal, true) || !readWhole(f, p, period)) return;
     comment = f.next().left(40);
@@ -195,7 +196,7 @@ void checkTransaction(Job& job, const Employee& e, LineFields& f, Plan& p)
     QString loanno, date;
     long double amt = 0;
     int period = 0, year = 0;
-    if (!readLoanNo(f, p, loanno) || !readDate(f, p, date, false) || !readAmount(f, p, amt, true)) return;
+    if (!readLoanNo(f, p, loanno) || !readLoanDate(f, p, date, false) || !readAmount(f, p, amt, true)) return;
     const QString type = f.next();
     static const QString kTypes = QStringLiteral("REJITMLF");
     if (type.size() != 1 || !kTypes.contains(type))

@@ -9,10 +9,9 @@ namespace qv::import {
 
 namespace {
 
-QString quotedText(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
 // An amount field; an empty one reads 0. False (the line refused) when it is not a plain number.
-bool readAmount(LineFields& f, Plan& p, double& v)
+bool readMedAidAmount(LineFields& f, Plan& p, double& v)
 {
     const QString t = f.next();
     if (t.isEmpty()) {
@@ -41,7 +40,7 @@ void lineMedAid(Job& job, LineFields& f, Plan& p)
     }
     f.next();   // the name
     double own = 0, company = 0, dependants = 0;
-    if (!readAmount(f, p, own) || !readAmount(f, p, company) || !readAmount(f, p, dependants)) return;
+    if (!readMedAidAmount(f, p, own) || !readMedAidAmount(f, p, company) || !readMedAidAmount(f, p, dependants)) return;
     const QString comp = job.comp, n = e->number;
     if (job.letter == '~') {
         if (own + dependants == 0 && company == 0) return p.skip(QStringLiteral("0 writes nothing"));
@@ -75,7 +74,7 @@ void clearMedAid(Job& job, Database& db)
 
 // ---- personal dates ("F") ----
 
-bool isPayPoint(const Job& job, const QString& field)
+bool isMedAidPayPoint(const Job& job, const QString& field)
 {
     const auto ppt = justifiedCode(field, 3);
     return ppt && !field.isEmpty()
@@ -85,7 +84,7 @@ bool isPayPoint(const Job& job, const QString& field)
 void linePersonalDates(Job& job, LineFields& f, Plan& p)
 {
     const QString ppt = f.next();
-    if (!isPayPoint(job, ppt)) {
+    if (!isMedAidPayPoint(job, ppt)) {
         p.employee = f.next();
         if (!p.employee.isEmpty()) p.skip(QStringLiteral("pay point ") + quotedText(ppt) + QStringLiteral(" not found"));
         return;

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeecreate.h"
 #include "employees/employeedates.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 
 #include <QDate>
@@ -18,7 +19,6 @@ namespace qv::import {
 
 namespace {
 
-QString quotedText(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
 QDate dateOf(const QString& ddmmyyyy) { return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")); }
 
@@ -44,7 +44,7 @@ QString prepareTakeOn(Job& job)
 
 // The pay point of a take-on line, right-justified to 3; false for a heading, an empty field or
 // one longer than 3 (the line is passed over).
-bool readPayPoint(LineFields& f, QString& ppt)
+bool readTakeOnPayPoint(LineFields& f, QString& ppt)
 {
     const QString t = f.next();
     if (t.isEmpty() || t.size() > 3 || t.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
@@ -54,7 +54,7 @@ bool readPayPoint(LineFields& f, QString& ppt)
     return true;
 }
 
-bool readCode(const QString& t, int width, const QString& what, Plan& p, QString& code)
+bool readTakeOnCode(const QString& t, int width, const QString& what, Plan& p, QString& code)
 {
     const auto c = justifiedCode(t, width);
     if (!c) {
@@ -65,20 +65,9 @@ bool readCode(const QString& t, int width, const QString& what, Plan& p, QString
     return true;
 }
 
-bool readDate(const QString& t, const QString& what, Plan& p, QString& date)
-{
-    date.clear();
-    if (t.isEmpty()) return true;
-    const auto d = importDate(t);
-    if (!d) {
-        p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is not a date"));
-        return false;
-    }
-    date = *d;
-    return true;
-}
+using importhelpers::readDate;
 
-bool readAmount(const QString& t, Plan& p, double& v)
+bool readTakeOnAmount(const QString& t, Plan& p, double& v)
 {
     v = 0;
     if (t.isEmpty()) return true;
@@ -91,7 +80,7 @@ bool readAmount(const QString& t, Plan& p, double& v)
     return true;
 }
 
-bool readWhole(const QString& t, const QString& what, Plan& p, int& v)
+bool readTakeOnWhole(const QString& t, const QString& what, Plan& p, int& v)
 {
     v = 0;
     if (t.isEmpty()) return true;
@@ -139,7 +128,7 @@ QVariantList numberForms(const QString& key)
 void lineHrEmployee(Job& job, LineFields& f, Plan& p)
 {
     QString ppt;
-    if (!readPayPoint(f, ppt)) return;
+    if (!readTakeOnPayPoint(f, ppt)) return;
     const QString costField = f.next();
     const QString numberField = f.next();
     if (numberField.isEmpty()) return;
@@ -149,19 +138,19 @@ void lineHrEmployee(Job& job, LineFields& f, Plan& p)
     if (findEmployee(job, *key)) return p.skip(QStringLiteral("already on file"));
     if (job.created.contains(*key)) return p.skip(QStringLiteral("created by line ") + QString::number(job.created.value(*key)));
     QString cost, grade, tin, birth, start;
-    if (!readCode(costField, 6, QStringLiteral("cost centre"), p, cost)) return;
+    if (!readTakeOnCode(costField, 6, QStringLiteral("cost centre"), p, cost)) return;
     const QString first = f.next(), surname = f.next(), idno = f.next(), tinField = f.next();
     const QString birthField = f.next(), startField = f.next(), gradeField = f.next(), salaryField = f.next(), sexField = f.next();
     const QString bankField = f.next(), branchField = f.next(), acnt = f.next();
     if (surname.isEmpty()) return p.refuse(QStringLiteral("no surname"));
     if (idno.size() > 15) return p.refuse(QStringLiteral("ID number ") + quotedText(idno) + QStringLiteral(" is longer than 15 characters"));
-    if (!readCode(tinField, 12, QStringLiteral("TIN number"), p, tin)) return;
+    if (!readTakeOnCode(tinField, 12, QStringLiteral("TIN number"), p, tin)) return;
     if (!readDate(birthField, QStringLiteral("birth date"), p, birth) || !readDate(startField, QStringLiteral("start date"), p, start)) return;
-    if (!readCode(gradeField, 6, QStringLiteral("grade"), p, grade)) return;
+    if (!readTakeOnCode(gradeField, 6, QStringLiteral("grade"), p, grade)) return;
     double salary = 0;
     int bank = 0, branch = 0;
-    if (!readAmount(salaryField, p, salary) || !readWhole(bankField, QStringLiteral("bank"), p, bank)
-        || !readWhole(branchField, QStringLiteral("branch"), p, branch))
+    if (!readTakeOnAmount(salaryField, p, salary) || !readTakeOnWhole(bankField, QStringLiteral("bank"), p, bank)
+        || !readTakeOnWhole(branchField, QStringLiteral("branch"), p, branch))
         return;
     const QString sex = sexField.left(1).toUpper();
     if (!sex.isEmpty() && sex != QLatin1String("M") && sex != QLatin1String("F"))
@@ -249,7 +238,7 @@ std::optional<QString> historyDate(const QString& text, bool mend)
 void linePeriodHistory(Job& job, LineFields& f, Plan& p)
 {
     QString ppt;
-    if (!readPayPoint(f, ppt)) return;
+    if (!readTakeOnPayPoint(f, ppt)) return;
     const QString numberField = f.next();
     if (numberField.isEmpty()) return;
     const auto key = newNumber(numberField, p);
@@ -260,13 +249,13 @@ void linePeriodHistory(Job& job, LineFields& f, Plan& p)
     first.remove(QLatin1Char('*'));
     double amt[7];   // gross, NSSA, NEC, pension, other deductions, PAYE, net
     for (double& a : amt)
-        if (!readAmount(f.next(), p, a)) return;
+        if (!readTakeOnAmount(f.next(), p, a)) return;
     const auto birth = historyDate(birthField, true);
     if (!birth) return p.refuse(QStringLiteral("birth date ") + quotedText(birthField) + QStringLiteral(" is not a date"));
     const auto start = historyDate(startField, false);
     if (!start) return p.refuse(QStringLiteral("start date ") + quotedText(startField) + QStringLiteral(" is not a date"));
     QString grade;
-    if (!readCode(gradeField, 6, QStringLiteral("grade"), p, grade)) return;
+    if (!readTakeOnCode(gradeField, 6, QStringLiteral("grade"), p, grade)) return;
     idno.remove(QLatin1Char(' '));
     idno.remove(QLatin1Char('/'));
     idno.remove(QLatin1Char('-'));

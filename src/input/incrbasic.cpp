@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "input/adgen.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
 #include "platform/progress.h"
@@ -22,14 +23,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-QString keyText(const QVariant& v)
-{
-    QString k = v.toString();
-    while (k.endsWith(QLatin1Char(' '))) k.chop(1);
-    return k;
-}
+using inputhelpers::db;
+using inputhelpers::keyText;
 
 struct Staff {
     QString number, ppt, status;

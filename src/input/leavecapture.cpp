@@ -6,6 +6,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "payroll/leavedue.h"
 #include "payroll/leavemaintenance.h"
 #include "payroll/payrun.h"
@@ -17,7 +18,7 @@ namespace qv {
 
 namespace {
 
-double three(double v) { return double(b11threedec(v)); }
+using inputhelpers::three;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeecreate.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "payroll/leavedue.h"
 #include "payroll/leaverates.h"
@@ -25,9 +26,8 @@ namespace qv::import {
 
 namespace {
 
-QString yearFirst(const QString& ddmmyyyy) { return ddmmyyyy.mid(6, 4) + QLatin1Char('/') + ddmmyyyy.mid(3, 2) + QLatin1Char('/') + ddmmyyyy.left(2); }
-
-const QString kNotOnFile = QStringLiteral("employee not on file");
+using importhelpers::yearFirst;
+using importhelpers::kNotOnFile;
 
 // The company-context values a run changes for its own use, put back when it ends.
 class ContextKeep {
@@ -65,27 +65,7 @@ QString loadPayPoints(Job& job)
     return QString();
 }
 
-// A basic employee record for a number the operator chose to create (no commit here).
-void createEmployee(const QString& number, const QString& name, const QString& ppt)
-{
-    Context& c = ctx();
-    c.m1number = number;
-    c.m1name = name;
-    c.m1first.clear();
-    c.m1midname.clear();
-    c.m1cost.clear();
-    c.m1grade.clear();
-    c.m1ppt = ppt;
-    c.m1idno.clear();
-    c.m1minwage = c.p7flag85 == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-    c.d3birth.clear();
-    c.d3start.clear();
-    c.d3end.clear();
-    c.empage = 0;
-    b36newman();
-    dm().ibquorin.exec(QStringLiteral("update or insert into QVMONEY (M2COMP, M2NUMBER) values (?, ?) matching (M2COMP, M2NUMBER)"),
-                       {c.c2comp, number});
-}
+using importhelpers::createEmployee;
 
 // The pay point and employee of a leave line; false when the line is decided (passed over, listed
 // or refused). `number` is the employee's stored number, or the key read when he is not on file
@@ -156,7 +136,7 @@ bool offerCreation(std::map<int, Pending>& pending, std::vector<Plan>& plans)
 }
 
 // The employee's leave rate (0 without a salary), as the leave screens work it out.
-long double leaveRate(const QString& number)
+long double leaveFileRate(const QString& number)
 {
     Context& c = ctx();
     c.m1number = number;
@@ -196,7 +176,7 @@ void leaveLine(LeaveState& st, Job& job, LineFields& f, Plan& p)
         if (!to) return p.refuse(QStringLiteral("to date ") + quotedText(toText) + QStringLiteral(" is not a date"));
         if (!onFile) return p.skip(kNotOnFile);
         // Leave taken is stored as minus the days, as the leave screens store it.
-        const double value = double(-b10cents(days * leaveRate(number)));
+        const double value = double(-b10cents(days * leaveFileRate(number)));
         const QVariantList binds{comp, number, c.viewyear, c.viewperiod, QStringLiteral("T"), yearFirst(*from), *from, *to,
                                  c.c2paydate, QString::number(c.semester), c.viewyear, double(-days), value, QStringLiteral("Leave Taken"),
                                  comment};

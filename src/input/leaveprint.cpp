@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ namespace qv {
 
 namespace {
 
-constexpr double kRow = 11;
+using inputhelpers::kRow;
 const QString kQty = QStringLiteral("##0.000");
 const QString kWideQty = QStringLiteral("##,###,###,##0.000");
 const QString kRowQty = QStringLiteral("###,###,##0.000");
@@ -42,7 +43,7 @@ const QStringList kFields = {QStringLiteral("lvetype"), QStringLiteral("actyear"
                              QStringLiteral("qty"),     QStringLiteral("jnl"),     QStringLiteral("taken"),  QStringLiteral("from"),
                              QStringLiteral("to"),      QStringLiteral("period"),  QStringLiteral("tdesc"), QStringLiteral("paydate")};
 
-std::unique_ptr<rep::MemoryRows> tranRows(const LeavePrintData& d)
+std::unique_ptr<rep::MemoryRows> leaveTranRows(const LeavePrintData& d)
 {
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
     for (const LeavePrintData::Tran& t : d.trans) {
@@ -145,8 +146,8 @@ void LeaveEnquiryForm::build(const LeavePrintData& d)
         allowTotal += p.lveallow;
         cillTotal += p.cill;
     }
-    rows1_ = tranRows(d);
-    rows2_ = tranRows(d);
+    rows1_ = leaveTranRows(d);
+    rows2_ = leaveTranRows(d);
     for (int which = 1; which <= 2; ++which) {
         const bool sheet = which == 2;
         rep::Layout& r = sheet ? *QuickRep2 : *QuickRep1;

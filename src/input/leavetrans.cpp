@@ -9,6 +9,7 @@
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "payroll/leavedue.h"
 #include "platform/dialogs.h"
 
@@ -19,8 +20,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-double three(double v) { return double(b11threedec(v)); }
+using inputhelpers::db;
+using inputhelpers::three;
 
 const QString kWhere = QStringLiteral(" where l3comp = ? and l3number = ? and l3taxyear = ? and l3period = ? and l3lvetype = ? "
                                       "and l3ttype = ? and l3from = ?");

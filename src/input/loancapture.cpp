@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "payroll/loans.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 QString cut(const QString& s, int n) { return s.left(n); }
 QString trimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }

@@ -13,6 +13,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeefilters.h"
+#include "input/inputhelpers.h"
 #include "input/loancapture.h"
 #include "payroll/loans.h"
 #include "payroll/payrun.h"
@@ -33,23 +34,23 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
-const QString kMoney = QStringLiteral("###,###,###,###,##0.00");
-const QString kNotOnFile = QStringLiteral("Not on file");
+const QString kLoanCostMoney = QStringLiteral("###,###,###,###,##0.00");
+const QString kLoanNotOnFile = QStringLiteral("Not on file");
 
 // One printed loan.
-struct Line {
+struct CostLine {
     QString cost, costdesc, ppt, number, surname, loanno, desc, date, start, acnt, usd;
     double amt = 0, pdsofar = 0, repay = 0, bal = 0;
     int firstofemp = 0;   // 1 on an employee's first loan within his group: the group's employee count sums it
 };
 
-const QStringList kFields{QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("ppt"),    QStringLiteral("number"),
-                          QStringLiteral("surname"), QStringLiteral("loanno"),  QStringLiteral("desc"),   QStringLiteral("date"),
-                          QStringLiteral("start"),  QStringLiteral("acnt"),     QStringLiteral("amt"),    QStringLiteral("pdsofar"),
-                          QStringLiteral("repay"),  QStringLiteral("bal"),      QStringLiteral("usd"),
-                          QStringLiteral("firstofemp")};
+const QStringList kLoanCostFields{QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("ppt"),    QStringLiteral("number"),
+                                   QStringLiteral("surname"), QStringLiteral("loanno"),  QStringLiteral("desc"),   QStringLiteral("date"),
+                                   QStringLiteral("start"),  QStringLiteral("acnt"),     QStringLiteral("amt"),    QStringLiteral("pdsofar"),
+                                   QStringLiteral("repay"),  QStringLiteral("bal"),      QStringLiteral("usd"),
+                                   QStringLiteral("firstofemp")};
 
 // The amount of `field` when the loan is in the currency `usd` ("Y" US$, "N" ZWG), else 0.
 rep::RowValue inCurrency(const QString& field, bool usd)
@@ -60,11 +61,11 @@ rep::RowValue inCurrency(const QString& field, bool usd)
     };
 }
 
-struct Column {
+struct AmountColumn {
     const char* key;      // amount field
     const char* head;
 };
-const Column kAmounts[] = {{"amt", "Loan Amount"}, {"pdsofar", "To Date"}, {"repay", "Current Dedn"}, {"bal", "Balance"}};
+const AmountColumn kAmounts[] = {{"amt", "Loan Amount"}, {"pdsofar", "To Date"}, {"repay", "Current Dedn"}, {"bal", "Balance"}};
 
 // The layouts. `both`: the two-currency columns; `sheet`: the spreadsheet form (no page furniture,
 // the cost centre on each line); the two-currency sheet groups by pay point, the others by cost
@@ -119,7 +120,7 @@ rep::LayoutPtr loanCostLayout(bool both, bool sheet, bool newPage)
     };
     std::vector<Money> money;
     for (int cur = 0; cur < (both ? 2 : 1); ++cur)
-        for (const Column& a : kAmounts) {
+        for (const AmountColumn& a : kAmounts) {
             Money m;
             m.field = QString::fromLatin1(a.key);
             m.usd = cur == 1;
@@ -130,7 +131,7 @@ rep::LayoutPtr loanCostLayout(bool both, bool sheet, bool newPage)
             QString head = QString::fromLatin1(a.head);
             if (both) head = (m.usd ? QStringLiteral("US$ ") : QStringLiteral("ZWG ")) + head;
             ch.add(Element::label(QStringLiteral("qrh") + m.name, m.left, 1, head, amountWidth)).bold().right();
-            Element e = Element::number(QStringLiteral("qrd") + m.name, m.left, 0, m.field, kMoney, amountWidth);
+            Element e = Element::number(QStringLiteral("qrd") + m.name, m.left, 0, m.field, kLoanCostMoney, amountWidth);
             e.right();
             if (both) {
                 const bool usd = m.usd;
@@ -140,7 +141,7 @@ rep::LayoutPtr loanCostLayout(bool both, bool sheet, bool newPage)
         }
     auto addSums = [&](rep::Band& b, const QString& prefix) {
         for (const Money& m : money) {
-            Element s = Element::sum(prefix + m.name, m.left, 2, m.field, kMoney, amountWidth);
+            Element s = Element::sum(prefix + m.name, m.left, 2, m.field, kLoanCostMoney, amountWidth);
             s.right();
             if (both) s.computed(inCurrency(m.field, m.usd));
             b.add(std::move(s));
@@ -280,7 +281,7 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
     out = {};
     Context& c = ctx();
     const bool both = c.singlecurrency == QLatin1String("N");
-    std::vector<Line> lines;
+    std::vector<CostLine> lines;
     struct Mark {
         QString number, loanno, print, usd;
     };
@@ -322,7 +323,7 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
                 const QString acnt = lq.value(4).toString().trimmed();
                 const int code = loanCodeFromText(acnt);
                 if (o.code != 0 && code != o.code) continue;
-                Line l;
+                CostLine l;
                 l.amt = lq.value(0).toDouble();
                 l.pdsofar = lq.value(1).toDouble();
                 l.repay = lq.value(2).toDouble();
@@ -342,7 +343,7 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
                 l.cost = w.cost;
                 l.ppt = w.ppt;
                 const auto cc = costs.find(w.cost);
-                l.costdesc = cc != costs.end() ? cc->second : kNotOnFile;
+                l.costdesc = cc != costs.end() ? cc->second : kLoanNotOnFile;
                 l.loanno = loan.loanno.trimmed();
                 lines.push_back(l);
             }
@@ -371,7 +372,7 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
 
     const bool sheet = outputMode == QLatin1String("E");
     const bool byPpt = sheet && both;
-    std::sort(lines.begin(), lines.end(), [byPpt](const Line& a, const Line& b) {
+    std::sort(lines.begin(), lines.end(), [byPpt](const CostLine& a, const CostLine& b) {
         const QString& ka = byPpt ? a.ppt : a.cost;
         const QString& kb = byPpt ? b.ppt : b.cost;
         if (ka != kb) return ka < kb;
@@ -379,12 +380,12 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
         return a.loanno < b.loanno;
     });
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
+        const CostLine& l = lines[i];
         const bool newGroup = i == 0 || (byPpt ? lines[i - 1].ppt != l.ppt : lines[i - 1].cost != l.cost);
         lines[i].firstofemp = newGroup || lines[i - 1].number != l.number ? 1 : 0;
     }
-    rep::MemoryRows rows(kFields);
-    for (const Line& l : lines)
+    rep::MemoryRows rows(kLoanCostFields);
+    for (const CostLine& l : lines)
         rows.append({l.cost, l.costdesc, l.ppt, l.number, l.surname, l.loanno, l.desc, l.date, l.start, l.acnt, l.amt, l.pdsofar, l.repay,
                      l.bal, l.usd, l.firstofemp});
 

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeecreate.h"
 #include "input/importjob.h"
+#include "input/inputhelpers.h"
 #include "input/loancapture.h"
 #include "payroll/loans.h"
 #include "payroll/payrun.h"
@@ -26,7 +27,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 // One transaction as the file gives it.
 struct Line {
@@ -128,7 +129,7 @@ void writeLine(const Line& l, Database& d)
 }
 
 // The import's operations on the frame.
-import::TypeOps loanOps(LoanRun& run)
+import::TypeOps loanImportOps(LoanRun& run)
 {
     import::TypeOps ops;
     ops.allEmployees = true;
@@ -259,7 +260,7 @@ bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result
     io.entry = QStringLiteral("Loan Transactions");
     io.headerLines = 2;
     io.remove = true;
-    const import::TypeOps ops = loanOps(run);
+    const import::TypeOps ops = loanImportOps(run);
     const import::ImportResult ir = import::runImport(ops, io, o.path, progress);
     r.refused = ir.refused;
     r.skipped = ir.skipped;

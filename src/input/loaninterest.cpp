@@ -18,7 +18,7 @@ namespace qv {
 namespace {
 
 // The current employees of the period as the current-staff filter lists them, absent ones left out.
-QStringList currentEmployees()
+QStringList presentEmployees()
 {
     e28filtercurrentmaster();
     Table& m = dm().qvmastertbl.ensureOpen();
@@ -70,7 +70,7 @@ bool runinterest(const LoanInterestOptions& o, Progress* progress, int* employee
         r.oneloancode = o.specificCode ? QStringLiteral("Y") : QStringLiteral("N");
         r.chosenloancode = o.code;
         r.lveinclude = QStringLiteral("N");
-        const QStringList numbers = currentEmployees();
+        const QStringList numbers = presentEmployees();
         if (progress) progress->start(numbers.size(), QStringLiteral("Calculate Interest on Loans"));
         for (const QString& number : numbers) {
             if (!loadLoanEmployee(number)) continue;

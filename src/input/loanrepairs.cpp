@@ -5,6 +5,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "input/loancapture.h"
 #include "payroll/loans.h"
 #include "payroll/payrun.h"
@@ -19,7 +20,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 std::vector<QString> loansOf(const QString& number)
 {

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "input/loancapture.h"
 #include "platform/dialogs.h"
 #include "reports/reportoutput.h"
@@ -16,7 +17,7 @@ using rep::Element;
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using inputhelpers::kMoney;
 
 rep::LayoutPtr statementLayout()
 {

@@ -7,6 +7,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "payroll/leavedue.h"
 #include "platform/dialogs.h"
 
@@ -18,11 +19,11 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 const QString kKey = QStringLiteral(" where m5comp = ? and m5number = ? and m5year = ? and m5period = ? and m5date = ? and m5refer = ?");
 
-QVariantList keyOf(const QString& number, int year, int period, const QString& date, const QString& refer)
+QVariantList mexpKey(const QString& number, int year, int period, const QString& date, const QString& refer)
 {
     return {ctx().c2comp, number, year, period, leaveKeyDate(date), mexpRefer(refer)};
 }
@@ -99,7 +100,7 @@ QString saveMedicalExpense(const MedExpense& e)
     if (majorRunLocked())
         return QStringLiteral("-");
     const QDate pay = QDate::fromString(QString(c.c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')), QStringLiteral("dd/MM/yyyy"));
-    const QVariantList key = keyOf(e.number, e.year, e.period, e.date, e.refer);
+    const QVariantList key = mexpKey(e.number, e.year, e.period, e.date, e.refer);
     const QVariantList fields{e.amount, e.medaid.trimmed(), QString::number(mexpSemester(e.year, pay.month())), c.c2taxyear,
                               e.date.trimmed(), mexpCurrencyLetter(e.currency)};
     const bool ok = runWithPayFlag(e.number, [&] {
@@ -123,7 +124,7 @@ bool deleteMedicalExpense(const QString& number, int year, int period, const QSt
     if (majorRunLocked())
         return false;
     return runWithPayFlag(number, [&] {
-        db().exec(QStringLiteral("delete from qvmedexp") + kKey, keyOf(number, year, period, date, refer));
+        db().exec(QStringLiteral("delete from qvmedexp") + kKey, mexpKey(number, year, period, date, refer));
     });
 }
 

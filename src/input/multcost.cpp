@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "input/adgen.h"
+#include "input/inputhelpers.h"
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
 #include "payroll/payrules_basic.h"
@@ -25,12 +26,12 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 const QString kColumns = QStringLiteral("C10HOURS, C10OTIME1, C10OTIME2, C10OTIME3, C10OTIME4, C10OTIME5, C10OTIME6, C10OTIME7, "
                                         "C10AMT, C10AMT1, C10AMT2, C10AMT3, C10AMT4, C10AMT5, C10AMT6, C10AMT7");
 
-double cents(double v) { return double(b10cents((long double)v)); }
+double multCents(double v) { return double(b10cents((long double)v)); }
 
 void settleCostTables(bool refresh)
 {
@@ -69,8 +70,8 @@ bool runMult(const QString& failure, const std::function<void()>& write)
 void insertRow(const QString& number, const QString& cost, const MultFigures& qty, const MultFigures* amt)
 {
     QVariantList binds{ctx().c2comp, number, cost};
-    for (double q : qty) binds << cents(q);
-    for (int k = 0; k < kMultColumns; ++k) binds << (amt ? QVariant(cents((*amt)[size_t(k)])) : QVariant());
+    for (double q : qty) binds << multCents(q);
+    for (int k = 0; k < kMultColumns; ++k) binds << (amt ? QVariant(multCents((*amt)[size_t(k)])) : QVariant());
     db().exec(QStringLiteral("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, ") + kColumns
                   + QStringLiteral(") values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               binds);

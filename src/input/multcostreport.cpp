@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
+#include "input/inputhelpers.h"
 #include "input/multcost.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -21,9 +22,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-double cents(long double v) { return double(b10cents(v)); }
+using inputhelpers::db;
+using inputhelpers::cents;
 
 struct Walk {
     QString number;
@@ -65,7 +65,7 @@ double rowTime(const MultRow& r)
 }
 
 // Values and shares one employee's rows; true when one of them is printed.
-bool valueEmployee(const Walk& w, const MultColumns& cols, MultReportRun& out)
+bool valueMultEmployee(const Walk& w, const MultColumns& cols, MultReportRun& out)
 {
     const QString comp = ctx().c2comp;
     double other = 0, costs = 0;
@@ -163,7 +163,7 @@ bool runMultCostReport(const MultReportOptions& o, const QString& outputMode, Mu
                 progress->setCaption(w.number);
                 progress->breathe();
             }
-            if (valueEmployee(w, cols, out)) ++out.printed;
+            if (valueMultEmployee(w, cols, out)) ++out.printed;
         }
         run.commit();
     } catch (const DbError& e) {

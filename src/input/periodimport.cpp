@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeefilters.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "platform/dialogs.h"
 
@@ -36,7 +37,7 @@ struct PeriodState {
     std::map<int, Pending> pending;
 };
 
-const QString kNotOnFile = QStringLiteral("employee not on file");
+using importhelpers::kNotOnFile;
 
 // A code field; an empty one is 0 and not `present`.
 bool readCode(LineFields& f, Plan& p, int& code, bool* present = nullptr)

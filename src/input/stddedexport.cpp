@@ -73,9 +73,9 @@ QString currentEmployeesFilter()
     return filter;
 }
 
-QString sumOf(const QString& expr) { return expr.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(sum(") + expr + QStringLiteral("), 0)"); }
+QString sumExpr(const QString& expr) { return expr.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(sum(") + expr + QStringLiteral("), 0)"); }
 
-std::vector<Listed> gather(const StdDednExportOptions& o, const StdDednKind& kind, Progress* progress)
+std::vector<Listed> gatherListed(const StdDednExportOptions& o, const StdDednKind& kind, Progress* progress)
 {
     std::vector<Listed> out;
     if (kind.mtdEmployee.isEmpty()) return out;   // PAYE: no rows
@@ -107,7 +107,7 @@ std::vector<Listed> gather(const StdDednExportOptions& o, const StdDednKind& kin
     // One statement for the figures of every employee.
     QHash<QString, std::pair<double, double>> figures;
     QSqlQuery f = o.mode == QLatin1Char('P')
-                      ? db.exec(QStringLiteral("select T1NUMBER, ") + sumOf(kind.tranEmployee) + QStringLiteral(", ") + sumOf(kind.tranCompany)
+                      ? db.exec(QStringLiteral("select T1NUMBER, ") + sumExpr(kind.tranEmployee) + QStringLiteral(", ") + sumExpr(kind.tranCompany)
                                     + QStringLiteral(" from QVTRAN where T1COMP = ? and T1YEAR = ? and T1PERIOD >= ? and T1PERIOD <= ? group by T1NUMBER"),
                                 {c.c2comp, o.year, o.fromPeriod, o.toPeriod})
                       : db.exec(QStringLiteral("select M3NUMBER, coalesce(") + kind.mtdEmployee + QStringLiteral(", 0), ")
@@ -144,7 +144,7 @@ bool runStdDednExport(const StdDednExportOptions& o, const QString& outputMode, 
     const StdDednKind& kind = kinds[size_t(o.kind)];
     std::vector<Listed> listed;
     try {
-        listed = gather(o, kind, progress);
+        listed = gatherListed(o, kind, progress);
         RunTransaction run;
         Database& db = dm().ibquorin;
         db.exec(QStringLiteral("delete from QVASTD where A7COMP = ?"), {c.c2comp});

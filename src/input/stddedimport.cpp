@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeecreate.h"
+#include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "platform/dialogs.h"
 
@@ -19,7 +20,7 @@ namespace qv::import {
 
 namespace {
 
-const QString kNotOnFile = QStringLiteral("employee not on file");
+using importhelpers::kNotOnFile;
 
 struct NewEmployee {
     QString number, surname, ppt;
@@ -75,27 +76,7 @@ void postAmount(Database& d, const QString& comp, int year, const QString& numbe
     }
 }
 
-// A basic employee record for a number the operator chose to create (no commit here).
-void createEmployee(const QString& number, const QString& surname, const QString& ppt)
-{
-    Context& c = ctx();
-    c.m1number = number;
-    c.m1name = surname;
-    c.m1first.clear();
-    c.m1midname.clear();
-    c.m1cost.clear();
-    c.m1grade.clear();
-    c.m1ppt = ppt;
-    c.m1idno.clear();
-    c.m1minwage = c.p7flag85 == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-    c.d3birth.clear();
-    c.d3start.clear();
-    c.d3end.clear();
-    c.empage = 0;
-    b36newman();
-    dm().ibquorin.exec(QStringLiteral("update or insert into QVMONEY (M2COMP, M2NUMBER) values (?, ?) matching (M2COMP, M2NUMBER)"),
-                       {c.c2comp, number});
-}
+using importhelpers::createEmployee;
 
 void stdDednLine(StdDednState& st, Job& job, LineFields& f, Plan& p)
 {

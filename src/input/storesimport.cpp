@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "db/database.h"
 #include "input/importjob.h"
+#include "input/inputhelpers.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,7 +27,7 @@ struct StoresFile {
     QHash<QString, int> lineOf;      // employee -> the line that imports him
 };
 
-QString qtyColumn(int slot) { return QStringLiteral("S3QTY") + QString::number(slot); }
+using inputhelpers::qtyColumn;
 
 void readHeader(StoresFile& s, LineFields& f, Plan& p)
 {

@@ -8,6 +8,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -19,9 +20,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-QString qtyColumn(int slot) { return QStringLiteral("S3QTY") + QString::number(slot); }
+using inputhelpers::db;
+using inputhelpers::qtyColumn;
 
 // Settles what the data module's cursors hold on the stores tables before a run writes them, and
 // reads them afresh after.

@@ -9,6 +9,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/importfile.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QDate>
@@ -20,11 +21,11 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
-const QString kKey = QStringLiteral(" where S1COMP = ? and S1NUMBER = ? and S1YEAR = ? and S1PERIOD = ?");
+const QString kSubsKey = QStringLiteral(" where S1COMP = ? and S1NUMBER = ? and S1YEAR = ? and S1PERIOD = ?");
 
-bool runWithPayFlag(const QString& number, const std::function<void()>& write)
+bool runSubsWithPayFlag(const QString& number, const std::function<void()>& write)
 {
     Context& c = ctx();
     Table& t = dm().qvsubstbl;
@@ -94,9 +95,9 @@ QString saveSubscription(const Subscription& s)
     const QVariantList key{c.c2comp, s.number, year, s.period};
     const QVariantList fields{std::clamp(c.semester, 1, 2), year, *amount, s.refer.left(7), s.date,
                               s.usd ? QStringLiteral("Y") : QStringLiteral("N")};
-    const bool ok = runWithPayFlag(s.number, [&] {
-        if (db().scalar(QStringLiteral("select count(*) from QVSUBS") + kKey, key).toInt() > 0)
-            db().exec(QStringLiteral("update QVSUBS set S1SEM = ?, S1ACTYEAR = ?, S1AMT = ?, S2REFER = ?, S2DATE = ?, S2NSTFLAG = ?") + kKey,
+    const bool ok = runSubsWithPayFlag(s.number, [&] {
+        if (db().scalar(QStringLiteral("select count(*) from QVSUBS") + kSubsKey, key).toInt() > 0)
+            db().exec(QStringLiteral("update QVSUBS set S1SEM = ?, S1ACTYEAR = ?, S1AMT = ?, S2REFER = ?, S2DATE = ?, S2NSTFLAG = ?") + kSubsKey,
                       fields + key);
         else
             db().exec(QStringLiteral("insert into QVSUBS (S1SEM, S1ACTYEAR, S1AMT, S2REFER, S2DATE, S2NSTFLAG, S1COMP, S1NUMBER, S1YEAR, "
@@ -109,9 +110,9 @@ QString saveSubscription(const Subscription& s)
 bool deleteSubscription(const QString& number, int period)
 {
     const QVariantList key{ctx().c2comp, number, subsYear(), period};
-    if (db().scalar(QStringLiteral("select count(*) from QVSUBS") + kKey, key).toInt() == 0) return false;
+    if (db().scalar(QStringLiteral("select count(*) from QVSUBS") + kSubsKey, key).toInt() == 0) return false;
     if (refusedHere()) return false;
-    return runWithPayFlag(number, [&] { db().exec(QStringLiteral("delete from QVSUBS") + kKey, key); });
+    return runSubsWithPayFlag(number, [&] { db().exec(QStringLiteral("delete from QVSUBS") + kSubsKey, key); });
 }
 
 } // namespace qv

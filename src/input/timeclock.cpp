@@ -57,7 +57,7 @@ void loadRows(const QString& comp, QHash<QString, Rows>& into)
     }
 }
 
-void dropCode(Rows& rows, int code, int upTo)
+void dropClockCode(Rows& rows, int code, int upTo)
 {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const auto& r) { return r.second == code && r.first <= upTo; }), rows.end());
 }
@@ -175,7 +175,7 @@ void clockLine(ClockState& st, Job& job, LineFields& f, Plan& p)
             for (int code : {c.p7acode1, c.p7acode2, c.p7acode3, c.p7acode4})
                 if (code > 0 && !dropped.contains(code)) {
                     dropped << code;
-                    dropCode(rows, code, 20);
+                    dropClockCode(rows, code, 20);
                 }
         }
         struct Part {
@@ -196,7 +196,7 @@ void clockLine(ClockState& st, Job& job, LineFields& f, Plan& p)
             if (part.hours != 0 && (part.code <= 0 || !st.allowCodes.contains(part.code)))
                 return p.refuse(QStringLiteral("overtime code %1 is not an allowance code of the company").arg(part.code));
             if (!dropped.contains(part.code)) dropped << part.code;
-            dropCode(rows, part.code, 20);
+            dropClockCode(rows, part.code, 20);
             lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const NewLine& l) { return l.code == part.code; }), lines.end());
             if (part.hours == 0) continue;
             const int seq = freeLine(rows, 20);
@@ -260,7 +260,7 @@ void linkLine(LinkState& st, Job& job, LineFields& f, Plan& p)
     const Employee* e = lineEmployee(job, numberField, p);
     if (!e) return;
     Rows& rows = job.earn[e->number];
-    for (int code : {0, 1, 2}) dropCode(rows, code, 10);
+    for (int code : {0, 1, 2}) dropClockCode(rows, code, 10);
     std::vector<NewLine> lines;
     if (ot1 != 0 || ot2 != 0) {
         const int first = freeLine(rows, 10), second = first == 0 ? 0 : freeLine(rows, 10, first);

@@ -19,7 +19,7 @@ namespace qv::import {
 
 namespace {
 
-constexpr int kColumns = 11;
+constexpr int kUserColumns = 11;
 
 // The QVMONEY field of a statutory code: employee share, company share.
 const std::map<int, std::pair<const char*, const char*>> kMoneyFields = {
@@ -76,7 +76,7 @@ struct Totals {
 struct UserState {
     UserImportOptions o;
     bool period = false;
-    std::array<int, kColumns + 1> kind{}, code{};
+    std::array<int, kUserColumns + 1> kind{}, code{};
     std::map<int, std::pair<QString, QString>> allow;   // code -> (type letter, currency flag)
     std::map<int, QString> dedn;                        // code -> currency flag
     QHash<QString, std::vector<std::pair<int, int>>> earn, less;
@@ -124,7 +124,7 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
     st->o = opts;
     const UserReportDef& L = st->o.layout;
     st->period = L.reptype == QLatin1String("P");
-    for (int i = 1; i <= kColumns; ++i) {
+    for (int i = 1; i <= kUserColumns; ++i) {
         st->kind[i] = L.column[i].fieldtype;
         st->code[i] = L.column[i].code;
     }
@@ -147,7 +147,7 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
         while (q.next()) st->usdSalary.insert(q.value(0).toString().left(5), q.value(1).toDouble());
         // The slots as the lines will find them: after the clearing of the layout's codes.
         QSet<int> allowCodes, dednCodes;
-        for (int i = 1; i <= kColumns; ++i) {
+        for (int i = 1; i <= kUserColumns; ++i) {
             if (st->kind[i] == 1) allowCodes.insert(st->code[i]);
             if (st->kind[i] == 2) dednCodes.insert(st->code[i]);
         }
@@ -180,11 +180,11 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             for (const char* s : {"delete from QVMASTER where M1COMP = ?", "delete from QVPMASTER where P5COMP = ?", "delete from QVDATES where D3COMP = ?"})
                 d.exec(QString::fromLatin1(s), {job.comp});
         if (st->o.remove && st->o.layout.exportno <= 9)
-            for (int i = 1; i <= kColumns; ++i) {
+            for (int i = 1; i <= kUserColumns; ++i) {
                 if (st->kind[i] == 1) d.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2ALLOW = ?"), {job.comp, st->code[i]});
                 if (st->kind[i] == 2) d.exec(QStringLiteral("delete from QVLESS where L1COMP = ? and L1DEDN = ?"), {job.comp, st->code[i]});
             }
-        for (int i = 1; i <= kColumns; ++i)
+        for (int i = 1; i <= kUserColumns; ++i)
             if (st->kind[i] == 4 && st->code[i] == 26) {
                 d.exec(QStringLiteral("delete from QVNEWNO where N3COMP = ?"), {job.comp});
                 break;
@@ -262,9 +262,9 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             st->seen.insert(number, p.lineNo);
         }
         // The fields of the columns.
-        std::array<QString, kColumns + 1> text;
-        std::array<long double, kColumns + 1> amt{};
-        for (int i = 1; i <= kColumns; ++i) {
+        std::array<QString, kUserColumns + 1> text;
+        std::array<long double, kUserColumns + 1> amt{};
+        for (int i = 1; i <= kUserColumns; ++i) {
             if (st->kind[i] == 5) continue;
             if (amountField(st->kind[i], st->code[i])) {
                 if (!readAmount(f, p, amt[i], true)) return;
@@ -289,7 +289,7 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
         const auto master = [&](const QString& col, const QVariant& v) {
             w.push_back([=](Database& d) { d.exec(QStringLiteral("update QVMASTER set ") + col + QStringLiteral(" = ? where M1COMP = ? and M1NUMBER = ?"), {v, comp, number}); });
         };
-        for (int i = 1; i <= kColumns; ++i) {
+        for (int i = 1; i <= kUserColumns; ++i) {
             const int kind = st->kind[i], code = st->code[i];
             const long double a = amt[i];
             const QString& tx = text[i];

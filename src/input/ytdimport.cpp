@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/importjob.h"
+#include "input/inputhelpers.h"
 #include "periods/takeon.h"
 #include "platform/dialogs.h"
 
@@ -18,7 +19,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using inputhelpers::db;
 
 struct Column {
     QChar kind;   // 'A', 'D', another letter, or none (a column without a code)
@@ -59,7 +60,7 @@ bool readCell(import::LineFields& f, import::Plan& p, long double& v)
     return true;
 }
 
-void readHeader(YtdRun& run, import::LineFields& f, import::Plan& p)
+void readYtdHeader(YtdRun& run, import::LineFields& f, import::Plan& p)
 {
     run.headerRead = true;
     for (int i = 0; i < 3; ++i) f.next();
@@ -110,7 +111,7 @@ takeon::TakeOn takeOnOf(const YtdRun& run, const import::Employee& e, const Line
 
 void checkLine(YtdRun& run, import::Job& job, import::LineFields& f, import::Plan& p)
 {
-    if (p.lineNo == 1 && !run.o->fixedLayout) return readHeader(run, f, p);
+    if (p.lineNo == 1 && !run.o->fixedLayout) return readYtdHeader(run, f, p);
     if (p.lineNo <= run.headerLines || f.rest().trimmed().isEmpty()) return;
     if (run.o->pptIncluded) {
         const QString cell = f.next();

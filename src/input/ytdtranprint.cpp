@@ -7,6 +7,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/inputhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
@@ -17,10 +18,10 @@ namespace qv {
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using inputhelpers::kMoney;
 const QString kWhole = QStringLiteral("##,###,###,##0");
 const QString kRate = QStringLiteral("##,###,###,###.####");
-constexpr double kRow = 11;
+using inputhelpers::kRow;
 
 double num(const rep::RowSource& r, const char* field) { return r.value(QString::fromLatin1(field)).toDouble(); }
 
@@ -173,7 +174,7 @@ std::vector<Col> stdDednArchivedCols()
             {"qrdmedaid", "Medical Aid", "", "x4medaide", 66, true}};
 }
 
-rep::RowValue sumOf(std::vector<const char*> fields)
+rep::RowValue sumOfFields(std::vector<const char*> fields)
 {
     return [fields](const rep::RowSource& r) {
         double t = 0;
@@ -190,11 +191,11 @@ std::vector<Col> medAidCols()
             {"qrdamt1", "ZWG", "Employee", "t1amt1", 58, true},
             {"qrdamt2", "", "Company", "t1amt2", 58, true},
             {"qrdamt3", "", "Dependent", "t1amt3", 58, true},
-            {"qrdtot1", "", "Total", nullptr, 60, true, sumOf({"t1amt1", "t1amt2", "t1amt3"})},
+            {"qrdtot1", "", "Total", nullptr, 60, true, sumOfFields({"t1amt1", "t1amt2", "t1amt3"})},
             {"qrdamt5", "US$", "Employee", "t1amt5", 58, true},
             {"qrdamt6", "", "Company", "t1amt6", 58, true},
             {"qrdamt7", "", "Dependent", "t1amt7", 58, true},
-            {"qrdtot2", "", "Total", nullptr, 60, true, sumOf({"t1amt5", "t1amt6", "t1amt7"})},
+            {"qrdtot2", "", "Total", nullptr, 60, true, sumOfFields({"t1amt5", "t1amt6", "t1amt7"})},
             {"qrdamt13", "", "Cross Rate", "t1amt13", 64, true, {}, kRate},
             {"qrdamt14", "Converted ZWG", "Taxable US$", "t1amt14", 64, true}};
 }
@@ -206,7 +207,7 @@ std::vector<Col> medAidArchivedCols()
             {"qrdmedaide", "Employee", "", "x4medaide", 66, true},
             {"qrdmedaidc", "Company", "", "x4medaidc", 66, true},
             {"qrdmedaiddep", "Dependent", "", "x4medaiddep", 66, true},
-            {"qrdtotal", "Total", "", nullptr, 66, true, sumOf({"x4medaide", "x4medaidc", "x4medaiddep"})}};
+            {"qrdtotal", "Total", "", nullptr, 66, true, sumOfFields({"x4medaide", "x4medaidc", "x4medaiddep"})}};
 }
 
 std::vector<Col> nssaWorkCols()

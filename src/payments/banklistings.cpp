@@ -7,6 +7,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "payments/cobank.h"
+#include "payments/paymenttext.h"
 #include "payments/transferfiles.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
@@ -32,13 +33,8 @@ using rep::MemoryRows;
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-QString noBlanks(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
+using paymenttext::is;
+using paymenttext::noBlanks;
 
 const QString kAmount = QStringLiteral("###,###,##0.00");
 
@@ -394,12 +390,7 @@ struct BankListingForms {
 };
 BankListingForms& bankforms() { return currentSession().kept<BankListingForms>(); }
 
-QString money(long long cents)
-{
-    const long long a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+using paymenttext::money;
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "employees/employeefilters.h"
 #include "employees/employeenames.h"
 #include "employees/reportworkrows.h"
+#include "payments/paymenttext.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
@@ -49,7 +50,7 @@ QStringList rowFields()
     return f;
 }
 
-std::unique_ptr<MemoryRows> rowsOf(const std::vector<CashRow>& rows)
+std::unique_ptr<MemoryRows> cashRowsOf(const std::vector<CashRow>& rows)
 {
     auto m = std::make_unique<MemoryRows>(rowFields());
     for (const CashRow& r : rows) {
@@ -142,7 +143,7 @@ void addBody(Layout& l, double size, bool pageHeadings)
         sm.add(Element::label(QStringLiteral("qrlend"), 200, 40, QStringLiteral("End of Report"), 140)).centre().size(size);
 }
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using paymenttext::is;
 
 } // namespace
 
@@ -413,7 +414,7 @@ Tqvqcoinprint::Tqvqcoinprint() : LayoutForm(QStringLiteral("Tqvqcoinprint"))
 void Tqvqcoinprint::open(const std::vector<CashRow>& rows)
 {
     cursors_.clear();
-    cursors_.push_back(rowsOf(rows));
+    cursors_.push_back(cashRowsOf(rows));
     QuickRep1->rows = cursors_.back().get();
 }
 
@@ -437,7 +438,7 @@ Tqvqcoinexcel::Tqvqcoinexcel() : LayoutForm(QStringLiteral("Tqvqcoinexcel"))
 void Tqvqcoinexcel::open(const std::vector<CashRow>& rows)
 {
     cursors_.clear();
-    cursors_.push_back(rowsOf(rows));
+    cursors_.push_back(cashRowsOf(rows));
     QuickRep2->rows = cursors_.back().get();
 }
 

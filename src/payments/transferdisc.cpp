@@ -6,6 +6,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "payments/cobank.h"
+#include "payments/paymenttext.h"
 #include "payments/transferfiles.h"
 #include "payments/transferposting.h"
 #include "reports/reportoutput.h"
@@ -21,13 +22,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-QString noBlanks(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
+using paymenttext::is;
+using paymenttext::noBlanks;
 
 QString zeroPadded(const QString& s, int width) { return s.size() < width ? QString(width - s.size(), QLatin1Char('0')) + s : s; }
 
@@ -63,12 +59,7 @@ QString csvField(QString s)
     return s;
 }
 
-QString money(long long cents)
-{
-    const long long a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+using paymenttext::money;
 
 struct Payer {
     QString sortcode, acnt, senderid, recid, bankname;

@@ -8,6 +8,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "payments/cobank.h"
+#include "payments/paymenttext.h"
 #include "payments/transferposting.h"
 #include "reports/reportoutput.h"
 
@@ -22,7 +23,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using paymenttext::is;
 
 QString noQuotes(QString s)
 {
@@ -30,11 +31,7 @@ QString noQuotes(QString s)
     return s;
 }
 
-QString noBlanks(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
+using paymenttext::noBlanks;
 
 // A comma, line break or other control character would break the line: each becomes a blank.
 QString fieldText(QString s)
@@ -47,12 +44,7 @@ QString fieldText(QString s)
 long long centsOf(double amount) { return std::llround(amount * 100.0); }
 
 // "##0.00" of an amount in cents: no thousands separators, a minus sign when below zero.
-QString money(long long cents)
-{
-    const long long a = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+using paymenttext::money;
 
 const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 

@@ -6,6 +6,7 @@
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payments/paymenttext.h"
 
 #include <QSqlQuery>
 
@@ -13,7 +14,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using paymenttext::is;
 
 QString commaless(QString s)
 {

@@ -3,11 +3,13 @@
 #include "codes/dedncodes.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
+#include "payroll/payhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -19,10 +21,9 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::db;
 
 
 struct Employee {
@@ -37,7 +38,7 @@ struct FixState {
     QString failure;                   // the first failed post
 };
 
-QString periodMode(int period)
+QString fixPeriodMode(int period)
 {
     const Context& c = ctx();
     if (period >= 0 && period < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(period)].trimmed().isEmpty())
@@ -204,7 +205,7 @@ void n710adjustmentfix()
                     continue;
                 // n711anyadjust
                 s.period = p;
-                s.mode = periodMode(p);
+                s.mode = fixPeriodMode(p);
                 const int earlier = db().scalar(QStringLiteral("select count(y2year) from qvytddedn where (y2comp = ?) and "
                                                                "(y2period = ?) and ((y2dedn = 131) or (y2dedn = 132))"),
                                                 {c.c2comp, p}).toInt();

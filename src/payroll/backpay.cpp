@@ -4,12 +4,14 @@
 #include "common/amounts.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
 #include "employees/employeenames.h"
+#include "payroll/payhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -21,10 +23,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::db;
 
 // The parameter field of each slot.
 const char* const kSlotFields[3] = {"p7accom", "p7fuel", "p7light"};

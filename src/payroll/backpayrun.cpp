@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/codesinuse.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
@@ -16,6 +17,7 @@
 #include "payroll/leaverates.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/neclevy.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/slots.h"
@@ -33,12 +35,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& v, const char* letter) { return QStringView(v).trimmed() == QLatin1String(letter); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::trimmedIs;
+using payhelp::db;
 
 // Per period of the range (year, period): whether it was paid in two currencies, and the rate
 // increases found for it.
@@ -128,14 +128,14 @@ bool usdAllowance(int code)
     const Context& c = ctx();
     if (code > 220)
         return true;
-    return code >= 0 && size_t(code) < c.allowusd.size() && is(c.allowusd[size_t(code)], "Y");
+    return code >= 0 && size_t(code) < c.allowusd.size() && trimmedIs(c.allowusd[size_t(code)], "Y");
 }
 
 // Salary back pay and the rate increases of every period of the range.
 void salaryRows(const BackPayRange& range, PeriodModes& modes, EmployeeBack& back)
 {
     const Context& c = ctx();
-    const bool waged = !is(c.c2sw, "S");
+    const bool waged = !trimmedIs(c.c2sw, "S");
     const long double curdays = c.m1days;
     const long double zwgnow = c.m1salary, usdnow = c.m1nstsal;
     // A waged employee's current rate is his rate; a salaried one's his salary per day worked.
@@ -226,13 +226,13 @@ void allowanceRows(const BackPayRange& range, PeriodModes& modes, EmployeeBack& 
         const PeriodFractions f = back.fractions.value({year, period});
         const bool known = code >= 1 && size_t(code) < c.allowrate.size();
         const double multiplier = known ? c.allowrate[size_t(code)] : 0;
-        if (code != 100 && known && multiplier != 0 && multiplier != 1 && is(c.allowtypes[size_t(code)], "O") && qty != 0) {
+        if (code != 100 && known && multiplier != 0 && multiplier != 1 && trimmedIs(c.allowtypes[size_t(code)], "O") && qty != 0) {
             const long double fraction = (usdAllowance(code) && modes.twoCurrency(year, period)) ? f.usd : f.zwg;
             const long double amt = b10cents(amount * fraction);
             const int slot = backPaySlotOf(back, code);
             if (slot > 0)
                 back.bpslots[size_t(slot)].amount += amt;
-        } else if (code == servcode && is(c.p7flag12, "Y")) {
+        } else if (code == servcode && trimmedIs(c.p7flag12, "Y")) {
             back.service += b10cents(amount * f.zwg);
         }
     }
@@ -441,7 +441,7 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
     const QString periodrange = c.periodrange;
     try {
         RunTransaction run;
-        if (!is(c.p7flag89, "N") && !c.p7flag89.isEmpty() && !run.takeMajorRunLock())
+        if (!trimmedIs(c.p7flag89, "N") && !c.p7flag89.isEmpty() && !run.takeMajorRunLock())
             return result;
         n412mastercount();
         // The codes in use over the range's first year, then the allowance and deduction codes

@@ -10,6 +10,7 @@
 #include "common/session.h"
 #include "common/textfield.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/runrows.h"
@@ -22,16 +23,15 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::is;
 
 // a / b, 0 when b is 0: a zero divisor (no days, no normal time, no cross rate) gives a zero
 // rate or amount rather than an infinity.
-long double over(long double a, long double b) { return b == 0 ? 0 : a / b; }
+using payhelp::over;
 
-double cents(long double v) { return double(b10cents(v)); }
-double fourdec(long double v) { return double(b09fourdec(v)); }
-
-bool agricsector(const Context& c) { return c.secagr || c.sechor; }
+using payhelp::cents;
+using payhelp::fourdec;
+using payhelp::agricsector;
 
 // The companies of the setting as the walk sees them: read once by a full run (the settings do not
 // change while it walks its employees), afresh by any other.
@@ -65,13 +65,7 @@ bool roundsUsdSalaryToCents(const Context& c)
 
 // Short time in the unit of normal time: hours against days divide by the hours per day, any
 // other differing unit multiplies; unchanged when the hours per day are not above 0.
-long double shortTimeInNormalUnits(const Context& c)
-{
-    long double q = c.m1stime;
-    if (c.c2stimehd != c.c2timehd && c.c2hpday > 0)
-        q = is(c.c2stimehd, "H") ? q / c.c2hpday : q * c.c2hpday;
-    return q;
-}
+using payhelp::shortTimeInNormalUnits;
 
 } // namespace
 

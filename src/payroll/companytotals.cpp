@@ -4,11 +4,13 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/cototals.h"
+#include "common/flagtexts.h"
 #include "common/questrec.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "platform/progress.h"
 
@@ -19,13 +21,11 @@ using namespace cot;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString k999 = QStringLiteral("999");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::k999;
+using payhelp::trimmedIs;
+using payhelp::db;
 
 // The amounts rounded to cents before a pay point's row is written; the others as accumulated.
 const Amount kPayPointRounded[] = {
@@ -116,7 +116,7 @@ Writer rowfields(const CototsAccum& a, const QString& code, bool companyrow)
     w.set("c7unionpaye", c.q1flag97);
     w.set("c7splitmoney", c.q1flag91);
     w.set("c7alltogether", c.q1flag93);
-    w.set("c7firstbonus", is(c.q1flag67, "Y") ? QStringLiteral("P") : kN);
+    w.set("c7firstbonus", trimmedIs(c.q1flag67, "Y") ? QStringLiteral("P") : kN);
     w.set("c7incomeratio", c.q1flag66);
     w.set("c7useaddback", c.q1flag65);
     w.set("c7stdslevycurrency", c.q1flag63);
@@ -141,12 +141,12 @@ Writer rowfields(const CototsAccum& a, const QString& code, bool companyrow)
     }
     for (int f = 0; f < kCounts; ++f)
         w.set(Count(f), a);
-    const bool usd = !is(c.p7flag122, "N");
+    const bool usd = !trimmedIs(c.p7flag122, "N");
     for (int i = 0; i < kAmounts; ++i) {
         const Amount f = Amount(i);
-        if (among(kMandev, f) && !is(c.p7flag37, "Y")) continue;
-        if (among(kStds, f) && !is(c.p7flag57, "Y")) continue;
-        if (among(kArrears, f) && !is(c.p7flag114, "Y")) continue;
+        if (among(kMandev, f) && !trimmedIs(c.p7flag37, "Y")) continue;
+        if (among(kStds, f) && !trimmedIs(c.p7flag57, "Y")) continue;
+        if (among(kArrears, f) && !trimmedIs(c.p7flag114, "Y")) continue;
         if (among(kUsdTotals, f) && !usd) continue;
         if (among(kUsdPayments, f) && !usd && !companyrow) continue;
         w.set(f, a);
@@ -267,21 +267,21 @@ void addcompanysums(CototsAccum& co, const CototsAccum& p)
     co.anyrtgs = co.anyrtgs || p.anyrtgs;
     co[c7net] += p[c7net];
 
-    if (is(c.c3finalfds, "N")) {
+    if (trimmedIs(c.c3finalfds, "N")) {
         static const Amount kOrdinary[] = {c7gross, c7salary, c7netsal, c7stamt, c7qtystime, c7necamt, c7savingsamt,
                                            c7unionamt, c7medaidamt, c7pensionamt, c7loanamt, c7loanbal, c7usloanamt,
                                            c7usloanbal, c7loanint, c7allows, c7ben, c7nssaamt, c7nssauamt, c7leaveval,
                                            c7nssai, c7earlyamt, c7funamt, c7rtsalary, c7rtallows, c7rtgross, c7rtdedns,
                                            c7rtodedns, c7rtpaye, c7rtnet, c7rtben, c7zwgadjust, c7usdadjust};
         for (Amount f : kOrdinary) co[f] += p[f];
-        if (is(c.p7flag37, "Y"))
+        if (trimmedIs(c.p7flag37, "Y"))
             for (Amount f : kMandev) co[f] += p[f];
-        if (is(c.p7flag57, "Y"))
+        if (trimmedIs(c.p7flag57, "Y"))
             for (Amount f : kStds) co[f] += p[f];
         for (Amount f : kWcif) co[f] += p[f];
-        if (is(c.p7flag114, "Y"))
+        if (trimmedIs(c.p7flag114, "Y"))
             for (Amount f : kArrears) co[f] += p[f];
-        if (!is(c.p7flag122, "N"))
+        if (!trimmedIs(c.p7flag122, "N"))
             for (Amount f : kUsdTotals) co[f] += p[f];
     }
     static const Amount kAlwaysAmounts[] = {c7roundall, c7roundbf, c7uroundall, c7uroundbf, c7payeamt, c7aidsamt,
@@ -348,7 +348,7 @@ void writecompanytotals()
     c.pptindex = savedindex;
     dm().qvcototstbl.close();
     dm().qvppttbl.close();
-    if (is(c.c3finalfds, "Y"))
+    if (trimmedIs(c.c3finalfds, "Y"))
         b422nofdsready();
 }
 

@@ -4,12 +4,13 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "payroll/payhelpers.h"
 
 namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 
 // Runs `f` on the accumulator of `row` at the employee's pay point and at the company column.
 template <typename F>

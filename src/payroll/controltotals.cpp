@@ -3,12 +3,14 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
 #include "payroll/cotaccum.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "platform/progress.h"
@@ -20,13 +22,11 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString k999 = QStringLiteral("999");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::k999;
+using payhelp::trimmedIs;
+using payhelp::db;
 
 struct ControlLevies {
     std::function<void()> routine;
@@ -72,7 +72,7 @@ QString deductionName(int line, int code, const QHash<int, CodeFlags>& dedns)
     return name.left(20);
 }
 
-QString pptCodeOf(int index)
+QString controlPptCodeOf(int index)
 {
     const Context& c = ctx();
     if (index == companycolumn()) return k999;
@@ -90,11 +90,11 @@ void controllevies(const PayPointLevies& in)
     const int index = c.pptindex, company = companycolumn();
     long double mandev = in.mandev, usdmandev = in.usdmandev, stds = in.stds, usdstds = in.usdstds;
     if (in.levymode == 1) {
-        if (is(c.p7flag37, "Y")) {
+        if (trimmedIs(c.p7flag37, "Y")) {
             mandev = b10cents(in.mandevbase / 100);
             usdmandev = b10cents(in.usdmandevbase / 100);
         }
-        if (is(c.p7flag57, "Y")) {
+        if (trimmedIs(c.p7flag57, "Y")) {
             stds = b10cents(in.stdsbase / 200);
             usdstds = b10cents(in.usdstdsbase / 200);
         }
@@ -152,7 +152,7 @@ void postcompanycounts()
             sql += QStringLiteral(", c2curremp = ?");
             binds << payrun().curempcount;
         }
-        if (is(c.c2country, "Zam")) {
+        if (trimmedIs(c.c2country, "Zam")) {
             sql += QStringLiteral(", c2paid = ?");
             binds << c.c2paid;
         }
@@ -223,7 +223,7 @@ void writecontrolrows(int index, const ControlLines& lines, const QHash<int, Cod
 {
     const Context& c = ctx();
     const CototsAccum& p = cototsaccum(index);
-    const QString ppt = pptCodeOf(index);
+    const QString ppt = controlPptCodeOf(index);
     const QString anynst = p.anynst ? kY : kN, anyrtgs = p.anyrtgs ? kY : kN;
     std::vector<int> numbers;
     for (int n = 1; n <= lines.count; ++n) numbers.push_back(n);
@@ -302,7 +302,7 @@ void updatecontroltotals()
     dm().qvcontroltbl.close();
 
     const QString mode = c.p7flag122.trimmed();
-    const bool currencyparts = mode == QLatin1String("E") || mode == QLatin1String("C") || (mode == QLatin1String("A") && is(c.q1flag1, "Y"));
+    const bool currencyparts = mode == QLatin1String("E") || mode == QLatin1String("C") || (mode == QLatin1String("A") && trimmedIs(c.q1flag1, "Y"));
 
     progress().setCaption(QStringLiteral("Updating Control Code Totals"));
     std::vector<ControlLines> lines(size_t(company + 1));
@@ -310,7 +310,7 @@ void updatecontroltotals()
     for (int i = 1; i <= company; ++i) {
         progress().breathe();
         c.pptindex = i;
-        if (pptCodeOf(i) == k999)
+        if (controlPptCodeOf(i) == k999)
             namecompanypaypoint();
         if (c.c2pdaysleft > 0 && i != company) {
             const auto& levies = currentSession().kept<ControlLevies>().routine;

@@ -3,10 +3,12 @@
 #include "codes/defaultrecords.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/sectorminimums.h"
 #include "payroll/slots.h"
@@ -18,11 +20,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
+using payhelp::db;
 
 // A cost-centre code as stored, without the blanks the fixed-width column pads it with on the
 // right. Its leading blanks are part of the code (codes are right-justified), so a code read

@@ -1,6 +1,7 @@
 // Company-total accumulators of the pay run.
 #include "payroll/cotaccum.h"
 
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -11,6 +12,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
 #include "platform/dialogs.h"
@@ -41,11 +43,10 @@ using namespace cot;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool oneOf(const QString& s, std::initializer_list<const char*> list)
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::trimmedIs;
+bool trimmedOneOf(const QString& s, std::initializer_list<const char*> list)
 {
     const QString t = s.trimmed();
     for (const char* v : list)
@@ -86,7 +87,7 @@ bool usdonlyperiod()
     const Context& c = ctx();
     const int p = c.c2period;
     const QString use = (p >= 0 && p < int(c.periodcurrency.size())) ? c.periodcurrency[size_t(p)] : QString();
-    return is(use, "A") && !is(c.p7flag122, "A");
+    return trimmedIs(use, "A") && !trimmedIs(c.p7flag122, "A");
 }
 
 const char* const kMtdColumns =
@@ -205,14 +206,14 @@ QString payslipKindOf(const PayslipKindInput& in)
     const QString layout = payslipLayoutLetter(in.p7flag68);
     if (in.pcentsplit)
         kind = QStringLiteral("B");
-    else if (is(layout, "T"))
+    else if (trimmedIs(layout, "T"))
         kind = in.loadedcount < 11 ? QStringLiteral("B") : QStringLiteral("T");
-    else if (oneOf(layout, {"A", "B", "K", "C", "L"}))
+    else if (trimmedOneOf(layout, {"A", "B", "K", "C", "L"}))
         kind = QStringLiteral("B");
-    else if (oneOf(layout, {"Y", "M"}) && in.usdsalary > 0 && !in.allusd)
+    else if (trimmedOneOf(layout, {"Y", "M"}) && in.usdsalary > 0 && !in.allusd)
         kind = QStringLiteral("B");
     else
-        kind = is(layout, "Y") ? QStringLiteral("Y") : QStringLiteral("M");
+        kind = trimmedIs(layout, "Y") ? QStringLiteral("Y") : QStringLiteral("M");
     if (kind == QLatin1String("T") && (in.pcentsplit || in.bothcurr))
         kind = QStringLiteral("B");
     return kind;
@@ -254,10 +255,10 @@ void countstatistics()
     const PayEmployee& e = payemp();
     CototsAccum& p = here();
     const QString kind = linesregs().payslipkind;
-    const bool usdearn = is(e.usdearn, "Y");
-    const bool usdyear = is(e.anyusdperiod, "Y");
-    const bool current = is(c.m1current, "Y");
-    if (is(c.p7flag52, "Y") && !usdearn && usdyear && is(c.p7flag122, "E"))
+    const bool usdearn = trimmedIs(e.usdearn, "Y");
+    const bool usdyear = trimmedIs(e.anyusdperiod, "Y");
+    const bool current = trimmedIs(c.m1current, "Y");
+    if (trimmedIs(c.p7flag52, "Y") && !usdearn && usdyear && trimmedIs(c.p7flag122, "E"))
         ++p[c7uprint];
     else if (usdearn && (c.bothmode || c.pcentmode))
         ++p[c7uprint];
@@ -267,7 +268,7 @@ void countstatistics()
         ++p[c7bprint];
 
     if (current) {
-        ++p[is(c.m1sex, "F") ? c7female : c7male];
+        ++p[trimmedIs(c.m1sex, "F") ? c7female : c7male];
         switch (ageBandOf(c.empage)) {
         case 1: ++p[c7age1]; break;
         case 2: ++p[c7age2]; break;
@@ -279,19 +280,19 @@ void countstatistics()
     // The blind, disabled and elderly persons' credits themselves are worked whole by the
     // medical-aid step of the pass (p2taxcredits from the credits of the period); only the counts
     // are kept here.
-    if (is(g.forecastpay, "Y")) {
-        if (is(c.m1blind, "Y")) ++p[c7blind];
-        if (is(c.m1disabled, "Y")) ++p[c7disabled];
+    if (trimmedIs(g.forecastpay, "Y")) {
+        if (trimmedIs(c.m1blind, "Y")) ++p[c7blind];
+        if (trimmedIs(c.m1disabled, "Y")) ++p[c7disabled];
         if (vars().yearendage > 55) ++p[c7aged];
     }
 
-    if (is(g.forecastpay, "N")) {
+    if (trimmedIs(g.forecastpay, "N")) {
         ++p[c7otherjob];
         ++p[c7normal];
     } else {
         ++p[c7fds];
     }
-    if (oneOf(c.m1taxind, {"B", "C", "D", "E"}))
+    if (trimmedOneOf(c.m1taxind, {"B", "C", "D", "E"}))
         ++p[c7taxdir];
 }
 
@@ -465,10 +466,10 @@ void addcountcategories()
 {
     const Context& c = ctx();
     CototsAccum& p = here();
-    const bool current = is(c.m1current, "Y");
+    const bool current = trimmedIs(c.m1current, "Y");
     const QString exemp = c.m1exemp.trimmed();
-    if (oneOf(exemp, {"N", "E", "B"})) ++p.year;
-    if (current && oneOf(exemp, {"N", "E"})) ++p.inuse;
+    if (trimmedOneOf(exemp, {"N", "E", "B"})) ++p.year;
+    if (current && trimmedOneOf(exemp, {"N", "E"})) ++p.inuse;
     if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7count];
 
     takewrittenmtd();
@@ -482,7 +483,7 @@ void addcountcategories()
         a->anyrtgs = a->anyrtgs || zwgpaid;
     }
 
-    if (current || oneOf(exemp, {"E", "N", "C"})) {
+    if (current || trimmedOneOf(exemp, {"E", "N", "C"})) {
         p[c7medexp] += m.ymedexp;
         p[c7cmedexp] += m.cmedexp;
     }
@@ -595,7 +596,7 @@ void accumulatecompanytotals()
         p[c7payenoaids] += (long double)m.paye - m.aids;
         p[c7aidsamt] += m.aids;
     }
-    if (m.roundall != 0 && is(c.p7flag125, "Y")) {
+    if (m.roundall != 0 && trimmedIs(c.p7flag125, "Y")) {
         p[c7roundall] += m.roundall;
         p[c7roundbf] += m.roundbf;
     }
@@ -604,13 +605,13 @@ void accumulatecompanytotals()
         p[c7uroundbf] += m.uroundbf;
     }
 
-    if (ordinaryrun && is(c.c3finalfds, "N")) {
-        const bool monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
-        if ((monthly || is(c.c2f2, "N")) && (m.pensione != 0 || e.m2taxable != 0)) {
+    if (ordinaryrun && trimmedIs(c.c3finalfds, "N")) {
+        const bool monthly = trimmedIs(c.c2paid, "M") || trimmedIs(c.c2monthend, "Y");
+        if ((monthly || trimmedIs(c.c2f2, "N")) && (m.pensione != 0 || e.m2taxable != 0)) {
             ++p[c7pension];
             p[c7pensionamt] += m.pensione;
         }
-        if (!is(g.m1status, "N")) {
+        if (!trimmedIs(g.m1status, "N")) {
             ++p[c7early];
             p[c7earlyamt] += b10cents(g.netpay);
         }
@@ -639,11 +640,11 @@ void accumulatecompanytotals()
         const long double before = b10cents(e.lastsalary), now = b10cents(c.m1salary);
         if (before != now && before > 0)
             ++p[c7basicchg];
-        if ((monthly || is(c.c2f3, "N")) && m.nece != 0) {
+        if ((monthly || trimmedIs(c.c2f3, "N")) && m.nece != 0) {
             ++p[c7nec];
             p[c7necamt] += m.nece;
         }
-        if ((monthly || is(c.c2f4, "N")) && m.union_ != 0) {
+        if ((monthly || trimmedIs(c.c2f4, "N")) && m.union_ != 0) {
             ++p[c7union];
             p[c7unionamt] += m.union_;
         }
@@ -651,7 +652,7 @@ void accumulatecompanytotals()
             ++p[c7savings];
             p[c7savingsamt] += m.savings;
         }
-        if (monthly || is(c.c2f5, "N")) {
+        if (monthly || trimmedIs(c.c2f5, "N")) {
             if (m.medaidc != 0 || m.medaide + m.medaiddep + m.medaidc != 0) {
                 ++p[c7medaid];
                 p[c7medaidamt] += (long double)m.medaide + m.medaiddep;
@@ -666,7 +667,7 @@ void accumulatecompanytotals()
             p[c7funamt] += m.fune;
         }
     }
-    if (is(c.p7flag114, "Y"))
+    if (trimmedIs(c.p7flag114, "Y"))
         addarrears();
 }
 

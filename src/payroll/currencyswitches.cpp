@@ -6,6 +6,7 @@
 #include "common/currency.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -13,7 +14,7 @@
 namespace qv {
 
 namespace {
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::is;
 } // namespace
 
 void e164nostroamts()

@@ -1,6 +1,8 @@
 #include "payroll/earninglines.h"
 
+#include "common/flagtexts.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 
 #include "codes/dedncodes.h"
 #include "common/amounts.h"
@@ -17,15 +19,10 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-template <typename A>
-QString codeText(const A& table, int code)
-{
-    return code > 0 && code < int(table.size()) ? table[size_t(code)] : QString();
-}
+using payhelp::is;
+using flagtext::Y;
+using flagtext::N;
+using payhelp::rawCodeTextFrom1;
 
 // The cross rate of the period; a rate that is not positive counts as 1.
 long double crossRate()
@@ -89,8 +86,8 @@ void addseparateallowance()
     const PayRun& run = payrun();
     const int code = r.linecode;
     const double amount = r.lineamount;
-    const QString type = codeText(c.allowtypes, code);
-    const QString flag = codeText(c.allowusd, code);
+    const QString type = rawCodeTextFrom1(c.allowtypes, code);
+    const QString flag = rawCodeTextFrom1(c.allowusd, code);
     const bool usdline = is(flag, "Y");
 
     // 1. The line's parts: split for a percentage split, else by the currency of the line.
@@ -225,9 +222,9 @@ void ensureusdtwincode()
     const int d = c.dedncode;
     const int twin = dednusdtwin(d);
     if (twin == 0 || twin >= int(c.dedncodetext.size())) return;
-    const QString desc = (kUsdPrefix + codeText(c.dedncodetext, d)).left(20);
-    const QString type = codeText(c.dedntype, d);
-    const QString shortname = codeText(c.dednshort, d);
+    const QString desc = (kUsdPrefix + rawCodeTextFrom1(c.dedncodetext, d)).left(20);
+    const QString type = rawCodeTextFrom1(c.dedntype, d);
+    const QString shortname = rawCodeTextFrom1(c.dednshort, d);
     const int cls = paygen().dednclass[size_t(d)];
     c.dedncode = twin;
     const QVariant exists = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvdedn where d1comp = ? and d1dedn = ?"),

@@ -14,6 +14,7 @@
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/rundates.h"
@@ -26,16 +27,13 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-double cents(long double v) { return double(b10cents(v)); }
-bool finalFds(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }
-bool ordinaryRun(const Context& c) { return isOrdinaryRun(c.c2f6); }
+using payhelp::is;
+using payhelp::cents;
+using payhelp::finalFds;
+using payhelp::ordinaryRun;
 bool paysLeft(const Context& c) { return c.c2pdaysleft >= 1; }
 
-QString codeText(const std::array<QString, 423>& table, int code)
-{
-    return code >= 0 && code < int(table.size()) ? table[size_t(code)].trimmed() : QString();
-}
+using payhelp::codeText;
 double codeRate(int code)
 {
     const Context& c = ctx();

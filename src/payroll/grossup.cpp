@@ -7,6 +7,7 @@
 #include "payroll/payebands.h"
 #include "payroll/payerun.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "platform/dialogs.h"
@@ -18,11 +19,11 @@ namespace qv {
 namespace {
 
 constexpr int kLastRound = 40;   // the counter runs 0..40: at most 41 rounds
-constexpr long double kUsdTolerance = 0.01L;
+using payhelp::kUsdTolerance;
 constexpr long double kMinZwgMargin = 5;
 
-bool is(const QString& v, const char* s) { return v == QLatin1String(s); }
-long double usableRate(long double rate) { return rate > 0 ? rate : 1; }
+using payhelp::is;
+using payhelp::usableRate;
 
 // The search's state between rounds.
 struct Search {
@@ -38,7 +39,7 @@ struct GrossUpState {
     Search search;
 };
 
-GrossUpState& state() { return currentSession().kept<GrossUpState>(); }
+GrossUpState& grossUpState() { return currentSession().kept<GrossUpState>(); }
 
 void runStep(const std::function<void()>& step, const char* name)
 {
@@ -50,8 +51,8 @@ void runStep(const std::function<void()>& step, const char* name)
 // Statutory contributions, the taxable base, the PAYE and the tax indicator with the basics.
 void calculateRound()
 {
-    runStep(state().steps.statutory, "nssaandpension");
-    runStep(state().steps.forecast, "forecastremaining");
+    runStep(grossUpState().steps.statutory, "nssaandpension");
+    runStep(grossUpState().steps.forecast, "forecastremaining");
     calcpaye();
     applytaxindicator();
 }
@@ -106,8 +107,8 @@ void writeMaster(const GrossUpResult& r)
 
 } // namespace
 
-GrossUpSteps& grossupsteps() { return state().steps; }
-GrossUpResult& grossupresult() { return state().result; }
+GrossUpSteps& grossupsteps() { return grossUpState().steps; }
+GrossUpResult& grossupresult() { return grossUpState().result; }
 
 long double marginalrate(long double taxable)
 {
@@ -132,8 +133,8 @@ bool grossuponecurrency()
     Context& c = ctx();
     const PayGen& g = paygen();
     const PayEmployee& e = payemp();
-    GrossUpResult& r = state().result;
-    Search& s = state().search;
+    GrossUpResult& r = grossUpState().result;
+    Search& s = grossUpState().search;
 
     c.m1salary = double(r.basic);
     c.m1nstsal = 0;
@@ -167,8 +168,8 @@ bool grossuptwocurrencies()
     Context& c = ctx();
     const PayGen& g = paygen();
     PayEmployee& e = payemp();
-    GrossUpResult& r = state().result;
-    Search& s = state().search;
+    GrossUpResult& r = grossUpState().result;
+    Search& s = grossUpState().search;
     const long double market = usableRate(c.q1greyrate);
 
     if (s.zwgmargin < kMinZwgMargin)
@@ -229,8 +230,8 @@ void grossup()
 {
     const Context& c = ctx();
     const PayGen& g = paygen();
-    GrossUpResult& r = state().result;
-    Search& s = state().search;
+    GrossUpResult& r = grossUpState().result;
+    Search& s = grossUpState().search;
     r = GrossUpResult{};
     s = Search{};
     r.twoCurrencies = !is(c.periodmode, "A") && !is(c.periodmode, "N");

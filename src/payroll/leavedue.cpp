@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/leaverates.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 
@@ -21,10 +22,9 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-double three(long double v) { return double(b11threedec(v)); }
+using payhelp::db;
+using payhelp::is;
+using payhelp::three;
 
 bool payUpdateDone(const Context& c) { return is(c.p7flag88, "Y"); }
 bool finalFdsDone(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }

@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/leavedue.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -16,9 +17,9 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-double three(long double v) { return double(b11threedec(v)); }
+using payhelp::db;
+using payhelp::is;
+using payhelp::three;
 
 const QString kLE = QStringLiteral("LE");
 

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -19,9 +20,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-double three(long double v) { return double(b11threedec(v)); }
+using payhelp::db;
+using payhelp::three;
 
 void reportPostError(const QString& number, const QString& lvetype, const QString& ttype)
 {

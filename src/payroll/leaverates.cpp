@@ -9,6 +9,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/overtime.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-double fourdec(long double v) { return double(b09fourdec(v)); }
+using payhelp::is;
+using payhelp::fourdec;
 
 bool salaried(const Context& c) { return is(c.c2sw, "S"); }
 bool usdOnlyLeave(const Context& c) { return is(c.q1flag34, "U"); }
@@ -29,17 +30,7 @@ long double per(long double a, long double b) { return b > 0 ? a / b : 0; }
 
 // Short time in the unit of normal time: short time in days times hours per day when normal
 // time is in hours, short time in hours over hours per day when normal time is in days.
-long double shortTimeInNormalUnits(const Context& c)
-{
-    long double st = c.m1stime;
-    if (c.c2stimehd != c.c2timehd && c.c2hpday > 0) {
-        if (is(c.c2stimehd, "H"))
-            st /= c.c2hpday;
-        else
-            st *= c.c2hpday;
-    }
-    return st;
-}
+using payhelp::shortTimeInNormalUnits;
 
 } // namespace
 

@@ -2,11 +2,13 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "payroll/leaverates.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 #include "payroll/usdperiods.h"
@@ -17,22 +19,15 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
-
-template <typename A>
-const auto& at(const A& a, int i)
-{
-    static const typename A::value_type none{};
-    return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : none;
-}
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
+using payhelp::at;
 
 QString periodCurrency(int p) { return at(ctx().periodcurrency, p); }
 QString usdPeriod(int p) { return at(payemp().usdperiod, p); }
 QString allowType(int code) { return at(ctx().allowtypes, code); }
-QString allowUsdFlag(int code) { return at(ctx().allowusd, code); }
+using payhelp::allowUsdFlag;
 QString leaveRateCurrency(int p) { return at(ctx().periodusdlrate, p); }
 
 // A code's stored US$ flag in a period (the company-total control rows); "X" when not used.

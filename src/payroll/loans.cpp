@@ -3,9 +3,11 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "db/filter.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 #include "platform/dialogs.h"
@@ -18,11 +20,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
+using payhelp::db;
 
 // Types that raise the balance in each walk; every other type lowers it.
 bool historyAdds(const QString& t)

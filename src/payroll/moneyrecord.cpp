@@ -8,6 +8,7 @@
 #include "payroll/leavedue.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/rundates.h"
 
@@ -15,8 +16,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == QLatin1String("N"); }
+using payhelp::trimmedIs;
+using payhelp::isNo;
 bool ordinaryPeriod() { return isNo(ctx().c3finalfds); }
 bool separateRun() { return !isNo(ctx().c2f6); }
 bool yes(const QString& s) { return s == QLatin1String("Y"); }
@@ -46,7 +47,7 @@ void salaryCurrencies(bool& usd, bool& zwg)
         zwg = c.m1salary != 0;
     } else if (c.pcentmode) {
         usd = zwg = c.m1salary != 0;
-    } else if (c.usdmode || is(c.q1flag57, "Y")) {
+    } else if (c.usdmode || trimmedIs(c.q1flag57, "Y")) {
         usd = c.m1salary != 0 || c.m1nstsal != 0;
     } else {
         zwg = c.m1salary != 0 || c.m1nstsal != 0;
@@ -73,28 +74,28 @@ void readmoney()
     auto text = [&t, row](const char* f) { return row ? t.field(f).asString().trimmed() : QString(); };
 
     const QString autopen = g.m1autopen.trimmed();
-    if (is(c.c2autopension, "N") || autopen == QLatin1String("1") || autopen == QLatin1String("Y")) {
+    if (trimmedIs(c.c2autopension, "N") || autopen == QLatin1String("1") || autopen == QLatin1String("Y")) {
         e.m2pensione = amt("m2pensione");
         e.m2pensionc = amt("m2pensionc");
         e.m2penue = amt("m2penue");
         e.m2penuc = amt("m2penuc");
     }
-    if (is(c.q1flag72, "N")) {
+    if (trimmedIs(c.q1flag72, "N")) {
         e.m2penpcent = amt("m2penpcent");
         if (e.m2penpcent == 0)
             e.m2penpcent = c.c2pense;
     }
-    if (is(c.c2autonssa, "N") || is(c.m1nssafl, "A")) {
+    if (trimmedIs(c.c2autonssa, "N") || trimmedIs(c.m1nssafl, "A")) {
         e.m2nssae = amt("m2nssae");
         e.m2nssac = amt("m2nssac");
         e.m2nssaue = amt("m2nssaue");
         e.m2nssauc = amt("m2nssauc");
     }
-    if (is(c.c2autopension, "N") || autopen == QLatin1String("2") || autopen == QLatin1String("Y")) {
+    if (trimmedIs(c.c2autopension, "N") || autopen == QLatin1String("2") || autopen == QLatin1String("Y")) {
         e.m2gratuity = amt("m2gratuity");
         e.m2taxable = amt("m2taxable");
     }
-    if (!is(c.c2autonec, "Y") && !is(c.c2autonec, "Z")) {
+    if (!trimmedIs(c.c2autonec, "Y") && !trimmedIs(c.c2autonec, "Z")) {
         e.m2nece = amt("m2nece");
         e.m2necc = amt("m2necc");
         e.m2usdnece = amt("m2usdnece");
@@ -104,10 +105,10 @@ void readmoney()
     // Medical aid: nothing carried over from the employee before.
     c.m2medaide = c.m2medaidc = c.m2medaiddep = c.m2nstmedaide = c.m2nstmedaidc = c.m2umedaiddep = 0;
     if (ordinaryPeriod() && !separateRun()) {
-        if (g.m1paymedaid == QLatin1String("A") && !is(c.c2automedaid, "Z")) {
+        if (g.m1paymedaid == QLatin1String("A") && !trimmedIs(c.c2automedaid, "Z")) {
             if (row)
                 f108medaidmoney();
-        } else if (is(c.c2automedaid, "Y") && g.m1paymedaid == QLatin1String("Y")) {
+        } else if (trimmedIs(c.c2automedaid, "Y") && g.m1paymedaid == QLatin1String("Y")) {
             medicalaidscheme();
         }
     }
@@ -115,12 +116,12 @@ void readmoney()
     e.medaidcomp = (long double)c.m2medaidc + c.m2nstmedaidc;
     e.medaidall = e.medaidemp + e.medaidcomp + c.m2medaiddep + c.m2umedaiddep;
 
-    const bool directive = !is(c.m1taxind, "A") && !is(c.m1taxind, "E");
+    const bool directive = !trimmedIs(c.m1taxind, "A") && !trimmedIs(c.m1taxind, "E");
     e.m2taxamt = directive ? amt("m2taxamt") : 0;
     e.m2nsttaxamt = directive ? amt("m2nsttaxamt") : 0;
 
     e.m2savings = amt("m2savings");
-    if (!is(c.m1unionfl, "N")) {
+    if (!trimmedIs(c.m1unionfl, "N")) {
         e.m2union = amt("m2union");
         if (c.bothmode)
             e.m2usdunion = amt("m2usdunion");
@@ -135,7 +136,7 @@ void readmoney()
     convertcarried();
     e.roundcarried = e.m2roundbf;
 
-    if (is(c.p7flag122, "A")) {
+    if (trimmedIs(c.p7flag122, "A")) {
         const QString prev = previousMode();
         if (prev != QLatin1String("A") && prev != QLatin1String("N")) {
             e.roundcarried = e.m2uroundbf;
@@ -161,7 +162,7 @@ void readmoney()
     } else {
         if (!usdlines && !c.pcentmode)
             e.m2uroundbf = 0;
-        if (!zwglines && !is(c.p7flag122, "A") && !c.pcentmode && !c.usdmode)
+        if (!zwglines && !trimmedIs(c.p7flag122, "A") && !c.pcentmode && !c.usdmode)
             e.roundcarried = e.m2roundbf = 0;
     }
 
@@ -175,7 +176,7 @@ void readmoney()
     e.m2lvetaken = amt("m2lvetaken");
     e.m2fune = amt("m2fune");
     e.m2func = amt("m2func");
-    e.m2whichunion = (text("m2whichunion") == QLatin1String("B") && !is(c.q1flag75, "N")) ? QStringLiteral("B")
+    e.m2whichunion = (text("m2whichunion") == QLatin1String("B") && !trimmedIs(c.q1flag75, "N")) ? QStringLiteral("B")
                                                                                          : QStringLiteral("A");
     if (c.usdmode) {
         e.m2negbf += e.m2nstnegbf;
@@ -321,7 +322,7 @@ void placeschemeshares(const SchemeShares& s, const QString& schemecurr)
 {
     Context& c = ctx();
     if ((c.bothmode || c.pcentmode) && schemecurr == QLatin1String("Y") && paygen().m1paymedaid == QLatin1String("Y")
-        && is(c.c2automedaid, "Y")) {
+        && trimmedIs(c.c2automedaid, "Y")) {
         c.m2nstmedaide = double(s.own);
         c.m2nstmedaidc = double(s.company);
         c.m2umedaiddep = double(s.deps);
@@ -349,16 +350,16 @@ void taxabledeductions()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    const bool modeE = is(c.p7flag122, "E");
+    const bool modeE = trimmedIs(c.p7flag122, "E");
     const bool usdcurr = modeE || c.pcentmode || c.usdmode;
     e.pensioncontrib = c.usdmode ? e.m2penue : e.m2pensione + e.pension2e;
     long double total = e.pensioncontrib;
     if (ordinaryPeriod() && !separateRun()) {
         if (usdcurr)
             total += e.m2nstnegbf;
-        if (!is(c.dednusd[124], "N") && (modeE || c.pcentmode))
+        if (!trimmedIs(c.dednusd[124], "N") && (modeE || c.pcentmode))
             total += e.m2fune * e.periodsnow;
-        const bool pensionswitch = !is(c.dednusd[84], "N");
+        const bool pensionswitch = !trimmedIs(c.dednusd[84], "N");
         if (!c.usdmode && ((modeE && pensionswitch) || !modeE)) {
             total += e.m2penue;
             total += e.m2gratuity + e.m2taxable;

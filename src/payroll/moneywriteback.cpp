@@ -1,5 +1,6 @@
 #include "payroll/moneywriteback.h"
 
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -8,6 +9,7 @@
 #include "payroll/moneyrecord.h"
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/runrows.h"
 
@@ -17,15 +19,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
+using flagtext::kY;
+using payhelp::isNo;
 
-bool isNo(const QString& s)
-{
-    const QStringView t = QStringView(s).trimmed();
-    return t.isEmpty() || t == QLatin1String("N");
-}
-
-template <typename T> void cents(T& v) { v = T(b10cents((long double)v)); }
+template <typename T> void roundToCents(T& v) { v = T(b10cents((long double)v)); }
 template <typename T> void threedec(T& v) { v = T(b11threedec((long double)v)); }
 
 } // namespace
@@ -48,11 +45,11 @@ void roundmoney()
                            &e.loanrepaytotal, &e.usdpayeamt, &e.usdgross, &e.usdirregearn,
                            &e.zwgearnings, &e.zwggross, &e.usdotherdedns, &e.zwgotherdedns, &e.usddedns, &e.usdnet,
                            &e.allcurrpaye, &e.usdportion, &e.zwgdedns, &e.zwgpayeamt, &e.zwgnet})
-        cents(*v);
+        roundToCents(*v);
     for (double* v : {&e.lvetakenvalue, &e.m2roundall, &e.m2negall, &e.usdsalary, &e.zwgsalary, &e.p2ben, &e.t1nstben, &e.usdregearn,
                       &e.zwgtotal, &c.m2medaide, &c.m2medaidc, &c.m2medaiddep, &c.m2nstmedaide, &c.m2nstmedaidc,
                       &c.m2umedaiddep})
-        cents(*v);
+        roundToCents(*v);
 }
 
 bool writemoney()

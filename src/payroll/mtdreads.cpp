@@ -8,6 +8,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/reportworkrows.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdtotals.h"
 
@@ -17,7 +18,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::is;
 
 // Marks the employee in hand for printing: the shared print mark and count (shown as the run's
 // count) and the listing's own mark.

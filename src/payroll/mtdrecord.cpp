@@ -3,6 +3,7 @@
 #include "codes/councils.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/text.h"
 #include "db/database.h"
@@ -14,6 +15,7 @@
 #include "payroll/controltotals.h"
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdforecast.h"
 #include "payroll/runrows.h"
@@ -29,16 +31,15 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::trimmedIs;
 // A switch that is "N" or was never set.
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || is(s, "N"); }
+using payhelp::isNo;
 
-Database& db() { return dm().ibquorin; }
+using payhelp::db;
 
-long double cents(long double v) { return b10cents(v); }
+long double mtdCents(long double v) { return b10cents(v); }
 
 bool finalfdsperiod() { return !isNo(ctx().c3finalfds); }
 bool ordinaryrun() { return isNo(ctx().c2f6); }
@@ -46,7 +47,7 @@ bool twocurrency() { return ctx().bothmode || ctx().pcentmode; }
 // Paid in the local currency only, or wholly in US$: one currency, no US$ part.
 bool singlecurrency() { return ctx().zwgonly || ctx().usdmode; }
 // The company takes its contributions in every pay, not only at month end.
-bool everypay() { return is(ctx().c2paid, "M") || is(ctx().c2monthend, "Y"); }
+bool everypay() { return trimmedIs(ctx().c2paid, "M") || trimmedIs(ctx().c2monthend, "Y"); }
 
 int pptslot()
 {
@@ -143,9 +144,9 @@ void mtdlevies()
         usdwcif = e.usdsalary;
     } else if (singlecurrency()) {
         wcif = c.netsal;
-    } else if (is(c.q1flag57, "Y")) {
-        wcif = cents((long double)c.m1rate * c.m1days);
-        usdwcif = cents((long double)c.m1nstrate * c.m1days);
+    } else if (trimmedIs(c.q1flag57, "Y")) {
+        wcif = mtdCents((long double)c.m1rate * c.m1days);
+        usdwcif = mtdCents((long double)c.m1nstrate * c.m1days);
     } else {
         wcif = (long double)c.netsal - e.zwgstdedns;
         usdwcif = (long double)e.usdsalary - e.usdstdedns - e.usdshortamt;
@@ -154,10 +155,10 @@ void mtdlevies()
     // 2. Regular allowances of a period paid in both currencies. The WCIF pay at the cross rate
     // plus the US$ WCIF pay is the figure compared with the allowances: the regular allowances count
     // only when they are more than it.
-    if (!is(c.periodmode, "A") && !is(c.periodmode, "N")) {
-        const long double zwgallow = cents(b05frate(e.m3regzwlallow, rate));
+    if (!trimmedIs(c.periodmode, "A") && !trimmedIs(c.periodmode, "N")) {
+        const long double zwgallow = mtdCents(b05frate(e.m3regzwlallow, rate));
         e.m3regbothallow = double(zwgallow + e.m3regusdallow);
-        const long double compare = cents(b05frate(wcif, rate)) + usdwcif;
+        const long double compare = mtdCents(b05frate(wcif, rate)) + usdwcif;
         if (compare < (long double)e.m3regbothallow - e.m3backpaysal - e.zwgleavepaytotal) {
             wcif += e.m3regzwlallow;
             usdwcif += e.m3regusdallow;
@@ -165,7 +166,7 @@ void mtdlevies()
     }
 
     // 3. No WCIF for an employment type "N", a separate allowance run or a Final FDS period.
-    if (is(c.p6etype, "N") || !ordinaryrun() || finalfdsperiod()) {
+    if (trimmedIs(c.p6etype, "N") || !ordinaryrun() || finalfdsperiod()) {
         wcif = usdwcif = 0;
     } else {
         wcif += (long double)e.m3backpaysal + e.zwgleavepaytotal;
@@ -175,15 +176,15 @@ void mtdlevies()
     r.pptwcifpay[size_t(slot)] += wcif;
     b89whichnec();
     m.wcifamt = wcif;
-    m.wcif = cents(wcif * (long double)c.empwcif / 100);
+    m.wcif = mtdCents(wcif * (long double)c.empwcif / 100);
     if (c.necinuse > 1)
         r.pptwciflevy[size_t(slot)] += m.wcif;
     if (twocurrency()) {
-        if (ordinaryrun() && !finalfdsperiod() && !is(c.p6etype, "N"))
+        if (ordinaryrun() && !finalfdsperiod() && !trimmedIs(c.p6etype, "N"))
             usdwcif += (long double)e.m3usbackpay + e.usdleavepaytotal;
         r.pptusdwcifpay[size_t(slot)] += usdwcif;
         m.usdwcifamt = usdwcif;
-        m.usdwcif = cents(usdwcif * (long double)c.empwcif / 100);
+        m.usdwcif = mtdCents(usdwcif * (long double)c.empwcif / 100);
         if (c.necinuse > 1)
             r.pptusdwciflevy[size_t(slot)] += m.usdwcif;
     } else {
@@ -195,13 +196,13 @@ void mtdlevies()
     // the separate-run amount already holds together (the period's bonus is part of them).
     m.fdsearnings = e.separateamt;
     const int bonuscode = r.usdbonuscode;
-    const bool usdbonus = bonuscode > 0 && bonuscode < int(c.allowusd.size()) && is(c.allowusd[size_t(bonuscode)], "Y");
+    const bool usdbonus = bonuscode > 0 && bonuscode < int(c.allowusd.size()) && trimmedIs(c.allowusd[size_t(bonuscode)], "Y");
     if (!ordinaryrun() && !usdbonus)
-        m.fdsearnings = cents(b05frate(m.fdsearnings, rate));
+        m.fdsearnings = mtdCents(b05frate(m.fdsearnings, rate));
 
     // 6. Manpower-development base.
     long double mandev = 0, usdmandev = 0;
-    if (!is(c.p7flag37, "N") && !finalfdsperiod()) {
+    if (!trimmedIs(c.p7flag37, "N") && !finalfdsperiod()) {
         if (!ordinaryrun()) {
             mandev = m.fdsearnings;
         } else {
@@ -220,17 +221,17 @@ void mtdlevies()
     }
     // Standards base.
     long double stds = 0, usdstds = 0;
-    if (!is(c.p7flag57, "N") && !finalfdsperiod()) {
+    if (!trimmedIs(c.p7flag57, "N") && !finalfdsperiod()) {
         if (!ordinaryrun()) {
-            stds = is(e.sepbonusmark, "Y") ? m.fdsearnings : 0;
+            stds = trimmedIs(e.sepbonusmark, "Y") ? m.fdsearnings : 0;
         } else if (singlecurrency()) {
             stds = (long double)g.gross + zwgbenefits() - shorttimededn();
         } else {
             stds = e.zwggross + zwgbenefits() - e.zwgstdedns;
             if (twocurrency()) {
                 const long double usdbase = e.usdgross + (long double)e.t1nstben - e.usdstdedns;
-                if (is(c.q1flag63, "Y"))
-                    stds += cents(b04nstamt(usdbase, rate));
+                if (trimmedIs(c.q1flag63, "Y"))
+                    stds += mtdCents(b04nstamt(usdbase, rate));
                 else
                     usdstds = usdbase;
             }
@@ -246,15 +247,15 @@ void mtdlevies()
     r.pptusdmandevbase[size_t(slot)] += usdmandev;
     r.pptstdsbase[size_t(slot)] += stds;
     r.pptusdstdsbase[size_t(slot)] += usdstds;
-    m.mandev = cents(mandev / 100);
-    m.usdmandev = cents(usdmandev / 100);
-    m.stds = cents(stds / 200);
-    m.usdstds = cents(usdstds / 200);
+    m.mandev = mtdCents(mandev / 100);
+    m.usdmandev = mtdCents(usdmandev / 100);
+    m.stds = mtdCents(stds / 200);
+    m.usdstds = mtdCents(usdstds / 200);
     if (r.levymode >= 2) {
         r.pptmandev[size_t(slot)] += m.mandev;
         r.pptusdmandev[size_t(slot)] += m.usdmandev;
         r.pptstds[size_t(slot)] += m.stds;
-        if (!is(c.q1flag63, "Y"))
+        if (!trimmedIs(c.q1flag63, "Y"))
             r.pptusdstds[size_t(slot)] += m.usdstds;
     }
 
@@ -288,8 +289,8 @@ void mtdround()
                            &m.mandev, &m.stds, &m.usdmandev, &m.usdstds, &m.mandevbase, &m.stdsbase,
                            &m.usdmandevbase, &m.usdstdsbase, &m.wcifamt, &m.wcif, &m.usdwcifamt, &m.usdwcif,
                            &m.fdsearnings})
-        *v = cents(*v);
-    e.usdrounding = cents(e.usdrounding);
+        *v = mtdCents(*v);
+    e.usdrounding = mtdCents(e.usdrounding);
 }
 
 void mtdprepare()
@@ -350,14 +351,14 @@ void mtdprepare()
         mtdlevies();
 
     // 4. A company that is not paid monthly and takes these at month end shows none of them now.
-    if (ordinaryrun() && !is(c.c2paid, "M") && !is(c.c2monthend, "Y")) {
-        if (is(c.c2f2, "Y"))
+    if (ordinaryrun() && !trimmedIs(c.c2paid, "M") && !trimmedIs(c.c2monthend, "Y")) {
+        if (trimmedIs(c.c2f2, "Y"))
             m.pensione = m.pensionc = 0;
-        if (is(c.c2f5, "Y"))
+        if (trimmedIs(c.c2f5, "Y"))
             m.medaide = m.medaidc = m.medaiddep = 0;
-        if (is(c.c2f3, "Y"))
+        if (trimmedIs(c.c2f3, "Y"))
             m.nece = m.necc = 0;
-        if (is(c.c2f4, "Y"))
+        if (trimmedIs(c.c2f4, "Y"))
             m.unionamt = 0;
     }
 
@@ -409,7 +410,7 @@ bool writemtd()
     const PayEmployee::MtdValues& m = e.mtd;
     const bool ordinary = ordinaryrun();
     const bool finalfds = finalfdsperiod();
-    auto two = [](long double v) { return double(cents(v)); };
+    auto two = [](long double v) { return double(mtdCents(v)); };
 
     std::vector<std::pair<const char*, QVariant>> f;
     auto amt = [&f, &two](const char* name, long double v) { f.emplace_back(name, two(v)); };
@@ -417,7 +418,7 @@ bool writemtd()
 
     // The payslip's printed figures follow its US$ markers: the payslip kind and the US$ pay.
     const bool marker1 = g.usdslip == kY, marker2 = e.usdearn == kY;
-    const bool printzwg = !is(c.q1flag60, "Y") || (marker1 && !marker2);
+    const bool printzwg = !trimmedIs(c.q1flag60, "Y") || (marker1 && !marker2);
 
     text("m3comp", c.c2comp);
     text("m3number", c.m1number);
@@ -429,11 +430,11 @@ bool writemtd()
     amt("m3rate", c.m1rate);
     amt("m3gross", m.gross);
     amt("m3nstsal", (long double)e.usdsalary - e.usdshortamt);
-    amt("m3usdsalary", is(c.p7flag62, "N") ? (long double)e.usdsalary - e.usdshortamt : (long double)e.usdsalary);
+    amt("m3usdsalary", trimmedIs(c.p7flag62, "N") ? (long double)e.usdsalary - e.usdshortamt : (long double)e.usdsalary);
     long double prgross = m.gross;
-    if (is(c.p7flag62, "N") && e.totshortamt != 0 && !c.anyusd)
+    if (trimmedIs(c.p7flag62, "N") && e.totshortamt != 0 && !c.anyusd)
         prgross += e.totshortamt;
-    if (is(c.q1flag60, "Y") && marker1 && marker2)
+    if (trimmedIs(c.q1flag60, "Y") && marker1 && marker2)
         prgross = e.usdgross;
     amt("m3prgross", prgross);
     amt("m3prnstgross", e.usdgross);
@@ -477,7 +478,7 @@ bool writemtd()
         nstallow = e.p2nstallow;
     amt("m3nstallow", nstallow);
     if (ordinary) {
-        const bool zwgshort = c.bothmode || c.pcentmode || (is(c.p7flag122, "E") && e.totshortamt != 0);
+        const bool zwgshort = c.bothmode || c.pcentmode || (trimmedIs(c.p7flag122, "E") && e.totshortamt != 0);
         amt("m3stime", zwgshort ? (long double)e.zwgshortamt : (long double)e.totshortamt);
         amt("m3nststamt", e.usdshortamt);
         amt("m3shortdamt", e.zwgstdedns);
@@ -564,7 +565,7 @@ bool writemtd()
     const QString lveflag = g.m1lveflag.trimmed();
     text("m3lveflag", lveflag);
     text("m3returnlve", lveflag == QLatin1String("H") ? QString() : g.m1returnlve);
-    text("m3unionname", is(e.m2whichunion, "A") ? c.p7unionname : QStringLiteral("2nd Union"));
+    text("m3unionname", trimmedIs(e.m2whichunion, "A") ? c.p7unionname : QStringLiteral("2nd Union"));
     a182fullname();
     text("m3fullname", c.fullnametext);
     amt("m3cashpd", g.cashpaid);
@@ -582,7 +583,7 @@ bool writemtd()
     text("m3twojobs", g.forecastpay);
     text("m3anyusd", e.usdearn == kY ? kY : kN);
     text("m3anypay", anypay ? kY : kN);
-    amt("m3storesvalue", is(c.p7flag102, "Y") ? (long double)c.storesvalue : 0);
+    amt("m3storesvalue", trimmedIs(c.p7flag102, "Y") ? (long double)c.storesvalue : 0);
     f.emplace_back("m3annualpdays", double(e.p2annualdays));
 
     const QString& insert = mtdinserttext(f);
@@ -610,7 +611,7 @@ bool writemtdshort()
     Context& c = ctx();
     const PayGen& g = paygen();
     const PayEmployee& e = payemp();
-    auto two = [](long double v) { return double(cents(v)); };
+    auto two = [](long double v) { return double(mtdCents(v)); };
     // The contributions deducted: those of every period the pay covers, as the full update has them.
     const long double periods = periodscovered();
     const long double deductions = (long double)g.otherdedns + g.dedns + g.paye;

@@ -4,6 +4,7 @@
 #include "codes/minwagegrades.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/serviceallowances.h"
 
@@ -13,19 +14,13 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
-
-template <typename A>
-const auto& at(const A& a, int i)
-{
-    static const typename A::value_type none{};
-    return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : none;
-}
+using payhelp::is;
+using payhelp::at;
 
 // Amounts at the period's cross rate; without a usable rate (0 or below, or 1) an amount stays as
 // it is, as the shared conversions treat it.
-long double rate() { return ctx().c3crossrate; }
-long double timesRate(long double x) { return (rate() > 0 && rate() != 1) ? x * rate() : x; }
+using payhelp::rate;
+long double necTimesRate(long double x) { return (rate() > 0 && rate() != 1) ? x * rate() : x; }
 
 // The cap of a levy: only a maximum above 0 caps.
 long double capped(long double amount, long double maximum) { return (maximum > 0 && amount > maximum) ? maximum : amount; }
@@ -94,18 +89,18 @@ void necablePay()
         } else {
             e.necpay = salary + e.backpaysal;
             if ((is(c.q1flag25, "Y") && is(c.p7flag122, "E")) || is(c.q1flag57, "Y"))
-                e.necpay += b10cents(timesRate(usdsal + e.usdbackpaysal));
+                e.necpay += b10cents(necTimesRate(usdsal + e.usdbackpaysal));
         }
     } else {
         const long double base = salary + e.backpaysal;
         if (is(curr, "B")) {
-            e.necpay = b10cents(timesRate(base * (100 - (long double)c.p7nstamt))) / 100;
+            e.necpay = b10cents(necTimesRate(base * (100 - (long double)c.p7nstamt))) / 100;
             e.necusdpay = b10cents(base * (long double)c.p7nstamt) / 100;
         } else if (is(curr, "Y")) {
             e.necusdpay = usdsal + e.backpaysal;
             e.necpay = 0;
         } else {
-            e.necpay = b10cents(timesRate(base));
+            e.necpay = b10cents(necTimesRate(base));
             e.necusdpay = 0;
         }
     }
@@ -124,7 +119,7 @@ void necableDeductions(long double councilcola)
     if (!c.pcentmode && shortTime) {
         e.necpay -= e.zwgshortamt;
         if (is(c.q1flag57, "Y") && is(e.neccurr, "N"))
-            e.necpay -= b10cents(timesRate(e.usdshortamt));
+            e.necpay -= b10cents(necTimesRate(e.usdshortamt));
         e.necusdpay -= e.usdshortamt;
     }
     if (e.necpay < 0)
@@ -173,7 +168,7 @@ void zwgLevy()
             if (commercialSector()) {
                 // The NEC-able allowances in ZWG: the ZWG lines as they stand, the US$ lines at the
                 // cross rate.
-                long double allow = c.bothmode ? e.necearnzwg + b10cents(timesRate(e.necearnusd)) : (long double)e.necearnmixed;
+                long double allow = c.bothmode ? e.necearnzwg + b10cents(necTimesRate(e.necearnusd)) : (long double)e.necearnmixed;
                 if (allow > c.necmaxallows)
                     allow = c.necmaxallows;   // a maximum of 0 lets no allowance count
                 e.necpay += allow;
@@ -227,7 +222,7 @@ void unionDues()
         else if (is(flag94, "B"))
             u = salary;
         else
-            u = salary + b10cents(timesRate(c.m1nstsal));
+            u = salary + b10cents(necTimesRate(c.m1nstsal));
     }
     if (is(e.m2whichunion, "A"))
         e.m2union = levyOf(u, c.p7unionpcent);

@@ -11,6 +11,7 @@
 #include "payments/cobank.h"
 #include "payments/transferposting.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/runrows.h"
 
@@ -21,7 +22,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 bool oneOf(const QString& s, std::initializer_list<const char*> list)
 {
     for (const char* v : list)
@@ -197,7 +198,7 @@ void analysepayment()
 
 namespace {
 
-bool hasMaster(const QString& masterman) { return !masterman.trimmed().isEmpty() && masterman.trimmed() != QLatin1String("99999"); }
+using payhelp::hasMaster;
 bool noAccount()
 {
     const Context& c = ctx();
@@ -210,11 +211,7 @@ bool sameAccount(const QString& a, const QString& b)
     y.remove(QLatin1Char(' '));
     return !x.isEmpty() && x.compare(y, Qt::CaseInsensitive) == 0;
 }
-QString noBlanks(QString s)
-{
-    s.remove(QLatin1Char(' '));
-    return s;
-}
+using payhelp::noBlanks;
 void stopRun(const QString& reason)
 {
     paygen().stoprun = QStringLiteral("Y");

@@ -5,6 +5,7 @@
 #include "common/runkind.h"
 #include "payroll/controlaccum.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 
@@ -14,7 +15,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 
 // Nearest whole number, a tie to the even one.
 long double nearestEven(long double v) { return std::nearbyintl(v); }

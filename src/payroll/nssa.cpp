@@ -4,12 +4,14 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -21,26 +23,19 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
-
-template <typename A>
-const auto& at(const A& a, int i)
-{
-    static const typename A::value_type none{};
-    return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : none;
-}
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
+using payhelp::at;
 
 // Conversions at the period's cross rate. Without a usable rate (0 or below) an amount stays as
 // it is, as the shared conversions b04nstamt / b05frate treat it; no division by zero.
-long double rate() { return ctx().c3crossrate; }
+using payhelp::rate;
 long double perRate(long double x) { return rate() > 0 ? x / rate() : x; }
 long double timesRate(long double x) { return b04nstamt(x, rate()); }
 long double centsPerRate(long double x) { return b05frate(x, rate()); }
 // The ZiG rate of the period (the fixed one when the period has none).
-long double zigRate() { return ctx().c3zigrate > 0 ? (long double)ctx().c3zigrate : (long double)kDefaultZigRate; }
+using payhelp::zigRate;
 
 bool nssaType(const QString& type)
 {

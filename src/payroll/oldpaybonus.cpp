@@ -6,7 +6,9 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 // The `limit` divided between a local and a US$ bonus whose sum is above it: all to the one when
 // the other is 0, else by the US$ share to four decimals.
@@ -261,14 +263,9 @@ namespace qv::oldpay {
 
 namespace {
 
-template <typename T, std::size_t S>
-T at(const std::array<T, S>& a, int i)
-{
-    return (i >= 0 && std::size_t(i) < S) ? a[std::size_t(i)] : T{};
-}
-
-bool forecasting() { return is(oldrun().forecastyear, "Y"); }
-bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+using payhelp::at;
+using oldhelp::forecasting;
+using oldhelp::finalFds;
 bool mixedYear() { return is(paygen().mixedyear, "Y"); }
 long double rateOf(int period) { return periodRate(ctx().periodrate, period); }
 

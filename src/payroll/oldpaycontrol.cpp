@@ -6,6 +6,7 @@
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/questrec.h"
 #include "common/session.h"
 #include "db/dberror.h"
@@ -13,7 +14,9 @@
 #include "payroll/companytotals.h"
 #include "payroll/controltotals.h"
 #include "payroll/cotaccum.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "platform/progress.h"
 
@@ -27,12 +30,11 @@ using namespace cot;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString k999 = QStringLiteral("999");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::k999;
+using oldhelp::is;
+using payhelp::db;
 
 struct Unwalked {
     QStringList codes;

@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "payroll/nssa.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
@@ -15,7 +16,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 int periodsInYear(const QString& paid) { return is(paid, "W") ? 52 : is(paid, "F") ? 26 : 12; }
 

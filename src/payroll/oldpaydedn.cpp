@@ -6,19 +6,17 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/worktables.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-QString codeText(const std::array<QString, 423>& t, int code)
-{
-    return code >= 0 && code < int(t.size()) ? t[size_t(code)].trimmed() : QString();
-}
+using oldhelp::is;
+using payhelp::codeText;
 
 // A kind of deduction in the totals of his pay point and of the company: counted once when either
 // share is not 0, the employee's share in the total deductions, the employer's in the contributions.

@@ -6,7 +6,9 @@
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
@@ -18,12 +20,8 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-QString codeText(const std::array<QString, 423>& t, int code)
-{
-    return code >= 0 && code < int(t.size()) ? t[size_t(code)].trimmed() : QString();
-}
+using oldhelp::is;
+using payhelp::codeText;
 
 const QString kPaydednPostError = QStringLiteral("Paydedn Posting Error Employee Number ");
 const QString kPaylinePostError = QStringLiteral("Payline Posting Error Employee Number ");

@@ -2,6 +2,7 @@
 // period by the forecast of the year, its split between the currencies in a mixed year, and the
 // deductions step of a current employee that gathers what the PAYE needs.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
@@ -17,7 +18,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 } // namespace
 
@@ -254,8 +255,8 @@ void oldstep(const char* name)
     runOldPayStep(QString::fromLatin1(name));
 }
 
-bool forecasting() { return is(oldrun().forecastyear, "Y"); }
-bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+using oldhelp::forecasting;
+using oldhelp::finalFds;
 bool separateRun() { return !is(ctx().c2f6, "N"); }
 
 } // namespace

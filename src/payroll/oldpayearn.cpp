@@ -15,7 +15,9 @@
 #include "payroll/categoryallowance.h"
 #include "payroll/leavedue.h"
 #include "payroll/leaverates.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
@@ -27,12 +29,8 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-QString codeText(const std::array<QString, 423>& t, int code)
-{
-    return code >= 0 && code < int(t.size()) ? t[size_t(code)].trimmed() : QString();
-}
+using oldhelp::is;
+using payhelp::codeText;
 
 // Whether the one-letter kind is among the letters of `kinds` (asked about every slot of every
 // employee several times: compared in place, no text made for it).
@@ -48,7 +46,7 @@ bool kindIn(const QString& kind, const char* kinds)
 }
 
 bool normalRun() { return !is(ctx().c3finalfds, "Y"); }
-bool separateRun() { return isSeparateAllowanceRun(ctx().c2f6); }
+bool separateAllowanceRun() { return isSeparateAllowanceRun(ctx().c2f6); }
 // The code a separate allowance run pays, and in both-currency pay its US$ twin.
 bool runCode(int code)
 {
@@ -98,9 +96,9 @@ void earnings()
     }
     leavedue();
     // An employee with a leave value earns a leave provision: its codes are made when missing.
-    if (normalRun() && !separateRun() && c.c2pdaysleft > 0 && r.leavevalue != 0 && !is(c.p7flag62, "Y"))
+    if (normalRun() && !separateAllowanceRun() && c.c2pdaysleft > 0 && r.leavevalue != 0 && !is(c.p7flag62, "Y"))
         leaveprovision();
-    if (normalRun() && !separateRun() && w.t1allows == 0 && w.p2ben == 0
+    if (normalRun() && !separateAllowanceRun() && w.t1allows == 0 && w.p2ben == 0
         && ((c.m1nstsal == 0 && c.m1salary == 0) || c.m1days == 0))
         notpaid();
     if (is(c.m1current, "Y") && c.m1number.trimmed() != QLatin1String("99999"))
@@ -152,7 +150,7 @@ void earningslots()
             c.allowcode = code;
             e181leavecode();
         }
-        if (separateRun()) {
+        if (separateAllowanceRun()) {
             if (!runCode(code))
                 continue;
             separaterunallowance(i);
@@ -292,13 +290,13 @@ void splitslot(int slot)
     }
     if (!kindIn(kind, "BE")) {
         if (c.usdmode) {
-            if (separateRun() || !regular)
+            if (separateAllowanceRun() || !regular)
                 w.p2nstirreg += usd;
             else
                 w.t1nstearn += usd;
             w.t1nstgross += usd;
             w.usdearnextra += usd;
-        } else if ((c.bothmode || c.pcentmode) && !separateRun()) {
+        } else if ((c.bothmode || c.pcentmode) && !separateAllowanceRun()) {
             if (regular) {
                 w.t1nstearn += usd;
                 w.usdearnextra += usd;

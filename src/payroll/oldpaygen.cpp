@@ -1,7 +1,10 @@
 // The old pay generation: its set-up, start checks, the walk through the employees and the steps
 // after the last one, in the pay generation's run frame (one transaction).
 #include "payroll/oldpaygen.h"
+#include "common/flagtexts.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/oldpaytotals.h"
+#include "payroll/payhelpers.h"
 
 #include "codes/allowcodes.h"
 #include "codes/councils.h"
@@ -74,17 +77,12 @@ namespace qv::oldpay {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString k99999 = QStringLiteral("99999");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-bool isNo(const QString& s)
-{
-    const QStringView t = QStringView(s).trimmed();
-    return t.isEmpty() || t == kN;
-}
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::k99999;
+using oldhelp::is;
+using payhelp::isNo;
+using payhelp::db;
 
 // ---- the routines of the run that other parts provide ------------------------------------------------
 
@@ -136,7 +134,7 @@ void runStep(const QString& name)
 void step(const char* name) { runStep(QString::fromLatin1(name)); }
 
 // The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
-QStringList walkNumbers() { return walkKeys(dm().qvmastertbl, "m1number"); }
+using payhelp::walkNumbers;
 
 bool locateEmployee(const QString& number)
 {

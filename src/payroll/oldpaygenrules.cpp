@@ -3,7 +3,9 @@
 #include "payroll/oldpaygen.h"
 
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "employees/employeenames.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/runchecks.h"
 #include "common/amounts.h"
 #include "payroll/pensionlevy.h"
@@ -11,9 +13,9 @@
 namespace qv::oldpay {
 
 namespace {
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using flagtext::kY;
+using flagtext::kN;
+using oldhelp::is;
 } // namespace
 
 QString startCheckMessage(const StartCheckInput& in, bool* silent)

@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 
@@ -18,7 +19,7 @@ namespace qv::oldpay {
 namespace {
 
 constexpr int kLastTry = 40;   // the loop counter's last value: 41 tries at most
-constexpr long double kUsdTolerance = 0.01L;
+using payhelp::kUsdTolerance;
 
 long double absl(long double v) { return v < 0 ? -v : v; }
 

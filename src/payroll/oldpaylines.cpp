@@ -11,6 +11,7 @@
 #include "employees/employeenames.h"
 #include "payroll/loans.h"
 #include "payroll/moneyrecord.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/overtime.h"
 #include "payroll/payebands.h"
 #include "payroll/paygen.h"
@@ -26,10 +27,10 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 template <typename A>
-QString codeText(const A& table, int code)
+QString linesCodeText(const A& table, int code)
 {
     return code > 0 && code < int(table.size()) ? table[size_t(code)].trimmed() : QString();
 }
@@ -50,7 +51,7 @@ bool agricultural(const Context& c)
     return s == QLatin1String("Agr") || s == QLatin1String("Hor");
 }
 
-bool separateRun(const Context& c) { return !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N"); }
+bool linesSeparateRun(const Context& c) { return !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N"); }
 
 PayEmployee::EarnSlot* slotAt(int slot)
 {
@@ -104,8 +105,8 @@ void separaterunallowance(int slot)
     if (!s)
         return;
     const int code = s->code;
-    const QString kind = codeText(c.allowtypes, code);
-    const QString flag = codeText(c.allowusd, code);
+    const QString kind = linesCodeText(c.allowtypes, code);
+    const QString flag = linesCodeText(c.allowusd, code);
     long double a = cents(s->amount);
 
     // 1. The line's parts.
@@ -161,7 +162,7 @@ void separaterunallowance(int slot)
     }
 
     // 6. A bonus in a separate allowance run.
-    if (separateRun(c) && (w.p2bonus != 0 || w.p2irreg != 0))
+    if (linesSeparateRun(c) && (w.p2bonus != 0 || w.p2irreg != 0))
         w.bonusinrun = true;
 
     // 7. The slot entered again as a new earning, with no quantity.
@@ -218,13 +219,13 @@ void usddeductiontotals()
     if (c.usdmode) {
         w.t1nstdedns += w.m1dedns;
         w.t1rtdedns = 0;
-    } else if (!finalfds && !is(codeText(c.dednusd, 90), "N")
+    } else if (!finalfds && !is(linesCodeText(c.dednusd, 90), "N")
                && (c.bothmode || c.pcentmode)) {
         w.t1nstdedns += w.t1penue;
         w.m1dedns += w.t1penue;
     }
     // 3. The US$ statutory deductions.
-    if (!is(c.q1flag41, "N") || separateRun(c) || finalfds)
+    if (!is(c.q1flag41, "N") || linesSeparateRun(c) || finalfds)
         return;
     const auto add = [&w](long double v) {
         w.t1nstdedns += v;
@@ -265,8 +266,8 @@ void valueallowance(int slot)
     if (!s)
         return;
     const int code = s->code;
-    const QString kind = codeText(c.allowtypes, code);
-    const QString flag = codeText(c.allowusd, code);
+    const QString kind = linesCodeText(c.allowtypes, code);
+    const QString flag = linesCodeText(c.allowusd, code);
     const long double qty = s->quantity;
     long double amount = s->amount, usd = 0;
 
@@ -286,7 +287,7 @@ void valueallowance(int slot)
             w.cashlieudays += qty;
     } else if (kind == QLatin1String("D")) {
         long double rate = codeRate(code);
-        const QString basis = codeText(c.allowgraderate, code);
+        const QString basis = linesCodeText(c.allowgraderate, code);
         if (is(c.q1flag42, "Y") && basis != QLatin1String("F"))
             rate = basis == QLatin1String("G") ? c.g1bonusrate : c.m1rate;
         amount = cents(qty * rate);
@@ -440,7 +441,7 @@ void loanlines()
         if (e.newdednslot >= 1 && e.newdednslot <= 20)
             w.dednslotdesc[size_t(e.newdednslot)] = kInterestOnLoan;
     }
-    if (!separateRun(c) && !is(c.c3finalfds, "Y")) {
+    if (!linesSeparateRun(c) && !is(c.c3finalfds, "Y")) {
         w.m1dedns += e.loanrepaytotal + e.usdloanrepaytotal;
         w.usdotherdedns += e.usdloanrepaytotal;
         if (c.usdmode)

@@ -10,7 +10,9 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "payroll/moneyrecord.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 
@@ -20,13 +22,8 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-template <typename T, std::size_t S>
-T at(const std::array<T, S>& a, int i)
-{
-    return (i >= 0 && std::size_t(i) < S) ? a[std::size_t(i)] : T{};
-}
+using oldhelp::is;
+using payhelp::at;
 
 // Pay of the period: a salary in either currency, or an earnings line with an amount.
 bool hasPayThisPeriod()

@@ -1,6 +1,7 @@
 // The old pay generation's month-to-date record (QVMTD) of a current employee and his pay in the
 // fixed rows (0, 100, 408 to 411) of the per-code control totals.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/oldpayliterals.h"
 
 #include "common/amounts.h"
@@ -22,7 +23,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 // The employee's contributions of the month as the month-to-date record takes them.
 MtdContributionInput contributionInput()

@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "payroll/netrounding.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
@@ -20,10 +21,10 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 // A local amount in US$ at the cross rate (none set: no US$ value).
-long double toUsd(long double local, long double rate) { return rate > 0 ? b10cents(local / rate) : 0; }
+long double netToUsd(long double local, long double rate) { return rate > 0 ? b10cents(local / rate) : 0; }
 
 } // namespace
 
@@ -34,7 +35,7 @@ void addBackOf(PayeSplit& s, long double zytdpaye, long double crossrate)
         s.zpaye = std::max<long double>(s.zpaye, -std::max<long double>(zytdpaye, 0));
     } else if (s.zpaye < 0 && s.nstpaye > 0) {
         // The local refund set against the US$ PAYE, which stays at or above 0.
-        const long double usd = std::min(toUsd(-s.zpaye, crossrate), s.nstpaye);
+        const long double usd = std::min(netToUsd(-s.zpaye, crossrate), s.nstpaye);
         s.nstaddback = usd;
         s.nstpaye -= usd;
         s.zpaye = std::min<long double>(s.zpaye + b10cents(usd * crossrate), 0);
@@ -83,7 +84,7 @@ PayeSplit payeSplitOf(const PayeSplitInput& in)
     o.p2paye = b10cents(whole ? in.paye : o.zpaye);
     o.levy = b10cents(in.levy);
     o.payenolevy = o.p2paye - o.levy;
-    o.usdtotal = o.nstpaye + toUsd(o.zpaye, in.crossrate);
+    o.usdtotal = o.nstpaye + netToUsd(o.zpaye, in.crossrate);
     return o;
 }
 

@@ -1,6 +1,7 @@
 // The old pay generation's PAYE working record (QVPAYE) of a taxed employee: rebuilt whole from the
 // run's working values, with its band fields from the saved band split.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/oldpayliterals.h"
 #include "payroll/oldpaytotals.h"
 
@@ -21,7 +22,7 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 // A QVPAYE column named by a literal: the literal's name in upper case and the position found for
 // it, checked at each use by a plain comparison with the column's stored name (a position that no

@@ -10,7 +10,9 @@
 #include "employees/employeenames.h"
 #include "payments/transferposting.h"
 #include "payroll/netpayment.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
@@ -20,14 +22,14 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-bool cashOrCheque(const QString& m) { return is(m, "C") || is(m, "Q"); }
+using oldhelp::is;
+using payhelp::cashOrCheque;
 bool named(const QString& masterman)
 {
     const QString m = masterman.trimmed();
     return !m.isEmpty() && m != QLatin1String("99999");
 }
-QString noBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
+using payhelp::noBlanks;
 
 OldPayRun::PayAnalysis* analysisAt(int place)
 {

@@ -16,7 +16,9 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/cotaccum.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/writeback.h"
 
@@ -29,8 +31,8 @@ namespace qv::oldpay {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-bool cashOrCheque(const QString& m) { return is(m, "C") || is(m, "Q"); }
+using oldhelp::is;
+using payhelp::cashOrCheque;
 bool paysSomeoneElse(const QString& masterman)
 {
     const QString m = masterman.trimmed();

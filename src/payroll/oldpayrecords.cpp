@@ -1,5 +1,6 @@
 // The old pay generation's money record (QVMONEY) and pay-master record (QVPMASTER) of an employee.
 #include "payroll/oldpaygen.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/oldpaytotals.h"
 
 #include "common/amounts.h"
@@ -58,7 +59,7 @@ PmasterKeys& pmasterkeys()
     return k;
 }
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 
 long double three(long double v) { return b11threedec(v); }
 

@@ -12,6 +12,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/cotaccum.h"
 #include "payroll/mtdrecord.h"
+#include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
@@ -23,7 +24,7 @@ using namespace cot;
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
+using oldhelp::is;
 bool oneOf(const QString& s, std::initializer_list<const char*> list)
 {
     const QString t = s.trimmed();

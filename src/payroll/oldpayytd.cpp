@@ -9,6 +9,7 @@
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/tranreads.h"
 #include "payroll/usdperiods.h"
@@ -23,11 +24,7 @@ namespace {
 bool isY(const QString& s) { return s.trimmed() == QLatin1String("Y"); }
 bool isN(const QString& s) { return s.trimmed() == QLatin1String("N"); }
 
-template <typename T, std::size_t S>
-T at(const std::array<T, S>& a, int i)
-{
-    return (i >= 0 && std::size_t(i) < S) ? a[std::size_t(i)] : T{};
-}
+using payhelp::at;
 
 // A rate of a period that converts: above 0 and not 1.
 bool converts(long double rate) { return rate > 0 && rate != 1; }

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -12,16 +13,11 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-double cents(long double v) { return double(b10cents(v)); }
-double fourdec(long double v) { return double(b09fourdec(v)); }
-
-template <typename A>
-QString codeText(const A& table, int code)
-{
-    return code >= 0 && code < int(table.size()) ? table[size_t(code)] : QString();
-}
-QString allowUsd(int code) { return codeText(ctx().allowusd, code); }
+using payhelp::is;
+using payhelp::cents;
+using payhelp::fourdec;
+using payhelp::rawCodeText;
+QString allowUsd(int code) { return rawCodeText(ctx().allowusd, code); }
 
 bool waged(const Context& c) { return !is(c.c2sw, "S"); }
 
@@ -107,11 +103,11 @@ void d193performqamt()
             continue;
         c.allowcode = s.code;
         c.rowamount = s.amount;
-        const QString type = codeText(c.allowtypes, s.code);
+        const QString type = rawCodeText(c.allowtypes, s.code);
         bool collect = false;
         if (s.code == 90 || s.code == 93)
             collect = perform;
-        else if (is(codeText(c.allowuseforrate, s.code), "Y") && (is(type, "T") || is(type, "X")))
+        else if (is(rawCodeText(c.allowuseforrate, s.code), "Y") && (is(type, "T") || is(type, "X")))
             collect = true;
         else if (s.code == c.q1servminecode && is(c.q1flag103, "Y"))
             collect = true;

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/table.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/rowinsert.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int kBands = 8;
 constexpr int kStoredBands = 11;
 
-bool is(const QString& v, const char* s) { return v == QLatin1String(s); }
+using payhelp::is;
 
 // One band of the walk: takes `amount` of the remainder at rate `rate`.
 void takeBand(PayEmployee& e, int band, long double amount, long double rate, bool marginal)

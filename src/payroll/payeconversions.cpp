@@ -6,6 +6,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/usdperiods.h"
 #include "platform/dialogs.h"
 
@@ -16,9 +17,9 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 
-int monthOf(const QString& date)
+int convMonthOf(const QString& date)
 {
     // dd/mm/yyyy; anything else has no month
     const QStringList parts = date.trimmed().split(QLatin1Char('/'));
@@ -28,13 +29,13 @@ int monthOf(const QString& date)
     return ok ? m : 0;
 }
 
-double cents(long double v) { return double(b10cents(v)); }
+using payhelp::cents;
 
 } // namespace
 
 int historyRowSemester(int taxyear, const QString& paydate)
 {
-    const int month = monthOf(paydate);
+    const int month = convMonthOf(paydate);
     if (taxyear == 2024 && month > 3) return 2;
     if ((taxyear == 2022 || taxyear == 2023) && month > 7) return 2;
     return 1;

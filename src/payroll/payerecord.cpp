@@ -1,5 +1,6 @@
 #include "payroll/payerecord.h"
 
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -9,6 +10,7 @@
 #include "db/table.h"
 #include "payroll/payebands.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/rowinsert.h"
 #include "payroll/runrows.h"
@@ -23,15 +25,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-bool isNo(const QString& s)
-{
-    const QStringView t = QStringView(s).trimmed();
-    return t.isEmpty() || t == QLatin1String("N");
-}
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::trimmedIs;
+using payhelp::isNo;
 
 long double perperiod(long double total, long double periods) { return periods > 0 ? b10cents(total / periods) : 0; }
 
@@ -164,16 +161,16 @@ bool writepayerow()
         amt("p2zcpencred", e.p2zcpencred);
         amt("p2zconvpencred", e.p2zconvpencred);
         // The bonus-limit percentages
-        if (is(c.q1flag67, "Y"))
+        if (trimmedIs(c.q1flag67, "Y"))
             amt("p2pcentxbonus", b10cents(e.p2pcentxbonus));
-        amt("p2otherxbonus", is(c.q1flag67, "Y") ? b10cents(e.p2otherxbonus) : e.p2otherxbonus);
+        amt("p2otherxbonus", trimmedIs(c.q1flag67, "Y") ? b10cents(e.p2otherxbonus) : e.p2otherxbonus);
         // Medical credits
         amt("p2medaidcredit", e.p2medaidcredit);
         amt("p2ymedaidcredit", e.p2ymedaidcredit);
         amt("p2umedcred", b10cents(e.medexpperiodusd / 2));
         amt("p2zmedcred", b10cents(e.medexpperiodzwg / 2));
         amt("p2nontaxable", e.p2nontaxable);
-        if (ordinaryrun && (is(c.q1flag94, "Y") || c.c2pdaysleft == 1))
+        if (ordinaryrun && (trimmedIs(c.q1flag94, "Y") || c.c2pdaysleft == 1))
             amt("p2irreg", e.p2irreg);
 
         // The current-period block

@@ -1,6 +1,7 @@
 #include "payroll/payerun.h"
 
 #include "payroll/netrounding.h"
+#include "payroll/payhelpers.h"
 
 #include "payroll/earninglines.h"
 
@@ -20,12 +21,12 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* s) { return v == QLatin1String(s); }
-bool ordinaryRun() { return is(ctx().c2f6, "N"); }
-bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+using payhelp::is;
+bool payeOrdinaryRun() { return is(ctx().c2f6, "N"); }
+bool payeFinalFds() { return is(ctx().c3finalfds, "Y"); }
 bool splitEmployee() { return ctx().bothmode || ctx().pcentmode; }
 // A rate that is not positive converts one to one.
-long double usableRate(long double rate) { return rate > 0 ? rate : 1; }
+using payhelp::usableRate;
 // Rounding a nil amount leaves a negative zero; the records keep a plain 0.
 long double plainZero(long double v) { return v == 0 ? 0.0L : v; }
 
@@ -42,7 +43,7 @@ void calcpaye()
     if (g.basicfromnet) {
         e.p2iregallow = 0;
         e.p2irreg = 0;
-    } else if (ordinaryRun()) {
+    } else if (payeOrdinaryRun()) {
         e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.p2irreg + e.p2ytsever;
         e.p2irreg += e.p2ytsever;
     } else if (!is(e.bonusswitch1, "X") && !is(e.bonusswitch2, "X")) {
@@ -50,7 +51,7 @@ void calcpaye()
         e.p2irreg = e.separateamt;
     }
     // 2. With fewer than two pays left the irregular income is part of the year's gross.
-    if (is(c.q1flag94, "N") && e.remainingpays < 2 && ordinaryRun() && forecast) {
+    if (is(c.q1flag94, "N") && e.remainingpays < 2 && payeOrdinaryRun() && forecast) {
         e.p2extragross += e.p2irreg;
         e.p2expgross += e.p2irreg;
         e.p5cashallow += e.p2irreg;
@@ -97,7 +98,7 @@ void payefromtaxable()
 
     // 2. Tax on irregular income.
     const bool severance = e.p2ytsever > 0 && e.remainingpays > 1;
-    if ((is(c.q1flag100, "Y") && e.p2irreg != 0) || severance || (!ordinaryRun() && e.separateamt != 0))
+    if ((is(c.q1flag100, "Y") && e.p2irreg != 0) || severance || (!payeOrdinaryRun() && e.separateamt != 0))
         irregularpaye();
 
     // 3. AIDS levy of the PAYE after the irregular tax (worked out under averaging too).
@@ -153,7 +154,7 @@ void irregularpaye()
     e.p2iregpaye = 0;
     if (g.basicfromnet)
         return;
-    const bool separate = !ordinaryRun();
+    const bool separate = !payeOrdinaryRun();
     if (separate && is(e.bonusswitch1, "N") && is(e.bonusswitch2, "N"))
         return;
     if (!separate && e.remainingpays <= 1 && !is(g.forecastpay, "N"))
@@ -267,8 +268,8 @@ void deductiontotals()
         e.emprcontribs = 0;
     };
     e.usddedns = 0;
-    if (!finalFds()) {
-        if (ordinaryRun()) {
+    if (!payeFinalFds()) {
+        if (payeOrdinaryRun()) {
             if (c.m1salary == 0 && c.m1nstsal == 0 && e.t1allows == 0) {
                 paystep::checklessrows();
                 if (g.firstlessamt == 0)
@@ -368,10 +369,10 @@ void settlepaye()
         } else if (splitEmployee() && is(g.paycurrency, "U") && is(g.linecurrency, "U")) {
             e.usdpayeamt = e.p2nregpaye;
             e.zwgpayeamt = e.p2zregpaye;
-            if (c.c2pdaysleft > 1 || !ordinaryRun()) {
-                if (e.usdpayeamt < 0 || (!finalFds() && is(e.usdearn, "N")))
+            if (c.c2pdaysleft > 1 || !payeOrdinaryRun()) {
+                if (e.usdpayeamt < 0 || (!payeFinalFds() && is(e.usdearn, "N")))
                     e.usdpayeamt = 0;
-                if (e.zwgpayeamt < 0 || (!finalFds() && is(e.zwgearn, "N")))
+                if (e.zwgpayeamt < 0 || (!payeFinalFds() && is(e.zwgearn, "N")))
                     e.zwgpayeamt = 0;
             }
         } else {
@@ -400,7 +401,7 @@ void settlepaye()
 
     // 4. The working record's PAYE and AIDS.
     const bool twoCurrencyPeriod = !is(c.periodmode, "A") && !is(c.periodmode, "N");
-    const bool zwgFinal = finalFds() && is(c.c3zfinalfds, "R");
+    const bool zwgFinal = payeFinalFds() && is(c.c3zfinalfds, "R");
     if (!(c.zwgonly && twoCurrencyPeriod) || zwgFinal) {
         e.p2paye = e.payeworking;
         e.p2aids = e.aidspart;
@@ -428,7 +429,7 @@ void calcnetpay()
     // 1. A separate allowance run pays the tax on the irregular income with its levy, and nothing
     //    of the regular PAYE settled above: the tax and its levy sit wholly in the currency the
     //    employee is taxed in (US$ unless he is taxed in the local currency), the other side is 0.
-    if (!ordinaryRun()) {
+    if (!payeOrdinaryRun()) {
         const PayeAndLevy irregular = payewithlevy(e.p2iregpaye);
         e.payeworking = irregular.paye;
         e.p2paye = irregular.paye;
@@ -436,7 +437,7 @@ void calcnetpay()
     }
     // The directive amounts of an override (below) stand as settled; any other employee's parts
     // follow the separate run's tax.
-    if (!ordinaryRun() && !override) {
+    if (!payeOrdinaryRun() && !override) {
         const long double paye = e.payeworking, levy = e.p2aids;
         const bool local = c.zwgonly || is(g.paycurrency, "Z");
         const long double settledUsd = e.usdportion;
@@ -468,10 +469,10 @@ void calcnetpay()
             e.usdpayeamt = e.m2nsttaxamt;
     }
     // 3. ZWG gross and earnings. The earnings are the period's allowances alone, never the salary.
-    if (finalFds() || (c.m1days == 0 && e.t1allows == 0)) {
+    if (payeFinalFds() || (c.m1days == 0 && e.t1allows == 0)) {
         e.zwggross = 0;
         e.zwgearnings = 0;
-    } else if (!ordinaryRun()) {
+    } else if (!payeOrdinaryRun()) {
         e.zwggross = linesregs().zwgseptotal;
         e.zwgearnings = e.zwggross;
     } else if (c.pcentmode) {
@@ -495,7 +496,7 @@ void calcnetpay()
     e.zwgnet = b10cents(e.p2gross - e.companypaye - e.zwgotherdedns - e.zwgdedns);
     // 6. Negative pay is carried to the next period.
     const bool hasPay = e.p2gross != 0 || e.usdgross != 0;
-    if (ordinaryRun() && is(c.m1current, "Y") && is(g.currentpay, "Y") && hasPay) {
+    if (payeOrdinaryRun() && is(c.m1current, "Y") && is(g.currentpay, "Y") && hasPay) {
         // The negative pay of the period is kept as the negative net itself (the payslip, the
         // control totals and the pay update all read it so); what is carried to the next period
         // is the amount to take off then, 0 less it.
@@ -531,7 +532,7 @@ void calcnetpay()
     // separate allowance run that pays the employee his allowance when the company rounds that
     // allowance (p7flag125 "Y", as the month-to-date record, the payslip and the pay update take
     // it); the US$ rounding likewise for employees paid in both currencies or by a percentage split.
-    if (runroundsnet() && !finalFds() && hasPay) {
+    if (runroundsnet() && !payeFinalFds() && hasPay) {
         if (g.netpay != 0 && c.p7roundamt > 0)
             roundnetpay();
         if ((c.bothmode || c.pcentmode) && c.q1uroundamt > 0)
@@ -548,14 +549,14 @@ void regulargross()
     PayEmployee& e = payemp();
     e.p2annualdays = frequencyFactor(c.c2paid, g.freqfactor);
     // 1. Gross of the period.
-    if (finalFds())
+    if (payeFinalFds())
         e.p2gross = 0;
-    else if (!ordinaryRun())
+    else if (!payeOrdinaryRun())
         e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.t1allows;
     else
         e.p2gross = e.t1allows + c.m1salary;
     // 2. Regular gross.
-    if (!finalFds()) {
+    if (!payeFinalFds()) {
         c.viewperiod = c.c2period;
         e.p2reggross = e.p5cashallow + e.netsalary;
         if (c.c2pdaysleft != 0) {
@@ -563,7 +564,7 @@ void regulargross()
                 e.regzwgallow += e.zwgpartusd;
             else if (is(c.q1flag57, "Y") || !c.usdmode)
                 e.regzwgallow += (long double)c.m1salary / usableRate(g.runrate);
-            if (ordinaryRun())
+            if (payeOrdinaryRun())
                 e.zwgtotalfigure += e.netsalary;
         }
         // The regular gross of each currency: the US$ salary and regular US$ lines, and the
@@ -586,7 +587,7 @@ void forecastregulargross()
         e.p2extragross = c.c2pdaysleft * e.p2allgross;
         return;
     }
-    if (finalFds()) {
+    if (payeFinalFds()) {
         e.p2extragross = 0;
         return;
     }

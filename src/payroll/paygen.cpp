@@ -1,6 +1,8 @@
 #include "payroll/paygen.h"
 
+#include "common/flagtexts.h"
 #include "payroll/controlaccum.h"
+#include "payroll/payhelpers.h"
 
 #include "codes/councils.h"
 #include "codes/defaultrecords.h"
@@ -59,14 +61,12 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString k99999 = QStringLiteral("99999");
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN; }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::k99999;
+using payhelp::trimmedIs;
+using payhelp::isNo;
+using payhelp::db;
 
 QString capitalFirst(QString s)
 {
@@ -154,7 +154,7 @@ void refuselock(RunLockAnswer answer, const QString& why)
         dialogs().message(kRunNotStarted + e.message());
         return;
     }
-    if (is(mark, "Y")) {
+    if (trimmedIs(mark, "Y")) {
         try {
             a15cannotrun();
         } catch (const DbError& e) {
@@ -273,7 +273,7 @@ void readRunFields()
     Table& t = dm().qvmastertbl;
     auto text = [&t](const char* f) { return t.field(f).asString().trimmed(); };
     g.m1oldnumber = text("m1oldnumber");
-    g.m1paynec = is(text("m1paynec"), "N") ? kN : kY;
+    g.m1paynec = trimmedIs(text("m1paynec"), "N") ? kN : kY;
     g.m1autopen = text("m1autopen");
     g.m1paymedaid = text("m1paymedaid");
     g.m1deductfun = text("m1deductfun");
@@ -352,7 +352,7 @@ bool masterrowsayscurrent()
 }
 
 // The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
-QStringList walkNumbers() { return walkKeys(dm().qvmastertbl, "m1number"); }
+using payhelp::walkNumbers;
 
 bool locateEmployee(const QString& number)
 {

@@ -1,5 +1,6 @@
 #include "payroll/paymasterrecord.h"
 
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -14,6 +15,7 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/rowinsert.h"
 
@@ -31,10 +33,9 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::trimmedIs;
 bool nonzero(long double v) { return v != 0; }
 QString yn(bool b) { return b ? kY : kN; }
 
@@ -276,7 +277,7 @@ void readlastgross()
     Table& t = dm().qvtrantbl.ensureOpen();
     if (!t.locate(QStringLiteral("t1comp;t1number;t1year;t1period"), {c.c2comp, c.m1number, year, period}))
         return;
-    if (is(c.c2country, "Zam"))
+    if (trimmedIs(c.c2country, "Zam"))
         e.lastgross = t.field("t1gross").asFloat();
     e.lastsalary = t.field("t1salary").asFloat();
 }
@@ -306,7 +307,7 @@ bool writepaymaster()
     const double cashpd = rebuild ? mamt("m1cashpd") : g.cashpaid;
     const QString herenow = rebuild ? mtext("m1herenow") : yn(c.m1current == kY && g.currentpay == kY);
     const bool current = c.m1current == kY;
-    const bool ordinary = is(c.c3finalfds, "N") || c.c3finalfds.trimmed().isEmpty();
+    const bool ordinary = trimmedIs(c.c3finalfds, "N") || c.c3finalfds.trimmed().isEmpty();
     const bool separate = isSeparateAllowanceRun(c.c2f6);
 
     const QString failed = kPmasterPostError + c.m1number;
@@ -371,7 +372,7 @@ bool writepaymaster()
             set("p5mnet", double(e.zwgnet));
         }
         set("p5cashpd", cashpd);
-        set("p5lastgross", g.basicfromnet && is(c.c2country, "Zam") ? e.lastgross : 0.0);
+        set("p5lastgross", g.basicfromnet && trimmedIs(c.c2country, "Zam") ? e.lastgross : 0.0);
         set("p5herenow", herenow);
         set("p5current", c.m1current);
 

@@ -8,6 +8,7 @@
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
+#include "payroll/payhelpers.h"
 
 #include <QSqlQuery>
 
@@ -15,12 +16,12 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::is;
 
 // a / b, 0 when b is 0 (a zero divisor gives a zero rate, as the rules state for days).
-long double over(long double a, long double b) { return b == 0 ? 0 : a / b; }
+using payhelp::over;
 
-bool agricsector(const Context& c) { return c.secagr || c.sechor; }
+using payhelp::agricsector;
 
 // The US$ share of the employee's pay point in percent (0 stored reads as 100; 100 when the
 // company has no such pay point).

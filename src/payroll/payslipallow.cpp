@@ -7,6 +7,7 @@
 #include "payroll/earninglines.h"
 #include "payroll/leaverates.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 
@@ -18,9 +19,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-double cents(double v) { return double(b10cents((long double)v)); }
+using payhelp::is;
+using payhelp::cents;
 
 struct Entry {
     bool usd = false;

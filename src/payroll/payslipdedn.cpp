@@ -9,6 +9,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipfields.h"
 #include "payroll/payslipallow.h"
@@ -22,16 +23,16 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-double cents(long double v) { return double(b10cents(v)); }
+using payhelp::is;
+using payhelp::cents;
 
 struct PaydednCopy {
     std::array<PaydednRecord, 21> lines{};
 };
 PaydednCopy& copy() { return currentSession().kept<PaydednCopy>(); }
 
-bool ordinaryRun(const Context& c) { return isOrdinaryRun(c.c2f6); }
-bool finalFds(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }
+using payhelp::ordinaryRun;
+using payhelp::finalFds;
 bool itemised() { return is(paygen().twocurrlines, "Y"); }
 
 QString codeFlag(int code)

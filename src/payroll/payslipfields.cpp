@@ -9,6 +9,7 @@
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipallow.h"
 #include "payroll/payslipdedn.h"
@@ -22,9 +23,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using payhelp::is;
+using payhelp::db;
 
 void refreshComponent(Table* t)
 {

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipdedn.h"
 #include "payroll/payslipfields.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 
 QString shortOf(const PayEmployee::EarnLine& l) { return l.shortdesc.left(12); }
 

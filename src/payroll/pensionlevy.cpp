@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using payhelp::is;
 
 // The currency flag of the standard pension deduction code 90.
 QString pensionCodeFlag() { return ctx().dednusd[90]; }

@@ -1,6 +1,8 @@
 #include "payroll/runchecks.h"
 
+#include "common/flagtexts.h"
 #include "payroll/controlaccum.h"
+#include "payroll/payhelpers.h"
 
 #include "codes/councils.h"
 #include "codes/dedncodes.h"
@@ -39,16 +41,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool isNo(const QString& s)
-{
-    const QStringView t = QStringView(s).trimmed();
-    return t.isEmpty() || t == kN;
-}
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::isNo;
+using payhelp::db;
 
 // The payslip layout the run prepares the payslips for: the one chosen on the pay generation
 // screen, else the company's stored one read as the screens read it (an empty or unknown letter is

@@ -2,6 +2,7 @@
 #include "payroll/runcostsplit.h"
 
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::db;
+using payhelp::is;
 
 bool postMaster(const QString& assignments, QVariantList binds)
 {

@@ -15,6 +15,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/leavedue.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/sectorminimums.h"
@@ -28,8 +29,8 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::db;
+using payhelp::is;
 bool emptyDate(const QString& d) { return !splitDateParts(d).valid; }
 
 // The pay point's count and the company column's, each raised by 1.

@@ -1,5 +1,6 @@
 #include "payroll/rundeductions.h"
 
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -13,6 +14,7 @@
 #include "payroll/loans.h"
 #include "payroll/neclevy.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/slots.h"
@@ -27,9 +29,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
 
 struct DeductionPassSteps {
     QHash<QString, std::function<void()>> routines;
@@ -46,10 +48,7 @@ void callPassStep(const QString& name)
     routine();
 }
 
-QString codeText(const std::array<QString, 423>& table, int code)
-{
-    return code >= 0 && code < int(table.size()) ? table[size_t(code)] : QString();
-}
+using payhelp::rawCodeText;
 
 // The clear letters (D1CLEAR) of the company's deduction codes 1 to 190: a digit 1 to 5 names the
 // week of the month in which the deduction is taken, "M" month end only, "U" not at month end.
@@ -71,7 +70,7 @@ int weekOfLetter(const QString& letter)
     return 0;
 }
 
-bool ordinaryRun()
+bool dednOrdinaryRun()
 {
     const Context& c = ctx();
     return isOrdinaryRun(c.c2f6) && is(c.c3finalfds, "N");
@@ -177,7 +176,7 @@ void calcdeductions()
     // tax worked on the period alone; everyone else uses the company's.
     if (!is(c.m1otherjob, "Y") && !is(g.forecastpay, "N"))
         g.pptsfordays = c.c2pdaysleft;
-    if (ordinaryRun() && is(g.currentpay, "Y")) {
+    if (dednOrdinaryRun() && is(g.currentpay, "Y")) {
         slotsandloans();
         callPassStep(kStepContributions);
     }
@@ -193,7 +192,7 @@ void slotsandloans()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    const bool loans = ordinaryRun();
+    const bool loans = dednOrdinaryRun();
     if (loans && is(c.p7flag106, "Y") && c.p7intdedncode > 0) {
         for (int i = 20; i >= 1; --i)
             if (e.dednslots[size_t(i)].code == c.p7intdedncode) removeDednSlot(i);
@@ -236,7 +235,7 @@ void deductionslot()
         return;
     }
     if (code < 1 || code > 190) return;
-    if (is(codeText(c.dedntype, code), "U")) {
+    if (is(rawCodeText(c.dedntype, code), "U")) {
         c.dedncode = code;
         f380unionpercent();
         slot.amount = double(e.dednwork);
@@ -256,12 +255,12 @@ void deductionslot()
     c.dedncode = code;
     c.rowamount = amount;
     deductiontypetotals();
-    if (is(codeText(c.dedntype, code), "C")) {
+    if (is(rawCodeText(c.dedntype, code), "C")) {
         e.cashadvance += amount;
         g.cashpaid = double(e.cashadvance);
         payrun().pptcashpaid[size_t(qBound(0, c.pptindex, 200))] += amount;
     }
-    const QString usd = codeText(c.dednusd, code);
+    const QString usd = rawCodeText(c.dednusd, code);
     if (!(c.pcentmode && is(usd, "B"))) {
         if (is(usd, "Y") && (is(c.p7flag122, "E") || c.pcentmode || is(c.q1flag57, "Y"))) {
             e.usdotherdedns += amount;
@@ -331,8 +330,8 @@ void deductiontypetotals()
     const QString letter = code >= 1 && code <= 190 ? walkLetters()[size_t(code)] : QString();
     if (!is(letter, "M") && !is(letter, "U") && weekOfLetter(letter) == 0)
         e.everyperioddedns += amount;
-    const QString type = codeText(c.dedntype, code);
-    const QString usd = codeText(c.dednusd, code);
+    const QString type = rawCodeText(c.dedntype, code);
+    const QString usd = rawCodeText(c.dednusd, code);
     if (is(type, "M")) {
         if (is(usd, "Y"))
             e.usdmedical += amount;
@@ -359,7 +358,7 @@ void loansandinterest()
     b215calculateinterest();
     if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0)
         addinterestline();
-    if (ordinaryRun()) {
+    if (dednOrdinaryRun()) {
         e.m3odedns += e.loanrepaytotal + e.usdloanrepaytotal;
         e.usdotherdedns += e.usdloanrepaytotal;
         if (c.usdmode)

@@ -6,25 +6,25 @@
 #include "db/qvdtmscr.h"
 #include "payroll/cotaccum.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/tranreads.h"
 
 namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using payhelp::trimmedIs;
+using payhelp::db;
 
 } // namespace
 
 RunEndFlags runEndFlagsOf(const RunEndInput& in)
 {
     RunEndFlags out = in.stored;
-    if (is(in.stored.p7flag37, "N") && is(in.mandev, "Yes")) out.p7flag37 = QStringLiteral("Y");
-    if (is(in.stored.p7flag57, "N") && is(in.stds, "Yes")) out.p7flag57 = QStringLiteral("Y");
-    if (is(in.p7flag87, "Y")) out.p7flag35 = out.p7flag36 = QStringLiteral("N");
-    if (!is(in.p7flag122, "A") && !is(in.p7flag122, "N") && !is(in.stored.p7flag68, "Y") && !is(in.stored.p7flag68, "M"))
+    if (trimmedIs(in.stored.p7flag37, "N") && trimmedIs(in.mandev, "Yes")) out.p7flag37 = QStringLiteral("Y");
+    if (trimmedIs(in.stored.p7flag57, "N") && trimmedIs(in.stds, "Yes")) out.p7flag57 = QStringLiteral("Y");
+    if (trimmedIs(in.p7flag87, "Y")) out.p7flag35 = out.p7flag36 = QStringLiteral("N");
+    if (!trimmedIs(in.p7flag122, "A") && !trimmedIs(in.p7flag122, "N") && !trimmedIs(in.stored.p7flag68, "Y") && !trimmedIs(in.stored.p7flag68, "M"))
         out.p7flag68 = QStringLiteral("B");
     return out;
 }
@@ -74,8 +74,8 @@ void postparameters()
     dm().qvparamtbl.close();
 
     // QVQUEST: the settings row of sequence "0"; nothing is written when there is none.
-    c.q1flag96 = is(g.zimradiffs, "Yes") ? QStringLiteral("Y") : QStringLiteral("N");
-    c.q1flag7 = is(g.otherjob, "No") ? QStringLiteral("N") : QStringLiteral("Y");
+    c.q1flag96 = trimmedIs(g.zimradiffs, "Yes") ? QStringLiteral("Y") : QStringLiteral("N");
+    c.q1flag7 = trimmedIs(g.otherjob, "No") ? QStringLiteral("N") : QStringLiteral("Y");
     c.q1flag97 = QStringLiteral("N");
     db().exec(QStringLiteral("update qvquest set q1flag18 = ?, q1flag33 = ?, q1flag7 = ?, q1flag83 = ?, q1flag96 = ?, q1flag97 = ? "
                              "where q1comp = ? and q1seq = ?"),

@@ -8,6 +8,7 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "employees/employeedates.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 
 #include <algorithm>
@@ -16,12 +17,12 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using payhelp::is;
 
 // a / b, 0 when b is 0 (a zero divisor gives a zero rate).
-long double over(long double a, long double b) { return b == 0 ? 0 : a / b; }
+using payhelp::over;
 
-bool agricsector(const Context& c) { return c.secagr || c.sechor; }
+using payhelp::agricsector;
 bool bigsector(const Context& c) { return c.sectorgroup; }
 
 // True when the pay date is on or after `date` ("dd/mm/yyyy").

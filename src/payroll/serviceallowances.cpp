@@ -3,11 +3,13 @@
 #include "codes/councils.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 
@@ -17,17 +19,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
 bool sameText(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-QString allowUsdFlag(int code)
-{
-    const auto& flags = ctx().allowusd;
-    return (code >= 0 && size_t(code) < flags.size()) ? flags[size_t(code)] : QString();
-}
+using payhelp::allowUsdFlag;
 
 bool wagedCompany() { return !is(ctx().c2sw, "S"); }
 

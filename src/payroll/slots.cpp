@@ -2,6 +2,7 @@
 
 #include "codes/gradecategories.h"
 #include "codes/stores.h"
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -12,6 +13,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/rangechecks.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
@@ -24,25 +26,20 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-template <typename A>
-QString codeText(const A& table, int code)
-{
-    return code > 0 && code < int(table.size()) ? table[size_t(code)] : QString();
-}
-QString allowType(int code) { return codeText(ctx().allowtypes, code); }
-QString allowUsd(int code) { return codeText(ctx().allowusd, code); }
-QString allowNec(int code) { return codeText(ctx().allownecflag, code); }
+using payhelp::is;
+using flagtext::Y;
+using flagtext::N;
+using payhelp::rawCodeTextFrom1;
+QString slotAllowType(int code) { return rawCodeTextFrom1(ctx().allowtypes, code); }
+QString slotAllowUsd(int code) { return rawCodeTextFrom1(ctx().allowusd, code); }
+QString allowNec(int code) { return rawCodeTextFrom1(ctx().allownecflag, code); }
 double allowRate(int code)
 {
     const Context& c = ctx();
     return code > 0 && code < int(c.allowrate.size()) ? c.allowrate[size_t(code)] : 0;
 }
-QString dednType(int code) { return codeText(ctx().dedntype, code); }
-QString dednUsd(int code) { return codeText(ctx().dednusd, code); }
+QString dednType(int code) { return rawCodeTextFrom1(ctx().dedntype, code); }
+QString dednUsd(int code) { return rawCodeTextFrom1(ctx().dednusd, code); }
 
 void clearEarnSlot(PayEmployee::EarnSlot& s) { s = PayEmployee::EarnSlot{}; }
 void clearDednSlot(PayEmployee::DednSlot& s) { s = PayEmployee::DednSlot{}; }
@@ -178,7 +175,7 @@ void f264nextqallow(int& p)
     const PayEmployee::EarnSlot& s = e.earnslots[size_t(p)];
     c.allowcode = s.code;
     c.rowamount = double(b10cents(s.amount));
-    const QString type = allowType(s.code);
+    const QString type = slotAllowType(s.code);
     if (type == QLatin1String("I") || type == QLatin1String("C") || type == QLatin1String("L"))
         e.rowqty = double(b11threedec(s.quantity));
     else
@@ -326,8 +323,8 @@ void f237storeallow()
         e.rowrtgsamt = t.field("e2rtgsamt").asFloat();
         e.rowcurr = t.field("e2curr").asString();
         const int code = c.allowcode;
-        const QString type = allowType(code);
-        const QString usd = allowUsd(code);
+        const QString type = slotAllowType(code);
+        const QString usd = slotAllowUsd(code);
         const bool usdOrBoth = usd == Y || usd == QLatin1String("B");
         const bool zwgOrBoth = usd == N || usd == QLatin1String("B");
         const bool goesIn = earnLineTakesSlot(code, c.rowamount, e.rowqty);
@@ -572,7 +569,7 @@ void f245newauto()
     }
     const bool paid = c.m1salary != 0 || c.m1nstsal != 0;
     for (int k = 1; k <= 4; ++k) {
-        const bool daily = allowType(codes[k]) == QLatin1String("D");
+        const bool daily = slotAllowType(codes[k]) == QLatin1String("D");
         if (paid) e.autoqty[size_t(k)] = daily ? e.daysworked : 1;
         const long double amount = daily ? (long double)allowRate(codes[k]) * e.daysworked : (long double)amounts[k];
         e.autoamt[size_t(k)] = double(b10cents(amount));

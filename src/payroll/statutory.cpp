@@ -9,6 +9,7 @@
 #include "payroll/neclevy.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/ytdtotals.h"
@@ -20,12 +21,12 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+using payhelp::trimmedIs;
 
 bool year2020on() { return ctx().c2taxyear >= 2020; }
 long double crossrate() { return ctx().c3crossrate; }
 bool twoCurrency() { return ctx().bothmode || ctx().pcentmode; }
-bool modeEorSplit() { return is(ctx().p7flag122, "E") || ctx().pcentmode; }
+bool modeEorSplit() { return trimmedIs(ctx().p7flag122, "E") || ctx().pcentmode; }
 int paymonth() { return shortTextToDate(ctx().c2paydate).month(); }
 // Months left in the tax year, the pay date's month included.
 int monthsleft()
@@ -34,7 +35,7 @@ int monthsleft()
     return m >= 1 && m <= 12 ? 13 - m : 1;
 }
 int periodsleft() { return paygen().pptsfordays; }
-bool finalfds() { return !ctx().c3finalfds.trimmed().isEmpty() && !is(ctx().c3finalfds, "N"); }
+using payhelp::trimmedFinalFds;
 
 // The ZWG deductible pension of the period: NSSA, first and second fund and the pension lines.
 long double zwgdeductible(long double lines)
@@ -77,7 +78,7 @@ void minefund()
     PayEmployee& e = payemp();
     const long double before = e.minefund;
     e.minefund = 0;
-    if (is(c.p7sector, "Min") && e.m2pensionc != 0)
+    if (trimmedIs(c.p7sector, "Min") && e.m2pensionc != 0)
         e.minefund = b10cents(0.022L * (long double)c.m1salary);
     // A second pass for the same employee replaces his share instead of adding it again.
     payrun().extrafundtotal += e.minefund - before;
@@ -88,21 +89,21 @@ void pensionforecast()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     long double lines = e.pensiontypetotal;
-    if (year2020on() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
+    if (year2020on() && crossrate() > 0 && trimmedIs(c.q1flag57, "N") && trimmedIs(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
         lines = b10cents(lines / crossrate());
     // The deductible of the local currency holds the lines in the local currency: the cap and the
     // credits convert it themselves, so lines already in US$ would be converted twice.
     e.pendedzwg = zwgdeductible(e.pensiontypetotal);
     e.pendedusd = e.m2penue + e.m2nssaue;
     e.p2extrapension = 0;
-    if (finalfds())
+    if (trimmedFinalFds())
         return;
     long double periods = periodstoforecast();
     e.periodsforecast = periods;
     const long double zwgpart = e.m2pensione + e.m2nssae + lines;
     const long double usdpart = e.m2penue + e.m2nssaue;
     e.penforecastzwg = e.penforecastusd = 0;
-    if (c.usdmode && is(c.p7flag122, "A")) {
+    if (c.usdmode && trimmedIs(c.p7flag122, "A")) {
         e.penforecastusd = zwgpart * periods;
     } else if (modeEorSplit()) {
         e.p2pension = zwgpart + usdpart;
@@ -112,7 +113,7 @@ void pensionforecast()
         e.penforecastzwg = zwgpart * periods;
     }
     const bool finalday = e.finalpayday == QLatin1String("Y");
-    if (is(c.c2paid, "M") || is(c.c2f2, "N") || finalday) {
+    if (trimmedIs(c.c2paid, "M") || trimmedIs(c.c2f2, "N") || finalday) {
         e.p2pension = zwgpart + usdpart;
         e.p2extrapension = finalday ? e.p2pension : e.p2pension * periods;
     } else {
@@ -150,7 +151,7 @@ void pensioncap()
         cap = e.pencapperiod * c.yearupdates;
     }
     e.pencapyear = cap;
-    if (is(c.q1flag94, "Y")) {
+    if (trimmedIs(c.q1flag94, "Y")) {
         if (modeEorSplit()) {
             sharedpensioncap(cap, e.penzwgshare, e.penusdshare);
         } else if (!instep) {
@@ -169,20 +170,20 @@ void pensioncredits()
     PayEmployee& e = payemp();
     e.p2ucpencred = e.m2nssaue + e.m2penue + e.m2usdnece + e.m2usdunion + e.m2uunionb;
     e.p2zcpencred = e.m2nece + e.m3othernec + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + e.pensiontypetotal;
-    if (c.usdmode && !is(c.p7flag122, "A")) {
+    if (c.usdmode && !trimmedIs(c.p7flag122, "A")) {
         e.p2zconvpencred = e.m2nece + e.m3othernec + e.pendedzwg + e.m2union + e.m2zunionb;
-    } else if (c.zwgonly || is(c.p7flag122, "N")) {
+    } else if (c.zwgonly || trimmedIs(c.p7flag122, "N")) {
         long double zwg = e.p2zcpencred;
         if (twoCurrency() && crossrate() > 0)
             zwg = b10cents(zwg / crossrate());
         e.p2zconvpencred = e.p2ucpencred + zwg;
-    } else if (twoCurrency() && is(paygen().paycurrency, "U")) {
+    } else if (twoCurrency() && trimmedIs(paygen().paycurrency, "U")) {
         // Taken off a regular gross worked in US$ (P2ALLGROSS): the local credits at the cross rate
         // and the US$ ones beside them, as the US$ share counts them (P2TOTUSD, P2TOTRTGS). The
         // deductible pension of both currencies is limited to the period's cap when the cap is
         // shared between them (q1flag94 "Y").
         long double zwgpension = 0, usdpension = 0;
-        if (is(c.q1flag94, "Y")) {
+        if (trimmedIs(c.q1flag94, "Y")) {
             sharedpensioncap(e.pencapperiod, zwgpension, usdpension);
         } else {
             zwgpension = crossrate() > 0 ? b10cents(e.pendedzwg / crossrate()) : e.pendedzwg;
@@ -210,10 +211,10 @@ void subsandnec()
     e129subs();
     e.p2nec = e.p2extranec = 0;
     e.usdnecforecast = e.usdunionforecast = 0;
-    const bool monthly = is(c.c2paid, "M");
-    const bool monthend = is(c.c2monthend, "Y");
-    const bool neccounts = is(c.c2f3, "N") || monthend || monthly;
-    const bool unioncounts = is(c.c2f4, "N") || monthend || monthly;
+    const bool monthly = trimmedIs(c.c2paid, "M");
+    const bool monthend = trimmedIs(c.c2monthend, "Y");
+    const bool neccounts = trimmedIs(c.c2f3, "N") || monthend || monthly;
+    const bool unioncounts = trimmedIs(c.c2f4, "N") || monthend || monthly;
     const long double nece = neccounts ? e.m2nece + e.m3othernec : 0;
     const long double usdnece = neccounts ? e.m2usdnece : 0;
     const long double unions = unioncounts ? e.m2union + e.m2zunionb : 0;
@@ -226,7 +227,7 @@ void subsandnec()
         e.p2nec += usd;
     }
     const long double periods = periodstoforecast();
-    if (periodsleft() > 0 && !finalfds()) {
+    if (periodsleft() > 0 && !trimmedFinalFds()) {
         if (c.anyusd || c.usdmode || twoCurrency()) {
             e.usdnecforecast = usdnece * periods;
             e.usdunionforecast = usdunions * periods;
@@ -245,11 +246,11 @@ void funeral()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     const QString empflag = paygen().m1deductfun.trimmed();
-    if (is(c.p7autofun, "Z") || empflag == QLatin1String("N")) {
+    if (trimmedIs(c.p7autofun, "Z") || empflag == QLatin1String("N")) {
         e.m2fune = e.m2func = 0;
         return;
     }
-    if (is(c.p7autofun, "Y") && empflag == QLatin1String("Y")) {
+    if (trimmedIs(c.p7autofun, "Y") && empflag == QLatin1String("Y")) {
         const long double net = c.netsal;
         e.m2fune = b10cents(roundEven(net * (long double)c.p7fune) / 100.0L);
         e.m2func = b10cents(roundEven(net * (long double)c.p7func) / 100.0L);
@@ -278,8 +279,8 @@ void medicalaidforecast()
     e.p2extramedaid = 0;
     if (left > 0 && g.forecastpay == QLatin1String("N") && e.medcreditbase >= 0) {
         long double count = left;
-        if (e.finalpayday == QLatin1String("Y") && is(c.c2paid, "M") && is(c.c2monthend, "Y"))
-            count = is(c.c2f5, "N") ? monthsleft() : left;
+        if (e.finalpayday == QLatin1String("Y") && trimmedIs(c.c2paid, "M") && trimmedIs(c.c2monthend, "Y"))
+            count = trimmedIs(c.c2f5, "N") ? monthsleft() : left;
         e.p2extramedaid = count * e.p2medaid;
     }
     if (g.forecastpay == QLatin1String("Y"))
@@ -298,11 +299,11 @@ void medicalaidforecast()
             e.p2taxcredits += e.agenowcredit;
             e.p2ytaxcredits += c.ageytdcredit;
         }
-        if (is(c.m1blind, "Y")) {
+        if (trimmedIs(c.m1blind, "Y")) {
             e.p2taxcredits += e.blindnowcredit;
             e.p2ytaxcredits += c.blindytdcredit;
         }
-        if (is(c.m1disabled, "Y")) {
+        if (trimmedIs(c.m1disabled, "Y")) {
             e.p2taxcredits += e.disablednowcredit;
             e.p2ytaxcredits += c.disabledytdcredit;
         }
@@ -310,7 +311,7 @@ void medicalaidforecast()
     e.credittotal = e.p2taxcredits + e.p2medaidcredit;
     const QDate birth = shortTextToDate(c.d3birth);
     const int ageatyearend = birth.isValid() ? c.c2taxyear - birth.year() : c.empage;
-    if (!is(c.c2paid, "M") && ageatyearend > 55 && c.agecredit > 0) {
+    if (!trimmedIs(c.c2paid, "M") && ageatyearend > 55 && c.agecredit > 0) {
         e.p2taxcredits = std::max(0.0L, e.p2taxcredits - (long double)c.agecredit);
         e.p2ytaxcredits = std::max(0.0L, e.p2ytaxcredits - (long double)c.agecredit);
         e.credittotal = std::max(0.0L, e.credittotal - (long double)c.agecredit);

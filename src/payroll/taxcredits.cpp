@@ -12,6 +12,7 @@
 #include "codes/bandsets.h"
 #include "codes/taxyears.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
 #include "platform/settings.h"
@@ -24,14 +25,8 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
-
-template <typename A>
-const auto& at(const A& a, int i)
-{
-    static const typename A::value_type none{};
-    return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : none;
-}
+using payhelp::is;
+using payhelp::at;
 
 // The first period of a calendar month with year-to-date allowance amounts (0 when none).
 int monthFirstPaid(int month)

@@ -4,10 +4,12 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/lasttransactions.h"
+#include "payroll/payhelpers.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -16,10 +18,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::db;
 
 double num(const QSqlQuery& q, int i) { return q.value(i).toDouble(); }
 QString text(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }

@@ -4,10 +4,12 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/employeeworking.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -17,17 +19,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::is;
 
 // Entry i of a period or code table, empty (or 0) outside it.
-template <typename T, std::size_t S>
-T at(const std::array<T, S>& a, int i)
-{
-    return (i >= 0 && std::size_t(i) < S) ? a[std::size_t(i)] : T{};
-}
+using payhelp::at;
 
 // A bonus-run period: marked, never counted. An unmarked period is an ordinary run.
 bool bonusRun(const Context& c, int p)

@@ -8,6 +8,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdtotals.h"
 #include "platform/dialogs.h"
@@ -20,17 +21,11 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
-
-template <typename A>
-const auto& at(const A& a, int i)
-{
-    static const typename A::value_type none{};
-    return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : none;
-}
+using payhelp::is;
+using payhelp::at;
 
 // The ZiG rate of the period (the fixed one when the period has none).
-long double zigRate() { return ctx().c3zigrate > 0 ? (long double)ctx().c3zigrate : (long double)kDefaultZigRate; }
+using payhelp::zigRate;
 
 bool insurableType(const QString& type)
 {

@@ -1,6 +1,7 @@
 #include "payroll/writeback.h"
 
 #include "codes/ledgeraccounts.h"
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -17,6 +18,7 @@
 #include "payroll/earninglines.h"
 #include "payroll/moneywriteback.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/paymasterrecord.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
@@ -28,12 +30,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-
-Database& db() { return dm().ibquorin; }
+using flagtext::kY;
+using flagtext::kN;
+using payhelp::trimmedIs;
+using payhelp::db;
 
 struct WriteBackCalls {
     QHash<QString, std::function<void()>> routines;
@@ -51,13 +51,8 @@ void call(const char* name)
     routine();
 }
 
-bool hasMaster(const QString& masterman)
-{
-    const QString m = masterman.trimmed();
-    return !m.isEmpty() && m != QLatin1String("99999");
-}
-
-bool cashOrCheque(const QString& method) { return is(method, "C") || is(method, "Q"); }
+using payhelp::hasMaster;
+using payhelp::cashOrCheque;
 
 // The master row of the employee in hand, positioned for editing.
 Table& masterRow()
@@ -135,7 +130,7 @@ void employeecashtotals()
     e.coinagenet = b10cents(g.netpay);
     // The cash paid is what the employee was paid in cash in the period (his cash advances, kept
     // as his month-to-date cash paid), not his net pay: an employee not paid early adds it.
-    if (is(g.m1status, "N") && g.cashpaid != 0) {
+    if (trimmedIs(g.m1status, "N") && g.cashpaid != 0) {
         PayRun& r = payrun();
         const int company = qBound(0, companycolumn(), 201);
         r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += g.cashpaid;
@@ -211,7 +206,7 @@ bool writemaster()
             set("m1pslip", linesregs().payslipkind);
         amt("m1nstpcent", c.m1nstpcent);
         amt("m1rate", c.m1rate);
-        if (is(c.p7flag43, "D") || is(c.p7flag43, "W"))
+        if (trimmedIs(c.p7flag43, "D") || trimmedIs(c.p7flag43, "W"))
             amt("m1days", c.m1days);
         amt("m1salary", c.m1salary);
         amt("m1netsal", c.netsal);
@@ -226,7 +221,7 @@ bool writemaster()
         amt("m1totdedns", g.totaldedns);
         amt("m1net", g.netpay);
         amt("m1backpaysal", e.backpaysal);
-        amt("m1stamt", c.pcentmode || is(c.q1flag25, "Y") ? (long double)c.m1stamt : e.totshortamt);
+        amt("m1stamt", c.pcentmode || trimmedIs(c.q1flag25, "Y") ? (long double)c.m1stamt : e.totshortamt);
         amt("m1nettime", c.m1nettime);
         amt("m1loanbal", e.loanbaltotal);
         set("m1exemp", c.m1exemp);

@@ -2,11 +2,13 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/linecurrency.h"
 #include "payroll/payerun.h"
 #include "payroll/paygen.h"
+#include "payroll/payhelpers.h"
 #include "payroll/statutory.h"
 #include "payroll/payrun.h"
 #include "payroll/tranreads.h"
@@ -20,16 +22,11 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& s, const char* v) { return QStringView(s).trimmed() == QLatin1String(v); }
-bool isNo(const QString& s)
-{
-    const QStringView t = QStringView(s).trimmed();
-    return t.isEmpty() || t == N;
-}
-bool finalfds() { return !isNo(ctx().c3finalfds); }
+using flagtext::Y;
+using flagtext::N;
+using payhelp::trimmedIs;
+using payhelp::isNo;
+using payhelp::trimmedFinalFds;
 
 template <class A>
 QString textAt(const A& a, int i)
@@ -60,9 +57,9 @@ bool isBonusIndex(int p) { return p >= 0 && p < PayEmployee::kBonusPeriods; }
 int taxsemester(bool allowances)
 {
     const Context& c = ctx();
-    if (!finalfds())
+    if (!trimmedFinalFds())
         return c.paydatesem;
-    if (allowances && is(c.c3zfinalfds, "U"))
+    if (allowances && trimmedIs(c.c3zfinalfds, "U"))
         return 1;
     const int s = c.c3sem.trimmed().toInt();
     return s > 0 ? s : c.paydatesem;
@@ -125,10 +122,10 @@ QString ytdrowcurrency(int p, int code, long double amount)
     const QString type = textAt(c.allowtypes, code);
     const bool leavetype = type == QLatin1String("C") || type == QLatin1String("L");
     QString flag = textAt(c.allowusd, code);
-    if (is(c.q1flag34, "U") && leavetype)
+    if (trimmedIs(c.q1flag34, "U") && leavetype)
         flag = Y;
     else if (c.usdcodes && leavetype)
-        flag = (is(c.q1flag34, "Y") && code < 221) ? N : Y;
+        flag = (trimmedIs(c.q1flag34, "Y") && code < 221) ? N : Y;
 
     // The shared line rule gives the row's ZWG and US$ parts.
     const int savedperiod = c.viewperiod, savedcode = c.allowcode;
@@ -150,7 +147,7 @@ QString ytdrowcurrency(int p, int code, long double amount)
         if (code < 221 && type == QLatin1String("C")) {
             QString lr = textAt(c.periodusdlrate, p);
             if (lr.isEmpty())
-                lr = is(c.q1flag34, "U") ? Y : N;
+                lr = trimmedIs(c.q1flag34, "U") ? Y : N;
             return (lr == QLatin1String("U") || lr == Y) ? Y : N;
         }
         if (code <= usdfrom && code != 95 && code != 100 && mode == QLatin1String("C"))
@@ -161,7 +158,7 @@ QString ytdrowcurrency(int p, int code, long double amount)
             return Y;
         return N;
     }
-    if (code == 8 && mode == QLatin1String("E") && is(c.q1flag60, "Y"))
+    if (code == 8 && mode == QLatin1String("E") && trimmedIs(c.q1flag60, "Y"))
         return Y;
     if (code == 8 && mark == Y)
         return N;
@@ -198,7 +195,7 @@ void readytdallowances()
     const int year = c.viewyear;
     const int sem = taxsemester(true);
     const QString curmode = currentMode();
-    const bool twoqualifies = (c.bothmode || c.pcentmode || c.usdmode) && is(c.q1flag94, "N") && isNo(c.m1otherjob);
+    const bool twoqualifies = (c.bothmode || c.pcentmode || c.usdmode) && trimmedIs(c.q1flag94, "N") && isNo(c.m1otherjob);
     const bool ordinaryrun = isNo(c.c2f6);
     Database& db = dm().ibquorin;
 
@@ -349,7 +346,7 @@ void readytddeductions()
     const PayGen& g = paygen();
     const bool taxusd = g.paycurrency == QLatin1String("U");
     const bool twocurr = c.bothmode || c.pcentmode;
-    const bool finalU = finalfds() && is(c.c3zfinalfds, "U");
+    const bool finalU = trimmedFinalFds() && trimmedIs(c.c3zfinalfds, "U");
 
     struct Row {
         int code, period, year;
@@ -382,7 +379,7 @@ void readytddeductions()
         if (r.year == c.c2taxyear && amount != 0) {
             if (finalU)
                 counted = dednmark == Y && (mode != QLatin1String("N") || mark == Y);
-            else if (forecast() || finalfds())
+            else if (forecast() || trimmedFinalFds())
                 counted = (!taxedInUsd() && inTaxSemester(p, sem) && mark == N) || (taxedInUsd() && (mark == Y || dednmark == Y));
         }
         if (!counted)
@@ -553,7 +550,7 @@ void bonuscurrencysplit()
     }
     e.zwgtaxfreeper = e.usdtaxfreeper = 0;
     const long double remaining = 100 - first - second;
-    if ((e.zwgbonus != 0 || e.usdbonus != 0) && !finalfds() && remaining > 0.01L && remaining <= 100) {
+    if ((e.zwgbonus != 0 || e.usdbonus != 0) && !trimmedFinalFds() && remaining > 0.01L && remaining <= 100) {
         if (taxzwg) {
             e.zwgtaxfreeper = std::min(e.zwgbonus / rateOf(c.c2period), b09fourdec(remaining * zl / 100));
         } else {
@@ -565,7 +562,7 @@ void bonuscurrencysplit()
             }
         }
     }
-    if (is(c.q1flag67, "Y")) {
+    if (trimmedIs(c.q1flag67, "Y")) {
         e.p2pcentxbonus = b10cents(e.p2pcentxbonus);
         e.p2otherxbonus = b10cents(e.otherxbonuspcent);
     } else {
@@ -643,7 +640,7 @@ void forecastincome()
     PayEmployee& e = payemp();
     // The limits depend on the tax currency, known only now.
     bonuslimits();
-    const bool split = is(c.q1flag67, "Y")
+    const bool split = trimmedIs(c.q1flag67, "Y")
                        && ((c.bothmode && e.usdearn == Y) || (c.pcentmode && forecast())
                            || (c.c2taxyear == 2024 && currentMode() != QLatin1String("A")));
     if (split)
@@ -651,7 +648,7 @@ void forecastincome()
     regulargross();
     bonusexemption();
     e.p2ytdgross = b10cents(e.ytdsalary + e.ytdallows - e.ytdshorttime);
-    const bool ordinary = !finalfds();
+    const bool ordinary = !trimmedFinalFds();
     const bool separate = !isNo(c.c2f6);
     if (ordinary) {
         e.p2expgross = forecast() ? e.p2extragross + e.p2ytdgross : e.p2extragross;
@@ -661,14 +658,14 @@ void forecastincome()
     } else {
         e.p2expgross = e.p2ytdgross;
     }
-    if (ordinary && !separate && g.pptsfordays > 1 && forecast() && is(c.p7flag30, "N"))
+    if (ordinary && !separate && g.pptsfordays > 1 && forecast() && trimmedIs(c.p7flag30, "N"))
         e.p2expgross -= c.bothmode ? e.usddeductionallowance : e.deductionallowance;
     const bool separatepaid = e.zwgbonus != 0 || e.usdbonus != 0;
-    if ((separate || !ordinary) && !(is(c.p7flag125, "Y") && separatepaid))
+    if ((separate || !ordinary) && !(trimmedIs(c.p7flag125, "Y") && separatepaid))
         return;
     // The carried rounding as the period's rounding (worked afresh, never added twice).
     e.periodrounding = e.zwgforusd != N ? e.roundcarried : 0;
-    e.usdperiodrounding = ((is(c.p7flag122, "E") || c.pcentmode) && e.usdearnpay == Y) ? e.m2uroundbf : 0;
+    e.usdperiodrounding = ((trimmedIs(c.p7flag122, "E") || c.pcentmode) && e.usdearnpay == Y) ? e.m2uroundbf : 0;
 }
 
 void forecastremaining()
@@ -695,11 +692,11 @@ void forecastremaining()
     e.p2reggross = e.forecastbasic + e.p5cashallow;
     forecastregulargross();
     const bool separate = !isNo(c.c2f6);
-    if (finalfds()) {
+    if (trimmedFinalFds()) {
         e.p2expgross = e.p2ytdgross;
     } else {
         e.p2expgross = (forecast() ? e.p2extragross + e.p2ytdgross : e.p2extragross) + e.p2taxablebonus;
-        if (!separate && g.pptsfordays > 1 && forecast() && is(c.p7flag30, "N"))
+        if (!separate && g.pptsfordays > 1 && forecast() && trimmedIs(c.p7flag30, "N"))
             e.p2expgross -= c.bothmode ? e.usddeductionallowance : e.deductionallowance;
     }
     taxableincome();

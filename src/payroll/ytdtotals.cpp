@@ -20,7 +20,7 @@ namespace qv {
 
 namespace {
 
-QString num(int v) { return QString::number(v); }
+QString ytdNum(int v) { return QString::number(v); }
 
 // Filter off, the text, filter on; the table opened on the current employee's rows, read once.
 void applyTo(Table& t, const QString& text)
@@ -34,8 +34,8 @@ QString yearAndPeriods(const char* prefix)
 {
     const Context& c = ctx();
     const QString p = QString::fromLatin1(prefix);
-    return p + QStringLiteral("year = ") + num(c.viewyear) + QStringLiteral(" and ") + p + QStringLiteral("period >= ") +
-           num(c.fromperiod) + QStringLiteral(" and ") + p + QStringLiteral("period <= ") + num(c.toperiod);
+    return p + QStringLiteral("year = ") + ytdNum(c.viewyear) + QStringLiteral(" and ") + p + QStringLiteral("period >= ") +
+           ytdNum(c.fromperiod) + QStringLiteral(" and ") + p + QStringLiteral("period <= ") + ytdNum(c.toperiod);
 }
 
 QString withSemester(const char* prefix)
@@ -43,7 +43,7 @@ QString withSemester(const char* prefix)
     const Context& c = ctx();
     QString text = yearAndPeriods(prefix);
     if (c.twosem && c.bysemester == QLatin1String("Y"))
-        text += QStringLiteral(" and ") + QString::fromLatin1(prefix) + QStringLiteral("sem = ") + num(c.semester);
+        text += QStringLiteral(" and ") + QString::fromLatin1(prefix) + QStringLiteral("sem = ") + ytdNum(c.semester);
     return text;
 }
 
@@ -55,13 +55,13 @@ void e71fytdallow() { applyTo(dm().qvytdallowtbl, ctx().filtertext); }
 
 void e78filterytdallowact()
 {
-    setFilterText(QStringLiteral("y1year = ") + num(ctx().viewyear));
+    setFilterText(QStringLiteral("y1year = ") + ytdNum(ctx().viewyear));
     applyTo(dm().qvytdallowtbl, ctx().filtertext);
 }
 
 void e76ytdallowbycode()
 {
-    setFilterText(yearAndPeriods("y1") + QStringLiteral(" and y1allow = ") + num(ctx().allowcode));
+    setFilterText(yearAndPeriods("y1") + QStringLiteral(" and y1allow = ") + ytdNum(ctx().allowcode));
     applyTo(dm().qvytdallowtbl, ctx().filtertext);
 }
 
@@ -73,13 +73,13 @@ void e80filterytdallow()
 
 void e79filterytddednact()
 {
-    setFilterText(QStringLiteral("y2year = ") + num(ctx().viewyear));
+    setFilterText(QStringLiteral("y2year = ") + ytdNum(ctx().viewyear));
     applyTo(dm().qvytddedntbl, ctx().filtertext);
 }
 
 void e77ytddednbycode()
 {
-    setFilterText(yearAndPeriods("y2") + QStringLiteral(" and y2dedn = ") + num(ctx().dedncode));
+    setFilterText(yearAndPeriods("y2") + QStringLiteral(" and y2dedn = ") + ytdNum(ctx().dedncode));
     applyTo(dm().qvytddedntbl, ctx().filtertext);
 }
 
@@ -91,19 +91,19 @@ void e81filterytddedn()
 
 void e85filterytdearn()
 {
-    setFilterText(QStringLiteral("y7year = ") + num(ctx().actyear));
+    setFilterText(QStringLiteral("y7year = ") + ytdNum(ctx().actyear));
     applyTo(dm().qvytdearntbl, ctx().filtertext);
 }
 
 void e87filterytdless()
 {
-    setFilterText(QStringLiteral("y8year = ") + num(ctx().actyear) + QStringLiteral(" and (y8dedn <> 96)"));
+    setFilterText(QStringLiteral("y8year = ") + ytdNum(ctx().actyear) + QStringLiteral(" and (y8dedn <> 96)"));
     applyTo(dm().qvytdlesstbl, ctx().filtertext);
 }
 
 void e128filtersubs()
 {
-    setFilterText(QStringLiteral("s1year = ") + num(ctx().viewyear));
+    setFilterText(QStringLiteral("s1year = ") + ytdNum(ctx().viewyear));
     applyTo(dm().qvsubstbl, ctx().filtertext);
 }
 
@@ -126,7 +126,7 @@ void e74rndallow()
 {
     Context& c = ctx();
     PayRun& r = payrun();
-    applyTo(dm().qvytdallowtbl, QStringLiteral("(y1year = ") + num(c.viewyear) +
+    applyTo(dm().qvytdallowtbl, QStringLiteral("(y1year = ") + ytdNum(c.viewyear) +
                                     QStringLiteral(") and ((y1allow = 99) or (y1allow = 95))"));
     r.roundtotal95 = r.roundtotal99 = 0;
     // A period without a ZiG rate of its own takes the standing rate; a period's own rate stays.
@@ -156,7 +156,7 @@ void e129subs()
         // The employee's rows of the year, in the order of the subscriptions cursor filtered so
         // (one read of the company in a run).
         static const KeyedSelect subs{"s1amt, s2nstflag, s1period", "qvsubs", "s1comp", "s1number", "s1year = ?", "s1year, s1period"};
-        setFilterText(QStringLiteral("s1year = ") + num(c.viewyear));
+        setFilterText(QStringLiteral("s1year = ") + ytdNum(c.viewyear));
         KeyRows q = keyedRows(dm().ibquorin, subs, c.c2comp, c.m1number, {c.viewyear});
         while (q.next())
             add(q.value(0).toDouble(), q.value(1).toString().trimmed() == QLatin1String("Y"), q.value(2).toInt());

@@ -6,6 +6,7 @@
 #include "common/textfield.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 #include "platform/dialogs.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payhelp::is;
 
 int calMonthOf(int period)
 {

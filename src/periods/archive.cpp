@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/idindexes.h"
+#include "periods/periodhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -21,7 +22,7 @@ namespace qv::archive {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using periodhelp::db;
 const Context& c() { return ctx(); }
 
 // Every statement of the runs goes through here (and into the statement log when one is kept).
@@ -30,7 +31,7 @@ QSqlQuery exec(const QString& sql, const QVariantList& binds = {})
     if (std::vector<LoggedStatement>* log = statementLog()) log->push_back({sql, binds});
     return db().exec(sql, binds);
 }
-QString comp() { return ctx().c2comp; }
+using periodhelp::comp;
 
 void step(const QString& name)
 {

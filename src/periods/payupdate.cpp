@@ -4,6 +4,7 @@
 
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paramrec.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
@@ -19,6 +20,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "periods/payupdaterows.h"
+#include "periods/periodhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "common/amounts.h"
@@ -35,12 +37,10 @@ using namespace updaterows;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+using flagtext::kY;
+using flagtext::kN;
+using periodhelp::db;
+using periodhelp::is;
 
 QString timeText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
 

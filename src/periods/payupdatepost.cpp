@@ -7,6 +7,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/keptstatement.h"
@@ -17,6 +18,7 @@
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
 #include "periods/payupdaterows.h"
+#include "periods/periodhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QDate>
@@ -34,14 +36,11 @@ using namespace updaterows;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
-
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
-
-QString comp() { return ctx().c2comp; }
+using flagtext::kY;
+using flagtext::kN;
+using periodhelp::db;
+using periodhelp::is;
+using periodhelp::comp;
 
 PayUpdate& U() { return payupdate(); }
 

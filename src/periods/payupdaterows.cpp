@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
+#include "periods/periodhelpers.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,7 +15,7 @@ namespace qv::updaterows {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using periodhelp::db;
 
 QString marks(int n)
 {

@@ -7,6 +7,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "periods/periodhelpers.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -17,7 +18,7 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using periodhelp::db;
 
 bool exists(const QString& sql, const QVariantList& binds) { return db().scalar(sql, binds).toInt() > 0; }
 

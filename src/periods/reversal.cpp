@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
@@ -10,6 +11,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "periods/payupdaterows.h"
+#include "periods/periodhelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -22,12 +24,11 @@ using namespace updaterows;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
-QString comp() { return ctx().c2comp; }
-bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+using flagtext::kY;
+using flagtext::kN;
+using periodhelp::db;
+using periodhelp::comp;
+using periodhelp::is;
 
 // What one code's lines of the period hold.
 struct CodeSums {

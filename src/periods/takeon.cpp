@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "periods/periodhelpers.h"
 
 #include <QSqlQuery>
 
@@ -17,8 +18,8 @@ using namespace updaterows;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-QString comp() { return ctx().c2comp; }
+using periodhelp::db;
+using periodhelp::comp;
 
 const char* markOf(Kind k) { return k == Kind::Single ? "S" : k == Kind::Both ? "B" : "I"; }
 Kind kindOf(const QString& mark)

@@ -832,7 +832,7 @@ struct Styles {
     std::vector<bool> hasTime;        // the format shows a time part
 };
 
-void classify(const QString& code, int id, bool& hasDate, bool& hasTime)
+void classifyNumFmt(const QString& code, int id, bool& hasDate, bool& hasTime)
 {
     if (code.isEmpty()) {
         // Built-in formats: 18-21, 45-47 are times only; 22 date and time.
@@ -873,7 +873,7 @@ Styles readStyles(QXmlStreamReader& x)
                 // one is taken as no date format.
                 if (code.size() <= 255) {
                     f.isDate = isDateFormatCode(code.toString());
-                    if (f.isDate) classify(code.toString(), id, f.hasDate, f.hasTime);
+                    if (f.isDate) classifyNumFmt(code.toString(), id, f.hasDate, f.hasTime);
                 }
                 custom.insert(id, f);
             } else if (x.name() == QLatin1String("cellXfs")) {
@@ -885,7 +885,7 @@ Styles readStyles(QXmlStreamReader& x)
                     f = custom.value(id);
                 } else if (builtinDateFormat(id)) {
                     f.isDate = true;
-                    classify(QString(), id, f.hasDate, f.hasTime);
+                    classifyNumFmt(QString(), id, f.hasDate, f.hasTime);
                 }
                 st.dateStyle.push_back(f.isDate);
                 st.hasDate.push_back(f.hasDate);

@@ -4,6 +4,7 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/qvdtmscr.h"
 
@@ -19,7 +20,7 @@ namespace qv {
 namespace {
 
 using Amount = long double;
-const QString N = QStringLiteral("N");
+using flagtext::N;
 
 // A difference row shows from 1 either way (to the cent).
 bool big(Amount d) { return std::llround(std::fabs(d) * 100) >= 100; }

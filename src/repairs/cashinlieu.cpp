@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "repairs/fixmodes.h"
+#include "repairs/storedtext.h"
 #include "platform/progress.h"
 
 #include <QSet>
@@ -15,12 +16,7 @@ namespace {
 
 const QString kCillQuestion = QStringLiteral("Are you sure you want to correct the CILL?");
 
-QString stored(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
+using repairtext::stored;
 
 QSet<QString> employeesOnFile(Database& db)
 {

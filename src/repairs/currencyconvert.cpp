@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "repairs/fixmodes.h"
+#include "repairs/storedtext.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -23,13 +24,7 @@ const QString kAlreadyUsd = QStringLiteral("It looks like you have already conve
 
 QString trimmedText(const QVariant& v) { return v.toString().trimmed(); }
 
-// A CHAR key as stored: the blanks in front kept, the server's padding after it dropped.
-QString stored(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
+using repairtext::stored;
 
 // Whether each code is paid in local currency: the effective flag of the code arrays where they
 // hold the code, the stored flag of the code otherwise (a flag never set is local). Read once.
@@ -194,7 +189,7 @@ RepairOutcome converttozwg(ConversionResult* result, const std::function<void(in
                            .toDouble();
     const RepairOutcome outcome = runRepair(fixQuestion(caption), fixClosing(caption), [&](RepairRun& run) {
         r = {};
-        r.rate = zig > 0 ? zig : kZigDivisor;
+        r.rate = zig > 0 ? zig : kZigDivisorRate;
         f50readallow();
         f60readdedn();
         const LocalCodes local = localCodes(db);

@@ -25,7 +25,9 @@
 
 namespace qv {
 
-inline constexpr double kZigDivisor = 2498.7242;
+// The ZWL-to-ZWG divisor of 2024 as a number (common/convertcontrols.h has it as the text the
+// statements use).
+inline constexpr double kZigDivisorRate = 2498.7242;
 
 struct ConversionResult {
     int employees = 0;

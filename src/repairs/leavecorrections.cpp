@@ -13,8 +13,6 @@ namespace qv {
 
 namespace {
 
-const QString kLE = QStringLiteral("LE");
-
 struct Walk {
     Database& db;
     const LeaveOptions& o;

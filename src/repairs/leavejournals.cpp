@@ -66,14 +66,14 @@ QString firstDayOf(int year)
     return (year == 2009 ? QStringLiteral("01/02/") : QStringLiteral("01/01/")) + QString::number(year);
 }
 
-struct Employee {
+struct BfwdEmployee {
     QString number;
     QString name;
 };
 
 // The employees of the company not ended before the start of `year` (the viewed year), absentees out
 // unless the company shows them.
-QList<Employee> employeesFrom(Database& db, const QString& comp, int year, const StaffRange& range = {})
+QList<BfwdEmployee> employeesFrom(Database& db, const QString& comp, int year, const StaffRange& range = {})
 {
     QString sql = QStringLiteral("select m1number, m1name from qvmaster where m1comp = ? and m1number <> '99999' and "
                                  "(coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
@@ -82,7 +82,7 @@ QList<Employee> employeesFrom(Database& db, const QString& comp, int year, const
     sql += staffRangeCondition(range, binds);
     sql += QStringLiteral(" order by m1number");
     QSqlQuery q = db.exec(sql, binds);
-    QList<Employee> out;
+    QList<BfwdEmployee> out;
     while (q.next()) out.append({q.value(0).toString(), q.value(1).toString()});
     return out;
 }
@@ -144,9 +144,9 @@ RepairOutcome summariseleavebfwd(const LeaveBfwdOptions& options, LeaveJournalRe
         r = {};
         Database& db = dm().ibquorin;
         const QString comp = ctx().c2comp;
-        const QList<Employee> staff = employeesFrom(db, comp, ctx().viewyear, options.range);
+        const QList<BfwdEmployee> staff = employeesFrom(db, comp, ctx().viewyear, options.range);
         run.progress().start(int(staff.size()));
-        for (const Employee& e : staff) {
+        for (const BfwdEmployee& e : staff) {
             ++r.employees;
             run.progress().breathe(employeeCaption(e.number, e.name.trimmed()));
             summariseEmployee(db, comp, e.number, options, r);

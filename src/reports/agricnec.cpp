@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -21,8 +22,8 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* s) { return v.trimmed() == QLatin1String(s); }
+using reportshared::db;
+using reportshared::trimmedIs;
 
 QString paddedNec(const QString& v)
 {
@@ -31,7 +32,7 @@ QString paddedNec(const QString& v)
     return s.rightJustified(3, QLatin1Char(' '));
 }
 
-bool twoCurrencyCompany() { return is(ctx().p7flag122, "E") || is(ctx().p7flag122, "C"); }
+bool agricTwoCurrencyCompany() { return trimmedIs(ctx().p7flag122, "E") || trimmedIs(ctx().p7flag122, "C"); }
 
 struct Row {
     double necE = 0, necC = 0, usdNecE = 0, usdNecC = 0, salary = 0, netsal = 0, rtsalary = 0, usdSalary = 0;
@@ -46,7 +47,7 @@ struct AgricForms {
     std::unique_ptr<AgricForm> form;
 };
 
-QString amount(long double v) { return rep::displayText(double(v), QStringLiteral("###,##0.00")); }
+QString agricAmount(long double v) { return rep::displayText(double(v), QStringLiteral("###,##0.00")); }
 QString count(int v) { return rep::displayText(double(v), QStringLiteral("##,##0")); }
 
 } // namespace
@@ -70,8 +71,8 @@ bool runAgricNec(const AgricNecOptions& o, AgricNecTotals& out, Progress* progre
 {
     out = AgricNecTotals{};
     const Context& c = ctx();
-    out.twoCurrencies = twoCurrencyCompany();
-    const bool netBasic = is(c.p7flag41, "Y") || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0;
+    out.twoCurrencies = agricTwoCurrencyCompany();
+    const bool netBasic = trimmedIs(c.p7flag41, "Y") || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0;
     // The source rows of every employee: the month-to-date row, or the pay lines of the periods.
     QHash<QString, std::vector<Row>> rows;
     if (o.periods) {
@@ -108,7 +109,7 @@ bool runAgricNec(const AgricNecOptions& o, AgricNecTotals& out, Progress* progre
         const QString number = m.value(0).toString().trimmed();
         if (o.specific && paddedNec(m.value(4).toString()) != wanted)
             continue;
-        if (!is(m.value(3).toString(), "Y"))
+        if (!trimmedIs(m.value(3).toString(), "Y"))
             continue;
         const QString sex = m.value(2).toString().trimmed();
         const QString flag = m.value(5).toString().trimmed();
@@ -209,7 +210,7 @@ rep::LayoutPtr agricNecLayout(const AgricNecOptions& o, const AgricNecTotals& t)
                                         "Tea & Coffee: ....  Sugar Cane ...."),
                          width));
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 130);
-    const QString local = is(c.p7flag122, "A") ? QStringLiteral("US$") : t.twoCurrencies ? QStringLiteral("ZWG") : QStringLiteral("ZWL");
+    const QString local = trimmedIs(c.p7flag122, "A") ? QStringLiteral("US$") : t.twoCurrencies ? QStringLiteral("ZWG") : QStringLiteral("ZWL");
     const QStringList top{QStringLiteral("Citizen"), QStringLiteral("Citizen"), QStringLiteral("Ex Patriate"), QStringLiteral("Ex Patriate"), QStringLiteral("Total")};
     const QStringList bottom{QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Male"), QStringLiteral("Female"), QString()};
     const QStringList rowsCap{QStringLiteral("Number of Staff"), QStringLiteral("Total Basic Pay"), QStringLiteral("Employee's Contribution"),
@@ -230,7 +231,7 @@ rep::LayoutPtr agricNecLayout(const AgricNecOptions& o, const AgricNecTotals& t)
                     ee += e[size_t(g)];
                     rr += er[size_t(g)];
                 }
-            const QStringList values{count(nn), amount(b), amount(ee), amount(rr), amount(ee + rr)};
+            const QStringList values{count(nn), agricAmount(b), agricAmount(ee), agricAmount(rr), agricAmount(ee + rr)};
             for (int r = 0; r < 5; ++r)
                 s.add(Element::label(p + QStringLiteral("v") + QString::number(r) + QString::number(k), x, 38 + r * 12, values[r], 60)).right();
         }

@@ -17,7 +17,7 @@ using rep::Element;
 
 namespace {
 
-const char* const kFields[] = {"c7zwlbfgross", "c7zgross",    "c7zwlcfgross", "c7rtpaye",    "c7rtallows",  "c7rtdedns",   "c7rtodedns",
+const char* const kBfcfFields[] = {"c7zwlbfgross", "c7zgross",    "c7zwlcfgross", "c7rtpaye",    "c7rtallows",  "c7rtdedns",   "c7rtodedns",
                                "c7zwlbfnet",   "c7znet",      "c7zwlcfnet",   "c7nstbfgross", "c7nstgr",     "c7nstcfgross", "c7nstpaye",
                                "c7nstallow",   "c7nstdedns",  "c7nstodedns",  "c7nstbfnet",  "c7nstnet",    "c7nstcfnet",  "c7bfgross",
                                "c7gross",      "c7cfgross",   "c7payeamt",    "c7allows",    "c7dedns",     "c7odedns",    "c7bfnet",
@@ -38,7 +38,7 @@ std::unique_ptr<rep::MemoryRows> bfcfLines(int year)
 {
     QStringList fields{QStringLiteral("c7rel"), QStringLiteral("c7period"), QStringLiteral("payday")};
     QString sql = QStringLiteral("select t.c7rel, t.c7period, d.c3payday");
-    for (const char* f : kFields) {
+    for (const char* f : kBfcfFields) {
         fields << QString::fromLatin1(f);
         sql += QStringLiteral(", coalesce(t.") + QString::fromLatin1(f) + QStringLiteral(", 0)");
     }
@@ -49,7 +49,7 @@ std::unique_ptr<rep::MemoryRows> bfcfLines(int year)
     QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, year});
     while (q.next()) {
         QVariantList row{q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toString().trimmed()};
-        for (int i = 0; i < int(std::size(kFields)); ++i)
+        for (int i = 0; i < int(std::size(kBfcfFields)); ++i)
             row << q.value(3 + i).toDouble();
         rows->append(std::move(row));
     }

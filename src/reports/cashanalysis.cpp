@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -20,7 +21,7 @@ const char* const kPulaCaptions[7] = {"P100", "P50", "P20", "P10", "P5", "P2", "
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
 const char* const kCounts[7] = {"z50k", "z20k", "z10k", "z5k", "z1k", "z5c", "z1c"};
 

@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -20,9 +21,8 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using reportshared::db;
+using reportshared::kMoney;
 
 struct ChequeForm : LayoutForm {
     ChequeForm() : LayoutForm(QStringLiteral("Tqvqchq")) {}

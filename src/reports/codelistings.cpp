@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -36,14 +37,12 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kQty = QStringLiteral("##,###,###,###.##");
-const QString kSheet = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::db;
+using reportshared::trimmedIs;
+using reportshared::kMoney;
+using reportshared::kQty;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
 struct Walked {
     QString number, ppt;
@@ -59,7 +58,7 @@ SqlCondition staffCondition(const CodeListingOptions& o)
     const QString fromppt = c.fromppt, toppt = c.toppt;
     const QString first = vars().firstemp, last = vars().lastemp;
     c.absentmode = QStringLiteral("N");
-    if (is(o.callmode, "P")) {
+    if (trimmedIs(o.callmode, "P")) {
         c.staffscope = QStringLiteral("Y");
         if (o.deductions && !o.ranges.fromppt.isEmpty()) {
             c.fromppt = o.ranges.fromppt;
@@ -102,7 +101,7 @@ std::vector<Walked> employeesOf(const SqlCondition& cond)
 }
 
 // One line of an employee read from the standing or year-to-date table.
-struct Line {
+struct CodeListLine {
     int code = 0, period = 0, seq = 0;
     double qty = 0, amt = 0, rtgs = 0, nts = 0;
 };
@@ -129,7 +128,7 @@ Codes readCodes(bool deductions)
 }
 
 // The currency letters of the viewed year's periods (C3USENOSTRA, "N" when empty).
-QHash<int, QString> periodModes(int year)
+QHash<int, QString> codeListPeriodModes(int year)
 {
     QHash<int, QString> m;
     QSqlQuery q = db().exec(QStringLiteral("select c3period, c3usenostra from qvcodates where c3comp = ? and c3year = ?"), {ctx().c2comp, year});
@@ -222,7 +221,7 @@ EngineLetters engineLetters(const CodeListingOptions& o, const Codes& codes, con
                     pe.linevalue = v;
                     e190allownstflag();
                     const double usd = double(pe.linenstamt);
-                    const double amt = is(pe.lineusdflag, "Y") || modes.value(p) == QLatin1String("A") ? 0.0 : double(pe.linezigamt);
+                    const double amt = trimmedIs(pe.lineusdflag, "Y") || modes.value(p) == QLatin1String("A") ? 0.0 : double(pe.linezigamt);
                     const char now = amt == v && usd == 0 ? 'L' : usd == v && amt == 0 ? 'U' : amt == 0 && usd == 0 ? '0' : 'R';
                     seen = seen == 0 || seen == now ? now : 'R';
                 }
@@ -474,7 +473,7 @@ bool listedAllowanceCode(int code)
 QString codeListingTitle(const CodeListingOptions& o)
 {
     Context& c = ctx();
-    const bool period = is(o.callmode, "P");
+    const bool period = trimmedIs(o.callmode, "P");
     QString t = o.deductions ? (period ? QStringLiteral("YTD Deductions") : QStringLiteral("All Current Deductions"))
                              : (period ? QStringLiteral("YTD Allowances") : QStringLiteral("All Current Allowances"));
     if (period) {
@@ -505,7 +504,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
 {
     out = CodeListingResult{};
     Context& c = ctx();
-    const bool period = is(o.callmode, "P");
+    const bool period = trimmedIs(o.callmode, "P");
     const bool dedns = o.deductions;
     const int heldView = c.viewperiod, heldCode = c.allowcode;
     const QString heldCallmode = c.callmode;
@@ -514,7 +513,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
     try {
         RunTransaction run;
         const Codes codes = readCodes(dedns);
-        const QHash<int, QString> modes = period ? periodModes(o.year) : QHash<int, QString>();
+        const QHash<int, QString> modes = period ? codeListPeriodModes(o.year) : QHash<int, QString>();
         if (period && !dedns) {
             // The per-code and per-period currency tables of the viewed year for the line rule.
             c.viewyear = o.year;
@@ -560,14 +559,14 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
             if (period)
                 binds << o.year << o.fromperiod << o.toperiod;
         }
-        QHash<QString, std::vector<Line>> lines;
+        QHash<QString, std::vector<CodeListLine>> lines;
         QSqlQuery q = db().exec(sql, binds);
         while (q.next()) {
             if (q.value(0).isNull()) {
                 out.posted += q.value(7).toInt();   // the engine's own rows
                 continue;
             }
-            Line l;
+            CodeListLine l;
             l.code = q.value(1).toInt();
             l.period = q.value(2).toInt();
             l.qty = q.value(3).toDouble();
@@ -577,9 +576,9 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
             l.seq = q.value(7).toInt();
             lines[q.value(0).toString()].push_back(l);
         }
-        for (std::vector<Line>& own : lines)
-            std::sort(own.begin(), own.end(), [](const Line& a, const Line& b) { return a.period != b.period ? a.period < b.period : a.seq < b.seq; });
-        const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
+        for (std::vector<CodeListLine>& own : lines)
+            std::sort(own.begin(), own.end(), [](const CodeListLine& a, const CodeListLine& b) { return a.period != b.period ? a.period < b.period : a.seq < b.seq; });
+        const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !trimmedIs(c.c2f6, "N");
         const int onlyCode = c2f6code(c.c2f6);
         const QString mode = c.p7flag122.trimmed();
         ListingWriter writer(dedns, c.c2comp);
@@ -592,7 +591,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
             if (found == lines.constEnd())
                 continue;
             int empseq = 0;
-            for (const Line& l : *found) {
+            for (const CodeListLine& l : *found) {
                 if (!dedns && !listedAllowanceCode(l.code))
                     continue;
                 if (onlyOne && l.code != onlyCode)
@@ -624,7 +623,7 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                     e190allownstflag();
                     const PayEmployee& e = payemp();
                     usd = double(e.linenstamt);
-                    amt = is(e.lineusdflag, "Y") || modes.value(l.period) == QLatin1String("A") ? 0.0 : double(e.linezigamt);
+                    amt = trimmedIs(e.lineusdflag, "Y") || modes.value(l.period) == QLatin1String("A") ? 0.0 : double(e.linezigamt);
                 }
                 row.qty = double(qRound64(l.qty * 10000)) / 10000;
                 row.amt = double(b10cents(amt));
@@ -707,18 +706,18 @@ std::unique_ptr<rep::MemoryRows> listingRows(bool dedns)
     return rows;
 }
 
-struct ListingForm : LayoutForm {
-    ListingForm() : LayoutForm(QStringLiteral("Tqvqlisting")) {}
+struct CodeListingForm : LayoutForm {
+    CodeListingForm() : LayoutForm(QStringLiteral("Tqvqlisting")) {}
     std::unique_ptr<rep::MemoryRows> rows;
     rep::LayoutPtr layout;
 };
 
-struct ListingForms {
-    std::unique_ptr<ListingForm> form;
+struct CodeListingForms {
+    std::unique_ptr<CodeListingForm> form;
 };
 
 // The layout: the code group (header, footer), the columns, the summary; `sheet` the spreadsheet form.
-rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet, bool letter, const std::vector<Column>& cols,
+rep::LayoutPtr codeListBuildLayout(const QString& name, const QString& title, bool sheet, bool letter, const std::vector<Column>& cols,
                            const CodeListingOptions& o, bool footerOnSheet)
 {
     auto l = std::make_shared<rep::Layout>(name);
@@ -786,7 +785,7 @@ rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet
             sums.emplace_back(x, c);
         x += c.width + 2;
     }
-    const QString sumMask = sheet ? kSheet : kMoney;
+    const QString sumMask = sheet ? kSheetMoney : kMoney;
     if (!(o.basic && sheet)) {
         rep::Band& gf = l->addBand(QStringLiteral("gfcode"), BandKind::GroupFooter, o.totalsOnly ? 18 : 30);
         gf.footerOf = QStringLiteral("dtbppt");
@@ -799,7 +798,7 @@ rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet
             gf.add(Element::label(QStringLiteral("qrftotal"), 228, 2, dedns ? QStringLiteral("Total") : QStringLiteral("Allowance Totals"), 70));
         for (const auto& [left, c] : sums)
             gf.add(Element::sum(QStringLiteral("qrf") + c.field + QString::number(left), std::max(left, 300.0), 2, c.field,
-                                c.field == QLatin1String("qty") ? (sheet ? kSheet : kQty) : sumMask, c.width))
+                                c.field == QLatin1String("qty") ? (sheet ? kSheetMoney : kQty) : sumMask, c.width))
                 .right();
         rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, sheet ? 16 : 44);
         s.add(Element::count(QStringLiteral("qrscount"), 0, 2, 40)).mask = kCount;
@@ -808,7 +807,7 @@ rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet
             .bold();
         for (const auto& [left, c] : sums)
             s.add(Element::sum(QStringLiteral("qrs") + c.field + QString::number(left), std::max(left, 300.0), 2, c.field,
-                               c.field == QLatin1String("qty") ? (sheet ? kSheet : kQty) : sumMask, c.width))
+                               c.field == QLatin1String("qty") ? (sheet ? kSheetMoney : kQty) : sumMask, c.width))
                 .right();
         if (!sheet)
             s.add(Element::label(QStringLiteral("qrlend"), 0, 24,
@@ -822,14 +821,14 @@ rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet
 
 rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& printmode, rep::MemoryRows*& rows)
 {
-    ListingForms& forms = currentSession().kept<ListingForms>();
-    forms.form = std::make_unique<ListingForm>();
-    ListingForm& f = *forms.form;
+    CodeListingForms& forms = currentSession().kept<CodeListingForms>();
+    forms.form = std::make_unique<CodeListingForm>();
+    CodeListingForm& f = *forms.form;
     f.rows = listingRows(o.deductions);
     rows = f.rows.get();
     const Context& c = ctx();
     const bool sheet = printmode == QLatin1String("E");
-    const bool period = is(o.callmode, "P");
+    const bool period = trimmedIs(o.callmode, "P");
     const QString mode = period ? QString() : c.p7flag122.trimmed();
     const bool single = !period && (mode == QLatin1String("A") || mode == QLatin1String("N"));
     auto col = [](const char* head, const char* field, double width, const QString& mask = QString(), bool sum = false) {
@@ -840,12 +839,12 @@ rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& pri
     if (o.deductions) {
         title = sheet ? (period ? QStringLiteral("YTD Dedns") : QStringLiteral("All Current Dedns")) : QStringLiteral("All Sundry Deductions");
         if (sheet && o.basic && !period)
-            cols = {col("Number", "number", 40), col("Code", "code", 30), col("Name", "surname", 90), col("Amt", "amt", 60, kSheet),
+            cols = {col("Number", "number", 40), col("Code", "code", 30), col("Name", "surname", 90), col("Amt", "amt", 60, kSheetMoney),
                     col("Desc", "codedesc", 90)};
         else if (sheet)
             cols = {col("Code", "code", 30),      col("Desc", "desc", 60),        col("Pay Point", "ppt", 30),   col("Desc", "pptdesc", 60),
                     col("Number", "number", 36),  col("Name", "surname", 60),     col("First Name", "first", 50), col("ID Number", "idno", 60),
-                    col("Period", "period", 30),  col("Amt", "amt", 50, kSheet, true), col("US$ Amt", "usdamt", 50, kSheet, true)};
+                    col("Period", "period", 30),  col("Amt", "amt", 50, kSheetMoney, true), col("US$ Amt", "usdamt", 50, kSheetMoney, true)};
         else
             cols = {col("Code", "code", 28),         col("Description", "codedesc", 64), col("Pay Point", "ppt", 28),
                     col("Description", "pptdesc", 60), col("Number", "number", 34),     col("Surname", "surname", 60),
@@ -854,13 +853,13 @@ rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& pri
     } else if (sheet && single) {
         title = QStringLiteral("All Current Allowances");
         cols = {col("Number", "number", 40), col("Code", "code", 30),        col("Name", "surname", 80), col("Pay Point", "ppt", 30),
-                col("Desc", "pptdesc", 60),  col("Quantity", "qty", 50, kSheet, true), col("Amt", "amount", 60, kSheet, true),
+                col("Desc", "pptdesc", 60),  col("Quantity", "qty", 50, kSheetMoney, true), col("Amt", "amount", 60, kSheetMoney, true),
                 col("Desc", "codedesc", 80)};
     } else if (sheet) {
         title = period ? QStringLiteral("YTD Allowances") : QStringLiteral("All Current Allowances");
         cols = {col("Code", "code", 30),      col("Desc", "codedesc", 60),   col("Pay Point", "ppt", 30),   col("Desc", "pptdesc", 60),
                 col("Number", "number", 36),  col("Name", "surname", 60),    col("First Name", "first", 50), col("ID Number", "idno", 60),
-                col("Quantity", "qty", 44, kSheet, true), col("Amount", "amt", 50, kSheet, true), col("US$ Amt", "usdamt", 50, kSheet, true)};
+                col("Quantity", "qty", 44, kSheetMoney, true), col("Amount", "amt", 50, kSheetMoney, true), col("US$ Amt", "usdamt", 50, kSheetMoney, true)};
     } else if (!period) {
         title = QStringLiteral("Print All Current Allowances");
         cols = {col("Code", "code", 28), col("Description", "codedesc", 64), col("Pay Point", "ppt", 28), col("Description", "pptdesc", 60)};
@@ -869,7 +868,7 @@ rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& pri
         else
             cols.insert(cols.end(), {col("ZWG Amt", "amt", 60, kQty, true), col("US$ Amt", "usdamt", 60, kQty, true)});
         cols.insert(cols.end(), {col("Quantity", "qty", 44, kQty, true), col("Number", "number", 34), col("Name", "fullname", 100)});
-    } else if (is(c.periodmode, "A") || is(c.periodmode, "N")) {
+    } else if (trimmedIs(c.periodmode, "A") || trimmedIs(c.periodmode, "N")) {
         // A period paid in one currency: amounts before the period and the employee.
         title = QStringLiteral("Print All Allowances");
         cols = {col("Code", "code", 28),          col("Description", "codedesc", 60), col("Pay Point", "ppt", 28),
@@ -885,7 +884,7 @@ rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& pri
     }
     // Deductions: the spreadsheet's code footer prints with Totals Only; the allowances' always.
     const bool footerOnSheet = !o.deductions || o.totalsOnly;
-    f.layout = buildLayout(sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1"), title, sheet, o.deductions && !sheet, cols, o,
+    f.layout = codeListBuildLayout(sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1"), title, sheet, o.deductions && !sheet, cols, o,
                            footerOnSheet);
     if (!period) {
         f.layout->show(QStringLiteral("qrlyear"), false);
@@ -901,11 +900,11 @@ bool printCodeListing(const CodeListingOptions& o)
     Context& c = ctx();
     rep::MemoryRows* rows = nullptr;
     const rep::LayoutPtr lay = codeListingLayout(o, c.printmode, rows);
-    ListingForm& f = *currentSession().kept<ListingForms>().form;
+    CodeListingForm& f = *currentSession().kept<CodeListingForms>().form;
     const QString heldCallmode = c.callmode;
     const int heldFrom = c.fromperiod, heldTo = c.toperiod;
     c.callmode = o.callmode;
-    if (is(o.callmode, "P")) {
+    if (trimmedIs(o.callmode, "P")) {
         c.fromperiod = o.fromperiod;
         c.toperiod = o.toperiod;
     }
@@ -915,7 +914,7 @@ bool printCodeListing(const CodeListingOptions& o)
     PlainTextField page;
     page.setText(o.newPage && !o.totalsOnly ? QStringLiteral("Yes") : QStringLiteral("No"));
     r.newpagebox = &page;
-    if (is(c.printmode, "E"))
+    if (trimmedIs(c.printmode, "E"))
         f.selectSpreadsheet(lay);
     else
         f.selectPrinted(lay, QStringLiteral("dtbppt"));

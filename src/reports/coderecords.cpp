@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -20,11 +21,11 @@
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString money(long double v) { return QString::number(double(b10cents(v)), 'f', 2); }
+QString codeRecMoney(long double v) { return QString::number(double(b10cents(v)), 'f', 2); }
 } // namespace
 
 // ---- most-used codes ------------------------------------------------------------------------------
@@ -203,9 +204,9 @@ QString writecodecsvhead(const CodeCsvHead& h)
 QString codeCsvLine(const QString& ppt, const QString& number, long double amount, std::optional<long double> qty,
                     const QString& name)
 {
-    QStringList f{csvField(ppt), csvField(number), money(amount)};
+    QStringList f{csvField(ppt), csvField(number), codeRecMoney(amount)};
     if (qty)
-        f << money(*qty);
+        f << codeRecMoney(*qty);
     f << csvField(name);
     return f.join(QLatin1Char(',')) + kCrLf;
 }
@@ -214,7 +215,7 @@ QString writeaccountline(const QString& account, const QString& number, const QS
 {
     QString bare = number;
     bare.remove(QLatin1Char(' '));
-    return QStringList{csvField(account), csvField(bare), csvField(surname), money(net)}.join(QLatin1Char(',')) + kCrLf;
+    return QStringList{csvField(account), csvField(bare), csvField(surname), codeRecMoney(net)}.join(QLatin1Char(',')) + kCrLf;
 }
 
 bool writeWholeFile(const QString& path, const QStringList& lines, QString* error)
@@ -746,7 +747,7 @@ bool writeAccountFile(const QString& path, QString* error)
     const CommonRun& run = commonrun();
     QStringList lines{csvField(c.c2name.trimmed()) + QStringLiteral(",Payroll") + kCrLf};
     lines += run.accountlines;
-    lines << QStringLiteral("Total,") + money(run.accounttotal) + kCrLf;
+    lines << QStringLiteral("Total,") + codeRecMoney(run.accounttotal) + kCrLf;
     return writeWholeFile(path, lines, error);
 }
 

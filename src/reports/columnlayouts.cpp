@@ -1,5 +1,6 @@
 #include "reports/columnlayouts.h"
 
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -11,7 +12,7 @@ using rep::BandKind;
 using rep::Element;
 
 namespace {
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kCount;
 } // namespace
 
 rep::LayoutPtr columnPrintedLayout(const QString& objectName, const QString& title, const LayoutColumns& cols)

@@ -11,6 +11,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportlayout.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 #include "common/session.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportshared::is;
 
 QString noBlanks(QString s)
 {

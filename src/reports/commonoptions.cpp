@@ -1,6 +1,9 @@
 // The option boxes of the Common Reports screen.
 #include "reports/commonoptions.h"
 
+#include "common/flagtexts.h"
+#include "reports/reportshared.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
@@ -9,9 +12,9 @@ namespace qv {
 
 namespace {
 
-bool oneOf(int r, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), r) != list.end(); }
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using reportshared::oneOf;
+using flagtext::kYes;
+using flagtext::kNo;
 
 OptionRule rule(const char* box, bool shown, const QString& caption, const QString& def, QStringList items = {})
 {

@@ -13,7 +13,7 @@
 namespace qv {
 
 namespace {
-const QString kTotals = QStringLiteral("999");
+const QString kPrepTotals = QStringLiteral("999");
 }
 
 std::vector<ListedMonth> listmonths(const QString& comp, int viewyear, int yearupdates)
@@ -27,7 +27,7 @@ std::vector<ListedMonth> listmonths(const QString& comp, int viewyear, int yearu
                        "and ((t.c7taxyear = ? and t.c7period <= ?) or t.c7taxyear = ?) "
                        "and coalesce(t.c7finalfds, 'N') <> 'Y' and t.c7period between 1 and 100 and coalesce(t.c7bonusrun, 'N') <> 'Y' "
                        "order by t.c7taxyear desc, t.c7period desc"),
-        {comp, kTotals, viewyear - 2, viewyear, yearupdates, viewyear - 1});
+        {comp, kPrepTotals, viewyear - 2, viewyear, yearupdates, viewyear - 1});
     while (q.next() && months.size() < 12) {
         const DateParts d = splitDateParts(q.value(2).toString());
         if (!d.valid)

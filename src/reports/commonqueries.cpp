@@ -3,12 +3,14 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,13 +20,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-Database& db() { return dm().ibquorin; }
+using flagtext::Y;
+using flagtext::N;
+using reportshared::db;
 
 // The currency mode of a period of the viewed year (as the currency usage read stored it).
-QString modeOf(int period)
+QString queryModeOf(int period)
 {
     const Context& c = ctx();
     if (period >= 0 && period < int(c.periodcurrency.size()))
@@ -165,7 +166,7 @@ QString modeOfYear(int year, int period)
 {
     const Context& c = ctx();
     if (year == c.viewyear)
-        return modeOf(period);
+        return queryModeOf(period);
     const QString m = db().scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
                                                  "and c7period = ?"),
                                   {c.c2comp, year, period})
@@ -192,7 +193,7 @@ PeriodFill fillOf(int p)
     PeriodFill f;
     f.where = QStringLiteral(" where t1comp = ? and t1year = ? and t1period = ?");
     f.binds = {c.c2comp, c.viewyear, p};
-    f.mode = modeOf(p);
+    f.mode = queryModeOf(p);
     const QVariant cot = cotZigOf(p);
     f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
     f.cotzig = c.viewyear > 2024 ? Y : (cot.toString() == Y ? Y : N);

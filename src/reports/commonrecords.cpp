@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -12,6 +13,7 @@
 #include "payroll/payrun.h"
 #include "payroll/tranreads.h"
 #include "reports/commonrun.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 
@@ -19,10 +21,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
-void select() { ctx().willprint = Y; }
+using flagtext::Y;
+using reportshared::row;
+using reportshared::select;
 
 } // namespace
 

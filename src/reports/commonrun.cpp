@@ -1,6 +1,7 @@
 // The run of the Common Reports: preparation, set-up, accumulation and dispatch.
 #include "reports/commonrun.h"
 #include "reports/payereads.h"
+#include "reports/reportshared.h"
 #include "reports/smsnetpay.h"
 
 #include "codes/defaultrecords.h"
@@ -13,6 +14,7 @@
 #include "common/cototals.h"
 #include "common/currency.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/paymethods.h"
 #include "common/worktables.h"
 #include "common/runtransaction.h"
@@ -93,16 +95,15 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool oneOf(int r, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), r) != list.end(); }
+using flagtext::Y;
+using flagtext::N;
+using reportshared::oneOf;
 bool yes(const QString& box) { return box == QLatin1String("Yes"); }
 QString yn(bool b) { return b ? Y : N; }
 
 long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
-void select() { ctx().willprint = Y; }
+using reportshared::row;
+using reportshared::select;
 
 } // namespace
 

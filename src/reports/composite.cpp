@@ -3,6 +3,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeefilters.h"
@@ -14,8 +15,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 // What the composite changes for itself, given back however it ends.
 struct CompositeKept {

@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -22,10 +23,10 @@ using rep::Layout;
 using rep::LayoutPtr;
 using rep::RowSource;
 
-const QString kBlank = QStringLiteral("99999");
-constexpr double kLine = 13;
+using reportshared::kBlank;
+constexpr double kLetterLine = 13;
 
-QString str(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }
+QString letterStr(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }
 
 // Lays a letter out line by line in one band: labels, fields of the employee's row, dotted lines.
 class Writer {
@@ -69,7 +70,7 @@ public:
         field(x + capw, f, w, employee);
     }
     void dots(double x, double w) { label(x, QString(int(w / 2.2), QLatin1Char('.')), w); }
-    void nl(double h = kLine) { y += h; }
+    void nl(double h = kLetterLine) { y += h; }
 
 private:
     Band& band_;
@@ -104,13 +105,13 @@ LayoutPtr letterLayout(const QString& name, const QString& title)
 
 rep::RowValue yesMarried()
 {
-    return [](const RowSource& r) { return QVariant(str(r, "p6mstat") == QLatin1String("M") ? QStringLiteral("Yes") : QStringLiteral("No")); };
+    return [](const RowSource& r) { return QVariant(letterStr(r, "p6mstat") == QLatin1String("M") ? QStringLiteral("Yes") : QStringLiteral("No")); };
 }
 rep::RowValue sexText()
 {
-    return [](const RowSource& r) { return QVariant(str(r, "m1sex") == QLatin1String("F") ? QStringLiteral("Female") : QStringLiteral("Male")); };
+    return [](const RowSource& r) { return QVariant(letterStr(r, "m1sex") == QLatin1String("F") ? QStringLiteral("Female") : QStringLiteral("Male")); };
 }
-rep::RowValue amount(const char* f, const QString& mask)
+rep::RowValue letterAmount(const char* f, const QString& mask)
 {
     return [f, mask](const RowSource& r) { return QVariant(rep::displayText(r.value(QString::fromLatin1(f)).toDouble(), mask)); };
 }
@@ -301,7 +302,7 @@ Tqvqfcontract::Tqvqfcontract() : LayoutForm(QStringLiteral("Tqvqfcontract"))
     t.label(20, QStringLiteral("(This information is obtained from the wages clause in the current Agreement and must be completed  in full)"));
     t.nl();
     t.label(0, QStringLiteral("13. Rate of Pay $"), 90);
-    t.computed(90, amount("m1salary", QStringLiteral("##,###.##")), 80);
+    t.computed(90, letterAmount("m1salary", QStringLiteral("##,###.##")), 80);
     t.label(180, QStringLiteral("Weekly / Fortnightly / Monthly"), 200);
     t.nl();
     t.label(20, QStringLiteral("Note: Weekly Paid: Weekly Notice; Fortnightly Paid: Fortnight Notice; Monthly Paid: Monthly Notice"));
@@ -381,7 +382,7 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
                        {"Place of Birth", "p6birthplace"}, {"Home Place (Musha)", "p6musha"}, {"Next of Kin", "p6kin"}});
         farmEngagementClause(t);
         t.label(0, QStringLiteral("2. The Employee shall be employed at a Wage of "), 210);
-        t.computed(210, amount("m1rate", QStringLiteral("##,##0.00")), 70);
+        t.computed(210, letterAmount("m1rate", QStringLiteral("##,##0.00")), 70);
         t.label(285, QStringLiteral("Per Month / Week / Day / Hour"), 200);
         t.nl(16);
         t.label(0, QStringLiteral("3. The Employee shall be employed from"), 180);
@@ -422,11 +423,11 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
                        {"Address", "p6addr1"}, {"Address 2", "p6addr2"}, {"NSSA Number", "m1nssano"}});
         farmEngagementClause(t);
         t.label(0, QStringLiteral("2. Hours of Work"), 90);
-        t.computed(90, amount("m1days", QStringLiteral("##0.##")), 40, false);
+        t.computed(90, letterAmount("m1days", QStringLiteral("##0.##")), 40, false);
         t.label(135, QString(), 150, QStringLiteral("qrlhours"));
         t.nl(16);
         t.label(0, QStringLiteral("3. The Employee shall be employed at a Wage of "), 210);
-        t.computed(210, amount("m1rate", QStringLiteral("$##,##0.00")), 70);
+        t.computed(210, letterAmount("m1rate", QStringLiteral("$##,##0.00")), 70);
         t.label(285, QString(), 100, QStringLiteral("qrlrateunit"));
         t.nl();
         t.label(20, QStringLiteral("Allowances"), 60);
@@ -489,7 +490,7 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
         t.field(230, "m1job", 150);
         t.nl();
         t.label(0, QStringLiteral("2. The Employee shall be employed at a Wage of "), 210);
-        t.computed(210, amount("m1rate", QStringLiteral("##,##0.00")), 70);
+        t.computed(210, letterAmount("m1rate", QStringLiteral("##,##0.00")), 70);
         t.label(285, QStringLiteral("Per Month / Week / Day / Hour"), 200);
         t.nl();
         t.label(0, QStringLiteral("3. The Employee shall be employed from"), 180);
@@ -699,7 +700,7 @@ Tqvqfcontextile::Tqvqfcontextile() : LayoutForm(QStringLiteral("Tqvqfcontextile"
     t.field(260, "m1grade", 60);
     t.nl();
     t.label(0, QStringLiteral("Rate of Pay $"), 70);
-    t.computed(70, amount("m1salary", QStringLiteral("##,###.##")), 80);
+    t.computed(70, letterAmount("m1salary", QStringLiteral("##,###.##")), 80);
     t.label(160, QStringLiteral("Day / Week / Month"), 120);
     t.nl();
     t.label(0, QStringLiteral("Date Employment Commenced"), 130);

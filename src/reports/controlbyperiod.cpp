@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
 struct ControlForm : LayoutForm {
     ControlForm() : LayoutForm(QStringLiteral("Tqvqgcontrol")) {}

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/controltotals.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -17,20 +18,20 @@ namespace qv {
 
 namespace {
 
-const QString kMask = QStringLiteral("###,##0.##");
-constexpr double kCell = 50, kRow = 12;
+const QString kControlSheetMask = QStringLiteral("###,##0.##");
+using reportshared::kCell;
+using reportshared::kRow;
+using reportshared::db;
+using reportshared::trimmedIs;
+using reportshared::trimmed;
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
-QString text(const QVariant& v) { return v.toString().trimmed(); }
-
-struct Col {
+struct ControlSheetCol {
     const char* head;
     const char* field;   // nullptr: the fixed text "-----"
     bool amount;
 };
 
-const QStringList kFields = {QStringLiteral("c6ppt"),    QStringLiteral("p1desc"),           QStringLiteral("c6acode"),
+const QStringList kControlSheetFields = {QStringLiteral("c6ppt"),    QStringLiteral("p1desc"),           QStringLiteral("c6acode"),
                              QStringLiteral("c6adesc"),  QStringLiteral("c6atype"),          QStringLiteral("c6anum"),
                              QStringLiteral("c6aqty"),   QStringLiteral("c6aamt"),           QStringLiteral("c6dcode"),
                              QStringLiteral("c6ddesc"),  QStringLiteral("c6dtype"),          QStringLiteral("c6dnum"),
@@ -39,11 +40,11 @@ const QStringList kFields = {QStringLiteral("c6ppt"),    QStringLiteral("p1desc"
                              QStringLiteral("c6cusd"),   QStringLiteral("c6dusd"),           QStringLiteral("c6czwl"),
                              QStringLiteral("c6dzwl")};
 
-std::vector<Col> oneCurrencyCols(bool bypoint)
+std::vector<ControlSheetCol> oneCurrencyCols(bool bypoint)
 {
-    std::vector<Col> cols;
+    std::vector<ControlSheetCol> cols;
     if (bypoint) cols = {{"Pay Point", "c6ppt", false}, {"Name", "p1desc", false}};
-    const std::vector<Col> lines = {{"Code", "c6acode", false}, {"Desc", "c6adesc", false},   {"Type", "c6atype", false},
+    const std::vector<ControlSheetCol> lines = {{"Code", "c6acode", false}, {"Desc", "c6adesc", false},   {"Type", "c6atype", false},
                                     {"Staff", "c6anum", false}, {"Qty", "c6aqty", true},      {"Amt", "c6aamt", true},
                                     {"Code", "c6dcode", false}, {"Desc", "c6ddesc", false},   {"Type", "c6dtype", false},
                                     {"Staff", "c6dnum", false}, {"Comp Amt", "c6dqty", true}, {"Amt", "c6damt", true}};
@@ -53,7 +54,7 @@ std::vector<Col> oneCurrencyCols(bool bypoint)
     return cols;
 }
 
-std::vector<Col> twoCurrencyCols(bool bypoint)
+std::vector<ControlSheetCol> twoCurrencyCols(bool bypoint)
 {
     const char* local = bypoint ? "RTGS Allow" : "ZWL Allow";
     const char* localComp = bypoint ? "RTGS Comp Amt" : "ZWL Comp Dedn";
@@ -77,7 +78,7 @@ std::vector<Col> twoCurrencyCols(bool bypoint)
 
 // Title line (program, version, company, pay date, the title, the rate line, the period cell),
 // the headings and one line per control line, each cell in its own column.
-rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
+rep::LayoutPtr buildSheet(int which, const std::vector<ControlSheetCol>& cols)
 {
     const QString sfx = which == 1 ? QString() : QString::number(which);
     const QString sfx1 = which == 1 ? QStringLiteral("1") : sfx;
@@ -96,14 +97,14 @@ rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
     rep::Band& d = l->band(QStringLiteral("DetailBand"));
     double x = 0;
     int n = 0;
-    for (const Col& c : cols) {
+    for (const ControlSheetCol& c : cols) {
         ++n;
         const QString name = QStringLiteral("qrd%1_%2").arg(n).arg(which);
         h.add(rep::Element::label(QStringLiteral("qrh%1_%2").arg(n).arg(which), x, 0, QString::fromLatin1(c.head), kCell));
         if (!c.field)
             d.add(rep::Element::label(name, x, 0, QStringLiteral("-----"), kCell));
         else if (c.amount)
-            d.add(rep::Element::number(name, x, 0, QString::fromLatin1(c.field), kMask, kCell));
+            d.add(rep::Element::number(name, x, 0, QString::fromLatin1(c.field), kControlSheetMask, kCell));
         else
             d.add(rep::Element::text(name, x, 0, QString::fromLatin1(c.field), kCell));
         x += kCell;
@@ -129,11 +130,11 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
     QHash<QString, QString> points;
     {
         QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1desc, a1type from qvallow where a1comp = ?"), {comp});
-        while (q.next()) allows.insert(q.value(0).toInt(), {text(q.value(1)), text(q.value(2))});
+        while (q.next()) allows.insert(q.value(0).toInt(), {trimmed(q.value(1)), trimmed(q.value(2))});
         QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type from qvdedn where d1comp = ?"), {comp});
-        while (d.next()) dedns.insert(d.value(0).toInt(), {text(d.value(1)), text(d.value(2))});
+        while (d.next()) dedns.insert(d.value(0).toInt(), {trimmed(d.value(1)), trimmed(d.value(2))});
         QSqlQuery p = db().exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {comp});
-        while (p.next()) points.insert(text(p.value(0)), text(p.value(1)));
+        while (p.next()) points.insert(trimmed(p.value(0)), trimmed(p.value(1)));
     }
     const ControlPeriod p = readControlPeriod(year, period);
     const double rate = p.totals.value(QStringLiteral("c7crossrate")).toDouble();
@@ -149,16 +150,16 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
                                  "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl, c6seq from qvcontrol where c6comp = ? and c6taxyear = ? "
                                  "and c6period = ? and c6seq <> 96");
     if (!bypoint) sql += QStringLiteral(" and c6ppt = '999'");
-    if (is(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
+    if (trimmedIs(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
     sql += QStringLiteral(" order by c6ppt, c6seq");
-    rows_ = std::make_unique<rep::MemoryRows>(kFields);
+    rows_ = std::make_unique<rep::MemoryRows>(kControlSheetFields);
     QSqlQuery q = db().exec(sql, {comp, year, period});
     while (q.next()) {
         const int acode = q.value(1).toInt(), dcode = q.value(6).toInt();
         const double aamt = q.value(5).toDouble(), damt = q.value(10).toDouble(), dqty = q.value(9).toDouble();
         double ausd = q.value(11).toDouble(), azwl = q.value(12).toDouble(), cusd = q.value(13).toDouble();
         double dusd = q.value(14).toDouble(), czwl = q.value(15).toDouble(), dzwl = q.value(16).toDouble();
-        QString atype = text(q.value(2)), dtype = text(q.value(7));
+        QString atype = trimmed(q.value(2)), dtype = trimmed(q.value(7));
         if (split) {
             const ControlSplit cs = controlSplit(acode, aamt, dcode, damt, dqty);
             if (cs.allowance) {
@@ -178,13 +179,13 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
         const QStringList e = dedns.value(dcode, {QString(), QString()});
         if (atype.isEmpty()) atype = a[1];
         if (dtype.isEmpty()) dtype = e[1];
-        const QString ppt = text(q.value(0));
+        const QString ppt = trimmed(q.value(0));
         const ConvertedControl cc = convertedPairs.value({ppt, q.value(17).toInt()});
         const bool converted = cc.converted;
         const double conva = double(cc.convertedaamt), convd = double(cc.converteddamt);
         rows_->append({ppt, points.value(ppt), acode, a[0], atype, q.value(3).toInt(), q.value(4).toDouble(), aamt, dcode, e[0], dtype,
-                       q.value(8).toInt(), dqty, damt, converted ? formatFloat(conva, kMask) : QString(),
-                       converted ? formatFloat(convd, kMask) : QString(), ausd, azwl, cusd, dusd, czwl, dzwl});
+                       q.value(8).toInt(), dqty, damt, converted ? formatFloat(conva, kControlSheetMask) : QString(),
+                       converted ? formatFloat(convd, kControlSheetMask) : QString(), ausd, azwl, cusd, dusd, czwl, dzwl});
     }
     for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4}) l->rows = rows_.get();
 }
@@ -200,13 +201,13 @@ bool prepcontrolexcel()
     form.open(year, period, bypoint);
     const ControlPeriod p = readControlPeriod(year, period);
     const double rate = p.totals.value(QStringLiteral("c7crossrate")).toDouble();
-    const bool two = is(p.mode, "E") || is(p.mode, "C");
+    const bool two = trimmedIs(p.mode, "E") || trimmedIs(p.mode, "C");
     int which = 1;
     QString rateLine;
     if (!two) {
         which = bypoint ? 2 : 1;
         rateLine = QStringLiteral("Currency Rate ") + formatFloat(rate, QStringLiteral("##,###,###,##0.##"));
-        if (!bypoint && rate == 0 && (is(p.mode, "N") || is(p.mode, "A")))
+        if (!bypoint && rate == 0 && (trimmedIs(p.mode, "N") || trimmedIs(p.mode, "A")))
             rateLine += QStringLiteral(" - No Rate for this Period: Amounts not Converted");
     } else {
         which = bypoint ? 3 : 4;

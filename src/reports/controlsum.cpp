@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "platform/progress.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 constexpr long double kZigRate = 2498.7242L;
 
@@ -187,7 +188,7 @@ struct CodeInfo {
     QString desc, type, flag1, flag2, shortdesc;
 };
 
-QHash<int, CodeInfo> allowanceCodes()
+QHash<int, CodeInfo> controlSumAllowanceCodes()
 {
     QHash<int, CodeInfo> out;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1desc, a1type, a1flag1, a1flag2, a1short from qvallow where a1comp = ?"),
@@ -198,7 +199,7 @@ QHash<int, CodeInfo> allowanceCodes()
     return out;
 }
 
-QHash<int, CodeInfo> deductionCodes()
+QHash<int, CodeInfo> controlSumDeductionCodes()
 {
     QHash<int, CodeInfo> out;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag, d1short from qvdedn where d1comp = ?"),
@@ -268,8 +269,8 @@ void ytdcontrol()
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
-    const QHash<int, CodeInfo> allows = allowanceCodes();
-    const QHash<int, CodeInfo> dedns = deductionCodes();
+    const QHash<int, CodeInfo> allows = controlSumAllowanceCodes();
+    const QHash<int, CodeInfo> dedns = controlSumDeductionCodes();
     db.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
     ControlSummer sum({periodModes(), allowTypes(allows), preZigPeriods(c.fromperiod, c.toperiod)});
     QSqlQuery q = db.exec(QStringLiteral("select ") + kRowColumns
@@ -341,7 +342,7 @@ void correctcontrols()
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
-    const QHash<int, CodeInfo> allows = allowanceCodes();
+    const QHash<int, CodeInfo> allows = controlSumAllowanceCodes();
     const ControlSummer::Rules rules{periodModes(), allowTypes(allows), {}};   // stored currency: no restatement
     QStringList ppts;
     {

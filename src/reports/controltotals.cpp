@@ -6,6 +6,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/cototals.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
@@ -15,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "reports/monthendset.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -36,17 +38,17 @@ using rep::RowSource;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const char* const kMoney = "##,###,###,##0.00";
-const char* const kCents = "##,###,###,##0.##";
-const char* const kWhole = "##,###,###,##0";
-const char* const kCount = "##,##0";
+using flagtext::Y;
+using flagtext::N;
+const char* const kControlMoney = "##,###,###,##0.00";
+const char* const kControlCents = "##,###,###,##0.##";
+const char* const kControlWhole = "##,###,###,##0";
+const char* const kControlCount = "##,##0";
 const char* const kStaff = "##,###";
 const char* const kRate = "##,###,###,##0.0000";
 
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
-Database& db() { return dm().ibquorin; }
+using reportshared::trimmedIs;
+using reportshared::db;
 
 // ---- the title band: blocks of lines, each a caption and up to four values of the company row
 
@@ -63,7 +65,7 @@ struct TitleBlock {
     std::vector<TitleLine> lines;
 };
 
-constexpr double kLine = 10.5;
+constexpr double kControlLine = 10.5;
 
 double addBlock(Band& band, const TitleBlock& block)
 {
@@ -79,7 +81,7 @@ double addBlock(Band& band, const TitleBlock& block)
             if (i > 0) e.alignment = 1;
             band.add(e);
         }
-        top += kLine;
+        top += kControlLine;
     }
     for (const TitleLine& line : block.lines) {
         const QString name = QString::fromLatin1(line.name);
@@ -96,7 +98,7 @@ double addBlock(Band& band, const TitleBlock& block)
             v.font.pointSize = 7;
             band.add(v);
         }
-        top += kLine;
+        top += kControlLine;
     }
     return top;
 }
@@ -162,7 +164,7 @@ void compactTotals(Band& title)
         for (Element* caption : captions) {
             const double oldTop = caption->top;
             if (!caption->enabled) {
-                shift += kLine;
+                shift += kControlLine;
                 continue;
             }
             if (shift == 0) continue;
@@ -174,13 +176,13 @@ void compactTotals(Band& title)
     }
     double bottom = 0;
     for (const Element& e : title.elements)
-        if (e.enabled) bottom = std::max(bottom, e.top + kLine);
+        if (e.enabled) bottom = std::max(bottom, e.top + kControlLine);
     title.height = bottom + 8;
 }
 
 // ---- the control lines --------------------------------------------------------------------
 
-struct Column {
+struct ControlColumn {
     const char* name;
     const char* head1;
     const char* head2;
@@ -190,12 +192,12 @@ struct Column {
     rep::RowValue value;
 };
 
-QVariant nonZero(const RowSource& r, const char* field)
+QVariant controlNonZero(const RowSource& r, const char* field)
 {
     const QVariant v = r.value(QString::fromLatin1(field));
     return v.toDouble() == 0 ? QVariant() : v;
 }
-double num(const RowSource& r, const char* field) { return r.value(QString::fromLatin1(field)).toDouble(); }
+using reportshared::num;
 QVariant whenAllowance(const RowSource& r, const char* field)
 {
     return num(r, "c6aamt") == 0 ? QVariant() : r.value(QString::fromLatin1(field));
@@ -206,13 +208,13 @@ QVariant dednName(const RowSource& r)
     const QString name = r.value(QStringLiteral("c6dednname")).toString().trimmed();
     return name.isEmpty() ? r.value(QStringLiteral("d1desc")) : QVariant(name);
 }
-rep::RowValue field(const char* f)
+rep::RowValue controlField(const char* f)
 {
     return [f](const RowSource& r) { return r.value(QString::fromLatin1(f)); };
 }
 rep::RowValue blankZero(const char* f)
 {
-    return [f](const RowSource& r) { return nonZero(r, f); };
+    return [f](const RowSource& r) { return controlNonZero(r, f); };
 }
 rep::RowValue allowLetter(const char* f)
 {
@@ -223,14 +225,14 @@ rep::RowValue dednLetter(const char* f, const char* amount)
     return [f, amount](const RowSource& r) { return num(r, amount) == 0 ? QVariant() : r.value(QString::fromLatin1(f)); };
 }
 
-void addColumns(Layout& l, const std::vector<Column>& cols)
+void addColumns(Layout& l, const std::vector<ControlColumn>& cols)
 {
     // The column headings open the lines and come again at the top of every further page.
     Band& ch = l.addBand(QStringLiteral("chb"), BandKind::GroupHeader, 24);
     ch.groupKey = [](const RowSource&) { return QVariant(1); };
     ch.reprintOnNewPage = true;
     Band& detail = l.addBand(QStringLiteral("detail"), BandKind::Detail, 10.5);
-    for (const Column& c : cols) {
+    for (const ControlColumn& c : cols) {
         const QString name = QString::fromLatin1(c.name);
         for (int row = 0; row < 2; ++row) {
             Element h = Element::label(QStringLiteral("ch%1_").arg(row + 1) + name, c.left, row * 10,
@@ -251,52 +253,52 @@ void addColumns(Layout& l, const std::vector<Column>& cols)
     }
 }
 
-std::vector<Column> singleColumns()
+std::vector<ControlColumn> singleColumns()
 {
     return {
-        {"acode", "Allowance", "Code", 0, 34, 0, nullptr, field("c6acode")},
-        {"adesc", "", "Description", 36, 96, 0, nullptr, field("a1desc")},
-        {"anum", "No of", "Staff", 134, 34, 1, kStaff, field("c6anum")},
+        {"acode", "Allowance", "Code", 0, 34, 0, nullptr, controlField("c6acode")},
+        {"adesc", "", "Description", 36, 96, 0, nullptr, controlField("a1desc")},
+        {"anum", "No of", "Staff", 134, 34, 1, kStaff, controlField("c6anum")},
         {"atype", "", "Type", 172, 22, 0, nullptr, allowLetter("a1type")},
         {"ausd", "", "US$", 196, 22, 0, nullptr, allowLetter("a1nstflag")},
         {"areg", "", "Reg", 220, 22, 0, nullptr, allowLetter("a1reg")},
-        {"aqty", "Total", "Quantity", 244, 62, 1, kCents, blankZero("c6aqty")},
-        {"aamt", "Total", "Allowance", 308, 72, 1, kMoney, blankZero("c6aamt")},
-        {"dcode", "Dedn", "Code", 392, 30, 0, nullptr, field("c6dcode")},
+        {"aqty", "Total", "Quantity", 244, 62, 1, kControlCents, blankZero("c6aqty")},
+        {"aamt", "Total", "Allowance", 308, 72, 1, kControlMoney, blankZero("c6aamt")},
+        {"dcode", "Dedn", "Code", 392, 30, 0, nullptr, controlField("c6dcode")},
         {"ddesc", "", "Description", 424, 110, 0, nullptr, [](const RowSource& r) { return dednName(r); }},
-        {"dnum", "No of", "Staff", 536, 34, 1, kStaff, field("c6dnum")},
+        {"dnum", "No of", "Staff", 536, 34, 1, kStaff, controlField("c6dnum")},
         {"dtype", "", "Type", 574, 22, 0, nullptr, dednLetter("d1type", "c6damt")},
-        {"dqty", "Company", "Contribution", 598, 90, 1, kMoney, blankZero("c6dqty")},
+        {"dqty", "Company", "Contribution", 598, 90, 1, kControlMoney, blankZero("c6dqty")},
         // The sheet by pay point only: the contribution of a code-96 line stands under "Qty.".
-        {"dqty96", "", "Qty.", 654, 36, 1, kMoney, [](const RowSource& r) {
-             return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? nonZero(r, "c6dqty") : QVariant();
+        {"dqty96", "", "Qty.", 654, 36, 1, kControlMoney, [](const RowSource& r) {
+             return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? controlNonZero(r, "c6dqty") : QVariant();
          }},
-        {"damt", "Amount", "Deducted", 692, 90, 1, kMoney, blankZero("c6damt")},
+        {"damt", "Amount", "Deducted", 692, 90, 1, kControlMoney, blankZero("c6damt")},
     };
 }
 
-std::vector<Column> twoColumns()
+std::vector<ControlColumn> twoColumns()
 {
     return {
-        {"acode", "Allowance", "Code", 0, 24, 0, nullptr, field("c6acode")},
-        {"adesc", "", "Description", 26, 78, 0, nullptr, field("a1desc")},
-        {"anum", "No of", "Staff", 106, 28, 1, kStaff, field("c6anum")},
+        {"acode", "Allowance", "Code", 0, 24, 0, nullptr, controlField("c6acode")},
+        {"adesc", "", "Description", 26, 78, 0, nullptr, controlField("a1desc")},
+        {"anum", "No of", "Staff", 106, 28, 1, kStaff, controlField("c6anum")},
         {"atype", "", "Type", 140, 14, 0, nullptr, allowLetter("a1type")},
         {"ausd", "", "US$", 156, 14, 0, nullptr, allowLetter("a1nstflag")},
         {"areg", "", "Reg", 172, 14, 0, nullptr, allowLetter("a1reg")},
-        {"aqty", "Total", "Quantity", 188, 44, 1, kCents, blankZero("c6aqty")},
-        {"ausdamt", "US$", "Allows", 236, 56, 1, kMoney, blankZero("c6ausd")},
-        {"azwl", "ZWG", "Allowance", 294, 56, 1, kMoney, blankZero("c6azwl")},
-        {"dcode", "Dedn", "Code", 356, 24, 0, nullptr, field("c6dcode")},
+        {"aqty", "Total", "Quantity", 188, 44, 1, kControlCents, blankZero("c6aqty")},
+        {"ausdamt", "US$", "Allows", 236, 56, 1, kControlMoney, blankZero("c6ausd")},
+        {"azwl", "ZWG", "Allowance", 294, 56, 1, kControlMoney, blankZero("c6azwl")},
+        {"dcode", "Dedn", "Code", 356, 24, 0, nullptr, controlField("c6dcode")},
         {"ddesc", "", "Description", 382, 78, 0, nullptr, [](const RowSource& r) { return dednName(r); }},
-        {"dnum", "No of", "Staff", 462, 28, 1, kStaff, field("c6dnum")},
+        {"dnum", "No of", "Staff", 462, 28, 1, kStaff, controlField("c6dnum")},
         {"dtype", "", "Type", 496, 14, 0, nullptr, dednLetter("d1type", "c6damt")},
         {"dusdflag", "", "US$", 512, 14, 0, nullptr, dednLetter("d1nstflag", "c6damt")},
-        {"dusd", "Amount Deducted", "US$", 528, 56, 1, kMoney, blankZero("c6dusd")},
-        {"dzwl", "", "ZWG", 588, 56, 1, kMoney, blankZero("c6dzwl")},
+        {"dusd", "Amount Deducted", "US$", 528, 56, 1, kControlMoney, blankZero("c6dusd")},
+        {"dzwl", "", "ZWG", 588, 56, 1, kControlMoney, blankZero("c6dzwl")},
         {"ctype", "", "Type", 650, 14, 0, nullptr, dednLetter("d1type", "c6dqty")},
-        {"cusd", "Company Contribution", "US$", 666, 56, 1, kMoney, blankZero("c6cusd")},
-        {"czwl", "", "ZWG", 726, 56, 1, kMoney, blankZero("c6czwl")},
+        {"cusd", "Company Contribution", "US$", 666, 56, 1, kControlMoney, blankZero("c6cusd")},
+        {"czwl", "", "ZWG", 726, 56, 1, kControlMoney, blankZero("c6czwl")},
     };
 }
 
@@ -321,7 +323,7 @@ void addSignatures(Band& s, double top, const QString& prefix)
 }
 constexpr double kSignatureHeight = 84;
 
-QString endLine(int before, int after)
+QString controlEndLine(int before, int after)
 {
     return QString(before, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(after, QLatin1Char('*'));
 }
@@ -335,14 +337,14 @@ Element endElement(const QString& text)
 
 // ---- reading ------------------------------------------------------------------------------
 
-QString text(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 // The value a title element shows: the company row's field by its mask; text as it is.
 QString shownValue(const QVariantMap& totals, const Element& e)
 {
     const QVariant v = totals.value(e.field);
     if (!v.isValid() || v.isNull()) return QString();
-    if (v.metaType().id() == QMetaType::QString) return text(v);
+    if (v.metaType().id() == QMetaType::QString) return trimmed(v);
     return rep::displayText(v.toDouble(), e.mask.isEmpty() ? QStringLiteral("0.##########") : e.mask);
 }
 
@@ -369,62 +371,62 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
         Band& title = totalsBand(*QuickRep1);
         // The blocks' lines with two values (MedExp, Short Time) end before the next block begins.
         const TitleBlock levies{0, 85, 55, {}, {
-            {"Man Dev", "mandevamt", {"c7mandevamt"}, {kCents}},
-            {"Mandev Payable 1%", "mandev", {"c7mandev"}, {kCents}},
-            {"Standards Fund", "stdsamt", {"c7stdsamt"}, {kCents}},
-            {"Stds Payable 0.5%", "stds", {"c7stds"}, {kCents}},
-            {"WCIF Comp Amt", "wcifamt", {"c7wcifamt"}, {kCents}},
-            {"WCIF to Pay", "wcif", {"c7wcif"}, {kCents}},
-            {"MedExp", "medexp", {"c7cmedexp", "c7medexp"}, {kWhole, kMoney}},
+            {"Man Dev", "mandevamt", {"c7mandevamt"}, {kControlCents}},
+            {"Mandev Payable 1%", "mandev", {"c7mandev"}, {kControlCents}},
+            {"Standards Fund", "stdsamt", {"c7stdsamt"}, {kControlCents}},
+            {"Stds Payable 0.5%", "stds", {"c7stds"}, {kControlCents}},
+            {"WCIF Comp Amt", "wcifamt", {"c7wcifamt"}, {kControlCents}},
+            {"WCIF to Pay", "wcif", {"c7wcif"}, {kControlCents}},
+            {"MedExp", "medexp", {"c7cmedexp", "c7medexp"}, {kControlWhole, kControlMoney}},
             {"Start ", "starttime", {"c7starttime"}, {nullptr}},
             {"End", "endtime", {"c7endtime"}, {nullptr}},
-            {"Staff with Loan Dedns", "loans", {"c7loans"}, {kWhole}},
-            {"Loan Interest", "loanint", {"c7loanint"}, {kMoney}},
-            {"Loan Dedns", "loanamt", {"c7loanamt"}, {kMoney}},
-            {"O/s Loans", "loanbal", {"c7loanbal"}, {kMoney}},
-            {"US$ Loan Dedns", "usloanamt", {"c7usloanamt"}, {kMoney}},
-            {"O/s US$ Loans", "usloanbal", {"c7usloanbal"}, {kMoney}},
+            {"Staff with Loan Dedns", "loans", {"c7loans"}, {kControlWhole}},
+            {"Loan Interest", "loanint", {"c7loanint"}, {kControlMoney}},
+            {"Loan Dedns", "loanamt", {"c7loanamt"}, {kControlMoney}},
+            {"O/s Loans", "loanbal", {"c7loanbal"}, {kControlMoney}},
+            {"US$ Loan Dedns", "usloanamt", {"c7usloanamt"}, {kControlMoney}},
+            {"O/s US$ Loans", "usloanbal", {"c7usloanbal"}, {kControlMoney}},
         }};
         const TitleBlock staff{200, 85, 50, {"Staff Numbers"}, {
-            {"Current Employees", "count", {"c7count"}, {kCount}},
-            {"New Employees", "new", {"c7new"}, {kCount}},
-            {"Changes in Basic", "basicchg", {"c7basicchg"}, {kCount}},
-            {"No NSSA", "nonssa", {"c7nonssa"}, {kCount}},
-            {"NSSA Insure", "nssai", {"c7nssai"}, {kCents}},
-            {"Lve Allow Val", "leaveval", {"c7leaveval"}, {kMoney}},
-            {"Blind", "blind", {"c7blind"}, {kCount}},
-            {"Disabled", "disabled", {"c7disabled"}, {kCount}},
+            {"Current Employees", "count", {"c7count"}, {kControlCount}},
+            {"New Employees", "new", {"c7new"}, {kControlCount}},
+            {"Changes in Basic", "basicchg", {"c7basicchg"}, {kControlCount}},
+            {"No NSSA", "nonssa", {"c7nonssa"}, {kControlCount}},
+            {"NSSA Insure", "nssai", {"c7nssai"}, {kControlCents}},
+            {"Lve Allow Val", "leaveval", {"c7leaveval"}, {kControlMoney}},
+            {"Blind", "blind", {"c7blind"}, {kControlCount}},
+            {"Disabled", "disabled", {"c7disabled"}, {kControlCount}},
             {"", "zimraway", {}, {}},
-            {"Short Time", "shorttime", {"c7shorttime", "c7stamt"}, {kWhole, kCents}},
+            {"Short Time", "shorttime", {"c7shorttime", "c7stamt"}, {kControlWhole, kControlCents}},
             {"US$ Rate", "crossrate", {"c7crossrate"}, {kRate}},
         }};
         const TitleBlock paye{390, 80, 45, {}, {
             {"Tax Year", "taxyear", {"c2taxyear"}, {"###0"}},
-            {"FDS Staff", "fds", {"c7fds"}, {kCount}},
-            {"Normal PAYE", "normal", {"c7normal"}, {kCount}},
-            {"Tax Directives", "taxdir", {"c7taxdir"}, {kCount}},
-            {"Other Job", "otherjob", {"c7otherjob"}, {kCount}},
+            {"FDS Staff", "fds", {"c7fds"}, {kControlCount}},
+            {"Normal PAYE", "normal", {"c7normal"}, {kControlCount}},
+            {"Tax Directives", "taxdir", {"c7taxdir"}, {kControlCount}},
+            {"Other Job", "otherjob", {"c7otherjob"}, {kControlCount}},
             {"Male Staff", "male", {"c7male"}, {"###,##0"}},
             {"Female Staff", "female", {"c7female"}, {"###,##0"}},
-            {"Overage (55+)", "aged", {"c7aged"}, {kCount}},
-            {"Age < 30", "age1", {"c7age1"}, {kCount}},
-            {"Age < 40", "age2", {"c7age2"}, {kCount}},
-            {"Age < 55", "age3", {"c7age3"}, {kCount}},
-            {"Cash Pd", "cashpd", {"c7cashpd"}, {kCents}},
+            {"Overage (55+)", "aged", {"c7aged"}, {kControlCount}},
+            {"Age < 30", "age1", {"c7age1"}, {kControlCount}},
+            {"Age < 40", "age2", {"c7age2"}, {kControlCount}},
+            {"Age < 55", "age3", {"c7age3"}, {kControlCount}},
+            {"Cash Pd", "cashpd", {"c7cashpd"}, {kControlCents}},
         }};
         const TitleBlock paid{530, 80, 85, {"Paid By", "Gross / No", "Net / Amount Paid"}, {
-            {"Cash / Cheque", "cash", {"c7cash", "c7cashamt"}, {kCount, kMoney}},
-            {"CBZ/Stan/Nedbank", "chq", {"c7chq", "c7chqamt"}, {kCount, kMoney}},
-            {"Bank Transfer", "bank", {"c7bank", "c7bankamt"}, {kCount, kMoney}},
-            {"EcoCash", "eco", {"c7ecoqty", "c7ecoamt"}, {kCount, kMoney}},
-            {"Txta/MyC/ZB", "texta", {"c7textaqty", "c7textaamt"}, {kCount, kMoney}},
-            {"Other", "otfrs", {"c7otfrsqty", "c7otfrsamt"}, {kCount, kMoney}},
-            {"Non Transfers", "ntfr", {"c7ntfrqty", "c7ntframt"}, {kCount, kMoney}},
-            {"Early Paid", "early", {"c7early", "c7earlyamt"}, {kCount, kMoney}},
-            {"Bfwd", "bfwd", {"c7bfgross", "c7bfnet"}, {kMoney, kMoney}},
-            {"This Run", "thisrun", {"c7gross", "c7net"}, {kMoney, kMoney}},
-            {"Cfwd", "cfwd", {"c7cfgross", "c7cfnet"}, {kMoney, kMoney}},
-            {"US$", "usd", {"c7nstgr", "c7nstnet"}, {kMoney, kMoney}},
+            {"Cash / Cheque", "cash", {"c7cash", "c7cashamt"}, {kControlCount, kControlMoney}},
+            {"CBZ/Stan/Nedbank", "chq", {"c7chq", "c7chqamt"}, {kControlCount, kControlMoney}},
+            {"Bank Transfer", "bank", {"c7bank", "c7bankamt"}, {kControlCount, kControlMoney}},
+            {"EcoCash", "eco", {"c7ecoqty", "c7ecoamt"}, {kControlCount, kControlMoney}},
+            {"Txta/MyC/ZB", "texta", {"c7textaqty", "c7textaamt"}, {kControlCount, kControlMoney}},
+            {"Other", "otfrs", {"c7otfrsqty", "c7otfrsamt"}, {kControlCount, kControlMoney}},
+            {"Non Transfers", "ntfr", {"c7ntfrqty", "c7ntframt"}, {kControlCount, kControlMoney}},
+            {"Early Paid", "early", {"c7early", "c7earlyamt"}, {kControlCount, kControlMoney}},
+            {"Bfwd", "bfwd", {"c7bfgross", "c7bfnet"}, {kControlMoney, kControlMoney}},
+            {"This Run", "thisrun", {"c7gross", "c7net"}, {kControlMoney, kControlMoney}},
+            {"Cfwd", "cfwd", {"c7cfgross", "c7cfnet"}, {kControlMoney, kControlMoney}},
+            {"US$", "usd", {"c7nstgr", "c7nstnet"}, {kControlMoney, kControlMoney}},
         }};
         double height = 0;
         for (const TitleBlock* b : {&levies, &staff, &paye, &paid}) height = std::max(height, addBlock(title, *b));
@@ -436,15 +438,15 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
         addSignatures(summary, 8, QStringLiteral("sig_"));
         const TitleBlock split{0, 110, 70, {"Percentage Net Split"}, {
             {"Z$ Income", "pct_zhead", {}, {}},
-            {"Gross", "pct_rtgross", {"c7rtnogross", "c7rtgross"}, {kCount, kMoney}},
-            {"Deductions", "pct_rtdedns", {"c7rtnodedns", "c7rtdedns"}, {kCount, kMoney}},
-            {"PAYE", "pct_rtpaye", {"c7rtnopaye", "c7rtpaye"}, {kCount, kMoney}},
-            {"Net Pay", "pct_rtnet", {"c7rtnonet", "c7rtnet"}, {kCount, kMoney}},
+            {"Gross", "pct_rtgross", {"c7rtnogross", "c7rtgross"}, {kControlCount, kControlMoney}},
+            {"Deductions", "pct_rtdedns", {"c7rtnodedns", "c7rtdedns"}, {kControlCount, kControlMoney}},
+            {"PAYE", "pct_rtpaye", {"c7rtnopaye", "c7rtpaye"}, {kControlCount, kControlMoney}},
+            {"Net Pay", "pct_rtnet", {"c7rtnonet", "c7rtnet"}, {kControlCount, kControlMoney}},
             {"US$ Income", "pct_uhead", {}, {}},
-            {"US$ Gross", "pct_nstgross", {"c7nstnogross", "c7nstgr"}, {kCount, kMoney}},
-            {"US$ Deductions", "pct_nstdedns", {"c7nstnodedns", "c7nstdedns"}, {kCount, kMoney}},
-            {"PAYE", "pct_nstpaye", {"c7nstnopaye", "c7nstpaye"}, {kCount, kMoney}},
-            {"Net Pay", "pct_nstnet", {"c7nstnonet", "c7nstnet"}, {kCount, kMoney}},
+            {"US$ Gross", "pct_nstgross", {"c7nstnogross", "c7nstgr"}, {kControlCount, kControlMoney}},
+            {"US$ Deductions", "pct_nstdedns", {"c7nstnodedns", "c7nstdedns"}, {kControlCount, kControlMoney}},
+            {"PAYE", "pct_nstpaye", {"c7nstnopaye", "c7nstpaye"}, {kControlCount, kControlMoney}},
+            {"Net Pay", "pct_nstnet", {"c7nstnonet", "c7nstnet"}, {kControlCount, kControlMoney}},
         }};
         Band pct;
         addBlock(pct, split);
@@ -452,7 +454,7 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
             e.name = QStringLiteral("pb_") + e.name;
             summary.add(e);
         }
-        summary.add(endElement(endLine(61, 64)));
+        summary.add(endElement(controlEndLine(61, 64)));
     }
 
     // Both currencies.
@@ -463,70 +465,70 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
     {
         Band& title = totalsBand(*QuickRep2);
         const TitleBlock levies{0, 105, 60, {}, {
-            {"Man Dev", "mandevamt", {"c7mandevamt"}, {kCents}},
-            {"Mandev Payable 1%", "mandev", {"c7mandev"}, {kCents}},
-            {"US$ Man Dev", "usdmandevamt", {"c7usdmandevamt"}, {kCents}},
-            {"US$ Mandev Payable 1%", "usdmandev", {"c7usdmandev"}, {kCents}},
-            {"Standards Fund", "stdsamt", {"c7stdsamt"}, {kCents}},
-            {"Stds Payable 0.5%", "stds", {"c7stds"}, {kCents}},
-            {"US$ Standards Fund", "usdstdsamt", {"c7usdstdsamt"}, {kCents}},
-            {"US$ Stds Payable 0.5%", "usdstds", {"c7usdstds"}, {kCents}},
-            {"Workmen's Comp Amt", "wcifamt", {"c7wcifamt"}, {kCents}},
-            {"WCIF to Pay", "wcif", {"c7wcif"}, {kCents}},
-            {"US$ Workmen's Comp Amt", "usdwcifamt", {"c7usdwcifamt"}, {kCents}},
-            {"US$ WCIF Payable", "usdwcif", {"c7usdwcif"}, {kCents}},
+            {"Man Dev", "mandevamt", {"c7mandevamt"}, {kControlCents}},
+            {"Mandev Payable 1%", "mandev", {"c7mandev"}, {kControlCents}},
+            {"US$ Man Dev", "usdmandevamt", {"c7usdmandevamt"}, {kControlCents}},
+            {"US$ Mandev Payable 1%", "usdmandev", {"c7usdmandev"}, {kControlCents}},
+            {"Standards Fund", "stdsamt", {"c7stdsamt"}, {kControlCents}},
+            {"Stds Payable 0.5%", "stds", {"c7stds"}, {kControlCents}},
+            {"US$ Standards Fund", "usdstdsamt", {"c7usdstdsamt"}, {kControlCents}},
+            {"US$ Stds Payable 0.5%", "usdstds", {"c7usdstds"}, {kControlCents}},
+            {"Workmen's Comp Amt", "wcifamt", {"c7wcifamt"}, {kControlCents}},
+            {"WCIF to Pay", "wcif", {"c7wcif"}, {kControlCents}},
+            {"US$ Workmen's Comp Amt", "usdwcifamt", {"c7usdwcifamt"}, {kControlCents}},
+            {"US$ WCIF Payable", "usdwcif", {"c7usdwcif"}, {kControlCents}},
             {"", "zimraway", {}, {}},
             {"US$ Rate", "crossrate", {"c7crossrate"}, {kRate}},
         }};
         const TitleBlock staff{172, 78, 47, {"Staff Numbers"}, {
-            {"Current Employees", "count", {"c7count"}, {kCount}},
-            {"New Employees", "new", {"c7new"}, {kCount}},
-            {"Over Age (55+)", "aged", {"c7aged"}, {kCount}},
-            {"Changes in Basic", "basicchg", {"c7basicchg"}, {kCount}},
-            {"No NSSA", "nonssa", {"c7nonssa"}, {kCount}},
-            {"Insurable NSSA", "nssai", {"c7nssai"}, {kCents}},
-            {"Leave Allow Val", "leaveval", {"c7leaveval"}, {kCents}},
-            {"Blind", "blind", {"c7blind"}, {kCount}},
-            {"Disabled", "disabled", {"c7disabled"}, {kCount}},
-            {"Cash-in-lieu Setting", "usdlrate", {"c7usdlrate"}, {kCents}},
-            {"MedExp C/Ytd", "medexp", {"c7cmedexp", "c7medexp"}, {kWhole, kWhole}},
-            {"ZWG Short Time", "shorttime", {"c7shorttime", "c7stamt"}, {kWhole, kCents}},
+            {"Current Employees", "count", {"c7count"}, {kControlCount}},
+            {"New Employees", "new", {"c7new"}, {kControlCount}},
+            {"Over Age (55+)", "aged", {"c7aged"}, {kControlCount}},
+            {"Changes in Basic", "basicchg", {"c7basicchg"}, {kControlCount}},
+            {"No NSSA", "nonssa", {"c7nonssa"}, {kControlCount}},
+            {"Insurable NSSA", "nssai", {"c7nssai"}, {kControlCents}},
+            {"Leave Allow Val", "leaveval", {"c7leaveval"}, {kControlCents}},
+            {"Blind", "blind", {"c7blind"}, {kControlCount}},
+            {"Disabled", "disabled", {"c7disabled"}, {kControlCount}},
+            {"Cash-in-lieu Setting", "usdlrate", {"c7usdlrate"}, {kControlCents}},
+            {"MedExp C/Ytd", "medexp", {"c7cmedexp", "c7medexp"}, {kControlWhole, kControlWhole}},
+            {"ZWG Short Time", "shorttime", {"c7shorttime", "c7stamt"}, {kControlWhole, kControlCents}},
             {"Start ", "starttime", {"c7starttime"}, {nullptr}},
             {"End", "endtime", {"c7endtime"}, {nullptr}},
         }};
         const TitleBlock paye{345, 65, 35, {}, {
             {"Tax Year", "taxyear", {"c2taxyear"}, {"###0"}},
-            {"FDS Staff", "fds", {"c7fds"}, {kCount}},
-            {"Normal PAYE", "normal", {"c7normal"}, {kCount}},
-            {"Tax Directives", "taxdir", {"c7taxdir"}, {kCount}},
-            {"Other Job", "otherjob", {"c7otherjob"}, {kCount}},
+            {"FDS Staff", "fds", {"c7fds"}, {kControlCount}},
+            {"Normal PAYE", "normal", {"c7normal"}, {kControlCount}},
+            {"Tax Directives", "taxdir", {"c7taxdir"}, {kControlCount}},
+            {"Other Job", "otherjob", {"c7otherjob"}, {kControlCount}},
             {"Male Staff", "male", {"c7male"}, {"###,##0"}},
             {"Female Staff", "female", {"c7female"}, {"###,##0"}},
-            {"Overage (55+)", "aged3", {"c7aged"}, {kCount}},
-            {"Age < 30", "age1", {"c7age1"}, {kCount}},
-            {"Age < 40", "age2", {"c7age2"}, {kCount}},
-            {"Age < 55", "age3", {"c7age3"}, {kCount}},
-            {"Cash Pd", "cashpd", {"c7cashpd"}, {kCents}},
+            {"Overage (55+)", "aged3", {"c7aged"}, {kControlCount}},
+            {"Age < 30", "age1", {"c7age1"}, {kControlCount}},
+            {"Age < 40", "age2", {"c7age2"}, {kControlCount}},
+            {"Age < 55", "age3", {"c7age3"}, {kControlCount}},
+            {"Cash Pd", "cashpd", {"c7cashpd"}, {kControlCents}},
         }};
         const TitleBlock paid{450, 70, 66, {"Paid By", "Amount Paid", "US$ Payments", "Amount Paid"}, {
-            {"Cash /Cheque", "cash", {"c7cash", "c7cashamt", "c7nstnocash", "c7nstcashamt"}, {kCount, kMoney, kWhole, kMoney}},
-            {"CBZ/Stan/Nedbank", "chq", {"c7chq", "c7chqamt"}, {kCount, kMoney}},
-            {"Bank Transfer", "bank", {"c7bank", "c7bankamt", "c7nstnobank", "c7nstbankamt"}, {kCount, kMoney, kWhole, kMoney}},
-            {"EcoCash", "eco", {"c7ecoqty", "c7ecoamt", "c7nstecoqty", "c7nstecoamt"}, {kCount, kMoney, kWhole, kMoney}},
-            {"Txta/MyC/ZB", "texta", {"c7textaqty", "c7textaamt", "c7nsttextaqty", "c7nsttextaamt"}, {kCount, kMoney, kWhole, kMoney}},
-            {"Other", "otfrs", {"c7otfrsqty", "c7otfrsamt", "c7nstotfrsqty", "c7nstotfrsamt"}, {kCount, kMoney, kWhole, kMoney}},
-            {"Non Transfers", "ntfr", {"c7ntfrqty", "c7ntframt"}, {kCount, kMoney}},
-            {"Early Paid", "early", {"c7early", "c7earlyamt"}, {kCount, kMoney}},
+            {"Cash /Cheque", "cash", {"c7cash", "c7cashamt", "c7nstnocash", "c7nstcashamt"}, {kControlCount, kControlMoney, kControlWhole, kControlMoney}},
+            {"CBZ/Stan/Nedbank", "chq", {"c7chq", "c7chqamt"}, {kControlCount, kControlMoney}},
+            {"Bank Transfer", "bank", {"c7bank", "c7bankamt", "c7nstnobank", "c7nstbankamt"}, {kControlCount, kControlMoney, kControlWhole, kControlMoney}},
+            {"EcoCash", "eco", {"c7ecoqty", "c7ecoamt", "c7nstecoqty", "c7nstecoamt"}, {kControlCount, kControlMoney, kControlWhole, kControlMoney}},
+            {"Txta/MyC/ZB", "texta", {"c7textaqty", "c7textaamt", "c7nsttextaqty", "c7nsttextaamt"}, {kControlCount, kControlMoney, kControlWhole, kControlMoney}},
+            {"Other", "otfrs", {"c7otfrsqty", "c7otfrsamt", "c7nstotfrsqty", "c7nstotfrsamt"}, {kControlCount, kControlMoney, kControlWhole, kControlMoney}},
+            {"Non Transfers", "ntfr", {"c7ntfrqty", "c7ntframt"}, {kControlCount, kControlMoney}},
+            {"Early Paid", "early", {"c7early", "c7earlyamt"}, {kControlCount, kControlMoney}},
             {"This Run", "thisrunhead", {}, {}},
             {"", "runheads", {}, {}},
-            {"Bfwd", "bfwd", {"c7zwlbfgross", "c7zwlbfnet", "c7nstbfgross", "c7nstbfnet"}, {kMoney, kMoney, kMoney, kMoney}},
-            {"ZWG $", "thisrun", {"c7zgross", "c7znet", "c7nstgr", "c7nstnet"}, {kMoney, kMoney, kMoney, kMoney}},
-            {"Cfwd", "cfwd", {"c7zwlcfgross", "c7zwlcfnet", "c7nstcfgross", "c7nstcfnet"}, {kMoney, kMoney, kMoney, kMoney}},
+            {"Bfwd", "bfwd", {"c7zwlbfgross", "c7zwlbfnet", "c7nstbfgross", "c7nstbfnet"}, {kControlMoney, kControlMoney, kControlMoney, kControlMoney}},
+            {"ZWG $", "thisrun", {"c7zgross", "c7znet", "c7nstgr", "c7nstnet"}, {kControlMoney, kControlMoney, kControlMoney, kControlMoney}},
+            {"Cfwd", "cfwd", {"c7zwlcfgross", "c7zwlcfnet", "c7nstcfgross", "c7nstcfnet"}, {kControlMoney, kControlMoney, kControlMoney, kControlMoney}},
         }};
         double height = 0;
         for (const TitleBlock* b : {&levies, &staff, &paye, &paid}) height = std::max(height, addBlock(title, *b));
         // The headings of the this-run lines.
-        const double runTop = kLine * 10;
+        const double runTop = kControlLine * 10;
         const char* heads[] = {"ZWG Gross", "ZWG Net", "US$ Gross", "US$ Net"};
         for (int k = 0; k < 4; ++k) {
             Element h = Element::label(QStringLiteral("h_run%1").arg(k), paid.left + paid.labelWidth + k * paid.valueWidth, runTop,
@@ -544,24 +546,24 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
             {"Loan Interest", "c7loanint"},       {"Loan Dedns", "c7loanamt"}, {"US$ Loan Dedns", "c7usloanamt"}};
         for (int i = 0; i < 6; ++i) {
             const double left = (i % 3) * 262;
-            const double top = 4 + (i / 3) * kLine;
+            const double top = 4 + (i / 3) * kControlLine;
             Element cap = Element::label(QStringLiteral("ln_t%1").arg(i), left, top, QString::fromLatin1(loanLine[i].first), 100);
             cap.font.pointSize = 7;
             summary.add(cap);
             Element v = Element::label(QStringLiteral("ln_v%1").arg(i), left + 100, top, QString(), 80);
             v.field = QString::fromLatin1(loanLine[i].second);
-            v.mask = QString::fromLatin1(i == 0 ? kWhole : kMoney);
+            v.mask = QString::fromLatin1(i == 0 ? kControlWhole : kControlMoney);
             v.alignment = 1;
             v.font.pointSize = 7;
             summary.add(v);
         }
         const std::pair<const char*, const char*> updateLine[] = {{"Update", "c7beginupdate"}, {"End", "c7endupdate"}};
         for (int i = 0; i < 2; ++i) {
-            Element cap = Element::label(QStringLiteral("up_t%1").arg(i), 524 + i * 130, 4 + 2 * kLine,
+            Element cap = Element::label(QStringLiteral("up_t%1").arg(i), 524 + i * 130, 4 + 2 * kControlLine,
                                          QString::fromLatin1(updateLine[i].first), 40);
             cap.font.pointSize = 7;
             summary.add(cap);
-            Element v = Element::label(QStringLiteral("up_v%1").arg(i), 564 + i * 130, 4 + 2 * kLine, QString(), 90);
+            Element v = Element::label(QStringLiteral("up_v%1").arg(i), 564 + i * 130, 4 + 2 * kControlLine, QString(), 90);
             v.field = QString::fromLatin1(updateLine[i].second);
             v.font.pointSize = 7;
             summary.add(v);
@@ -570,7 +572,7 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
         dash.font.pointSize = 8;
         summary.add(dash);
         addSignatures(summary, 0, QStringLiteral("sig_"));
-        summary.add(endElement(endLine(91, 74)));
+        summary.add(endElement(controlEndLine(91, 74)));
     }
 }
 
@@ -591,9 +593,9 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
     QHash<int, QVariantList> allows, dedns;
     {
         QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1desc, a1type, a1nstflag, a1reg from qvallow where a1comp = ?"), {comp});
-        while (q.next()) allows.insert(q.value(0).toInt(), {text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+        while (q.next()) allows.insert(q.value(0).toInt(), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
         QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag from qvdedn where d1comp = ?"), {comp});
-        while (d.next()) dedns.insert(d.value(0).toInt(), {text(d.value(1)), text(d.value(2)), text(d.value(3))});
+        while (d.next()) dedns.insert(d.value(0).toInt(), {trimmed(d.value(1)), trimmed(d.value(2)), trimmed(d.value(3))});
     }
     // Lines of 2021 kept before the split fields existed are split by their codes' currency here,
     // for the sheet only: viewing a period never changes its control lines.
@@ -630,7 +632,7 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
         const int acode = q.value(1).toInt(), dcode = q.value(7).toInt();
         const QVariantList a = allows.value(acode, {QString(), QString(), QString(), QString()});
         const QVariantList e = dedns.value(dcode, {QString(), QString(), QString()});
-        rows->append({n(0), n(1), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), n(7), e[0], text(q.value(8)), n(9), e[1],
+        rows->append({n(0), n(1), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), n(7), e[0], trimmed(q.value(8)), n(9), e[1],
                       e[2], d(10), d(11), d(12), d(13), d(14), d(15)});
     }
     // Without lines the totals are still printed: one empty line opens them.
@@ -656,34 +658,34 @@ void freeqvqcotots() { controltotalsforms().qvqcotots.reset(); }
 
 bool twoCurrencySheet(const QString& mode, const QString& q1flag1)
 {
-    return is(mode, "E") || is(mode, "C") || (is(mode, "A") && is(q1flag1, "Y"));
+    return trimmedIs(mode, "E") || trimmedIs(mode, "C") || (trimmedIs(mode, "A") && trimmedIs(q1flag1, "Y"));
 }
 
 QString controlCurrencyCaption(const QString& finalfds, const QString& q1flag41, const QString& mode, const QString& localcurrency)
 {
-    if (is(finalfds, "Y")) return QString();
-    if (is(q1flag41, "Y")) return QStringLiteral("Initial Amounts in ") + localcurrency + QStringLiteral(" - %age Net Below");
-    if (is(mode, "A")) return QStringLiteral("All Payments made in US$");
-    if (is(mode, "N")) return QStringLiteral("All Payments made in ") + localcurrency;
-    if (!is(mode, "C")) return QStringLiteral("Payments in Both US$ & ") + localcurrency;
+    if (trimmedIs(finalfds, "Y")) return QString();
+    if (trimmedIs(q1flag41, "Y")) return QStringLiteral("Initial Amounts in ") + localcurrency + QStringLiteral(" - %age Net Below");
+    if (trimmedIs(mode, "A")) return QStringLiteral("All Payments made in US$");
+    if (trimmedIs(mode, "N")) return QStringLiteral("All Payments made in ") + localcurrency;
+    if (!trimmedIs(mode, "C")) return QStringLiteral("Payments in Both US$ & ") + localcurrency;
     return QStringLiteral("Payments Split %age wise into US$ and ") + localcurrency;
 }
 
 QString controlFinalCaption(const QString& finalfds, const QString& zfinalfds, bool bothcurrencies, const QString& mode,
                             const QString& localcurrency)
 {
-    if (!is(finalfds, "Y")) return QString();
+    if (!trimmedIs(finalfds, "Y")) return QString();
     QString caption = QStringLiteral("Final FDS Run");
-    if ((bothcurrencies || is(mode, "A")) && is(zfinalfds, "U")) caption += QStringLiteral(" for US$");
-    if ((bothcurrencies || is(mode, "N")) && is(zfinalfds, "R"))
+    if ((bothcurrencies || trimmedIs(mode, "A")) && trimmedIs(zfinalfds, "U")) caption += QStringLiteral(" for US$");
+    if ((bothcurrencies || trimmedIs(mode, "N")) && trimmedIs(zfinalfds, "R"))
         caption += QStringLiteral(" for Just ") + localcurrency + QStringLiteral(" Paydays");
     return caption;
 }
 
 QString controlFileSuffix(const QString& q1flag91, const QString& q1flag93)
 {
-    if (is(q1flag91, "Y") && is(q1flag93, "Y")) return QStringLiteral(" SplitA");
-    if (!is(q1flag91, "Y") || is(q1flag93, "N")) return QStringLiteral(" All");
+    if (trimmedIs(q1flag91, "Y") && trimmedIs(q1flag93, "Y")) return QStringLiteral(" SplitA");
+    if (!trimmedIs(q1flag91, "Y") || trimmedIs(q1flag93, "N")) return QStringLiteral(" All");
     return QStringLiteral(" SplitN");
 }
 
@@ -707,9 +709,9 @@ ControlPeriod readControlPeriod(int year, int period)
                                                "c3year = ? and c3period = ?"),
                                 {c.c2comp, year, period});
         if (q.next()) {
-            p.checkdate = text(q.value(0));
-            p.finalfds = text(q.value(1)).isEmpty() ? N : text(q.value(1));
-            p.zfinalfds = text(q.value(2));
+            p.checkdate = trimmed(q.value(0));
+            p.finalfds = trimmed(q.value(1)).isEmpty() ? N : trimmed(q.value(1));
+            p.zfinalfds = trimmed(q.value(2));
         }
     }
     QSqlQuery q = db().exec(QStringLiteral("select * from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
@@ -720,12 +722,12 @@ ControlPeriod readControlPeriod(int year, int period)
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) p.totals.insert(rec.fieldName(i).toLower(), q.value(i));
     }
-    const QString mode = text(p.totals.value(QStringLiteral("c7usenostra")));
+    const QString mode = trimmed(p.totals.value(QStringLiteral("c7usenostra")));
     p.mode = mode.isEmpty() ? N : mode;
     // The local currency the period was paid in: ZWG once ZiG was in use, ZWL before.
-    p.localcurrency = localNameOf(year, zigUsedOf(year, text(p.totals.value(QStringLiteral("c7zigused")))));
+    p.localcurrency = localNameOf(year, zigUsedOf(year, trimmed(p.totals.value(QStringLiteral("c7zigused")))));
     const QString company = c.p7flag122.trimmed().isEmpty() ? N : c.p7flag122.trimmed();
-    p.bothcurrencies = (!is(p.mode, "N") && !is(p.mode, "A")) || p.mode != company;
+    p.bothcurrencies = (!trimmedIs(p.mode, "N") && !trimmedIs(p.mode, "A")) || p.mode != company;
     p.totals.insert(QStringLiteral("c2taxyear"), c.c2taxyear);
     // Into the context as the sheet's readers expect them.
     c.checkdate = p.checkdate;
@@ -733,7 +735,7 @@ ControlPeriod readControlPeriod(int year, int period)
     c.c3zfinalfds = p.zfinalfds;
     c.foundflag = p.found ? Y : N;
     if (p.found) {
-        c.c7rel = text(p.totals.value(QStringLiteral("c7rel")));
+        c.c7rel = trimmed(p.totals.value(QStringLiteral("c7rel")));
         c.c7usenostra = p.mode;
         c.periodcrossrate = p.totals.value(QStringLiteral("c7crossrate")).toDouble();
     }
@@ -760,7 +762,7 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
     if (!ppt.isEmpty()) {
         // A pay point's block: its own totals row; the short time, the version and the cross rate
         // stay those of the company row.
-        pptname = text(db().scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, ppt}));
+        pptname = trimmed(db().scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, ppt}));
         if (ppt != QLatin1String("999")) {
             QSqlQuery q = db().exec(QStringLiteral("select * from qvcotots where c7comp = ? and c7ppt = ? and c7taxyear = ? and "
                                                    "c7period = ?"),
@@ -784,44 +786,44 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
         for (const char* item : {"ch1_dqty96", "ch2_dqty96", "qrd_dqty96"})
             l.show(QString::fromLatin1(item), byPoint);
         l.element(QStringLiteral("qrd_dqty")).calc = byPoint ? rep::RowValue([](const RowSource& r) {
-            return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? QVariant() : nonZero(r, "c6dqty");
+            return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? QVariant() : controlNonZero(r, "c6dqty");
         })
                                                              : blankZero("c6dqty");
         const char* plain[6] = {"c7bfgross", "c7bfnet", "c7gross", "c7net", "c7cfgross", "c7cfnet"};
         const char* zwl[6] = {"c7zwlbfgross", "c7zwlbfnet", "c7zgross", "c7znet", "c7zwlcfgross", "c7zwlcfnet"};
         const char* usd[6] = {"c7nstbfgross", "c7nstbfnet", "c7nstgr", "c7nstnet", "c7nstcfgross", "c7nstcfnet"};
-        const char* const* chosen = (p.bothcurrencies && is(p.mode, "N")) ? zwl : (p.bothcurrencies && is(p.mode, "A")) ? usd : plain;
+        const char* const* chosen = (p.bothcurrencies && trimmedIs(p.mode, "N")) ? zwl : (p.bothcurrencies && trimmedIs(p.mode, "A")) ? usd : plain;
         const char* names[3] = {"bfwd", "thisrun", "cfwd"};
         for (int i = 0; i < 3; ++i) {
             l.element(QStringLiteral("v1_") + QLatin1String(names[i])).field = QString::fromLatin1(chosen[2 * i]);
             l.element(QStringLiteral("v2_") + QLatin1String(names[i])).field = QString::fromLatin1(chosen[2 * i + 1]);
         }
-        const bool usdColumn = !is(p.mode, "N") && !is(p.mode, "A") && (year == 2019 || year >= 2020);
+        const bool usdColumn = !trimmedIs(p.mode, "N") && !trimmedIs(p.mode, "A") && (year == 2019 || year >= 2020);
         l.show(QStringLiteral("ch2_ausd"), usdColumn);
         l.show(QStringLiteral("qrd_ausd"), usdColumn);
         showLine(l, QStringLiteral("usd"), usdColumn);
-        showLine(l, QStringLiteral("medexp"), is(c.p7flag101, "Y"));
-        const bool usLoans = is(c.p7flag122, "E") && is(c.q1flag25, "Y");
+        showLine(l, QStringLiteral("medexp"), trimmedIs(c.p7flag101, "Y"));
+        const bool usLoans = trimmedIs(c.p7flag122, "E") && trimmedIs(c.q1flag25, "Y");
         showLine(l, QStringLiteral("usloanamt"), usLoans);
         showLine(l, QStringLiteral("usloanbal"), usLoans);
         l.element(QStringLiteral("t_nonssa")).caption = QStringLiteral("No ") + c.nssacaption;
     }
 
     // Levy lines by the company's switches and the period's currencies.
-    const bool bothPeriod = is(p.mode, "E") || is(p.mode, "C");
-    showLine(l, QStringLiteral("stdsamt"), is(c.p7flag57, "Y"));
-    showLine(l, QStringLiteral("stds"), is(c.p7flag57, "Y"));
-    showLine(l, QStringLiteral("usdstdsamt"), is(c.p7flag57, "Y") && bothPeriod);
-    showLine(l, QStringLiteral("usdstds"), is(c.p7flag57, "Y") && bothPeriod);
-    showLine(l, QStringLiteral("mandevamt"), is(c.p7flag37, "Y"));
-    showLine(l, QStringLiteral("mandev"), is(c.p7flag37, "Y"));
-    showLine(l, QStringLiteral("usdmandevamt"), is(c.p7flag37, "Y") && bothPeriod);
-    showLine(l, QStringLiteral("usdmandev"), is(c.p7flag37, "Y") && bothPeriod);
+    const bool bothPeriod = trimmedIs(p.mode, "E") || trimmedIs(p.mode, "C");
+    showLine(l, QStringLiteral("stdsamt"), trimmedIs(c.p7flag57, "Y"));
+    showLine(l, QStringLiteral("stds"), trimmedIs(c.p7flag57, "Y"));
+    showLine(l, QStringLiteral("usdstdsamt"), trimmedIs(c.p7flag57, "Y") && bothPeriod);
+    showLine(l, QStringLiteral("usdstds"), trimmedIs(c.p7flag57, "Y") && bothPeriod);
+    showLine(l, QStringLiteral("mandevamt"), trimmedIs(c.p7flag37, "Y"));
+    showLine(l, QStringLiteral("mandev"), trimmedIs(c.p7flag37, "Y"));
+    showLine(l, QStringLiteral("usdmandevamt"), trimmedIs(c.p7flag37, "Y") && bothPeriod);
+    showLine(l, QStringLiteral("usdmandev"), trimmedIs(c.p7flag37, "Y") && bothPeriod);
     l.element(QStringLiteral("t_wcif")).caption =
         QStringLiteral("WCIF to Pay ") + formatFloat(wcifRate(), QStringLiteral("0.##########")) + QStringLiteral("%");
     l.element(QStringLiteral("t_zimraway")).caption =
-        is(text(totals.value(QStringLiteral("c7zimraway"))), "Y") ? QStringLiteral("Zimra PAYE Method") : QStringLiteral("Original PAYE Method");
-    if (two && is(c.q1flag37, "Y")) {
+        trimmedIs(trimmed(totals.value(QStringLiteral("c7zimraway"))), "Y") ? QStringLiteral("Zimra PAYE Method") : QStringLiteral("Original PAYE Method");
+    if (two && trimmedIs(c.q1flag37, "Y")) {
         l.element(QStringLiteral("t_chq")).caption = QStringLiteral("US$ Cash");
         l.element(QStringLiteral("t_cash")).caption = p.localcurrency + QStringLiteral(" Cash");
     }
@@ -851,20 +853,20 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
     };
     double top = 4;
     if (!two) {
-        const bool signatures = is(c.p7flag66, "Y") || is(c.q1flag41, "Y");
+        const bool signatures = trimmedIs(c.p7flag66, "Y") || trimmedIs(c.q1flag41, "Y");
         place(QStringLiteral("sig_"), signatures, top);
         if (signatures) top += kSignatureHeight;
-        const bool split = is(c.q1flag41, "Y");
+        const bool split = trimmedIs(c.q1flag41, "Y");
         place(QStringLiteral("pb_"), split, top);
-        if (split) top += 11 * kLine + 4;
+        if (split) top += 11 * kControlLine + 4;
     } else {
         const bool loans = totals.value(QStringLiteral("c7loans")).toDouble() > 0;
         place(QStringLiteral("ln_"), loans, top);
-        const bool update = !text(totals.value(QStringLiteral("c7beginupdate"))).isEmpty();
-        place(QStringLiteral("up_"), update, top + 2 * kLine);
-        if (loans || update) top += 3 * kLine;
+        const bool update = !trimmed(totals.value(QStringLiteral("c7beginupdate"))).isEmpty();
+        place(QStringLiteral("up_"), update, top + 2 * kControlLine);
+        if (loans || update) top += 3 * kControlLine;
         place(QStringLiteral("sumdash"), true, top);
-        top += kLine;
+        top += kControlLine;
         place(QStringLiteral("sig_"), true, top);
         top += kSignatureHeight;
     }
@@ -882,7 +884,7 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
         controlFinalCaption(p.finalfds, p.zfinalfds, p.bothcurrencies, p.mode, p.localcurrency);
     l.element(QStringLiteral("qrlupdates")).caption = c.updatescaption;   // "Pay Updates  " and the count
     l.element(QStringLiteral("qrlcurrency")).caption = controlCurrencyCaption(p.finalfds, c.q1flag41, p.mode, p.localcurrency);
-    l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + text(totals.value(QStringLiteral("c7rel")));
+    l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + trimmed(totals.value(QStringLiteral("c7rel")));
     l.element(QStringLiteral("qrltitle")).caption = ppt.isEmpty() ? QStringLiteral("Control Totals Report") : QStringLiteral("Control Totals by Pay Point");
     l.element(QStringLiteral("qrlppt")).caption = ppt.isEmpty() ? QString() : QStringLiteral("Pay Point ") + ppt + QLatin1Char(' ') + pptname;
 
@@ -912,7 +914,7 @@ void ensureNetSalaryCode()
 {
     Context& c = ctx();
     const QVariant desc = db().scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = 0"), {c.c2comp});
-    if (desc.isValid() && !desc.isNull() && text(desc) == QLatin1String("Net Salary")) return;
+    if (desc.isValid() && !desc.isNull() && trimmed(desc) == QLatin1String("Net Salary")) return;
     try {
         // Its own transaction, or the run's when one is in hand.
         RunTransaction run;
@@ -959,7 +961,7 @@ ControlSplit controlSplit(int acode, double aamt, int dcode, double damt, double
     if (aamt != 0) {
         const bool known = acode >= 0 && size_t(acode) < c.allowusd.size();
         s.allowance = true;
-        s.ausdflag = known && is(c.allowusd[size_t(acode)], "Y") ? Y : N;
+        s.ausdflag = known && trimmedIs(c.allowusd[size_t(acode)], "Y") ? Y : N;
         s.atype = known ? c.allowtypes[size_t(acode)] : QStringLiteral("T");
         s.ausd = s.ausdflag == Y ? aamt : 0.0;
         s.azwl = s.ausdflag == Y ? 0.0 : aamt;
@@ -967,7 +969,7 @@ ControlSplit controlSplit(int acode, double aamt, int dcode, double damt, double
     if (damt != 0 || dqty != 0) {
         const bool known = dcode >= 0 && size_t(dcode) < c.dednusd.size();
         s.deduction = true;
-        s.dusdflag = known && is(c.dednusd[size_t(dcode)], "Y") ? Y : N;
+        s.dusdflag = known && trimmedIs(c.dednusd[size_t(dcode)], "Y") ? Y : N;
         s.dtype = known ? c.dedntype[size_t(dcode)] : QStringLiteral("A");
         const bool usd = s.dusdflag == Y;
         s.dusd = usd ? damt : 0.0;

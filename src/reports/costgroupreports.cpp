@@ -1,6 +1,7 @@
 #include "reports/costgroupreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/worktables.h"
@@ -11,6 +12,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 #include "reports/ytdnec.h"
 
@@ -21,21 +23,17 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kCostGroupFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("fullname"), QStringLiteral("grade"), QStringLiteral("necno"),  QStringLiteral("idno"),
                           QStringLiteral("sex"),    QStringLiteral("dob"),     QStringLiteral("medaid"), QStringLiteral("medno"),
                           QStringLiteral("salary"), QStringLiteral("a1"),      QStringLiteral("a2"),     QStringLiteral("a3"),
                           QStringLiteral("total")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
-
-LayoutColumn text(const char* name, const char* head, const char* field, double w)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
-}
-LayoutColumn money(const char* name, const char* head, const char* field)
+using reportshared::cents;
+using reportshared::text;
+LayoutColumn costGroupMoney(const char* name, const char* head, const char* field)
 {
     return {QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), kColumnMoney, true, 62};
 }
@@ -53,10 +51,10 @@ LayoutColumns necColumns(bool grade, bool salary, bool sheet)
     c.push_back(text("necno", "NEC No", "necno", 60));
     c.push_back(text("idno", "ID Number", "idno", 76));
     if (salary)
-        c.push_back(money("salary", "Salary", "salary"));
-    c.push_back(money("a1", "NEC Emp", "a1"));
-    c.push_back(money("a2", "NEC Comp", "a2"));
-    c.push_back(money("total", "Total", "total"));
+        c.push_back(costGroupMoney("salary", "Salary", "salary"));
+    c.push_back(costGroupMoney("a1", "NEC Emp", "a1"));
+    c.push_back(costGroupMoney("a2", "NEC Comp", "a2"));
+    c.push_back(costGroupMoney("total", "Total", "total"));
     return c;
 }
 
@@ -73,15 +71,15 @@ LayoutColumns medColumns(bool sheet)
     c.push_back(text("dob", "Birth Date", "dob", 50));
     c.push_back(text("medaid", "Med Aid", "medaid", 36));
     c.push_back(text("medno", "Member No", "medno", 60));
-    c.push_back(money("total", "Total", "total"));
+    c.push_back(costGroupMoney("total", "Total", "total"));
     c.push_back(text("idno", "ID Number", "idno", 76));
-    c.push_back(money("a1", "Employee", "a1"));
-    c.push_back(money("a2", "Dependants", "a2"));
-    c.push_back(money("a3", "Company", "a3"));
+    c.push_back(costGroupMoney("a1", "Employee", "a1"));
+    c.push_back(costGroupMoney("a2", "Dependants", "a2"));
+    c.push_back(costGroupMoney("a3", "Company", "a3"));
     return c;
 }
 
-std::unique_ptr<rep::MemoryRows> readRows(int reportno, bool usd)
+std::unique_ptr<rep::MemoryRows> costGroupReadRows(int reportno, bool usd)
 {
     const Context& c = ctx();
     const bool grade = reportno == 36;
@@ -104,7 +102,7 @@ std::unique_ptr<rep::MemoryRows> readRows(int reportno, bool usd)
                              "left join qvmtd m on m.m3comp = r.e3comp and m.m3number = r.e3number "
                              "where r.e3comp = ? order by r.e3cost, r.e3number"),
         {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kCostGroupFields);
     while (q.next()) {
         const auto t = [&](int i) { return q.value(i).toString().trimmed(); };
         const double a1 = q.value(13).toDouble(), a2 = q.value(14).toDouble(), a3 = q.value(15).toDouble();
@@ -142,7 +140,7 @@ struct CostGroupForms {
 CostGroupForms& costgroupforms() { return currentSession().kept<CostGroupForms>(); }
 
 // The cost-centre list of the month-to-date amounts, whole or not at all; printmode kept.
-bool buildList()
+bool costGroupBuildList()
 {
     Context& c = ctx();
     const QString printmode = c.printmode;
@@ -163,12 +161,12 @@ bool open(const QString& className, const QString& title, bool grade, const Layo
 {
     Context& c = ctx();
     ReportVars& r = repvars();
-    if (!buildList())
+    if (!costGroupBuildList())
         return false;
     CostGroupForms& forms = costgroupforms();
     forms.form = std::make_unique<CostGroupForm>(className, title, grade, printed, sheet);
     CostGroupForm* form = forms.form.get();
-    form->setRows(readRows(c.reportno, usd));
+    form->setRows(costGroupReadRows(c.reportno, usd));
     const CommonRun& run = commonrun();
     if (c.reportno == 66) {
         const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");

@@ -1,6 +1,7 @@
 #include "reports/currentlistings.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paymethods.h"
 #include "common/paystate.h"
 #include "common/session.h"
@@ -10,6 +11,7 @@
 #include "db/table.h"
 #include "employees/employeefilters.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -27,16 +29,16 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kQty = QStringLiteral("###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney;
+const QString kCurrentQty = QStringLiteral("###,##0.00");
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
 // One column of a listing: its printed headings, its spreadsheet heading, the row field it shows
 // and whether it is an amount (right-aligned, masked, summed in the totals).
-struct Col {
+struct CurrentCol {
     const char* name;
     const char* head1;
     const char* head2;
@@ -47,7 +49,7 @@ struct Col {
     const QString* mask = nullptr;   // printed mask of an amount; kMoney when none
 };
 
-const QStringList kLeadFields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kCurrentLeadFields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                               QStringLiteral("p5firstname")};
 
 // The figures each listing reads besides the pay-master row, by the employee number: the month-
@@ -83,7 +85,7 @@ Source sourceOf(PeriodListingForm::Kind k)
     return {};
 }
 
-long double money(const QVariant& v) { return static_cast<long double>(v.toDouble()); }
+long double currentMoney(const QVariant& v) { return static_cast<long double>(v.toDouble()); }
 
 // The extra fields of one employee from the statement's row.
 QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
@@ -96,7 +98,7 @@ QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
     case PeriodListingForm::Kind::SummCult: {
         // Net salary less the employee's NSSA and council contributions; the other deductions are
         // the total deductions (PAYE with them) less those two.
-        const long double netsal = money(q.value(3)), nssa = money(q.value(4)), nec = money(q.value(5)), total = money(q.value(6));
+        const long double netsal = currentMoney(q.value(3)), nssa = currentMoney(q.value(4)), nec = currentMoney(q.value(5)), total = currentMoney(q.value(6));
         return {d(1), d(2), QVariant(double(netsal - nssa - nec)), d(3), d(4), d(5), QVariant(double(total - nssa - nec)), d(7), d(8), d(9)};
     }
     case PeriodListingForm::Kind::SmsNetPay:
@@ -110,7 +112,7 @@ QVariantList extraOf(PeriodListingForm::Kind k, const QSqlQuery& q)
     return {};
 }
 
-std::vector<Col> columnsOf(PeriodListingForm::Kind k)
+std::vector<CurrentCol> columnsOf(PeriodListingForm::Kind k)
 {
     switch (k) {
     case PeriodListingForm::Kind::ExcelSummary:
@@ -120,13 +122,13 @@ std::vector<Col> columnsOf(PeriodListingForm::Kind k)
                 {"net", "Net", "Pay", "Net", "m3net", 0, 0, true}};
     case PeriodListingForm::Kind::SummCult:
         return {{"rate", "", "Rate", "Rate", "m1rate", 180, 56, true},
-                {"days", "", "Days", "Days", "m1days", 238, 40, true, &kQty},
+                {"days", "", "Days", "Days", "m1days", 238, 40, true, &kCurrentQty},
                 {"netless", "Net less", "NSSA/NEC", "Net less NSSA/NEC", "netless", 280, 64, true},
                 {"netsal", "Net", "Salary", "Net Salary", "m3netsal", 346, 64, true},
                 {"nssae", "", "NSSA", "NSSA", "m3nssae", 412, 52, true},
                 {"nece", "", "NEC", "NEC", "m3nece", 466, 52, true},
                 {"odedns", "Other", "Dedns", "Other Dedns", "otherdedns", 520, 60, true},
-                {"otime", "Overtime ", "Hours", "Overtime", "m3otime", 582, 48, true, &kQty},
+                {"otime", "Overtime ", "Hours", "Overtime", "m3otime", 582, 48, true, &kCurrentQty},
                 {"otimeamt", "Overtime", "Amount", "Overtime Amount", "m3otimeamt", 632, 60, true},
                 {"net", "Net", "Pay", "Net Pay", "m3net", 694, 64, true}};
     case PeriodListingForm::Kind::SmsNetPay:
@@ -146,7 +148,7 @@ std::vector<Col> columnsOf(PeriodListingForm::Kind k)
     case PeriodListingForm::Kind::ArchAllow:
     case PeriodListingForm::Kind::ArchDedn:
         return {{"year", "Tax", "Year", "Tax Year", "x3taxyear", 250, 40, false},
-                {"qty", "", "Quantity", "Quantity", "x3qty", 300, 80, true, &kQty},
+                {"qty", "", "Quantity", "Quantity", "x3qty", 300, 80, true, &kCurrentQty},
                 {"amt", "", "Amount", "Amount", "x3amt", 390, 90, true}};
     }
     return {};
@@ -198,7 +200,7 @@ QString runStamp()
 
 // The printed listing: page heading, pay-point groups, a line per employee (number, surname,
 // first name, then the columns), pay-point and company totals, the end line.
-rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& cols, const QString& pptTotals)
+rep::LayoutPtr currentPrintedLayout(const QString& title, const std::vector<CurrentCol>& cols, const QString& pptTotals)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = title;
@@ -237,10 +239,10 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& cols,
     s.add(Element::label(QStringLiteral("qrlcotot"), 114, 2, QStringLiteral("Company Totals"), 64)).bold();
     s.add(Element::label(QStringLiteral("qrlend"), 0, 30, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
-    const Col lead[] = {{"number", "Employee", "Number", "", "p5number", 0, 40, false},
+    const CurrentCol lead[] = {{"number", "Employee", "Number", "", "p5number", 0, 40, false},
                         {"name", "", "Surname", "", "p5name", 42, 80, false},
                         {"first", "First", "Name", "", "p5firstname", 124, 54, false}};
-    auto place = [&](const Col& c) {
+    auto place = [&](const CurrentCol& c) {
         const QString name = QString::fromLatin1(c.name);
         Element h1 = Element::label(QStringLiteral("qrh1") + name, c.left, 0, QString::fromLatin1(c.head1), c.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + name, c.left, 12, QString::fromLatin1(c.head2), c.width);
@@ -256,16 +258,16 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& cols,
         ch.add(h1);
         ch.add(h2);
     };
-    for (const Col& c : lead)
+    for (const CurrentCol& c : lead)
         place(c);
-    for (const Col& c : cols)
+    for (const CurrentCol& c : cols)
         place(c);
     return l;
 }
 
 // The spreadsheet listing: the title line ("Toskane", version, company, pay date, title, "Run
 // on", date, time), the heading line, a line per employee, the totals line.
-rep::LayoutPtr sheetLayout(const QString& name, const QString& title, const std::vector<Col>& cols)
+rep::LayoutPtr currentSheetLayout(const QString& name, const QString& title, const std::vector<CurrentCol>& cols)
 {
     auto l = std::make_shared<rep::Layout>(name);
     l->title = title;
@@ -287,13 +289,13 @@ rep::LayoutPtr sheetLayout(const QString& name, const QString& title, const std:
     s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
     s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = kCount;
     s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Employees Printed"), w));
-    const Col lead[] = {{"ppt", "", "", "Pay Point", "p5ppt", 0, 0, false},
+    const CurrentCol lead[] = {{"ppt", "", "", "Pay Point", "p5ppt", 0, 0, false},
                         {"desc", "", "", "Desc", "p1desc", 0, 0, false},
                         {"number", "", "", "Number", "p5number", 0, 0, false},
                         {"name", "", "", "Name", "p5name", 0, 0, false},
                         {"first", "", "", "First Name", "p5firstname", 0, 0, false}};
     int i = 0;
-    auto place = [&](const Col& c) {
+    auto place = [&](const CurrentCol& c) {
         const QString n = QString::fromLatin1(c.name);
         hb.add(Element::label(QStringLiteral("qreh") + n, x(i), 0, QString::fromLatin1(c.sheetHead), w));
         if (c.amount) {
@@ -304,15 +306,15 @@ rep::LayoutPtr sheetLayout(const QString& name, const QString& title, const std:
         }
         ++i;
     };
-    for (const Col& c : lead)
+    for (const CurrentCol& c : lead)
         place(c);
-    for (const Col& c : cols)
+    for (const CurrentCol& c : cols)
         place(c);
     return l;
 }
 
 // The department group inside the pay point's: its heading and its totals.
-void addDepartmentGroup(rep::Layout& l, const std::vector<Col>& cols)
+void addDepartmentGroup(rep::Layout& l, const std::vector<CurrentCol>& cols)
 {
     std::vector<rep::Band> bands;
     for (rep::Band& b : l.bands) {
@@ -335,7 +337,7 @@ void addDepartmentGroup(rep::Layout& l, const std::vector<Col>& cols)
             f.add(Element::label(QStringLiteral("qrldeptcount"), 0, 2, QStringLiteral("Employees Printed"), 80));
             f.add(Element::count(QStringLiteral("qrcdeptcount"), 82, 2, 30)).mask = kCount;
             f.add(Element::label(QStringLiteral("qrldepttotals"), 114, 2, QStringLiteral("Dept Totals"), 64)).bold();
-            for (const Col& c : cols)
+            for (const CurrentCol& c : cols)
                 f.add(Element::sum(QStringLiteral("qrf") + QString::fromLatin1(c.name), c.left, 2, QString::fromLatin1(c.field), kMoney, c.width))
                     .right();
             bands.push_back(std::move(f));
@@ -355,11 +357,11 @@ QString excelSummaryHeading(const QString& country)
 
 PeriodListingForm::PeriodListingForm(Kind kind) : LayoutForm(classNameOf(kind)), kind_(kind)
 {
-    const std::vector<Col> cols = columnsOf(kind);
+    const std::vector<CurrentCol> cols = columnsOf(kind);
     const QString title = titleOf(kind);
     if (kind != Kind::ExcelSummary)
-        QuickRep1 = printedLayout(title, cols, kind == Kind::SummCult ? QStringLiteral("Totals") : QStringLiteral("Pay Point Totals"));
-    QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), title, cols);
+        QuickRep1 = currentPrintedLayout(title, cols, kind == Kind::SummCult ? QStringLiteral("Totals") : QStringLiteral("Pay Point Totals"));
+    QuickRep2 = currentSheetLayout(QStringLiteral("QuickRep2"), title, cols);
     if (kind == Kind::SummDept)
         addDepartmentGroup(*QuickRep1, cols);
 }
@@ -371,7 +373,7 @@ void PeriodListingForm::open()
     if (kind_ == Kind::ArchAllow || kind_ == Kind::ArchDedn) {
         // The archived pay-master rows of this company in the pay-point range, each with its
         // archived earnings (deductions) of the code, by pay point, employee and tax year.
-        QStringList fields = kLeadFields;
+        QStringList fields = kCurrentLeadFields;
         fields << src.fields;
         auto rows = std::make_unique<rep::MemoryRows>(fields);
         const bool allow = kind_ == Kind::ArchAllow;
@@ -401,7 +403,7 @@ void PeriodListingForm::open()
         while (q.next())
             extra.insert(q.value(0).toString().trimmed(), extraOf(kind_, q));
     }
-    QStringList fields = kLeadFields;
+    QStringList fields = kCurrentLeadFields;
     fields << src.fields;
     std::vector<QVariantList> list;
     // The run's filters stand on both tables: its pay points and, under each, the pay-master rows

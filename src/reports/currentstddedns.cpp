@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -18,24 +19,23 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kWhole = QStringLiteral("##,###,###,##0");
+using reportshared::db;
+using reportshared::kWhole;
 const QString kBlankZero = QStringLiteral("##,###,###,###");
-const QString kCents = QStringLiteral("##,###,###,##0.00");
-const QString kSheet = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
 struct StdDednForm : LayoutForm {
     StdDednForm() : LayoutForm(QStringLiteral("Tqvqkdedns")) {}
     std::unique_ptr<rep::MemoryRows> rows;
 };
 
-struct StdDednForms {
+struct CurrentStdDednForms {
     std::unique_ptr<StdDednForm> form;
 };
 
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+using reportshared::trimmedIs;
 
 // The amounts read from QVMTD, in the order of the select below.
 const char* const kAmounts[] = {"netsal",  "nssae",   "nece",    "pensione", "pension2e", "penue",    "medaide",  "medaiddep",
@@ -46,7 +46,7 @@ const char* const kAmounts[] = {"netsal",  "nssae",   "nece",    "pensione", "pe
 // One column of a printed layout: captions, the value, the detail mask and the masks of the
 // pay-point footer and the summary (empty: not summed), and the switch group ("P" pension, "M"
 // medical aid, "U" union) whose "Z" blanks its values and totals.
-struct Column {
+struct CurStdColumn {
     QString head1, head2, field, detailMask, footMask, sumMask;
     char group = 0;
     QString captionName;   // the first caption's name when the switch blanks it too
@@ -115,7 +115,7 @@ std::unique_ptr<rep::MemoryRows> stdDednLines(const StdDednOptions& o)
 rep::LayoutPtr stdDednLayout(const StdDednOptions& o, const QString& printmode, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool sheet = is(printmode, "E");
+    const bool sheet = trimmedIs(printmode, "E");
     const bool company = o.reportno == 2;
     const QString sfx = sheet ? QStringLiteral("3") : (company ? QStringLiteral("1") : QString());
     auto l = std::make_shared<rep::Layout>(sheet ? QStringLiteral("QuickRep3") : company ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1"));
@@ -132,26 +132,26 @@ rep::LayoutPtr stdDednLayout(const StdDednOptions& o, const QString& printmode, 
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
     const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString at = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    const QString amt = c.amtmask.isEmpty() ? kCents : c.amtmask;
-    const bool pensionOn = !is(c.c2autopension, "Z"), medaidOn = !is(c.c2automedaid, "Z"), unionOn = !is(c.c2f7, "Z");
+    const QString amt = c.amtmask.isEmpty() ? kMoney : c.amtmask;
+    const bool pensionOn = !trimmedIs(c.c2autopension, "Z"), medaidOn = !trimmedIs(c.c2automedaid, "Z"), unionOn = !trimmedIs(c.c2f7, "Z");
     auto on = [&](char g) { return g == 'P' ? pensionOn : g == 'M' ? medaidOn : g == 'U' ? unionOn : true; };
 
-    std::vector<Column> cols;
+    std::vector<CurStdColumn> cols;
     QString title;
     if (sheet) {
         title = QStringLiteral("Current Std Dedns");
         auto col = [](const char* head, const char* field, const QString& mask, bool sum) {
-            return Column{QString::fromLatin1(head), QString(), QString::fromLatin1(field), mask, QString(), sum ? kSheet : QString(), 0, {}};
+            return CurStdColumn{QString::fromLatin1(head), QString(), QString::fromLatin1(field), mask, QString(), sum ? kSheetMoney : QString(), 0, {}};
         };
         cols = {col("Pay Point", "p5ppt", {}, false),   col("Desc", "p1desc", {}, false),       col("Number", "p5number", {}, false),
                 col("Name", "p5name", {}, false),       col("First Name", "p5firstname", {}, false), col("ID Number", "m1idno", {}, false),
-                col("Gross", "gross", QStringLiteral("0.##"), true), col("PAYE", "paye", kSheet, true),
-                col("NSSA Emp", "nssae", kSheet, true), col("NSSA Comp", "nssac", kSheet, true),
-                col("US$ NSSA Emp", "usdnssae", kSheet, true), col("US$ NSSA Comp", "usdnssac", kSheet, true),
-                col("NEC Emp", "nece", kSheet, true),   col("NEC Comp", "necc", kSheet, true),
-                col("US$ NEC Emp", "usdnece", kSheet, true), col("US$ NEC Comp", "usdnecc", kSheet, true),
-                col("Fun Emp", "fune", kSheet, true),   col("Fun Comp", "func", kSheet, true),
-                col("Union", "union", kSheet, true),    col("ZWL Union", "zunionb", kSheet, true), col("US$ Union", "uunionb", kSheet, true),
+                col("Gross", "gross", QStringLiteral("0.##"), true), col("PAYE", "paye", kSheetMoney, true),
+                col("NSSA Emp", "nssae", kSheetMoney, true), col("NSSA Comp", "nssac", kSheetMoney, true),
+                col("US$ NSSA Emp", "usdnssae", kSheetMoney, true), col("US$ NSSA Comp", "usdnssac", kSheetMoney, true),
+                col("NEC Emp", "nece", kSheetMoney, true),   col("NEC Comp", "necc", kSheetMoney, true),
+                col("US$ NEC Emp", "usdnece", kSheetMoney, true), col("US$ NEC Comp", "usdnecc", kSheetMoney, true),
+                col("Fun Emp", "fune", kSheetMoney, true),   col("Fun Comp", "func", kSheetMoney, true),
+                col("Union", "union", kSheetMoney, true),    col("ZWL Union", "zunionb", kSheetMoney, true), col("US$ Union", "uunionb", kSheetMoney, true),
                 col("Pension Emp", "", {}, false),      col("Pension Comp", "", {}, false),
                 col("US$ Pension Emp", "", {}, false),  col("US$ Pension Comp", "", {}, false)};
     } else if (!company) {
@@ -160,19 +160,19 @@ rep::LayoutPtr stdDednLayout(const StdDednOptions& o, const QString& printmode, 
                 {QStringLiteral("Days"), QStringLiteral("Worked"), QStringLiteral("m1days"), amt, {}, {}, 0, {}},
                 {c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption, {}, QStringLiteral("nssae"), amt, amt, amt, 0, QStringLiteral("qrlnssa")},
                 {c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption, {}, QStringLiteral("nece"), amt, amt, amt, 0, QStringLiteral("qrlnec")},
-                {QStringLiteral("Pension"), QStringLiteral("Cdes 90/88"), QStringLiteral("pension"), kBlankZero, amt, kCents, 'P', QStringLiteral("qrlpension")},
+                {QStringLiteral("Pension"), QStringLiteral("Cdes 90/88"), QStringLiteral("pension"), kBlankZero, amt, kMoney, 'P', QStringLiteral("qrlpension")},
                 {QStringLiteral("Pension"), QStringLiteral("Code 84"), QStringLiteral("penue"), kBlankZero, kWhole, amt, 'P', {}},
                 {QStringLiteral("Medical Aid"), QStringLiteral("Code 93"), QStringLiteral("medaid93"), kWhole, kWhole, kWhole, 'M', QStringLiteral("qrlmedaid")},
                 {QStringLiteral("Medical Aid"), QStringLiteral("Code 83"), QStringLiteral("medaid83"), amt, amt, amt, 'M', {}},
                 {QStringLiteral("Union"), {}, QStringLiteral("union"), amt, amt, amt, 'U', QStringLiteral("qrlunion")},
-                {QStringLiteral("Funeral"), {}, QStringLiteral("fune"), kBlankZero, kCents, kCents, 0, {}},
+                {QStringLiteral("Funeral"), {}, QStringLiteral("fune"), kBlankZero, kMoney, kMoney, 0, {}},
                 {QStringLiteral("Rounding"), {}, QStringLiteral("roundbf"), amt, amt, amt, 0, {}},
                 {QStringLiteral("Total"), {}, QStringLiteral("total"), amt, amt, amt, 0, {}},
-                {QStringLiteral("Rounding"), QStringLiteral("US$"), QStringLiteral("uroundbf"), kCents, kCents, kCents, 0, {}}};
+                {QStringLiteral("Rounding"), QStringLiteral("US$"), QStringLiteral("uroundbf"), kMoney, kMoney, kMoney, 0, {}}};
     } else {
         title = QStringLiteral("Company Contributions for Current Std Dedns");
         auto col = [](const char* h, const char* f, char g = 0, const char* cap = "") {
-            return Column{QString::fromLatin1(h), {}, QString::fromLatin1(f), kBlankZero, kWhole, kWhole, g, QString::fromLatin1(cap)};
+            return CurStdColumn{QString::fromLatin1(h), {}, QString::fromLatin1(f), kBlankZero, kWhole, kWhole, g, QString::fromLatin1(cap)};
         };
         cols = {col("Pension", "cpension", 'P', "qrlepension"), col("NSSA", "nssac"), col("NEC", "necc", 0, "qrlenec"),
                 col("Medical Aid", "medaidc", 'M', "qrlemedaid"), col("Funeral", "func", 0, "qrlefun"), col("Mandev", "mandev"),
@@ -242,7 +242,7 @@ rep::LayoutPtr stdDednLayout(const StdDednOptions& o, const QString& printmode, 
         d.add(Element::text(QStringLiteral("qrdname"), codeW + 2, 0, QStringLiteral("p5name"), nameW)).size(7);
         x = codeW + 2 + nameW + 2;
     }
-    for (const Column& col : cols) {
+    for (const CurStdColumn& col : cols) {
         const bool text = col.detailMask.isEmpty();
         const double w = sheet && text ? 44 : amountW;
         const QString id = col.field.isEmpty() ? col.head1.simplified().remove(QLatin1Char(' ')).toLower() : col.field;
@@ -281,15 +281,15 @@ rep::LayoutPtr stdDednLayout(const StdDednOptions& o, const QString& printmode, 
 bool stdDednReport(const StdDednOptions& o)
 {
     Context& c = ctx();
-    if (!c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N")) {
+    if (!c.c2f6.trimmed().isEmpty() && !trimmedIs(c.c2f6, "N")) {
         dialogs().message(kNoStdDednsSeparateRun);
         return false;
     }
-    StdDednForms& forms = currentSession().kept<StdDednForms>();
+    CurrentStdDednForms& forms = currentSession().kept<CurrentStdDednForms>();
     forms.form = std::make_unique<StdDednForm>();
     StdDednForm& f = *forms.form;
     f.rows = stdDednLines(o);
-    const bool sheet = is(c.printmode, "E");
+    const bool sheet = trimmedIs(c.printmode, "E");
     rep::LayoutPtr lay = stdDednLayout(o, c.printmode, f.rows.get());
     (sheet ? f.QuickRep3 : o.reportno == 2 ? f.QuickRep2 : f.QuickRep1) = lay;
     const QString heldCallmode = c.callmode;

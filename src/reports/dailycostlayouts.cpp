@@ -1,5 +1,7 @@
 #include "reports/dailycostlayouts.h"
 
+#include "reports/reportshared.h"
+
 namespace qv {
 
 using rep::BandKind;
@@ -7,11 +9,11 @@ using rep::Element;
 
 namespace {
 
-const QString kAmount = QStringLiteral("##,###,##0.00");
+using reportshared::kAmount;
 const QString kPrintAmount = QStringLiteral("###0.00");
-const QString kSum = QStringLiteral("##,###,###,##0.00");
+using reportshared::kMoney;
 
-struct Col {
+struct DailyCol {
     QString field, head;
     double width;
     bool number;
@@ -30,13 +32,13 @@ void heading(rep::Layout& l, const DailyCostHeads& h, bool sheet, const QString&
 }
 
 // Column headings and the detail line; returns where each column starts.
-std::vector<double> columns(rep::Layout& l, const std::vector<Col>& cols, const QString& amountMask)
+std::vector<double> columns(rep::Layout& l, const std::vector<DailyCol>& cols, const QString& amountMask)
 {
     rep::Band& ch = l.addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
     rep::Band& d = l.addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     std::vector<double> at;
     double x = 0;
-    for (const Col& c : cols) {
+    for (const DailyCol& c : cols) {
         at.push_back(x);
         Element head = Element::label(QStringLiteral("qrh") + c.field, x, 1, c.head, c.width);
         head.bold();
@@ -51,11 +53,11 @@ std::vector<double> columns(rep::Layout& l, const std::vector<Col>& cols, const 
     return at;
 }
 
-void sums(rep::Band& b, const QString& prefix, const std::vector<Col>& cols, const std::vector<double>& at, double top = 2)
+void sums(rep::Band& b, const QString& prefix, const std::vector<DailyCol>& cols, const std::vector<double>& at, double top = 2)
 {
     for (std::size_t i = 0; i < cols.size(); ++i)
         if (cols[i].number && cols[i].field != QLatin1String("day"))
-            b.add(Element::sum(prefix + cols[i].field, at[i], top, cols[i].field, kSum, cols[i].width)).right();
+            b.add(Element::sum(prefix + cols[i].field, at[i], top, cols[i].field, kMoney, cols[i].width)).right();
 }
 
 } // namespace
@@ -67,7 +69,7 @@ rep::LayoutPtr dailyCostCentreLayout(const DailyCostHeads& h, bool sheet)
     l->bands.reserve(8);
     l->title = sheet ? h.prefix + QStringLiteral("Costs by Cost Centre") : QStringLiteral("Daily Costs By Cost Centre");
     heading(*l, h, sheet, h.prefix + QStringLiteral("Costs by Cost Centre"));
-    std::vector<Col> cols;
+    std::vector<DailyCol> cols;
     if (!sheet) cols.push_back({QStringLiteral("cost"), QStringLiteral("Cost"), 36, false});
     if (!sheet) cols.push_back({QStringLiteral("costdesc"), QStringLiteral("Description"), 70, false});
     cols.insert(cols.end(), {{QStringLiteral("number"), QStringLiteral("Number"), 34, false},
@@ -105,7 +107,7 @@ rep::LayoutPtr dailyEmployeeLayout(const DailyCostHeads& h, bool sheet)
     l->bands.reserve(10);
     l->title = sheet ? h.prefix + QStringLiteral("Costs by Employee") : QStringLiteral("Daily Costs By Employee");
     heading(*l, h, sheet, h.prefix + QStringLiteral("Costs by Employee"));
-    std::vector<Col> cols;
+    std::vector<DailyCol> cols;
     if (!sheet)
         cols.insert(cols.end(), {{QStringLiteral("ppt"), QStringLiteral("Ppt"), 24, false},
                                  {QStringLiteral("number"), QStringLiteral("Number"), 34, false},

@@ -7,6 +7,7 @@
 #include "employees/employeedates.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QSqlQuery>
@@ -16,9 +17,9 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
-QStringList employeesOf(const QString& scope)
+QStringList dupEmployeesOf(const QString& scope)
 {
     const Context& c = ctx();
     QString sql = QStringLiteral("select m1number from qvmaster where m1comp = ? and m1number <> '99999'");
@@ -49,7 +50,7 @@ bool pass(const QString& scope, DuplicateTestResult& out, Progress* progress, bo
             return false;
         if (bankJob)
             db().exec(QStringLiteral("delete from qvbankacno where b6comp = ?"), {c.c2comp});
-        const QStringList numbers = employeesOf(scope);
+        const QStringList numbers = dupEmployeesOf(scope);
         if (progress)
             progress->start(numbers.size(), QStringLiteral("Duplicate Test Files"));
         for (const QString& number : numbers) {

@@ -21,14 +21,14 @@ using rep::BandKind;
 using rep::Element;
 
 const QString kHoursMask = QStringLiteral("##,###,###,##0.00");
-const QString kAmountMask = QStringLiteral("##,###,##0.00");
+const QString kAllocAmountMask = QStringLiteral("##,###,##0.00");
 const QString kLastCost = QStringLiteral("zzzzzz");
 
-double cents(double v) { return double(b10cents(static_cast<long double>(v))); }
+double allocCents(double v) { return double(b10cents(static_cast<long double>(v))); }
 
 bool isOvertimeCode(int code) { return code >= 62 && code <= 67; }
 
-QStringList rowFields()
+QStringList allocRowFields()
 {
     QStringList f{QStringLiteral("c10cost"), QStringLiteral("c1desc"), QStringLiteral("c10number"), QStringLiteral("m1name"),
                   QStringLiteral("c10hours"), QStringLiteral("c10amt")};
@@ -80,15 +80,15 @@ void valueAllocation(const AllocationEmployee& e, const AllocationUnits& u, cons
     }
     const bool convert = u.timehd != u.otimehd && u.hpday > 0;
     for (AllocationRow& r : rows) {
-        r.amt = cents(r.hours * rate);
+        r.amt = allocCents(r.hours * rate);
         double rowHours = r.hours;
         for (size_t i = 0; i < 7; ++i) {
             double a = r.otime[i] * rate * k.multiplier[i + 1];
             if (convert) a = u.timehd == QLatin1String("D") ? a / u.hpday : a * u.hpday;
-            r.otamt[i] = cents(a);
+            r.otamt[i] = allocCents(a);
             rowHours += r.otime[i];
         }
-        r.samt = base > 0 ? cents(rowHours / base * sundry) : 0;
+        r.samt = base > 0 ? allocCents(rowHours / base * sundry) : 0;
         r.valued = true;
     }
 }
@@ -165,7 +165,7 @@ std::unique_ptr<rep::MemoryRows> allocationMemoryRows(const AllocationResult& r,
     std::map<QString, QString> desc;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {comp});
     while (q.next()) desc[q.value(0).toString().trimmed()] = q.value(1).toString().trimmed();
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    auto rows = std::make_unique<rep::MemoryRows>(allocRowFields());
     for (const AllocationRow& a : r.rows) {
         QVariantList v{a.cost, desc[a.cost], a.number, a.name, a.hours, a.amt};
         double hours = a.hours, amount = a.amt;
@@ -250,7 +250,7 @@ rep::LayoutPtr allocationLayout(const AllocationOptions& o, const AllocationKind
                 b.add(Element::label(QStringLiteral("qrl") + id, x, y, cell.label, 56)).size(7);
                 if (!cell.hours.isEmpty())
                     b.add(Element::sum(QStringLiteral("qrh") + id, x + 56, y, cell.hours, kHoursMask, 38)).right().size(7);
-                b.add(Element::sum(QStringLiteral("qra") + id, x + 96, y, cell.amount, kAmountMask, 40)).right().size(7);
+                b.add(Element::sum(QStringLiteral("qra") + id, x + 96, y, cell.amount, kAllocAmountMask, 40)).right().size(7);
             }
         b.add(Element::count(prefix + QStringLiteral("count"), col * 2, 26, 30)).right().size(7).mask = QStringLiteral("##,##0");
         b.add(Element::label(prefix + QStringLiteral("countlabel"), col * 2 + 34, 26, countCaption, 120)).size(7);

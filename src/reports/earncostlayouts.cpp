@@ -1,6 +1,7 @@
 #include "reports/earncostlayouts.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -9,6 +10,7 @@
 #include "reports/commonrun.h"
 #include "common/formatting.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QMap>
@@ -28,10 +30,10 @@ using rep::RowSource;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("#,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("0.00");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney10;
+const QString kEarnCostSheetMoney = QStringLiteral("0.00");
 
 // The month-to-date figures the layouts read.
 const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3net", "m3dedns", "m3odedns",
@@ -39,7 +41,7 @@ const char* const kMtd[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3pay
                             "m3wcifamt", "m3mandev", "m3stds", "m3lallowval", "m3otimeamt"};
 const char* const kLead[] = {"p5ppt", "p1desc", "p5number", "fullname", "p5name", "p5grade", "m1idno", "m1nettime", "m1cost", "m1nec"};
 
-QStringList rowFields(const std::vector<const char*>& amounts)
+QStringList earnCostRowFields(const std::vector<const char*>& amounts)
 {
     QStringList f;
     for (const char* x : kLead) f << QString::fromLatin1(x);
@@ -47,7 +49,7 @@ QStringList rowFields(const std::vector<const char*>& amounts)
     return f;
 }
 
-double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+using reportshared::num;
 
 // Sums of month-to-date fields, taken away where a name starts with "-".
 rep::RowValue sumOf(std::initializer_list<const char*> fields)
@@ -70,7 +72,7 @@ rep::RowValue totalCost()
 
 // A column of the table: its name, printed captions (two lines), spreadsheet caption, its field
 // or computed value, whether it is an amount (summed) and where it shows.
-struct Col {
+struct EarnCostCol {
     const char* name;
     const char* head1;
     const char* head2;
@@ -84,7 +86,7 @@ struct Col {
     bool total = true;            // an amount summed in the pay-point and company totals
 };
 
-std::vector<Col> sumEarnCols()
+std::vector<EarnCostCol> sumEarnCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -104,9 +106,9 @@ std::vector<Col> sumEarnCols()
     };
 }
 
-std::vector<Col> totalCostCols(bool overtime)
+std::vector<EarnCostCol> totalCostCols(bool overtime)
 {
-    std::vector<Col> cols{
+    std::vector<EarnCostCol> cols{
         {"number", "", "Number", "Number", "p5number", {}, false},
         {"name", "", "Name", "", "fullname", {}, false},
         {"surname", "", "", "Name", "p5name", {}, false, false},
@@ -120,7 +122,7 @@ std::vector<Col> totalCostCols(bool overtime)
     } else {
         cols.push_back({"earnings", "Allow", "-ances", "Allowances", "m3earnings", {}});
     }
-    const std::vector<Col> rest{
+    const std::vector<EarnCostCol> rest{
         {"ben", "Ben", "-efits", "Benefits", "m3ben", {}},
         {"pensionc", "", "Pension", "Pension", "m3pensionc", {}},
         {"medaidc", "Med", " Aid", "Med Aid", "m3medaidc", {}},
@@ -146,7 +148,7 @@ std::vector<Col> totalCostCols(bool overtime)
 const char* const kTran[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func",
                              "t1wcifamt"};
 
-std::vector<Col> rangeCostCols()
+std::vector<EarnCostCol> rangeCostCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -171,7 +173,7 @@ std::vector<Col> rangeCostCols()
 // The history figures of the payroll by period (one currency).
 const char* const kPeriodTran[] = {"t1netsal", "t1allows", "t1gross", "t1ben", "t1paye", "t1dedns", "t1odedns", "t1net"};
 
-std::vector<Col> periodCols()
+std::vector<EarnCostCol> periodCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -199,7 +201,7 @@ const char* const kCostBoth[] = {"m3gross",  "m3ben",        "m3pensionc",  "m3n
                                  "m3nstgr",  "m3nstben",     "m3usdnssac",  "m3usdnecc",   "m3nstmedaidc", "m3penuc",
                                  "m3lallowusdval", "m3usdmandev", "m3usdstds", "m3usdwcif"};
 
-std::vector<Col> costBothCols()
+std::vector<EarnCostCol> costBothCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -235,7 +237,7 @@ std::vector<Col> costBothCols()
 // The US$ costs the walk put on the work rows (report 29 with "Convert Amts to US$").
 const char* const kCostUsd[] = {"p5amt1", "p5amt2", "p5amt3", "p5amt5", "p5amt6", "p5amt7", "p5amt16", "p5amt4"};
 
-std::vector<Col> costUsdCols()
+std::vector<EarnCostCol> costUsdCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -256,7 +258,7 @@ std::vector<Col> costUsdCols()
 // The costs the run's walk put on the work rows, in the currency of the run (report 29 with a
 // scope other than "C" and "P"): the same work amounts as the US$ costs. The WCIF title's second
 // line is the rate (qrlwcif).
-std::vector<Col> costWorkCols()
+std::vector<EarnCostCol> costWorkCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -280,9 +282,9 @@ const char* const kPeriod2024[] = {"t1amt1", "t1amt2", "t1amt3", "t1amt4", "t1am
                                    "t1amt7", "t1amt8", "t1amt9", "t1amt10", "t1amt11", "t1amt12"};
 
 // `which`: "B" both (printed), "A" US$ alone, "N" ZWG alone, "S" the spreadsheet.
-std::vector<Col> period2024Cols(char which)
+std::vector<EarnCostCol> period2024Cols(char which)
 {
-    std::vector<Col> c{
+    std::vector<EarnCostCol> c{
         {"number", "", "Number", "Number", "p5number", {}, false},
         {"name", "", "Name", "", "fullname", {}, false},
         {"surname", "", "", "Name", "p5name", {}, false, false},
@@ -313,7 +315,7 @@ const char* const kPeriodBoth[] = {"zsal", "zallow", "zgross", "zben", "zpaye", 
                                    "usal", "uallow", "ugross", "uben", "upaye", "udedns", "uodedns", "unet"};
 
 // The employee's columns that lead the payroll by period.
-std::vector<Col> employeeLead()
+std::vector<EarnCostCol> employeeLead()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -326,10 +328,10 @@ std::vector<Col> employeeLead()
 
 // `lead` and then the currency blocks: `which` "B" both, "A" the US$ block alone, "N" the local
 // block alone.
-std::vector<Col> periodBothCols(bool sheet, std::vector<Col> c = employeeLead(), char which = 'B')
+std::vector<EarnCostCol> periodBothCols(bool sheet, std::vector<EarnCostCol> c = employeeLead(), char which = 'B')
 {
     // Printed: US$ first, then local; the spreadsheet: local first, then US$.
-    const std::vector<Col> usd{
+    const std::vector<EarnCostCol> usd{
         {"usal", "US$", "Salary", "US$ Salary", "usal", {}, true, true},
         {"uallow", "US$", "Allowances", "Allowances", "uallow", {}, true, true},
         {"ugross", "US$", "Gross", "Gross", "ugross", {}, true, true},
@@ -339,7 +341,7 @@ std::vector<Col> periodBothCols(bool sheet, std::vector<Col> c = employeeLead(),
         {"usheetodedns", "", "", "Sundry Dedns", "uodedns", {}, true, false},
         {"unet", "US$", "Net", "Net", "unet", {}, true, true},
     };
-    const std::vector<Col> local{
+    const std::vector<EarnCostCol> local{
         {"zsal", "ZWG", "Salary", "ZWG Salary", "zsal", {}, true, true},
         {"zallow", "ZWG", "Allowances", "Allowances", "zallow", {}, true, true},
         {"zgross", "ZWG", "Gross", "Gross", "zgross", {}, true, true},
@@ -363,17 +365,17 @@ std::vector<Col> periodBothCols(bool sheet, std::vector<Col> c = employeeLead(),
 
 // The lead of the pay points by period: tax year, period, staff paid (not summed) and the time
 // worked (its caption the company's).
-std::vector<Col> payPointPeriodCols(bool sheet, char which)
+std::vector<EarnCostCol> payPointPeriodCols(bool sheet, char which)
 {
-    std::vector<Col> lead{
+    std::vector<EarnCostCol> lead{
         {"year", "", "Year", "Year", "year", {}, false, true, 30},
         {"period", "", "Period", "Period", "period", {}, false, true, 34},
         {"staff", "", "Staff", "Staff", "staff", {}, true, true, 0, "##0", false},
         {"time", "", "", "Time", "t1nettime", {}, true, true},
     };
-    std::vector<Col> cols = periodBothCols(sheet, std::move(lead), which);
+    std::vector<EarnCostCol> cols = periodBothCols(sheet, std::move(lead), which);
     // The employee's own net time has no place on a pay point's line.
-    cols.erase(std::remove_if(cols.begin(), cols.end(), [](const Col& k) { return QLatin1String(k.name) == QLatin1String("nettime"); }),
+    cols.erase(std::remove_if(cols.begin(), cols.end(), [](const EarnCostCol& k) { return QLatin1String(k.name) == QLatin1String("nettime"); }),
                cols.end());
     return cols;
 }
@@ -390,7 +392,7 @@ QString reasonText(const QString& code)
 
 const char* const kTermFields[] = {"p5firstname", "d3start", "d3worked", "d3birth", "d3age", "d3end", "reasontext", "p6reason", "p6reasonb"};
 
-std::vector<Col> terminationCols()
+std::vector<EarnCostCol> terminationCols()
 {
     return {
         {"number", "", "Number", "Number", "p5number", {}, false},
@@ -422,7 +424,7 @@ void addApproval(Band& summary)
 }
 
 // The approval block by p7flag58: shown with the end line at 210, else hidden with it at 45.
-void approvalBlock(rep::Layout& l)
+void earnCostApprovalBlock(rep::Layout& l)
 {
     const bool on = ctx().p7flag58 == Y;
     for (Band& b : l.bands)
@@ -434,10 +436,10 @@ void approvalBlock(rep::Layout& l)
 
 // The printed layout of a column table: page heading, column captions, pay-point groups with
 // their totals and count, a line per employee, company totals and count, approval block.
-rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, const QString& object = QStringLiteral("QuickRep1"))
+rep::LayoutPtr printedLayout(const QString& title, const std::vector<EarnCostCol>& all, const QString& object = QStringLiteral("QuickRep1"))
 {
-    std::vector<const Col*> cols;
-    for (const Col& c : all)
+    std::vector<const EarnCostCol*> cols;
+    for (const EarnCostCol& c : all)
         if (c.printed) cols.push_back(&c);
     auto l = std::make_shared<rep::Layout>(object);
     l->title = title;
@@ -486,11 +488,11 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, 
 
     // Number and name, then the amounts sharing the rest of the width.
     int amounts = 0;
-    for (const Col* c : cols) amounts += c->amount ? 1 : 0;
+    for (const EarnCostCol* c : cols) amounts += c->amount ? 1 : 0;
     const double lead = 154;   // number (36), a gap, the name (110), a gap
     const double w = amounts > 0 ? (width - lead) / amounts : 0;
     double left = 0;
-    for (const Col* c : cols) {
+    for (const EarnCostCol* c : cols) {
         const QString name = QString::fromLatin1(c->name);
         const double cw = c->amount ? w : c->width > 0 ? c->width : (name == QLatin1String("number") ? 36 : 110);
         Element h1 = Element::label(QStringLiteral("qrh1_") + name, left, 0, QString::fromLatin1(c->head1), cw);
@@ -498,7 +500,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, 
         h1.font.pointSize = h2.font.pointSize = 7;
         if (c->amount) {
             h1.alignment = h2.alignment = 1;
-            const QString mask = c->mask ? QString::fromLatin1(c->mask) : kMoney;
+            const QString mask = c->mask ? QString::fromLatin1(c->mask) : kMoney10;
             Element e = Element::number(QStringLiteral("qrd_") + name, left, 0, QString::fromLatin1(c->field), mask, cw);
             e.calc = c->calc;
             e.alignment = 1;
@@ -524,7 +526,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<Col>& all, 
 }
 
 // The spreadsheet layout: a title line, a caption line, a line per employee, a totals line.
-rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
+rep::LayoutPtr earnCostSheetLayout(const QString& title, const std::vector<EarnCostCol>& all)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = title;
@@ -543,11 +545,11 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
                       bool total = true) {
         t.add(Element::label(QStringLiteral("qrxh_") + name, i * w, 14, head, w));
         if (amount) {
-            Element e = Element::number(QStringLiteral("qrx_") + name, i * w, 0, field, kSheetMoney, w);
+            Element e = Element::number(QStringLiteral("qrx_") + name, i * w, 0, field, kEarnCostSheetMoney, w);
             e.calc = calc;
             d.add(e);
             if (total) {
-                Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kSheetMoney, w);
+                Element sum = Element::sum(QStringLiteral("qrxt_") + name, i * w, 0, field, kEarnCostSheetMoney, w);
                 sum.calc = calc;
                 s.add(sum);
             }
@@ -558,14 +560,14 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<Col>& all)
     };
     column(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"), {}, false);
     column(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc"), {}, false);
-    for (const Col& c : all)
+    for (const EarnCostCol& c : all)
         if (*c.sheet) column(QString::fromLatin1(c.name), QString::fromLatin1(c.sheet), QString::fromLatin1(c.field), c.calc, c.amount, c.total);
     s.add(Element::label(QStringLiteral("qrxt_tot"), 0, 0, QStringLiteral("Employees in Company"), w));
     s.add(Element::count(QStringLiteral("qrxt_count"), w, 0, w));
     return l;
 }
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 // The label that names the currency of the amounts: under the title of a printed layout, on the
 // title line of a spreadsheet. Its text is the preparer's.
@@ -577,7 +579,7 @@ void addCurrencyLabel(rep::Layout& l, const QString& name)
         ph->add(Element::label(name, 290, 28, QString(), 220)).size(8);
 }
 
-void setLabel(rep::Layout& l, const QString& name, const QString& caption)
+void earnCostSetLabel(rep::Layout& l, const QString& name, const QString& caption)
 {
     if (Element* e = l.findElement(name)) e->caption = caption;
 }
@@ -609,7 +611,7 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
 {
     if (kind == Kind::Terminations) {
         QuickRep1 = printedLayout(kTerminationsTitle, terminationCols());
-        QuickRep2 = sheetLayout(kTerminationsTitle, terminationCols());
+        QuickRep2 = earnCostSheetLayout(kTerminationsTitle, terminationCols());
         // No amounts: the totals are the counts alone, and no approval block.
         for (const LayoutPtr& l : {QuickRep1, QuickRep2})
             for (Band& b : l->bands)
@@ -617,10 +619,10 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
                     if (e.name.startsWith(QStringLiteral("qra_"))) e.enabled = false;
     } else if (kind == Kind::CostBoth || kind == Kind::CostUsd) {
         const bool usd = kind == Kind::CostUsd;
-        const std::vector<Col> cols = usd ? costUsdCols() : costBothCols();
+        const std::vector<EarnCostCol> cols = usd ? costUsdCols() : costBothCols();
         QuickRep1 = printedLayout(usd ? QStringLiteral("Current US$ Costs per Employee") : QStringLiteral("Current Costs per Employee"), cols,
                                   usd ? QStringLiteral("QuickRep5") : QStringLiteral("QuickRep3"));
-        QuickRep2 = sheetLayout(usd ? QStringLiteral("US$ Costs per Employee") : kCostsPerEmployeeTitle, cols);
+        QuickRep2 = earnCostSheetLayout(usd ? QStringLiteral("US$ Costs per Employee") : kCostsPerEmployeeTitle, cols);
         QuickRep2->name = usd ? QStringLiteral("QuickRep6") : QStringLiteral("QuickRep4");
         // The rate under the title and the levies' notes.
         Band& ph = QuickRep1->band(QStringLiteral("phb"));
@@ -640,7 +642,7 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         // The one-currency object prints the currency of the range (the preparer retitles it).
         const char which = kind == Kind::PeriodSummary2024 ? 'B' : ctx().periodmode == QLatin1String("A") ? 'A' : 'N';
         QuickRep1 = printedLayout(kPeriodSummaryTitle, period2024Cols(which), which == 'B' ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep6"));
-        QuickRep2 = sheetLayout(kPeriodSummaryTitle, period2024Cols('S'));
+        QuickRep2 = earnCostSheetLayout(kPeriodSummaryTitle, period2024Cols('S'));
         QuickRep2->name = QStringLiteral("QuickRep5");
         addCurrencyLabel(*QuickRep1, which == 'B' ? QStringLiteral("qrlusednostra4") : QStringLiteral("qrlusednostra6"));
         addCurrencyLabel(*QuickRep2, QStringLiteral("qreusednostra"));
@@ -649,17 +651,17 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
     } else if (kind == Kind::PeriodSummaryBoth) {
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodBothCols(false));
         addCurrencyLabel(*QuickRep1, QStringLiteral("qrlusednostra3"));
-        QuickRep3 = sheetLayout(kPeriodSummaryTitle, periodBothCols(true));
+        QuickRep3 = earnCostSheetLayout(kPeriodSummaryTitle, periodBothCols(true));
         QuickRep3->name = QStringLiteral("QuickRep3");
         QuickRep2 = QuickRep3;
     } else if (kind == Kind::PeriodSummary) {
         // The printed one-currency layout (its own name QuickRep8) and the spreadsheet.
         QuickRep1 = printedLayout(kPeriodSummaryTitle, periodCols(), QStringLiteral("QuickRep8"));
-        QuickRep2 = sheetLayout(kPeriodSummaryTitle, periodCols());
+        QuickRep2 = earnCostSheetLayout(kPeriodSummaryTitle, periodCols());
         addCurrencyLabel(*QuickRep2, QStringLiteral("qreusednostra"));
     } else if (kind == Kind::CostWork) {
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, costWorkCols(), QStringLiteral("QuickRep4"));
-        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, costWorkCols());
+        QuickRep2 = earnCostSheetLayout(kCostsPerEmployeeTitle, costWorkCols());
         if (Element* rate = QuickRep1->findElement(QStringLiteral("qrh2_wcif"))) rate->name = QStringLiteral("qrlwcif");
         addCurrencyLabel(*QuickRep1, QStringLiteral("qrlcurrency"));
         QuickRep4 = QuickRep1;
@@ -667,15 +669,15 @@ EarnCostForm::EarnCostForm(Kind kind) : LayoutForm(classOf(kind)), kind_(kind)
         // Built by the reading, which knows the currencies of the lines.
     } else if (kind == Kind::RangeCost) {
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, rangeCostCols());
-        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
+        QuickRep2 = earnCostSheetLayout(kCostsPerEmployeeTitle, rangeCostCols());
     } else if (kind == Kind::SumEarn) {
-        const std::vector<Col> cols = sumEarnCols();
+        const std::vector<EarnCostCol> cols = sumEarnCols();
         QuickRep1 = printedLayout(kSumEarnTitle, cols);
-        QuickRep2 = sheetLayout(kSumEarnTitle, cols);
+        QuickRep2 = earnCostSheetLayout(kSumEarnTitle, cols);
     } else {
         const bool overtime = repvars().printstaffnopaye == Y;
         QuickRep1 = printedLayout(kCostsPerEmployeeTitle, totalCostCols(overtime));
-        QuickRep2 = sheetLayout(kCostsPerEmployeeTitle, totalCostCols(false));
+        QuickRep2 = earnCostSheetLayout(kCostsPerEmployeeTitle, totalCostCols(false));
     }
 }
 
@@ -841,14 +843,14 @@ void EarnCostForm::openPayPointPeriods()
                 if (l.sums[k] != 0) (k < 8 ? local : usd) = true;
     const char which = local && usd ? 'B' : usd ? 'A' : local ? 'N' : c.periodmode == QLatin1String("A") ? 'A' : 'N';
     QuickRep1 = printedLayout(kPeriodSummaryTitle, payPointPeriodCols(false, which));
-    QuickRep2 = sheetLayout(kPeriodSummaryTitle, payPointPeriodCols(true, which));
+    QuickRep2 = earnCostSheetLayout(kPeriodSummaryTitle, payPointPeriodCols(true, which));
     // The time caption over the two title lines ("Days" over "Worked").
     const qsizetype blank = c.timecaption.indexOf(QLatin1Char(' '));
-    setLabel(*QuickRep1, QStringLiteral("qrh1_time"), blank < 0 ? QString() : c.timecaption.left(blank));
-    setLabel(*QuickRep1, QStringLiteral("qrh2_time"), blank < 0 ? c.timecaption : c.timecaption.mid(blank + 1));
-    setLabel(*QuickRep2, QStringLiteral("qrxh_time"), c.timecaption);
+    earnCostSetLabel(*QuickRep1, QStringLiteral("qrh1_time"), blank < 0 ? QString() : c.timecaption.left(blank));
+    earnCostSetLabel(*QuickRep1, QStringLiteral("qrh2_time"), blank < 0 ? c.timecaption : c.timecaption.mid(blank + 1));
+    earnCostSetLabel(*QuickRep2, QStringLiteral("qrxh_time"), c.timecaption);
     addCurrencyLabel(*QuickRep1, QStringLiteral("qrlusednostra"));
-    setLabel(*QuickRep1, QStringLiteral("qrlusednostra"),
+    earnCostSetLabel(*QuickRep1, QStringLiteral("qrlusednostra"),
              which == 'B' ? QStringLiteral("Paid in Both Currencies")
                           : which == 'A' ? QStringLiteral("All Amounts in US$") : QStringLiteral("All Amounts in ZWG"));
     // The lines are periods, not employees: no counts of them, and no approval block.
@@ -1003,7 +1005,7 @@ void EarnCostForm::open()
             people[trimmed(q.value(0))].push_back(r);
         }
     }
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields(fields));
+    auto rows = std::make_unique<rep::MemoryRows>(earnCostRowFields(fields));
     Table& ppt = dm().qvppttbl;
     ppt.ensureOpen();
     for (ppt.first(); !ppt.eof(); ppt.next()) {
@@ -1034,7 +1036,7 @@ bool prepare(std::unique_ptr<EarnCostForm>& slot)
 {
     EarnCostForm* form = slot.get();
     if (!form) return false;
-    if (form->QuickRep1) approvalBlock(*form->QuickRep1);
+    if (form->QuickRep1) earnCostApprovalBlock(*form->QuickRep1);
     const EarnCostForm::Kind kind = form->kind();
     repvars().headingmode =
         kind == EarnCostForm::Kind::RangeCost || kind == EarnCostForm::Kind::CostBoth || kind == EarnCostForm::Kind::CostUsd ? QStringLiteral("X")
@@ -1074,8 +1076,8 @@ bool preptotalcost()
         // The WCIF rate of the company's own council, whichever council was read last.
         const Context& c = ctx();
         const double rate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
-        setLabel(*slot->QuickRep1, QStringLiteral("qrlwcif"), formatFloat((long double)rate, QStringLiteral("##0.##")));
-        setLabel(*slot->QuickRep1, QStringLiteral("qrlcurrency"),
+        earnCostSetLabel(*slot->QuickRep1, QStringLiteral("qrlwcif"), formatFloat((long double)rate, QStringLiteral("##0.##")));
+        earnCostSetLabel(*slot->QuickRep1, QStringLiteral("qrlcurrency"),
                  commonrun().boxes.boxes.cmbusd == QLatin1String("Yes") ? QStringLiteral("All Amounts in US$") : QString());
     }
     return prepare(slot);
@@ -1118,18 +1120,18 @@ bool preptransummary()
     r.amountmask = c.p7flag15 == N && c.p7flag122 == N ? QStringLiteral("#,###,###,##0") : QStringLiteral("#,###,###,##0.00");
     for (Band& b : form->QuickRep1->bands)
         for (Element& e : b.elements)
-            if (e.mask == kMoney) e.mask = r.amountmask;
+            if (e.mask == kMoney10) e.mask = r.amountmask;
     const EarnCostForm::Kind kind = form->kind();
     const QString word = c.periodmode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
     // The currency labels: a printed layout of both currencies, and the changeover year's printed
     // layouts, show the run's currency caption; the one-currency spreadsheets the currency word.
     if (kind == EarnCostForm::Kind::PeriodSummaryBoth)
-        setLabel(*form->QuickRep1, QStringLiteral("qrlusednostra3"), r.amountscaption);
+        earnCostSetLabel(*form->QuickRep1, QStringLiteral("qrlusednostra3"), r.amountscaption);
     if (kind == EarnCostForm::Kind::PeriodSummary2024 || kind == EarnCostForm::Kind::PeriodSummary2024One)
-        setLabel(*form->QuickRep1,
+        earnCostSetLabel(*form->QuickRep1,
                  kind == EarnCostForm::Kind::PeriodSummary2024 ? QStringLiteral("qrlusednostra4") : QStringLiteral("qrlusednostra6"),
                  r.amountscaption);
-    if (kind != EarnCostForm::Kind::PeriodSummaryBoth) setLabel(*form->QuickRep2, QStringLiteral("qreusednostra"), word);
+    if (kind != EarnCostForm::Kind::PeriodSummaryBoth) earnCostSetLabel(*form->QuickRep2, QStringLiteral("qreusednostra"), word);
     // Both currencies keep the layout's own title; one currency names it.
     if (kind == EarnCostForm::Kind::PeriodSummaryBoth || kind == EarnCostForm::Kind::PeriodSummary2024) {
         if (c.printmode == QLatin1String("E") && kind == EarnCostForm::Kind::PeriodSummary2024) r.amountscaption = word;

@@ -7,6 +7,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/payelistings.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -21,12 +22,12 @@ using rep::Element;
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kQty = QStringLiteral("##,##0.00");
+using reportshared::kMoney;
+const QString kEarningsQty = QStringLiteral("##,##0.00");
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
-const QStringList& rowFields()
+const QStringList& earningsRowFields()
 {
     static const QStringList f{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                                QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("e2allow"), QStringLiteral("a1desc"),
@@ -34,7 +35,7 @@ const QStringList& rowFields()
     return f;
 }
 
-rep::LayoutPtr printedLayout(bool usd, bool newPage)
+rep::LayoutPtr earningsPrintedLayout(bool usd, bool newPage)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kEarningsByEmployeeForm;
@@ -95,7 +96,7 @@ rep::LayoutPtr printedLayout(bool usd, bool newPage)
         if (c.money)
             d.add(Element::number(name, c.left, 0, f, kMoney, c.width)).right();
         else if (f == QLatin1String("e2qty"))
-            d.add(Element::number(name, c.left, 0, f, kQty, c.width)).right();
+            d.add(Element::number(name, c.left, 0, f, kEarningsQty, c.width)).right();
         else
             d.add(Element::text(name, c.left, 0, f, c.width));
     }
@@ -120,7 +121,7 @@ rep::LayoutPtr printedLayout(bool usd, bool newPage)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(bool usd)
+rep::LayoutPtr earningsSheetLayout(bool usd)
 {
     rep::LayoutPtr l = sheetFrame(QStringLiteral("QuickRep2"), kEarningsByEmployeeTitle);
     struct Col {
@@ -147,8 +148,8 @@ rep::LayoutPtr sheetLayout(bool usd)
 
 EarningsByEmployeeForm::EarningsByEmployeeForm(bool usd) : LayoutForm(QStringLiteral("Tqvqdearn"))
 {
-    QuickRep1 = printedLayout(usd, repvars().newpageflag == QLatin1String("Y"));
-    QuickRep2 = sheetLayout(usd);
+    QuickRep1 = earningsPrintedLayout(usd, repvars().newpageflag == QLatin1String("Y"));
+    QuickRep2 = earningsSheetLayout(usd);
 }
 
 void EarningsByEmployeeForm::open()
@@ -182,7 +183,7 @@ void EarningsByEmployeeForm::open()
                 lines[trimmed(q.value(0))].push_back(l);
         }
     }
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    auto rows = std::make_unique<rep::MemoryRows>(earningsRowFields());
     walkRunRows([&](Table& ppt, const RunRow& pm) {
         const QString number = pm.text("p5number");
         const auto found = lines.constFind(number);

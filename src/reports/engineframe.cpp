@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 
@@ -12,8 +13,8 @@
 namespace qv {
 
 namespace {
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 } // namespace
 
 void LayoutForm::selectPrinted(const rep::LayoutPtr& report, const QString& pptBand, const QString& suffix)

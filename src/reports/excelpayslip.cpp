@@ -1,6 +1,7 @@
 #include "reports/excelpayslip.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -9,6 +10,7 @@
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/reportshared.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +21,25 @@
 
 namespace qv {
 
-using namespace slip;
+// The payslip helpers used here, named one by one so that no other slip name comes into qv.
+using slip::str;
+using slip::n;
+using reportshared::is;
+using reportshared::num;
+using rep::Band;
 using rep::BandKind;
+using rep::Element;
 using rep::Layout;
+using rep::RowSource;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 // The grid: eleven column positions, one line per 12 points.
-double col(int c) { return 60.0 * (c - 1); }
-double line(int l) { return 12.0 * (l - 1); }
+double excelSlipCol(int c) { return 60.0 * (c - 1); }
+double excelSlipLine(int l) { return 12.0 * (l - 1); }
 
 bool nz(double v) { return std::fabs(v) >= 0.005; }
 
@@ -40,11 +49,11 @@ struct Grid {
 
     Element& label(const char* name, int c, int l, const QString& caption) const
     {
-        return b.add(Element::label(QString::fromLatin1(name), col(c), line(row + l), caption, 58));
+        return b.add(Element::label(QString::fromLatin1(name), excelSlipCol(c), excelSlipLine(row + l), caption, 58));
     }
     Element& value(const char* name, int c, int l, rep::RowValue v, const QString& mask = QString()) const
     {
-        Element e = Element::text(QString::fromLatin1(name), col(c), line(row + l), QString(), 58);
+        Element e = Element::text(QString::fromLatin1(name), excelSlipCol(c), excelSlipLine(row + l), QString(), 58);
         e.calc = std::move(v);
         e.mask = mask;
         return b.add(e);
@@ -53,7 +62,7 @@ struct Grid {
     void when(const char* name, int c, int l, rep::RowValue v, rep::RowTest t, const QString& mask = QString()) const
     {
         value(name, c, l, std::move(v), mask).when(t);
-        b.add(Element::label(QString::fromLatin1(name) + QStringLiteral("_blank"), col(c), line(row + l), QStringLiteral(" "), 58))
+        b.add(Element::label(QString::fromLatin1(name) + QStringLiteral("_blank"), excelSlipCol(c), excelSlipLine(row + l), QStringLiteral(" "), 58))
             .when([t](const RowSource& r) { return !t(r); });
     }
     void labelWhen(const char* name, int c, int l, const QString& caption, rep::RowTest t) const
@@ -80,7 +89,7 @@ rep::RowValue code0(const QString& field)
 rep::RowTest nonzero(const char* field) { return [field](const RowSource& r) { return nz(num(r, field)); }; }
 
 const QString kCodeMask = QStringLiteral("####");
-const QString kQtyMask = QStringLiteral("###,##0.###");
+const QString kExcelSlipQtyMask = QStringLiteral("###,##0.###");
 const QString kWide = QStringLiteral("##,###,###,##0.00");
 const QString kSeven = QStringLiteral("######0.00");
 const QString kPaye = QStringLiteral("########0.00");
@@ -102,7 +111,7 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
     QuickRep1 = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
     Layout& l = *QuickRep1;
     l.title = QStringLiteral("Excel Payslip ");
-    Band& b = l.addBand(QStringLiteral("QRSubDetail2"), BandKind::Detail, line(22));
+    Band& b = l.addBand(QStringLiteral("QRSubDetail2"), BandKind::Detail, excelSlipLine(22));
     const Grid h{b, 1};
     // ---- heading lines ----
     h.label("qrlcost", 1, 0, QStringLiteral("Cost Centre"));
@@ -178,7 +187,7 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
     const Grid p{b, 7};
     const bool wages = is(c.c2sw, "W");
     const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
-    if (!is(c.c2f6, "Y") && wages) p.value("qrddays", 1, 0, d("m1days"), kQtyMask);
+    if (!is(c.c2f6, "Y") && wages) p.value("qrddays", 1, 0, d("m1days"), kExcelSlipQtyMask);
     else p.label("qrddays", 1, 0, QStringLiteral(" "));
     p.label("qrlsalary", 2, 0, QStringLiteral("Basic Sal"));
     if (ordinary && wages) p.value("qrdrate", 3, 0, d("m3rate"), kSix);
@@ -194,7 +203,7 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
         const int ln = k;   // allowance slot k on line P(k + 1)
         p.value(("qrdacode" + nk).toLatin1().constData(), 1, ln, code0(fcode), kCodeMask);
         p.value(("qrdadesc" + nk).toLatin1().constData(), 2, ln, [fdesc](const RowSource& r) { return r.value(fdesc); });
-        p.amount(("qrdaqty" + nk).toLatin1().constData(), 3, ln, [fqty](const RowSource& r) { return QVariant(r.value(fqty).toDouble()); }, kQtyMask);
+        p.amount(("qrdaqty" + nk).toLatin1().constData(), 3, ln, [fqty](const RowSource& r) { return QVariant(r.value(fqty).toDouble()); }, kExcelSlipQtyMask);
         p.amount(("qrdaamt" + nk).toLatin1().constData(), 4, ln, [famt](const RowSource& r) { return QVariant(r.value(famt).toDouble()); }, kWide);
         const QString dcode = QStringLiteral("p4ded") + nk, ddesc = QStringLiteral("p4desc") + nk, damt = QStringLiteral("p4amt") + nk;
         const int dl = k - 1;   // sundry slot k on line Pk

@@ -14,9 +14,9 @@ namespace qv {
 namespace {
 
 // The data set of a layout as the engine's cursor.
-class TableRows : public rep::RowSource {
+class ExcelStdTableRows : public rep::RowSource {
 public:
-    explicit TableRows(Table& t) : t_(t) {}
+    explicit ExcelStdTableRows(Table& t) : t_(t) {}
     void first() override
     {
         t_.ensureOpen();
@@ -30,7 +30,7 @@ private:
     Table& t_;
 };
 
-QString cellText(const ExcelStdCell& cell, Table* dataSet)
+QString excelStdCellText(const ExcelStdCell& cell, Table* dataSet)
 {
     if (cell.value) return cell.value();
     if (!cell.field.isEmpty() && dataSet) return dataSet->field(cell.field).asString();
@@ -46,11 +46,11 @@ void addCells(rep::Band& band, const std::vector<ExcelStdCell>& cells, Table* da
         const QString name = QStringLiteral("c%1").arg(column);
         const double left = 10.0 * column++;
         if (fixed || (!cell.value && cell.field.isEmpty())) {
-            band.add(rep::Element::label(name, left, 0, fixed ? cellText(cell, dataSet) : cell.text, 10));
+            band.add(rep::Element::label(name, left, 0, fixed ? excelStdCellText(cell, dataSet) : cell.text, 10));
             continue;
         }
         rep::Element e = rep::Element::text(name, left, 0, QString(), 10);
-        e.calc = [cell, dataSet](const rep::RowSource&) { return QVariant(cellText(cell, dataSet)); };
+        e.calc = [cell, dataSet](const rep::RowSource&) { return QVariant(excelStdCellText(cell, dataSet)); };
         band.add(e);
     }
 }
@@ -68,9 +68,9 @@ void b300writeexcel()
 
     rep::Layout sheet(layout.name);
     addCells(sheet.addBand(QStringLiteral("title"), rep::BandKind::Title, 12), layout.title, layout.dataSet, true);
-    std::unique_ptr<TableRows> rows;
+    std::unique_ptr<ExcelStdTableRows> rows;
     if (layout.dataSet) {
-        rows = std::make_unique<TableRows>(*layout.dataSet);
+        rows = std::make_unique<ExcelStdTableRows>(*layout.dataSet);
         sheet.rows = rows.get();
         addCells(sheet.addBand(QStringLiteral("detail"), rep::BandKind::Detail, 12), layout.detail, layout.dataSet, false);
     }

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <vector>
 
@@ -11,24 +12,25 @@ namespace qv {
 
 namespace {
 
-const QString kMask = QStringLiteral("##0.00");
-constexpr double kCell = 50, kRow = 12;
+using reportshared::kSheetMoney;
+using reportshared::kCell;
+using reportshared::kRow;
 
-struct Col {
+struct ExcelTranCol {
     const char* head;
     const char* field;   // nullptr: gross less short time
     bool amount;
 };
 
-const Col kPeriod{"Period", "t1period", false}, kPayDate{"PayDate", "t1paydate", false}, kDaysLeft{"Days Left", "t1pdaysleft", false},
+const ExcelTranCol kPeriod{"Period", "t1period", false}, kPayDate{"PayDate", "t1paydate", false}, kDaysLeft{"Days Left", "t1pdaysleft", false},
     kRelease{"Release", "t1rel", false}, kCurrency{"Currency", "t1currency", false};
 
-const std::vector<Col> kUsdCols = {{"US$ Salary", "t1nstsalary", true}, {"US$ Allowances", "t1nstearn", true},
+const std::vector<ExcelTranCol> kUsdCols = {{"US$ Salary", "t1nstsalary", true}, {"US$ Allowances", "t1nstearn", true},
                                    {"US$ Gross", "t1nstgross", true},   {"Std Dedns", "t1nstdedns", true},
                                    {"Sundry Dedns", "t1nstodedns", true}, {"US$ PAYE", "t1nstpaye", true},
                                    {"US$ Net Pay", "t1nstnet", true},   {"US$ Ben", "t1nstben", true}};
 
-std::vector<Col> firstCols()
+std::vector<ExcelTranCol> firstCols()
 {
     return {kPeriod,
             kPayDate,
@@ -45,7 +47,7 @@ std::vector<Col> firstCols()
             kCurrency};
 }
 
-std::vector<Col> archiveCols()
+std::vector<ExcelTranCol> archiveCols()
 {
     return {{"Period", "x4period", false},       {"PayDate", "x4paydate", false}, {"Net Salary", "x4netsal", true},
             {"Allowances", "x4allows", true},    {"Gross", "x4gross", true},      {"Std Dedns", "x4dedns", true},
@@ -53,9 +55,9 @@ std::vector<Col> archiveCols()
             {"Benefits", "x4ben", true}};
 }
 
-std::vector<Col> thirdCols()
+std::vector<ExcelTranCol> thirdCols()
 {
-    std::vector<Col> cols = {kPeriod,
+    std::vector<ExcelTranCol> cols = {kPeriod,
                              kPayDate,
                              kDaysLeft,
                              kRelease,
@@ -72,9 +74,9 @@ std::vector<Col> thirdCols()
     return cols;
 }
 
-std::vector<Col> fourthCols()
+std::vector<ExcelTranCol> fourthCols()
 {
-    std::vector<Col> cols = {kPeriod,
+    std::vector<ExcelTranCol> cols = {kPeriod,
                              kPayDate,
                              kDaysLeft,
                              kRelease,
@@ -101,7 +103,7 @@ const rep::RowValue kGrossLessShort = [](const rep::RowSource& r) {
 
 // The title line (program, version, company, pay date, the report's title cells), the headings,
 // one line per period and the totals, each cell in its own column.
-rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
+rep::LayoutPtr excelTranBuildSheet(int which, const std::vector<ExcelTranCol>& cols)
 {
     const QString sfx = which == 1 ? QString() : QString::number(which);
     const QString sfx1 = which == 1 ? QStringLiteral("1") : sfx;
@@ -125,12 +127,12 @@ rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
     s.add(rep::Element::label(QStringLiteral("qrltotals") + sfx, 0, 0, QStringLiteral("Totals"), kCell));
     double x = 0;
     int n = 0;
-    for (const Col& c : cols) {
+    for (const ExcelTranCol& c : cols) {
         ++n;
         const QString field = QString::fromLatin1(c.field ? c.field : "");
         h.add(rep::Element::label(QStringLiteral("qrh%1_%2").arg(n).arg(which), x, 0, QString::fromLatin1(c.head), kCell));
         const bool number = c.amount || QLatin1String(c.field ? c.field : "") == QLatin1String("t1crossrate");
-        rep::Element e = number ? rep::Element::number(QStringLiteral("qrd%1_%2").arg(n).arg(which), x, 0, field, kMask, kCell)
+        rep::Element e = number ? rep::Element::number(QStringLiteral("qrd%1_%2").arg(n).arg(which), x, 0, field, kSheetMoney, kCell)
                                 : rep::Element::text(QStringLiteral("qrd%1_%2").arg(n).arg(which), x, 0, field, kCell);
         if (QLatin1String(c.field ? c.field : "") == QLatin1String("t1crossrate"))
             e.mask = QStringLiteral("##0.0000");
@@ -139,7 +141,7 @@ rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
         d.add(e);
         // The totals line sums the amount columns; the first column holds its caption.
         if (c.amount && n > 1) {
-            rep::Element sum = rep::Element::sum(QStringLiteral("qrs%1_%2").arg(n).arg(which), x, 0, field, kMask, kCell);
+            rep::Element sum = rep::Element::sum(QStringLiteral("qrs%1_%2").arg(n).arg(which), x, 0, field, kSheetMoney, kCell);
             if (!c.field)
                 sum.computed(kGrossLessShort);
             s.add(sum);
@@ -149,10 +151,10 @@ rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
     return l;
 }
 
-QStringList fieldsOf(const std::vector<Col>& cols, bool archive)
+QStringList fieldsOf(const std::vector<ExcelTranCol>& cols, bool archive)
 {
     QStringList out;
-    for (const Col& c : cols) {
+    for (const ExcelTranCol& c : cols) {
         if (!c.field)
             continue;
         const QString f = QString::fromLatin1(c.field);
@@ -173,10 +175,10 @@ ExcelTransVars& exceltransvars() { return currentSession().kept<ExcelTransVars>(
 
 ExcelTransForm::ExcelTransForm() : LayoutForm(QStringLiteral("Tqvqftran"))
 {
-    QuickRep1 = buildSheet(1, firstCols());
-    QuickRep2 = buildSheet(2, archiveCols());
-    QuickRep3 = buildSheet(3, thirdCols());
-    QuickRep4 = buildSheet(4, fourthCols());
+    QuickRep1 = excelTranBuildSheet(1, firstCols());
+    QuickRep2 = excelTranBuildSheet(2, archiveCols());
+    QuickRep3 = excelTranBuildSheet(3, thirdCols());
+    QuickRep4 = excelTranBuildSheet(4, fourthCols());
 }
 
 void ExcelTransForm::open(const TranSelection& s, const QString& first, const QString& surname)

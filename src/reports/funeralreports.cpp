@@ -1,12 +1,14 @@
 #include "reports/funeralreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <array>
@@ -17,21 +19,17 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::cents;
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
-
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kFuneralFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"),  QStringLiteral("grade"),   QStringLiteral("idno"),   QStringLiteral("policy"),
                           QStringLiteral("medaid"), QStringLiteral("medno"),   QStringLiteral("dob"),    QStringLiteral("salary"),
                           QStringLiteral("a1"),     QStringLiteral("a2"),      QStringLiteral("a3"),     QStringLiteral("total")};
 
-LayoutColumn text(const char* name, const char* head2, const char* field, double width)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head2), QString::fromLatin1(field), {}, false, width};
-}
-LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field)
+using reportshared::text;
+LayoutColumn funeralMoney(const char* name, const char* head1, const char* head2, const char* field)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field), kColumnMoney, true, 64};
 }
@@ -62,10 +60,10 @@ LayoutColumns currentColumns(bool salary, bool sheet)
     LayoutColumns c = personColumns(sheet, false);
     c.push_back(text("policy", "Policy No", "policy", 64));
     if (salary)
-        c.push_back(money("salary", "", "Salary", "salary"));
-    c.push_back(money("total", "", "Total", "total"));
-    c.push_back(money("a1", "", "Employee", "a1"));
-    c.push_back(money("a2", "", "Company", "a2"));
+        c.push_back(funeralMoney("salary", "", "Salary", "salary"));
+    c.push_back(funeralMoney("total", "", "Total", "total"));
+    c.push_back(funeralMoney("a1", "", "Employee", "a1"));
+    c.push_back(funeralMoney("a2", "", "Company", "a2"));
     return c;
 }
 
@@ -122,7 +120,7 @@ std::unique_ptr<rep::MemoryRows> currentRows()
                                          + QStringLiteral("left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number "
                                                           "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),
                                      {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kFuneralFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 11; ++i)
@@ -135,7 +133,7 @@ std::unique_ptr<rep::MemoryRows> currentRows()
 }
 
 // The range: the history summed per employee, and the pay masters of the ranges with a sum.
-std::unique_ptr<rep::MemoryRows> ytdRows(int reportno)
+std::unique_ptr<rep::MemoryRows> funeralYtdRows(int reportno)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
@@ -169,7 +167,7 @@ std::unique_ptr<rep::MemoryRows> ytdRows(int reportno)
     QSqlQuery q = dm().ibquorin.exec(QLatin1String(kPersonSelect) + QLatin1String(kPersonJoins) + where
                                          + QStringLiteral(" order by p.p5ppt, p.p5number"),
                                      binds);
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kFuneralFields);
     while (q.next()) {
         const QString number = q.value(2).toString().trimmed();
         const auto it = amounts.constFind(number);
@@ -206,24 +204,24 @@ LayoutColumns ytdFuneralColumns(int reportno, bool salary, const QString& rangeu
     if (reportno == 96) {
         // Short time: the local and US$ amounts, no total; a range paid in US$ only has one column.
         if (rangeusage == Y) {
-            c.push_back(money("a1", "", "US$ Amount", "a1"));
+            c.push_back(funeralMoney("a1", "", "US$ Amount", "a1"));
         } else {
-            c.push_back(money("a1", "", "ZWG Amount", "a1"));
-            c.push_back(money("a2", "", "US$ Amount", "a2"));
+            c.push_back(funeralMoney("a1", "", "ZWG Amount", "a1"));
+            c.push_back(funeralMoney("a2", "", "US$ Amount", "a2"));
         }
         return c;
     }
     if (salary && reportno != 93)
-        c.push_back(money("salary", "", "Salary", "salary"));
+        c.push_back(funeralMoney("salary", "", "Salary", "salary"));
     if (reportno == 93) {
-        c.push_back(money("a1", "", "Employee", "a1"));
-        c.push_back(money("a2", "", "Dependants", "a2"));
-        c.push_back(money("a3", "", "Company", "a3"));
+        c.push_back(funeralMoney("a1", "", "Employee", "a1"));
+        c.push_back(funeralMoney("a2", "", "Dependants", "a2"));
+        c.push_back(funeralMoney("a3", "", "Company", "a3"));
     } else {
-        c.push_back(money("a1", "", "Employee", "a1"));
-        c.push_back(money("a2", "", "Company", "a2"));
+        c.push_back(funeralMoney("a1", "", "Employee", "a1"));
+        c.push_back(funeralMoney("a2", "", "Company", "a2"));
     }
-    c.push_back(money("total", "", "Total", "total"));
+    c.push_back(funeralMoney("total", "", "Total", "total"));
     return c;
 }
 
@@ -263,7 +261,7 @@ bool printfuneral()
         const QString title = c.reportno == 93 && c.viewyear == 2024 ? medAid2024Title(c.periodmode) : ytdFuneralTitle(c.reportno);
         forms.form = std::make_unique<FuneralForm>(QStringLiteral("Tqvqdyfuneral"), title, ytdFuneralColumns(c.reportno, salary, usage, false),
                                                    ytdFuneralColumns(c.reportno, salary, usage, true));
-        forms.form->setRows(ytdRows(c.reportno));
+        forms.form->setRows(funeralYtdRows(c.reportno));
         if (c.reportno == 93) {
             const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
             QString caption = medAidCaption(specific, run.chosenmedaid.trimmed(), specific ? medAidName(run.chosenmedaid) : QString());

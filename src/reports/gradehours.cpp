@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -19,7 +20,7 @@ namespace {
 using rep::BandKind;
 using rep::Element;
 
-const QString kCountMask = QStringLiteral("##,###,###,##0");
+using reportshared::kWhole;
 const QString kTimeMask = QStringLiteral("##,###,###,##0.00");
 
 double& codeTotal(GradeLine& l, int code)
@@ -33,7 +34,7 @@ double& codeTotal(GradeLine& l, int code)
     }
 }
 
-struct Column {
+struct GradeColumn {
     QString head1, head2, field, mask;
     double width;
 };
@@ -146,11 +147,11 @@ rep::LayoutPtr gradeLayout(const GradeHoursOptions& o, bool sheet)
     auto l = std::make_shared<rep::Layout>(sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1"));
     l->title = QStringLiteral("Overtime Hours by Grade");
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
-    std::vector<Column> cols;
+    std::vector<GradeColumn> cols;
     if (sheet) cols = {{QStringLiteral("Pay Point"), {}, QStringLiteral("p1ppt"), {}, 36}, {QStringLiteral("Desc"), {}, QStringLiteral("p1desc"), {}, 60}};
     cols.push_back({QStringLiteral("Grade"), {}, QStringLiteral("n2grade"), {}, 40});
     cols.push_back({sheet ? QStringLiteral("No Workers") : QStringLiteral("Number of"), sheet ? QString() : QStringLiteral("Workers"),
-                    QStringLiteral("n2count"), kCountMask, 44});
+                    QStringLiteral("n2count"), kWhole, 44});
     cols.push_back({QStringLiteral("Normal Time"), {}, QStringLiteral("n2salary"), kTimeMask, 54});
     const std::pair<int, const char*> codes[] = {{30, "n2ot1"}, {31, "n2nece"}, {32, "n2necc"}, {33, "n2union"}, {45, "n2ot2"}};
     for (auto [code, field] : codes)
@@ -159,7 +160,7 @@ rep::LayoutPtr gradeLayout(const GradeHoursOptions& o, bool sheet)
     cols.push_back({QStringLiteral("Total"), {}, QStringLiteral("total"), kTimeMask, 56});
     std::vector<double> xs;
     double x = 0;
-    for (const Column& col : cols) {
+    for (const GradeColumn& col : cols) {
         xs.push_back(x);
         x += col.width + 1;
     }
@@ -212,7 +213,7 @@ rep::LayoutPtr gradeLayout(const GradeHoursOptions& o, bool sheet)
         gf.footerOf = QStringLiteral("ghppt");
         gf.add(Element::label(QStringLiteral("qrlppttotals"), xs[0], 1, QStringLiteral("Pay Point Totals"), sheet ? 36 : 80)).bold().size(7);
         if (sheet) {
-            gf.add(Element::count(QStringLiteral("qrcpptcount"), xs[1], 1, 60)).mask = kCountMask;
+            gf.add(Element::count(QStringLiteral("qrcpptcount"), xs[1], 1, 60)).mask = kWhole;
             gf.add(Element::label(QStringLiteral("qrlpptgrades"), xs[2], 1, QStringLiteral("Grades Printed"), 40));
     }
     }
@@ -220,7 +221,7 @@ rep::LayoutPtr gradeLayout(const GradeHoursOptions& o, bool sheet)
         rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, sheet ? 12 : 40);
         s.enabled = !sheet;
         s.add(Element::label(QStringLiteral("qrlcotot"), 0, 1, QStringLiteral("Company Totals"), 80)).bold().size(7);
-        s.add(Element::count(QStringLiteral("qrccount"), 0, 13, 30)).mask = kCountMask;
+        s.add(Element::count(QStringLiteral("qrccount"), 0, 13, 30)).mask = kWhole;
         s.add(Element::label(QStringLiteral("qrlcount"), 32, 13, QStringLiteral("Grades Printed"), 80)).size(7);
         s.add(Element::label(QStringLiteral("qrlend"), 0, 27, QString(50, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(50, QLatin1Char('*')),
                              width))
@@ -233,7 +234,7 @@ rep::LayoutPtr gradeLayout(const GradeHoursOptions& o, bool sheet)
     rep::Band& gf = l->band(QStringLiteral("gfppt"));
     rep::Band& s = l->band(QStringLiteral("sb"));
     for (size_t i = 0; i < cols.size(); ++i) {
-        const Column& col = cols[i];
+        const GradeColumn& col = cols[i];
         const bool number = !col.mask.isEmpty();
         Element h1 = Element::label(QStringLiteral("qrh1") + col.field, xs[i], 0, col.head1, col.width);
         if (number) h1.right();

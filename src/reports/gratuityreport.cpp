@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -10,6 +11,7 @@
 #include "payroll/serviceallowances.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -24,24 +26,24 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney;
 const QString kYears = QStringLiteral("##0");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
-const QStringList kFields{QStringLiteral("grp"),      QStringLiteral("grpdesc"), QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),
+const QStringList kGratuityFields{QStringLiteral("grp"),      QStringLiteral("grpdesc"), QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),
                           QStringLiteral("p5number"), QStringLiteral("p5name"),  QStringLiteral("p5firstname"), QStringLiteral("d3start"),
                           QStringLiteral("years"),    QStringLiteral("m1salary"), QStringLiteral("gratuity"), QStringLiteral("usdgratuity")};
 
-struct Col {
+struct GratuityCol {
     const char *name, *head1, *head2, *sheetHead, *field;
     double left, width;
     bool amount;
     const QString* mask;
 };
-const Col kCols[] = {{"number", "Employee", "Number", "Number", "p5number", 0, 44, false, nullptr},
+const GratuityCol kCols[] = {{"number", "Employee", "Number", "Number", "p5number", 0, 44, false, nullptr},
                      {"name", "", "Surname", "Name", "p5name", 46, 100, false, nullptr},
                      {"first", "First", "Name", "First Name", "p5firstname", 148, 80, false, nullptr},
                      {"start", "Start", "Date", "StartDate", "d3start", 230, 56, false, nullptr},
@@ -52,7 +54,7 @@ const Col kCols[] = {{"number", "Employee", "Number", "Number", "p5number", 0, 4
 
 QString groupWord(bool byCost) { return byCost ? QStringLiteral("Cost Centre") : QStringLiteral("Pay Point"); }
 
-rep::LayoutPtr printedLayout(const QString& name, bool byCost)
+rep::LayoutPtr gratuityPrintedLayout(const QString& name, bool byCost)
 {
     auto l = std::make_shared<rep::Layout>(name);
     l->title = kGratuityTitle;
@@ -94,7 +96,7 @@ rep::LayoutPtr printedLayout(const QString& name, bool byCost)
     s.add(Element::label(QStringLiteral("qrlcotot"), 114, 2, QStringLiteral("Company Totals"), 110)).bold();
     s.add(Element::label(QStringLiteral("qrlend"), 0, 30, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
-    for (const Col& c : kCols) {
+    for (const GratuityCol& c : kCols) {
         const QString n = QString::fromLatin1(c.name);
         Element h1 = Element::label(QStringLiteral("qrh1") + n, c.left, 0, QString::fromLatin1(c.head1), c.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + n, c.left, 12, QString::fromLatin1(c.head2), c.width);
@@ -117,7 +119,7 @@ rep::LayoutPtr printedLayout(const QString& name, bool byCost)
 
 // The spreadsheet: the title line (band QRBand2), the heading line, a line per employee with its
 // group and description first, the company totals.
-rep::LayoutPtr sheetLayout(const QString& name)
+rep::LayoutPtr gratuitySheetLayout(const QString& name)
 {
     auto l = std::make_shared<rep::Layout>(name);
     l->title = kGratuityTitle;
@@ -144,7 +146,7 @@ rep::LayoutPtr sheetLayout(const QString& name)
     hb.add(Element::label(QStringLiteral("qrehgrpdesc"), x(1), 0, QStringLiteral("Desc"), w));
     d.add(Element::text(QStringLiteral("qredgrpdesc"), x(1), 0, QStringLiteral("grpdesc"), w));
     int i = 2;
-    for (const Col& c : kCols) {
+    for (const GratuityCol& c : kCols) {
         const QString n = QString::fromLatin1(c.name);
         const bool grat = n == QLatin1String("gratuity");
         const QString label = grat ? QStringLiteral("qrlhnec") : QStringLiteral("qreh") + n;
@@ -176,10 +178,10 @@ QString gratuityHeading(const QString& printstaffnopaye, const QString& endofyea
 
 GratuityForm::GratuityForm() : LayoutForm(QStringLiteral("Tqvqkcgratuity"))
 {
-    QuickRep1 = printedLayout(QStringLiteral("QuickRep1"), true);
-    QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"));
-    QuickRep3 = sheetLayout(QStringLiteral("QuickRep3"));
-    QuickRep4 = printedLayout(QStringLiteral("QuickRep4"), false);
+    QuickRep1 = gratuityPrintedLayout(QStringLiteral("QuickRep1"), true);
+    QuickRep2 = gratuitySheetLayout(QStringLiteral("QuickRep2"));
+    QuickRep3 = gratuitySheetLayout(QStringLiteral("QuickRep3"));
+    QuickRep4 = gratuityPrintedLayout(QStringLiteral("QuickRep4"), false);
     QuickRep2->element(QStringLiteral("qrehgrp")).caption = QStringLiteral("Cost Centre");
 }
 
@@ -230,7 +232,7 @@ void GratuityForm::open(bool byCost)
     // By cost centre: the cost centres in order, the pay-point order within each.
     if (byCost)
         std::stable_sort(list.begin(), list.end(), [](const QVariantList& a, const QVariantList& b) { return a[0].toString() < b[0].toString(); });
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kGratuityFields);
     for (QVariantList& r : list)
         rows->append(std::move(r));
     cursors_.clear();

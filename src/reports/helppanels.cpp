@@ -15,7 +15,7 @@ namespace {
 // stands for the tax year, "{comp}" for the company code, "{decfolder}" for the company's
 // December update folder of the tax year, "{rate}" for the loan's rate and "{periods}" for the
 // normal pay periods of the year.
-struct Entry {
+struct HelpEntry {
     int position;
     const char* heading;
     const char* line;
@@ -24,7 +24,7 @@ struct Entry {
 struct PanelDef {
     const char* title;
     int positions, width, top, left;
-    std::initializer_list<Entry> entries;
+    std::initializer_list<HelpEntry> entries;
 };
 
 const PanelDef kFinancial{
@@ -105,7 +105,7 @@ HelpPanel build(const PanelDef& def, const QHash<QString, QString>& values = {})
     p.width = def.width;
     p.top = def.top;
     p.left = def.left;
-    for (const Entry& e : def.entries) {
+    for (const HelpEntry& e : def.entries) {
         if (e.position < 1 || e.position > int(p.headings.size())) continue;
         QString line = QString::fromLatin1(e.line);
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) line.replace(it.key(), it.value());

@@ -15,6 +15,7 @@
 #include "payroll/payrun.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -30,14 +31,14 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
-double cents(double v) { return std::round(v * 100.0) / 100.0; }
+double leaveCents(double v) { return std::round(v * 100.0) / 100.0; }
 double dec3(double v) { return std::round(v * 1000.0) / 1000.0; }
-bool is(const QString& v, const char* s) { return v.trimmed() == QLatin1String(s); }
+using reportshared::trimmedIs;
 
 // One employee's printed figures (the registers of his work row).
-struct Figures {
+struct LeaveFigures {
     double due = 0, bf = 0, taken = 0, allow = 0, jnls = 0, cill = 0;
     double allowValue = 0, takenValue = 0, cillValue = 0, dueValue = 0;
     double salary = 0, rate = 0, rateUsd = 0, rateComb = 0, salaryUsd = 0;
@@ -47,10 +48,10 @@ struct Figures {
 
 struct LeaveReportKept {
     QString comp;
-    QHash<QString, Figures> rows;
+    QHash<QString, LeaveFigures> rows;
 };
 
-bool inRange(const FrameOptions& r, const FrameEmployee& e)
+bool leaveInRange(const FrameOptions& r, const FrameEmployee& e)
 {
     if (r.fromppt.isEmpty() && r.toppt.isEmpty())
         return true;
@@ -69,7 +70,7 @@ bool inRange(const FrameOptions& r, const FrameEmployee& e)
 bool routinesMayWrite(bool historical)
 {
     const Context& c = ctx();
-    return !historical && !(is(c.p7flag88, "Y") && !is(c.p7flag81, "Y"));
+    return !historical && !(trimmedIs(c.p7flag88, "Y") && !trimmedIs(c.p7flag81, "Y"));
 }
 
 template <class F>
@@ -122,10 +123,10 @@ void ratesAndSalary(bool salary, double& rz, double& ru, double& sz, double& su)
     su = salary ? c.m1nstsal : 0;
 }
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::runOn;
+using reportshared::runAt;
 
-const QStringList kFields{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"),  QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kLeaveFields{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"),  QStringLiteral("p5number"), QStringLiteral("p5name"),
                           QStringLiteral("first"),  QStringLiteral("full"),    QStringLiteral("cost"),     QStringLiteral("due"),
                           QStringLiteral("bf"),     QStringLiteral("taken"),   QStringLiteral("allow"),    QStringLiteral("jnls"),
                           QStringLiteral("cill"),   QStringLiteral("salary"),  QStringLiteral("allowval"), QStringLiteral("cillval"),
@@ -147,11 +148,11 @@ struct LeaveForms {
 bool usdColumns(const LeaveReportOptions& o)
 {
     const Context& c = ctx();
-    return (!(is(c.periodmode, "A") || is(c.periodmode, "N")) || is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(c.q1flag34, "N")
+    return (!(trimmedIs(c.periodmode, "A") || trimmedIs(c.periodmode, "N")) || trimmedIs(c.p7flag122, "E") || trimmedIs(c.p7flag122, "C")) && !trimmedIs(c.q1flag34, "N")
            && !o.convert;
 }
 
-struct Col {
+struct LeaveCol {
     const char* top;
     const char* bottom;
     const char* field;
@@ -179,9 +180,9 @@ QString mtdText(const LeaveReportOptions& o)
            + (o.includeZero ? QStringLiteral(" and Zero Balances") : QString());
 }
 
-QString lveunit() { return is(ctx().c2leavehd, "H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
+QString lveunit() { return trimmedIs(ctx().c2leavehd, "H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
 
-void pageHeader(rep::Layout& l, const LeaveReportOptions& o, const QString& suffix, double width)
+void leavePageHeader(rep::Layout& l, const LeaveReportOptions& o, const QString& suffix, double width)
 {
     rep::Band& h = l.addBand(QStringLiteral("phb") + suffix, BandKind::PageHeader, 72);
     h.add(Element::label(QStringLiteral("qrlprog") + suffix, 0, 0, QStringLiteral("Quorin"), 120)).size(8);
@@ -232,13 +233,13 @@ void groupBands(rep::Layout& l, const QString& band, bool newPage, bool cost = f
 // Normal leave by pay point (and by cost centre in two currencies): the columns of the printed
 // report, left to right. By cost centre in one currency: the rate and the values of leave earned,
 // taken and due.
-std::vector<Col> normalColumns(const LeaveReportOptions& o)
+std::vector<LeaveCol> normalColumns(const LeaveReportOptions& o)
 {
     if (o.byCost() && !(leaveTwoCurrencies() && !o.convert)) {
-        std::vector<Col> cols{{"Employee", "No.", "p5number", nullptr}, {"", "Name", "full", nullptr}};
+        std::vector<LeaveCol> cols{{"Employee", "No.", "p5number", nullptr}, {"", "Name", "full", nullptr}};
         if (o.printSalary)
             cols.push_back({"", "Salary", "salary", "##,###,###,##0.##"});
-        for (const Col& c : std::vector<Col>{{"Leave", "Rate", "ratecomb", "##,###,##0.0000"},    {"Leave", "B/fwd", "bf", "##,###,###,##0.000"},
+        for (const LeaveCol& c : std::vector<LeaveCol>{{"Leave", "Rate", "ratecomb", "##,###,##0.0000"},    {"Leave", "B/fwd", "bf", "##,###,###,##0.000"},
                                              {"Leave", "Taken", "taken", "##,###,###,###.###"},   {"Leave", "Allow", "allow", "##,###,###,##0.000"},
                                              {"", "Jnls", "jnls", "##,###,###,###.###"},          {"", "CILL", "cill", "##,###,###,###.###"},
                                              {"Leave", "Due", "due", "####,###,##0.000"},         {"Lve Allow", "Value", "allowval", "##,###,###,##0.##"},
@@ -246,7 +247,7 @@ std::vector<Col> normalColumns(const LeaveReportOptions& o)
             cols.push_back(c);
         return cols;
     }
-    std::vector<Col> cols{{"Employee", "No.", "p5number", nullptr},       {"", "Name", "full", nullptr},
+    std::vector<LeaveCol> cols{{"Employee", "No.", "p5number", nullptr},       {"", "Name", "full", nullptr},
                           {"Leave", "Due", "due", "####,###,##0.000"},     {"Leave", "B/fwd", "bf", "##,###,###,##0.000"},
                           {"Leave", "Taken", "taken", "##,###,###,###.###"}, {"Leave", "Allow", "allow", "##,###,###,##0.000"},
                           {"", "Jnls", "jnls", "##,###,###,###.###"},     {"", "CILL", "cill", "##,###,###,###.###"}};
@@ -286,8 +287,8 @@ rep::LayoutPtr normalPrinted(const LeaveReportOptions& o)
     l->title = o.byCost() && leaveTwoCurrencies() && !o.convert ? QStringLiteral("Leave Report by Cost Centre") : QStringLiteral("Leave Report");
     l->page.landscape();
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
-    pageHeader(*l, o, QString(), width);
-    const std::vector<Col> cols = normalColumns(o);
+    leavePageHeader(*l, o, QString(), width);
+    const std::vector<LeaveCol> cols = normalColumns(o);
     const double name = 90, w = std::max(34.0, (width - 40 - name) / double(cols.size() - 2));
     auto left = [&](size_t i) { return i == 0 ? 0.0 : i == 1 ? 40.0 : 40.0 + name + (i - 2) * w; };
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
@@ -332,7 +333,7 @@ rep::LayoutPtr otherPrinted(const LeaveReportOptions& o)
     l->bands.reserve(8);
     l->title = QStringLiteral("Leave Report");
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
-    pageHeader(*l, o, QStringLiteral("2"), width);
+    leavePageHeader(*l, o, QStringLiteral("2"), width);
     const QString unit = lveunit();
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
     const std::vector<std::tuple<QString, QString, double, double>> heads{{QStringLiteral("Employee"), QStringLiteral("Number"), 0, 50},
@@ -369,11 +370,11 @@ rep::LayoutPtr otherPrinted(const LeaveReportOptions& o)
     return l;
 }
 
-double col(int i) { return i * 40.0; }
+using reportshared::col;
 
 // The spreadsheet: one title band with the column captions, the rows, the totals of the printed
 // rows (pay-point bands only with "Excel Pay Point Totals").
-rep::LayoutPtr sheet(const LeaveReportOptions& o)
+rep::LayoutPtr leaveSheet(const LeaveReportOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep3"));
     l->bands.reserve(8);
@@ -455,12 +456,12 @@ rep::LayoutPtr sheet(const LeaveReportOptions& o)
 bool leaveTwoCurrencies()
 {
     const Context& c = ctx();
-    const bool single = is(c.periodmode, "A") || is(c.periodmode, "N");
+    const bool single = trimmedIs(c.periodmode, "A") || trimmedIs(c.periodmode, "N");
     if (!single)
         return true;
     if (c.p7flag122.trimmed() != c.periodmode.trimmed())
         return true;
-    return (is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(c.q1flag34, "N");
+    return (trimmedIs(c.p7flag122, "E") || trimmedIs(c.p7flag122, "C")) && !trimmedIs(c.q1flag34, "N");
 }
 
 QString leaveReportTitle(const LeaveReportOptions& o)
@@ -533,11 +534,11 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
         }
     };
     steps.employee = [&](const FrameEmployee& e) {
-        if (!inRange(o.ranges, e))
+        if (!leaveInRange(o.ranges, e))
             return false;
         c.m1number = e.number;
         e51locatemaster();
-        Figures g;
+        LeaveFigures g;
         bool printed = false;
         if (c.foundflag == QLatin1String("Y")) {
             c.viewyear = o.year;
@@ -561,7 +562,7 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 // As at a chosen period the routine adds the days cashed to the leave due; a day cashed
                 // in lieu is a day no longer due, as in every other run.
                 const double D = o.historical ? dec3(B + T + J - Cy + A) : r.lvedue;
-                const bool conv = o.convert && !(is(c.periodmode, "N") || is(c.periodmode, "A"));
+                const bool conv = o.convert && !(trimmedIs(c.periodmode, "N") || trimmedIs(c.periodmode, "A"));
                 g.bf = dec3(B);
                 g.jnls = J;
                 g.rateUsd = ru;
@@ -570,9 +571,9 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 if (conv)
                     g.salary += dec3(su * x);
                 g.salaryUsd = su;
-                const double V = cents(D * rz);
-                g.dueUsd = cents(D * ru);
-                g.dueValue = V + (conv ? cents(g.dueUsd * x) : 0);
+                const double V = leaveCents(D * rz);
+                g.dueUsd = leaveCents(D * ru);
+                g.dueValue = V + (conv ? leaveCents(g.dueUsd * x) : 0);
                 const double C = o.historical ? Cy : o.yearToDate ? Cy : Cm;
                 g.cill = C;
                 g.taken = dec3(T);
@@ -583,16 +584,16 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.allowValue = dec3(R * A);
                 g.allowUsd = dec3(ru * A);
                 // In cost-centre order the leave taken is valued with the days cashed in lieu.
-                g.takenValue = o.byCost() ? cents(R * (T + C)) : cents(R * T);
+                g.takenValue = o.byCost() ? leaveCents(R * (T + C)) : leaveCents(R * T);
                 g.takenUsd = dec3(ru * T);
-                g.cillValue = -cents(R * C);
+                g.cillValue = -leaveCents(R * C);
                 g.due = D;
                 printed = D != 0 || B != 0 || T != 0 || X != 0 || o.includeZero;
             } else {
                 takeFigures(r, company, e.number);
                 g.ytd = dec3(r.lvetaken + r.lvejournals);
                 takeFigures(r, companyPeriod, e.number);
-                g.mtd = cents(r.lvetaken + r.lvejournals);
+                g.mtd = leaveCents(r.lvetaken + r.lvejournals);
                 printed = g.ytd != 0 || g.mtd != 0;
             }
         }
@@ -640,7 +641,7 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
     LeaveForms& forms = currentSession().kept<LeaveForms>();
     forms.form = std::make_unique<LeaveForm>();
     LeaveForm& form = *forms.form;
-    form.rows = std::make_unique<rep::MemoryRows>(kFields);
+    form.rows = std::make_unique<rep::MemoryRows>(kLeaveFields);
     const LeaveReportKept& kept = currentSession().kept<LeaveReportKept>();
     QHash<QString, std::pair<QString, QString>> names;   // first name, cost centre
     QSqlQuery q = db().exec(QStringLiteral("select m1number, m1first, m1cost from qvmaster where m1comp = ?"), {ctx().c2comp});
@@ -669,7 +670,7 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         if (kept.comp != ctx().c2comp || !kept.rows.contains(number))
             continue;
-        const Figures g = kept.rows.value(number);
+        const LeaveFigures g = kept.rows.value(number);
         const auto nm = names.value(number);
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
         QString full = marked->at(i, QStringLiteral("p5fullname")).toString().trimmed();
@@ -680,7 +681,7 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
                            g.jnls, g.cill, g.salary, g.allowValue, g.cillValue, g.takenValue, g.dueValue, g.salaryUsd, g.allowUsd, g.takenCillUsd,
                            g.dueUsd, g.takenUsd, g.rate, g.rateUsd, g.mtd, g.ytd, 1, costs.value(nm.second), g.rateComb});
     }
-    form.layout = printmode == QLatin1String("E") ? sheet(o) : o.normal() ? normalPrinted(o) : otherPrinted(o);
+    form.layout = printmode == QLatin1String("E") ? leaveSheet(o) : o.normal() ? normalPrinted(o) : otherPrinted(o);
     form.layout->rows = form.rows.get();
     return form.layout;
 }

@@ -11,6 +11,7 @@
 #include "payroll/payrun.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -28,11 +29,11 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
-const QString kQty = QStringLiteral("###,###,##0.000");
-const QString kMoney = QStringLiteral("###,###,##0.00");
-const QString kCount = QStringLiteral("##,##0");
+const QString kLeaveTranQty = QStringLiteral("###,###,##0.000");
+using reportshared::kMoney9;
+using reportshared::kCount;
 
 struct Due {
     double due = 0, bf = 0, curr = 0;
@@ -160,7 +161,7 @@ QHash<QString, std::vector<AllowRow>> allowRowsOf(int year)
     return out;
 }
 
-bool inRange(const FrameOptions& r, const FrameEmployee& e, bool employees)
+bool leaveTranInRange(const FrameOptions& r, const FrameEmployee& e, bool employees)
 {
     if (r.fromppt.isEmpty() && r.toppt.isEmpty())
         return true;
@@ -169,20 +170,20 @@ bool inRange(const FrameOptions& r, const FrameEmployee& e, bool employees)
     return e.ppt >= r.fromppt && e.ppt <= r.toppt;
 }
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::runOn;
+using reportshared::runAt;
 
-struct LeaveForm : LayoutForm {
-    LeaveForm() : LayoutForm(QStringLiteral("Tqvqgltran")) {}
+struct LeaveTranForm : LayoutForm {
+    LeaveTranForm() : LayoutForm(QStringLiteral("Tqvqgltran")) {}
     std::unique_ptr<rep::MemoryRows> rows;
     rep::LayoutPtr layout;
 };
 
-struct LeaveForms {
-    std::unique_ptr<LeaveForm> form;
+struct LeaveTranForms {
+    std::unique_ptr<LeaveTranForm> form;
 };
 
-const QStringList kFields{QStringLiteral("kind"),    QStringLiteral("ppt"),     QStringLiteral("pptdesc"), QStringLiteral("number"),
+const QStringList kLeaveTranFields{QStringLiteral("kind"),    QStringLiteral("ppt"),     QStringLiteral("pptdesc"), QStringLiteral("number"),
                           QStringLiteral("name"),    QStringLiteral("bf"),      QStringLiteral("curr"),    QStringLiteral("due"),
                           QStringLiteral("m2allow"), QStringLiteral("taxyear"), QStringLiteral("period"),  QStringLiteral("paydate"),
                           QStringLiteral("refer"),   QStringLiteral("lvetype"), QStringLiteral("ldesc"),   QStringLiteral("ttype"),
@@ -190,9 +191,9 @@ const QStringList kFields{QStringLiteral("kind"),    QStringLiteral("ppt"),     
                           QStringLiteral("to"),      QStringLiteral("cill"),    QStringLiteral("allow"),   QStringLiteral("empfirst"),
                           QStringLiteral("cilltext")};
 
-bool isKind(const rep::RowSource& r, const char* k) { return r.value(QStringLiteral("kind")).toString() == QLatin1String(k); }
+using reportshared::isKind;
 
-rep::LayoutPtr printedLayout(const LeaveTransOptions& o, bool normal)
+rep::LayoutPtr leaveTranPrintedLayout(const LeaveTransOptions& o, bool normal)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(10);
@@ -241,45 +242,45 @@ rep::LayoutPtr printedLayout(const LeaveTransOptions& o, bool normal)
     d.add(Element::text(QStringLiteral("qrdname"), 64, 0, QStringLiteral("name"), 110)).bold().when(emp);
     if (normal) {
         d.add(Element::label(QStringLiteral("qrlbrfwd"), 176, 0, QStringLiteral("Br Fwd"), 34)).when(emp);
-        d.add(Element::number(QStringLiteral("qrdbf"), 210, 0, QStringLiteral("bf"), kMoney, 50)).right().when(emp);
+        d.add(Element::number(QStringLiteral("qrdbf"), 210, 0, QStringLiteral("bf"), kMoney9, 50)).right().when(emp);
         d.add(Element::label(QStringLiteral("qrlcurrallow"), 266, 0, QStringLiteral("Curr Allow"), 50)).when(emp);
-        d.add(Element::number(QStringLiteral("qrdcurr"), 316, 0, QStringLiteral("curr"), kQty, 50)).right().when(emp);
+        d.add(Element::number(QStringLiteral("qrdcurr"), 316, 0, QStringLiteral("curr"), kLeaveTranQty, 50)).right().when(emp);
     }
     d.add(Element::label(QStringLiteral("qrlleavedue"), 376, 0, normal ? QStringLiteral("Leave Due") : QStringLiteral("Total Taken"), 60)).when(emp);
-    d.add(Element::number(QStringLiteral("qrddue"), 438, 0, QStringLiteral("due"), kQty, 50)).right().when(emp);
+    d.add(Element::number(QStringLiteral("qrddue"), 438, 0, QStringLiteral("due"), kLeaveTranQty, 50)).right().when(emp);
     const std::vector<std::tuple<const char*, double, double>> lcols{{"period", 134, 30}, {"paydate", 166, 52}, {"refer", 220, 40},
                                                                      {"lvetype", 262, 16}, {"ldesc", 280, 52}, {"ttype", 376, 10},
                                                                      {"tdesc", 388, 48}, {"datefrom", 490, 50}, {"to", 542, 50}};
     for (const auto& [f, left, w] : lcols)
         d.add(Element::text(QStringLiteral("qrdl") + QString::fromLatin1(f), left, 0, QString::fromLatin1(f), w)).when(lve);
-    d.add(Element::number(QStringLiteral("qrdlqty"), 438, 0, QStringLiteral("qty"), kQty, 50)).right().when(lve);
+    d.add(Element::number(QStringLiteral("qrdlqty"), 438, 0, QStringLiteral("qty"), kLeaveTranQty, 50)).right().when(lve);
     if (normal) {
         d.add(Element::text(QStringLiteral("qrdtperiod"), 134, 0, QStringLiteral("period"), 30)).when(alw);
         d.add(Element::text(QStringLiteral("qrdtpaydate"), 166, 0, QStringLiteral("paydate"), 52)).when(alw);
         d.add(Element::label(QStringLiteral("qrltnormal"), 262, 0, QStringLiteral("Normal Leave"), 70)).when(alw);
-        d.add(Element::number(QStringLiteral("qrdtcill"), 334, 0, QStringLiteral("cill"), kQty, 40)).right().when([](const rep::RowSource& r) {
+        d.add(Element::number(QStringLiteral("qrdtcill"), 334, 0, QStringLiteral("cill"), kLeaveTranQty, 40)).right().when([](const rep::RowSource& r) {
             return isKind(r, "A") && r.value(QStringLiteral("cill")).toDouble() != 0;
         });
         d.add(Element::label(QStringLiteral("qrltallow"), 376, 0, QStringLiteral("Leave Allowance"), 60)).when(alw);
-        d.add(Element::number(QStringLiteral("qrdtallow"), 438, 0, QStringLiteral("allow"), kQty, 50)).right().when(alw);
+        d.add(Element::number(QStringLiteral("qrdtallow"), 438, 0, QStringLiteral("allow"), kLeaveTranQty, 50)).right().when(alw);
     }
     const auto totals = [&](rep::Band& b, const QString& p, const QString& caption) {
         b.add(Element::label(p + QStringLiteral("cap"), 0, 2, caption, 90)).bold();
         b.add(Element::sum(p + QStringLiteral("count"), 0, 16, QStringLiteral("empfirst"), kCount, 30)).right();
         b.add(Element::label(p + QStringLiteral("printed"), 32, 16, QStringLiteral("Employees Printed"), 90));
         b.add(Element::label(p + QStringLiteral("takencap"), 130, 16, QStringLiteral("Leave Taken"), 60));
-        b.add(Element::sum(p + QStringLiteral("taken"), 190, 16, QStringLiteral("qty"), kQty, 60)).right();
+        b.add(Element::sum(p + QStringLiteral("taken"), 190, 16, QStringLiteral("qty"), kLeaveTranQty, 60)).right();
         b.add(Element::label(p + QStringLiteral("duecap"), 376, 16, QStringLiteral("Leave Due"), 60));
-        b.add(Element::sum(p + QStringLiteral("due"), 438, 16, QStringLiteral("due"), kQty, 50)).right();
+        b.add(Element::sum(p + QStringLiteral("due"), 438, 16, QStringLiteral("due"), kLeaveTranQty, 50)).right();
         if (normal) {
             b.add(Element::label(p + QStringLiteral("cillcap"), 130, 2, QStringLiteral("Total CILL"), 60));
-            b.add(Element::sum(p + QStringLiteral("cill"), 190, 2, QStringLiteral("cill"), kQty, 60)).right();
+            b.add(Element::sum(p + QStringLiteral("cill"), 190, 2, QStringLiteral("cill"), kLeaveTranQty, 60)).right();
             b.add(Element::label(p + QStringLiteral("bfcap"), 260, 2, QStringLiteral("Brought Forward"), 70));
-            b.add(Element::sum(p + QStringLiteral("bf"), 330, 2, QStringLiteral("bf"), kMoney, 60)).right();
+            b.add(Element::sum(p + QStringLiteral("bf"), 330, 2, QStringLiteral("bf"), kMoney9, 60)).right();
             b.add(Element::label(p + QStringLiteral("currcap"), 260, 16, QStringLiteral("Current Allowance"), 70));
-            b.add(Element::sum(p + QStringLiteral("m2allow"), 330, 16, QStringLiteral("m2allow"), kQty, 60)).right();
+            b.add(Element::sum(p + QStringLiteral("m2allow"), 330, 16, QStringLiteral("m2allow"), kLeaveTranQty, 60)).right();
             b.add(Element::label(p + QStringLiteral("allowcap"), 400, 2, QStringLiteral("Leave Allowance"), 70));
-            b.add(Element::sum(p + QStringLiteral("allow"), 470, 2, QStringLiteral("allow"), kQty, 60)).right();
+            b.add(Element::sum(p + QStringLiteral("allow"), 470, 2, QStringLiteral("allow"), kLeaveTranQty, 60)).right();
         }
     };
     rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 32);
@@ -292,9 +293,9 @@ rep::LayoutPtr printedLayout(const LeaveTransOptions& o, bool normal)
     return l;
 }
 
-double col(int i) { return i * 40.0; }
+using reportshared::col;
 
-rep::LayoutPtr sheetLayout()
+rep::LayoutPtr leaveTranSheetLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->bands.reserve(8);
@@ -401,7 +402,7 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
         company.read(true);
     };
     steps.employee = [&](const FrameEmployee& e) {
-        if (!inRange(o.ranges, e, current))
+        if (!leaveTranInRange(o.ranges, e, current))
             return false;
         Due d;
         LeaveDueFigures fig;
@@ -461,10 +462,10 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
 
 rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& printmode, LeaveTransResult* counts)
 {
-    LeaveForms& forms = currentSession().kept<LeaveForms>();
-    forms.form = std::make_unique<LeaveForm>();
-    LeaveForm& form = *forms.form;
-    form.rows = std::make_unique<rep::MemoryRows>(kFields);
+    LeaveTranForms& forms = currentSession().kept<LeaveTranForms>();
+    forms.form = std::make_unique<LeaveTranForm>();
+    LeaveTranForm& form = *forms.form;
+    form.rows = std::make_unique<rep::MemoryRows>(kLeaveTranFields);
     const bool normal = o.lvetype == QLatin1String("LE");
     const LeaveDueKept& kept = currentSession().kept<LeaveDueKept>();
     // The lines the run read when this is its print, else as stored.
@@ -504,7 +505,7 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
     }
     if (counts)
         counts->lines = lines;
-    form.layout = printmode == QLatin1String("E") ? sheetLayout() : printedLayout(o, normal);
+    form.layout = printmode == QLatin1String("E") ? leaveTranSheetLayout() : leaveTranPrintedLayout(o, normal);
     form.layout->rows = form.rows.get();
     return form.layout;
 }
@@ -513,7 +514,7 @@ bool printLeaveTransactions(const LeaveTransOptions& o)
 {
     Context& c = ctx();
     const rep::LayoutPtr lay = leaveTransLayout(o, c.printmode);
-    LeaveForm& f = *currentSession().kept<LeaveForms>().form;
+    LeaveTranForm& f = *currentSession().kept<LeaveTranForms>().form;
     const int heldYear = c.viewyear;
     const QString heldScope = c.staffscope;
     c.viewyear = o.year;
@@ -545,7 +546,7 @@ bool leaveTransPreview(const LeaveTransOptions& o, LeaveTransResult& out, Progre
 namespace {
 
 struct JournalForms {
-    std::unique_ptr<LeaveForm> form;
+    std::unique_ptr<LeaveTranForm> form;
 };
 
 } // namespace
@@ -554,8 +555,8 @@ rep::LayoutPtr leaveJournalLayout(const LeaveJournalOptions& o, int* lines)
 {
     const QString comp = ctx().c2comp;
     JournalForms& forms = currentSession().kept<JournalForms>();
-    forms.form = std::make_unique<LeaveForm>();
-    LeaveForm& form = *forms.form;
+    forms.form = std::make_unique<LeaveTranForm>();
+    LeaveTranForm& form = *forms.form;
     form.rows = std::make_unique<rep::MemoryRows>(QStringList{QStringLiteral("kind"), QStringLiteral("number"), QStringLiteral("name"),
                                                               QStringLiteral("comment"), QStringLiteral("period"), QStringLiteral("paydate"),
                                                               QStringLiteral("lvetype"), QStringLiteral("ldesc"), QStringLiteral("ttype"),
@@ -652,23 +653,23 @@ rep::LayoutPtr leaveJournalLayout(const LeaveJournalOptions& o, int* lines)
                                                                                        {"ttype", 434, 10}, {"tdesc", 446, 58}, {"datefrom", 568, 56},
                                                                                        {"to", 626, 56}})
         d.add(Element::text(QStringLiteral("qrdj") + QString::fromLatin1(f), left, 0, QString::fromLatin1(f), w)).when(jnl);
-    d.add(Element::number(QStringLiteral("qrdjqty"), 506, 0, QStringLiteral("qty"), kQty, 60)).right().when(jnl);
-    d.add(Element::number(QStringLiteral("qrdacill"), 134, 0, QStringLiteral("cill"), kMoney, 60)).right().when([](const rep::RowSource& r) {
+    d.add(Element::number(QStringLiteral("qrdjqty"), 506, 0, QStringLiteral("qty"), kLeaveTranQty, 60)).right().when(jnl);
+    d.add(Element::number(QStringLiteral("qrdacill"), 134, 0, QStringLiteral("cill"), kMoney9, 60)).right().when([](const rep::RowSource& r) {
         return isKind(r, "A") && r.value(QStringLiteral("cill")).toDouble() != 0;
     });
     d.add(Element::label(QStringLiteral("qrlanormal"), 352, 0, QStringLiteral("Normal Leave"), 80)).when(alw);
     d.add(Element::label(QStringLiteral("qrlaallow"), 434, 0, QStringLiteral("Leave Allowance"), 70)).when(alw);
-    d.add(Element::number(QStringLiteral("qrdaallow"), 506, 0, QStringLiteral("allow"), kQty, 60)).right().when(alw);
+    d.add(Element::number(QStringLiteral("qrdaallow"), 506, 0, QStringLiteral("allow"), kLeaveTranQty, 60)).right().when(alw);
     rep::Band& sb = l->addBand(QStringLiteral("sb"), BandKind::Summary, 48);
     sb.add(Element::label(QStringLiteral("qrscotot"), 0, 4, QStringLiteral("Company Totals"), 90)).bold();
     sb.add(Element::sum(QStringLiteral("qrscount"), 92, 4, QStringLiteral("empfirst"), kCount, 40)).right();
     sb.add(Element::label(QStringLiteral("qrsprinted"), 134, 4, QStringLiteral("Employees Printed"), 90));
     sb.add(Element::label(QStringLiteral("qrstakencap"), 434, 4, QStringLiteral("Leave Taken"), 70));
-    sb.add(Element::sum(QStringLiteral("qrstaken"), 506, 4, QStringLiteral("qty"), kQty, 60)).right();
+    sb.add(Element::sum(QStringLiteral("qrstaken"), 506, 4, QStringLiteral("qty"), kLeaveTranQty, 60)).right();
     sb.add(Element::label(QStringLiteral("qrscillcap"), 134, 18, QStringLiteral("Total CILL"), 70));
-    sb.add(Element::sum(QStringLiteral("qrscill"), 206, 18, QStringLiteral("cill"), kMoney, 60)).right();
+    sb.add(Element::sum(QStringLiteral("qrscill"), 206, 18, QStringLiteral("cill"), kMoney9, 60)).right();
     sb.add(Element::label(QStringLiteral("qrsallowcap"), 352, 18, QStringLiteral("Total Leave Allowance"), 150));
-    sb.add(Element::sum(QStringLiteral("qrsallow"), 506, 18, QStringLiteral("allow"), kQty, 60)).right();
+    sb.add(Element::sum(QStringLiteral("qrsallow"), 506, 18, QStringLiteral("allow"), kLeaveTranQty, 60)).right();
     sb.add(Element::label(QStringLiteral("qrlend"), 0, 32, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
     form.layout = l;
@@ -682,7 +683,7 @@ bool printLeaveJournals(const LeaveJournalOptions& o)
     const QString heldFlag = c.p7flag84;
     const int heldYear = c.viewyear, heldFrom = c.fromperiod, heldTo = c.toperiod;
     const rep::LayoutPtr lay = leaveJournalLayout(o);
-    LeaveForm& f = *currentSession().kept<JournalForms>().form;
+    LeaveTranForm& f = *currentSession().kept<JournalForms>().form;
     c.p7flag84 = QStringLiteral("X");
     c.viewyear = o.year;
     c.fromperiod = o.fromperiod;

@@ -2,12 +2,14 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "payroll/loans.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -21,41 +23,41 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kSheetMoney = QStringLiteral("##0.00");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kSheetMoney;
 
-struct Col {
+struct LoanDednCol {
     const char* name;
     const char* head;
     const char* field;
     bool amount;
 };
 
-const Col kCurrentCols[] = {{"ppt", "Pay Point", "p5ppt", false},       {"desc", "Desc", "p1desc", false},
+const LoanDednCol kCurrentCols[] = {{"ppt", "Pay Point", "p5ppt", false},       {"desc", "Desc", "p1desc", false},
                             {"number", "Number", "p5number", false},    {"name", "Name", "p5name", false},
                             {"first", "First Name", "p5firstname", false}, {"loanno", "Loan Number", "l6loanno", false},
                             {"date", "Loan Date", "l6date", false},     {"repay", "Deduction", "repay", true},
                             {"bal", "Balance", "bal", true}};
 // With the pay-point totals: the deduction beside the pay point, no description.
-const Col kCurrentPptCols[] = {{"ppt", "Pay Point", "p5ppt", false},       {"repay", "Deduction", "repay", true},
+const LoanDednCol kCurrentPptCols[] = {{"ppt", "Pay Point", "p5ppt", false},       {"repay", "Deduction", "repay", true},
                                {"number", "Number", "p5number", false},    {"name", "Name", "p5name", false},
                                {"first", "First Name", "p5firstname", false}, {"loanno", "Loan Number", "l6loanno", false},
                                {"date", "Loan Date", "l6date", false},     {"bal", "Balance", "bal", true}};
-const Col kTranCols[] = {{"number", "Number", "p5number", false},   {"name", "Name", "p5name", false},
+const LoanDednCol kLoanDednTranCols[] = {{"number", "Number", "p5number", false},   {"name", "Name", "p5name", false},
                          {"loanno", "Loan Number", "l6loanno", false}, {"code", "Loan Code", "code", false},
                          {"desc", "Description", "codedesc", false}, {"date", "Date", "l6date", false},
                          {"interest", "Interest", "interest", true}, {"journals", "Journals", "journals", true},
                          {"dedns", "Dedns to Date", "dedns", true},  {"repay", "Current Dedn", "repay", true},
                          {"bal", "Balance", "bal", true}};
 
-const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kLoanDednFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p5number"), QStringLiteral("p5name"),
                           QStringLiteral("p5firstname"), QStringLiteral("l6loanno"), QStringLiteral("l6date"), QStringLiteral("code"),
                           QStringLiteral("codedesc"), QStringLiteral("interest"), QStringLiteral("journals"), QStringLiteral("dedns"),
                           QStringLiteral("repay"),    QStringLiteral("bal")};
 
 template <size_t n>
-rep::LayoutPtr sheetLayout(const QString& name, const Col (&cols)[n])
+rep::LayoutPtr loanDednSheetLayout(const QString& name, const LoanDednCol (&cols)[n])
 {
     auto l = std::make_shared<rep::Layout>(name);
     l->title = kLoanDeductionsTitle;
@@ -74,7 +76,7 @@ rep::LayoutPtr sheetLayout(const QString& name, const Col (&cols)[n])
     rep::Band& hb = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
     int i = 0;
-    for (const Col& c : cols) {
+    for (const LoanDednCol& c : cols) {
         const QString n2 = QString::fromLatin1(c.name);
         hb.add(Element::label(QStringLiteral("qreh") + n2, x(i), 0, QString::fromLatin1(c.head), w));
         if (c.amount)
@@ -107,7 +109,7 @@ QHash<QString, std::vector<LoanRow>> loansOfCompany()
 
 // The worked-out figures of an employee's loan (the employee in hand is set for the read and put
 // back after it).
-LoanFigures figuresOf(const QString& number, const QString& loanno)
+LoanFigures loanDednFiguresOf(const QString& number, const QString& loanno)
 {
     Context& c = ctx();
     const QString keep = c.m1number;
@@ -123,9 +125,9 @@ bool deducted(const LoanFigures& f) { return f.workedOut && f.bal > 0 && f.repay
 
 LoanDeductionsForm::LoanDeductionsForm() : LayoutForm(QStringLiteral("Tqvqdlntran"))
 {
-    QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), kCurrentCols);
-    QuickRep3 = sheetLayout(QStringLiteral("QuickRep3"), kTranCols);
-    QuickRep4 = sheetLayout(QStringLiteral("QuickRep4"), kCurrentPptCols);
+    QuickRep2 = loanDednSheetLayout(QStringLiteral("QuickRep2"), kCurrentCols);
+    QuickRep3 = loanDednSheetLayout(QStringLiteral("QuickRep3"), kLoanDednTranCols);
+    QuickRep4 = loanDednSheetLayout(QStringLiteral("QuickRep4"), kCurrentPptCols);
 }
 
 void LoanDeductionsForm::open(bool current)
@@ -160,7 +162,7 @@ void LoanDeductionsForm::open(bool current)
         }
     }
     const bool updated = c.p7flag88 == Y;
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kLoanDednFields);
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();
@@ -181,7 +183,7 @@ void LoanDeductionsForm::open(bool current)
                 continue;
             for (const LoanRow& l : *it) {
                 if (current) {
-                    const LoanFigures f = figuresOf(pm.field(QStringLiteral("p5number")).asString(), l.loanno);
+                    const LoanFigures f = loanDednFiguresOf(pm.field(QStringLiteral("p5number")).asString(), l.loanno);
                     if (!deducted(f))
                         continue;
                     rows->append({code, desc, number, name, first, l.loanno, l.date, QString(), QString(), 0.0, 0.0, 0.0, double(f.repay),

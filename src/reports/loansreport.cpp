@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -26,17 +27,11 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-bool is(const QString& v, const char* s) { return v.trimmed() == QLatin1String(s); }
-double cents(long double v) { return double(std::round(v * 100.0L) / 100.0L); }
+using reportshared::db;
+using reportshared::trimmedIs;
+double loansCents(long double v) { return double(std::round(v * 100.0L) / 100.0L); }
 
-QString loanNumber(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
+using reportshared::loanNumber;
 
 struct LoanLine {
     QString number, loanno, date, start, acnt, desc;
@@ -94,7 +89,7 @@ QHash<QString, std::vector<Loan>> readLoans()
     return out;
 }
 
-bool listed(const LoansReportOptions& o, double B, double D)
+bool loansListed(const LoansReportOptions& o, double B, double D)
 {
     const QString opt = o.historic ? QStringLiteral("A") : o.loanoption;
     const bool incl = !o.historic && o.includeCurrent;
@@ -111,7 +106,7 @@ bool listed(const LoansReportOptions& o, double B, double D)
     return (B == 0 && D > 0) || (B >= o.minbalance && B > 0);
 }
 
-bool inRange(const FrameOptions& r, const FrameEmployee& e)
+bool loansInRange(const FrameOptions& r, const FrameEmployee& e)
 {
     if (r.fromppt.isEmpty() && r.toppt.isEmpty())
         return true;
@@ -130,7 +125,7 @@ QString choiceText(const LoansReportOptions& o)
     return t;
 }
 
-QString headText(const LoansReportOptions& o)
+QString loansHeadText(const LoansReportOptions& o)
 {
     if (o.historic || o.loanoption != QLatin1String("A"))
         return QString();
@@ -152,7 +147,7 @@ QString titleText(const LoansReportOptions& o, bool sheet)
     return sheet ? QStringLiteral("Current Loan Deductions") : QStringLiteral("Current Loans Report");
 }
 
-const QStringList kFields{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kLoansFields{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                           QStringLiteral("loanno"), QStringLiteral("date"),   QStringLiteral("start"),    QStringLiteral("acnt"),
                           QStringLiteral("desc"),   QStringLiteral("amt"),    QStringLiteral("paid"),     QStringLiteral("repay"),
                           QStringLiteral("bal"),    QStringLiteral("amt1"),   QStringLiteral("amt2"),     QStringLiteral("amt3"),
@@ -168,10 +163,10 @@ struct LoansForms {
     std::unique_ptr<LoansForm> form;
 };
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::runOn;
+using reportshared::runAt;
 
-const QString kAmount = QStringLiteral("###,###,###,###,##0.00");
+const QString kLoansAmount = QStringLiteral("###,###,###,###,##0.00");
 
 rep::LayoutPtr printed(const LoansReportOptions& o, bool both)
 {
@@ -189,7 +184,7 @@ rep::LayoutPtr printed(const LoansReportOptions& o, bool both)
     h.add(Element::label(QStringLiteral("qrlrunon"), width - 150, 14, QStringLiteral("Run on ") + runOn() + QStringLiteral(" at ") + runAt(), 150)).right();
     h.add(Element::label(QStringLiteral("qrldate"), 0, 28, QStringLiteral("Pay Date"), 120));
     h.add(Element::label(QStringLiteral("qrlchoice"), 130, 28, choiceText(o), 260));
-    h.add(Element::label(QStringLiteral("qrlhead"), 400, 28, headText(o), 160));
+    h.add(Element::label(QStringLiteral("qrlhead"), 400, 28, loansHeadText(o), 160));
     h.add(Element::label(QStringLiteral("qrlfrom"), 0, 42, QStringLiteral("Pay Period"), 120));
     h.add(Element::label(QStringLiteral("qrlupdates"), 130, 42, QStringLiteral("Pay Updates"), 100));
     h.add(Element::label(QStringLiteral("qrlyear"), 240, 42, QStringLiteral("Tax Year"), 100));
@@ -250,7 +245,7 @@ rep::LayoutPtr printed(const LoansReportOptions& o, bool both)
     for (const Col& c : cols) {
         const QString f = QString::fromLatin1(c.field);
         if (c.amount)
-            d.add(Element::number(QStringLiteral("qrd") + f, c.left, 0, f, both ? QStringLiteral("###,###,###,###,###.##") : kAmount, c.w)).right();
+            d.add(Element::number(QStringLiteral("qrd") + f, c.left, 0, f, both ? QStringLiteral("###,###,###,###,###.##") : kLoansAmount, c.w)).right();
         else
             d.add(Element::text(QStringLiteral("qrd") + f, c.left, 0, f, c.w));
     }
@@ -262,7 +257,7 @@ rep::LayoutPtr printed(const LoansReportOptions& o, bool both)
         b.add(Element::label(p + QStringLiteral("cap"), 230, 2, caption, 90)).bold();
         for (const Col& c : cols)
             if (c.amount)
-                b.add(Element::sum(p + QString::fromLatin1(c.field), c.left, 2, QString::fromLatin1(c.field), kAmount, c.w)).right();
+                b.add(Element::sum(p + QString::fromLatin1(c.field), c.left, 2, QString::fromLatin1(c.field), kLoansAmount, c.w)).right();
         (void)summary;
     };
     rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 18);
@@ -274,7 +269,7 @@ rep::LayoutPtr printed(const LoansReportOptions& o, bool both)
     return l;
 }
 
-double col(int i) { return i * 40.0; }
+using reportshared::col;
 
 rep::LayoutPtr sheet(const LoansReportOptions& o, bool both)
 {
@@ -284,7 +279,7 @@ rep::LayoutPtr sheet(const LoansReportOptions& o, bool both)
     l->page.width = 2000;
     rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, both ? 36 : 24);
     const QStringList title{QStringLiteral("Quorin"), QStringLiteral("Version"), QStringLiteral("Company"), QStringLiteral("Pay Date"),
-                            titleText(o, true), QStringLiteral("Run on"), runOn(), runAt(), typeText(o), headText(o)};
+                            titleText(o, true), QStringLiteral("Run on"), runOn(), runAt(), typeText(o), loansHeadText(o)};
     const QStringList names{QStringLiteral("qrlprog1"), QStringLiteral("qreversion"), QStringLiteral("qrlcomp1"), QStringLiteral("qredate"),
                             QStringLiteral("qretitle"), QStringLiteral("qrerunon"), QStringLiteral("qrerundate"), QStringLiteral("qreruntime"),
                             QStringLiteral("qretype"), QStringLiteral("qrehead")};
@@ -341,7 +336,7 @@ rep::LayoutPtr sheet(const LoansReportOptions& o, bool both)
 bool loansBothCurrencies()
 {
     const Context& c = ctx();
-    const bool single = is(c.periodmode, "A") || is(c.periodmode, "N");
+    const bool single = trimmedIs(c.periodmode, "A") || trimmedIs(c.periodmode, "N");
     return !single || c.p7flag122.trimmed() != c.periodmode.trimmed();
 }
 
@@ -394,7 +389,7 @@ bool runLoansReport(const LoansReportOptions& o, LoansReportResult& out, Progres
     FrameSteps steps;
     steps.start = [&] { c.viewyear = o.historic ? o.year : c.c2taxyear; };
     steps.employee = [&](const FrameEmployee& e) {
-        if (!inRange(o.ranges, e))
+        if (!loansInRange(o.ranges, e))
             return false;
         const auto it = loans.constFind(e.number);
         if (it == loans.constEnd())
@@ -415,8 +410,8 @@ bool runLoansReport(const LoansReportOptions& o, LoansReportResult& out, Progres
             const LoanFigures fig = loanFigures(l.rec, l.trans, mode);
             if (!fig.workedOut)
                 continue;
-            const double B = cents(fig.bal), D = cents(fig.repay);
-            if (!listed(o, B, D))
+            const double B = loansCents(fig.bal), D = loansCents(fig.repay);
+            if (!loansListed(o, B, D))
                 continue;
             LoanLine line;
             line.number = e.number;
@@ -428,7 +423,7 @@ bool runLoansReport(const LoansReportOptions& o, LoansReportResult& out, Progres
             line.desc = k != codes.end() ? k->second.first : QString();
             line.usd = k != codes.end() && k->second.second == QLatin1String("Y");
             line.amt = l.rec.amt;
-            line.paid = cents(fig.paid);
+            line.paid = loansCents(fig.paid);
             line.repay = D;
             line.bal = B;
             (line.usd ? usdLoans : zwgLoans)++;
@@ -468,7 +463,7 @@ rep::LayoutPtr loansReportLayout(const LoansReportOptions& o, const QString& pri
     LoansForms& forms = currentSession().kept<LoansForms>();
     forms.form = std::make_unique<LoansForm>();
     LoansForm& form = *forms.form;
-    form.rows = std::make_unique<rep::MemoryRows>(kFields);
+    form.rows = std::make_unique<rep::MemoryRows>(kLoansFields);
     const LoansKept& kept = currentSession().kept<LoansKept>();
     bool usd = false, zwg = false;
     for (const auto& lines : kept.lines)

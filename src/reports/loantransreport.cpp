@@ -9,6 +9,7 @@
 #include "payroll/loans.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,23 +25,15 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("###,###,##0.00");
+using reportshared::db;
+using reportshared::kMoney9;
 const QString kBalance = QStringLiteral("##,###,###,##0.##");
 const QString kInterest = QStringLiteral("###,###,###.##");
-const QString kSheet = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kSheetMoney;
+using reportshared::kCount;
+using reportshared::loanNumber;
 
-// Loan numbers are kept right-justified: only the padding after the number goes.
-QString loanNumber(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
-}
-
-struct Loan {
+struct TranLoan {
     LoanRecord rec;
     QString date;                   // L6DATE as stored
     std::vector<LoanTranRecord> trans;
@@ -51,7 +44,7 @@ struct Loan {
     std::vector<Texts> texts;
 };
 
-using Loans = std::vector<Loan>;
+using Loans = std::vector<TranLoan>;
 
 // Every loan of a company with its transactions, read by two statements: the run's snapshot, which
 // the layouts of the same run print from.
@@ -74,7 +67,7 @@ LoanBook readLoanBook()
                                            "from qvloan where l6comp = ? order by l6number, l6loanno"),
                             {book.comp});
     while (q.next()) {
-        Loan l;
+        TranLoan l;
         const QString number = q.value(0).toString().trimmed();
         l.rec.loanno = loanNumber(q.value(1));
         l.rec.amt = q.value(2).toDouble();
@@ -106,8 +99,8 @@ LoanBook readLoanBook()
         }
         if (!emp) continue;
         const QString loanno = loanNumber(t.value(1));
-        Loan* loan = nullptr;
-        for (Loan& l : *emp)
+        TranLoan* loan = nullptr;
+        for (TranLoan& l : *emp)
             if (l.rec.loanno == loanno) {
                 loan = &l;
                 break;
@@ -185,7 +178,7 @@ QHash<int, QString> loanCodeNames()
     return m;
 }
 
-const QStringList kFields{
+const QStringList kLoanTranFields{
     QStringLiteral("kind"),   QStringLiteral("ppt"),     QStringLiteral("pptdesc"), QStringLiteral("number"),   QStringLiteral("name"),
     QStringLiteral("loanno"), QStringLiteral("acnt"),    QStringLiteral("ddesc"),   QStringLiteral("lperiod"),  QStringLiteral("ldate"),
     QStringLiteral("lamt"),   QStringLiteral("lbal"),    QStringLiteral("lrepay"),  QStringLiteral("tdesc"),    QStringLiteral("tperiod"),
@@ -207,7 +200,7 @@ struct LoanTransForms {
 // printed (always in the re-input file), a row per transaction of the range ("T").
 std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file, LoanTransResult* counts)
 {
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kLoanTranFields);
     const std::shared_ptr<const LoanBook> book = loanBook(false);
     const QHash<int, QString> names = loanCodeNames();
     FrameOptions ranges = o.ranges;
@@ -225,7 +218,7 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
         const Loans* found = book->of(number);
         if (!found)
             continue;
-        for (const Loan& l : *found) {
+        for (const TranLoan& l : *found) {
             const LoanFigures f = loanFigures(l.rec, l.trans, storedMode());
             if (!printedLoan(o, f))
                 continue;
@@ -243,7 +236,7 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
                 if (!inRange(o, t))
                     continue;
                 ++nlines;
-                const Loan::Texts& x = l.texts[k];
+                const TranLoan::Texts& x = l.texts[k];
                 const bool r = t.type == QLatin1String("R"), in = t.type == QLatin1String("I");
                 const bool j = t.type == QLatin1String("J") || t.type == QLatin1String("E");
                 rows->append({QStringLiteral("T"), ppt, pptdesc, number, name, l.rec.loanno, l.rec.acnt, ddesc, l.rec.period, l.date, 0.0,
@@ -259,17 +252,12 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
     return rows;
 }
 
-bool isKind(const rep::RowSource& r, const char* k) { return r.value(QStringLiteral("kind")).toString() == QLatin1String(k); }
-
-QString runOn()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::isKind;
+using reportshared::runOn;
+using reportshared::runAt;
 
 // The printed layout.
-rep::LayoutPtr printedLayout(const LoanTransOptions& o)
+rep::LayoutPtr loanTranPrintedLayout(const LoanTransOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(12);   // the band references below stay valid
@@ -349,12 +337,12 @@ rep::LayoutPtr printedLayout(const LoanTransOptions& o)
     d.add(Element::text(QStringLiteral("qrdtperiod"), 310, 0, QStringLiteral("tperiod"), 22)).when(tranRow);
     d.add(Element::text(QStringLiteral("qrdldate"), 334, 0, QStringLiteral("ldate"), 52)).when(loanRow);
     d.add(Element::text(QStringLiteral("qrdtdate"), 334, 0, QStringLiteral("ttrandate"), 52)).when(tranRow);
-    d.add(Element::number(QStringLiteral("qrdlamt"), 388, 0, QStringLiteral("lamt"), kMoney, 62)).right().when(loanRow);
-    d.add(Element::number(QStringLiteral("qrdrep"), 452, 0, QStringLiteral("trep"), kMoney, 62)).right().when(ofType("R", nullptr));
+    d.add(Element::number(QStringLiteral("qrdlamt"), 388, 0, QStringLiteral("lamt"), kMoney9, 62)).right().when(loanRow);
+    d.add(Element::number(QStringLiteral("qrdrep"), 452, 0, QStringLiteral("trep"), kMoney9, 62)).right().when(ofType("R", nullptr));
     d.add(Element::number(QStringLiteral("qrdlbal"), 516, 0, QStringLiteral("lbal"), kBalance, 62)).right().when(loanRow);
-    d.add(Element::number(QStringLiteral("qrdlrepay"), 580, 0, QStringLiteral("lrepay"), kMoney, 56)).right().when(loanRow);
+    d.add(Element::number(QStringLiteral("qrdlrepay"), 580, 0, QStringLiteral("lrepay"), kMoney9, 56)).right().when(loanRow);
     d.add(Element::number(QStringLiteral("qrdint"), 638, 0, QStringLiteral("tint"), kInterest, 56)).right().when(ofType("I", nullptr));
-    d.add(Element::number(QStringLiteral("qrdjnl"), 696, 0, QStringLiteral("tjnl"), kMoney, 56)).right().when(ofType("J", "E"));
+    d.add(Element::number(QStringLiteral("qrdjnl"), 696, 0, QStringLiteral("tjnl"), kMoney9, 56)).right().when(ofType("J", "E"));
 
     // The loan footer: "Loan Totals" with transactions, the employee's name without.
     rep::Band& fl = l->addBand(QStringLiteral("gfloan"), BandKind::GroupFooter, 14);
@@ -371,13 +359,13 @@ rep::LayoutPtr printedLayout(const LoanTransOptions& o)
     fl.add(Element::text(QStringLiteral("qrfldate"), 334, 1, QStringLiteral("ldate"), 52));
     const auto sums = [&](rep::Band& b, const QString& p, bool loanFields) {
         if (loanFields) {
-            b.add(Element::sum(p + QStringLiteral("lamt"), 388, 1, QStringLiteral("lamt"), kMoney, 62)).right();
+            b.add(Element::sum(p + QStringLiteral("lamt"), 388, 1, QStringLiteral("lamt"), kMoney9, 62)).right();
             b.add(Element::sum(p + QStringLiteral("lbal"), 516, 1, QStringLiteral("lbal"), kBalance, 62)).right();
-            b.add(Element::sum(p + QStringLiteral("lrepay"), 580, 1, QStringLiteral("lrepay"), kMoney, 56)).right();
+            b.add(Element::sum(p + QStringLiteral("lrepay"), 580, 1, QStringLiteral("lrepay"), kMoney9, 56)).right();
         }
-        b.add(Element::sum(p + QStringLiteral("rep"), 452, 1, QStringLiteral("trep"), kMoney, 62)).right();
+        b.add(Element::sum(p + QStringLiteral("rep"), 452, 1, QStringLiteral("trep"), kMoney9, 62)).right();
         b.add(Element::sum(p + QStringLiteral("int"), 638, 1, QStringLiteral("tint"), kInterest, 56)).right();
-        b.add(Element::sum(p + QStringLiteral("jnl"), 696, 1, QStringLiteral("tjnl"), kMoney, 56)).right();
+        b.add(Element::sum(p + QStringLiteral("jnl"), 696, 1, QStringLiteral("tjnl"), kMoney9, 56)).right();
     };
     sums(fl, QStringLiteral("qrfl"), !o.transactions);
 
@@ -409,8 +397,7 @@ rep::LayoutPtr printedLayout(const LoanTransOptions& o)
     return l;
 }
 
-// A spreadsheet column: every line of a sheet shares the same column positions.
-double col(int i) { return i * 40.0; }
+using reportshared::col;
 
 void titleLine(rep::Band& t, const QString& suffix, const QString& title)
 {
@@ -431,7 +418,7 @@ void headingLine(rep::Band& t, const QStringList& heads)
 }
 
 // The spreadsheet of the report.
-rep::LayoutPtr sheetLayout(const LoanTransOptions& o)
+rep::LayoutPtr loanTranSheetLayout(const LoanTransOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->bands.reserve(12);   // the band references below stay valid
@@ -458,24 +445,24 @@ rep::LayoutPtr sheetLayout(const LoanTransOptions& o)
     const char* loanFields[] = {"ppt", "pptdesc", "number", "name", "loanno", "acnt", "ddesc", "ldate"};
     for (int i = 0; i < 8; ++i)
         d.add(Element::text(QStringLiteral("qrel") + QString::number(i), col(i), 0, QString::fromLatin1(loanFields[i]), 38)).when(loanRow);
-    d.add(Element::number(QStringLiteral("qrelamt"), col(8), 0, QStringLiteral("lamt"), kSheet, 38)).when(loanRow);
+    d.add(Element::number(QStringLiteral("qrelamt"), col(8), 0, QStringLiteral("lamt"), kSheetMoney, 38)).when(loanRow);
     d.add(Element::text(QStringLiteral("qretloanno"), col(4), 0, QStringLiteral("loanno"), 38)).when(tranRow);
     d.add(Element::text(QStringLiteral("qretdesc"), col(6), 0, QStringLiteral("tdesc"), 38)).when(tranRow);
     d.add(Element::text(QStringLiteral("qretdate"), col(7), 0, QStringLiteral("tdate"), 38)).when(tranRow);
-    d.add(Element::number(QStringLiteral("qretint"), col(9), 0, QStringLiteral("tint"), kSheet, 38)).when(ofType("I", nullptr));
-    d.add(Element::number(QStringLiteral("qretjnl"), col(10), 0, QStringLiteral("tjnl"), kSheet, 38)).when(ofType("J", "E"));
-    d.add(Element::number(QStringLiteral("qretrep"), col(11), 0, QStringLiteral("trep"), kSheet, 38)).when(ofType("R", nullptr));
+    d.add(Element::number(QStringLiteral("qretint"), col(9), 0, QStringLiteral("tint"), kSheetMoney, 38)).when(ofType("I", nullptr));
+    d.add(Element::number(QStringLiteral("qretjnl"), col(10), 0, QStringLiteral("tjnl"), kSheetMoney, 38)).when(ofType("J", "E"));
+    d.add(Element::number(QStringLiteral("qretrep"), col(11), 0, QStringLiteral("trep"), kSheetMoney, 38)).when(ofType("R", nullptr));
     d.add(Element::text(QStringLiteral("qretcomment"), col(14), 0, QStringLiteral("comment"), 38)).when(tranRow);
     rep::Band& f = l->addBand(QStringLiteral("gfloan"), BandKind::GroupFooter, 12);
     f.footerOf = QStringLiteral("dtbloan");
     const char* totalFields[] = {"number", "name", "loanno", "acnt", "ddesc", "ldate"};
     for (int i = 0; i < 6; ++i)
         f.add(Element::text(QStringLiteral("qrft") + QString::number(i), col(i + 2), 0, QString::fromLatin1(totalFields[i]), 38));
-    f.add(Element::sum(QStringLiteral("qrftint"), col(9), 0, QStringLiteral("tint"), kSheet, 38));
-    f.add(Element::sum(QStringLiteral("qrftjnl"), col(10), 0, QStringLiteral("tjnl"), kSheet, 38));
-    f.add(Element::sum(QStringLiteral("qrftrep"), col(11), 0, QStringLiteral("trep"), kSheet, 38));
-    f.add(Element::sum(QStringLiteral("qrftrepay"), col(12), 0, QStringLiteral("lrepay"), kSheet, 38));
-    f.add(Element::sum(QStringLiteral("qrftbal"), col(13), 0, QStringLiteral("lbal"), kSheet, 38));
+    f.add(Element::sum(QStringLiteral("qrftint"), col(9), 0, QStringLiteral("tint"), kSheetMoney, 38));
+    f.add(Element::sum(QStringLiteral("qrftjnl"), col(10), 0, QStringLiteral("tjnl"), kSheetMoney, 38));
+    f.add(Element::sum(QStringLiteral("qrftrep"), col(11), 0, QStringLiteral("trep"), kSheetMoney, 38));
+    f.add(Element::sum(QStringLiteral("qrftrepay"), col(12), 0, QStringLiteral("lrepay"), kSheetMoney, 38));
+    f.add(Element::sum(QStringLiteral("qrftbal"), col(13), 0, QStringLiteral("lbal"), kSheetMoney, 38));
     (void)o;
     return l;
 }
@@ -496,19 +483,19 @@ rep::LayoutPtr fileLayout()
     const char* fields[] = {"ppt", "pptdesc", "number", "name", "loanno", "tdate", "tamt", "ttype", "refer", "tperiod", "tyear", "tdesc", "comment", "acnt"};
     for (int i = 0; i < 14; ++i) {
         const QString f = QString::fromLatin1(fields[i]);
-        d.add(i == 6 ? Element::number(QStringLiteral("qrf") + f, col(i), 0, f, kSheet, 38)
+        d.add(i == 6 ? Element::number(QStringLiteral("qrf") + f, col(i), 0, f, kSheetMoney, 38)
                      : Element::text(QStringLiteral("qrf") + f, col(i), 0, f, 38));
     }
     return l;
 }
 
-bool interestOf(const LoanInterestOptions& o, const LoanTranRecord& t)
+bool interestOf(const LoanInterestReportOptions& o, const LoanTranRecord& t)
 {
     return t.type == QLatin1String("I") && t.taxyear == o.year && (o.allPeriods || t.period == o.period);
 }
 
 // The loan counts for the interest listing: a balance above 0 and, when one is chosen, the code.
-bool interestLoan(const LoanInterestOptions& o, const LoanFigures& f) { return f.bal > 0 && (!o.specific || f.code == o.code); }
+bool interestLoan(const LoanInterestReportOptions& o, const LoanFigures& f) { return f.bal > 0 && (!o.specific || f.code == o.code); }
 
 const QStringList kInterestFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                                   QStringLiteral("loanno"), QStringLiteral("trandate"), QStringLiteral("period"), QStringLiteral("acnt"),
@@ -518,7 +505,7 @@ struct InterestForms {
     std::unique_ptr<LoanTransForm> form;
 };
 
-rep::LayoutPtr interestLayout(const LoanInterestOptions& o, const QString& typeCaption)
+rep::LayoutPtr interestLayout(const LoanInterestReportOptions& o, const QString& typeCaption)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(12);   // the band references below stay valid
@@ -564,7 +551,7 @@ rep::LayoutPtr interestLayout(const LoanInterestOptions& o, const QString& typeC
         Element a = Element::label(QStringLiteral("qrhtop") + QString::number(n), c.left, 0, QString::fromLatin1(c.top), c.width);
         Element b = Element::label(period ? QStringLiteral("qrlperiod") : QStringLiteral("qrhbot") + QString::number(n), c.left, 11,
                                    QString::fromLatin1(c.bottom), c.width);
-        Element v = amount ? Element::number(QStringLiteral("qrdamt"), c.left, 0, QStringLiteral("amt"), kMoney, c.width)
+        Element v = amount ? Element::number(QStringLiteral("qrdamt"), c.left, 0, QStringLiteral("amt"), kMoney9, c.width)
                            : Element::text(period ? QStringLiteral("qrdperiod") : QStringLiteral("qrd") + QString::fromLatin1(c.field), c.left,
                                            0, QString::fromLatin1(c.field), c.width);
         if (amount) {
@@ -586,14 +573,14 @@ rep::LayoutPtr interestLayout(const LoanInterestOptions& o, const QString& typeC
     fp.add(Element::label(QStringLiteral("qrfppttot"), 0, 4, QStringLiteral("Pay Point Totals"), 90)).bold();
     fp.add(Element::sum(QStringLiteral("qrfpcount"), 158, 4, QStringLiteral("loanfirst"), kCount, 44)).right();
     fp.add(Element::label(QStringLiteral("qrfpprinted"), 204, 4, QStringLiteral("Loans Printed"), 80));
-    fp.add(Element::sum(QStringLiteral("qrfpamt"), 448, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    fp.add(Element::sum(QStringLiteral("qrfpamt"), 448, 4, QStringLiteral("amt"), kMoney9, 80)).right();
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 58);
     s.add(Element::label(QStringLiteral("qrscotot"), 0, 4, QStringLiteral("Company Totals"), 90)).bold();
     s.add(Element::sum(QStringLiteral("qrsempcount"), 90, 4, QStringLiteral("empfirst"), kCount, 44)).right();
     s.add(Element::label(QStringLiteral("qrsempprinted"), 136, 4, QStringLiteral("Employees Printed"), 90));
     s.add(Element::sum(QStringLiteral("qrscount"), 90, 18, QStringLiteral("loanfirst"), kCount, 44)).right();
     s.add(Element::label(QStringLiteral("qrsprinted"), 136, 18, QStringLiteral("Loans Printed"), 90));
-    s.add(Element::sum(QStringLiteral("qrsamt"), 448, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    s.add(Element::sum(QStringLiteral("qrsamt"), 448, 4, QStringLiteral("amt"), kMoney9, 80)).right();
     s.add(Element::label(QStringLiteral("qrlend"), 0, 40, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
     return l;
@@ -601,7 +588,7 @@ rep::LayoutPtr interestLayout(const LoanInterestOptions& o, const QString& typeC
 
 } // namespace
 
-bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress)
+bool runLoanInterest(const LoanInterestReportOptions& o, LoanInterestResult& out, Progress* progress)
 {
     out = LoanInterestResult{};
     Context& c = ctx();
@@ -617,7 +604,7 @@ bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Prog
         const Loans* found = book->of(e.number);
         if (!found)
             return false;
-        for (const Loan& l : *found) {
+        for (const TranLoan& l : *found) {
             if (!interestLoan(o, loanFigures(l.rec, l.trans, storedMode())))
                 continue;
             for (const LoanTranRecord& t : l.trans)
@@ -637,7 +624,7 @@ bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Prog
     return true;
 }
 
-rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResult* counts)
+rep::LayoutPtr loanInterestLayout(const LoanInterestReportOptions& o, LoanInterestResult* counts)
 {
     InterestForms& forms = currentSession().kept<InterestForms>();
     forms.form = std::make_unique<LoanTransForm>();
@@ -658,7 +645,7 @@ rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResu
         if (!found)
             continue;
         bool firstOfEmployee = true;
-        for (const Loan& l : *found) {
+        for (const TranLoan& l : *found) {
             const LoanFigures f = loanFigures(l.rec, l.trans, storedMode());
             if (!interestLoan(o, f))
                 continue;
@@ -690,7 +677,7 @@ rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResu
     return form.layout;
 }
 
-bool printLoanInterest(const LoanInterestOptions& o, LoanInterestResult* counts)
+bool printLoanInterest(const LoanInterestReportOptions& o, LoanInterestResult* counts)
 {
     Context& c = ctx();
     const rep::LayoutPtr lay = loanInterestLayout(o, counts);
@@ -713,7 +700,7 @@ bool printLoanInterest(const LoanInterestOptions& o, LoanInterestResult* counts)
     return out;
 }
 
-bool loanInterestPreview(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress)
+bool loanInterestPreview(const LoanInterestReportOptions& o, LoanInterestResult& out, Progress* progress)
 {
     if (!runLoanInterest(o, out, progress))
         return false;
@@ -750,7 +737,7 @@ bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progre
         if (!found)
             return false;
         bool marked = false;
-        for (const Loan& l : *found) {
+        for (const TranLoan& l : *found) {
             const LoanFigures fig = loanFigures(l.rec, l.trans, storedMode());
             if (paidUpElsewhere(fig, o.year))
                 continue;
@@ -792,9 +779,9 @@ rep::LayoutPtr loanTransLayout(const LoanTransOptions& o, const QString& printmo
     if (file)
         f.layout = fileLayout();
     else if (sheet)
-        f.layout = sheetLayout(o);
+        f.layout = loanTranSheetLayout(o);
     else
-        f.layout = printedLayout(o);
+        f.layout = loanTranPrintedLayout(o);
     if (!sheet) {
         QString head = o.paidUp ? QStringLiteral(" Includes Loans paid up this year") : QStringLiteral(" Outstanding Loans only");
         if (o.specific) {

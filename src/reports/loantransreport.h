@@ -66,7 +66,7 @@ bool loanTransPreview(const LoanTransOptions& o, LoanTransResult& out, Progress*
 // current period, or of every period of the viewed tax year, per pay point, employee and loan. An
 // employee is marked when a loan of his with a balance above 0 (of the chosen code, when one is
 // chosen) has such a transaction; only those loans print. "Loans Printed" counts loans.
-struct LoanInterestOptions {
+struct LoanInterestReportOptions {
     int year = 0;                   // the viewed tax year
     int period = 0;                 // the current period (all periods: not used)
     bool allPeriods = false;        // "Print All Periods"
@@ -81,9 +81,9 @@ struct LoanInterestResult {
     int loans = 0, lines = 0;
 };
 
-bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
-rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResult* counts = nullptr);
-bool printLoanInterest(const LoanInterestOptions& o, LoanInterestResult* counts = nullptr);
-bool loanInterestPreview(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
+bool runLoanInterest(const LoanInterestReportOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
+rep::LayoutPtr loanInterestLayout(const LoanInterestReportOptions& o, LoanInterestResult* counts = nullptr);
+bool printLoanInterest(const LoanInterestReportOptions& o, LoanInterestResult* counts = nullptr);
+bool loanInterestPreview(const LoanInterestReportOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
 
 } // namespace qv

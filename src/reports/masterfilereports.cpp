@@ -1,6 +1,7 @@
 #include "reports/masterfilereports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
@@ -32,11 +33,11 @@ using rep::Element;
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 QDate dmy(const QVariant& v) { return QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy")); }
-QString trimmed(const QVariant& v)
+QString masterTrimmed(const QVariant& v)
 {
     QString s = v.toString();
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
@@ -340,30 +341,30 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         std::vector<Row> staff;
         while (q.next()) {
             Row w;
-            w.p.number = trimmed(q.value(0));
-            w.ppt = trimmed(q.value(1));
-            w.name = trimmed(q.value(2));
-            w.first = trimmed(q.value(3));
-            w.p.absent = trimmed(q.value(4));
-            w.p.otherjob = trimmed(q.value(5));
-            w.p.nssaflag = trimmed(q.value(6));
-            w.p.taxind = trimmed(q.value(7));
-            w.p.exemp = trimmed(q.value(8));
+            w.p.number = masterTrimmed(q.value(0));
+            w.ppt = masterTrimmed(q.value(1));
+            w.name = masterTrimmed(q.value(2));
+            w.first = masterTrimmed(q.value(3));
+            w.p.absent = masterTrimmed(q.value(4));
+            w.p.otherjob = masterTrimmed(q.value(5));
+            w.p.nssaflag = masterTrimmed(q.value(6));
+            w.p.taxind = masterTrimmed(q.value(7));
+            w.p.exemp = masterTrimmed(q.value(8));
             w.p.birth = dmy(q.value(9));
             w.p.start = dmy(q.value(10));
-            w.p.etype = trimmed(q.value(11));
+            w.p.etype = masterTrimmed(q.value(11));
             w.endyr = q.value(12).toInt();
             w.enddm = q.value(13).toInt();
-            w.sex = trimmed(q.value(14));
-            w.p.pmethod = trimmed(q.value(15));
-            w.p.usdpmethod = trimmed(q.value(16));
-            w.p.masterman = trimmed(q.value(17));
+            w.sex = masterTrimmed(q.value(14));
+            w.p.pmethod = masterTrimmed(q.value(15));
+            w.p.usdpmethod = masterTrimmed(q.value(16));
+            w.p.masterman = masterTrimmed(q.value(17));
             {
                 // His account, or the account of the employee he is paid through; a mobile-money
                 // payee's cell number when the company uses cells as accounts.
                 const bool through = !w.p.masterman.isEmpty() && w.p.masterman != QLatin1String("99999");
                 const bool mobile = r.cellAccounts && (w.p.pmethod == QLatin1String("E") || w.p.pmethod == QLatin1String("Z"));
-                w.p.account = through ? trimmed(q.value(mobile ? 21 : 20)) : trimmed(q.value(mobile ? 19 : 18));
+                w.p.account = through ? masterTrimmed(q.value(mobile ? 21 : 20)) : masterTrimmed(q.value(mobile ? 19 : 18));
             }
             staff.push_back(std::move(w));
         }
@@ -376,8 +377,8 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             QSqlQuery k = db.exec(
                 QStringLiteral("select p5ppt, p5number, p5fmedaid, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5 from qvpmaster where p5comp = ?"), {c.c2comp});
             while (k.next())
-                held.insert(trimmed(k.value(0)) + QLatin1Char('|') + trimmed(k.value(1)),
-                            Values{trimmed(k.value(2)) == kY ? 1.0 : 0.0, k.value(3).toDouble(), k.value(4).toDouble(), k.value(5).toDouble(),
+                held.insert(masterTrimmed(k.value(0)) + QLatin1Char('|') + masterTrimmed(k.value(1)),
+                            Values{masterTrimmed(k.value(2)) == kY ? 1.0 : 0.0, k.value(3).toDouble(), k.value(4).toDouble(), k.value(5).toDouble(),
                                    k.value(6).toDouble(), k.value(7).toDouble()});
         }
         QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set p5fmedaid = ?, p5amt1 = ?, p5amt2 = ?, p5amt3 = ?, p5amt4 = ?, p5amt5 = ? "
@@ -610,7 +611,7 @@ std::unique_ptr<rep::MemoryRows> masterFileRows(const MasterFileRequest& r, bool
             if (numbers[size_t(i)])
                 v = v.isNull() ? 0.0 : v.toDouble();
             else if (v.typeId() == QMetaType::QString)
-                v = trimmed(v);
+                v = masterTrimmed(v);
             row << v;
         }
         if (ages && ageAt >= 0) row[ageAt] = q.value(runAge).toInt();
@@ -817,13 +818,13 @@ ListLayout listHead(const QString& className, const QString& printTitle, const Q
     return l;
 }
 
-QString field(const rep::RowSource& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
+QString masterField(const rep::RowSource& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
 
-QVariant sexWord(const rep::RowSource& r) { return field(r, "m1sex") == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"); }
+QVariant sexWord(const rep::RowSource& r) { return masterField(r, "m1sex") == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"); }
 
 QVariant maritalWord(const rep::RowSource& r)
 {
-    const QString m = field(r, "p6mstat");
+    const QString m = masterField(r, "p6mstat");
     if (m == QLatin1String("M")) return QStringLiteral("Married");
     if (m == QLatin1String("D")) return QStringLiteral("Divorced");
     if (m == QLatin1String("W")) return QStringLiteral("Widowed");
@@ -833,7 +834,7 @@ QVariant maritalWord(const rep::RowSource& r)
 
 QVariant citizenship(const rep::RowSource& r)
 {
-    const QString f = field(r, "p6flag1");
+    const QString f = masterField(r, "p6flag1");
     if (f == QLatin1String("Z")) return QStringLiteral("Zambia");
     if (f == QLatin1String("S")) return QStringLiteral("South Africa");
     if (f == QLatin1String("M")) return QStringLiteral("Mozambique");
@@ -843,7 +844,7 @@ QVariant citizenship(const rep::RowSource& r)
     return QStringLiteral("Zimbabwe");
 }
 
-ListCol col(const char* caption, const char* f, double width = 60, const char* mask = "")
+ListCol masterCol(const char* caption, const char* f, double width = 60, const char* mask = "")
 {
     ListCol c;
     c.caption = QString::fromLatin1(caption);
@@ -862,21 +863,21 @@ ListCol calc(const char* caption, std::function<QVariant(const rep::RowSource&)>
     return c;
 }
 
-ListLayout listLayout(int option, const MasterFileRequest& r)
+ListLayout masterListLayout(int option, const MasterFileRequest& r)
 {
     const Context& c = ctx();
     ListLayout l;
-    const ListCol ppt = col("Pay Point", "p5ppt"), desc = col("Desc", "p1desc");
+    const ListCol ppt = masterCol("Pay Point", "p5ppt"), desc = masterCol("Desc", "p1desc");
     switch (option) {
     case 1: {
         l = listHead(QStringLiteral("Tqvqpname"), QStringLiteral("Name and Address List"), QStringLiteral("Name and Address List"));
-        ListCol a1 = col("Address 1", "p6addr1", 120), a3 = col("Address 3", "p6addr3", 120);
+        ListCol a1 = masterCol("Address 1", "p6addr1", 120), a3 = masterCol("Address 3", "p6addr3", 120);
         a1.under = QStringLiteral("p6addr2");
         a3.under = QStringLiteral("p6addr4");
-        l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 110), col("Telephone", "p6phone", 70),
-                     col("Cell Phone", "p6cell", 70), a1, a3};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Telephone", "p6phone"), col("Cell", "p6cell"),
-                   col("Address 1", "p6addr1"), col("Address 2", "p6addr2"), col("Address 3", "p6addr3"), col("Address 4", "p6addr4")};
+        l.printed = {masterCol("Number", "p5number", 45), masterCol("Employee Name", "p5name", 110), masterCol("Telephone", "p6phone", 70),
+                     masterCol("Cell Phone", "p6cell", 70), a1, a3};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("Telephone", "p6phone"), masterCol("Cell", "p6cell"),
+                   masterCol("Address 1", "p6addr1"), masterCol("Address 2", "p6addr2"), masterCol("Address 3", "p6addr3"), masterCol("Address 4", "p6addr4")};
         break;
     }
     case 2: {
@@ -884,23 +885,23 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         const QString nec = c.c2country == QLatin1String("Ken") || c.c2country == QLatin1String("Zam") ? QStringLiteral("PIN") : QStringLiteral("NEC");
         const QString nssa = c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption;
         const bool pension = c.c2autopension != QLatin1String("Z"), medaid = c.c2automedaid != QLatin1String("Z");
-        ListCol nssaCol = col("", "m1nssano", 65), necCol = col("", "m1necno", 60);
+        ListCol nssaCol = masterCol("", "m1nssano", 65), necCol = masterCol("", "m1necno", 60);
         nssaCol.caption = nssa + QStringLiteral(" Number");
         necCol.caption = nec + QStringLiteral(" Number");
-        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
-                     col("ID Number", "m1idno", 65), col("TIN Number", "m1tinno", 55), nssaCol, necCol};
-        if (medaid) l.printed.push_back(col("Medical Aid Number", "m1medaidno", 60));
-        if (pension) l.printed.push_back(col("Pension Number", "m1pensionno", 60));
-        l.printed.push_back(col("Cell Phone Number", "p6cell", 60));
-        ListCol sheetNssa = col("", "m1nssano"), sheetNec = col("", "m1necno");
+        l.printed = {masterCol("Employee Number", "p5number", 45), masterCol("Name", "p5name", 80), masterCol("First Name", "p5firstname", 60),
+                     masterCol("ID Number", "m1idno", 65), masterCol("TIN Number", "m1tinno", 55), nssaCol, necCol};
+        if (medaid) l.printed.push_back(masterCol("Medical Aid Number", "m1medaidno", 60));
+        if (pension) l.printed.push_back(masterCol("Pension Number", "m1pensionno", 60));
+        l.printed.push_back(masterCol("Cell Phone Number", "p6cell", 60));
+        ListCol sheetNssa = masterCol("", "m1nssano"), sheetNec = masterCol("", "m1necno");
         sheetNssa.caption = nssa;
         sheetNec.caption = nec;
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First Name", "p5firstname"), sheetNssa,
-                   col("ID Number", "m1idno"), sheetNec, col("Cell Phone", "p6cell")};
-        if (pension) l.sheet.push_back(col("Pension", "m1pensionno"));
-        if (medaid) l.sheet.push_back(col("Medical Aid", "m1medaidno"));
-        l.sheet.push_back(col("Account Number", "m1acnt"));
-        l.sheet.push_back(col("TIN Number", "m1tinno"));
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("First Name", "p5firstname"), sheetNssa,
+                   masterCol("ID Number", "m1idno"), sheetNec, masterCol("Cell Phone", "p6cell")};
+        if (pension) l.sheet.push_back(masterCol("Pension", "m1pensionno"));
+        if (medaid) l.sheet.push_back(masterCol("Medical Aid", "m1medaidno"));
+        l.sheet.push_back(masterCol("Account Number", "m1acnt"));
+        l.sheet.push_back(masterCol("TIN Number", "m1tinno"));
         break;
     }
     case 3: {
@@ -911,50 +912,50 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         const bool cells = r.cellAccounts;
         // The account text the run works out: his own or that of the employee paid through.
         const auto account = [cells](const rep::RowSource& x) {
-            const QString through = field(x, "m1masterman");
-            const bool mob = cells && (field(x, "m1pmethod") == QLatin1String("E") || field(x, "m1pmethod") == QLatin1String("Z"));
-            if (!through.isEmpty() && through != QLatin1String("99999")) return QVariant(field(x, mob ? "mastercell" : "masteracnt"));
-            return QVariant(field(x, mob ? "p6cell" : "m1acnt"));
+            const QString through = masterField(x, "m1masterman");
+            const bool mob = cells && (masterField(x, "m1pmethod") == QLatin1String("E") || masterField(x, "m1pmethod") == QLatin1String("Z"));
+            if (!through.isEmpty() && through != QLatin1String("99999")) return QVariant(masterField(x, mob ? "mastercell" : "masteracnt"));
+            return QVariant(masterField(x, mob ? "p6cell" : "m1acnt"));
         };
         const auto transferTo = [](const rep::RowSource& x) {
-            const QString t = field(x, "m1masterman");
+            const QString t = masterField(x, "m1masterman");
             return QVariant(t == QLatin1String("99999") ? QString() : t);
         };
         const auto when = [](const char* f, const char* what) {
-            return [f, what](const rep::RowSource& x) { return QVariant(field(x, "m1masterman").isEmpty() ? QString() : field(x, f) + QString::fromLatin1(what)); };
+            return [f, what](const rep::RowSource& x) { return QVariant(masterField(x, "m1masterman").isEmpty() ? QString() : masterField(x, f) + QString::fromLatin1(what)); };
         };
-        l.printed = {col("Number", "m1number", 38), col("Name", "p5name", 70), col("First Name", "p5firstname", 50), col("Payment Method", "m1pmethod", 25)};
+        l.printed = {masterCol("Number", "m1number", 38), masterCol("Name", "p5name", 70), masterCol("First Name", "p5firstname", 50), masterCol("Payment Method", "m1pmethod", 25)};
         if (!mobile)
-            for (const ListCol& c2 : {col("Bank Number", "m1bank", 28), col("Bank Name", "bankname", 60), col("Branch Number", "m1branch", 30),
-                                      col("Branch Name", "branchname", 60)})
+            for (const ListCol& c2 : {masterCol("Bank Number", "m1bank", 28), masterCol("Bank Name", "bankname", 60), masterCol("Branch Number", "m1branch", 30),
+                                      masterCol("Branch Name", "branchname", 60)})
                 l.printed.push_back(c2);
-        l.printed.push_back(col("Bank Account Number", "m1acnt", 65));
-        if (net) l.printed.push_back(col("Net Pay", "m3net", 50, "###,##0.00"));
+        l.printed.push_back(masterCol("Bank Account Number", "m1acnt", 65));
+        if (net) l.printed.push_back(masterCol("Net Pay", "m3net", 50, "###,##0.00"));
         if (joint) {
             l.printed.push_back(calc("Transfer to Empl Number", transferTo, 35));
             ListCol payee = calc("Payee", [](const rep::RowSource& x) {
-                return QVariant(field(x, "m1masterman").isEmpty() ? QString() : field(x, "m1payeename") + QLatin1Char(' ') + field(x, "m1payeefirst"));
+                return QVariant(masterField(x, "m1masterman").isEmpty() ? QString() : masterField(x, "m1payeename") + QLatin1Char(' ') + masterField(x, "m1payeefirst"));
             }, 80);
             l.printed.push_back(payee);
         }
-        l.sheet = {col("Pay Point", "p5ppt"), col("Desc", "p1desc"), col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"),
-                   col("Payment Method", "m1pmethod")};
+        l.sheet = {masterCol("Pay Point", "p5ppt"), masterCol("Desc", "p1desc"), masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("First", "p5firstname"),
+                   masterCol("Payment Method", "m1pmethod")};
         if (!mobile) {
-            l.sheet.push_back(col("Branch", "m1branch"));
-            l.sheet.push_back(col("Bank", "m1bank"));
+            l.sheet.push_back(masterCol("Branch", "m1branch"));
+            l.sheet.push_back(masterCol("Bank", "m1bank"));
         }
-        l.sheet.push_back(joint ? calc("Acnt No", account) : col("Acnt No", "m1acnt"));
-        if (net) l.sheet.push_back(col("Amount", "m3net", 60, "0.00"));
+        l.sheet.push_back(joint ? calc("Acnt No", account) : masterCol("Acnt No", "m1acnt"));
+        if (net) l.sheet.push_back(masterCol("Amount", "m3net", 60, "0.00"));
         if (joint) {
             l.sheet.push_back(calc("Transfer to", transferTo));
             l.sheet.push_back(calc("Acnt", when("m1masteracnt", "")));
             l.sheet.push_back(calc("Payee", when("m1payeename", "")));
         }
         // The US$ branch is the US$ branch field.
-        for (const ListCol& c2 : {col("US$ Pay Method", "m1nstpmethod"), col("Bank", "m1nstbank"), col("Branch", "m1nstbranch"), col("Acnt No", "m1nstacnt")})
+        for (const ListCol& c2 : {masterCol("US$ Pay Method", "m1nstpmethod"), masterCol("Bank", "m1nstbank"), masterCol("Branch", "m1nstbranch"), masterCol("Acnt No", "m1nstacnt")})
             l.sheet.push_back(c2);
         if (net) {
-            l.sheet.push_back(col("Amount", "m3nstnet", 60, "0.00"));
+            l.sheet.push_back(masterCol("Amount", "m3nstnet", 60, "0.00"));
             l.sums = {QStringLiteral("m3net"), QStringLiteral("m3nstnet")};
         }
         break;
@@ -965,40 +966,40 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l = listHead(QStringLiteral("Tqvqpdate"), QStringLiteral("Employee Dates Report"), QStringLiteral("Employee Dates Report"));
         l.heading = r.selectioncaption;
         const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
-        ListCol printedId = col("", "m1idno", 60), sheetId = col("", "m1idno");
+        ListCol printedId = masterCol("", "m1idno", 60), sheetId = masterCol("", "m1idno");
         printedId.caption = id;
         sheetId.caption = QStringLiteral("ID No");
         const QString typeText = r.etypeText;
-        const auto typeOrGrade = [etype, typeText](const rep::RowSource& x) { return QVariant(etype ? typeText : field(x, "m1grade")); };
+        const auto typeOrGrade = [etype, typeText](const rep::RowSource& x) { return QVariant(etype ? typeText : masterField(x, "m1grade")); };
         // The last date worked when it differs from the last pay date.
         const auto lastWorked = [](const rep::RowSource& x) {
-            const QString worked = field(x, "d3lastworked"), end = field(x, "d3end");
-            return QVariant(!worked.isEmpty() && worked != end ? worked : field(x, "m1lastpd"));
+            const QString worked = masterField(x, "d3lastworked"), end = masterField(x, "d3end");
+            return QVariant(!worked.isEmpty() && worked != end ? worked : masterField(x, "m1lastpd"));
         };
         const auto lastColumn = [&](bool printed) {
-            if (r.lastPaid) return col("Paid", "m1lastpd", printed ? 48 : 60);
+            if (r.lastPaid) return masterCol("Paid", "m1lastpd", printed ? 48 : 60);
             return calc(printed ? "Date Worked" : "Last Paid Date", lastWorked, printed ? 48 : 60);
         };
         if (nonFds) {
-            l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 70), col("First Name", "m1first", 55),
-                         col("Start Date", "d3start", 48), col("Termination Date", "d3end", 48), col("Date of Birth", "d3birth", 48),
-                         col("Age", "d3age", 22), col("Periods", "p5amt3", 30, "#,##0"), col("Credits", "p5amt1", 40, "#,##0"),
-                         col("Medical Credits", "p5amt2", 50, "##,###,##0.##"), col("Tin Number", "m1tinno", 55), printedId};
+            l.printed = {masterCol("Employee Number", "p5number", 40), masterCol("Surname", "m1name", 70), masterCol("First Name", "m1first", 55),
+                         masterCol("Start Date", "d3start", 48), masterCol("Termination Date", "d3end", 48), masterCol("Date of Birth", "d3birth", 48),
+                         masterCol("Age", "d3age", 22), masterCol("Periods", "p5amt3", 30, "#,##0"), masterCol("Credits", "p5amt1", 40, "#,##0"),
+                         masterCol("Medical Credits", "p5amt2", 50, "##,###,##0.##"), masterCol("Tin Number", "m1tinno", 55), printedId};
             l.sums = {QStringLiteral("p5amt3"), QStringLiteral("p5amt1"), QStringLiteral("p5amt2")};
         } else {
-            l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 65), col("First Name", "m1first", 50),
-                         calc("Other Job", [](const rep::RowSource& x) { return QVariant(field(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }, 28),
-                         calc("Absent", [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }, 28),
-                         col("Start Date", "d3start", 48), col("Years Worked", "d3worked", 28), col("Date of Birth", "d3birth", 48),
-                         col("Age", "d3age", 22), calc(etype ? "Type" : "Grade", typeOrGrade, 40), printedId, col("Last Pay Date", "d3end", 48),
+            l.printed = {masterCol("Employee Number", "p5number", 40), masterCol("Surname", "m1name", 65), masterCol("First Name", "m1first", 50),
+                         calc("Other Job", [](const rep::RowSource& x) { return QVariant(masterField(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }, 28),
+                         calc("Absent", [](const rep::RowSource& x) { return QVariant(masterField(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }, 28),
+                         masterCol("Start Date", "d3start", 48), masterCol("Years Worked", "d3worked", 28), masterCol("Date of Birth", "d3birth", 48),
+                         masterCol("Age", "d3age", 22), calc(etype ? "Type" : "Grade", typeOrGrade, 40), printedId, masterCol("Last Pay Date", "d3end", 48),
                          lastColumn(true)};
         }
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "m1name"), col("FirstName", "m1first"),
-                   calc("Otherjob", [](const rep::RowSource& x) { return QVariant(field(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }),
-                   col("Start", "d3start"), col("Worked", "d3worked"),
-                   calc("Absent", [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }),
-                   col("DOBirth", "d3birth"), col("Age", "d3age"), calc(etype ? "Employee Type" : "Grade", typeOrGrade), sheetId,
-                   col("End Date", "d3end"), col("Start Contract", "d3contract"), lastColumn(false)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "m1name"), masterCol("FirstName", "m1first"),
+                   calc("Otherjob", [](const rep::RowSource& x) { return QVariant(masterField(x, "m1otherjob") == QLatin1String("Y") ? "Yes" : " No"); }),
+                   masterCol("Start", "d3start"), masterCol("Worked", "d3worked"),
+                   calc("Absent", [](const rep::RowSource& x) { return QVariant(masterField(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); }),
+                   masterCol("DOBirth", "d3birth"), masterCol("Age", "d3age"), calc(etype ? "Employee Type" : "Grade", typeOrGrade), sheetId,
+                   masterCol("End Date", "d3end"), masterCol("Start Contract", "d3contract"), lastColumn(false)};
         break;
     }
     case 26: {
@@ -1008,22 +1009,22 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.heading = r.month >= 1 && r.month <= 12 ? QLocale::c().monthName(r.month) + QStringLiteral(" only") : QStringLiteral("All Months");
         const int year = r.viewyear > 0 ? r.viewyear : r.paydate.year();
         const auto anniversary = [year](const rep::RowSource& x) {
-            const QDate start = QDate::fromString(field(x, "d3start"), QStringLiteral("dd/MM/yyyy"));
+            const QDate start = QDate::fromString(masterField(x, "d3start"), QStringLiteral("dd/MM/yyyy"));
             if (!start.isValid()) return QVariant(QString());
             QDate on(year, start.month(), start.day());
             if (!on.isValid()) on = QDate(year, start.month(), 1).addMonths(1).addDays(-1);
             return QVariant(on.toString(QStringLiteral("dd/MM/yyyy")));
         };
         const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
-        ListCol printedId = col("", "m1idno", 65);
+        ListCol printedId = masterCol("", "m1idno", 65);
         printedId.caption = id;
-        l.printed = {col("Employee Number", "p5number", 40), col("Surname", "m1name", 70), col("First Name", "m1first", 55),
-                     col("Start Date", "d3start", 48), calc("Anniversary", anniversary, 48), col("Years Worked", "d3worked", 30),
-                     col("Leave Due", "p5amt1", 40, "###,##0.00"), col("Date of Birth", "d3birth", 48), col("Age", "d3age", 22),
-                     col("Grade", "m1grade", 35), printedId};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Start", "d3start"),
-                   calc("Anniversary ", anniversary), col("Worked", "d3worked"), col("Leave Due", "p5amt1", 60, "0.00"), col("DOBirth", "d3birth"),
-                   col("Age", "d3age"), col("Grade", "m1grade"), col("ID No", "m1idno")};
+        l.printed = {masterCol("Employee Number", "p5number", 40), masterCol("Surname", "m1name", 70), masterCol("First Name", "m1first", 55),
+                     masterCol("Start Date", "d3start", 48), calc("Anniversary", anniversary, 48), masterCol("Years Worked", "d3worked", 30),
+                     masterCol("Leave Due", "p5amt1", 40, "###,##0.00"), masterCol("Date of Birth", "d3birth", 48), masterCol("Age", "d3age", 22),
+                     masterCol("Grade", "m1grade", 35), printedId};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "m1name"), masterCol("FirstName", "m1first"), masterCol("Start", "d3start"),
+                   calc("Anniversary ", anniversary), masterCol("Worked", "d3worked"), masterCol("Leave Due", "p5amt1", 60, "0.00"), masterCol("DOBirth", "d3birth"),
+                   masterCol("Age", "d3age"), masterCol("Grade", "m1grade"), masterCol("ID No", "m1idno")};
         break;
     }
     case 7: {
@@ -1031,14 +1032,14 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         // The employee's council when it is not the company's.
         const QString companyNec = c.c2nec.trimmed();
         const auto necIfDiff = [companyNec](const rep::RowSource& x) {
-            const QString nec = field(x, "m1nec");
+            const QString nec = masterField(x, "m1nec");
             return QVariant(nec == companyNec ? QString() : nec);
         };
-        l.printed = {calc("NEC", necIfDiff, 30), col("Number", "p5number", 45), col("Name", "p5fullname", 110), col("Cost Centre", "m1cost", 45),
-                     col("ID Number", "m1idno", 70), col("N.E.C. Number", "m1necno", 65), col("Start Date", "d3start", 50),
-                     col("Date of Birth", "d3birth", 50)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Firstname", "m1first"), col("NEC No", "m1necno"),
-                   col("ID Number", "m1idno"), col("DO Birth", "d3birth"), col("Start Date", "d3start"), calc("NEC if Diff", necIfDiff)};
+        l.printed = {calc("NEC", necIfDiff, 30), masterCol("Number", "p5number", 45), masterCol("Name", "p5fullname", 110), masterCol("Cost Centre", "m1cost", 45),
+                     masterCol("ID Number", "m1idno", 70), masterCol("N.E.C. Number", "m1necno", 65), masterCol("Start Date", "d3start", 50),
+                     masterCol("Date of Birth", "d3birth", 50)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("Firstname", "m1first"), masterCol("NEC No", "m1necno"),
+                   masterCol("ID Number", "m1idno"), masterCol("DO Birth", "d3birth"), masterCol("Start Date", "d3start"), calc("NEC if Diff", necIfDiff)};
         l.heading = QStringLiteral("Company NEC Code ") + c.c2nec;
         break;
     }
@@ -1051,23 +1052,23 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.grouped = false;
         const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
         const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
-        ListCol days = col("", "m1days", 35, "##0.00"), sheetDays = col("Days", "m1days", 60, "0.00");
+        ListCol days = masterCol("", "m1days", 35, "##0.00"), sheetDays = masterCol("Days", "m1days", 60, "0.00");
         days.caption = unit;
-        l.printed = {col("Pay Point", "m1ppt", 28), col("No", "m1number", 35), col("First Name", "m1first", 60), col("Surname", "m1name", 80), days};
-        l.sheet = {col("Pay Point", "m1ppt"), col("Number", "m1number"), col("First Name", "m1first"), col("Name", "m1name"), sheetDays};
+        l.printed = {masterCol("Pay Point", "m1ppt", 28), masterCol("No", "m1number", 35), masterCol("First Name", "m1first", 60), masterCol("Surname", "m1name", 80), days};
+        l.sheet = {masterCol("Pay Point", "m1ppt"), masterCol("Number", "m1number"), masterCol("First Name", "m1first"), masterCol("Name", "m1name"), sheetDays};
         if (salary) {
-            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
-            l.sheet.push_back(col("Salary", "m1salary", 60, "0.00"));
+            l.printed.push_back(masterCol("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.sheet.push_back(masterCol("Salary", "m1salary", 60, "0.00"));
             l.sums = {QStringLiteral("m1salary")};
         } else if (rate) {
-            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
-            l.sheet.push_back(col("Rate", "m1rate", 60, "0.00"));
+            l.printed.push_back(masterCol("Rate", "m1rate", 50, "##,###,###,##0.00"));
+            l.sheet.push_back(masterCol("Rate", "m1rate", 60, "0.00"));
         }
-        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35), col("Job Title", "m1job", 80),
-                                  col("Years Worked", "d3worked", 30), col("Start Date", "d3start", 48), col("End Date", "d3end", 48)})
+        for (const ListCol& c2 : {masterCol("Id Number", "m1idno", 65), masterCol("Grade", "m1grade", 35), masterCol("Job Title", "m1job", 80),
+                                  masterCol("Years Worked", "d3worked", 30), masterCol("Start Date", "d3start", 48), masterCol("End Date", "d3end", 48)})
             l.printed.push_back(c2);
-        for (const ListCol& c2 : {col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Started", "d3start"),
-                                  col("Yrs Worked", "d3worked"), col("End Date", "d3end")})
+        for (const ListCol& c2 : {masterCol("ID No", "m1idno"), masterCol("Grade", "m1grade"), masterCol("Job", "m1job"), masterCol("Started", "d3start"),
+                                  masterCol("Yrs Worked", "d3worked"), masterCol("End Date", "d3end")})
             l.sheet.push_back(c2);
         break;
     }
@@ -1075,10 +1076,10 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         // The basic master file spreadsheet (the printed forms are option 6's).
         l = listHead(QStringLiteral("Tqvqpmaster"), QStringLiteral("Basic Masterfile Report"), QStringLiteral("Basic Masterfile Report"));
         l.grouped = false;
-        l.sheet = {col("Pay Point", "m1ppt"),     col("Cost Centre", "m1cost"), col("Employee Number", "m1number"), col("First Name", "m1first"),
-                   col("Last Name", "m1name"),    col("ID Number", "m1idno"),   col("TIN Number", "m1tinno"),      col("Date of Birth", "d3birth"),
-                   col("Start Date", "d3start"),  col("Grade", "m1grade"),      col("Salary", "m1salary", 60, "0.00"), col("Gender", "m1sex"),
-                   col("Bank Number", "m1bank"),  col("Branch Number", "m1branch"), col("Account Number", "m1acnt"), col("Cell Number", "p6cell")};
+        l.sheet = {masterCol("Pay Point", "m1ppt"),     masterCol("Cost Centre", "m1cost"), masterCol("Employee Number", "m1number"), masterCol("First Name", "m1first"),
+                   masterCol("Last Name", "m1name"),    masterCol("ID Number", "m1idno"),   masterCol("TIN Number", "m1tinno"),      masterCol("Date of Birth", "d3birth"),
+                   masterCol("Start Date", "d3start"),  masterCol("Grade", "m1grade"),      masterCol("Salary", "m1salary", 60, "0.00"), masterCol("Gender", "m1sex"),
+                   masterCol("Bank Number", "m1bank"),  masterCol("Branch Number", "m1branch"), masterCol("Account Number", "m1acnt"), masterCol("Cell Number", "p6cell")};
         l.printed = l.sheet;
         break;
     case 9: {
@@ -1086,19 +1087,19 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         // Salaried companies show the salary, wage companies the rate.
         const char* pay = c.c2sw.trimmed() == QLatin1String("W") ? "m1rate" : "m1salary";
         const auto yesNo = [](const char* f) {
-            return [f](const rep::RowSource& x) { return QVariant(field(x, f) == QLatin1String("Y") ? "Yes" : "No"); };
+            return [f](const rep::RowSource& x) { return QVariant(masterField(x, f) == QLatin1String("Y") ? "Yes" : "No"); };
         };
         const QString id = c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption;
-        ListCol printedId = col("", "m1idno", 65), sheetId = col("", "m1idno");
+        ListCol printedId = masterCol("", "m1idno", 65), sheetId = masterCol("", "m1idno");
         printedId.caption = sheetId.caption = id;
-        l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 75), col("Sex", "m1sex", 20), col("Grade", "m1grade", 35),
-                     calc("Min Flag", yesNo("m1minwage"), 30), printedId, col("Min Wage", pay, 50, "##,###,##0.00"),
-                     calc("House Allow", yesNo("m1housing"), 30), calc("Transport", yesNo("m1transport"), 30), col("Date of Birth", "d3birth", 48),
-                     col("Age", "d3age", 22), col("Start Date", "d3start", 48), col("Years Worked", "d3worked", 28), col("End Date", "d3end", 48)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Sex", "m1sex"), col("Grade", "m1grade"), sheetId,
-                   col("Min Wage", pay, 60, "0.00"), calc("Min Flag", yesNo("m1minwage")), calc("Housing", yesNo("m1housing")),
-                   calc("Transport", yesNo("m1transport")), col("BirthDate", "d3birth"), col("Age", "d3age"), col("Start Date", "d3start"),
-                   col("Yrs Worked", "d3worked"), col("End Date", "d3end")};
+        l.printed = {masterCol("Number", "p5number", 40), masterCol("Name", "p5name", 75), masterCol("Sex", "m1sex", 20), masterCol("Grade", "m1grade", 35),
+                     calc("Min Flag", yesNo("m1minwage"), 30), printedId, masterCol("Min Wage", pay, 50, "##,###,##0.00"),
+                     calc("House Allow", yesNo("m1housing"), 30), calc("Transport", yesNo("m1transport"), 30), masterCol("Date of Birth", "d3birth", 48),
+                     masterCol("Age", "d3age", 22), masterCol("Start Date", "d3start", 48), masterCol("Years Worked", "d3worked", 28), masterCol("End Date", "d3end", 48)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("Sex", "m1sex"), masterCol("Grade", "m1grade"), sheetId,
+                   masterCol("Min Wage", pay, 60, "0.00"), calc("Min Flag", yesNo("m1minwage")), calc("Housing", yesNo("m1housing")),
+                   calc("Transport", yesNo("m1transport")), masterCol("BirthDate", "d3birth"), masterCol("Age", "d3age"), masterCol("Start Date", "d3start"),
+                   masterCol("Yrs Worked", "d3worked"), masterCol("End Date", "d3end")};
         break;
     }
     case 12:
@@ -1111,14 +1112,14 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.groupDesc = QStringLiteral("c1desc");
         l.groupWords = QStringLiteral("Employees Printed for");
         l.heading = r.optioncaption;
-        const ListCol cost = col("Cost Centre", "m1cost"), costDesc = col("Desc", "c1desc");
+        const ListCol cost = masterCol("Cost Centre", "m1cost"), costDesc = masterCol("Desc", "c1desc");
         if (uniforms) {
             h187settitles();
             const char* const fields[] = {"u1shoes", "u1overalls", "u1hat", "u1shirt", "u1boots", "u1gloves", "u1coat"};
-            l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 80), col("First Name", "m1first", 60), col("Job", "m1job", 80)};
-            l.sheet = {cost, costDesc, col("Number", "m1number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Job", "m1job")};
+            l.printed = {masterCol("Number", "m1number", 38), masterCol("Name", "m1name", 80), masterCol("First Name", "m1first", 60), masterCol("Job", "m1job", 80)};
+            l.sheet = {cost, costDesc, masterCol("Number", "m1number"), masterCol("Name", "m1name"), masterCol("FirstName", "m1first"), masterCol("Job", "m1job")};
             for (int i = 0; i < 7; ++i) {
-                ListCol u = col("", fields[i], 35);
+                ListCol u = masterCol("", fields[i], 35);
                 u.caption = uniformTitle(i + 1);
                 l.printed.push_back(u);
                 u.width = 60;
@@ -1128,24 +1129,24 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         }
         const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
         const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
-        ListCol days = col("", "m1days", 35, "##0.00"), sheetDays = col("", "m1days", 60, "0.00");
+        ListCol days = masterCol("", "m1days", 35, "##0.00"), sheetDays = masterCol("", "m1days", 60, "0.00");
         days.caption = unit;
         sheetDays.caption = QStringLiteral("Normal ") + unit;
-        l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 75), col("First Name", "m1first", 55), col("Absent", "m1absent", 25), days};
-        l.sheet = {cost, costDesc, col("Number", "m1number"), col("Name", "m1name"), col("FirstName", "m1first"), col("Absent", "m1absent"), sheetDays};
+        l.printed = {masterCol("Number", "m1number", 38), masterCol("Name", "m1name", 75), masterCol("First Name", "m1first", 55), masterCol("Absent", "m1absent", 25), days};
+        l.sheet = {cost, costDesc, masterCol("Number", "m1number"), masterCol("Name", "m1name"), masterCol("FirstName", "m1first"), masterCol("Absent", "m1absent"), sheetDays};
         if (salary) {
-            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
-            l.sheet.push_back(col("Salary", "m1salary", 60, "##0.00"));
+            l.printed.push_back(masterCol("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.sheet.push_back(masterCol("Salary", "m1salary", 60, "##0.00"));
             l.sums = {QStringLiteral("m1salary")};
         } else if (rate) {
-            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
-            l.sheet.push_back(col("Salary", "m1rate", 60, "##0.0000"));
+            l.printed.push_back(masterCol("Rate", "m1rate", 50, "##,###,###,##0.00"));
+            l.sheet.push_back(masterCol("Salary", "m1rate", 60, "##0.0000"));
         }
-        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35), col("Job Title", "m1job", 75),
-                                  col("Years Worked", "d3worked", 28), col("Start Date", "d3start", 48)})
+        for (const ListCol& c2 : {masterCol("Id Number", "m1idno", 65), masterCol("Grade", "m1grade", 35), masterCol("Job Title", "m1job", 75),
+                                  masterCol("Years Worked", "d3worked", 28), masterCol("Start Date", "d3start", 48)})
             l.printed.push_back(c2);
-        for (const ListCol& c2 : {col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Yrs Worked", "d3worked"),
-                                  col("Age", "d3age"), col("Start Date", "d3start"), col("End Date", "d3end")})
+        for (const ListCol& c2 : {masterCol("ID No", "m1idno"), masterCol("Grade", "m1grade"), masterCol("Job", "m1job"), masterCol("Yrs Worked", "d3worked"),
+                                  masterCol("Age", "d3age"), masterCol("Start Date", "d3start"), masterCol("End Date", "d3end")})
             l.sheet.push_back(c2);
         break;
     }
@@ -1156,7 +1157,7 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         l.groupWords = QStringLiteral("Employees Printed for Grade");
         l.heading = r.optioncaption;
         const auto skill = [](const rep::RowSource& x) {
-            const QString k = field(x, "m1skilled");
+            const QString k = masterField(x, "m1skilled");
             if (k == QLatin1String("U")) return QVariant(QStringLiteral("Unskilled"));
             if (k == QLatin1String("T")) return QVariant(QStringLiteral("Tech Skilled"));
             if (k == QLatin1String("E")) return QVariant(QStringLiteral("Semi Skilled"));
@@ -1164,34 +1165,34 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         };
         const bool salary = r.salary == QLatin1String("Salary"), rate = r.salary == QLatin1String("Rate");
         const QString unit = c.timeunit.isEmpty() ? QStringLiteral("Days") : c.timeunit;
-        ListCol days = col("", "m1days", 35, "##0.00");
+        ListCol days = masterCol("", "m1days", 35, "##0.00");
         days.caption = unit;
-        l.printed = {col("Number", "m1number", 38), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Pay Point", "m1ppt", 25),
-                     col("", "mp1desc", 55), col("Absent", "m1absent", 25), calc("Skill Level", skill, 45), days};
+        l.printed = {masterCol("Number", "m1number", 38), masterCol("Name", "m1name", 70), masterCol("First Name", "m1first", 50), masterCol("Pay Point", "m1ppt", 25),
+                     masterCol("", "mp1desc", 55), masterCol("Absent", "m1absent", 25), calc("Skill Level", skill, 45), days};
         if (salary) {
-            l.printed.push_back(col("Salary", "m1salary", 55, "##,###,###,##0.00"));
+            l.printed.push_back(masterCol("Salary", "m1salary", 55, "##,###,###,##0.00"));
             l.sums = {QStringLiteral("m1salary")};
         } else if (rate) {
-            l.printed.push_back(col("Rate", "m1rate", 50, "##,###,###,##0.00"));
+            l.printed.push_back(masterCol("Rate", "m1rate", 50, "##,###,###,##0.00"));
         }
-        for (const ListCol& c2 : {col("Id Number", "m1idno", 65), col("Cost Centre", "m1cost", 35), col("Job Title", "m1job", 70),
-                                  col("Years Worked", "d3worked", 28), col("Start Date", "d3start", 48)})
+        for (const ListCol& c2 : {masterCol("Id Number", "m1idno", 65), masterCol("Cost Centre", "m1cost", 35), masterCol("Job Title", "m1job", 70),
+                                  masterCol("Years Worked", "d3worked", 28), masterCol("Start Date", "d3start", 48)})
             l.printed.push_back(c2);
-        l.sheet = {col("Grade", "m1grade"), col("Desc", "g1desc"), col("Pay Point", "m1ppt"), col("Desc", "mp1desc"), col("Number", "m1number"),
-                   col("Name", "m1name"), col("First Name", "m1first"), col("Absent", "m1absent"), col("Salary", "m1salary", 60, "0.00"),
-                   col("Rate", "m1rate", 60, "0.00"), col("Hours", "m1days", 60, "0.00"), calc("Skill ", skill), col("Id Number", "m1idno"),
-                   col("Cost ", "m1cost"), col("Job Title", "m1job"), col("Start Date", "d3start"), col("Yrs Worked", "d3worked")};
+        l.sheet = {masterCol("Grade", "m1grade"), masterCol("Desc", "g1desc"), masterCol("Pay Point", "m1ppt"), masterCol("Desc", "mp1desc"), masterCol("Number", "m1number"),
+                   masterCol("Name", "m1name"), masterCol("First Name", "m1first"), masterCol("Absent", "m1absent"), masterCol("Salary", "m1salary", 60, "0.00"),
+                   masterCol("Rate", "m1rate", 60, "0.00"), masterCol("Hours", "m1days", 60, "0.00"), calc("Skill ", skill), masterCol("Id Number", "m1idno"),
+                   masterCol("Cost ", "m1cost"), masterCol("Job Title", "m1job"), masterCol("Start Date", "d3start"), masterCol("Yrs Worked", "d3worked")};
         break;
     }
     case 14: {
         l = listHead(QStringLiteral("Tqvqsnssareg"), QStringLiteral("NSSA Register"), QStringLiteral("NSSA Register"));
-        l.printed = {col("Number", "p5number", 40), col("Name", "p5name", 70), col("First Name", "m1first", 55), col("NSSA Number", "m1nssano", 60),
-                     col("ID Number", "m1idno", 65), col("Date of Birth", "d3birth", 48), calc("Gender", sexWord, 35),
-                     col("Spouse's Name", "p6spouse", 70), col("Start Date", "d3start", 48), col("End Date", "d3end", 48),
-                     col("Status", "p6mstat", 30)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("Firstname", "m1first"), col("NSSA No", "m1nssano"),
-                   col("ID Number", "m1idno"), col("DO Birth", "d3birth"), calc("Gender", sexWord), col("Spouse's Name", "p6spouse"),
-                   col("Start Date", "d3start"), col("Marital Status", "p6mstat"), col("End Date", "d3end")};
+        l.printed = {masterCol("Number", "p5number", 40), masterCol("Name", "p5name", 70), masterCol("First Name", "m1first", 55), masterCol("NSSA Number", "m1nssano", 60),
+                     masterCol("ID Number", "m1idno", 65), masterCol("Date of Birth", "d3birth", 48), calc("Gender", sexWord, 35),
+                     masterCol("Spouse's Name", "p6spouse", 70), masterCol("Start Date", "d3start", 48), masterCol("End Date", "d3end", 48),
+                     masterCol("Status", "p6mstat", 30)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("Firstname", "m1first"), masterCol("NSSA No", "m1nssano"),
+                   masterCol("ID Number", "m1idno"), masterCol("DO Birth", "d3birth"), calc("Gender", sexWord), masterCol("Spouse's Name", "p6spouse"),
+                   masterCol("Start Date", "d3start"), masterCol("Marital Status", "p6mstat"), masterCol("End Date", "d3end")};
         break;
     }
     case 16: {
@@ -1201,114 +1202,114 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
             const int seq = x.value(QStringLiteral("i2seq")).toInt();
             return QVariant(seq > 1 ? QString::number(seq) : QString());
         };
-        l.printed = {calc("Duplicate", duplicate, 35), col("ID Number", "i2idno", 70), col("Number", "m1number", 40), col("Surname", "m1name", 70),
-                     col("First Name", "m1first", 55), col("Pay Point", "m1ppt", 25), col("", "p1desc", 70),
-                     calc("Current", [](const rep::RowSource& x) { return QVariant(field(x, "i2current") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
-                     col("Cost Centre", "m1cost", 40), col("", "c1desc", 70), col("Grade", "m1grade", 35), col("End Date", "d3end", 48)};
+        l.printed = {calc("Duplicate", duplicate, 35), masterCol("ID Number", "i2idno", 70), masterCol("Number", "m1number", 40), masterCol("Surname", "m1name", 70),
+                     masterCol("First Name", "m1first", 55), masterCol("Pay Point", "m1ppt", 25), masterCol("", "p1desc", 70),
+                     calc("Current", [](const rep::RowSource& x) { return QVariant(masterField(x, "i2current") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
+                     masterCol("Cost Centre", "m1cost", 40), masterCol("", "c1desc", 70), masterCol("Grade", "m1grade", 35), masterCol("End Date", "d3end", 48)};
         // The ID written after a "." so that a spreadsheet keeps it as text.
-        l.sheet = {col("Pay Point", "m1ppt"), col("Desc", "p1desc"), col("Number", "m1number"), col("First", "m1first"), col("Name", "m1name"),
-                   calc("ID No", [](const rep::RowSource& x) { return QVariant(QStringLiteral(".") + field(x, "i2idno")); }), calc("Duplicate", duplicate),
-                   col("Grade", "m1grade"), col("End Date", "d3end")};
+        l.sheet = {masterCol("Pay Point", "m1ppt"), masterCol("Desc", "p1desc"), masterCol("Number", "m1number"), masterCol("First", "m1first"), masterCol("Name", "m1name"),
+                   calc("ID No", [](const rep::RowSource& x) { return QVariant(QStringLiteral(".") + masterField(x, "i2idno")); }), calc("Duplicate", duplicate),
+                   masterCol("Grade", "m1grade"), masterCol("End Date", "d3end")};
         break;
     }
     case 23: {
         l = listHead(QStringLiteral("Tqvqpacno"), QStringLiteral("Employee by Bank Account Number "), QStringLiteral("Employee by Bank Account Number "));
         l.heading = QStringLiteral("Pay Method ") + r.pmethodText + QStringLiteral(" & US$ Pay Method ") + r.usdpmethodText;
         const auto which = [](const char* local) {
-            return [local](const rep::RowSource& x) { return QVariant(field(x, "m1whichacnt") == QLatin1String("Y") ? QStringLiteral("US$") : QString::fromLatin1(local)); };
+            return [local](const rep::RowSource& x) { return QVariant(masterField(x, "m1whichacnt") == QLatin1String("Y") ? QStringLiteral("US$") : QString::fromLatin1(local)); };
         };
         // The pay point is the work row's.
-        l.printed = {calc("Acnt", which("ZWG"), 25), col("Pay Point", "p5ppt", 25), col("Employee Number", "p5number", 38),
-                     col("Surname", "p5fullname", 80), col("Bank", "m1bank", 22), col("", "bankname", 55), col("Branch", "m1branch", 28),
-                     col("Account", "m1acnt", 60), col("Payment Method", "m1pmethod", 25)};
-        if (r.printNet) l.printed.push_back(col("ZWG Net", "m3net", 45, "##,###.##"));
-        for (const ListCol& c2 : {col("Bank", "m1nstbank", 22), col("", "usdbankname", 55), col("Branch", "m1nstbranch", 28),
-                                  col("Acnt No", "m1nstacnt", 60), col("Payment Method", "m1nstpmethod", 25)})
+        l.printed = {calc("Acnt", which("ZWG"), 25), masterCol("Pay Point", "p5ppt", 25), masterCol("Employee Number", "p5number", 38),
+                     masterCol("Surname", "p5fullname", 80), masterCol("Bank", "m1bank", 22), masterCol("", "bankname", 55), masterCol("Branch", "m1branch", 28),
+                     masterCol("Account", "m1acnt", 60), masterCol("Payment Method", "m1pmethod", 25)};
+        if (r.printNet) l.printed.push_back(masterCol("ZWG Net", "m3net", 45, "##,###.##"));
+        for (const ListCol& c2 : {masterCol("Bank", "m1nstbank", 22), masterCol("", "usdbankname", 55), masterCol("Branch", "m1nstbranch", 28),
+                                  masterCol("Acnt No", "m1nstacnt", 60), masterCol("Payment Method", "m1nstpmethod", 25)})
             l.printed.push_back(c2);
-        if (r.printNet) l.printed.push_back(col("US$ Net", "m3nstnet", 45, "##,###.##"));
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5fullname"), calc("Which Acnt", which("ZWL")), col("RTGS Bank", "m1bank"),
-                   col("Bank Name", "bankname"), col("RTGS Branch", "m1branch"), col("Acnt No", "m1acnt"), col("ZWG Pay Method", "m1pmethod")};
-        if (r.printNet) l.sheet.push_back(col("ZWG Net", "m3net", 60, "0.00"));
-        for (const ListCol& c2 : {col("US$ Bank", "m1nstbank"), col("US$ Bank Name", "usdbankname"), col("US$ Branch", "m1nstbranch"),
-                                  col("US$ Br Name", "usdbranchname")})
+        if (r.printNet) l.printed.push_back(masterCol("US$ Net", "m3nstnet", 45, "##,###.##"));
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5fullname"), calc("Which Acnt", which("ZWL")), masterCol("RTGS Bank", "m1bank"),
+                   masterCol("Bank Name", "bankname"), masterCol("RTGS Branch", "m1branch"), masterCol("Acnt No", "m1acnt"), masterCol("ZWG Pay Method", "m1pmethod")};
+        if (r.printNet) l.sheet.push_back(masterCol("ZWG Net", "m3net", 60, "0.00"));
+        for (const ListCol& c2 : {masterCol("US$ Bank", "m1nstbank"), masterCol("US$ Bank Name", "usdbankname"), masterCol("US$ Branch", "m1nstbranch"),
+                                  masterCol("US$ Br Name", "usdbranchname")})
             l.sheet.push_back(c2);
-        if (r.printNet) l.sheet.push_back(col("US$ Net", "m3nstnet", 60, "0.00"));
-        for (const ListCol& c2 : {col("US$ Acnt No", "m1nstacnt"), col("US$ Pay Method", "m1nstpmethod"), col("Name", "m1name")}) l.sheet.push_back(c2);
+        if (r.printNet) l.sheet.push_back(masterCol("US$ Net", "m3nstnet", 60, "0.00"));
+        for (const ListCol& c2 : {masterCol("US$ Acnt No", "m1nstacnt"), masterCol("US$ Pay Method", "m1nstpmethod"), masterCol("Name", "m1name")}) l.sheet.push_back(c2);
         if (r.printNet) l.sums = {QStringLiteral("m3net"), QStringLiteral("m3nstnet")};
         break;
     }
     case 29: {
         l = listHead(QStringLiteral("Tqvqpidnumber"), QStringLiteral("Employee by TIN Number"), QStringLiteral("Employee by Tin Number "));
         l.heading = r.optioncaption;
-        l.printed = {col("Tin Number", "m1tinno", 60), col("Employee Number", "m1number", 40), col("Surname", "m1name", 70),
-                     col("First Name", "m1first", 55), col("Pay Point", "m1ppt", 25), col("", "p1desc", 70),
-                     calc("Current", [](const rep::RowSource& x) { return QVariant(field(x, "m1herenow") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
-                     col("Cost Centre", "m1cost", 40), col("", "c1desc", 70), col("Grade", "m1grade", 35), col("End Date", "d3end", 48)};
-        l.sheet = {col("Pay Point", "m1ppt"), col("Desc", "p1desc"), col("Number", "m1number"), col("First", "m1first"), col("Name", "m1name"),
-                   col("Tin No", "m1tinno"), col("Grade", "m1grade"), col("End Date", "d3end")};
+        l.printed = {masterCol("Tin Number", "m1tinno", 60), masterCol("Employee Number", "m1number", 40), masterCol("Surname", "m1name", 70),
+                     masterCol("First Name", "m1first", 55), masterCol("Pay Point", "m1ppt", 25), masterCol("", "p1desc", 70),
+                     calc("Current", [](const rep::RowSource& x) { return QVariant(masterField(x, "m1herenow") == QLatin1String("Y") ? "Yes" : "No"); }, 30),
+                     masterCol("Cost Centre", "m1cost", 40), masterCol("", "c1desc", 70), masterCol("Grade", "m1grade", 35), masterCol("End Date", "d3end", 48)};
+        l.sheet = {masterCol("Pay Point", "m1ppt"), masterCol("Desc", "p1desc"), masterCol("Number", "m1number"), masterCol("First", "m1first"), masterCol("Name", "m1name"),
+                   masterCol("Tin No", "m1tinno"), masterCol("Grade", "m1grade"), masterCol("End Date", "d3end")};
         break;
     }
     case 17:
         l = listHead(QStringLiteral("Tqvqpuniform"), QStringLiteral("Employee Uniform List"), QStringLiteral("Employee Uniform List"));
-        l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 90), col("Id Number", "m1idno", 70), col("Grade", "m1grade", 40),
-                     col("Shoes", "u1shoes", 35), col("Overalls", "u1overalls", 35), col("Hats", "u1hat", 35), col("Shirt", "u1shirt", 35),
-                     col("Boots", "u1boots", 35), col("Gloves", "u1gloves", 35)};
-        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("First Name", "m1first"), calc("Salary", [](const rep::RowSource&) { return QVariant(); }),
-                   col("ID No", "m1idno"), col("Grade", "m1grade"), col("Job", "m1job"), col("Started", "d3start"), col("Yrs Worked", "d3worked"),
-                   col("Shoes", "u1shoes"), col("Overalls", "u1overalls"), col("Hat", "u1hat"), col("Shirt", "u1shirt"), col("Boots", "u1boots"),
-                   col("Gloves", "u1gloves")};
+        l.printed = {masterCol("Employee Number", "m1number", 45), masterCol("Name", "m1name", 90), masterCol("Id Number", "m1idno", 70), masterCol("Grade", "m1grade", 40),
+                     masterCol("Shoes", "u1shoes", 35), masterCol("Overalls", "u1overalls", 35), masterCol("Hats", "u1hat", 35), masterCol("Shirt", "u1shirt", 35),
+                     masterCol("Boots", "u1boots", 35), masterCol("Gloves", "u1gloves", 35)};
+        l.sheet = {ppt, desc, masterCol("Number", "m1number"), masterCol("Name", "m1name"), masterCol("First Name", "m1first"), calc("Salary", [](const rep::RowSource&) { return QVariant(); }),
+                   masterCol("ID No", "m1idno"), masterCol("Grade", "m1grade"), masterCol("Job", "m1job"), masterCol("Started", "d3start"), masterCol("Yrs Worked", "d3worked"),
+                   masterCol("Shoes", "u1shoes"), masterCol("Overalls", "u1overalls"), masterCol("Hat", "u1hat"), masterCol("Shirt", "u1shirt"), masterCol("Boots", "u1boots"),
+                   masterCol("Gloves", "u1gloves")};
         break;
     case 18:
         l = listHead(QStringLiteral("Tqvqppersonalnos"), QStringLiteral("Personal Numbers Report"), QStringLiteral("Personal Numbers Report"));
-        l.printed = {col("Number", "p5number", 45), col("Employee Name", "p5name", 80), col("First Name", "p5firstname", 60),
-                     col("ID Number", "m1idno", 65),
-                     calc("Resident", [](const rep::RowSource& x) { return QVariant(field(x, "p6visatype") == QLatin1String("N") ? "No" : "Yes"); }, 40),
-                     calc("Citizenship", citizenship, 60), col("Cell Number", "p6cell", 60), col("Drivers Licence", "p6licence", 55),
-                     col("Phone Number", "p6phone", 60), col("Passport Number", "p6passport", 60)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First Name", "p5firstname"), col("ID Number", "m1idno"),
-                   calc("Resident", [](const rep::RowSource& x) { return QVariant(field(x, "p6visatype") == QLatin1String("Y") ? "Yes" : "No"); }),
-                   calc("Citizenship", citizenship), col("Passport", "p6passport"), col("Drivers", "p6licence"), col("Phone", "p6phone"),
-                   col("Cell", "p6cell")};
+        l.printed = {masterCol("Number", "p5number", 45), masterCol("Employee Name", "p5name", 80), masterCol("First Name", "p5firstname", 60),
+                     masterCol("ID Number", "m1idno", 65),
+                     calc("Resident", [](const rep::RowSource& x) { return QVariant(masterField(x, "p6visatype") == QLatin1String("N") ? "No" : "Yes"); }, 40),
+                     calc("Citizenship", citizenship, 60), masterCol("Cell Number", "p6cell", 60), masterCol("Drivers Licence", "p6licence", 55),
+                     masterCol("Phone Number", "p6phone", 60), masterCol("Passport Number", "p6passport", 60)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("First Name", "p5firstname"), masterCol("ID Number", "m1idno"),
+                   calc("Resident", [](const rep::RowSource& x) { return QVariant(masterField(x, "p6visatype") == QLatin1String("Y") ? "Yes" : "No"); }),
+                   calc("Citizenship", citizenship), masterCol("Passport", "p6passport"), masterCol("Drivers", "p6licence"), masterCol("Phone", "p6phone"),
+                   masterCol("Cell", "p6cell")};
         break;
     case 19: {
         l = listHead(QStringLiteral("Tqvqpjustdate"), QStringLiteral("Personal Dates"), QStringLiteral("Personal Dates"));
-        const auto absent = [](const rep::RowSource& x) { return QVariant(field(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); };
-        l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 70),     col("First Name", "m1first", 55),
-                     col("Start Date", "d3start", 48),       col("Years Worked", "d3worked", 30), col("Date of Birth", "d3birth", 48),
-                     col("Age", "d3age", 25),                col("Start of Contract", "d3contract", 48), col("Termination Date", "d3end", 48),
-                     calc("Absent", absent, 30),             col("Pension Start", "d3startpension", 48), col("Pension Service", "d3servicedate", 48)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("FirstName", "m1first"), col("Start", "d3start"),
-                   col("Worked", "d3worked"), col("DOBirth", "d3birth"), col("Age", "d3age"), col("Contract", "d3contract"),
-                   col("End Date", "d3end"), col("Pension", "d3startpension"), col("Pen Service", "d3servicedate"), calc("Absent", absent),
-                   col("ID No", "m1idno")};
+        const auto absent = [](const rep::RowSource& x) { return QVariant(masterField(x, "m1absent") == QLatin1String("Y") ? "Yes" : "No "); };
+        l.printed = {masterCol("Employee Number", "p5number", 45), masterCol("Surname", "p5name", 70),     masterCol("First Name", "m1first", 55),
+                     masterCol("Start Date", "d3start", 48),       masterCol("Years Worked", "d3worked", 30), masterCol("Date of Birth", "d3birth", 48),
+                     masterCol("Age", "d3age", 25),                masterCol("Start of Contract", "d3contract", 48), masterCol("Termination Date", "d3end", 48),
+                     calc("Absent", absent, 30),             masterCol("Pension Start", "d3startpension", 48), masterCol("Pension Service", "d3servicedate", 48)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("FirstName", "m1first"), masterCol("Start", "d3start"),
+                   masterCol("Worked", "d3worked"), masterCol("DOBirth", "d3birth"), masterCol("Age", "d3age"), masterCol("Contract", "d3contract"),
+                   masterCol("End Date", "d3end"), masterCol("Pension", "d3startpension"), masterCol("Pen Service", "d3servicedate"), calc("Absent", absent),
+                   masterCol("ID No", "m1idno")};
         break;
     }
     case 20:
         l = listHead(QStringLiteral("Tqvqpmscheme"), QStringLiteral("Employee Medical Schemes Report"), QStringLiteral("Employee Medical Schemes"));
-        l.printed = {col("Employee Number", "m1number", 45), col("Name", "m1name", 80), col("First name", "m1first", 60),
-                     col("Medical Aid Number", "m1medaidno", 65), col("Id Number", "m1idno", 65), col("Grade", "m1grade", 35),
-                     col("Medical Aid", "m1medaid", 30), col("", "m4name", 90), col("Medical Scheme", "m1mscheme", 30), col("", "m6desc", 90)};
-        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("First Name", "m1first"), col("M/Aid No", "m1medaidno"),
-                   col("ID No", "m1idno"), col("Grade", "m1grade"), col("M/Aid", "m1medaid"), col("Name", "m4name"), col("Scheme", "m1mscheme"),
-                   col("Name", "m6desc")};
+        l.printed = {masterCol("Employee Number", "m1number", 45), masterCol("Name", "m1name", 80), masterCol("First name", "m1first", 60),
+                     masterCol("Medical Aid Number", "m1medaidno", 65), masterCol("Id Number", "m1idno", 65), masterCol("Grade", "m1grade", 35),
+                     masterCol("Medical Aid", "m1medaid", 30), masterCol("", "m4name", 90), masterCol("Medical Scheme", "m1mscheme", 30), masterCol("", "m6desc", 90)};
+        l.sheet = {ppt, desc, masterCol("Number", "m1number"), masterCol("Name", "m1name"), masterCol("First Name", "m1first"), masterCol("M/Aid No", "m1medaidno"),
+                   masterCol("ID No", "m1idno"), masterCol("Grade", "m1grade"), masterCol("M/Aid", "m1medaid"), masterCol("Name", "m4name"), masterCol("Scheme", "m1mscheme"),
+                   masterCol("Name", "m6desc")};
         break;
     case 21:
         l = listHead(QStringLiteral("Tqvqpcontract"), QStringLiteral("Employee Contract Dates Report"), QStringLiteral("Contract Dates "));
-        l.printed = {col("Employee Number", "p5number", 45), col("Surname", "p5name", 90), col("First Name", "m1first", 70),
-                     col("ID Number", "m1idno", 70), col("Grade", "m1grade", 40), col("Start Contract", "d3contract", 55), col("End Date", "d3end", 55)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("FirstName", "m1first"), col("Start Contract", "d3contract"),
-                   col("End Date", "d3end"), col("Worked", "d3worked"), col("DOBirth", "d3birth"), col("Age", "d3age"), col("Grade", "m1grade"),
-                   col("ID No", "m1idno")};
+        l.printed = {masterCol("Employee Number", "p5number", 45), masterCol("Surname", "p5name", 90), masterCol("First Name", "m1first", 70),
+                     masterCol("ID Number", "m1idno", 70), masterCol("Grade", "m1grade", 40), masterCol("Start Contract", "d3contract", 55), masterCol("End Date", "d3end", 55)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("FirstName", "m1first"), masterCol("Start Contract", "d3contract"),
+                   masterCol("End Date", "d3end"), masterCol("Worked", "d3worked"), masterCol("DOBirth", "d3birth"), masterCol("Age", "d3age"), masterCol("Grade", "m1grade"),
+                   masterCol("ID No", "m1idno")};
         break;
     case 22:
         l = listHead(QStringLiteral("Tqvqpgender"), QStringLiteral("Gender (Sex) Report"), QStringLiteral("Gender Report"));
         l.sums = {QStringLiteral("m1salary")};
-        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 90), col("First Name", "p5firstname", 70),
-                     calc("Sex", sexWord, 40), col("Salary", "m1salary", 60, "###,###,##0"), calc("Marital Status", maritalWord, 60),
-                     col("Number of Children", "p6kids", 40)};
+        l.printed = {masterCol("Employee Number", "p5number", 45), masterCol("Name", "p5name", 90), masterCol("First Name", "p5firstname", 70),
+                     calc("Sex", sexWord, 40), masterCol("Salary", "m1salary", 60, "###,###,##0"), calc("Marital Status", maritalWord, 60),
+                     masterCol("Number of Children", "p6kids", 40)};
         // Each caption over its values: "Desc" heads the pay point's description.
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"), calc("Sex", sexWord),
-                   col("Salary", "m1salary", 60, "0.00"), calc("Marital", maritalWord)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("First", "p5firstname"), calc("Sex", sexWord),
+                   masterCol("Salary", "m1salary", 60, "0.00"), calc("Marital", maritalWord)};
         break;
     case 27: {
         // Every staff member on medical aid; " All Medical Aids" and no pay-point header in the
@@ -1336,11 +1337,11 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
             cx.toppt = heldToPpt;
         }
         const QString money = QStringLiteral("###,###,##0.##");
-        l.printed = {col("Number", "m1number", 36), col("Name", "m1name", 70), col("First Name", "m1first", 50), col("Grade", "m1grade", 30),
-                     col("Sex", "m1sex", 18), col("Date of Birth", "d3birth", 48), col("ID Number", "m1idno", 60), col("Medical Aid", "m1medaid", 28),
-                     col("", "m1medaidno", 55), col("", "m1mscheme", 15), col("", "m6desc", 60), col("Employee", "m1self", 28),
-                     col("Spouse", "m1wife", 28), col("Kids", "m1mkids", 22), col("Depends", "m1deps", 28)};
-        ListCol self = col("Self", "m2medaide", 60), deps = col("Dependants", "m2medaiddep", 60), comp = col("Company", "m2medaidc", 60);
+        l.printed = {masterCol("Number", "m1number", 36), masterCol("Name", "m1name", 70), masterCol("First Name", "m1first", 50), masterCol("Grade", "m1grade", 30),
+                     masterCol("Sex", "m1sex", 18), masterCol("Date of Birth", "d3birth", 48), masterCol("ID Number", "m1idno", 60), masterCol("Medical Aid", "m1medaid", 28),
+                     masterCol("", "m1medaidno", 55), masterCol("", "m1mscheme", 15), masterCol("", "m6desc", 60), masterCol("Employee", "m1self", 28),
+                     masterCol("Spouse", "m1wife", 28), masterCol("Kids", "m1mkids", 22), masterCol("Depends", "m1deps", 28)};
+        ListCol self = masterCol("Self", "m2medaide", 60), deps = masterCol("Dependants", "m2medaiddep", 60), comp = masterCol("Company", "m2medaidc", 60);
         for (ListCol* a : {&self, &deps, &comp}) a->mask = money;
         ListCol total = calc("Total", [](const rep::RowSource& x) {
             return QVariant(x.value(QStringLiteral("m2medaide")).toDouble() + x.value(QStringLiteral("m2medaidc")).toDouble() +
@@ -1349,21 +1350,21 @@ ListLayout listLayout(int option, const MasterFileRequest& r)
         total.mask = money;
         total.text = nullptr;
         total.field = QStringLiteral("m2total");
-        l.sheet = {ppt, desc, col("Number", "m1number"), col("Name", "m1name"), col("Grade", "m1grade"), col("Sex", "m1sex"),
-                   col("DO Birth", "d3birth"), col("ID Number", "m1idno"), col("Med Aid", "m1medaid"), col("Medaid No", "m1medaidno"),
-                   col("Scheme", "m1mscheme"), col("Desc", "m6desc"), col("Employee", "m1self"), col("Spouse", "m1wife"), col("Kids", "m1mkids"),
-                   col("Dependants", "m1deps"), self, deps, comp, total};
+        l.sheet = {ppt, desc, masterCol("Number", "m1number"), masterCol("Name", "m1name"), masterCol("Grade", "m1grade"), masterCol("Sex", "m1sex"),
+                   masterCol("DO Birth", "d3birth"), masterCol("ID Number", "m1idno"), masterCol("Med Aid", "m1medaid"), masterCol("Medaid No", "m1medaidno"),
+                   masterCol("Scheme", "m1mscheme"), masterCol("Desc", "m6desc"), masterCol("Employee", "m1self"), masterCol("Spouse", "m1wife"), masterCol("Kids", "m1mkids"),
+                   masterCol("Dependants", "m1deps"), self, deps, comp, total};
         l.sheetSums = {QStringLiteral("m2medaide"), QStringLiteral("m2medaiddep"), QStringLiteral("m2medaidc"), QStringLiteral("m2total")};
         break;
     }
     case 28:
         l = listHead(QStringLiteral("Tqvqpemail"), QStringLiteral("Email Addresses"), QStringLiteral("Email Addresses"));
-        l.printed = {col("Employee Number", "p5number", 45), col("Name", "p5name", 80), col("First Name", "p5firstname", 60),
-                     col("Email", "p6longemail", 150), col("Business Email", "p6bemail", 120), col("Cell Number", "p6cell", 60),
-                     col("WhatsApp Number", "p6whatsapp", 60)};
-        l.sheet = {ppt, desc, col("Number", "p5number"), col("Name", "p5name"), col("First", "p5firstname"), col("Email", "p6longemail"),
-                   col("Business Email", "p6bemail"), col("Cell Phone", "p6cell"), col("Whatsapp", "p6whatsapp"), col("Spouse", "p6spouse"),
-                   col("Spouse Cell", "m1spousecell")};
+        l.printed = {masterCol("Employee Number", "p5number", 45), masterCol("Name", "p5name", 80), masterCol("First Name", "p5firstname", 60),
+                     masterCol("Email", "p6longemail", 150), masterCol("Business Email", "p6bemail", 120), masterCol("Cell Number", "p6cell", 60),
+                     masterCol("WhatsApp Number", "p6whatsapp", 60)};
+        l.sheet = {ppt, desc, masterCol("Number", "p5number"), masterCol("Name", "p5name"), masterCol("First", "p5firstname"), masterCol("Email", "p6longemail"),
+                   masterCol("Business Email", "p6bemail"), masterCol("Cell Phone", "p6cell"), masterCol("Whatsapp", "p6whatsapp"), masterCol("Spouse", "p6spouse"),
+                   masterCol("Spouse Cell", "m1spousecell")};
         break;
     default:
         break;
@@ -1380,7 +1381,7 @@ Element listElement(const QString& name, double left, double top, const ListCol&
 
 std::unique_ptr<LayoutForm> listForm(int option, const MasterFileRequest& r, std::unique_ptr<rep::MemoryRows> rows)
 {
-    const ListLayout d = listLayout(option, r);
+    const ListLayout d = masterListLayout(option, r);
     auto form = std::make_unique<MasterForm>();
     form->rows = std::move(rows);
     {
@@ -1634,8 +1635,8 @@ std::unique_ptr<rep::MemoryRows> numberListRows(const MasterFileRequest& r)
     QHash<QString, int> seqs;
     while (q.next()) {
         QVariantList row;
-        for (int i = 0; i < 13; ++i) row << (q.value(i).typeId() == QMetaType::QString ? QVariant(trimmed(q.value(i))) : q.value(i));
-        QString idno = trimmed(q.value(5));
+        for (int i = 0; i < 13; ++i) row << (q.value(i).typeId() == QMetaType::QString ? QVariant(masterTrimmed(q.value(i))) : q.value(i));
+        QString idno = masterTrimmed(q.value(5));
         if (idno.left(3).compare(QLatin1String("tba"), Qt::CaseInsensitive) == 0) idno.clear();
         const QString key = idno.isEmpty() ? QString() : idIndexForm(idno).trimmed();
         if (ids && key.isEmpty()) continue;
@@ -1695,7 +1696,7 @@ std::unique_ptr<rep::MemoryRows> groupListRows(const MasterFileRequest& r)
         for (int i = 0; i < fields.size(); ++i) {
             QVariant v = q.value(i);
             if (i >= 10 && i <= 12) v = v.isNull() ? 0.0 : v.toDouble();
-            else if (v.typeId() == QMetaType::QString) v = trimmed(v);
+            else if (v.typeId() == QMetaType::QString) v = masterTrimmed(v);
             row << v;
         }
         out->append(row);

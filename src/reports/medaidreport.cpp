@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -27,10 +28,9 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::db;
+using reportshared::kMoney;
+using reportshared::kCount;
 
 struct Contribution {
     double employee = 0, company = 0;   // sums of T1MEDAIDTOT and T1MEDAIDC
@@ -80,8 +80,8 @@ QHash<QString, Member> membersOf()
 // An employee without a society compares as three blanks: never a member of a chosen one.
 bool memberOf(const Member& m, const QString& medaid) { return !m.medaid.isEmpty() && m.medaid == medaid.trimmed(); }
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::runOn;
+using reportshared::runAt;
 
 struct MedAidForm : LayoutForm {
     MedAidForm() : LayoutForm(QStringLiteral("Tqvqfmedaid")) {}
@@ -93,7 +93,7 @@ struct MedAidForms {
     std::unique_ptr<MedAidForm> form;
 };
 
-struct Col {
+struct MedAidPeriodCol {
     const char* top;
     const char* bottom;
     const char* field;
@@ -101,7 +101,7 @@ struct Col {
     bool amount;
 };
 
-rep::LayoutPtr buildLayout(const QString& title, const QString& desc, const std::vector<Col>& cols, const QString& mask, bool birth)
+rep::LayoutPtr buildLayout(const QString& title, const QString& desc, const std::vector<MedAidPeriodCol>& cols, const QString& mask, bool birth)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(8);
@@ -126,7 +126,7 @@ rep::LayoutPtr buildLayout(const QString& title, const QString& desc, const std:
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     int n = 0;
-    for (const Col& c : cols) {
+    for (const MedAidPeriodCol& c : cols) {
         const QString f = QString::fromLatin1(c.field);
         Element a = Element::label(QStringLiteral("qrhtop") + QString::number(n), c.left, 0, QString::fromLatin1(c.top), c.width);
         Element b = Element::label(QStringLiteral("qrhbot") + QString::number(n), c.left, 11, QString::fromLatin1(c.bottom), c.width);
@@ -223,7 +223,7 @@ rep::LayoutPtr medAidLayout(const MedAidOptions& o)
         QSqlQuery q = db().exec(QStringLiteral("select m4name from qvmedaid where m4comp = ? and m4medaid = ?"), {ctx().c2comp, o.medaid});
         desc = QStringLiteral("Medical Aid ") + o.medaid + QLatin1Char(' ') + (q.next() ? q.value(0).toString().trimmed() : QString());
     }
-    const std::vector<Col> cols{{"Pay", "Point", "ppt", 0, 30, false},          {"", "Number", "number", 32, 40, false},
+    const std::vector<MedAidPeriodCol> cols{{"Pay", "Point", "ppt", 0, 30, false},          {"", "Number", "number", 32, 40, false},
                                 {"Employee", "Name", "name", 74, 120, false},   {"Medical Aid", "Code", "medaid", 196, 50, false},
                                 {"Medical Aid", "Scheme", "scheme", 248, 110, false}, {"Medical Aid", "Number", "medaidno", 360, 70, false},
                                 {"Date of", "Birth", "birth", 432, 56, false},  {"Employee", "Contribution", "employee", 490, 80, true},
@@ -452,7 +452,7 @@ rep::LayoutPtr currentMedAidLayout(const CurrentMedAidOptions& o)
         caption = QStringLiteral("Just Printed ") + (n.next() ? n.value(0).toString().trimmed() : QString());
     }
     const QString mask = ctx().amtmask.isEmpty() ? kMoney : ctx().amtmask;
-    const std::vector<Col> cols{{"", "Number", "number", 0, 40, false},          {"Employee", "Name", "name", 42, 130, false},
+    const std::vector<MedAidPeriodCol> cols{{"", "Number", "number", 0, 40, false},          {"Employee", "Name", "name", 42, 130, false},
                                 {"Medical", "Aid", "medaid", 174, 40, false},    {"Medaid", "Scheme", "scheme", 216, 100, false},
                                 {"Medaid", "Number", "medaidno", 318, 70, false}, {"Date of", "Birth", "birth", 390, 56, false},
                                 {"", "Age", "age", 448, 26, false},              {"", "Employee", "employee", 476, 80, true},

@@ -1,9 +1,11 @@
 #include "reports/medaidreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -22,16 +24,16 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kMedAidCurrentFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"),  QStringLiteral("sex"),     QStringLiteral("dob"),    QStringLiteral("medaid"),
                           QStringLiteral("medno"),  QStringLiteral("idno"),    QStringLiteral("cost"),   QStringLiteral("costdesc"),
                           QStringLiteral("total"),  QStringLiteral("emp"),     QStringLiteral("dep"),    QStringLiteral("comp")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using reportshared::cents;
 
-LayoutColumns columns(bool sheet)
+LayoutColumns medAidCurrentColumns(bool sheet)
 {
     auto text = [](const char* name, const char* head, const char* field, double w) {
         return LayoutColumn{QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
@@ -61,7 +63,7 @@ LayoutColumns columns(bool sheet)
 }
 
 // The members, pay point (and cost centre) then number, with their month-to-date amounts.
-std::unique_ptr<rep::MemoryRows> readRows(bool usd, bool byCost)
+std::unique_ptr<rep::MemoryRows> medAidCurrentReadRows(bool usd, bool byCost)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
@@ -86,7 +88,7 @@ std::unique_ptr<rep::MemoryRows> readRows(bool usd, bool byCost)
                              "left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number ")
             + where + (byCost ? QStringLiteral(" order by p.p5ppt, p.p5cost, p.p5number") : QStringLiteral(" order by p.p5ppt, p.p5number")),
         binds);
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kMedAidCurrentFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 12; ++i)
@@ -98,12 +100,12 @@ std::unique_ptr<rep::MemoryRows> readRows(bool usd, bool byCost)
     return rows;
 }
 
-class MedAidForm : public LayoutForm {
+class CurrentMedAidForm : public LayoutForm {
 public:
-    MedAidForm(const QString& className, bool byCost) : LayoutForm(className)
+    CurrentMedAidForm(const QString& className, bool byCost) : LayoutForm(className)
     {
         const QString title = QStringLiteral("Current Medical Aid Contributions ");
-        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, columns(false));
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, medAidCurrentColumns(false));
         if (byCost) {
             // A group per cost centre inside the pay point, with its totals.
             rep::Layout& l = *QuickRep1;
@@ -119,7 +121,7 @@ public:
                 gf.add(e).name = e.name + QStringLiteral("cost");
             gf.element(QStringLiteral("qrlppttotalscost")).caption = QStringLiteral("Cost Centre Totals");
         }
-        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, columns(true));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, medAidCurrentColumns(true));
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -129,14 +131,14 @@ public:
     }
 };
 
-struct MedAidForms {
-    std::unique_ptr<MedAidForm> form;
+struct CurrentMedAidForms {
+    std::unique_ptr<CurrentMedAidForm> form;
 };
-MedAidForms& medaidforms() { return currentSession().kept<MedAidForms>(); }
+CurrentMedAidForms& medaidforms() { return currentSession().kept<CurrentMedAidForms>(); }
 
 // ---- report 32 ----
 
-const QStringList kMasterFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("scheme"), QStringLiteral("schemedesc"),
+const QStringList kMedAidCurrentMasterFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("scheme"), QStringLiteral("schemedesc"),
                                 QStringLiteral("number"), QStringLiteral("name"),    QStringLiteral("first"),  QStringLiteral("medno"),
                                 QStringLiteral("empdep"), QStringLiteral("idno"),    QStringLiteral("total"),  QStringLiteral("dob"),
                                 QStringLiteral("comp")};
@@ -217,7 +219,7 @@ std::unique_ptr<rep::MemoryRows> masterRows(bool usd)
                              "left join qvmtd m on m.m3comp = r.m7comp and m.m3number = r.m7number "
                              "where r.m7comp = ? and a.m4print = 'Y' and s.m6print = 'Y' order by r.m7medaid, r.m7mscheme, r.m7number"),
         {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kMasterFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kMedAidCurrentMasterFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 7; ++i)
@@ -255,7 +257,7 @@ std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
                                          "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
                                          "where p.p5comp = ? and p.p5fmedaid = 'Y' order by e.m1medaid, e.m1mscheme, p.p5number"),
                           {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kMasterFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kMedAidCurrentMasterFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 7; ++i)
@@ -483,10 +485,10 @@ bool printcurrmedaid()
     const CommonRun& run = commonrun();
     const bool usd = c.reportno == 65 || (c.reportno == 17 && request().currencychoice == Y);
     const bool byCost = c.reportno == 17 && run.boxes.boxes.cmbpptorder == QLatin1String("Yes") && c.q1flag87 == Y;
-    MedAidForms& forms = medaidforms();
-    forms.form = std::make_unique<MedAidForm>(c.reportno == 17 ? QStringLiteral("Tqvqdmedaid") : QStringLiteral("Tqvqdnstmedaid"), byCost);
-    MedAidForm* form = forms.form.get();
-    form->setRows(readRows(usd, byCost));
+    CurrentMedAidForms& forms = medaidforms();
+    forms.form = std::make_unique<CurrentMedAidForm>(c.reportno == 17 ? QStringLiteral("Tqvqdmedaid") : QStringLiteral("Tqvqdnstmedaid"), byCost);
+    CurrentMedAidForm* form = forms.form.get();
+    form->setRows(medAidCurrentReadRows(usd, byCost));
     prepconvcaption();
     const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
     const QString name = specific ? dm().ibquorin

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,11 +24,11 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
-const QString kAmount = QStringLiteral("###,###,###.##");
-const QString kMoney = QStringLiteral("###,###,##0.00");
-const QString kCount = QStringLiteral("##,##0");
+const QString kMedExpAmount = QStringLiteral("###,###,###.##");
+using reportshared::kMoney9;
+using reportshared::kCount;
 
 struct Expense {
     int period = 0;
@@ -105,10 +106,10 @@ struct MedExpForms {
     std::unique_ptr<MedExpForm> form;
 };
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+using reportshared::runOn;
+using reportshared::runAt;
 
-rep::LayoutPtr printedLayout(const MedExpOptions& o)
+rep::LayoutPtr medExpPrintedLayout(const MedExpOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->bands.reserve(12);
@@ -171,14 +172,14 @@ rep::LayoutPtr printedLayout(const MedExpOptions& o)
     for (const Col& c : cols) {
         const QString f = QString::fromLatin1(c.field);
         if (c.amount)
-            d.add(Element::number(QStringLiteral("qrd") + f, c.left, 0, f, kAmount, c.width)).right();
+            d.add(Element::number(QStringLiteral("qrd") + f, c.left, 0, f, kMedExpAmount, c.width)).right();
         else
             d.add(Element::text(QStringLiteral("qrd") + f, c.left, 0, f, c.width));
     }
     const auto sums = [&](rep::Band& b, const QString& p) {
-        b.add(Element::sum(p + QStringLiteral("local"), 410, 2, QStringLiteral("local"), kAmount, 70)).right();
-        b.add(Element::sum(p + QStringLiteral("equivalent"), 544, 2, QStringLiteral("equivalent"), kAmount, 70)).right();
-        b.add(Element::sum(p + QStringLiteral("usd"), 616, 2, QStringLiteral("usd"), kAmount, 70)).right();
+        b.add(Element::sum(p + QStringLiteral("local"), 410, 2, QStringLiteral("local"), kMedExpAmount, 70)).right();
+        b.add(Element::sum(p + QStringLiteral("equivalent"), 544, 2, QStringLiteral("equivalent"), kMedExpAmount, 70)).right();
+        b.add(Element::sum(p + QStringLiteral("usd"), 616, 2, QStringLiteral("usd"), kMedExpAmount, 70)).right();
     };
     rep::Band& fe = l->addBand(QStringLiteral("gfemp"), BandKind::GroupFooter, 16);
     fe.footerOf = QStringLiteral("dtbemp");
@@ -198,9 +199,9 @@ rep::LayoutPtr printedLayout(const MedExpOptions& o)
     return l;
 }
 
-double col(int i) { return i * 40.0; }
+using reportshared::col;
 
-rep::LayoutPtr sheetLayout(const MedExpOptions& o)
+rep::LayoutPtr medExpSheetLayout(const MedExpOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->bands.reserve(6);
@@ -224,14 +225,14 @@ rep::LayoutPtr sheetLayout(const MedExpOptions& o)
     for (int i = 0; i < 9; ++i)
         d.add(Element::text(QStringLiteral("qre") + QString::fromLatin1(fields[i]), col(i), 0, QString::fromLatin1(fields[i]), 38));
     // A local-currency expense in the amount column; any other currency in the US$ column.
-    d.add(Element::number(QStringLiteral("qrelocal"), col(9), 0, QStringLiteral("sheetlocal"), kMoney, 38));
-    d.add(Element::number(QStringLiteral("qreusd"), col(10), 0, QStringLiteral("sheetusd"), kMoney, 38));
+    d.add(Element::number(QStringLiteral("qrelocal"), col(9), 0, QStringLiteral("sheetlocal"), kMoney9, 38));
+    d.add(Element::number(QStringLiteral("qreusd"), col(10), 0, QStringLiteral("sheetusd"), kMoney9, 38));
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 12);
     s.add(Element::sum(QStringLiteral("qrscount"), col(0), 0, QStringLiteral("empfirst"), kCount, 38));
     s.add(Element::label(QStringLiteral("qrsprinted"), col(1), 0, QStringLiteral("Employees Printed"), 38));
     s.add(Element::label(QStringLiteral("qrscotot"), col(2), 0, QStringLiteral("Company Totals"), 38));
-    s.add(Element::sum(QStringLiteral("qrslocal"), col(9), 0, QStringLiteral("sheetlocal"), kMoney, 38));
-    s.add(Element::sum(QStringLiteral("qrsusd"), col(10), 0, QStringLiteral("sheetusd"), kMoney, 38));
+    s.add(Element::sum(QStringLiteral("qrslocal"), col(9), 0, QStringLiteral("sheetlocal"), kMoney9, 38));
+    s.add(Element::sum(QStringLiteral("qrsusd"), col(10), 0, QStringLiteral("sheetusd"), kMoney9, 38));
     return l;
 }
 
@@ -310,7 +311,7 @@ rep::LayoutPtr medExpLayout(const MedExpOptions& o, const QString& printmode, Me
     }
     if (counts)
         counts->lines = lines;
-    form.layout = printmode == QLatin1String("E") ? sheetLayout(o) : printedLayout(o);
+    form.layout = printmode == QLatin1String("E") ? medExpSheetLayout(o) : medExpPrintedLayout(o);
     form.layout->rows = form.rows.get();
     return form.layout;
 }

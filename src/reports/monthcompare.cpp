@@ -1,6 +1,7 @@
 #include "reports/monthcompare.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
@@ -11,6 +12,7 @@
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -25,13 +27,13 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 bool twoCurrency(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
 
 // The currency mode of a period of the viewed year (the company's when the period has none).
-QString modeOf(int period)
+QString monthModeOf(int period)
 {
     const Context& c = ctx();
     if (period >= 0 && period < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(period)].isEmpty())
@@ -52,7 +54,7 @@ std::map<int, long double> amountsByPeriod(const QString& field, bool usd)
             const int period = q.value(0).toInt();
             HistoryFigures h{q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
                              q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()};
-            out[period] += comparisonAmount(field, modeOf(period), usd, h);
+            out[period] += comparisonAmount(field, monthModeOf(period), usd, h);
         }
         return out;
     }
@@ -75,7 +77,7 @@ std::map<int, long double> amountsByPeriod(const QString& field, bool usd)
         } else if (field == QLatin1String("B")) {
             // Net basic: the US$ salary (code 100) or the local one (code 0) by the box and the
             // period's currency mode.
-            const QString mode = modeOf(period);
+            const QString mode = monthModeOf(period);
             wanted = (usd && twoCurrency(mode)) || (!usd && mode == QLatin1String("A")) ? 100 : 0;
         } else if (field == QLatin1String("P")) {
             wanted = usd ? 111 : 100;
@@ -123,14 +125,14 @@ long double currentValue(const QString& field, const QString& cmbnostra)
         .toDouble();
 }
 
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+using reportshared::row;
 
-const QString kWhole = QStringLiteral("###,###,##0");
-const QString kCents = QStringLiteral("###,###,##0.00");
+const QString kMonthWhole = QStringLiteral("###,###,##0");
+const QString kMonthCents = QStringLiteral("###,###,##0.00");
 
 QString monthField(int k) { return QStringLiteral("m%1").arg(k); }
 
-QStringList rowFields()
+QStringList monthRowFields()
 {
     QStringList f{QStringLiteral("ppt"), QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("first")};
     for (int k = 1; k <= 14; ++k)
@@ -138,7 +140,7 @@ QStringList rowFields()
     return f;
 }
 
-rep::LayoutPtr printedLayout()
+rep::LayoutPtr monthPrintedLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = QStringLiteral("Month by Month Comparison");
@@ -187,15 +189,15 @@ rep::LayoutPtr printedLayout()
     for (int k = 1; k <= 14; ++k) {
         const double left = first + (k - 1) * w;
         ch.add(Element::label(QStringLiteral("qrlmonth%1").arg(k), left, 0, QStringLiteral("Month %1").arg(k), w - 2)).right().size(7);
-        d.add(Element::number(QStringLiteral("qrdm%1").arg(k), left, 0, monthField(k), kWhole, w - 2)).right().size(7);
-        gf.add(Element::sum(QStringLiteral("qrgm%1").arg(k), left, 2, monthField(k), kWhole, w - 2)).right().size(7);
-        s.add(Element::sum(QStringLiteral("qrsm%1").arg(k), left, 2, monthField(k), kWhole, w - 2)).right().size(7);
+        d.add(Element::number(QStringLiteral("qrdm%1").arg(k), left, 0, monthField(k), kMonthWhole, w - 2)).right().size(7);
+        gf.add(Element::sum(QStringLiteral("qrgm%1").arg(k), left, 2, monthField(k), kMonthWhole, w - 2)).right().size(7);
+        s.add(Element::sum(QStringLiteral("qrsm%1").arg(k), left, 2, monthField(k), kMonthWhole, w - 2)).right().size(7);
     }
     l->element(QStringLiteral("qrlmonth14")).caption = QStringLiteral("Difference");
     return l;
 }
 
-rep::LayoutPtr sheetLayout()
+rep::LayoutPtr monthSheetLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = QStringLiteral("Month by Month Comparison");
@@ -219,7 +221,7 @@ rep::LayoutPtr sheetLayout()
     const char* const heads[] = {"Pay Point", "Desc", "Number", "Name", "First Name"};
     for (int i = 0; i < 5; ++i) {
         hb.add(Element::label(QStringLiteral("qreh%1").arg(i), x(i), 0, QString::fromLatin1(heads[i]), w));
-        d.add(Element::text(QStringLiteral("qred%1").arg(i), x(i), 0, rowFields().at(i), w));
+        d.add(Element::text(QStringLiteral("qred%1").arg(i), x(i), 0, monthRowFields().at(i), w));
     }
     gf.add(Element::label(QStringLiteral("qrepptlabel"), x(0), 0, QStringLiteral("Pay Point Totals"), w));
     gf.add(Element::text(QStringLiteral("qrepptcode"), x(1), 0, QStringLiteral("ppt"), w));
@@ -276,7 +278,7 @@ void comparerecord()
     f.justincr = b.cmbjustincr;
     f.generated = c.p7flag87.trimmed() == Y;
     f.period = c.c2period;
-    f.samemode = modeOf(c.c2period) == c.p7flag122.trimmed();
+    f.samemode = monthModeOf(c.c2period) == c.p7flag122.trimmed();
     f.minpercent = b.edtpcent;
     // The period before the current one, in the current tax year.
     if (c.viewyear == c.c2taxyear && c.c2period > 1) {
@@ -315,14 +317,14 @@ QString monthCompareColumn(int k)
 
 Tqvqdycfearn::Tqvqdycfearn() : LayoutForm(QStringLiteral("Tqvqdycfearn"))
 {
-    QuickRep1 = printedLayout();
-    QuickRep2 = sheetLayout();
+    QuickRep1 = monthPrintedLayout();
+    QuickRep2 = monthSheetLayout();
 }
 
 void Tqvqdycfearn::open()
 {
     const Context& c = ctx();
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    auto rows = std::make_unique<rep::MemoryRows>(monthRowFields());
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();
@@ -398,7 +400,7 @@ bool prepmonthcompare()
     const bool cents = commonrun().fieldletter == QLatin1String("A") || commonrun().fieldletter == QLatin1String("D");
     for (int k = 1; k <= 14; ++k)
         for (const QString& name : {QStringLiteral("qrdm%1").arg(k), QStringLiteral("qrgm%1").arg(k), QStringLiteral("qrsm%1").arg(k)})
-            p->element(name).mask = cents ? kCents : kWhole;
+            p->element(name).mask = cents ? kMonthCents : kMonthWhole;
     e->band(QStringLiteral("dtbpptfooter")).enabled = repvars().ppttotals != N;
     repvars().headingmode = N;
     form->open();

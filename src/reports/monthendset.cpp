@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "codes/paypoints.h"
@@ -31,11 +32,11 @@ MonthEndSet& monthendset() { return currentSession().kept<MonthEndSet>(); }
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
-bool yes(const QString& v) { return v == kY; }
-bool twoCurrencyCompany() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
+bool monthEndYes(const QString& v) { return v == kY; }
+bool monthEndTwoCurrencyCompany() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
 
 // After a pay run the set's files go to the company's log folder.
 void toLogFolder()
@@ -243,9 +244,9 @@ bool runSummary(SummaryKind kind)
     if (kind == SummaryKind::Combined) {
         createqvqbnstsummary();
         r.combinedcurr = kY;
-    } else if (yes(c.q1flag41)) {
+    } else if (monthEndYes(c.q1flag41)) {
         createqvqbhpesummary();
-    } else if (twoCurrencyCompany()) {
+    } else if (monthEndTwoCurrencyCompany()) {
         createqvqbnstsummary();
         r.combinedcurr = kY;
     } else {
@@ -269,7 +270,7 @@ bool runSummary(SummaryKind kind)
         f = QLatin1Char('(') + f + QStringLiteral(") and ((p5herenow = ") + qy + QStringLiteral("))");
         // Staff paid only in US$ are listed even when absent; bracketed as a whole so that the
         // pay-point and employee ranges and the company apply to them too.
-        if (c.p7flag122 == QLatin1String("E") && yes(c.q1flag57))
+        if (c.p7flag122 == QLatin1String("E") && monthEndYes(c.q1flag57))
             f += QStringLiteral(" or ((p5anynts = ") + qy + QStringLiteral("))");
         f = QLatin1Char('(') + f + QLatin1Char(')');
     }

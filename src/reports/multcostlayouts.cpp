@@ -1,5 +1,7 @@
 #include "reports/multcostlayouts.h"
 
+#include "reports/reportshared.h"
+
 namespace qv {
 
 using rep::BandKind;
@@ -7,12 +9,11 @@ using rep::Element;
 
 namespace {
 
-const QString kAmount = QStringLiteral("##,###,##0.00");
-const QString kSum = QStringLiteral("##,###,###,##0.00");
+using reportshared::kAmount;
+using reportshared::kMoney;
 const QString kWholeSum = QStringLiteral("##,###,###,##0");
-const QString kCount = QStringLiteral("##,##0");
-
-double num(const rep::RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+using reportshared::kCount;
+using reportshared::num;
 
 QVariant totalHours(const rep::RowSource& r) { return num(r, "hours") + num(r, "ot1") + num(r, "ot2"); }
 QVariant totalSheet(const rep::RowSource& r)
@@ -21,20 +22,20 @@ QVariant totalSheet(const rep::RowSource& r)
 }
 QVariant totalAnalysis(const rep::RowSource& r) { return num(r, "amt") + num(r, "amt1") + num(r, "amt2") + num(r, "samt") + num(r, "sundry"); }
 
-struct Col {
+struct MultCostCol {
     const char* name;
     const char* head1;
     const char* head2;
     const char* field;   // "" for a computed total
     bool whole;          // its sums without decimals in the analysis
 };
-const Col kCols[] = {{"hours", "Normal", "Hours", "hours", false},   {"amt", "Normal", "Amount", "amt", true},
+const MultCostCol kMultCostCols[] = {{"hours", "Normal", "Hours", "hours", false},   {"amt", "Normal", "Amount", "amt", true},
                      {"ot1", "Time and Half", "Hours", "ot1", false}, {"amt1", "Time and Half", "Amount", "amt1", true},
                      {"ot2", "Double Time", "Hours", "ot2", false},   {"amt2", "Double Time", "Amount", "amt2", true},
                      {"sundry", "Other", "Earnings", "sundry", false}, {"samt", "Company", "Amounts", "samt", false},
                      {"tothours", "Total", "Hours", "", false},       {"totamt", "Total", "Amount", "", false}};
 
-rep::LayoutPtr build(const MultCostHeads& h, bool sheet)
+rep::LayoutPtr multCostBuild(const MultCostHeads& h, bool sheet)
 {
     auto l = std::make_shared<rep::Layout>(sheet ? QStringLiteral("qrmultcostexcel") : QStringLiteral("qrmultcost"));
     l->page.landscape();
@@ -69,13 +70,13 @@ rep::LayoutPtr build(const MultCostHeads& h, bool sheet)
     }
     const double first = x;
     const double w = (width - first) / 10 - 2;
-    auto valueOf = [sheet](const Col& c) -> rep::RowValue {
+    auto valueOf = [sheet](const MultCostCol& c) -> rep::RowValue {
         const QString n = QString::fromLatin1(c.name);
         if (n == QLatin1String("tothours")) return totalHours;
         if (n == QLatin1String("totamt")) return sheet ? rep::RowValue(totalSheet) : rep::RowValue(totalAnalysis);
         return nullptr;
     };
-    for (const Col& c : kCols) {
+    for (const MultCostCol& c : kMultCostCols) {
         ch.add(Element::label(QStringLiteral("qrh1") + QLatin1String(c.name), x, 0, QString::fromLatin1(c.head1), w)).bold().right();
         ch.add(Element::label(QStringLiteral("qrh2") + QLatin1String(c.name), x, 12, QString::fromLatin1(c.head2), w)).bold().right();
         Element e = Element::number(QStringLiteral("qrd") + QLatin1String(c.name), x, 0, QString::fromLatin1(c.field), kAmount, w);
@@ -86,8 +87,8 @@ rep::LayoutPtr build(const MultCostHeads& h, bool sheet)
     }
     auto sums = [&](rep::Band& b, const QString& prefix) {
         double left = first;
-        for (const Col& c : kCols) {
-            Element s = Element::sum(prefix + QLatin1String(c.name), left, 2, QString::fromLatin1(c.field), !sheet && c.whole ? kWholeSum : kSum, w);
+        for (const MultCostCol& c : kMultCostCols) {
+            Element s = Element::sum(prefix + QLatin1String(c.name), left, 2, QString::fromLatin1(c.field), !sheet && c.whole ? kWholeSum : kMoney, w);
             s.right();
             if (rep::RowValue v = valueOf(c)) s.computed(v);
             b.add(std::move(s));
@@ -118,7 +119,7 @@ rep::LayoutPtr build(const MultCostHeads& h, bool sheet)
 
 } // namespace
 
-rep::LayoutPtr multCostSheetLayout(const MultCostHeads& h) { return build(h, true); }
-rep::LayoutPtr multCostAnalysisLayout(const MultCostHeads& h) { return build(h, false); }
+rep::LayoutPtr multCostSheetLayout(const MultCostHeads& h) { return multCostBuild(h, true); }
+rep::LayoutPtr multCostAnalysisLayout(const MultCostHeads& h) { return multCostBuild(h, false); }
 
 } // namespace qv

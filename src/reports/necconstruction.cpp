@@ -1,12 +1,14 @@
 #include "reports/necconstruction.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -16,26 +18,22 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kConstructionFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("necno"),  QStringLiteral("idno"),
                           QStringLiteral("dob"),   QStringLiteral("nec"),     QStringLiteral("total"),  QStringLiteral("pene"),
                           QStringLiteral("penc"),  QStringLiteral("nece"),    QStringLiteral("necc"),   QStringLiteral("union"),
                           QStringLiteral("surcharge")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
-
-LayoutColumn text(const char* name, const char* head, const char* field, double w)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
-}
-LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field)
+using reportshared::cents;
+using reportshared::text;
+LayoutColumn constructionMoney(const char* name, const char* head1, const char* head2, const char* field)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field), kColumnMoney, true, 58};
 }
 
-LayoutColumns columns(bool sheet)
+LayoutColumns constructionColumns(bool sheet)
 {
     LayoutColumns c;
     if (sheet)
@@ -49,18 +47,18 @@ LayoutColumns columns(bool sheet)
     c.push_back(text("dob", "Birth Date", "dob", 48));
     if (sheet) {
         c.push_back(text("nec", "NEC", "nec", 0));
-        c.push_back(money("union", "", "Union", "union"));
-        c.push_back(money("surcharge", "", "Surcharge", "surcharge"));
+        c.push_back(constructionMoney("union", "", "Union", "union"));
+        c.push_back(constructionMoney("surcharge", "", "Surcharge", "surcharge"));
     }
-    c.push_back(money("total", "", "Total", "total"));
-    c.push_back(money("pene", "Pension", "Employee", "pene"));
-    c.push_back(money("penc", "Pension", "Company", "penc"));
-    c.push_back(money("nece", "NEC", "Employee", "nece"));
-    c.push_back(money("necc", "NEC", "Company", "necc"));
+    c.push_back(constructionMoney("total", "", "Total", "total"));
+    c.push_back(constructionMoney("pene", "Pension", "Employee", "pene"));
+    c.push_back(constructionMoney("penc", "Pension", "Company", "penc"));
+    c.push_back(constructionMoney("nece", "NEC", "Employee", "nece"));
+    c.push_back(constructionMoney("necc", "NEC", "Company", "necc"));
     return c;
 }
 
-std::unique_ptr<rep::MemoryRows> readRows()
+std::unique_ptr<rep::MemoryRows> constructionReadRows()
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
@@ -85,7 +83,7 @@ std::unique_ptr<rep::MemoryRows> readRows()
                                          "left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number ")
                               + where + QStringLiteral(" order by p.p5ppt, p.p5number"),
                           binds);
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kConstructionFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 10; ++i)
@@ -103,7 +101,7 @@ public:
     NecConForm() : LayoutForm(QStringLiteral("Tqvqdneccon"))
     {
         const QString title = QStringLiteral("Current NEC Construction");
-        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, columns(false));
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, constructionColumns(false));
         rep::Band& s = QuickRep1->band(QStringLiteral("sb"));
         s.height = 230;
         const char* const block[][2] = {{"qrlsigname", "Name ............................"},
@@ -114,8 +112,8 @@ public:
                                         {"qrlapproved", "Approved By ....................."}};
         for (int i = 0; i < 6; ++i)
             s.add(rep::Element::label(QLatin1String(block[i][0]), (i % 2) * 300.0, 40 + (i / 2) * 40.0, QLatin1String(block[i][1]), 280));
-        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, columns(true));
-        cursors_.push_back(readRows());
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, constructionColumns(true));
+        cursors_.push_back(constructionReadRows());
         QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
     }
 };

@@ -1,12 +1,14 @@
 #include "reports/necunionreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -15,40 +17,40 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"),  QStringLiteral("name"),
+const QStringList kNecUnionFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"),  QStringLiteral("name"),
                           QStringLiteral("first"),  QStringLiteral("grade"),   QStringLiteral("necno"),   QStringLiteral("idno"),
                           QStringLiteral("salary"), QStringLiteral("emp"),     QStringLiteral("comp"),    QStringLiteral("total"),
                           QStringLiteral("usalary"), QStringLiteral("uemp"),   QStringLiteral("ucomp"),   QStringLiteral("utotal"),
                           QStringLiteral("union2"), QStringLiteral("uunion2")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using reportshared::cents;
 
-LayoutColumn text(const QString& name, const QString& head2, const QString& field, double width)
+LayoutColumn necUnionText(const QString& name, const QString& head2, const QString& field, double width)
 {
     return {name, {}, head2, field, {}, false, width};
 }
-LayoutColumn money(const QString& name, const QString& head1, const QString& head2, const QString& field, double width = 56)
+LayoutColumn necUnionMoney(const QString& name, const QString& head1, const QString& head2, const QString& field, double width = 56)
 {
     return {name, head1, head2, field, kColumnMoney, true, width};
 }
 
-LayoutColumns personColumns(bool sheet, bool first)
+LayoutColumns necUnionPersonColumns(bool sheet, bool first)
 {
     LayoutColumns c;
     if (sheet) {
-        c.push_back(text(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("ppt"), 0));
-        c.push_back(text(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("pptdesc"), 0));
+        c.push_back(necUnionText(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("ppt"), 0));
+        c.push_back(necUnionText(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("pptdesc"), 0));
     }
-    c.push_back(text(QStringLiteral("number"), QStringLiteral("Number"), QStringLiteral("number"), 34));
-    c.push_back(text(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("name"), 70));
+    c.push_back(necUnionText(QStringLiteral("number"), QStringLiteral("Number"), QStringLiteral("number"), 34));
+    c.push_back(necUnionText(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("name"), 70));
     if (first)
-        c.push_back(text(QStringLiteral("first"), sheet ? QStringLiteral("First") : QStringLiteral("First Name"), QStringLiteral("first"), 60));
-    c.push_back(text(QStringLiteral("grade"), QStringLiteral("Grade"), QStringLiteral("grade"), 30));
-    c.push_back(text(QStringLiteral("necno"), QStringLiteral("NEC No"), QStringLiteral("necno"), 56));
-    c.push_back(text(QStringLiteral("idno"), QStringLiteral("ID Number"), QStringLiteral("idno"), 64));
+        c.push_back(necUnionText(QStringLiteral("first"), sheet ? QStringLiteral("First") : QStringLiteral("First Name"), QStringLiteral("first"), 60));
+    c.push_back(necUnionText(QStringLiteral("grade"), QStringLiteral("Grade"), QStringLiteral("grade"), 30));
+    c.push_back(necUnionText(QStringLiteral("necno"), QStringLiteral("NEC No"), QStringLiteral("necno"), 56));
+    c.push_back(necUnionText(QStringLiteral("idno"), QStringLiteral("ID Number"), QStringLiteral("idno"), 64));
     return c;
 }
 
@@ -58,7 +60,7 @@ LayoutColumns personColumns(bool sheet, bool first)
 // prints the month-to-date NEC amounts and salary; in a range without both currencies the run
 // marks nobody (it does not accumulate), and its members are those of the pay-master filter: the
 // employees paying NEC, of the chosen council when one was chosen.
-std::unique_ptr<rep::MemoryRows> readRows(bool nec)
+std::unique_ptr<rep::MemoryRows> necUnionReadRows(bool nec)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
@@ -83,7 +85,7 @@ std::unique_ptr<rep::MemoryRows> readRows(bool nec)
                              "where p.p5comp = ? and p.p5ppt >= ? and p.p5ppt <= ? and ")
             + where + QStringLiteral(" order by p.p5ppt, p.p5number"),
         QVariantList{c.c2comp, c.fromppt, c.toppt} + binds.mid(1));
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kNecUnionFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 8; ++i)
@@ -102,7 +104,7 @@ QString necName(const QString& code)
     return dm().ibquorin.scalar(QStringLiteral("select n2name from qvnec where n2nec = ?"), {code}).toString().trimmed();
 }
 
-QString usdFlagOf(int code)
+QString necUnionUsdFlagOf(int code)
 {
     const Context& c = ctx();
     return dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = ?"), {c.c2comp, code})
@@ -126,7 +128,7 @@ public:
     {
         QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, printed);
         QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, sheet);
-        cursors_.push_back(readRows(nec));
+        cursors_.push_back(necUnionReadRows(nec));
         QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
     }
     bool out()
@@ -145,25 +147,25 @@ struct NecUnionForms {
 };
 NecUnionForms& necunionforms() { return currentSession().kept<NecUnionForms>(); }
 
-LayoutColumns necColumns(bool two, bool salary, bool sheet)
+LayoutColumns necUnionNecColumns(bool two, bool salary, bool sheet)
 {
-    LayoutColumns c = personColumns(sheet, true);
+    LayoutColumns c = necUnionPersonColumns(sheet, true);
     if (two) {
         for (const bool usd : {false, true}) {
             const QString p = usd ? QStringLiteral("u") : QString();
             const QString head = usd ? QStringLiteral("US$") : QStringLiteral("ZWG");
             if (salary)
-                c.push_back(money(p + QStringLiteral("sal"), head, QStringLiteral("Salary"), p + QStringLiteral("salary")));
-            c.push_back(money(p + QStringLiteral("emp"), head, QStringLiteral("NEC Emp"), p + QStringLiteral("emp")));
-            c.push_back(money(p + QStringLiteral("comp"), head, QStringLiteral("NEC Comp"), p + QStringLiteral("comp")));
-            c.push_back(money(p + QStringLiteral("total"), head, QStringLiteral("Total"), p + QStringLiteral("total")));
+                c.push_back(necUnionMoney(p + QStringLiteral("sal"), head, QStringLiteral("Salary"), p + QStringLiteral("salary")));
+            c.push_back(necUnionMoney(p + QStringLiteral("emp"), head, QStringLiteral("NEC Emp"), p + QStringLiteral("emp")));
+            c.push_back(necUnionMoney(p + QStringLiteral("comp"), head, QStringLiteral("NEC Comp"), p + QStringLiteral("comp")));
+            c.push_back(necUnionMoney(p + QStringLiteral("total"), head, QStringLiteral("Total"), p + QStringLiteral("total")));
         }
     } else {
-        c.push_back(money(QStringLiteral("emp"), {}, QStringLiteral("NEC Emp"), QStringLiteral("emp")));
-        c.push_back(money(QStringLiteral("comp"), {}, QStringLiteral("NEC Comp"), QStringLiteral("comp")));
-        c.push_back(money(QStringLiteral("total"), {}, QStringLiteral("Total"), QStringLiteral("total")));
+        c.push_back(necUnionMoney(QStringLiteral("emp"), {}, QStringLiteral("NEC Emp"), QStringLiteral("emp")));
+        c.push_back(necUnionMoney(QStringLiteral("comp"), {}, QStringLiteral("NEC Comp"), QStringLiteral("comp")));
+        c.push_back(necUnionMoney(QStringLiteral("total"), {}, QStringLiteral("Total"), QStringLiteral("total")));
         if (salary)
-            c.push_back(money(QStringLiteral("sal"), {}, QStringLiteral("Salary"), QStringLiteral("salary")));
+            c.push_back(necUnionMoney(QStringLiteral("sal"), {}, QStringLiteral("Salary"), QStringLiteral("salary")));
     }
     return c;
 }
@@ -179,7 +181,7 @@ bool necTakesTwoCurrencies(const QString& currencymode, const QString& usdflag, 
 
 LayoutColumns unionColumns(const UnionOptions& o, bool sheet)
 {
-    LayoutColumns c = personColumns(sheet, !sheet);
+    LayoutColumns c = necUnionPersonColumns(sheet, !sheet);
     const bool two = o.twounions == Y;
     const bool firstPair = !two || o.choice != QLatin1String("2");
     const bool secondPair = two && o.choice != QLatin1String("1");
@@ -190,17 +192,17 @@ LayoutColumns unionColumns(const UnionOptions& o, bool sheet)
     const bool zwg = o.currencymode == QLatin1String("C") || (o.currencymode == QLatin1String("E") && o.usdflag == N);
     const QString unionHead = zwg ? QStringLiteral("ZWG Union") : QStringLiteral("Union");
     if (salary)
-        c.push_back(money(QStringLiteral("sal"), {}, QStringLiteral("Salary"), QStringLiteral("salary")));
+        c.push_back(necUnionMoney(QStringLiteral("sal"), {}, QStringLiteral("Salary"), QStringLiteral("salary")));
     if (firstPair)
-        c.push_back(money(QStringLiteral("union"), {}, unionHead, QStringLiteral("emp")));
+        c.push_back(necUnionMoney(QStringLiteral("union"), {}, unionHead, QStringLiteral("emp")));
     if (usdSalary)
-        c.push_back(money(QStringLiteral("usal"), {}, QStringLiteral("US$ Salary"), QStringLiteral("usalary")));
+        c.push_back(necUnionMoney(QStringLiteral("usal"), {}, QStringLiteral("US$ Salary"), QStringLiteral("usalary")));
     if (firstPair && usdUnion)
-        c.push_back(money(QStringLiteral("uunion"), {}, QStringLiteral("US$ Union"), QStringLiteral("comp")));
+        c.push_back(necUnionMoney(QStringLiteral("uunion"), {}, QStringLiteral("US$ Union"), QStringLiteral("comp")));
     if (secondPair) {
         if (!modeA)
-            c.push_back(money(QStringLiteral("union2"), {}, QStringLiteral("ZIG 2nd Union"), QStringLiteral("union2")));
-        c.push_back(money(QStringLiteral("uunion2"), {}, QStringLiteral("US$ 2nd Union"), QStringLiteral("uunion2")));
+            c.push_back(necUnionMoney(QStringLiteral("union2"), {}, QStringLiteral("ZIG 2nd Union"), QStringLiteral("union2")));
+        c.push_back(necUnionMoney(QStringLiteral("uunion2"), {}, QStringLiteral("US$ 2nd Union"), QStringLiteral("uunion2")));
     }
     return c;
 }
@@ -222,11 +224,11 @@ bool printcurrnec()
     Context& c = ctx();
     readBoxes();
     const ReportVars& r = repvars();
-    const bool two = necTakesTwoCurrencies(c.p7flag122, usdFlagOf(92), r.printstaffnopaye);
+    const bool two = necTakesTwoCurrencies(c.p7flag122, necUnionUsdFlagOf(92), r.printstaffnopaye);
     const bool salary = r.printsalary == Y;
     NecUnionForms& forms = necunionforms();
     forms.form = std::make_unique<NecUnionForm>(two ? QStringLiteral("Tqvqdcnstnec") : QStringLiteral("Tqvqdnecstd"),
-                                                QStringLiteral("Current NEC Report"), necColumns(two, salary, false), necColumns(two, salary, true), true);
+                                                QStringLiteral("Current NEC Report"), necUnionNecColumns(two, salary, false), necUnionNecColumns(two, salary, true), true);
     const rep::LayoutPtr& p = forms.form->QuickRep1;
     // The NEC heading: the chosen council's name, or all of them.
     const CommonRun& run = commonrun();
@@ -251,7 +253,7 @@ bool printunion()
     Context& c = ctx();
     readBoxes();
     const ReportVars& r = repvars();
-    UnionOptions o{c.p7flag122, c.q1flag75, request().currencychoice, r.printstaffnopaye, r.printsalary, usdFlagOf(94)};
+    UnionOptions o{c.p7flag122, c.q1flag75, request().currencychoice, r.printstaffnopaye, r.printsalary, necUnionUsdFlagOf(94)};
     NecUnionForms& forms = necunionforms();
     forms.form = std::make_unique<NecUnionForm>(QStringLiteral("Tqvqdunion"), QStringLiteral("Current Union Report"), unionColumns(o, false),
                                                 unionColumns(o, true), false);

@@ -1,11 +1,13 @@
 #include "reports/netpaylisting.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -21,17 +23,17 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using flagtext::Y;
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
-const QStringList kFields{QStringLiteral("p5ppt"),   QStringLiteral("p1desc"),   QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kNetPayFields{QStringLiteral("p5ppt"),   QStringLiteral("p1desc"),   QStringLiteral("p5number"), QStringLiteral("p5name"),
                           QStringLiteral("p5firstname"), QStringLiteral("p5grade"), QStringLiteral("d3start"), QStringLiteral("m1grade"),
                           QStringLiteral("m1job"),   QStringLiteral("m1acnt"),   QStringLiteral("m1idno"),   QStringLiteral("m1pmethod"),
                           QStringLiteral("m3net"),   QStringLiteral("m3nstnet")};
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 // This company's rows of a table by employee number (the first column), the others in order.
 QHash<QString, QVariantList> byNumber(const QString& sql)
@@ -52,7 +54,7 @@ QHash<QString, QVariantList> byNumber(const QString& sql)
 
 QVariant at(const QVariantList& row, int i) { return i < row.size() ? row[i] : QVariant(); }
 
-rep::LayoutPtr printedLayout()
+rep::LayoutPtr netPayPrintedLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kNetPayTitle;
@@ -133,7 +135,7 @@ rep::LayoutPtr printedLayout()
     return l;
 }
 
-rep::LayoutPtr sheetLayout()
+rep::LayoutPtr netPaySheetLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep4"));
     l->title = kNetPayTitle;
@@ -194,8 +196,8 @@ rep::LayoutPtr sheetLayout()
 
 Tqvqknet::Tqvqknet() : LayoutForm(QStringLiteral("Tqvqknet"))
 {
-    QuickRep1 = printedLayout();
-    QuickRep4 = sheetLayout();
+    QuickRep1 = netPayPrintedLayout();
+    QuickRep4 = netPaySheetLayout();
 }
 
 void Tqvqknet::open()
@@ -207,7 +209,7 @@ void Tqvqknet::open()
     const QHash<QString, QVariantList> dates = byNumber(QStringLiteral("select d3number, d3start from qvdates where d3comp = ?"));
     // The run's filters stand on both tables: its pay points and, under each, the pay-master rows
     // of the view linked to the pay point.
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kNetPayFields);
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();

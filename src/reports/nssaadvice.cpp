@@ -1,6 +1,7 @@
 #include "reports/nssaadvice.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -10,6 +11,7 @@
 #include "reports/payelistings.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -26,21 +28,21 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString kMask = QStringLiteral("##,###,###,##0.##");
+using flagtext::Y;
+const QString kNssaAdviceMask = QStringLiteral("##,###,###,##0.##");
 const QString kLineMask = QStringLiteral("##,###,###,##0.00");
 
-const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),    QStringLiteral("p5number"), QStringLiteral("p5name"),
+const QStringList kNssaAdviceFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),    QStringLiteral("p5number"), QStringLiteral("p5name"),
                           QStringLiteral("p5firstname"), QStringLiteral("m1nssano"), QStringLiteral("p6total1"), QStringLiteral("p6total2"),
                           QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"), QStringLiteral("p5amt1"),   QStringLiteral("p5amt2"),
                           QStringLiteral("p5amt3")};
 
-struct Col {
+struct NssaAdviceCol {
     const char *name, *head, *field;
     double width;
     bool amount, usd;
 };
-const Col kCols[] = {{"number", "Number", "p5number", 40, false, false},  {"name", "Surname", "p5name", 90, false, false},
+const NssaAdviceCol kNssaAdviceCols[] = {{"number", "Number", "p5number", 40, false, false},  {"name", "Surname", "p5name", 90, false, false},
                      {"first", "First Name", "p5firstname", 80, false, false}, {"nssano", "NSSA No", "m1nssano", 70, false, false},
                      {"insurable", "Insurable", "p6total1", 70, true, false}, {"nssa", "POBS (NSSA)", "p6total2", 70, true, false},
                      {"wcifbase", "WCIF Base", "p6btotal1", 70, true, false}, {"wcif", "WCIF", "p6btotal2", 60, true, false},
@@ -98,7 +100,7 @@ rep::LayoutPtr adviceLayout(bool range, bool usd, bool pptBands)
     QStringList sums;
     QList<double> lefts;
     double left = 0;
-    for (const Col& c : kCols) {
+    for (const NssaAdviceCol& c : kNssaAdviceCols) {
         if (c.usd && !usd)
             continue;
         const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
@@ -151,7 +153,7 @@ rep::LayoutPtr adviceLayout(bool range, bool usd, bool pptBands)
     return l;
 }
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 bool usdBlock() { return request().currencychoice == QLatin1String("B"); }
 
@@ -181,7 +183,7 @@ NssaAdviceTotals NssaAdviceForm::open()
     const double companyRate = rates.value(c.c2nec.trimmed().toUpper(), c.companywcif);
     NssaAdviceTotals t;
     std::map<QString, CouncilWcif> local, usd;
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kNssaAdviceFields);
     walkRunRows([&](Table& ppt, const RunRow& pm) {
         auto f = [&](const char* name) { return pm.amount(name); };
         const QString number = pm.text("p5number");
@@ -267,8 +269,8 @@ bool printAdvice(bool range)
     // The local columns in the US$ format when the advice is in US$ only.
     const QString payusd = request().currencychoice;
     const QString localPrefix = payusd == Y ? QStringLiteral("US$ ") : QStringLiteral("Z$ ");
-    auto local = [&](long double v) { return localPrefix + rep::displayText(double(v), kMask); };
-    auto dollars = [&](long double v) { return QStringLiteral("US$ ") + rep::displayText(double(v), kMask); };
+    auto local = [&](long double v) { return localPrefix + rep::displayText(double(v), kNssaAdviceMask); };
+    auto dollars = [&](long double v) { return QStringLiteral("US$ ") + rep::displayText(double(v), kNssaAdviceMask); };
     set("qrlnssacount", QString::number(t.nssaCount));
     set("qrlwcifcount", QString::number(t.wcifCount));
     set("qrlinsurable", local(t.insurable));

@@ -7,6 +7,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/payelistings.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -16,12 +17,12 @@ namespace qv {
 
 namespace {
 
-struct Column {
+struct NssaMasterColumn {
     const char *name, *head, *field;
     bool amount;
 };
 // The spreadsheet's columns, left to right.
-constexpr Column kColumns[] = {
+constexpr NssaMasterColumn kNssaMasterColumns[] = {
     {"ppt", "Pay Point", "p5ppt", false},          {"desc", "Desc", "p1desc", false},
     {"number", "Number", "p5number", false},       {"name", "Surname", "p5name", false},
     {"first", "First Name", "p5firstname", false}, {"idno", "ID Number", "m1idno", false},
@@ -32,7 +33,7 @@ constexpr Column kColumns[] = {
     {"salary", "First Salary", "p6total1", true},
 };
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 } // namespace
 
@@ -40,7 +41,7 @@ NssaMasterForm::NssaMasterForm() : LayoutForm(QStringLiteral("Tqvqsnssamaster"))
 {
     QuickRep2 = sheetFrame(QStringLiteral("QuickRep2"), kNssaMasterTitle);
     int i = 0;
-    for (const Column& c : kColumns)
+    for (const NssaMasterColumn& c : kNssaMasterColumns)
         addSheetColumn(*QuickRep2, i++, QString::fromLatin1(c.name), QString::fromLatin1(c.head), QString::fromLatin1(c.field),
                        c.amount ? QStringLiteral("##0.00") : QString(), c.amount);
     addSheetTotalsCaptions(*QuickRep2);
@@ -59,7 +60,7 @@ void NssaMasterForm::open()
             people.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
     }
     QStringList fields;
-    for (const Column& col : kColumns)
+    for (const NssaMasterColumn& col : kNssaMasterColumns)
         fields << QString::fromLatin1(col.field);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     walkRunRows([&](Table& ppt, const RunRow& pm) {

@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "common/context.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -20,9 +21,9 @@ namespace qv::nssa {
 
 namespace {
 
-QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
-QString textOf(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::dateOf;
+QString p9TextOf(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+using reportshared::trimmed;
 
 } // namespace
 
@@ -46,9 +47,9 @@ QString p9SixtyFifth(const QString& birth, const QString& payDate)
 {
     const QDate b = dateOf(birth);
     if (b.isValid())
-        return textOf(b.addYears(65));
+        return p9TextOf(b.addYears(65));
     const QDate p = dateOf(payDate);
-    return p.isValid() ? textOf(p.addYears(1)) : QString();
+    return p.isValid() ? p9TextOf(p.addYears(1)) : QString();
 }
 
 int p9Age(const QString& birth, const QString& at)
@@ -94,7 +95,7 @@ bool readP9Former(Database& db, const QString& comp, const QString& number, P9Pa
     for (int i = 0; i < 11; ++i)
         *texts[i] = trimmed(q.value(i));
     // The archive keeps no age: it is worked out from the birth date at the end of employment.
-    p.age = p9Age(p.birth, p.end.isEmpty() ? textOf(QDate::currentDate()) : p.end);
+    p.age = p9Age(p.birth, p.end.isEmpty() ? p9TextOf(QDate::currentDate()) : p.end);
     return true;
 }
 
@@ -128,7 +129,7 @@ P9Result p9LastTwelveMonths(Database& db, const P9CurrentOptions& o)
             if (!last.isValid() || pay > last)
                 last = pay;
         raws.push_back({t.value(0).toInt(), t.value(1).toInt(), pay,
-                        P9Row{QString::number(t.value(1).toInt()), textOf(pay), t.value(3).toDouble(), t.value(4).toDouble(),
+                        P9Row{QString::number(t.value(1).toInt()), p9TextOf(pay), t.value(3).toDouble(), t.value(4).toDouble(),
                               t.value(5).toDouble(), t.value(6).toDouble(), t.value(7).toDouble(), t.value(8).toDouble(),
                               t.value(1).toInt()}});
     }
@@ -143,7 +144,7 @@ P9Result p9LastTwelveMonths(Database& db, const P9CurrentOptions& o)
             if (!last.isValid() || pay > last)
                 last = pay;
         raws.push_back({x.value(0).toInt(), x.value(1).toInt(), pay,
-                        P9Row{QString::number(x.value(1).toInt()), textOf(pay), x.value(3).toDouble(), x.value(4).toDouble(),
+                        P9Row{QString::number(x.value(1).toInt()), p9TextOf(pay), x.value(3).toDouble(), x.value(4).toDouble(),
                               x.value(5).toDouble(), 0, 0, x.value(6).toDouble(), x.value(1).toInt()}});
     }
     std::stable_sort(raws.begin(), raws.end(), [](const Raw& a, const Raw& b) { return a.pay < b.pay; });
@@ -245,12 +246,12 @@ P9Result readP9FormerRows(Database& db, const QString& comp, const QString& numb
 
 namespace {
 
-constexpr double kRow = 11;
+constexpr double kP9Row = 11;
 
 rep::Element lbl(const QString& name, double left, double top, const QString& caption, double width = 60, bool right = false)
 {
     rep::Element e = rep::Element::label(name, left, top, caption, width);
-    e.height = kRow;
+    e.height = kP9Row;
     e.font.pointSize = 7;
     e.alignment = right ? 1 : 0;
     return e;
@@ -272,13 +273,13 @@ void addP9Columns(rep::Layout& r, rep::Band& heads, double y, const std::vector<
     int n = 0;
     for (const P9Col& col : cols)
         heads.add(lbl(QStringLiteral("qrlcol%1").arg(++n), col.left, y, QString::fromLatin1(col.caption), 88, col.money)).bold();
-    heads.height = y + kRow + 2;
-    rep::Band& d = r.addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
+    heads.height = y + kP9Row + 2;
+    rep::Band& d = r.addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kP9Row);
     for (const P9Col& col : cols) {
         const QString f = QString::fromLatin1(col.field);
         rep::Element e = col.money ? rep::Element::number(QStringLiteral("qrd") + f, col.left, 0, f, mask, 88)
                                    : rep::Element::text(QStringLiteral("qrd") + f, col.left, 0, f, 68);
-        e.height = kRow;
+        e.height = kP9Row;
         e.font.pointSize = 7;
         e.alignment = col.money ? 1 : 0;
         d.add(e);
@@ -293,7 +294,7 @@ void addP9Sums(rep::Band& s, const std::vector<P9Col>& cols, const QString& mask
             continue;
         const QString f = QString::fromLatin1(col.field);
         rep::Element e = rep::Element::sum(QStringLiteral("qrs") + f, col.left, 2, f, mask, 88);
-        e.height = kRow;
+        e.height = kP9Row;
         e.font.pointSize = 7;
         e.alignment = 1;
         s.add(e);
@@ -325,11 +326,11 @@ void Tqvqnssap9::build(const P9Particulars& p, const P9Result& res, const P9Capt
     auto line = [&](const QString& name, const QString& caption, const QString& value) {
         h.add(lbl(QStringLiteral("qrl") + name, 0, y, caption, 150));
         h.add(lbl(QStringLiteral("qrd") + name, 150, y, value, 300));
-        y += kRow + 1;
+        y += kP9Row + 1;
     };
     h.add(lbl(QStringLiteral("qrlempname"), 0, y, p.first + QStringLiteral(" ") + p.surname, 250)).bold();
     h.add(lbl(QStringLiteral("qrlversion"), 440, y, c.version, 100));
-    y += kRow + 1;
+    y += kP9Row + 1;
     h.add(lbl(QStringLiteral("qrlcomp"), 0, y, c.company, 300)).bold();
     rep::Element pg;
     pg.name = QStringLiteral("qrpage");
@@ -338,14 +339,14 @@ void Tqvqnssap9::build(const P9Particulars& p, const P9Result& res, const P9Capt
     pg.left = 440;
     pg.top = y;
     pg.width = 100;
-    pg.height = kRow;
+    pg.height = kP9Row;
     pg.font.pointSize = 7;
     h.add(pg);
-    y += kRow + 1;
+    y += kP9Row + 1;
     h.add(lbl(QStringLiteral("qrltitle"), 0, y, QStringLiteral("NSSA P9 Claim Form"), 200)).bold();
     h.add(lbl(QStringLiteral("qrlrun"), 300, y,
               QStringLiteral("Run on ") + now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ") + now.toString(QStringLiteral("HH:mm")), 200));
-    y += kRow + 4;
+    y += kP9Row + 4;
     line(QStringLiteral("ssr"), QStringLiteral("Company SSR No."), c.companyNssa);
     line(QStringLiteral("ssn"), QStringLiteral("Social Security Number"), p.nssaNumber);
     line(QStringLiteral("idno"), QStringLiteral("National ID Number"), p.idNumber);
@@ -371,7 +372,7 @@ void Tqvqnssap9::build(const P9Particulars& p, const P9Result& res, const P9Capt
         line(QStringLiteral("phone"), QStringLiteral("Telephone"), p.phone);
     }
     h.add(lbl(QStringLiteral("qrllast12"), 0, y, QStringLiteral("NSSA Contributions for Employee's last 12 months at ") + c.companyName, 400)).bold();
-    y += kRow + 2;
+    y += kP9Row + 2;
     const std::vector<P9Col> formerCols = {{"Period", "period", 0, false},
                                            {"Pay Date", "paydate", 40, false},
                                            {"Insurable NSSA", "insurable", 110, true},
@@ -379,10 +380,10 @@ void Tqvqnssap9::build(const P9Particulars& p, const P9Result& res, const P9Capt
                                            {"Company NSSA", "employer", 290, true}};
     const std::vector<P9Col>& cols = former ? formerCols : kP9Cols;
     addP9Columns(r, h, y, cols, mask);
-    rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 2 * kRow + 6);
+    rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 2 * kP9Row + 6);
     s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 60)).bold();
     addP9Sums(s, cols, mask);
-    s.add(lbl(QStringLiteral("qrlend"), 0, 4 + kRow,
+    s.add(lbl(QStringLiteral("qrlend"), 0, 4 + kP9Row,
               QString(30, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(30, QLatin1Char('*')), 400));
 }
 
@@ -420,7 +421,7 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     double y = 0;
     h.add(lbl(QStringLiteral("qrlcomp"), 0, y, c.company, 300)).bold();
     h.add(lbl(QStringLiteral("qrlversion"), 440, y, c.version, 100));
-    y += kRow + 1;
+    y += kP9Row + 1;
     h.add(lbl(QStringLiteral("qrltitle"), 0, y, QStringLiteral("NSSA P9 Claim Form"), 200)).bold();
     h.add(lbl(QStringLiteral("qrlrun"), 300, y,
               QStringLiteral("Run on ") + now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" ") + now.toString(QStringLiteral("HH:mm")), 130));
@@ -431,14 +432,14 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     pg.left = 440;
     pg.top = y;
     pg.width = 100;
-    pg.height = kRow;
+    pg.height = kP9Row;
     pg.font.pointSize = 7;
     h.add(pg);
-    y += kRow + 4;
+    y += kP9Row + 4;
     auto fixed = [&](const QString& name, const QString& caption, const QString& value) {
         h.add(lbl(QStringLiteral("qrl") + name, 0, y, caption, 150));
         h.add(lbl(QStringLiteral("qrd") + name, 150, y, value, 300));
-        y += kRow + 1;
+        y += kP9Row + 1;
     };
     fixed(QStringLiteral("ssr"), QStringLiteral("Company SSR No."), c.companyNssa);
     fixed(QStringLiteral("postal"), QStringLiteral("Postal Address"), c.address1);
@@ -454,18 +455,18 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     auto field = [&](const QString& name, const QString& caption, const QString& f) {
         g.add(lbl(QStringLiteral("qrl") + name, 0, y, caption, 150));
         rep::Element e = rep::Element::text(QStringLiteral("qrd") + name, 150, y, f, 300);
-        e.height = kRow;
+        e.height = kP9Row;
         e.font.pointSize = 7;
         g.add(e);
-        y += kRow + 1;
+        y += kP9Row + 1;
     };
     {
         rep::Element e = rep::Element::text(QStringLiteral("qrdempname"), 0, y, QStringLiteral("name"), 250);
-        e.height = kRow;
+        e.height = kP9Row;
         e.font.pointSize = 7;
         e.font.bold = true;
         g.add(e);
-        y += kRow + 3;
+        y += kP9Row + 3;
     }
     field(QStringLiteral("ssn"), QStringLiteral("Social Security Number"), QStringLiteral("nssano"));
     field(QStringLiteral("idno"), QStringLiteral("National ID Number"), QStringLiteral("idno"));
@@ -486,14 +487,14 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     field(QStringLiteral("phone"), QStringLiteral("Telephone"), QStringLiteral("phone"));
     g.add(lbl(QStringLiteral("qrllast12"), 0, y, QStringLiteral("NSSA Contributions for Employee's last 12 months at ") + c.companyName, 400))
         .bold();
-    y += kRow + 2;
+    y += kP9Row + 2;
     addP9Columns(r, g, y, kP9Cols, mask);
     // The employee's totals.
-    rep::Band& s = r.addBand(QStringLiteral("dtbempfooter"), rep::BandKind::GroupFooter, kRow + 6);
+    rep::Band& s = r.addBand(QStringLiteral("dtbempfooter"), rep::BandKind::GroupFooter, kP9Row + 6);
     s.footerOf = QStringLiteral("dtbemp");
     s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 60)).bold();
     addP9Sums(s, kP9Cols, mask);
-    rep::Band& end = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, kRow + 6);
+    rep::Band& end = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, kP9Row + 6);
     end.add(lbl(QStringLiteral("qrlend"), 0, 4, QString(30, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(30, QLatin1Char('*')), 400));
 }
 

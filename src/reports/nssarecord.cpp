@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
@@ -12,6 +13,7 @@
 #include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 
 #include <QSet>
 #include <stdexcept>
@@ -20,19 +22,13 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
 bool past() { return ctx().callmode == QLatin1String("P"); }
 
-QString modeOf(int p)
-{
-    const Context& c = ctx();
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
-bool twoCurrencies(const QString& mode) { return mode == QLatin1String("E") || mode == QLatin1String("C"); }
+using reportshared::modeOf;
+using reportshared::twoCurrencies;
 
 // The period's cross rate (local currency per US$): the current period's for scope "C".
 long double crossRate(int p)

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "reports/reportshared.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,7 +50,7 @@ const std::vector<Money>& moneyFields()
 
 bool inPeriods(int period) { return period >= 0 && period <= 200; }
 
-const QString& modeOf(const NstPeriods& p, int period)
+const QString& nstWorkModeOf(const NstPeriods& p, int period)
 {
     static const QString none;
     return inPeriods(period) ? p.mode[size_t(period)] : none;
@@ -57,7 +58,7 @@ const QString& modeOf(const NstPeriods& p, int period)
 
 double rateOf(const NstPeriods& p, int period) { return inPeriods(period) ? p.rate[size_t(period)] : 0.0; }
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportshared::is;
 
 void noRate(NstTotals& t, int period)
 {
@@ -92,7 +93,7 @@ double nstZwg(bool zwlRow, double amount)
 void nstDeriveSplits(std::vector<NstRow>& rows, const NstPeriods& p)
 {
     for (NstRow& r : rows) {
-        if (!is(modeOf(p, r.period), "C") || r.rtgross != 0)
+        if (!is(nstWorkModeOf(p, r.period), "C") || r.rtgross != 0)
             continue;
         r.rtsalary = r.netsal - r.nstsalary;
         r.rtearn = r.allows - r.nstearn;
@@ -111,7 +112,7 @@ void nstPrepare(std::vector<NstRow>& rows, const NstPeriods& p, const NstOptions
     for (NstRow& r : rows) {
         r.amt.fill(0);
         r.amt[12] = rateOf(p, r.period);
-        const QString& mode = modeOf(p, r.period);
+        const QString& mode = nstWorkModeOf(p, r.period);
         const bool usd = is(mode, "A");
         const bool zwl = nstZwlRow(p, r.period);
         auto z = [zwl](double v) { return nstZwg(zwl, v); };
@@ -200,7 +201,7 @@ void nstTwoCurrencyPass(std::vector<NstRow>& rows, const NstPeriods& p, const Ns
     const bool splitS = is(o.q1flag91, "N") && is(o.q1flag93, "N");
     for (NstRow& r : rows) {
         r.converted = false;
-        const QString& mode = modeOf(p, r.period);
+        const QString& mode = nstWorkModeOf(p, r.period);
         const long double rate = rateOf(p, r.period);
         const bool hasRate = rate > 0;
         // The row's benefits: a derived split's own ZWG benefits.

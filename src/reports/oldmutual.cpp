@@ -16,17 +16,17 @@ namespace {
 using rep::BandKind;
 using rep::Element;
 
-struct Column {
+struct OldMutualColumn {
     const char *head, *field;
     bool amount;
 };
-const Column kColumns[] = {{"Number", "number", false},          {"Pension No", "penno", false},       {"Name", "name", false},
+const OldMutualColumn kColumns[] = {{"Number", "number", false},          {"Pension No", "penno", false},       {"Name", "name", false},
                            {"Inits", "inits", false},             {"ID No", "idno", false},             {"Sex", "sex", false},
                            {"DOBirth", "dob", false},             {"Salary", "salary", true},           {"Curr Emp Pension", "curremp", true},
                            {"Curr Comp Pension", "currcomp", true}, {"Emp Pension", "emp", true},       {"Comp Pension", "comp", true},
                            {"Total", "total", true},              {"End Date", "end", false}};
 
-const QString kMoney = QStringLiteral("##0.00");
+const QString kOldMutualMoney = QStringLiteral("##0.00");
 
 class OldMutualForm : public LayoutForm {
 public:
@@ -41,13 +41,13 @@ public:
         rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
         QStringList fields;
         int i = 0;
-        for (const Column& c : kColumns) {
+        for (const OldMutualColumn& c : kColumns) {
             const QString field = QString::fromLatin1(c.field);
             fields << field;
             h.add(Element::label(QStringLiteral("qreh") + field, i * w, 0, QString::fromLatin1(c.head), w));
             if (c.amount) {
-                d.add(Element::number(QStringLiteral("qred") + field, i * w, 0, field, kMoney, w));
-                s.add(Element::sum(QStringLiteral("qres") + field, i * w, 0, field, kMoney, w));
+                d.add(Element::number(QStringLiteral("qred") + field, i * w, 0, field, kOldMutualMoney, w));
+                s.add(Element::sum(QStringLiteral("qres") + field, i * w, 0, field, kOldMutualMoney, w));
             } else {
                 d.add(Element::text(QStringLiteral("qred") + field, i * w, 0, field, w));
             }
@@ -91,7 +91,7 @@ OldMutualForms& oldmutualforms() { return currentSession().kept<OldMutualForms>(
 QStringList oldMutualHeadings()
 {
     QStringList h;
-    for (const Column& c : kColumns)
+    for (const OldMutualColumn& c : kColumns)
         h << QString::fromLatin1(c.head);
     return h;
 }

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -19,15 +20,15 @@ using rep::Element;
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"),
+const QStringList kOneCodeFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"),
                           QStringLiteral("name"),  QStringLiteral("first"),   QStringLiteral("qty"),
                           QStringLiteral("amount")};
 
-rep::LayoutPtr printedLayout(const QString& title)
+rep::LayoutPtr oneCodePrintedLayout(const QString& title)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = title;
@@ -86,7 +87,7 @@ rep::LayoutPtr printedLayout(const QString& title)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(const QString& title)
+rep::LayoutPtr oneCodeSheetLayout(const QString& title)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = title;
@@ -111,7 +112,7 @@ rep::LayoutPtr sheetLayout(const QString& title)
     const char* const heads[] = {"Pay Point", "Desc", "Number", "Name", "First Name"};
     for (int i = 0; i < 5; ++i) {
         hb.add(Element::label(QStringLiteral("qreh%1").arg(i), x(i), 0, QString::fromLatin1(heads[i]), w));
-        d.add(Element::text(QStringLiteral("qred%1").arg(i), x(i), 0, kFields[i], w));
+        d.add(Element::text(QStringLiteral("qred%1").arg(i), x(i), 0, kOneCodeFields[i], w));
     }
     s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
     s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = kCount;
@@ -190,14 +191,14 @@ OneCodeForm::OneCodeForm(const QString& className) : LayoutForm(className)
 {
     const Context& c = ctx();
     const QString title = oneCodeTitle(c.reportno, c.callmode);
-    QuickRep1 = printedLayout(title);
-    QuickRep2 = sheetLayout(title);
+    QuickRep1 = oneCodePrintedLayout(title);
+    QuickRep2 = oneCodeSheetLayout(title);
 }
 
 void OneCodeForm::open(const OneCodeColumns& cols)
 {
     const Context& c = ctx();
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kOneCodeFields);
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();

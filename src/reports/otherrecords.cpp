@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -9,6 +10,7 @@
 #include "employees/personalfields.h"
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -17,9 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+using flagtext::Y;
+using reportshared::row;
 
 // The employee's history figures of one period: PAYE and US$ PAYE; false when he has no row.
 bool historyPaye(int year, int period, long double& paye, long double& nstpaye)
@@ -47,7 +48,7 @@ long double allowanceOf(int year, int period)
         .toDouble();
 }
 
-QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+using reportshared::dateOf;
 
 } // namespace
 

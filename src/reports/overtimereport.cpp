@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,23 +24,22 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
+using reportshared::trimmedIs;
+double overtimeCents(double v) { return std::round(v * 100) / 100; }
 
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
-double cents(double v) { return std::round(v * 100) / 100; }
-
-const QString kCents = QStringLiteral("##,###,###,##0.00");
-const QString kBlank = QStringLiteral("##,###,###,###.##");
-const QString kWhole = QStringLiteral("##,###,###,##0");
+using reportshared::kMoney;
+const QString kOvertimeBlank = QStringLiteral("##,###,###,###.##");
+using reportshared::kWhole;
 const QString kWholeBlank = QStringLiteral("##,###,###,###");
 const QString kDays = QStringLiteral("##,###,###,##0.##");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kCount;
 
 // The company pays in two currencies (its currency mode, as the pay run uses it).
 bool twoCurrencyCompany()
 {
     const Context& c = ctx();
-    return is(c.p7flag122, "E") || is(c.p7flag122, "C");
+    return trimmedIs(c.p7flag122, "E") || trimmedIs(c.p7flag122, "C");
 }
 
 // Every current employee's inputs of the rule, read with one query over the master, month-to-date
@@ -70,9 +70,9 @@ QHash<QString, OvertimeInput> readInputs(const OvertimeCodes& codes, bool earnLi
         in.usdShortAmount = q.value(9).toDouble();
         // The slots' amounts are read as the cents the pay run paid.
         in.qty[0] = q.value(10).toDouble();
-        in.amt[0] = cents(q.value(11).toDouble());
+        in.amt[0] = overtimeCents(q.value(11).toDouble());
         in.qty[1] = q.value(12).toDouble();
-        in.amt[1] = cents(q.value(13).toDouble());
+        in.amt[1] = overtimeCents(q.value(13).toDouble());
         const QString number = q.value(0).toString().trimmed();
         if (costs) {
             QString cost = q.value(14).toString();
@@ -149,7 +149,7 @@ std::unique_ptr<rep::MemoryRows> readRows(const QStringList& fields, const QStri
             else
                 // Each figure is printed, and summed, as the cents it was written with
                 // (databases before upgrade 844 held some of these columns in single precision).
-                row << cents(q.value(i).toDouble());
+                row << overtimeCents(q.value(i).toDouble());
         }
         rows->append(std::move(row));
     }
@@ -159,12 +159,12 @@ std::unique_ptr<rep::MemoryRows> readRows(const QStringList& fields, const QStri
 QString normalWord()
 {
     const Context& c = ctx();
-    return is(c.c2timehd, "H") ? QStringLiteral("Hours") : is(c.c2timehd, "S") ? QStringLiteral("Shifts") : QStringLiteral("Days");
+    return trimmedIs(c.c2timehd, "H") ? QStringLiteral("Hours") : trimmedIs(c.c2timehd, "S") ? QStringLiteral("Shifts") : QStringLiteral("Days");
 }
-QString hoursOrDays(const QString& unit) { return is(unit, "H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
+QString hoursOrDays(const QString& unit) { return trimmedIs(unit, "H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
 
-struct Col {
-    Col(QString h1, QString h2, QString f, QString m, QString sum, double w = 40, QString n = {})
+struct OvertimeCol {
+    OvertimeCol(QString h1, QString h2, QString f, QString m, QString sum, double w = 40, QString n = {})
         : head1(std::move(h1)), head2(std::move(h2)), field(std::move(f)), mask(std::move(m)), sumMask(std::move(sum)), width(w), name(std::move(n))
     {
     }
@@ -177,7 +177,7 @@ struct Col {
 // title band), the column captions, the group header and footer, the detail and the summary.
 rep::LayoutPtr listing(const QString& name, const QString& title, const QString& onlyCaption, bool sheet, bool landscape, bool newPage,
                        const QString& groupBand, const QString& groupLabel, const QString& groupField, const QString& groupDesc,
-                       const QString& groupTotals, const std::vector<Col>& cols, int starsAfter)
+                       const QString& groupTotals, const std::vector<OvertimeCol>& cols, int starsAfter)
 {
     const Context& c = ctx();
     auto l = std::make_shared<rep::Layout>(name);
@@ -193,7 +193,7 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
     // The columns' left edges: a file's cells line up under them.
     std::vector<double> xs;
     double x = 0;
-    for (const Col& col : cols) {
+    for (const OvertimeCol& col : cols) {
         xs.push_back(x);
         x += col.width + 1;
     }
@@ -254,7 +254,7 @@ rep::LayoutPtr listing(const QString& name, const QString& title, const QString&
             .centre()
             .size(7);
     x = 0;
-    for (const Col& col : cols) {
+    for (const OvertimeCol& col : cols) {
         const bool number = !col.mask.isEmpty();
         Element h1 = Element::label(col.name.isEmpty() ? QStringLiteral("qrh1") + col.field : col.name, x, 0, col.head1, col.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + col.field, x, 11, col.head2, col.width);
@@ -286,7 +286,7 @@ struct OvertimeForms {
 };
 
 // The layout out to ctx().printmode, page per group by the layout's own band.
-bool send(rep::LayoutPtr lay, std::unique_ptr<rep::MemoryRows> rows, const QString& groupBand)
+bool overtimeSend(rep::LayoutPtr lay, std::unique_ptr<rep::MemoryRows> rows, const QString& groupBand)
 {
     Context& c = ctx();
     OvertimeForms& forms = currentSession().kept<OvertimeForms>();
@@ -294,7 +294,7 @@ bool send(rep::LayoutPtr lay, std::unique_ptr<rep::MemoryRows> rows, const QStri
     OvertimeForm& f = *forms.form;
     f.rows = std::move(rows);
     lay->rows = f.rows.get();
-    const bool sheet = is(c.printmode, "E");
+    const bool sheet = trimmedIs(c.printmode, "E");
     (sheet ? f.QuickRep2 : f.QuickRep1) = lay;
     const QString heldCallmode = c.callmode;
     c.callmode = QStringLiteral("C");
@@ -352,7 +352,7 @@ OvertimeUnits overtimeUnits()
     u.stimehd = c.c2stimehd.trimmed();
     u.hpday = c.c2hpday;
     u.normaltime = c.c2normaltime;
-    u.absent = is(c.p7flag44, "Y");
+    u.absent = trimmedIs(c.p7flag44, "Y");
     return u;
 }
 
@@ -360,11 +360,11 @@ double toNormalTime(double qty, const QString& unit, const OvertimeUnits& u)
 {
     if (unit.trimmed() == u.timehd)
         return qty;
-    if (is(unit, "D"))
-        return cents(qty * u.hpday);
+    if (trimmedIs(unit, "D"))
+        return overtimeCents(qty * u.hpday);
     if (u.hpday != 0)
-        return cents(qty / u.hpday);
-    return cents(qty);
+        return overtimeCents(qty / u.hpday);
+    return overtimeCents(qty);
 }
 
 OvertimeFigures overtimeFigures(const OvertimeInput& in, const OvertimeUnits& u, bool twoCurrencies, bool fourRates, bool justOvertime)
@@ -395,7 +395,7 @@ OvertimeFigures overtimeFigures(const OvertimeInput& in, const OvertimeUnits& u,
         if (u.absent) {
             // Absent time is counted in the normal-time unit and is not taken off the pay.
             f.shortQty = u.normaltime - in.days;
-            f.shortAmount = cents(f.shortQty * in.rate);
+            f.shortAmount = overtimeCents(f.shortQty * in.rate);
             f.netTime = in.days + overtime;
         } else {
             f.shortQty = in.shortQty;
@@ -520,12 +520,12 @@ std::unique_ptr<rep::MemoryRows> overtimeRows(const FrameOptions& ranges)
 rep::LayoutPtr overtimeLayout(const OvertimeOptions& o, const QString& printmode, const OvertimeCodes& codes, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool sheet = is(printmode, "E");
+    const bool sheet = trimmedIs(printmode, "E");
     const bool two = twoCurrencyCompany();
     const QString normal = normalWord(), ot = hoursOrDays(c.c2otimehd), st = hoursOrDays(c.c2stimehd);
-    const QString shortCaption = is(c.p7flag44, "Y") ? QStringLiteral("Absent Time") : QStringLiteral("Short Time");
+    const QString shortCaption = trimmedIs(c.p7flag44, "Y") ? QStringLiteral("Absent Time") : QStringLiteral("Short Time");
     const QString only = o.justOvertime ? (sheet ? QStringLiteral("Only those with Overtime") : QStringLiteral("Only Overtime")) : QString();
-    std::vector<Col> cols;
+    std::vector<OvertimeCol> cols;
     if (sheet)
         cols = {{QStringLiteral("Pay Point"), {}, QStringLiteral("p5ppt"), {}, {}, 30}, {QStringLiteral("Pay Desc"), {}, QStringLiteral("p1desc"), {}, {}, 60}};
     cols.push_back({QStringLiteral("Employee"), QStringLiteral("Number"), QStringLiteral("p5number"), {}, {}, 30});
@@ -537,55 +537,55 @@ rep::LayoutPtr overtimeLayout(const OvertimeOptions& o, const QString& printmode
         name = sheet ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep3");
         title = QStringLiteral("Overtime Report 4 Rates");
         const QString nt = hoursOrDays(c.c2timehd);
-        const QString amountMask = sheet ? kWholeBlank : kBlank;
-        const QString amountSum = sheet ? kWhole : kCents;
-        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), nt, QStringLiteral("m1days"), sheet ? kCents : kDays, kCents, 40, QStringLiteral("qrlntime")},
-                                 {QStringLiteral("Salary"), {}, QStringLiteral("m3salary"), kWhole, sheet ? kWhole : kCents, 40},
-                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kBlank, kCents, 36, QStringLiteral("qrlotime1")},
+        const QString amountMask = sheet ? kWholeBlank : kOvertimeBlank;
+        const QString amountSum = sheet ? kWhole : kMoney;
+        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), nt, QStringLiteral("m1days"), sheet ? kMoney : kDays, kMoney, 40, QStringLiteral("qrlntime")},
+                                 {QStringLiteral("Salary"), {}, QStringLiteral("m3salary"), kWhole, sheet ? kWhole : kMoney, 40},
+                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kOvertimeBlank, kMoney, 36, QStringLiteral("qrlotime1")},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p3otime1"), amountMask, amountSum, 40},
-                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kBlank, kCents, 36, QStringLiteral("qrlotime2")},
+                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kOvertimeBlank, kMoney, 36, QStringLiteral("qrlotime2")},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p3otime2"), amountMask, amountSum, 40},
-                                 {codes.short3, ot, QStringLiteral("p6btotal1"), kBlank, kCents, 36, QStringLiteral("qrlovertime3")},
-                                 {QStringLiteral("Amount"), {}, QStringLiteral("p6btotal2"), kBlank, kCents, 40},
-                                 {codes.short4, ot, QStringLiteral("p5amt1"), kBlank, kCents, 36, QStringLiteral("qrlovertime4")},
-                                 {QStringLiteral("Amount"), {}, QStringLiteral("p5amt2"), kBlank, kCents, 40},
-                                 {QStringLiteral("Net Time"), nt, QStringLiteral("p6total2"), kCents, kCents, 40, QStringLiteral("qrlnettime")},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kCents, kCents, 44}});
+                                 {codes.short3, ot, QStringLiteral("p6btotal1"), kOvertimeBlank, kMoney, 36, QStringLiteral("qrlovertime3")},
+                                 {QStringLiteral("Amount"), {}, QStringLiteral("p6btotal2"), kOvertimeBlank, kMoney, 40},
+                                 {codes.short4, ot, QStringLiteral("p5amt1"), kOvertimeBlank, kMoney, 36, QStringLiteral("qrlovertime4")},
+                                 {QStringLiteral("Amount"), {}, QStringLiteral("p5amt2"), kOvertimeBlank, kMoney, 40},
+                                 {QStringLiteral("Net Time"), nt, QStringLiteral("p6total2"), kMoney, kMoney, 40, QStringLiteral("qrlnettime")},
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kMoney, kMoney, 44}});
         stars = 51;
     } else if (two) {
         name = sheet ? QStringLiteral("QuickRep6") : QStringLiteral("QuickRep5");
         title = QStringLiteral("Overtime Report");
         landscape = true;
-        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), sheet ? QStringLiteral("Days") : normal, QStringLiteral("m1days"), kDays, kCents, 38},
-                                 {QStringLiteral("Salary ZWG"), {}, QStringLiteral("m3salary"), kCents, kCents, 42},
-                                 {QStringLiteral("Salary US$"), {}, QStringLiteral("m3nstsal"), kCents, kCents, 42},
-                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("p6btotal1"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("p6btotal2"), kBlank, kCents, 42},
-                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("p5amt1"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("p5amt2"), kBlank, kCents, 42},
-                                 {QStringLiteral("Short Time"), st, QStringLiteral("m3stqty"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("m3stime"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("m3nststamt"), kBlank, kCents, 42},
-                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 38},
-                                 {QStringLiteral("Net Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt9"), kCents, kCents, 46},
-                                 {QStringLiteral("Net Amount"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kBlank, kCents, 46}});
+        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), sheet ? QStringLiteral("Days") : normal, QStringLiteral("m1days"), kDays, kMoney, 38},
+                                 {QStringLiteral("Salary ZWG"), {}, QStringLiteral("m3salary"), kMoney, kMoney, 42},
+                                 {QStringLiteral("Salary US$"), {}, QStringLiteral("m3nstsal"), kMoney, kMoney, 42},
+                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("p6btotal1"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("p6btotal2"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("p5amt1"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("p5amt2"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Short Time"), st, QStringLiteral("m3stqty"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount ZWG"), {}, QStringLiteral("m3stime"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount US$"), {}, QStringLiteral("m3nststamt"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kMoney, kMoney, 38},
+                                 {QStringLiteral("Net Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt9"), kMoney, kMoney, 46},
+                                 {QStringLiteral("Net Amount"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kOvertimeBlank, kMoney, 46}});
     } else {
         name = sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1");
         title = QStringLiteral("Overtime Report");
-        const QString amountMask = sheet ? kWholeBlank : kBlank;
-        const QString amountSum = sheet ? kWhole : kCents;
-        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), sheet ? kCents : kDays, kCents, 40},
-                                 {QStringLiteral("Salary"), {}, QStringLiteral("m3salary"), kWhole, sheet ? kWhole : kCents, 42},
-                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kBlank, kCents, 38},
+        const QString amountMask = sheet ? kWholeBlank : kOvertimeBlank;
+        const QString amountSum = sheet ? kWhole : kMoney;
+        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), sheet ? kMoney : kDays, kMoney, 40},
+                                 {QStringLiteral("Salary"), {}, QStringLiteral("m3salary"), kWhole, sheet ? kWhole : kMoney, 42},
+                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kOvertimeBlank, kMoney, 38},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p3otime1"), amountMask, amountSum, 42},
-                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kBlank, kCents, 38},
+                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kOvertimeBlank, kMoney, 38},
                                  {QStringLiteral("Amount"), {}, QStringLiteral("p3otime2"), amountMask, amountSum, 42},
-                                 {shortCaption, st, QStringLiteral("p6btotal1"), kBlank, kCents, 38, QStringLiteral("qrlstime")},
-                                 {QStringLiteral("Amount"), {}, QStringLiteral("p6btotal2"), kBlank, kCents, 42},
-                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 42},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kCents, kCents, 48}});
+                                 {shortCaption, st, QStringLiteral("p6btotal1"), kOvertimeBlank, kMoney, 38, QStringLiteral("qrlstime")},
+                                 {QStringLiteral("Amount"), {}, QStringLiteral("p6btotal2"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kMoney, kMoney, 42},
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt9"), kMoney, kMoney, 48}});
     }
     rep::LayoutPtr l = listing(name, title, only, sheet, landscape, o.newPage, QStringLiteral("dtbppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"),
                                QStringLiteral("p1desc"), QStringLiteral("Pay Point Totals"), cols, stars);
@@ -601,7 +601,7 @@ bool overtimeReport(const OvertimeOptions& o, FrameCounts& out, Progress* progre
     auto rows = overtimeRows(o.ranges);
     const OvertimeCodes codes = overtimeCodes(o.otime1, o.otime2);
     rep::LayoutPtr lay = overtimeLayout(o, ctx().printmode, codes, rows.get());
-    return send(lay, std::move(rows), QStringLiteral("dtbppt"));
+    return overtimeSend(lay, std::move(rows), QStringLiteral("dtbppt"));
 }
 
 // ---- "Overtime Report by Cost Centre" ----
@@ -663,7 +663,7 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
         // and the net amount to the cent.
         for (const Pair& p : pairs)
             db().exec(QStringLiteral("update qvpmaster set p5amt11 = ?, p5amt12 = ?, p5amt13 = ? where p5comp = ? and p5ppt = ? and p5number = ?"),
-                      {cents(p.usdShort), cents(p.shortQty), cents(p.net), c.c2comp, p.ppt, p.number});
+                      {overtimeCents(p.usdShort), overtimeCents(p.shortQty), overtimeCents(p.net), c.c2comp, p.ppt, p.number});
     };
     FrameOptions all;
     all.fromppt = QString();
@@ -698,12 +698,12 @@ std::unique_ptr<rep::MemoryRows> costOvertimeRows()
 rep::LayoutPtr costOvertimeLayout(const CostOvertimeOptions& o, const QString& printmode, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool sheet = is(printmode, "E");
+    const bool sheet = trimmedIs(printmode, "E");
     const bool two = twoCurrencyCompany();
     const QString normal = normalWord(), ot = hoursOrDays(c.c2otimehd), st = hoursOrDays(c.c2stimehd);
-    const QString shortCaption = is(c.p7flag44, "Y") ? QStringLiteral("Absent Time") : QStringLiteral("Short Time");
+    const QString shortCaption = trimmedIs(c.p7flag44, "Y") ? QStringLiteral("Absent Time") : QStringLiteral("Short Time");
     const QString only = o.justOvertime ? QStringLiteral("Only printed employees with Overtime") : QString();
-    std::vector<Col> cols;
+    std::vector<OvertimeCol> cols;
     if (sheet)
         cols = {{QStringLiteral("Cost Centre"), {}, QStringLiteral("e3cost"), {}, {}, 34}, {QStringLiteral("Cost Desc"), {}, QStringLiteral("c1desc"), {}, {}, 60}};
     cols.push_back({QStringLiteral("Employee"), QStringLiteral("Number"), QStringLiteral("e3number"), {}, {}, 30});
@@ -711,33 +711,33 @@ rep::LayoutPtr costOvertimeLayout(const CostOvertimeOptions& o, const QString& p
     QString title;
     if (two) {
         title = QStringLiteral("Overtime Report");
-        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), kDays, kCents, 38},
-                                 {QStringLiteral("Salary"), QStringLiteral("ZWG"), QStringLiteral("p5amt8"), kCents, kCents, 42},
-                                 {QStringLiteral("Salary"), QStringLiteral("US$"), QStringLiteral("p5amt9"), kCents, kCents, 42},
-                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p6btotal1"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p6btotal2"), kBlank, kCents, 42},
-                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt1"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p5amt2"), kBlank, kCents, 42},
-                                 {shortCaption, st, QStringLiteral("p5amt12"), kBlank, kCents, 34},
-                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt10"), kBlank, kCents, 42},
-                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p5amt11"), kBlank, kCents, 42},
-                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 38},
-                                 {QStringLiteral("Net"), QStringLiteral("ZWG"), QStringLiteral("p5amt13"), kCents, kCents, 46},
-                                 {QStringLiteral("Net"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kCents, kCents, 46}});
+        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), kDays, kMoney, 38},
+                                 {QStringLiteral("Salary"), QStringLiteral("ZWG"), QStringLiteral("p5amt8"), kMoney, kMoney, 42},
+                                 {QStringLiteral("Salary"), QStringLiteral("US$"), QStringLiteral("p5amt9"), kMoney, kMoney, 42},
+                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p6btotal1"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p6btotal2"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt1"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p5amt2"), kOvertimeBlank, kMoney, 42},
+                                 {shortCaption, st, QStringLiteral("p5amt12"), kOvertimeBlank, kMoney, 34},
+                                 {QStringLiteral("Amount"), QStringLiteral("ZWG"), QStringLiteral("p5amt10"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Amount"), QStringLiteral("US$"), QStringLiteral("p5amt11"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kMoney, kMoney, 38},
+                                 {QStringLiteral("Net"), QStringLiteral("ZWG"), QStringLiteral("p5amt13"), kMoney, kMoney, 46},
+                                 {QStringLiteral("Net"), QStringLiteral("US$"), QStringLiteral("p5amt3"), kMoney, kMoney, 46}});
     } else {
         title = QStringLiteral("Overtime Report by Cost Centre ");
-        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), kDays, kCents, 40},
-                                 {QString(), QStringLiteral("Salary"), QStringLiteral("p5amt8"), kCents, kCents, 44},
-                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kBlank, kCents, 36},
-                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p3otime1"), kBlank, kCents, 42},
-                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kBlank, kCents, 36},
-                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p3otime2"), kBlank, kCents, 42},
-                                 {shortCaption, st, QStringLiteral("p5amt12"), kBlank, kCents, 36},
-                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p5amt10"), kBlank, kCents, 42},
-                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kCents, kCents, 40},
-                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt13"), kCents, kCents, 48}});
+        cols.insert(cols.end(), {{QStringLiteral("Normal Time"), normal, QStringLiteral("m1days"), kDays, kMoney, 40},
+                                 {QString(), QStringLiteral("Salary"), QStringLiteral("p5amt8"), kMoney, kMoney, 44},
+                                 {QStringLiteral("Time & Half"), ot, QStringLiteral("p3otimeq1"), kOvertimeBlank, kMoney, 36},
+                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p3otime1"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Double Time"), ot, QStringLiteral("p3otimeq2"), kOvertimeBlank, kMoney, 36},
+                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p3otime2"), kOvertimeBlank, kMoney, 42},
+                                 {shortCaption, st, QStringLiteral("p5amt12"), kOvertimeBlank, kMoney, 36},
+                                 {QString(), QStringLiteral("Amount"), QStringLiteral("p5amt10"), kOvertimeBlank, kMoney, 42},
+                                 {QStringLiteral("Net Time"), normal, QStringLiteral("p6total2"), kMoney, kMoney, 40},
+                                 {QStringLiteral("Net"), QStringLiteral("Amount"), QStringLiteral("p5amt13"), kMoney, kMoney, 48}});
     }
     rep::LayoutPtr l = listing(sheet ? (two ? QStringLiteral("QuickRep4") : QStringLiteral("QuickRep2")) : (two ? QStringLiteral("QuickRep3") : QStringLiteral("QuickRep1")),
                                title, only, sheet, two && !sheet, o.newPage, QStringLiteral("dtbcost"), QStringLiteral("Cost Centre"), QStringLiteral("e3cost"),
@@ -753,7 +753,7 @@ bool costOvertimeReport(const CostOvertimeOptions& o, FrameCounts& out, Progress
     b42printcaptions();
     auto rows = costOvertimeRows();
     rep::LayoutPtr lay = costOvertimeLayout(o, ctx().printmode, rows.get());
-    return send(lay, std::move(rows), QStringLiteral("dtbcost"));
+    return overtimeSend(lay, std::move(rows), QStringLiteral("dtbcost"));
 }
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "platform/progress.h"
 #include "reports/payslipparts.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -25,16 +26,30 @@ using rep::Layout;
 using rep::MemoryRows;
 using rep::RowSource;
 
-using namespace slip;
+// The payslip helpers used here, named one by one so that no other slip name comes into qv.
+using slip::kCode;
+using slip::lab;
+using slip::fld;
+using slip::amt;
+using slip::calcAmt;
+using slip::calcText;
+using slip::str;
+using slip::n;
+using slip::nonZero;
+using slip::sum2;
+using slip::frame;
+using slip::hline;
+using reportshared::is;
+using reportshared::num;
 
 namespace {
 
 const double kPitch = 12;
 
-QString text(const QVariant& v) { return withoutTrailingSpace(v.toString()); }
+using reportshared::rightTrimmed;
 
 // Rows of one employee-keyed query, by employee number (column 0).
-QHash<QString, QVariantList> byNumber(const QString& sql, const QVariantList& binds, int columns)
+QHash<QString, QVariantList> pastSlipByNumber(const QString& sql, const QVariantList& binds, int columns)
 {
     QHash<QString, QVariantList> out;
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
@@ -45,7 +60,7 @@ QHash<QString, QVariantList> byNumber(const QString& sql, const QVariantList& bi
             if (v.metaType().id() == QMetaType::QString) v = withoutTrailingSpace(v.toString());
             row << v;
         }
-        out.insert(text(q.value(0)), row);
+        out.insert(rightTrimmed(q.value(0)), row);
     }
     return out;
 }
@@ -57,13 +72,13 @@ QHash<QString, QString> names(const QString& sql, const QString& comp)
     while (q.next()) {
         QStringList key;
         const int cols = q.record().count();
-        for (int i = 0; i < cols - 1; ++i) key << text(q.value(i));
-        out.insert(key.join(QLatin1Char('|')), text(q.value(cols - 1)));
+        for (int i = 0; i < cols - 1; ++i) key << rightTrimmed(q.value(i));
+        out.insert(key.join(QLatin1Char('|')), rightTrimmed(q.value(cols - 1)));
     }
     return out;
 }
 
-const char* const kMasterFields[] = {"m1name", "m1inits", "m1first", "m1nickname", "m1job",    "m1grade",    "m1status",
+const char* const kPastSlipMasterFields[] = {"m1name", "m1inits", "m1first", "m1nickname", "m1job",    "m1grade",    "m1status",
                                      "m1nssano", "m1idno", "m1bank", "m1branch",   "m1acnt",   "m1nstbank", "m1nstbranch",
                                      "m1nstacnt"};
 const char* const kTranFields[] = {"t1ppt", "t1cost", "t1paydate", "t1medaidc", "t1nettime", "t1stamt", "t1lveperiods", "t1nstmedaidc"};
@@ -97,7 +112,7 @@ void calcLine(Band& b, const QString& nm, double x, double y, const QString& cap
     calcAmt(b, QStringLiteral("qrd") + nm, x + capw + 2, y, std::move(v));
 }
 
-QString leaveUnit(const Context& c) { return is(c.c2leavehd, "D") || c.c2leavehd.isEmpty() ? QStringLiteral("Days") : QStringLiteral("Hours"); }
+QString pastSlipLeaveUnit(const Context& c) { return is(c.c2leavehd, "D") || c.c2leavehd.isEmpty() ? QStringLiteral("Days") : QStringLiteral("Hours"); }
 
 } // namespace
 
@@ -132,15 +147,15 @@ std::unique_ptr<MemoryRows> pastSlipRows(const std::vector<PastSlip>& slips, con
     for (int i = 1; i <= 11; ++i) fields << QStringLiteral("p7damt") + n(i);
     for (int i = 1; i <= 4; ++i) fields << QStringLiteral("p7qty") + n(i);
     QStringList mcols, tcols;
-    for (const char* f : kMasterFields) mcols << QString::fromLatin1(f);
+    for (const char* f : kPastSlipMasterFields) mcols << QString::fromLatin1(f);
     for (const char* f : kTranFields) tcols << QString::fromLatin1(f);
     fields += mcols;
     fields += tcols;
 
-    const QHash<QString, QVariantList> master = byNumber(
+    const QHash<QString, QVariantList> master = pastSlipByNumber(
         QStringLiteral("select m1number, ") + mcols.join(QStringLiteral(", ")) + QStringLiteral(" from qvmaster where m1comp = ?"), {rq.comp},
         int(mcols.size()));
-    const QHash<QString, QVariantList> tran = byNumber(QStringLiteral("select t1number, ") + tcols.join(QStringLiteral(", "))
+    const QHash<QString, QVariantList> tran = pastSlipByNumber(QStringLiteral("select t1number, ") + tcols.join(QStringLiteral(", "))
                                                            + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period = ?"),
                                                        {rq.comp, rq.year, rq.period}, int(tcols.size()));
     const auto ppts = names(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), rq.comp);
@@ -165,12 +180,12 @@ std::unique_ptr<MemoryRows> pastSlipRows(const std::vector<PastSlip>& slips, con
         auto mv = [&](int i) { return i < m.size() ? m[i] : QVariant(); };
         auto tv = [&](int i) { return i < t.size() ? t[i] : QVariant(); };
         if (!methods.contains(s.pmethod)) methods.insert(s.pmethod, methodName(s.pmethod));
-        const QString bank = text(mv(9)), usdbank = text(mv(12));
-        const QString ppt = text(tv(0)).isEmpty() ? s.ppt : text(tv(0));
+        const QString bank = rightTrimmed(mv(9)), usdbank = rightTrimmed(mv(12));
+        const QString ppt = rightTrimmed(tv(0)).isEmpty() ? s.ppt : rightTrimmed(tv(0));
         r << s.lvedue << s.lvetaken << s.loanamt << 0.0 << s.pension2e << s.pension2c << s.negbf << s.negall << s.roundall << s.roundbf
           << s.ytdmedexp << s.ytdmedaide << s.ytdmedaidc << methods.value(s.pmethod) << ppt << s.number << ppts.value(ppt)
-          << costs.value(text(tv(1))) << banks.value(bank) << branches.value(bank + QLatin1Char('|') + text(mv(10)))
-          << banks.value(usdbank) << branches.value(usdbank + QLatin1Char('|') + text(mv(13))) << s.usdrate;
+          << costs.value(rightTrimmed(tv(1))) << banks.value(bank) << branches.value(bank + QLatin1Char('|') + rightTrimmed(mv(10)))
+          << banks.value(usdbank) << branches.value(usdbank + QLatin1Char('|') + rightTrimmed(mv(13))) << s.usdrate;
         for (int i = 1; i <= 6; ++i) r << s.amt[size_t(i)];
         for (int i = 1; i <= 11; ++i) r << s.damt[size_t(i)];
         for (int i = 1; i <= 4; ++i) r << s.qty[size_t(i)];
@@ -266,7 +281,7 @@ PastPayslipForm::PastPayslipForm() : LayoutForm(QStringLiteral("Tqvqgpayslip"))
         const QString p = n(s);
         b.add(Element::number(QStringLiteral("qrdallcode") + p, 4, y, QStringLiteral("p3all") + p, kCode, 18)).size(7);
         fld(b, QStringLiteral("qrdalldesc") + p, 24, y, QStringLiteral("p3desc") + p, 100);
-        b.add(Element::number(QStringLiteral("qrdallqty") + p, 130, y, QStringLiteral("p3qty") + p, kQty, 40)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdallqty") + p, 130, y, QStringLiteral("p3qty") + p, slip::kQty, 40)).right().size(7);
         amt(b, QStringLiteral("qrdallamt") + p, 172, y, QStringLiteral("p3amt") + p);
         b.add(Element::number(QStringLiteral("qrddedcode") + p, 240, y, QStringLiteral("p4ded") + p, kCode, 18)).size(7);
         fld(b, QStringLiteral("qrddeddesc") + p, 260, y, QStringLiteral("p4desc") + p, 100);
@@ -347,7 +362,7 @@ void PastPayslipForm::fillpast(const std::vector<PastSlip>& slips, const PastSli
     l.element(QStringLiteral("qrdcompany")).caption = c.c2name;
     l.element(QStringLiteral("qrlcomp")).caption = c.c2name;
     l.element(QStringLiteral("qrlnssa")).caption = c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption;
-    l.element(QStringLiteral("qrllveunit")).caption = leaveUnit(c);
+    l.element(QStringLiteral("qrllveunit")).caption = pastSlipLeaveUnit(c);
     l.element(QStringLiteral("qrlnettime")).caption = is(c.c2timehd, "H") ? QStringLiteral("Net Hours") : QStringLiteral("Net Days");
     // The payroll totals are not printed for past payslips.
     l.band(QStringLiteral("qrbsummary")).enabled = false;
@@ -464,7 +479,7 @@ Tqvqbnstpast::Tqvqbnstpast() : LayoutForm(QStringLiteral("Tqvqbnstpast"))
     amt(b, QStringLiteral("qrdnet"), 505, ty, QStringLiteral("p7damt11")).bold();
 
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
-    lab(sb, QStringLiteral("qrlend"), 0, 4, kEndOfReport, 786).centre();
+    lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();
 }
 
 void Tqvqbnstpast::fillnstpast(const std::vector<PastSlip>& slips, const PastSlipRequest& rq, double crossrate)
@@ -475,7 +490,7 @@ void Tqvqbnstpast::fillnstpast(const std::vector<PastSlip>& slips, const PastSli
     const bool salaried = is(c.c2sw, "S") && (c.c2f6.isEmpty() || is(c.c2f6, "N"));
     l.show(QStringLiteral("qrlsalary"), salaried);
     l.show(QStringLiteral("qrdsalary"), salaried);
-    l.element(QStringLiteral("qrllveunit")).caption = leaveUnit(c);
+    l.element(QStringLiteral("qrllveunit")).caption = pastSlipLeaveUnit(c);
     l.element(QStringLiteral("qrlnssano")).caption = (c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption) + QStringLiteral(" No");
     l.element(QStringLiteral("qrlcomp")).caption = c.c2name;
     cursors_.clear();

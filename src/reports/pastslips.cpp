@@ -13,6 +13,7 @@
 #include "payroll/payslipallow.h"
 #include "payroll/paysliplines.h"
 #include "platform/progress.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 
@@ -34,7 +35,7 @@ QString nameOf(const QHash<int, QString>& names, int code)
     return code > 220 ? names.value(code - 220) : QString();   // the US$ half of a code
 }
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using reportshared::is;
 
 } // namespace
 

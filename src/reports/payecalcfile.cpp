@@ -9,6 +9,7 @@
 #include "reports/payefigures.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ struct CalcColumn {
     const char *u, *z, *a;
 };
 
-const CalcColumn kColumns[] = {
+const CalcColumn kPayeCalcColumns[] = {
     {"USD PAYE", "P2NSTPAYE", "", "P2PAYE"},
     {"ZWG PAYE", "P2ZPAYE", "P2PAYE", ""},
     {"USD Salary", "P2NSTSAL", "", "P2SALARY"},
@@ -97,7 +98,7 @@ QString cellOf(const CalcColumn& col, const QString& mark, const QSqlRecord& rec
     return formatFloat(sum, QStringLiteral("########0.00"));
 }
 
-QString csvLine(const QStringList& cells)
+QString payeCalcCsvLine(const QStringList& cells)
 {
     QString line;
     for (int i = 0; i < cells.size(); ++i) {
@@ -108,13 +109,7 @@ QString csvLine(const QStringList& cells)
     return line + QStringLiteral("\r\n");
 }
 
-QString modeOf(int p)
-{
-    const Context& c = ctx();
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
+using reportshared::modeOf;
 
 } // namespace
 
@@ -122,7 +117,7 @@ const QStringList& payeCalcHeadings()
 {
     static const QStringList headings = [] {
         QStringList h{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("Tin No")};
-        for (const CalcColumn& c : kColumns)
+        for (const CalcColumn& c : kPayeCalcColumns)
             h << QString::fromLatin1(c.heading);
         return h;
     }();
@@ -136,7 +131,7 @@ bool preppayeexcel(bool tinorder)
     const QString periodMode = modeOf(c.fromperiod);
     // The period's workings, this company's only, with the employee's pay point and names.
     QString columns;
-    for (const CalcColumn& col : kColumns)
+    for (const CalcColumn& col : kPayeCalcColumns)
         for (const char* f : {col.u, col.z, col.a})
             for (const QString& part : QString::fromLatin1(f).split(QLatin1Char('+'), Qt::SkipEmptyParts))
                 if (part != QLatin1String("=") && !columns.contains(QStringLiteral("w.") + part.toLower() + QLatin1Char(',')))
@@ -167,7 +162,7 @@ bool preppayeexcel(bool tinorder)
         // A US$-only period's workings are all taken as US$.
         const QString own = periodMode == QLatin1String("A") ? QStringLiteral("A") : mark;
         if (own == QLatin1String("U") || own == QLatin1String("Z") || own == QLatin1String("A"))
-            for (const CalcColumn& col : kColumns)
+            for (const CalcColumn& col : kPayeCalcColumns)
                 lines.back().cells << cellOf(col, own, rec);
     }
     const PayeFileKind kind = payeFileKind(periodMode, marks);
@@ -178,14 +173,14 @@ bool preppayeexcel(bool tinorder)
     // The suffix before the extension of the output file.
     const QFileInfo info(v.outfilepath);
     const QString path = info.path() + QLatin1Char('/') + info.completeBaseName() + kind.suffix + QLatin1Char('.') + info.suffix();
-    QString text = csvLine({QStringLiteral("Toskane"), c.versioncaption, c.compheading.isEmpty() ? c.c2name : c.compheading, c.c2paydate.trimmed(),
+    QString text = payeCalcCsvLine({QStringLiteral("Toskane"), c.versioncaption, c.compheading.isEmpty() ? c.c2name : c.compheading, c.c2paydate.trimmed(),
                             QStringLiteral("-----"), QStringLiteral("Period %1").arg(c.fromperiod), QStringLiteral("PAYE Calculation Figures"),
                             QStringLiteral("Updates %1").arg(c.yearupdates),
                             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
                                 + QTime::currentTime().toString(QStringLiteral("hh:mm"))});
-    text += csvLine(payeCalcHeadings());
+    text += payeCalcCsvLine(payeCalcHeadings());
     for (const Line& l : lines)
-        text += csvLine(l.cells);
+        text += payeCalcCsvLine(l.cells);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0 || !file.commit()) {
         dialogs().message(QStringLiteral("Cannot Create File ") + path);

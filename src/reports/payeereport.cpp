@@ -1,11 +1,13 @@
 #include "reports/payeereport.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -20,22 +22,22 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
-const QStringList kFields{QStringLiteral("a9name"),  QStringLiteral("a9first"),  QStringLiteral("a9number"), QStringLiteral("empname"),
+const QStringList kPayeeFields{QStringLiteral("a9name"),  QStringLiteral("a9first"),  QStringLiteral("a9number"), QStringLiteral("empname"),
                           QStringLiteral("a9acnt"),  QStringLiteral("a9field1"), QStringLiteral("a9field2"), QStringLiteral("a9cell"),
                           QStringLiteral("a9amt1")};
 
-struct Col {
+struct PayeeCol {
     const char *name, *head1, *head2, *sheetHead, *field;
     double left, width;
     bool amount;
 };
-const Col kCols[] = {{"name", "Payee", "Name", "Payee Name", "a9name", 0, 150, false},
+const PayeeCol kPayeeCols[] = {{"name", "Payee", "Name", "Payee Name", "a9name", 0, 150, false},
                      {"first", "Payee", "First Name", "Payee First Name", "a9first", 152, 80, false},
                      {"number", "Employee", "Number", "Number", "a9number", 234, 44, false},
                      {"empname", "Employee", "Name", "Employee Name", "empname", 280, 120, false},
@@ -45,7 +47,7 @@ const Col kCols[] = {{"name", "Payee", "Name", "Payee Name", "a9name", 0, 150, f
                      {"cell", "Cell", "Number", "Cell", "a9cell", 628, 70, false},
                      {"net", "Net", "Pay", "Net Pay", "a9amt1", 700, 78, true}};
 
-rep::LayoutPtr printedLayout()
+rep::LayoutPtr payeePrintedLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kPayeeTitle;
@@ -75,7 +77,7 @@ rep::LayoutPtr printedLayout()
     s.add(Element::label(QStringLiteral("qrlcotot"), 114, 2, QStringLiteral("Company Totals"), 110)).bold();
     s.add(Element::label(QStringLiteral("qrlend"), 0, 30, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
-    for (const Col& c : kCols) {
+    for (const PayeeCol& c : kPayeeCols) {
         const QString n = QString::fromLatin1(c.name);
         Element h1 = Element::label(QStringLiteral("qrh1") + n, c.left, 0, QString::fromLatin1(c.head1), c.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + n, c.left, 12, QString::fromLatin1(c.head2), c.width);
@@ -92,7 +94,7 @@ rep::LayoutPtr printedLayout()
     return l;
 }
 
-rep::LayoutPtr sheetLayout()
+rep::LayoutPtr payeeSheetLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = kPayeeTitle;
@@ -115,7 +117,7 @@ rep::LayoutPtr sheetLayout()
     s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = kCount;
     s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Payees Printed"), w));
     int i = 0;
-    for (const Col& c : kCols) {
+    for (const PayeeCol& c : kPayeeCols) {
         const QString n = QString::fromLatin1(c.name);
         hb.add(Element::label(QStringLiteral("qreh") + n, x(i), 0, QString::fromLatin1(c.sheetHead), w));
         if (c.amount) {
@@ -135,14 +137,14 @@ std::unique_ptr<PayeeForm>& payeeForm() { return currentSession().kept<std::uniq
 
 PayeeForm::PayeeForm() : LayoutForm(QStringLiteral("Tqvqdpayee"))
 {
-    QuickRep1 = printedLayout();
-    QuickRep2 = sheetLayout();
+    QuickRep1 = payeePrintedLayout();
+    QuickRep2 = payeeSheetLayout();
 }
 
 void PayeeForm::open()
 {
     const Context& c = ctx();
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kPayeeFields);
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select a.a9name, a.a9first, a.a9number, m.m1first, m.m1name, a.a9acnt, a.a9field1, a.a9field2, a.a9cell, a.a9amt1 "
                        "from qvalpha a left join qvmaster m on m.m1comp = a.a9comp and m.m1number = a.a9number where a.a9comp = ? "

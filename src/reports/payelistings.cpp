@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/fbrows.h"
@@ -15,6 +16,7 @@
 #include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -31,16 +33,14 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("#,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-// The range's history is summed from one pass over the table and a sort by employee: the primary
-// key's employee order would fetch every row of the company out of its place on disk.
-const QString kByScan = QStringLiteral("plan sort (qvtran natural)");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney10;
+using reportshared::kSheetMoney;
+using reportshared::kByScan;
 
 // The fields of a line; the amounts are those of the layout in hand.
-const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p1bpno"),   QStringLiteral("p5number"),
+const QStringList kPayeFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p1bpno"),   QStringLiteral("p5number"),
                           QStringLiteral("p5name"),   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"),
                           QStringLiteral("m1tinno"),  QStringLiteral("adjust"),  QStringLiteral("paye"),     QStringLiteral("payeadj"),
                           QStringLiteral("aids"),     QStringLiteral("payeexcl"), QStringLiteral("salary"),  QStringLiteral("gross"),
@@ -49,7 +49,7 @@ const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"), 
 // A column of a layout: its name (elements "qrd<name>", "qrh<name>", sums "qrg"/"qrs" + field),
 // heading, field, width, amount or text, and the switch group that shows it.
 enum class Group { Always, PayPoint, Aids, Salary, UsdSalary };
-struct Col {
+struct PayeCol {
     const char* name;
     const char* head;
     const char* field;
@@ -59,7 +59,7 @@ struct Col {
 };
 
 // Printed columns (the pay point stands in its group header).
-const Col kCurrentPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+const PayeCol kCurrentPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
                                {"name", "Name", "p5name", 90, false, Group::Always},
                                {"first", "First Name", "p5firstname", 80, false, Group::Always},
                                {"grade", "Grade", "m1grade", 36, false, Group::Always},
@@ -70,7 +70,7 @@ const Col kCurrentPrinted[] = {{"number", "Number", "p5number", 40, false, Group
                                {"payeexcl", "PAYE excl Aids", "payeexcl", 70, true, Group::Aids},
                                {"salary", "Salary", "salary", 70, true, Group::Salary},
                                {"gross", "Gross", "gross", 76, true, Group::Salary}};
-const Col kCurrentSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+const PayeCol kCurrentSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
                              {"desc", "Desc", "p1desc", 50, false, Group::Always},
                              {"number", "Number", "p5number", 50, false, Group::Always},
                              {"name", "Name", "p5name", 50, false, Group::Always},
@@ -83,7 +83,7 @@ const Col kCurrentSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Alw
                              {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
                              {"salary", "Salary", "salary", 50, true, Group::Salary},
                              {"gross", "Gross", "gross", 50, true, Group::Salary}};
-const Col kCurrentCompact[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+const PayeCol kCurrentCompact[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
                                {"number", "Number", "p5number", 50, false, Group::Always},
                                {"name", "Name", "p5name", 50, false, Group::Always},
                                {"first", "First Name", "p5firstname", 50, false, Group::Always},
@@ -93,7 +93,7 @@ const Col kCurrentCompact[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::A
                                {"aids", "AIDS", "aids", 50, true, Group::Aids},
                                {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
                                {"salary", "Salary", "salary", 50, true, Group::Salary}};
-const Col kYtdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+const PayeCol kYtdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
                            {"name", "Name", "p5name", 86, false, Group::Always},
                            {"first", "First Name", "p5firstname", 76, false, Group::Always},
                            {"grade", "Grade", "m1grade", 34, false, Group::Always},
@@ -104,7 +104,7 @@ const Col kYtdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Al
                            {"aids", "AIDS", "aids", 60, true, Group::Aids},
                            {"payeexcl", "PAYE excl Aids", "payeexcl", 68, true, Group::Aids},
                            {"salary", "Salary", "salary", 70, true, Group::Salary}};
-const Col kYtdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+const PayeCol kYtdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
                          {"desc", "Desc", "p1desc", 50, false, Group::Always},
                          {"number", "Number", "p5number", 50, false, Group::Always},
                          {"name", "Name", "p5name", 50, false, Group::Always},
@@ -120,7 +120,7 @@ const Col kYtdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always}
 
 // The US$ layout of a two-currency range: the history's overall PAYE, its ZIG part and US$ portion,
 // the ZIG and US$ salaries.
-const Col kUsdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+const PayeCol kUsdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
                            {"name", "Name", "p5name", 90, false, Group::Always},
                            {"first", "First Name", "p5firstname", 80, false, Group::Always},
                            {"grade", "Grade", "m1grade", 36, false, Group::Always},
@@ -130,7 +130,7 @@ const Col kUsdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Al
                            {"portion", "US$ Portion", "portion", 70, true, Group::Always},
                            {"salary", "ZIG Salary", "salary", 70, true, Group::Salary},
                            {"usdsalary", "US$ Salary", "usdsalary", 70, true, Group::UsdSalary}};
-const Col kUsdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+const PayeCol kUsdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
                          {"desc", "Desc", "p1desc", 50, false, Group::Always},
                          {"number", "Number", "p5number", 50, false, Group::Always},
                          {"name", "Name", "p5name", 50, false, Group::Always},
@@ -144,9 +144,9 @@ const Col kUsdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always}
                          {"usdsalary", "US$ Salary", "usdsalary", 50, true, Group::UsdSalary}};
 
 template <size_t n>
-std::vector<Col> cols(const Col (&a)[n])
+std::vector<PayeCol> cols(const PayeCol (&a)[n])
 {
-    return std::vector<Col>(a, a + n);
+    return std::vector<PayeCol>(a, a + n);
 }
 
 // PAYE less AIDS is blank on a line without PAYE.
@@ -190,7 +190,7 @@ bool shown(Group g, const Switches& s)
            || (g == Group::UsdSalary && s.usdsalary);
 }
 
-rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
+rep::LayoutPtr payePrintedLayout(PayeKind kind, const Switches& sw, bool newPage)
 {
     const bool ytd = kind != PayeKind::Current;
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
@@ -203,7 +203,7 @@ rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
     QStringList sums;
     QList<double> lefts;
     double left = 0;
-    for (const Col& c : kind == PayeKind::Ytd ? cols(kYtdPrinted) : kind == PayeKind::Usd ? cols(kUsdPrinted) : cols(kCurrentPrinted)) {
+    for (const PayeCol& c : kind == PayeKind::Ytd ? cols(kYtdPrinted) : kind == PayeKind::Usd ? cols(kUsdPrinted) : cols(kCurrentPrinted)) {
         if (!shown(c.group, sw))
             continue;
         const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
@@ -211,7 +211,7 @@ rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
         Element h = Element::label(QStringLiteral("qrh") + name, left, 2, head, c.width);
         if (c.amount) {
             h.alignment = 1;
-            Element e = Element::number(QStringLiteral("qrd") + name, left, 0, field, kMoney, c.width);
+            Element e = Element::number(QStringLiteral("qrd") + name, left, 0, field, kMoney10, c.width);
             e.alignment = 1;
             if (field == QLatin1String("payeexcl"))
                 e.calc = payeExcl;
@@ -249,11 +249,11 @@ rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(const QString& name, const std::vector<Col>& columns, const Switches& sw, const QString& title)
+rep::LayoutPtr payeSheetLayout(const QString& name, const std::vector<PayeCol>& columns, const Switches& sw, const QString& title)
 {
     rep::LayoutPtr l = sheetFrame(name, title);
     int i = 0;
-    for (const Col& c : columns) {
+    for (const PayeCol& c : columns) {
         if (!shown(c.group, sw))
             continue;
         const QString field = QString::fromLatin1(c.field);
@@ -267,7 +267,7 @@ rep::LayoutPtr sheetLayout(const QString& name, const std::vector<Col>& columns,
     return l;
 }
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 // The currency mode of a period of the viewed year ("A" US$, "N" ZWG, else both).
 QString modeOfPeriod(int p)
@@ -446,14 +446,14 @@ PayeForm::PayeForm(PayeKind kind)
 {
     const Switches sw = switches();
     const bool newPage = repvars().newpageflag == Y;
-    QuickRep1 = printedLayout(kind, sw, newPage);
+    QuickRep1 = payePrintedLayout(kind, sw, newPage);
     if (kind == PayeKind::Usd) {
-        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kUsdSheet), sw, kYtdUsdPayeTitle);
+        QuickRep2 = payeSheetLayout(QStringLiteral("QuickRep2"), cols(kUsdSheet), sw, kYtdUsdPayeTitle);
     } else if (kind == PayeKind::Ytd) {
-        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kYtdSheet), sw, QStringLiteral("YTD PAYE Totals"));
+        QuickRep2 = payeSheetLayout(QStringLiteral("QuickRep2"), cols(kYtdSheet), sw, QStringLiteral("YTD PAYE Totals"));
     } else {
-        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kCurrentSheet), sw, QStringLiteral("Current PAYE"));
-        QuickRep3 = sheetLayout(QStringLiteral("QuickRep3"), cols(kCurrentCompact), sw, QStringLiteral("Current PAYE"));
+        QuickRep2 = payeSheetLayout(QStringLiteral("QuickRep2"), cols(kCurrentSheet), sw, QStringLiteral("Current PAYE"));
+        QuickRep3 = payeSheetLayout(QStringLiteral("QuickRep3"), cols(kCurrentCompact), sw, QStringLiteral("Current PAYE"));
     }
 }
 
@@ -544,7 +544,7 @@ void PayeForm::open()
             f.gross = q.value(4).toDouble() + q.value(5).toDouble() - q.value(6).toDouble();
         }
     }
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kPayeFields);
     for (const Point& point : points) {
         for (const Line& l : point.lines) {
             const auto m = master.value(l.number);
@@ -615,7 +615,7 @@ bool prepytdpaye()
     commonCaptions(form, kYtdPayeTitle);
     rep::Layout& l = *form.QuickRep1;
     l.element(QStringLiteral("qrlallstaff")).caption = QStringLiteral("Includes Employees with Zero PAYE");
-    r.amountmask = kMoney;
+    r.amountmask = kMoney10;
     const bool onePeriod = c.fromperiod == c.toperiod;
     const QStringList reconciliation{QStringLiteral("qrlgrosscap"),  QStringLiteral("qrlgross"),      QStringLiteral("qrltotalpayecap"),
                                      QStringLiteral("qrltotalpaye"), QStringLiteral("qrlallaidscap"), QStringLiteral("qrlallaids"),
@@ -628,10 +628,10 @@ bool prepytdpaye()
                                              {c.c2comp, c.viewyear, c.toperiod})
                                      .toDouble();
         const PayeReconciliation rec = payeReconciliation(c.viewyear, c.toperiod, request().currencychoice, modeOfPeriod(c.toperiod), rate);
-        l.element(QStringLiteral("qrlgross")).caption = rep::displayText(double(rec.gross), kMoney);
-        l.element(QStringLiteral("qrltotalpaye")).caption = rep::displayText(double(rec.paye), kMoney);
-        l.element(QStringLiteral("qrlallaids")).caption = rep::displayText(double(rec.aids), kMoney);
-        l.element(QStringLiteral("qrlgrosspaye")).caption = rep::displayText(double(rec.payeexcl), kMoney);
+        l.element(QStringLiteral("qrlgross")).caption = rep::displayText(double(rec.gross), kMoney10);
+        l.element(QStringLiteral("qrltotalpaye")).caption = rep::displayText(double(rec.paye), kMoney10);
+        l.element(QStringLiteral("qrlallaids")).caption = rep::displayText(double(rec.aids), kMoney10);
+        l.element(QStringLiteral("qrlgrosspaye")).caption = rep::displayText(double(rec.payeexcl), kMoney10);
         l.element(QStringLiteral("qrlnumstaff")).caption =
             QStringLiteral("Number of Staff      ") + QString::number(r.printstaffnopaye != N ? rec.staff : rec.payers);
         l.show(QStringLiteral("qrlallaidscap"), onePeriod && c.c2sepaids == Y);

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "db/separateread.h"
 #include "reports/commonrun.h"
+#include "reports/reportshared.h"
 
 #include <QByteArray>
 #include <QSqlQuery>
@@ -60,9 +61,7 @@ QString batchedPayeRows(bool zeros)
     return sql;
 }
 
-// The range's history is summed from one pass over the table and a sort by employee: the primary
-// key's employee order would fetch every row of the company out of its place on disk.
-const QString kByScan = QStringLiteral("plan sort (qvtran natural)");
+using reportshared::kByScan;
 
 struct YtdKey {
     QString comp;

@@ -3,12 +3,14 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
 #include "reports/payereads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -22,22 +24,14 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
-long double amt(Amt a) { return commonrun().amt[size_t(a)]; }
-void select() { ctx().willprint = Y; }
+using flagtext::Y;
+using flagtext::N;
+using reportshared::row;
+long double payeRecAmt(Amt a) { return commonrun().amt[size_t(a)]; }
+using reportshared::select;
 bool everyone() { return commonrun().allflag == Y; }
 
-// The currency mode of a period of viewyear ("A" US$ only, "N" local only, else both).
-QString modeOf(int p)
-{
-    const Context& c = ctx();
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
+using reportshared::modeOf;
 
 // A 2024 period still paid in ZWL.
 bool preZig(int p)
@@ -136,9 +130,9 @@ void ytdpayerecord()
         return;
     }
     readcurrentamounts();
-    const long double rtgspaye = amt(Amt::rtgspaye), nstpaye = amt(Amt::nstpaye);
-    row(5) += amt(Amt::netsal);
-    row(6) += amt(Amt::nstsal);
+    const long double rtgspaye = payeRecAmt(Amt::rtgspaye), nstpaye = payeRecAmt(Amt::nstpaye);
+    row(5) += payeRecAmt(Amt::netsal);
+    row(6) += payeRecAmt(Amt::nstsal);
     row(1) += rtgspaye;
     row(2) += nstpaye;
     if (box == QLatin1String("ZWG")) {
@@ -213,8 +207,8 @@ void payeadjustrecord()
         return;
     }
     readcurrentamounts();
-    const long double nstpaye = amt(Amt::nstpaye), rtgspaye = amt(Amt::rtgspaye), paye = amt(Amt::paye);
-    const long double zwgadjust = amt(Amt::zwgadjust), usdadjust = amt(Amt::usdadjust);
+    const long double nstpaye = payeRecAmt(Amt::nstpaye), rtgspaye = payeRecAmt(Amt::rtgspaye), paye = payeRecAmt(Amt::paye);
+    const long double zwgadjust = payeRecAmt(Amt::zwgadjust), usdadjust = payeRecAmt(Amt::usdadjust);
     if (nstpaye == 0 && rtgspaye == 0 && paye == 0 && zwgadjust == 0 && usdadjust == 0)
         return;
     if (!((r == 157 && c.p7flag122 != N) || (r == 156 && c.p7flag122 != QLatin1String("A"))))

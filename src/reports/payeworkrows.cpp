@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -11,6 +12,7 @@
 #include "reports/payelistings.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -27,12 +29,12 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
 
-QStringList rowFields()
+QStringList payeWorkRowFields()
 {
     QStringList f{QStringLiteral("p5ppt"),   QStringLiteral("p1desc"),   QStringLiteral("p5number"), QStringLiteral("p5name"),
                   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"), QStringLiteral("m1tinno"),
@@ -43,7 +45,7 @@ QStringList rowFields()
     return f;
 }
 
-rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>& cols, const std::function<bool(int)>& shown, bool newPage)
+rep::LayoutPtr payeWorkPrintedLayout(const QString& title, const std::vector<WorkColumn>& cols, const std::function<bool(int)>& shown, bool newPage)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = title;
@@ -107,7 +109,7 @@ rep::LayoutPtr printedLayout(const QString& title, const std::vector<WorkColumn>
     return l;
 }
 
-rep::LayoutPtr sheetLayout(const QString& title, const std::vector<WorkColumn>& cols, const std::function<bool(int)>& shown)
+rep::LayoutPtr payeWorkSheetLayout(const QString& title, const std::vector<WorkColumn>& cols, const std::function<bool(int)>& shown)
 {
     rep::LayoutPtr l = sheetFrame(QStringLiteral("QuickRep2"), title);
     int i = 0;
@@ -124,9 +126,9 @@ rep::LayoutPtr sheetLayout(const QString& title, const std::vector<WorkColumn>& 
     return l;
 }
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
-WorkColumn text(const char* name, const char* head, const char* field, int group = 0)
+WorkColumn payeWorkText(const char* name, const char* head, const char* field, int group = 0)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head), QString::fromLatin1(field), false, group};
 }
@@ -157,7 +159,7 @@ bool runListing(const QString& className, const QString& title, const QString& s
     return out;
 }
 
-void setCaption(rep::Layout& l, const QString& element, const QString& text)
+void payeWorkSetCaption(rep::Layout& l, const QString& element, const QString& text)
 {
     if (rep::Element* e = l.findElement(element))
         e->caption = text;
@@ -178,13 +180,7 @@ int monthOfPeriod(int period)
     return QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy")).month();
 }
 
-QString modeOf(int p)
-{
-    const Context& c = ctx();
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
+using reportshared::modeOf;
 
 } // namespace
 
@@ -192,8 +188,8 @@ WorkListingForm::WorkListingForm(const QString& className, const QString& title,
                                  const std::vector<WorkColumn>& columns, const std::function<bool(int)>& shown)
     : LayoutForm(className)
 {
-    QuickRep1 = printedLayout(title, columns, shown, repvars().newpageflag == Y);
-    QuickRep2 = sheetLayout(sheetTitle, columns, shown);
+    QuickRep1 = payeWorkPrintedLayout(title, columns, shown, repvars().newpageflag == Y);
+    QuickRep2 = payeWorkSheetLayout(sheetTitle, columns, shown);
 }
 
 void WorkListingForm::open()
@@ -207,7 +203,7 @@ void WorkListingForm::open()
             master.insert(trimmed(q.value(0)),
                           {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble(), q.value(5).toDouble()});
     }
-    const QStringList fields = rowFields();
+    const QStringList fields = payeWorkRowFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     walkRunRows([&](Table& ppt, const RunRow& pm) {
         const QString number = pm.text("p5number");
@@ -256,9 +252,9 @@ bool zimraGroupShown(int group, const QString& mode)
 namespace {
 std::vector<WorkColumn> employeeColumns(bool firstName = true)
 {
-    std::vector<WorkColumn> cols{text("number", "Number", "p5number"), text("name", "Name", "p5name")};
+    std::vector<WorkColumn> cols{payeWorkText("number", "Number", "p5number"), payeWorkText("name", "Name", "p5name")};
     if (firstName)
-        cols.push_back(text("first", "First Name", "p5firstname"));
+        cols.push_back(payeWorkText("first", "First Name", "p5firstname"));
     return cols;
 }
 } // namespace
@@ -274,7 +270,7 @@ bool print3paye()
     r.headingmode = N;
     const QString usd = c.p7flag122 == QLatin1String("A") ? QStringLiteral("US$ PAYE") : QStringLiteral("US$ Current");
     std::vector<WorkColumn> cols = employeeColumns();
-    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno"),
+    cols.insert(cols.end(), {payeWorkText("grade", "Grade", "m1grade"), payeWorkText("idno", "ID Number", "m1idno"),
                              amount("current", QStringLiteral("Current"), "p6btotal1"), amount("last", perCaption(run.last3[1].period), "p5amt1"),
                              amount("incr1", QStringLiteral("Incr"), "p5amt3"), amount("previous", perCaption(run.last3[2].period), "p5amt5"),
                              amount("incr2", QStringLiteral("Incr"), "p5amt7"), amount("usdcurrent", usd, "p6btotal2", 1),
@@ -288,7 +284,7 @@ bool print3paye()
     // each currency, then the local and US$ salaries (the surname alone, so that the page holds them).
     if (r.combinedcurr == Y && c.printmode != QLatin1String("E")) {
         std::vector<WorkColumn> both = employeeColumns(false);
-        both.insert(both.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno"),
+        both.insert(both.end(), {payeWorkText("grade", "Grade", "m1grade"), payeWorkText("idno", "ID Number", "m1idno"),
                                  amount("current", QStringLiteral("Current"), "p6btotal1"), amount("last", perCaption(run.last3[1].period), "p5amt1"),
                                  amount("previous", perCaption(run.last3[2].period), "p5amt5"),
                                  amount("usdcurrent", QStringLiteral("US$ Current"), "p6btotal2"),
@@ -297,11 +293,11 @@ bool print3paye()
                                  amount("salary", QStringLiteral("Salary"), "m1salary", 2), amount("usdsalary", QStringLiteral("US$ Salary"), "m1nstsal", 2)});
         return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), both,
                           [=](int g) { return g == 0 || (g == 2 && salary); },
-                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+                          [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
     }
     return runListing(QStringLiteral("Tqvqdy3paye"), QStringLiteral("PAYE for last 3 Periods"), QStringLiteral("PAYE for last 3 Periods"), cols,
                       [=](int g) { return g == 0 || (g == 1 && mixed) || (g == 2 && salary); },
-                      [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+                      [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
 }
 
 bool print3allow()
@@ -318,7 +314,7 @@ bool print3allow()
     if (name.isEmpty())
         name = QStringLiteral("Allowance %1").arg(c.allowcode);
     std::vector<WorkColumn> cols = employeeColumns();
-    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno"),
+    cols.insert(cols.end(), {payeWorkText("grade", "Grade", "m1grade"), payeWorkText("idno", "ID Number", "m1idno"),
                              amount("current", QStringLiteral("Current"), "p6btotal1"), amount("last", perCaption(run.last3[0].period), "p6total1"),
                              amount("incr1", QStringLiteral("Incr"), "p5amt1"), amount("previous", perCaption(run.last3[1].period), "p6total2"),
                              amount("incr2", QStringLiteral("Incr"), "p5amt2"), amount("salary", QStringLiteral("Salary"), "m1salary", 2)});
@@ -326,9 +322,9 @@ bool print3allow()
     return runListing(QStringLiteral("Tqvqdy3allow"), QStringLiteral("Specific Allowance for last 3 Periods"),
                       QStringLiteral("Specific Allowance for last 3 Periods"), cols, [=](int g) { return g == 0 || (g == 2 && salary); },
                       [&](rep::Layout& l) {
-                          setCaption(l, QStringLiteral("qrlhead"), name + QStringLiteral(" for the last 3 pay periods"));
-                          setCaption(l, QStringLiteral("qrhcurrent"), name);
-                          setCaption(l, QStringLiteral("qrlcaption"), r.convcaption);
+                          payeWorkSetCaption(l, QStringLiteral("qrlhead"), name + QStringLiteral(" for the last 3 pay periods"));
+                          payeWorkSetCaption(l, QStringLiteral("qrhcurrent"), name);
+                          payeWorkSetCaption(l, QStringLiteral("qrlcaption"), r.convcaption);
                       });
 }
 
@@ -342,7 +338,7 @@ bool print3cill()
     // For each of the three periods, the latest first: the cash in lieu of leave paid, the amount
     // its leave rate gives for the days paid, and the expected less the paid.
     std::vector<WorkColumn> cols = employeeColumns();
-    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID Number", "m1idno")});
+    cols.insert(cols.end(), {payeWorkText("grade", "Grade", "m1grade"), payeWorkText("idno", "ID Number", "m1idno")});
     const struct {
         const char *paid, *expected, *diff;
     } periods[] = {{"p6btotal1", "p5amt3", "p5amt6"}, {"p6total1", "p5amt4", "p5amt7"}, {"p6total2", "p5amt5", "p5amt8"}};
@@ -355,7 +351,7 @@ bool print3cill()
     }
     return runListing(QStringLiteral("Tqvqdy3cill"), QStringLiteral("Specific Allowance for last 3 Periods"),
                       QStringLiteral("Specific Allowance for last 3 Periods"), cols, [](int g) { return g == 0; },
-                      [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+                      [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
 }
 
 bool prepytdrounding()
@@ -364,12 +360,12 @@ bool prepytdrounding()
     prepconvcaption();
     r.headingmode = N;
     std::vector<WorkColumn> cols = employeeColumns();
-    cols.insert(cols.end(), {text("idno", "ID Number", "m1idno"), amount("allow99", QStringLiteral("Code 99 Allow"), "p6total1"),
+    cols.insert(cols.end(), {payeWorkText("idno", "ID Number", "m1idno"), amount("allow99", QStringLiteral("Code 99 Allow"), "p6total1"),
                              amount("allow95", QStringLiteral("Code 95 Allow"), "p6total2"),
                              amount("dedn99", QStringLiteral("Code 99 Dedn"), "p6btotal1"),
                              amount("dedn95", QStringLiteral("Code 95 Dedn"), "p6btotal2")});
     return runListing(QStringLiteral("Tqvqdyroundall"), QStringLiteral("YTD Rounding Reports"), QStringLiteral("YTD Rounding Reports"), cols,
-                      [](int) { return true; }, [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
+                      [](int) { return true; }, [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), r.convcaption); });
 }
 
 bool prepzimrapaye()
@@ -393,7 +389,7 @@ bool prepzimrapaye()
         // ours with it and what that leaves against ZIMRA's.
         std::vector<WorkColumn> split = employeeColumns(false);
         split.insert(split.end(),
-                     {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
+                     {payeWorkText("tinno", "Tin Number", "m1tinno"), payeWorkText("mark", "Print", "p6print", 5),
                       amount("usdzimra", QStringLiteral("US$ Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),
                       amount("usddiff", QStringLiteral("Diff"), "p5amt2", 1), amount("usdadj", QStringLiteral("Adjustment"), "p5amt4", 1),
                       amount("usdownadj", QStringLiteral("Quorin + Adj"), "p5amt6", 1), amount("usdnet", QStringLiteral("Diff"), "p5amt8", 1),
@@ -403,10 +399,10 @@ bool prepzimrapaye()
         const QString title = QStringLiteral("Zimra PAYE Split with Adjustments");
         return runListing(QStringLiteral("Tqvqkzimrapaye"), title, title, split,
                           [=](int g) { return g == 5 ? !current : g == 0 || zimraGroupShown(g, mode); },
-                          [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), caption); });
+                          [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), caption); });
     }
     std::vector<WorkColumn> cols = employeeColumns(false);
-    cols.insert(cols.end(), {text("tinno", "Tin Number", "m1tinno"), text("mark", "Print", "p6print", 5),
+    cols.insert(cols.end(), {payeWorkText("tinno", "Tin Number", "m1tinno"), payeWorkText("mark", "Print", "p6print", 5),
                              amount("usdzimra", QStringLiteral("Zimra"), "p5amt11", 1), amount("usdown", QStringLiteral("Quorin"), "p5amt1", 1),
                              amount("usddiff", QStringLiteral("Diff"), "p5amt2", 1), amount("zwgzimra", QStringLiteral("Zimra"), "p5amt12", 2),
                              amount("zwgown", QStringLiteral("Quorin"), "p5amt3", 2), amount("zwgdiff", QStringLiteral("Diff"), "p5amt4", 2),
@@ -421,7 +417,7 @@ bool prepzimrapaye()
                 col.head = QString::fromLatin1(groupNames[g - 1]) + QStringLiteral(" Zimra");
     return runListing(QStringLiteral("Tqvqkzimrapaye"), QStringLiteral("Zimra PAYE Amounts"), QStringLiteral("Zimra PAYE Amounts"), cols,
                       [=](int g) { return g == 5 ? !current : zimraGroupShown(g, mode); },
-                      [&](rep::Layout& l) { setCaption(l, QStringLiteral("qrlcaption"), caption); });
+                      [&](rep::Layout& l) { payeWorkSetCaption(l, QStringLiteral("qrlcaption"), caption); });
 }
 
 bool prepusdpayeboth()
@@ -445,15 +441,15 @@ bool prepusdpayeboth()
     const QString staff = commonrun().boxes.boxes.cmball == QLatin1String("Yes") ? QStringLiteral("Includes Employees with Zero PAYE")
                                                                                 : QStringLiteral("Only Printed Staff paying PAYE");
     std::vector<WorkColumn> cols = employeeColumns(false);
-    cols.insert(cols.end(), {text("tinno", "Tin Number", "m1tinno"), amount("excl", QStringLiteral("PAYE excl Aids"), "p6btotal1"),
+    cols.insert(cols.end(), {payeWorkText("tinno", "Tin Number", "m1tinno"), amount("excl", QStringLiteral("PAYE excl Aids"), "p6btotal1"),
                              amount("aids", QStringLiteral("AIDS"), "p6btotal2"), amount("paye", QStringLiteral("PAYE"), "p6total1"),
                              amount("adjexcl", QStringLiteral("Adj excl Aids"), "p6total2"), amount("adjaids", QStringLiteral("Adj AIDS"), "p5amt1"),
                              amount("adj", QStringLiteral("Adjustment"), "p5amt2"), amount("totexcl", QStringLiteral("Total excl Aids"), "p5amt5"),
                              amount("totaids", QStringLiteral("Total AIDS"), "p5amt3"), amount("total", QStringLiteral("Total"), "p5amt4")});
     return runListing(QStringLiteral("Tqvqdyusdpaye"), QStringLiteral("YTD PAYE Both Currencies"), QStringLiteral("YTD PAYE Both Currencies"), cols,
                       [](int) { return true; }, [&](rep::Layout& l) {
-                          setCaption(l, QStringLiteral("qrlhead"), heading);
-                          setCaption(l, QStringLiteral("qrlcaption"), rate.isEmpty() ? staff : staff + QStringLiteral("   ") + rate);
+                          payeWorkSetCaption(l, QStringLiteral("qrlhead"), heading);
+                          payeWorkSetCaption(l, QStringLiteral("qrlcaption"), rate.isEmpty() ? staff : staff + QStringLiteral("   ") + rate);
                       });
 }
 
@@ -477,7 +473,7 @@ bool prepytdpayeboth()
     const QString staff = r.printstaffnopaye == N ? QStringLiteral("Only Printed Staff paying PAYE") : QStringLiteral("Includes Employees with Zero PAYE");
     const bool salary = r.printsalary == Y, usdSalary = salary && c.q1flag25 == Y;
     std::vector<WorkColumn> cols = employeeColumns(false);
-    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID No", "m1idno"), text("tinno", "Tin Number", "m1tinno")});
+    cols.insert(cols.end(), {payeWorkText("grade", "Grade", "m1grade"), payeWorkText("idno", "ID No", "m1idno"), payeWorkText("tinno", "Tin Number", "m1tinno")});
     QString title;
     if (choice == QLatin1String("B")) {
         title = QStringLiteral("Current PAYE Both Currencies");
@@ -500,9 +496,9 @@ bool prepytdpayeboth()
                               line += QStringLiteral("   ") + rate;
                           if (!c.q1tinnumber.trimmed().isEmpty())
                               line += QStringLiteral("   TIN ") + c.q1tinnumber.trimmed();
-                          setCaption(l, QStringLiteral("qrlcaption"), line);
+                          payeWorkSetCaption(l, QStringLiteral("qrlcaption"), line);
                           if (current)
-                              setCaption(l, QStringLiteral("qrlyear"), QString());
+                              payeWorkSetCaption(l, QStringLiteral("qrlyear"), QString());
                       });
 }
 

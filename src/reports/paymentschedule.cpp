@@ -7,6 +7,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/reportshared.h"
 #include "platform/dialogs.h"
 
 #include <QDate>
@@ -20,9 +21,8 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using reportshared::db;
+using reportshared::kMoney;
 
 struct ScheduleForm : LayoutForm {
     ScheduleForm() : LayoutForm(QStringLiteral("Tqvqpayment")) {}
@@ -46,12 +46,12 @@ void letter(rep::Layout& l)
 
 Element& small(Element& e) { return e.size(7); }
 
-rep::RowTest nonZero(const QString& field)
+rep::RowTest scheduleNonZero(const QString& field)
 {
     return [field](const rep::RowSource& r) { return r.value(field).toDouble() != 0; };
 }
 
-QString endLine() { return QString(61, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(63, QLatin1Char('*')); }
+QString scheduleEndLine() { return QString(61, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(63, QLatin1Char('*')); }
 
 } // namespace
 
@@ -134,7 +134,7 @@ rep::LayoutPtr paymentScheduleLayout(int year, int period, rep::MemoryRows* rows
         x += col.w + 2;
     }
     s.add(Element::label(QStringLiteral("qrlcotot"), 32, 2, QStringLiteral("Company Totals"), 100)).bold().size(7);
-    small(s.add(Element::label(QStringLiteral("qrlend"), 0, 18, endLine(), width)).centre());
+    small(s.add(Element::label(QStringLiteral("qrlend"), 0, 18, scheduleEndLine(), width)).centre());
     l->rows = rows;
     return l;
 }
@@ -245,7 +245,7 @@ rep::LayoutPtr pptCostLayout(int year, int period, const QString& payday, bool n
         d.add(Element::number(QStringLiteral("qrdanum"), x, 0, QStringLiteral("c6anum"), QStringLiteral("##,###"), 30)).when(isLine).right().size(7);
         x += 32;
     }
-    d.add(Element::number(QStringLiteral("qrdaamt"), x, 0, QStringLiteral("c6aamt"), kMoney, 56)).when(nonZero(QStringLiteral("c6aamt"))).right().size(7);
+    d.add(Element::number(QStringLiteral("qrdaamt"), x, 0, QStringLiteral("c6aamt"), kMoney, 56)).when(scheduleNonZero(QStringLiteral("c6aamt"))).right().size(7);
     x += 58;
     d.add(Element::text(QStringLiteral("qrddcode"), x, 0, QStringLiteral("c6dcode"), 30)).when(isLine).size(7);
     d.add(Element::text(QStringLiteral("qrdddesc"), x + 32, 0, QStringLiteral("c6ddesc"), 90)).when(isLine).size(7);
@@ -254,8 +254,8 @@ rep::LayoutPtr pptCostLayout(int year, int period, const QString& payday, bool n
         d.add(Element::number(QStringLiteral("qrddnum"), x, 0, QStringLiteral("c6dnum"), QStringLiteral("##,###"), 30)).when(isLine).right().size(7);
         x += 32;
     }
-    d.add(Element::number(QStringLiteral("qrddamt"), x, 0, QStringLiteral("c6damt"), kMoney, 56)).when(nonZero(QStringLiteral("c6damt"))).right().size(7);
-    d.add(Element::number(QStringLiteral("qrddqty"), x + 58, 0, QStringLiteral("c6dqty"), kMoney, 56)).when(nonZero(QStringLiteral("c6dqty"))).right().size(7);
+    d.add(Element::number(QStringLiteral("qrddamt"), x, 0, QStringLiteral("c6damt"), kMoney, 56)).when(scheduleNonZero(QStringLiteral("c6damt"))).right().size(7);
+    d.add(Element::number(QStringLiteral("qrddqty"), x + 58, 0, QStringLiteral("c6dqty"), kMoney, 56)).when(scheduleNonZero(QStringLiteral("c6dqty"))).right().size(7);
 
     // The pay point's heading and levy lines.
     double y = 0;
@@ -310,7 +310,7 @@ rep::LayoutPtr pptCostLayout(int year, int period, const QString& payday, bool n
         }
         y += 22;
         rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 20);
-        small(s.add(Element::label(QStringLiteral("qrlend"), 0, 4, endLine(), width)).centre());
+        small(s.add(Element::label(QStringLiteral("qrlend"), 0, 4, scheduleEndLine(), width)).centre());
     }
     gh.height = y + 2;
     l->rows = rows;

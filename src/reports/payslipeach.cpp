@@ -21,6 +21,7 @@
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QThread>
@@ -36,7 +37,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using reportshared::is;
 
 QString ltrim(const QString& s)
 {
@@ -74,7 +75,7 @@ struct RunNames {
     }
 };
 
-void readNames(EachEmployee& x, const RunNames& names)
+void slipEachReadNames(EachEmployee& x, const RunNames& names)
 {
     x.names = names.employees.value(x.e.number);
     x.pptdesc = names.ppts.value(x.e.ppt);
@@ -242,7 +243,7 @@ bool runpdfeach()
     for (; i < employees.size() && !is(r.pdfrunstate, "C"); ++i) {
         EachEmployee x;
         x.e = employees[i];
-        readNames(x, names);
+        slipEachReadNames(x, names);
         x.tag = slipFileTag(x.e.ppt, x.e.number);
         x.fileName = slipFileName(x.names, r.pslipsort);
         const QString title = slipFileTitle(c.c2comp, r.typeletter, filedate, c.c2period, x.tag, x.fileName, x.pptdesc);
@@ -332,7 +333,7 @@ bool runpdfeach()
         for (; i < employees.size(); ++i) {
             EachEmployee x;
             x.e = employees[i];
-            readNames(x, names);
+            slipEachReadNames(x, names);
             x.fileName = slipFileName(x.names, r.pslipsort);
             r.noemail << who(x) + QStringLiteral(": not reached, the run ended after a failed e-mail");
         }

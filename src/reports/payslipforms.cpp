@@ -2,6 +2,7 @@
 
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -9,6 +10,7 @@
 #include "reports/payslipparts.h"
 #include "reports/payslips.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QImage>
@@ -27,15 +29,29 @@ using rep::Layout;
 using rep::MemoryRows;
 using rep::RowSource;
 
-using namespace slip;
+// The payslip helpers used here, named one by one so that no other slip name comes into qv.
+using slip::kAmt;
+using slip::kCode;
+using slip::lab;
+using slip::fld;
+using slip::amt;
+using slip::calcAmt;
+using slip::calcText;
+using slip::str;
+using slip::n;
+using slip::nonZero;
+using slip::frame;
+using slip::hline;
+using slip::standardDeduction;
+using reportshared::is;
+using reportshared::num;
 
 namespace {
 
-QString text(const QVariant& v) { return withoutTrailingSpace(v.toString()); }
-
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const double kPitch = 16;
+using reportshared::rightTrimmed;
+using flagtext::Y;
+using flagtext::N;
+const double kSlipFormPitch = 16;
 const double kBodyTop = 116;
 
 // ---------------------------------------------------------------------------------------------
@@ -68,7 +84,7 @@ TableRows readEmployeeTable(const QString& table, const QString& prefix, const Q
             if (v.metaType().id() == QMetaType::QString) v = withoutTrailingSpace(v.toString());
             row << v;
         }
-        if (key >= 0) out.byNumber.insert(text(q.value(key)), row);
+        if (key >= 0) out.byNumber.insert(rightTrimmed(q.value(key)), row);
     }
     return out;
 }
@@ -80,8 +96,8 @@ QHash<QString, QString> readNames(const QString& sql)
     while (q.next()) {
         QStringList key;
         const int cols = q.record().count();
-        for (int i = 0; i < cols - 1; ++i) key << text(q.value(i));
-        out.insert(key.join(QLatin1Char('|')), text(q.value(cols - 1)));
+        for (int i = 0; i < cols - 1; ++i) key << rightTrimmed(q.value(i));
+        out.insert(key.join(QLatin1Char('|')), rightTrimmed(q.value(cols - 1)));
     }
     return out;
 }
@@ -181,7 +197,7 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
         QSqlQuery cq = only ? dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ? and t6number = ?"),
                                                  {c.c2comp, *only})
                             : dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"), {c.c2comp});
-        while (cq.next()) codes.insert(text(cq.value(0)), text(cq.value(1)));
+        while (cq.next()) codes.insert(rightTrimmed(cq.value(0)), rightTrimmed(cq.value(1)));
     }
     // The leave pay periods of the period's leave transactions.
     QHash<QString, double> leavePeriods;
@@ -189,7 +205,7 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
         QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and "
                                                          "l3period = ? group by l3number"),
                                           {c.c2comp, c.viewyear, c.c2period});
-        while (lq.next()) leavePeriods.insert(text(lq.value(0)), lq.value(1).toDouble());
+        while (lq.next()) leavePeriods.insert(rightTrimmed(lq.value(0)), lq.value(1).toDouble());
         if (cache) {
             cache->leavePeriods = leavePeriods;
             cache->leaveRead = true;
@@ -205,11 +221,11 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
         const QVariantList paydedn = data[3].byNumber.value(e.number);
         auto mf = [&](const char* f) {
             const int i = data[0].fields.indexOf(QString::fromLatin1(f));
-            return i >= 0 && i < master.size() ? text(master[i]) : QString();
+            return i >= 0 && i < master.size() ? rightTrimmed(master[i]) : QString();
         };
         auto pf = [&](const char* f) {
             const int i = data[3].fields.indexOf(QString::fromLatin1(f));
-            return i >= 0 && i < paydedn.size() ? text(paydedn[i]) : QString();
+            return i >= 0 && i < paydedn.size() ? rightTrimmed(paydedn[i]) : QString();
         };
         const QString bank = pf("p4bank"), usdbank = pf("p4usdbank");
         r << e.ppt << ppts.value(e.ppt) << e.number << costs.value(mf("m1cost")) << banks.value(bank)
@@ -234,7 +250,7 @@ namespace {
 // A slot of the payslip tables carries an amount.
 bool slotUsed(const RowSource& r, const QString& prefix, int slot)
 {
-    return std::fabs(num(r, prefix + QStringLiteral("amt") + n(slot))) >= 0.005;
+    return std::fabs(slip::num(r, prefix + QStringLiteral("amt") + n(slot))) >= 0.005;
 }
 
 // In a one-currency layout, lines beyond the tenth (written by the run into slots 11 to 20 when an
@@ -249,14 +265,14 @@ bool overflows(const RowSource& r, const QString& prefix)
 double sundryTotal(const RowSource& r, const QString& prefix)
 {
     double t = 0;
-    for (int s = 10; s <= 20; ++s) t += num(r, prefix + QStringLiteral("amt") + n(s));
+    for (int s = 10; s <= 20; ++s) t += slip::num(r, prefix + QStringLiteral("amt") + n(s));
     return t;
 }
 
 
 // The heading block of a payslip (pay point, company, identity, number, cost centre, job, name,
 // payment, NSSA, grade, leave, loan or pension number, pay date).
-void addHeading(Band& b, bool logo, bool both)
+void slipFormAddHeading(Band& b, bool logo, bool both)
 {
     const double x2 = logo ? 380 : 300, x3 = 560;
     lab(b, QStringLiteral("qrlppt"), 4, 4, QStringLiteral("Pay Point"), 40);
@@ -365,7 +381,7 @@ void Tqvqborderall::build(bool logo)
     }
     // Heading (moved down by the logo's height on the logo payslip).
     Band heading;
-    addHeading(heading, logo, false);
+    slipFormAddHeading(heading, logo, false);
     for (Element e : heading.elements) {
         e.top += headTop;
         b.add(e);
@@ -384,10 +400,10 @@ void Tqvqborderall::build(bool logo)
     // ---- Income column ----
     double y = t;
     calcText(b, QStringLiteral("qrdsalcap"), 22, y, [](const RowSource&) { return QVariant(QStringLiteral("Basic Salary")); }, 110);
-    b.add(Element::number(QStringLiteral("qrddays"), 134, y, QStringLiteral("m1days"), kQty, 40)).right().size(7);
+    b.add(Element::number(QStringLiteral("qrddays"), 134, y, QStringLiteral("m1days"), slip::kQty, 40)).right().size(7);
     amt(b, QStringLiteral("qrdsalary"), 176, y, QStringLiteral("m3salary"));
-    y += kPitch;
-    for (int s = 1; s <= 10; ++s, y += kPitch) {
+    y += kSlipFormPitch;
+    for (int s = 1; s <= 10; ++s, y += kSlipFormPitch) {
         const QString p = n(s);
         Element code = Element::number(QStringLiteral("qrdacode") + p, 0, y, QStringLiteral("p3all") + p, kCode, 20);
         if (s == 1)
@@ -397,20 +413,20 @@ void Tqvqborderall::build(bool logo)
             };
         b.add(code).size(7);
         fld(b, QStringLiteral("qrdadesc") + p, 22, y, QStringLiteral("p3desc") + p, 110);
-        b.add(Element::number(QStringLiteral("qrdaqty") + p, 134, y, QStringLiteral("p3qty") + p, kQty, 40)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdaqty") + p, 134, y, QStringLiteral("p3qty") + p, slip::kQty, 40)).right().size(7);
         amt(b, QStringLiteral("qrdaamt") + p, 176, y, QStringLiteral("p3amt") + p);
     }
     lab(b, QStringLiteral("qrlroundall"), 22, y, QStringLiteral("Rounding Allow"), 110).when(nonZero(QStringLiteral("m3roundall")));
     amt(b, QStringLiteral("qrdroundall"), 176, y, QStringLiteral("m3roundall"));
-    y += kPitch;
+    y += kSlipFormPitch;
     calcText(b, QStringLiteral("qrlstime"), 22, y, [](const RowSource&) { return QVariant(); }, 70).when(nonZero(QStringLiteral("m3stime")));
-    b.add(Element::number(QStringLiteral("qrdstimeqty"), 134, y, QStringLiteral("m1stime"), kQty, 40)).right().size(7).when(nonZero(QStringLiteral("m3stime")));
+    b.add(Element::number(QStringLiteral("qrdstimeqty"), 134, y, QStringLiteral("m1stime"), slip::kQty, 40)).right().size(7).when(nonZero(QStringLiteral("m3stime")));
     // Short time is taken off the basic salary: shown as a negative amount of the Income column.
     calcAmt(b, QStringLiteral("qrdstime"), 176, y, [](const RowSource& r) { return QVariant(-num(r, "m3stime")); });
 
     // ---- Sundry deductions column ----
     y = t;
-    for (int s = 1; s <= 10; ++s, y += kPitch) {
+    for (int s = 1; s <= 10; ++s, y += kSlipFormPitch) {
         const QString p = n(s);
         const QString code = QStringLiteral("p4ded") + p;
         const rep::RowTest sundry = [code](const RowSource& r) { return !standardDeduction(r.value(code).toInt()); };
@@ -420,13 +436,13 @@ void Tqvqborderall::build(bool logo)
     }
     lab(b, QStringLiteral("qrlroundbf"), 266, y, QStringLiteral("Rounding Dedn"), 110).when(nonZero(QStringLiteral("m3roundbf")));
     amt(b, QStringLiteral("qrdroundbf"), 378, y, QStringLiteral("m3roundbf"));
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlnegall"), 266, y, QStringLiteral("Negative Pay"), 110).when(nonZero(QStringLiteral("m3negall")));
     amt(b, QStringLiteral("qrdnegall"), 378, y, QStringLiteral("m3negall"));
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrltotsundry"), 266, y, QStringLiteral("Total Sundry"), 110);
     amt(b, QStringLiteral("qrdtotsundry"), 378, y, QStringLiteral("m3odedns"));
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrltotstd"), 266, y, QStringLiteral("Tot Std Dedns"), 110);
     calcAmt(b, QStringLiteral("qrdtotstd"), 378, y, [](const RowSource& r) { return QVariant(num(r, "m3dedns") + num(r, "m3paye")); });
 
@@ -468,7 +484,7 @@ void Tqvqborderall::build(bool logo)
                 return QVariant(u.isEmpty() ? QStringLiteral("Union") : u);
             }, capEl.kind = ElementKind::Field;
         calcAmt(b, QStringLiteral("qrds") + nm, 548, y, v);
-        y += kPitch;
+        y += kSlipFormPitch;
     }
 
     // ---- Summary column ----
@@ -476,7 +492,7 @@ void Tqvqborderall::build(bool logo)
     auto sumLine = [&](const char* nm, const QString& caption, rep::RowValue v) {
         lab(b, QStringLiteral("qrlm") + QString::fromLatin1(nm), 616, y, caption, 90);
         calcAmt(b, QStringLiteral("qrdm") + QString::fromLatin1(nm), 706, y, std::move(v), 74);
-        y += kPitch;
+        y += kSlipFormPitch;
     };
     sumLine("salary", QStringLiteral("Basic Salary"), field("m3salary"));
     sumLine("allow", QStringLiteral("Allowances"), field("m3earnings"));
@@ -489,13 +505,13 @@ void Tqvqborderall::build(bool logo)
     sumLine("totdedns", QStringLiteral("Tot Dedns"), field("m3totdedns"));
     lab(b, QStringLiteral("qrlmnet"), 616, y, QStringLiteral("Net Pay Due"), 90).bold();
     calcAmt(b, QStringLiteral("qrdmnet"), 706, y, field("m3net"), 74).bold();
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlnettime"), 616, y, QStringLiteral("Net Days"), 90);
     b.add(Element::number(QStringLiteral("qrdnettime"), 706, y, QStringLiteral("m1nettime"), QStringLiteral("0.##"), 74)).right().size(7);
-    lab(b, QStringLiteral("qrlarrears"), 616, y + kPitch, QStringLiteral("Arrears B/Fwd"), 90).enabled = false;
+    lab(b, QStringLiteral("qrlarrears"), 616, y + kSlipFormPitch, QStringLiteral("Arrears B/Fwd"), 90).enabled = false;
 
     // ---- Foot ----
-    const double fy = t + 15 * kPitch;
+    const double fy = t + 15 * kSlipFormPitch;
     hline(b, QStringLiteral("qrline3"), 0, fy - 4, 786);
     lab(b, QStringLiteral("qrlfgross"), 4, fy, QStringLiteral("Gross Pay"), 60);
     calcAmt(b, QStringLiteral("qrdfgross"), 66, fy, field("m3prgross"));
@@ -507,7 +523,7 @@ void Tqvqborderall::build(bool logo)
     calcAmt(b, QStringLiteral("qrdfben"), 474, fy, field("m3ben"));
     lab(b, QStringLiteral("qrlpaidto"), 548, fy, QStringLiteral("Paid to "), 40).enabled = false;
     fld(b, QStringLiteral("qrdpaidto"), 590, fy, QStringLiteral("p4payee"), 190).enabled = false;
-    const double fy2 = fy + kPitch;
+    const double fy2 = fy + kSlipFormPitch;
     lab(b, QStringLiteral("qrlytdmedaid"), 4, fy2, QStringLiteral("YTD Med Aid"), 60);
     calcAmt(b, QStringLiteral("qrdytdmedaid"), 66, fy2, [](const RowSource& r) {
         return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"));
@@ -527,22 +543,22 @@ void Tqvqborderall::build(bool logo)
     lab(b, QStringLiteral("qrloutst"), 412, fy2, QStringLiteral("Outstanding"), 60).enabled = false;
     calcAmt(b, QStringLiteral("qrdoutst1"), 474, fy2, field("m1outst1")).enabled = false;
     calcAmt(b, QStringLiteral("qrdoutst2"), 538, fy2, field("m1outst2")).enabled = false;
-    const double fy3 = fy2 + kPitch;
+    const double fy3 = fy2 + kSlipFormPitch;
     lab(b, QStringLiteral("qrlcomment"), 4, fy3, QString(), 400).enabled = false;
     lab(b, QStringLiteral("qrlcomment2"), 4, fy3, QString(), 400).enabled = false;
     lab(b, QStringLiteral("qrlcurrcap"), 412, fy3, QString(), 200);
     lab(b, QStringLiteral("qrldaysworked"), 616, fy3, QStringLiteral("Days Worked"), 60).enabled = false;
     b.add(Element::number(QStringLiteral("qrddaysworked"), 706, fy3, QStringLiteral("m1nettime"), QStringLiteral("0.##"), 74)).right().size(7).enabled = false;
     for (int i = 0; i < 4; ++i)
-        lab(b, QStringLiteral("qrllong") + n(i + 2), 4, fy3 + kPitch * (i + 1), QString(), 600).enabled = false;
+        lab(b, QStringLiteral("qrllong") + n(i + 2), 4, fy3 + kSlipFormPitch * (i + 1), QString(), 600).enabled = false;
     if (logo) {
         const char* sig[] = {"Prepared By ..............................", "Approved By ..............................",
                              "Received By .............................."};
         for (int i = 0; i < 3; ++i)
-            lab(b, QStringLiteral("qrlsign") + n(i + 1), 4 + 260 * i, fy3 + 2 * kPitch, QString::fromLatin1(sig[i]), 250).enabled = false;
+            lab(b, QStringLiteral("qrlsign") + n(i + 1), 4 + 260 * i, fy3 + 2 * kSlipFormPitch, QString::fromLatin1(sig[i]), 250).enabled = false;
     }
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
-    lab(sb, QStringLiteral("qrlend"), 0, 4, kEndOfReport, 786).centre();
+    lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();
 }
 
 void Tqvqborderall::applyOptions(bool logo)
@@ -744,7 +760,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
     const auto allowNames = readNames(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ?"));
     const auto dednNames = readNames(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ?"));
     while (q.next()) {
-        const QString ppt = text(q.value(QStringLiteral("c7ppt")));
+        const QString ppt = rightTrimmed(q.value(QStringLiteral("c7ppt")));
         if (!ppts.contains(ppt)) continue;
         QVariantList base;
         base << (ppt == QLatin1String("999") ? QStringLiteral("Company Totals") : pptNames.value(ppt));
@@ -761,7 +777,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
         while (k.next()) {
             any = true;
             QVariantList row = base;
-            const QString acode = text(k.value(0)), dcode = text(k.value(4));
+            const QString acode = rightTrimmed(k.value(0)), dcode = rightTrimmed(k.value(4));
             row << k.value(0) << allowNames.value(acode) << k.value(1) << k.value(2) << k.value(3) << k.value(4) << dednNames.value(dcode)
                 << k.value(5) << k.value(6) << k.value(7);
             rows->append(row);
@@ -792,7 +808,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
     double y = 32;
     auto pair = [&](const char* cap, const char* f, bool money, double x) {
         lab(gh, QStringLiteral("qrtl_") + QString::fromLatin1(f), x, y, QString::fromLatin1(cap), 110);
-        gh.add(Element::number(QStringLiteral("qrtd_") + QString::fromLatin1(f), x + 112, y, QString::fromLatin1(f), money ? kAmt : kCount, 70))
+        gh.add(Element::number(QStringLiteral("qrtd_") + QString::fromLatin1(f), x + 112, y, QString::fromLatin1(f), money ? kAmt : slip::kCount, 70))
             .right()
             .size(7);
     };
@@ -855,13 +871,13 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
     auto codeTest = [](const char* f) { return [f](const RowSource& rr) { return rr.value(QString::fromLatin1(f)).toInt() != 0; }; };
     d.add(Element::number(QStringLiteral("qrtacode"), 0, 0, QStringLiteral("c6acode"), kCode, 20)).size(7).when(codeTest("c6acode"));
     fld(d, QStringLiteral("qrtadesc"), 22, 0, QStringLiteral("adesc"), 100).when(codeTest("c6acode"));
-    d.add(Element::number(QStringLiteral("qrtanum"), 124, 0, QStringLiteral("c6anum"), kCount, 30)).right().size(7).when(codeTest("c6acode"));
-    d.add(Element::number(QStringLiteral("qrtaqty"), 156, 0, QStringLiteral("c6aqty"), kQty, 40)).right().size(7).when(codeTest("c6acode"));
+    d.add(Element::number(QStringLiteral("qrtanum"), 124, 0, QStringLiteral("c6anum"), slip::kCount, 30)).right().size(7).when(codeTest("c6acode"));
+    d.add(Element::number(QStringLiteral("qrtaqty"), 156, 0, QStringLiteral("c6aqty"), slip::kQty, 40)).right().size(7).when(codeTest("c6acode"));
     d.add(Element::number(QStringLiteral("qrtaamt"), 198, 0, QStringLiteral("c6aamt"), kAmt, 60)).right().size(7).when(codeTest("c6acode"));
     d.add(Element::number(QStringLiteral("qrtdcode"), 270, 0, QStringLiteral("c6dcode"), kCode, 20)).size(7).when(codeTest("c6dcode"));
     fld(d, QStringLiteral("qrtddesc"), 292, 0, QStringLiteral("ddesc"), 100).when(codeTest("c6dcode"));
-    d.add(Element::number(QStringLiteral("qrtdnum"), 394, 0, QStringLiteral("c6dnum"), kCount, 30)).right().size(7).when(codeTest("c6dcode"));
-    d.add(Element::number(QStringLiteral("qrtdqty"), 426, 0, QStringLiteral("c6dqty"), kQty, 40)).right().size(7).when(codeTest("c6dcode"));
+    d.add(Element::number(QStringLiteral("qrtdnum"), 394, 0, QStringLiteral("c6dnum"), slip::kCount, 30)).right().size(7).when(codeTest("c6dcode"));
+    d.add(Element::number(QStringLiteral("qrtdqty"), 426, 0, QStringLiteral("c6dqty"), slip::kQty, 40)).right().size(7).when(codeTest("c6dcode"));
     d.add(Element::number(QStringLiteral("qrtdamt"), 468, 0, QStringLiteral("c6damt"), kAmt, 60)).right().size(7).when(codeTest("c6dcode"));
     cursors_.push_back(std::move(rows));
     l.rows = cursors_.back().get();
@@ -914,7 +930,7 @@ void Tqvqbnstborder::build()
     gh.reprintOnNewPage = false;
     Band& b = l.addBand(QStringLiteral("dtbemployee"), BandKind::Detail, 470);
     frame(b, QStringLiteral("qrshape"), 0, 0, 786, 440);
-    addHeading(b, false, true);
+    slipFormAddHeading(b, false, true);
     // The payment lines of both currencies replace the single "Paid By".
     b.element(QStringLiteral("qrlpaidby")).enabled = false;
     b.element(QStringLiteral("qrdpaidby")).calc = [](const RowSource& r) {
@@ -947,8 +963,8 @@ void Tqvqbnstborder::build()
             lab(b, QStringLiteral("qrlsal") + nm, col.x + 22, y, QStringLiteral("Basic Salary"), 100);
             amt(b, QStringLiteral("qrdsal") + nm, col.x + 124, y, col.from == 1 ? QStringLiteral("m3salary") : QStringLiteral("m3nstsal"));
         }
-        y += kPitch;
-        for (int s = col.from; s < col.from + 10; ++s, y += kPitch) {
+        y += kSlipFormPitch;
+        for (int s = col.from; s < col.from + 10; ++s, y += kSlipFormPitch) {
             const QString p = n(s);
             const QString codeField = (pre == QLatin1String("p3") ? QStringLiteral("p3all") : QStringLiteral("p4ded")) + p;
             b.add(Element::number(QStringLiteral("qrd") + nm + QStringLiteral("code") + p, col.x, y, codeField, kCode, 20)).size(7);
@@ -961,7 +977,7 @@ void Tqvqbnstborder::build()
                                          : (pre == QLatin1String("p3") ? "US$ Round Allow" : "US$ Round");
         lab(b, QStringLiteral("qrlrnd") + nm, col.x + 22, y, QString::fromLatin1(rcap), 100).when(nonZero(QString::fromLatin1(rnd)));
         amt(b, QStringLiteral("qrdrnd") + nm, col.x + 124, y, QString::fromLatin1(rnd));
-        y += kPitch;
+        y += kSlipFormPitch;
         if (pre == QLatin1String("p4")) {
             const char* neg = col.from == 1 ? "m3negall" : "m3nstnegall";
             lab(b, QStringLiteral("qrlneg") + nm, col.x + 22, y, QStringLiteral("Negative Pay"), 100).when(nonZero(QString::fromLatin1(neg)));
@@ -969,7 +985,7 @@ void Tqvqbnstborder::build()
         }
     }
     // Totals under the columns.
-    double y = t + 14 * kPitch;
+    double y = t + 14 * kSlipFormPitch;
     hline(b, QStringLiteral("qrline3"), 0, y - 4, 786);
     auto tot = [&](const char* nm, double x, const char* cap, const char* f) {
         lab(b, QStringLiteral("qrlt") + QString::fromLatin1(nm), x + 22, y, QString::fromLatin1(cap), 100).bold();
@@ -979,11 +995,11 @@ void Tqvqbnstborder::build()
     tot("ztot", 196, "Total Dedns", "m3totdedns");
     tot("ugross", 392, "Gross", "m3prnstgross");
     tot("utot", 588, "Tot Dedns", "m3nsttotdedns");
-    y += kPitch;
+    y += kSlipFormPitch;
     tot("znet", 196, "Net Pay", "m3net");
     tot("uallow", 392, "Allowances", "m3nstallow");
     tot("unet", 588, "Net Pay", "m3nstnet");
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlytdmaid"), 4, y, QStringLiteral("YTD M/Aid"), 60);
     calcAmt(b, QStringLiteral("qrdytdmaid"), 66, y, [](const RowSource& r) {
         return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"));
@@ -996,7 +1012,7 @@ void Tqvqbnstborder::build()
     calcAmt(b, QStringLiteral("qrdytdumaid"), 512, y, [](const RowSource& r) {
         return QVariant(num(r, "m3nstytdmedaide") + num(r, "m3nstmedaide") + num(r, "m3umedaiddep"));
     });
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlloanbalz"), 4, y, QStringLiteral("Loan Bal"), 60).when(nonZero(QStringLiteral("p4loanbal")));
     amt(b, QStringLiteral("qrdloanbalz"), 66, y, QStringLiteral("p4loanbal"));
     lab(b, QStringLiteral("qrlloanbalu"), 140, y, QStringLiteral("US$Loan Bal"), 70).when(nonZero(QStringLiteral("p4usloanbal")));
@@ -1007,11 +1023,11 @@ void Tqvqbnstborder::build()
     b.add(Element::number(QStringLiteral("qrdnettime"), 352, y, QStringLiteral("m1nettime"), QStringLiteral("0.##"), 30)).right().size(7).enabled = false;
     lab(b, QStringLiteral("qrlfben"), 440, y, QStringLiteral("Benefits"), 60).enabled = false;
     amt(b, QStringLiteral("qrdfben"), 512, y, QStringLiteral("m3ben")).enabled = false;
-    y += kPitch;
+    y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlcomment"), 4, y, QString(), 500).enabled = false;
     lab(b, QStringLiteral("qrlcurrcap"), 560, y, QString(), 220);
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
-    lab(sb, QStringLiteral("qrlend"), 0, 4, kEndOfReport, 786).centre();
+    lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();
     lab(sb, QStringLiteral("qrlspecific"), 0, 4, QStringLiteral("Specific Employees Printed:"), 300).enabled = false;
 }
 
@@ -1060,7 +1076,7 @@ void Tqvqbnstborder::buildTotals()
         d.add(Element::number(QStringLiteral("qrtd_") + QString::fromLatin1(f), x + 122, y, QString::fromLatin1(f), kAmt, 80)).right().size(7);
     };
     auto count = [&](const char* f, double x) {
-        d.add(Element::number(QStringLiteral("qrtn_") + QString::fromLatin1(f), x, y, QString::fromLatin1(f), kCount, 30)).right().size(7);
+        d.add(Element::number(QStringLiteral("qrtn_") + QString::fromLatin1(f), x, y, QString::fromLatin1(f), slip::kCount, 30)).right().size(7);
     };
     lab(d, QStringLiteral("qrthallow"), 0, y, QStringLiteral("Allowances"), 100).bold();
     lab(d, QStringLiteral("qrthdedn"), 270, y, QStringLiteral("Deductions"), 100).bold();

@@ -1,11 +1,13 @@
 #include "reports/paysliplayouts.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "reports/payslipparts.h"
 #include "reports/payslips.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -14,16 +16,35 @@
 
 namespace qv {
 
-using namespace slip;
+// The payslip helpers used here, named one by one so that no other slip name comes into qv.
+using slip::kAmt;
+using slip::lab;
+using slip::fld;
+using slip::amt;
+using slip::calcAmt;
+using slip::calcText;
+using slip::field;
+using slip::str;
+using slip::n;
+using slip::nonZero;
+using slip::sum2;
+using slip::frame;
+using slip::hline;
+using slip::standardDeduction;
+using reportshared::is;
+using reportshared::num;
+using rep::Band;
 using rep::BandKind;
+using rep::Element;
 using rep::ElementKind;
 using rep::Layout;
 using rep::MemoryRows;
+using rep::RowSource;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const double kLine = 10;   // line pitch of the condensed layouts
 
 bool bonusRun()
@@ -97,7 +118,7 @@ struct Pen {
     }
     Element& qty(const char* name, double x, double y, const char* field, double w = 30) const
     {
-        return b.add(Element::number(nm(QString::fromLatin1(name)), x0 + x, y, f(field), kQty, w)).right().size(7);
+        return b.add(Element::number(nm(QString::fromLatin1(name)), x0 + x, y, f(field), slip::kQty, w)).right().size(7);
     }
     Element& calc(const char* name, double x, double y, std::function<double(const RowSource&, const QString&)> v, double w = 56) const
     {
@@ -215,7 +236,7 @@ void compactBody(const Pen& p, double top, bool small)
                 return QVariant(t.isEmpty() && std::fabs(v(r, px, "p7amt6")) >= 0.005 ? QStringLiteral("Other Allowances") : t);
             };
         }
-        p.b.add(Element::number(p.nm(QStringLiteral("qrdaqty") + k), p.x0 + 82, y, p.f("p7qty") + k, kQty, 30)).right().size(7);
+        p.b.add(Element::number(p.nm(QStringLiteral("qrdaqty") + k), p.x0 + 82, y, p.f("p7qty") + k, slip::kQty, 30)).right().size(7);
         slip::amt(p.b, p.nm(QStringLiteral("qrdaamt") + k), p.x0 + 114, y, p.f("p7amt") + k, 56);
     }
     // Deductions.
@@ -334,7 +355,7 @@ void payrollTotals(Layout& l, const QStringList& prefixes, bool compact, bool bl
          fv("m3medaidc"));
     y += 4;
     lab(b, QStringLiteral("qrlt_count"), 0, y, QStringLiteral("Employees Printed"), 110);
-    Element cnt = Element::sum(QStringLiteral("qrdt_count"), 112, y, QString(), kCount, 70);
+    Element cnt = Element::sum(QStringLiteral("qrdt_count"), 112, y, QString(), slip::kCount, 70);
     cnt.calc = [prefixes](const RowSource& r) {
         int k = 0;
         for (const QString& px : prefixes)
@@ -343,7 +364,7 @@ void payrollTotals(Layout& l, const QStringList& prefixes, bool compact, bool bl
     };
     b.add(cnt).right().size(7);
     y += kLine + 6;
-    lab(b, QStringLiteral("qrlend"), 0, y, kEndOfReport, width).centre();
+    lab(b, QStringLiteral("qrlend"), 0, y, slip::kEndOfReport, width).centre();
     b.height = y + 14;
 }
 
@@ -503,12 +524,12 @@ Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
     y += kLine;
     for (int k = 1; k <= 20; ++k, y += kLine) {
         fld(b, QStringLiteral("qrdadesc") + n(k), 4, y, QStringLiteral("p3desc") + n(k), 136);
-        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 4 + 140, y, QStringLiteral("p3qty") + n(k), kQty, 40)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 4 + 140, y, QStringLiteral("p3qty") + n(k), slip::kQty, 40)).right().size(7);
         amt(b, QStringLiteral("qrdaamt") + n(k), 4 + 184, y, QStringLiteral("p3amt") + n(k), 56);
     }
     for (int k = 1; k <= 6; ++k, y += kLine) {
         fld(b, QStringLiteral("qrdpadesc") + n(k), 4, y, QStringLiteral("p7adesc") + n(k), 136);
-        b.add(Element::number(QStringLiteral("qrdpaqty") + n(k), 4 + 140, y, QStringLiteral("p7qty") + n(k), kQty, 40)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdpaqty") + n(k), 4 + 140, y, QStringLiteral("p7qty") + n(k), slip::kQty, 40)).right().size(7);
         amt(b, QStringLiteral("qrdpaamt") + n(k), 4 + 184, y, QStringLiteral("p7amt") + n(k), 56);
     }
     p.line("qrlroundall", "qrdroundall", 0, 184, y, QStringLiteral("Rounding Allow"), "m3roundall");
@@ -607,7 +628,7 @@ Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
     b.height = y + 22;
     l.element(QStringLiteral("qrshape")).height = y + 14;
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
-    lab(sb, QStringLiteral("qrlend"), 0, 4, kEndOfReport, 786).centre();
+    lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();
 }
 
 void Tqvqb20allow::fill20allow(const std::vector<SlipEmployee>& emps, const QStringList& printedPpts, bool ranges)
@@ -745,7 +766,7 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
             const QString tag = pre + n(k);
             fld(b, QStringLiteral("qrddesc") + tag, 4 + col.x, yy, pre + QStringLiteral("desc") + n(k), 96);
             if (pre == QLatin1String("p3"))
-                b.add(Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QStringLiteral("p3qty") + n(k), kQty, 36)).right().size(7);
+                b.add(Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QStringLiteral("p3qty") + n(k), slip::kQty, 36)).right().size(7);
             amt(b, QStringLiteral("qrdamt") + tag, 4 + col.x + 136, yy, pre + QStringLiteral("amt") + n(k), 56);
         }
     }
@@ -767,7 +788,7 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
     b.height = y + 20;
     l.element(QStringLiteral("qrshape")).height = y + 12;
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
-    lab(sb, QStringLiteral("qrlend"), 0, 4, kEndOfReport, 786).centre();
+    lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();
 }
 
 void Tqvqb20hpe::fill20hpe(const std::vector<SlipEmployee>& emps)
@@ -978,7 +999,7 @@ Tqvqblank::Tqvqblank() : PayslipForm(QStringLiteral("Tqvqblank"))
     y += kLine;
     for (int k = 1; k <= 10; ++k, y += kLine) {
         fld(b, QStringLiteral("qrdadesc") + n(k), 0, y, QStringLiteral("p3desc") + n(k), 90);
-        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 92, y, QStringLiteral("p3qty") + n(k), kQty, 30)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 92, y, QStringLiteral("p3qty") + n(k), slip::kQty, 30)).right().size(7);
         amt(b, QStringLiteral("qrdaamt") + n(k), 124, y, QStringLiteral("p3amt") + n(k), 56);
     }
     y = top;
@@ -1068,7 +1089,7 @@ CompanyTotals companyTotals()
     return t;
 }
 
-QString money(const QVariant& v) { return rep::displayText(QVariant(v.toDouble()), kAmt).trimmed(); }
+QString slipLayoutMoney(const QVariant& v) { return rep::displayText(QVariant(v.toDouble()), kAmt).trimmed(); }
 
 } // namespace
 
@@ -1164,7 +1185,7 @@ Tqvqbcost::Tqvqbcost() : PayslipForm(QStringLiteral("Tqvqbcost"))
     for (int k = 1; k <= 10; ++k, y += kLine) {
         b.add(Element::number(QStringLiteral("qrdacode") + n(k), 2, y, QStringLiteral("p3all") + n(k), QStringLiteral("####;-####; "), 18)).size(7);
         fld(b, QStringLiteral("qrdadesc") + n(k), 2 + 20, y, QStringLiteral("p3desc") + n(k), 80);
-        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 2 + 102, y, QStringLiteral("p3qty") + n(k), kQty, 28)).right().size(7);
+        b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 2 + 102, y, QStringLiteral("p3qty") + n(k), slip::kQty, 28)).right().size(7);
         amt(b, QStringLiteral("qrdaamt") + n(k), 2 + 132, y, QStringLiteral("p3amt") + n(k), 44);
     }
     p.line("qrlroundall", "qrdroundall", 20, 132, y, QStringLiteral("Rounding Allow"), "m3roundall", 44);
@@ -1329,8 +1350,8 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
     auto line = [&](const QString& cap, const QVariant& count, const QVariant& amount, double x = 0) {
         Band& tb = *into;
         lab(tb, QStringLiteral("qrtl_") + n(int(tb.elements.size())), x, y, cap, 110);
-        if (count.isValid()) lab(tb, QStringLiteral("qrtn_") + n(int(tb.elements.size())), x + 112, y, rep::displayText(count, kCount), 40).right();
-        if (amount.isValid()) lab(tb, QStringLiteral("qrta_") + n(int(tb.elements.size())), x + 154, y, money(amount), 70).right();
+        if (count.isValid()) lab(tb, QStringLiteral("qrtn_") + n(int(tb.elements.size())), x + 112, y, rep::displayText(count, slip::kCount), 40).right();
+        if (amount.isValid()) lab(tb, QStringLiteral("qrta_") + n(int(tb.elements.size())), x + 154, y, slipLayoutMoney(amount), 70).right();
         y += kLine;
     };
     lab(gf, QStringLiteral("qrth1"), 0, y, QStringLiteral("Description"), 110).bold();
@@ -1418,7 +1439,7 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
     for (const QVariantList& k : t.controls) {
         const QString a = rep::displayText(k[0], QStringLiteral("####;-####; ")).trimmed();
         const QString d = rep::displayText(k[5], QStringLiteral("####;-####; ")).trimmed();
-        auto amtText = [](const QVariant& x) { return std::fabs(x.toDouble()) >= 0.005 ? money(x) : QString(); };
+        auto amtText = [](const QVariant& x) { return std::fabs(x.toDouble()) >= 0.005 ? slipLayoutMoney(x) : QString(); };
         lab(gf, QStringLiteral("qrtca") + n(int(gf.elements.size())), 0, y, (a + QLatin1Char(' ') + k[1].toString()).trimmed(), 100);
         lab(gf, QStringLiteral("qrtcan") + n(int(gf.elements.size())), 100, y, rep::displayText(k[2], QStringLiteral("##,###;-##,###; ")), 30).right();
         lab(gf, QStringLiteral("qrtcaq") + n(int(gf.elements.size())), 132, y, amtText(k[3]), 60).right();
@@ -1441,7 +1462,7 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
         line(QStringLiteral("Short Time"), tv("c7shorttime"), tv("c7stamt"));
         line(QStringLiteral("Net Basic"), QVariant(), tv("c7netsal"));
     }
-    lab(sb, QStringLiteral("qrlend"), 0, y + 4, kEndOfReport, 539).centre().size(5);
+    lab(sb, QStringLiteral("qrlend"), 0, y + 4, slip::kEndOfReport, 539).centre().size(5);
     sb.height = y + 20;
     cursors_.clear();
     cursors_.push_back(payslipRows(emps, true));
@@ -1524,7 +1545,7 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
     y += kLine;
     for (int k = 1; k <= 6; ++k, y += kLine) {
         if (k <= 5) {
-            b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 0, y, QStringLiteral("p7qty") + n(k), kQty, 30)).right().size(7);
+            b.add(Element::number(QStringLiteral("qrdaqty") + n(k), 0, y, QStringLiteral("p7qty") + n(k), slip::kQty, 30)).right().size(7);
             fld(b, QStringLiteral("qrdadesc") + n(k), 34, y, QStringLiteral("p7adesc") + n(k), 88);
         }
         amt(b, QStringLiteral("qrdaamt") + n(k), 124, y, QStringLiteral("p7amt") + n(k));
@@ -1566,7 +1587,7 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
     lab(sb, QStringLiteral("qrlt_count"), 0, y, QStringLiteral("Employees Printed"), 100);
     sb.add(Element::count(QStringLiteral("qrdt_count"), 102, y, 80)).right().size(7);
     y += kLine + 6;
-    lab(sb, QStringLiteral("qrlend"), 0, y, kEndOfReport, 539).centre().size(5);
+    lab(sb, QStringLiteral("qrlend"), 0, y, slip::kEndOfReport, 539).centre().size(5);
     sb.height = y + 14;
 }
 

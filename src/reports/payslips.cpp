@@ -5,6 +5,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/contextroutines.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/periodsleft.h"
 #include "common/session.h"
@@ -23,6 +24,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -35,13 +37,13 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kNothing = QStringLiteral("Nothing to Print");
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using reportshared::is;
 
 // Codes are right-justified (pay point "  1"): only the padding on the right goes.
-QString num(int n) { return QString::number(n); }
+QString slipNum(int n) { return QString::number(n); }
 
 void appendAnd(QString& text, const QString& part)
 {
@@ -659,9 +661,9 @@ QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
                              + QStringLiteral(")"));
         // The pay run's current staff: no end year, one after the viewed year, or an end in this
         // year after the end of the previous period (a leaver of this period is paid, so printed).
-        const QString year = num(in.viewyear);
+        const QString year = slipNum(in.viewyear);
         appendAnd(f, QStringLiteral("((p5endyr = 0) or (p5endyr > ") + year + QStringLiteral(") or ((p5endyr = ") + year
-                         + QStringLiteral(") and (p5enddm > ") + num(in.lastendday) + QStringLiteral(")))"));
+                         + QStringLiteral(") and (p5enddm > ") + slipNum(in.lastendday) + QStringLiteral(")))"));
         appendAnd(f, QStringLiteral("(p5absent <> ") + quoted(Y) + QStringLiteral(")"));
         appendAnd(f, QStringLiteral("(p5number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")"));
     }

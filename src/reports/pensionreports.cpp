@@ -1,6 +1,7 @@
 #include "reports/pensionreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -8,6 +9,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 
@@ -15,45 +17,44 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
+using reportshared::twoCurrencies;
 
-bool twoCurrencies(const QString& mode) { return mode == QLatin1String("E") || mode == QLatin1String("C"); }
-
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"),  QStringLiteral("name"),
+const QStringList kPensionFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"),  QStringLiteral("name"),
                           QStringLiteral("first"),  QStringLiteral("grade"),   QStringLiteral("sex"),     QStringLiteral("pendate"),
                           QStringLiteral("dob"),    QStringLiteral("penno"),   QStringLiteral("idno"),    QStringLiteral("leave"),
                           QStringLiteral("salary"), QStringLiteral("emp"),     QStringLiteral("comp"),    QStringLiteral("total"),
                           QStringLiteral("usalary"), QStringLiteral("uemp"),   QStringLiteral("ucomp"),   QStringLiteral("utotal"),
                           QStringLiteral("nssae"),  QStringLiteral("nssac"),   QStringLiteral("nssatot"), QStringLiteral("nssai")};
 
-LayoutColumn text(const char* name, const char* head1, const char* head2, const char* field, double width)
+LayoutColumn pensionText(const char* name, const char* head1, const char* head2, const char* field, double width)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field), {}, false, width};
 }
-LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field, double width)
+LayoutColumn pensionMoney(const char* name, const char* head1, const char* head2, const char* field, double width)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field), kColumnMoney, true,
             width};
 }
 
 // The person columns of every pension layout.
-LayoutColumns personColumns(bool printed)
+LayoutColumns pensionPersonColumns(bool printed)
 {
     LayoutColumns c;
     if (!printed) {
-        c.push_back(text("ppt", "", "Pay Point", "ppt", 0));
-        c.push_back(text("desc", "", "Desc", "pptdesc", 0));
+        c.push_back(pensionText("ppt", "", "Pay Point", "ppt", 0));
+        c.push_back(pensionText("desc", "", "Desc", "pptdesc", 0));
     }
-    c.push_back(text("number", "", "Number", "number", 28));
-    c.push_back(text("name", "", "Name", "name", 50));
-    c.push_back(text("first", "", "First Name", "first", 40));
-    c.push_back(text("grade", "", "Grade", "grade", 30));
-    c.push_back(text("sex", "", "Sex", "sex", 12));
-    c.push_back(text("pendate", "Pen", "Date", "pendate", 40));
-    c.push_back(text("dob", "", "DOBirth", "dob", 40));
-    c.push_back(text("penno", "Pension", "No", "penno", 44));
-    c.push_back(text("idno", "", "ID No", "idno", 66));
+    c.push_back(pensionText("number", "", "Number", "number", 28));
+    c.push_back(pensionText("name", "", "Name", "name", 50));
+    c.push_back(pensionText("first", "", "First Name", "first", 40));
+    c.push_back(pensionText("grade", "", "Grade", "grade", 30));
+    c.push_back(pensionText("sex", "", "Sex", "sex", 12));
+    c.push_back(pensionText("pendate", "Pen", "Date", "pendate", 40));
+    c.push_back(pensionText("dob", "", "DOBirth", "dob", 40));
+    c.push_back(pensionText("penno", "Pension", "No", "penno", 44));
+    c.push_back(pensionText("idno", "", "ID No", "idno", 66));
     return c;
 }
 
@@ -72,19 +73,19 @@ LayoutColumns amountColumns(bool usd, const char* head1)
 // earnings under the salary, employee, company and total under the pension's.
 const std::pair<const char*, const char*> kNssaUnder[] = {{"nssai", "sal"}, {"nssae", "emppen"}, {"nssac", "comppen"}, {"nssatot", "pentotal"}};
 
-rep::LayoutPtr printedLayout(const QString& object, bool both)
+rep::LayoutPtr pensionPrintedLayout(const QString& object, bool both)
 {
-    LayoutColumns cols = personColumns(true);
+    LayoutColumns cols = pensionPersonColumns(true);
     for (const LayoutColumn& a : amountColumns(false, both ? "ZWG" : ""))
         cols.push_back(a);
     if (both)
         for (const LayoutColumn& a : amountColumns(true, "US$"))
             cols.push_back(a);
-    cols.push_back(text("leave", "Leaving", "Date", "leave", 44));
-    cols.push_back(money("nssae", "NSSA", "Employee", "nssae", 44));
-    cols.push_back(money("nssac", "NSSA", "Company", "nssac", 44));
-    cols.push_back(money("nssatot", "NSSA", "Total", "nssatot", 44));
-    cols.push_back(money("nssai", "Insurable", "Earnings", "nssai", 44));
+    cols.push_back(pensionText("leave", "Leaving", "Date", "leave", 44));
+    cols.push_back(pensionMoney("nssae", "NSSA", "Employee", "nssae", 44));
+    cols.push_back(pensionMoney("nssac", "NSSA", "Company", "nssac", 44));
+    cols.push_back(pensionMoney("nssatot", "NSSA", "Total", "nssatot", 44));
+    cols.push_back(pensionMoney("nssai", "Insurable", "Earnings", "nssai", 44));
     rep::LayoutPtr l = columnPrintedLayout(object, QStringLiteral("Current Pension Report"), cols);
     for (rep::Band& b : l->bands) {
         const bool heads = b.name == QLatin1String("chb");
@@ -106,9 +107,9 @@ rep::LayoutPtr printedLayout(const QString& object, bool both)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(const QString& object, const QString& title, bool both)
+rep::LayoutPtr pensionSheetLayout(const QString& object, const QString& title, bool both)
 {
-    LayoutColumns cols = personColumns(false);
+    LayoutColumns cols = pensionPersonColumns(false);
     for (const LayoutColumn& a : amountColumns(false, ""))
         cols.push_back(a);
     if (both)
@@ -203,12 +204,12 @@ PensionForm::PensionForm(const QString& className, bool usdLayout, bool secondFu
     : LayoutForm(className), usd_(usdLayout), second_(secondFund)
 {
     const QString title = QStringLiteral("Current Pension Report");
-    QuickRep1 = printedLayout(QStringLiteral("QuickRep1"), false);
-    QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), title, false);
+    QuickRep1 = pensionPrintedLayout(QStringLiteral("QuickRep1"), false);
+    QuickRep2 = pensionSheetLayout(QStringLiteral("QuickRep2"), title, false);
     if (!usdLayout) {
-        QuickRep3 = printedLayout(QStringLiteral("QuickRep3"), true);
-        QuickRep4 = sheetLayout(QStringLiteral("QuickRep4"), title, true);
-        QuickRep5 = sheetLayout(QStringLiteral("QuickRep5"), QStringLiteral("Current 2nd Pension Report"), false);
+        QuickRep3 = pensionPrintedLayout(QStringLiteral("QuickRep3"), true);
+        QuickRep4 = pensionSheetLayout(QStringLiteral("QuickRep4"), title, true);
+        QuickRep5 = pensionSheetLayout(QStringLiteral("QuickRep5"), QStringLiteral("Current 2nd Pension Report"), false);
     }
 }
 
@@ -233,7 +234,7 @@ void PensionForm::open()
                        "left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number "
                        "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
         {c.c2comp, Y});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kPensionFields);
     auto cents = [](long double v) { return double(std::llround(v * 100.0L)) / 100.0; };
     while (q.next()) {
         QVariantList row;

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -24,9 +25,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-double cents(double v) { return double(std::llround(v * 100.0)) / 100.0; }
+double periodCents(double v) { return double(std::llround(v * 100.0)) / 100.0; }
 
 // The lead columns every listing starts with: the pay point and its description (spreadsheet only),
 // then the employee's number and names.
@@ -255,7 +256,7 @@ LayoutColumns sumBonusColumns(bool sheet)
 
 } // namespace
 
-QString diffMark(double history, double ytd) { return cents(history) != cents(ytd) ? QStringLiteral("*") : QString(); }
+QString diffMark(double history, double ytd) { return periodCents(history) != periodCents(ytd) ? QStringLiteral("*") : QString(); }
 
 bool prepsavings()
 {
@@ -267,7 +268,7 @@ bool prepsavings()
     // deduction and the drawings (allowance 9).
     for (const Marked& m : markedRows()) {
         QVariantList r = m.lead;
-        r << cents(m.btotal1 + m.btotal2 - m.total2) << m.total1 << m.btotal1 << m.btotal2 << m.total2;
+        r << periodCents(m.btotal1 + m.btotal2 - m.total2) << m.total1 << m.btotal1 << m.btotal2 << m.total2;
         rows->append(r);
     }
     return outputListing(listingforms().qvqjsaving, std::move(rows), QStringLiteral("N"));
@@ -351,7 +352,7 @@ bool prepytdsumbonus()
         const std::vector<double> h = history.value(m.lead[2].toString(), std::vector<double>(7, 0.0));
         QVariantList r = m.lead;
         // The allowances and bonus of the year's rows, as the walk summed them.
-        r << h[0] << m.total1 << m.total2 << h[1] << h[2] << cents(h[1] + h[2]) << h[3] << h[4] << h[5] << h[6];
+        r << h[0] << m.total1 << m.total2 << h[1] << h[2] << periodCents(h[1] + h[2]) << h[3] << h[4] << h[5] << h[6];
         rows->append(r);
     }
     return outputListing(listingforms().qvqdysumbonus, std::move(rows), QStringLiteral("N"));
@@ -474,7 +475,7 @@ QHash<QString, std::vector<double>> arrearsFigures()
             outstanding = outstanding - paidnow + now;
         }
         const bool listed = paidback > 0 || net > 0 || now > 0 || outstanding > 0 || paidnow > 0;
-        out.insert(number, {bf, paidback, net, now, paidnow, cents(outstanding), listed ? 1.0 : 0.0});
+        out.insert(number, {bf, paidback, net, now, paidnow, periodCents(outstanding), listed ? 1.0 : 0.0});
     }
     return out;
 }
@@ -1021,7 +1022,7 @@ bool prepmandev()
         // of the lines.
         QVariantList line = m.lead;
         for (int k = 1; k <= 17; ++k)
-            line << cents(f[size_t(k)]);
+            line << periodCents(f[size_t(k)]);
         printed->append(line);
         ++count;
         if (eachEmployee) {

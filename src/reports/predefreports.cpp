@@ -1,10 +1,12 @@
 #include "reports/predefreports.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportdefs.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -15,13 +17,13 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 // A column's code taken from specificcode at the time of the request.
 constexpr int kSpecific = -1;
 
-struct Column {
+struct PredefColumn {
     int fieldtype;
     int code;
 };
@@ -33,7 +35,7 @@ struct Predefined {
     const char* reptype; // R2MY
     bool single;         // one column for re-import
     char controls;       // 'A' or 'D': columns from the period's control totals; 0 none
-    std::vector<Column> columns;   // columns 1 to n; the rest blank
+    std::vector<PredefColumn> columns;   // columns 1 to n; the rest blank
 };
 
 const std::vector<Predefined>& predefined()
@@ -83,7 +85,7 @@ const std::vector<Predefined>& predefined()
     return table;
 }
 
-const Predefined* find(int number)
+const Predefined* predefFind(int number)
 {
     for (const Predefined& p : predefined())
         if (p.asked == number) return &p;
@@ -92,17 +94,17 @@ const Predefined* find(int number)
 
 ReportColumnDef& column(int n) { return userreportdef().column[std::size_t(n)]; }
 
-void blankColumn(int n)
+void predefBlankColumn(int n)
 {
     column(n).fieldtype = kBlankField;
     column(n).code = 0;
 }
 
-constexpr int kStoredWidths = 10;
+using reportshared::kStoredWidths;
 constexpr int kControlColumns = 13;
 
 // Builds the definition of one number in hand and posts it.
-void build(const Predefined& p)
+void predefBuild(const Predefined& p)
 {
     k03blankreport();
     UserReportDef& d = userreportdef();
@@ -113,7 +115,7 @@ void build(const Predefined& p)
     reportdefvars().singlecolumn = p.single ? kY : kN;
     const int specific = reportdefvars().specificcode;
     int n = 0;
-    for (const Column& c : p.columns) {
+    for (const PredefColumn& c : p.columns) {
         ++n;
         column(n).fieldtype = c.fieldtype;
         column(n).code = c.code == kSpecific ? specific : c.code;
@@ -124,7 +126,7 @@ void build(const Predefined& p)
 
 void buildNumber(int number)
 {
-    if (const Predefined* p = find(number)) build(*p);
+    if (const Predefined* p = predefFind(number)) predefBuild(*p);
 }
 
 } // namespace
@@ -133,18 +135,18 @@ void k07setupreports()
 {
     ReportDefVars& v = reportdefvars();
     v.predefbuilt = kY;
-    const Predefined* p = find(ctx().exportno);
+    const Predefined* p = predefFind(ctx().exportno);
     if (!p) {
         v.predefbuilt = kN;
         return;
     }
-    build(*p);
+    predefBuild(*p);
 }
 
 void k03blankreport()
 {
     for (int n = 1; n <= kReportColumns; ++n) {
-        blankColumn(n);
+        predefBlankColumn(n);
         if (n <= kStoredWidths) column(n).width = kPostedWidth;
     }
 }
@@ -195,7 +197,7 @@ void k56chkcontrols(char kind)
                   QStringLiteral(" < 400 and ((") + code + QStringLiteral(" < 101) or (") + code + QStringLiteral(" > 110))") +
                   QStringLiteral(" order by c6comp, c6ppt, c6taxyear, c6period, c6seq");
     const int first = allows ? 2 : 1;
-    for (int n = first; n <= kControlColumns; ++n) blankColumn(n);
+    for (int n = first; n <= kControlColumns; ++n) predefBlankColumn(n);
     QSqlQuery q = dm().ibquorin.exec(sql, {c.viewyear, c.toperiod, QStringLiteral("999"), c.c2comp});
     int counter = allows ? 1 : 0;
     while (counter < kControlColumns && q.next()) {

@@ -4,6 +4,7 @@
 #include "common/formatting.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,18 +16,18 @@ using rep::Element;
 
 namespace {
 
-struct Col {
+struct PrevPeriodCol {
     const char* caption;
     const char* field;
 };
 
-const std::vector<Col> kAllowCols{{"Empl No", "Y1NUMBER"}, {"Name", "M1NAME"},    {"Sequence", "Y1SEQ"},   {"Allowances", "Y1ALLOW"},
+const std::vector<PrevPeriodCol> kAllowCols{{"Empl No", "Y1NUMBER"}, {"Name", "M1NAME"},    {"Sequence", "Y1SEQ"},   {"Allowances", "Y1ALLOW"},
                                   {"Qty", "Y1QTY"},        {"Amount", "Y1AMT"},    {"Cost Centre", "Y1COST"}, {"Pay Point", "Y1PPT"},
                                   {"US$", "Y1NSTAMT"},     {"RTGS", "Y1RTGSAMT"}, {"Currency", "Y1MONEY"}};
-const std::vector<Col> kDednCols{{"Empl No", "Y2NUMBER"}, {"Name", "M1NAME"},      {"Sequence", "Y2SEQ"},     {"Deduction", "Y2DEDN"},
+const std::vector<PrevPeriodCol> kDednCols{{"Empl No", "Y2NUMBER"}, {"Name", "M1NAME"},      {"Sequence", "Y2SEQ"},     {"Deduction", "Y2DEDN"},
                                  {"Qty", "Y2QTY"},        {"Amount", "Y2AMT"},      {"Cost Centre", "Y2COST"}, {"Pay Point", "Y2PPT"},
                                  {"US$", "Y2NTSAMT"},     {"RTGS", "Y2RTGSAMT"},   {"Currency", "Y2MONEY"},   {"medaid dep", "Y2MEDDEP"}};
-const std::vector<Col> kTranCols{
+const std::vector<PrevPeriodCol> kTranCols{
     {"Empl No", "T1NUMBER"},   {"Name", "M1NAME"},          {"Salary", "T1SALARY"},      {"S/Time Amt", "T1STAMT"},   {"Earnings", "T1ALLOWS"},
     {"Gross", "T1GROSS"},      {"Pay Point", "T1PPT"},      {"Net Salary", "T1NETSAL"},  {"Sundry", "T1ODEDNS"},      {"Std Dedns", "T1DEDNS"},
     {"PAYE", "T1PAYE"},        {"Net", "T1NET"},            {"Ben", "T1BEN"},            {"US$ Sal", "T1NSTSALARY"},  {"US$ STime", "T1NSTSTAMT"},
@@ -34,7 +35,7 @@ const std::vector<Col> kTranCols{
     {"US Net", "T1NSTNET"},    {"", "T1CROSSRATE"},         {"NSSA Ins", "T1NSSAI"},     {"NSSA Emp", "T1NSSAE"},     {"NSSA Comp", "T1NSSAC"},
     {"Cost Centre", "T1COST"}, {"Pension E", "T1PENSIONE"}, {"Pension C", "T1PENSIONC"}, {"Medaid E", "T1MEDAIDE"},   {"Medaid Dep", "T1MEDAIDDEP"},
     {"Medaid C", "T1MEDAIDC"}, {"NEC E", "T1NECE"},         {"NEC C", "T1NECC"},         {"Version", "T1VERSION"}};
-const std::vector<Col> kTran2Cols{
+const std::vector<PrevPeriodCol> kTran2Cols{
     {"Empl No", "T1NUMBER"},     {"Name", "M1NAME"},          {"Pen2E", "T1PENSION2E"},      {"Pen2C", "T1PENSION2C"},   {"Union", "T1UNION"},
     {"Days", "T1DAYS"},          {"Net Days", "T1NETTIME"},   {"Lve All", "T1LVEALLOW"},     {"Lve Per", "T1LVEPERIODS"}, {"Lve Taken", "T1LVETAKEN"},
     {"CILL", "T1CILL"},          {"Lve Jnl", "T1LVEJNLS"},    {"Fun E", "T1FUNE"},           {"Func", "T1FUNC"},          {"Z Sal", "T1RTSALARY"},
@@ -44,23 +45,23 @@ const std::vector<Col> kTran2Cols{
     {"US NECC", "T1USDNECC"},    {"US NSSA E", "T1USDNSSAE"}, {"US NSSA C", "T1USDNSSAC"},   {"US Medaide", "T1NSTMEDAIDE"}, {"US Med Dep", "T1UMEDAIDDEP"},
     {"US Medaidc", "T1NSTMEDAIDC"}, {"US PenE", "T1PENUE"},   {"US PenC", "T1PENUC"}};
 
-const QString kMask = QStringLiteral("##0.00");
+using reportshared::kSheetMoney;
 
-QString cellText(const QVariant& v)
+QString prevPeriodCellText(const QVariant& v)
 {
     if (v.isNull()) return QStringLiteral("");
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float: return formatFloat((long double)v.toDouble(), kMask);
+    case QMetaType::Float: return formatFloat((long double)v.toDouble(), kSheetMoney);
     default: return v.toString().trimmed();
     }
 }
 
 // The rows of a page: the table's rows of the period (and employee range) with the employee's name.
-rep::MemoryRows load(const char* table, const char* prefix, const std::vector<Col>& cols, const PrevPeriodRequest& r)
+rep::MemoryRows load(const char* table, const char* prefix, const std::vector<PrevPeriodCol>& cols, const PrevPeriodRequest& r)
 {
     QStringList fields, select;
-    for (const Col& c : cols) {
+    for (const PrevPeriodCol& c : cols) {
         fields << QString::fromLatin1(c.field).toLower();
         select << QString::fromLatin1(c.field);
     }
@@ -79,7 +80,7 @@ rep::MemoryRows load(const char* table, const char* prefix, const std::vector<Co
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
     while (q.next()) {
         QVariantList row;
-        for (int i = 0; i < fields.size(); ++i) row << cellText(q.value(i));
+        for (int i = 0; i < fields.size(); ++i) row << prevPeriodCellText(q.value(i));
         rows.append(row);
     }
     return rows;
@@ -99,11 +100,11 @@ QStringList tranTotals(const PrevPeriodRequest& r)
     QStringList out;
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
     if (q.next())
-        for (int i = 0; i < 10; ++i) out << formatFloat((long double)q.value(i).toDouble(), kMask);
+        for (int i = 0; i < 10; ++i) out << formatFloat((long double)q.value(i).toDouble(), kSheetMoney);
     return out;
 }
 
-rep::Document page(const QString& name, const QString& heading, bool landscape, const std::vector<Col>& cols, rep::MemoryRows& rows,
+rep::Document page(const QString& name, const QString& heading, bool landscape, const std::vector<PrevPeriodCol>& cols, rep::MemoryRows& rows,
                    const PrevPeriodRequest& r, const QStringList& totals, bool totalsCaption)
 {
     if (rows.count() == 0) return {};

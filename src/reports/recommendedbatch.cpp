@@ -1,6 +1,7 @@
 #include "reports/recommendedbatch.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
@@ -11,7 +12,7 @@ namespace qv::batch {
 namespace {
 
 const QString kF = QStringLiteral("F");
-const QString kN = QStringLiteral("N");
+using flagtext::kN;
 
 Setting single(int no, const char* caption, const char* box)
 {

@@ -1,8 +1,10 @@
 #include "reports/reportdefs.h"
+#include "reports/reportshared.h"
 #include "reports/userfields.h"
 
 #include "codes/codetables.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "db/filter.h"
@@ -12,11 +14,11 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 // A fixed-width text without the blanks it is padded with.
-QString text(Table& t, const QString& field)
+QString defText(Table& t, const QString& field)
 {
     QString s = t.field(field).asString();
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
@@ -27,12 +29,12 @@ int number(Table& t, const QString& field) { return t.field(field).asInteger(); 
 
 QString sign(Table& t, const QString& field)
 {
-    const QString s = text(t, field).trimmed();
+    const QString s = defText(t, field).trimmed();
     return s.isEmpty() ? QStringLiteral("+") : s;
 }
 
 // Each column's width as stored; columns 11 to 13 print 60 wide, 14 and 15 not at all.
-constexpr int kStoredWidths = 10;
+using reportshared::kStoredWidths;
 constexpr int kWideColumnsTo = 13;
 constexpr int kWideWidth = 60;
 constexpr int kSampleColumns = 8;
@@ -136,9 +138,9 @@ void h04repnames()
     UserReportDef& d = userreportdef();
     d.exportno = number(t, QStringLiteral("r2repno"));
     c.exportno = d.exportno;
-    d.repname = text(t, QStringLiteral("r2name"));
-    d.reptype = text(t, QStringLiteral("r2my"));
-    d.includenames = text(t, QStringLiteral("r2rdnames"));
+    d.repname = defText(t, QStringLiteral("r2name"));
+    d.reptype = defText(t, QStringLiteral("r2my"));
+    d.includenames = defText(t, QStringLiteral("r2rdnames"));
     for (int i = 1; i <= kReportColumns; ++i) {
         ReportColumnDef& col = d.column[std::size_t(i)];
         const QString n = QString::number(i);

@@ -2,6 +2,7 @@
 
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
@@ -9,6 +10,7 @@
 #include "platform/folders.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/reportshared.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +20,11 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kContinue = QStringLiteral(" Please Press Enter to continue without it");
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportshared::is;
 
 QString withoutSlashes(QString s) { return s.remove(QLatin1Char('/')); }
 

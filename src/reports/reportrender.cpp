@@ -1,6 +1,8 @@
 #include "reports/reportrender.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -383,6 +385,37 @@ Document compose(const std::vector<const Document*>& parts)
     return out;
 }
 
+namespace {
+
+// The families the layouts name are drawn in the metric-compatible families that the installation
+// brings (scripts/setup.sh installs them), asked for by name: a page is set the same on every machine,
+// whatever other fonts it has. A family with no such stand-in, or whose stand-in is missing, is asked
+// for as named.
+QString drawnFamily(const QString& named)
+{
+    static QHash<QString, QString> chosen;
+    const auto known = chosen.constFind(named);
+    if (known != chosen.constEnd())
+        return *known;
+    static const std::pair<const char*, const char*> standIns[] = {
+        {"arial", "Liberation Sans"},      {"helvetica", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},     {"courier new", "Liberation Mono"}, {"courier", "Liberation Mono"},
+    };
+    QString family = named;
+    const QString key = named.trimmed().toLower();
+    for (const auto& [name, standIn] : standIns) {
+        if (key == QLatin1String(name)) {
+            if (QFontDatabase::hasFamily(QLatin1String(standIn)))
+                family = QLatin1String(standIn);
+            break;
+        }
+    }
+    chosen.insert(named, family);
+    return family;
+}
+
+} // namespace
+
 void paintPage(QPainter& painter, const Document& doc, int pageIndex, double scale, QPointF offset)
 {
     if (pageIndex < 0 || pageIndex >= int(doc.pages.size())) return;
@@ -394,7 +427,7 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double sca
         const QRectF rc = r(it.rect);
         switch (it.kind) {
         case PageItem::Kind::Text: {
-            QFont f(it.font.family);
+            QFont f(drawnFamily(it.font.family));
             f.setPointSizeF(it.font.pointSize);
             f.setBold(it.font.bold);
             f.setItalic(it.font.italic);

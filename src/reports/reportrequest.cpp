@@ -11,6 +11,7 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "reports/reportshared.h"
 #include "reports/reporttitles.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace qv {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportshared::is;
 
 // The "Bank Transfers" menu items: item, service letter, payment method, its caption, report.
 struct TransferItem {

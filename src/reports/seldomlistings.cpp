@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -19,9 +20,8 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using reportshared::db;
+using reportshared::kMoney;
 
 struct ListForm : LayoutForm {
     ListForm() : LayoutForm(QStringLiteral("Tqvqseldom")) {}
@@ -31,9 +31,9 @@ struct ListForms {
     std::unique_ptr<ListForm> form;
 };
 
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+using reportshared::trimmedIs;
 
-struct Col {
+struct SeldomCol {
     QString head1, head2, field, mask, sumMask;
     double width = 56;
 };
@@ -41,7 +41,7 @@ struct Col {
 // A listing: page header (or, for the file, a title band), pay-point groups unless `flat` or a
 // file, the columns, the footer and summary with the count and the sums.
 rep::LayoutPtr listLayout(const QString& name, const QString& title, bool sheet, bool flat, bool newPage, bool landscape,
-                          const std::vector<Col>& cols, const QString& extraCaption = QString())
+                          const std::vector<SeldomCol>& cols, const QString& extraCaption = QString())
 {
     const Context& c = ctx();
     auto l = std::make_shared<rep::Layout>(name);
@@ -105,7 +105,7 @@ rep::LayoutPtr listLayout(const QString& name, const QString& title, bool sheet,
             .centre()
             .size(7);
     double x = 0;
-    for (const Col& col : cols) {
+    for (const SeldomCol& col : cols) {
         const bool number = !col.mask.isEmpty();
         Element h1 = Element::label(QStringLiteral("qrh1") + col.field, x, 0, col.head1, col.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + col.field, x, 11, col.head2, col.width);
@@ -132,7 +132,7 @@ rep::LayoutPtr listLayout(const QString& name, const QString& title, bool sheet,
 
 // The marked work rows of the last run within the ranges with further fields (`select` over w
 // QVPMASTER, p QVPPT, m QVMASTER, t QVMTD, k QVMONEY).
-std::unique_ptr<rep::MemoryRows> markedRows(const QStringList& fields, const QString& select, const FrameOptions* ranges)
+std::unique_ptr<rep::MemoryRows> seldomMarkedRows(const QStringList& fields, const QString& select, const FrameOptions* ranges)
 {
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     QString sql = QStringLiteral("select ") + select +
@@ -211,7 +211,7 @@ bool roundingRun(const FrameOptions& ranges, FrameCounts& out, Progress* progres
 
 std::unique_ptr<rep::MemoryRows> roundingRows(const FrameOptions& ranges)
 {
-    return markedRows({QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"), QStringLiteral("p5grade"),
+    return seldomMarkedRows({QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"), QStringLiteral("p5grade"),
                        QStringLiteral("p5firstname"), QStringLiteral("roundbf"), QStringLiteral("roundall")},
                       QStringLiteral("w.p5ppt, p.p1desc, w.p5number, w.p5name, w.p5grade, w.p5firstname, coalesce(t.m3roundbf, 0), coalesce(t.m3roundall, 0)"),
                       &ranges);
@@ -219,7 +219,7 @@ std::unique_ptr<rep::MemoryRows> roundingRows(const FrameOptions& ranges)
 
 rep::LayoutPtr roundingLayout(const QString& printmode, bool newPage, rep::MemoryRows* rows)
 {
-    const bool sheet = is(printmode, "E");
+    const bool sheet = trimmedIs(printmode, "E");
     rep::LayoutPtr l;
     if (sheet)
         l = listLayout(QStringLiteral("QuickRep2"), QStringLiteral("Current Rounding Bfwd"), true, true, false, false,
@@ -247,7 +247,7 @@ bool roundingReport(const FrameOptions& ranges, bool newPage, FrameCounts& out, 
         return false;
     auto rows = roundingRows(ranges);
     rep::LayoutPtr lay = roundingLayout(ctx().printmode, newPage, rows.get());
-    return send(lay, std::move(rows), is(ctx().printmode, "E"));
+    return send(lay, std::move(rows), trimmedIs(ctx().printmode, "E"));
 }
 
 // ---- short time ----
@@ -256,7 +256,7 @@ double shortTimeAmount(double rate, double hours, const QString& stimehd, const 
 {
     double amount = rate * hours;
     if (stimehd.trimmed() != timehd.trimmed()) {
-        if (is(stimehd, "D"))
+        if (trimmedIs(stimehd, "D"))
             amount *= hpday;
         else if (hpday != 0)
             amount /= hpday;
@@ -288,14 +288,14 @@ std::unique_ptr<rep::MemoryRows> shortTimeRows()
     const Context& c = ctx();
     const QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                              QStringLiteral("m1first"), QStringLiteral("m1stime"), QStringLiteral("amount"), QStringLiteral("usd")};
-    auto raw = markedRows({QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"), QStringLiteral("m1first"),
+    auto raw = seldomMarkedRows({QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"), QStringLiteral("m1first"),
                            QStringLiteral("m1stime"), QStringLiteral("m1rate"), QStringLiteral("m3stime"), QStringLiteral("m3nststamt")},
                           QStringLiteral("w.p5ppt, p.p1desc, w.p5number, w.p5name, m.m1first, coalesce(m.m1stime, 0), coalesce(m.m1rate, 0), "
                                          "coalesce(t.m3stime, 0), coalesce(t.m3nststamt, 0)"),
                           nullptr);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     // A generated period prints its own short-time amounts; otherwise the amount is worked out here.
-    const bool generated = !is(c.p7flag87, "N");
+    const bool generated = !trimmedIs(c.p7flag87, "N");
     for (int i = 0; i < raw->count(); ++i) {
         auto v = [&](const char* f) { return raw->at(i, QString::fromLatin1(f)); };
         const double amount = generated ? v("m3stime").toDouble()
@@ -308,10 +308,10 @@ std::unique_ptr<rep::MemoryRows> shortTimeRows()
 rep::LayoutPtr shortTimeLayout(const QString& printmode, bool newPage, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool sheet = is(printmode, "E");
-    const bool usd = !is(c.p7flag87, "N") && (is(c.p7flag122, "C") || (is(c.p7flag122, "E") && is(c.q1flag25, "Y")));
-    const QString amountCaption = is(c.p7flag122, "A") ? QStringLiteral("US$ Amount") : QStringLiteral("ZWG Amount");
-    std::vector<Col> cols;
+    const bool sheet = trimmedIs(printmode, "E");
+    const bool usd = !trimmedIs(c.p7flag87, "N") && (trimmedIs(c.p7flag122, "C") || (trimmedIs(c.p7flag122, "E") && trimmedIs(c.q1flag25, "Y")));
+    const QString amountCaption = trimmedIs(c.p7flag122, "A") ? QStringLiteral("US$ Amount") : QStringLiteral("ZWG Amount");
+    std::vector<SeldomCol> cols;
     if (sheet)
         cols = {{QStringLiteral("Pay Point"), {}, QStringLiteral("p5ppt"), {}, {}},   {QStringLiteral("Desc"), {}, QStringLiteral("p1desc"), {}, {}},
                 {QStringLiteral("Number"), {}, QStringLiteral("p5number"), {}, {}},   {QStringLiteral("Name"), {}, QStringLiteral("p5name"), {}, {}},
@@ -337,7 +337,7 @@ bool shortTimeReport(bool newPage, FrameCounts& out, Progress* progress)
         return false;
     auto rows = shortTimeRows();
     rep::LayoutPtr lay = shortTimeLayout(ctx().printmode, newPage, rows.get());
-    return send(lay, std::move(rows), is(ctx().printmode, "E"));
+    return send(lay, std::move(rows), trimmedIs(ctx().printmode, "E"));
 }
 
 // ---- basic salary and tax-free usage ----
@@ -399,9 +399,9 @@ std::unique_ptr<rep::MemoryRows> salaryRows(const FrameOptions& ranges)
 rep::LayoutPtr salaryLayout(int reportno, const QString& printmode, bool newPage, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool sheet = is(printmode, "E");
+    const bool sheet = trimmedIs(printmode, "E");
     const QString whole = QStringLiteral("##,###,###,##0"), tf = QStringLiteral("##,###,###,##0.##");
-    std::vector<Col> cols;
+    std::vector<SeldomCol> cols;
     QString title;
     bool landscape = false;
     if (reportno == 2) {
@@ -423,7 +423,7 @@ rep::LayoutPtr salaryLayout(int reportno, const QString& printmode, bool newPage
     } else {
         title = QStringLiteral("Current Basic Salary");
         landscape = !sheet;
-        const bool usdOn = !is(c.q1flag25, "Y");
+        const bool usdOn = !trimmedIs(c.q1flag25, "Y");
         if (sheet) {
             cols = {{QStringLiteral("Pay Point"), {}, QStringLiteral("p5ppt"), {}, {}},  {QStringLiteral("Desc"), {}, QStringLiteral("p1desc"), {}, {}},
                     {QStringLiteral("Number"), {}, QStringLiteral("p5number"), {}, {}},  {QStringLiteral("Name"), {}, QStringLiteral("p5name"), {}, {}},
@@ -458,7 +458,7 @@ bool salaryReport(int reportno, const FrameOptions& ranges, bool newPage)
 {
     auto rows = salaryRows(ranges);
     rep::LayoutPtr lay = salaryLayout(reportno, ctx().printmode, newPage, rows.get());
-    return send(lay, std::move(rows), is(ctx().printmode, "E"));
+    return send(lay, std::move(rows), trimmedIs(ctx().printmode, "E"));
 }
 
 // ---- negative pay ----
@@ -484,7 +484,7 @@ bool negativePayRun(bool includeAbsent, FrameCounts& out, Progress* progress)
 
 std::unique_ptr<rep::MemoryRows> negativePayRows()
 {
-    return markedRows({QStringLiteral("m1ppt"), QStringLiteral("m1number"), QStringLiteral("m1fullname"), QStringLiteral("negbf"), QStringLiteral("negall"),
+    return seldomMarkedRows({QStringLiteral("m1ppt"), QStringLiteral("m1number"), QStringLiteral("m1fullname"), QStringLiteral("negbf"), QStringLiteral("negall"),
                        QStringLiteral("nstnegbf"), QStringLiteral("nstnegall")},
                       QStringLiteral("m.m1ppt, w.p5number, m.m1fullname, coalesce(t.m3negbf, 0), coalesce(t.m3negall, 0), coalesce(t.m3nstnegbf, 0), "
                                      "coalesce(t.m3nstnegall, 0)"),
@@ -494,9 +494,9 @@ std::unique_ptr<rep::MemoryRows> negativePayRows()
 rep::LayoutPtr negativePayLayout(bool includeAbsent, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool single = is(c.p7flag122, "A") || is(c.p7flag122, "N");
-    const QString currency = is(c.p7flag122, "A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
-    std::vector<Col> cols{{QStringLiteral("Pay"), QStringLiteral("Point"), QStringLiteral("m1ppt"), {}, {}, 30},
+    const bool single = trimmedIs(c.p7flag122, "A") || trimmedIs(c.p7flag122, "N");
+    const QString currency = trimmedIs(c.p7flag122, "A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    std::vector<SeldomCol> cols{{QStringLiteral("Pay"), QStringLiteral("Point"), QStringLiteral("m1ppt"), {}, {}, 30},
                           {QStringLiteral("Employee"), QStringLiteral("Number"), QStringLiteral("m1number"), {}, {}, 40},
                           {QString(), QStringLiteral("Name"), QStringLiteral("m1fullname"), {}, {}, 130},
                           {QStringLiteral("Brought"), QStringLiteral("Forward"), QStringLiteral("negbf"), kMoney, QStringLiteral("###,###,##0.00"), 64},

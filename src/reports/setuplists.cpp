@@ -18,12 +18,12 @@ using rep::Element;
 
 namespace {
 
-const QString kAmount = QStringLiteral("####,###,##0.00");
-const QString kRate = QStringLiteral("###,###,###.####");
+const QString kSetupAmount = QStringLiteral("####,###,##0.00");
+const QString kSetupRate = QStringLiteral("###,###,###.####");
 
 // One column: its caption, the field it reads (lower case) and its display mask.
-struct Col {
-    Col(const char* c, const char* f, const QString& m = QString(), double w = 70)
+struct SetupCol {
+    SetupCol(const char* c, const char* f, const QString& m = QString(), double w = 70)
         : caption(QString::fromLatin1(c)), field(QString::fromLatin1(f)), mask(m), width(w)
     {
     }
@@ -40,10 +40,10 @@ struct ListDef {
     QString countWords;   // empty: no count
     QString sql;          // bound to the company code, every placeholder
     QStringList fields;   // of the rows, in the order of the statement's columns
-    std::vector<Col> printed;
-    std::vector<Col> sheet;
+    std::vector<SetupCol> printed;
+    std::vector<SetupCol> sheet;
     QString groupField;   // printed: a group header per value (branches, departments)
-    std::vector<Col> groupCols;
+    std::vector<SetupCol> groupCols;
     QString detailWhen;   // printed: a detail printed only when this field has a value
 };
 
@@ -66,8 +66,8 @@ ListDef definition(int list, bool departments)
              QStringLiteral("select g1grade, g1desc, g1newmin, g1usdportion, g1nece, g1necc, g1minwage from qvgrade where g1comp = ? "
                             "order by g1grade"),
              {"g1grade", "g1desc", "g1newmin", "g1usdportion", "g1nece", "g1necc", "g1minwage"}, {}, {}, {}, {}, {}};
-        d.printed = {{"Grade", "g1grade", {}, 60},          {"Description", "g1desc", {}, 150},   {"Minimum Wage", "g1newmin", kAmount, 75},
-                     {"US$ Portion", "g1usdportion", kAmount, 75}, {"Employee NEC", "g1nece", kAmount, 75}, {"Company NEC", "g1necc", kAmount, 75}};
+        d.printed = {{"Grade", "g1grade", {}, 60},          {"Description", "g1desc", {}, 150},   {"Minimum Wage", "g1newmin", kSetupAmount, 75},
+                     {"US$ Portion", "g1usdportion", kSetupAmount, 75}, {"Employee NEC", "g1nece", kSetupAmount, 75}, {"Company NEC", "g1necc", kSetupAmount, 75}};
         d.sheet = {{"Grade", "g1grade"}, {"Description", "g1desc"}, {"Minimum Wage", "g1minwage"}, {"Emp NEC ", "g1nece"}, {"NEC", "g1necc"}};
         break;
     case kSetupCosts:
@@ -127,7 +127,7 @@ ListDef definition(int list, bool departments)
              {"a1allow", "a1desc", "a1short", "a1type", "a1tdesc", "a1reg", "a1rdesc", "a1clear", "a1cdesc", "a1rate", "a1nstflag", "a1backpaycode"},
              {}, {}, {}, {}, {}};
         d.printed = {{"Allowance Code", "a1allow", {}, 55}, {"Description", "a1desc", {}, 120}, {"Allowance Type", "a1tdesc", {}, 75},
-                     {"Regular", "a1rdesc", {}, 40},        {"Clear Flag", "a1cdesc", {}, 40}, {"Rate", "a1rate", kRate, 70},
+                     {"Regular", "a1rdesc", {}, 40},        {"Clear Flag", "a1cdesc", {}, 40}, {"Rate", "a1rate", kSetupRate, 70},
                      {"US$ Flag", "a1nstflag", {}, 40},     {"Backpay Code", "a1backpaycode", {}, 50}};
         d.sheet = {{"Allowance Code", "a1allow"}, {"Description", "a1desc"}, {"Abbrev", "a1short"},   {"Allow Type", "a1type"},
                    {"AType Descr", "a1tdesc"},   {"Regular", "a1reg"},      {"Reg Desc", "a1rdesc"},  {"Clear Flag", "a1clear"},
@@ -161,7 +161,7 @@ ListDef definition(int list, bool departments)
     return d;
 }
 
-Element column(const QString& name, double left, const Col& c)
+Element setupColumn(const QString& name, double left, const SetupCol& c)
 {
     if (c.field == QLatin1String("=type"))
         return Element::text(name, left, 0, QString(), c.width).computed([](const rep::RowSource& r) { return QVariant(typeTextOf(r)); });
@@ -169,7 +169,7 @@ Element column(const QString& name, double left, const Col& c)
     return Element::text(name, left, 0, c.field, c.width);
 }
 
-rep::LayoutPtr printedLayout(const ListDef& d, rep::RowSource* rows)
+rep::LayoutPtr setupPrintedLayout(const ListDef& d, rep::RowSource* rows)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = d.printTitle;
@@ -216,14 +216,14 @@ rep::LayoutPtr printedLayout(const ListDef& d, rep::RowSource* rows)
         g.groupField = d.groupField;
         left = 0;
         for (size_t i = 0; i < d.groupCols.size(); ++i) {
-            g.add(column(QStringLiteral("qrdbg%1").arg(i + 1), left, d.groupCols[i])).bold();
+            g.add(setupColumn(QStringLiteral("qrdbg%1").arg(i + 1), left, d.groupCols[i])).bold();
             left += d.groupCols[i].width + 6;
         }
     }
     rep::Band& det = l->addBand(QStringLiteral("qrdetail"), BandKind::Detail, 13);
     left = detailIndent;
     for (size_t i = 0; i < d.printed.size(); ++i) {
-        Element e = column(QStringLiteral("qrdb%1").arg(i + 1), left, d.printed[i]);
+        Element e = setupColumn(QStringLiteral("qrdb%1").arg(i + 1), left, d.printed[i]);
         if (!d.detailWhen.isEmpty()) {
             const QString when = d.detailWhen;
             e.when([when](const rep::RowSource& r) {
@@ -258,7 +258,7 @@ rep::LayoutPtr printedLayout(const ListDef& d, rep::RowSource* rows)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(const ListDef& d, rep::RowSource* rows)
+rep::LayoutPtr setupSheetLayout(const ListDef& d, rep::RowSource* rows)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = d.sheetTitle;
@@ -290,9 +290,9 @@ rep::LayoutPtr sheetLayout(const ListDef& d, rep::RowSource* rows)
     };
     left = 0;
     for (size_t i = 0; i < d.sheet.size(); ++i) {
-        Col c = d.sheet[i];
+        SetupCol c = d.sheet[i];
         c.width = step - 2;
-        Element& e = det.add(column(QStringLiteral("qredb%1").arg(i + 1), left, c));
+        Element& e = det.add(setupColumn(QStringLiteral("qredb%1").arg(i + 1), left, c));
         if (!when.isEmpty()) e.when(present);
         left += step;
     }
@@ -302,7 +302,7 @@ rep::LayoutPtr sheetLayout(const ListDef& d, rep::RowSource* rows)
 }
 
 // The company's rows of a list, by its statement.
-std::unique_ptr<rep::MemoryRows> readRows(const ListDef& d)
+std::unique_ptr<rep::MemoryRows> setupReadRows(const ListDef& d)
 {
     auto rows = std::make_unique<rep::MemoryRows>(d.fields);
     const int binds = int(d.sql.count(QLatin1Char('?')));
@@ -361,9 +361,9 @@ std::unique_ptr<LayoutForm> setupListForm(int list)
     const ListDef d = definition(list, ctx().p7flag2 == QLatin1String("Y"));
     if (d.className.isEmpty()) return nullptr;
     auto form = std::make_unique<SetupForm>(d.className);
-    form->rows = readRows(d);
-    form->QuickRep1 = printedLayout(d, form->rows.get());
-    form->QuickRep2 = sheetLayout(d, form->rows.get());
+    form->rows = setupReadRows(d);
+    form->QuickRep1 = setupPrintedLayout(d, form->rows.get());
+    form->QuickRep2 = setupSheetLayout(d, form->rows.get());
     return form;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/signaturelists.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
@@ -14,6 +15,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -27,17 +29,16 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString Y = QStringLiteral("Y");
-const QString kAmount = QStringLiteral("##,###,###,##0.##");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::db;
+using flagtext::Y;
+const QString kSignatureAmount = QStringLiteral("##,###,###,##0.##");
+using reportshared::kCount;
 const QString kDots = QString(60, QLatin1Char('.'));
 
 // The sizes these layouts are given in screen pixels (1/96 inch), in points.
 constexpr double px(double pixels) { return pixels * 72.0 / 96.0; }
 
-bool twoCurrencies() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
+bool signatureTwoCurrencies() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
 
 bool passMode(int mode) { return mode == 1 || mode == 3 || mode == 11; }
 
@@ -205,18 +206,18 @@ std::unique_ptr<rep::MemoryRows> costRows()
 
 // ---- printed lists --------------------------------------------------------------------------
 
-struct Col {
+struct SignatureCol {
     QString name, head1, head2, field, field2;   // field2: a second line under the first
     double width = 50;
     bool amount = false;
-    QString mask = kAmount;
+    QString mask = kSignatureAmount;
     rep::RowValue calc;
     bool total = true;
 };
 
-Col text(const char* name, const char* h1, const char* h2, const char* field, double width, const char* field2 = "")
+SignatureCol signatureText(const char* name, const char* h1, const char* h2, const char* field, double width, const char* field2 = "")
 {
-    Col c;
+    SignatureCol c;
     c.name = QString::fromLatin1(name);
     c.head1 = QString::fromLatin1(h1);
     c.head2 = QString::fromLatin1(h2);
@@ -226,14 +227,14 @@ Col text(const char* name, const char* h1, const char* h2, const char* field, do
     return c;
 }
 
-Col money(const char* name, const char* h1, const char* h2, const char* field, double width = 56)
+SignatureCol signatureMoney(const char* name, const char* h1, const char* h2, const char* field, double width = 56)
 {
-    Col c = text(name, h1, h2, field, width);
+    SignatureCol c = signatureText(name, h1, h2, field, width);
     c.amount = true;
     return c;
 }
 
-double num(const rep::RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+using reportshared::num;
 
 struct ListShape {
     QString title;
@@ -248,7 +249,7 @@ struct ListShape {
 
 // A signature list: headings, a pay-point group, one band per employee ending with the dotted
 // signature line, pay-point and company totals, the end line.
-rep::LayoutPtr signatureLayout(const QString& name, const ListShape& s, const std::vector<Col>& cols)
+rep::LayoutPtr signatureLayout(const QString& name, const ListShape& s, const std::vector<SignatureCol>& cols)
 {
     auto l = std::make_shared<rep::Layout>(name);
     l->title = s.title;
@@ -299,7 +300,7 @@ rep::LayoutPtr signatureLayout(const QString& name, const ListShape& s, const st
         .centre();
 
     double x = 0;
-    for (const Col& c : cols) {
+    for (const SignatureCol& c : cols) {
         Element h1 = Element::label(QStringLiteral("qrh1") + c.name, x, 0, c.head1, c.width);
         Element h2 = Element::label(QStringLiteral("qrh2") + c.name, x, 12, c.head2, c.width);
         if (c.amount) {
@@ -348,7 +349,7 @@ void spacing(ListShape& s, const QString& space)
     }
 }
 
-void showColumn(const rep::LayoutPtr& l, const QString& col, bool on)
+void signatureShowColumn(const rep::LayoutPtr& l, const QString& col, bool on)
 {
     for (const QString& prefix : {QStringLiteral("qrh1"), QStringLiteral("qrh2"), QStringLiteral("qrd"), QStringLiteral("qrd2"),
                                   QStringLiteral("qrg"), QStringLiteral("qrs")})
@@ -404,33 +405,33 @@ rep::LayoutPtr buildList(const SignatureOptions& o, ListKind kind)
         s.title = QStringLiteral("Detailed Signature Report");
         const bool wide = kind != ListKind::DetailedPortrait;
         s.landscape = wide;
-        std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 40), text("name", "", "Name", "m1first", 80, "m1name"),
-                              text("grade", "", "Grade", "m1grade", 30),       money("salary", "Basic", "Pay", "m3salary"),
-                              money("earnings", "Other", "Earnings", "m3earnings"), money("gross", "Total", "Gross", "m3gross"),
-                              money("stddedns", "Std", "Dedns", ""),           money("odedns", "Sundry", "Dedns", "m3odedns"),
-                              money("negall", "Negative", "Pay", "m3negall", 46), money("days", "Days", "Worked", "m1days", 34),
-                              money("net", "", "Net Pay", "m3net")};
+        std::vector<SignatureCol> cols{signatureText("number", "Employee", "Number", "m1number", 40), signatureText("name", "", "Name", "m1first", 80, "m1name"),
+                              signatureText("grade", "", "Grade", "m1grade", 30),       signatureMoney("salary", "Basic", "Pay", "m3salary"),
+                              signatureMoney("earnings", "Other", "Earnings", "m3earnings"), signatureMoney("gross", "Total", "Gross", "m3gross"),
+                              signatureMoney("stddedns", "Std", "Dedns", ""),           signatureMoney("odedns", "Sundry", "Dedns", "m3odedns"),
+                              signatureMoney("negall", "Negative", "Pay", "m3negall", 46), signatureMoney("days", "Days", "Worked", "m1days", 34),
+                              signatureMoney("net", "", "Net Pay", "m3net")};
         cols[6].calc = [](const rep::RowSource& r) { return QVariant(num(r, "m3dedns") - num(r, "m3negall")); };
         cols[8].mask = QStringLiteral("###,###.##");
         cols[9].total = false;
         if (costOrder)
             cols[0].head1.clear();
         if (wide && !costOrder) {
-            cols.push_back(money("cashpd", "", "Paid", "p5cashpd", 46));
+            cols.push_back(signatureMoney("cashpd", "", "Paid", "p5cashpd", 46));
             cols.back().head1 = cashHead;
-            Col total = money("totalpaid", "Total", "Paid", "", 50);
+            SignatureCol total = signatureMoney("totalpaid", "Total", "Paid", "", 50);
             total.calc = [](const rep::RowSource& r) { return QVariant(num(r, "p5net") + num(r, "p5cashpd")); };
             cols.push_back(total);
         }
         l = signatureLayout(costOrder ? QStringLiteral("QuickRep3") : wide ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep4"), s, cols);
-        showColumn(l, QStringLiteral("cashpd"), cash);
-        showColumn(l, QStringLiteral("totalpaid"), cash);
+        signatureShowColumn(l, QStringLiteral("cashpd"), cash);
+        signatureShowColumn(l, QStringLiteral("totalpaid"), cash);
     } else if (kind == ListKind::Net) {
         s.title = QStringLiteral("Net Salary Signature Report");
-        std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 48), text("name", "", "Name", "m1first", 90, "m1name"),
-                              text("start", "Start", "Date", "d3start", 50),      text("grade", "", "Grade", "m1grade", 30),
-                              text("job", "", "Job Title", "m1job", 70),          text("idno", "", "ID Number", "m1idno", 64),
-                              money("net", "", "Net RTGS", "m3net"),              money("nstnet", "", "Net US$", "m3nstnet")};
+        std::vector<SignatureCol> cols{signatureText("number", "Employee", "Number", "m1number", 48), signatureText("name", "", "Name", "m1first", 90, "m1name"),
+                              signatureText("start", "Start", "Date", "d3start", 50),      signatureText("grade", "", "Grade", "m1grade", 30),
+                              signatureText("job", "", "Job Title", "m1job", 70),          signatureText("idno", "", "ID Number", "m1idno", 64),
+                              signatureMoney("net", "", "Net RTGS", "m3net"),              signatureMoney("nstnet", "", "Net US$", "m3nstnet")};
         cols[0].calc = [](const rep::RowSource& r) { return QVariant(r.value(QStringLiteral("m1ppt")).toString() + QLatin1Char(' ') + r.value(QStringLiteral("m1number")).toString()); };
         cols[0].field.clear();
         cols[6].mask = cols[7].mask = QStringLiteral("###,##0.00");
@@ -441,25 +442,25 @@ rep::LayoutPtr buildList(const SignatureOptions& o, ListKind kind)
             cols[6].head2 = QStringLiteral("Net Salary");
         }
         l = signatureLayout(QStringLiteral("QuickRep1"), s, cols);
-        showColumn(l, QStringLiteral("nstnet"), c.p7flag122 == QLatin1String("E"));
+        signatureShowColumn(l, QStringLiteral("nstnet"), c.p7flag122 == QLatin1String("E"));
     } else {
         s.title = QStringLiteral("Signature Listing by Pay Point");
         s.footer = QString();
         s.footerCount = QStringLiteral("Employees Printed for Pay Point");
         s.summaryCount = QStringLiteral("Employees Printed for Company");
-        std::vector<Col> cols{text("number", "Employee", "Number", "p5number", 40), text("name", "", "Name", "m1first", 90, "p5name"),
-                              text("start", "Start", "Date", "d3start", 50),      text("idno", "", "ID Number", "m1idno", 64),
-                              text("job", "", "Job Title", "m1job", 66),          money("negall", "Negative", "Pay", "m3negall", 50),
-                              text("grade", "", "Grade", "m1grade", 30),          text("date", "", "Date", "", 52)};
+        std::vector<SignatureCol> cols{signatureText("number", "Employee", "Number", "p5number", 40), signatureText("name", "", "Name", "m1first", 90, "p5name"),
+                              signatureText("start", "Start", "Date", "d3start", 50),      signatureText("idno", "", "ID Number", "m1idno", 64),
+                              signatureText("job", "", "Job Title", "m1job", 66),          signatureMoney("negall", "Negative", "Pay", "m3negall", 50),
+                              signatureText("grade", "", "Grade", "m1grade", 30),          signatureText("date", "", "Date", "", 52)};
         cols[5].mask = QStringLiteral("###,##0.00");
         const QString paydate = c.c2paydate;
         cols[7].calc = [paydate](const rep::RowSource&) { return QVariant(paydate); };
         l = signatureLayout(QStringLiteral("QuickRep1"), s, cols);
-        showColumn(l, QStringLiteral("negall"), negative);
+        signatureShowColumn(l, QStringLiteral("negall"), negative);
         QString early = o.early;
         l->element(QStringLiteral("qrlearly")).caption = early;
     }
-    showColumn(l, QStringLiteral("grade"), o.grade);
+    signatureShowColumn(l, QStringLiteral("grade"), o.grade);
     if (rep::Element* id = l->findElement(QStringLiteral("qrh2idno")); id && !c.idcaption.isEmpty())
         id->caption = c.idcaption;
     l->element(QStringLiteral("qrlrange")).caption = rangeCaption(o.ranges);
@@ -476,13 +477,13 @@ rep::LayoutPtr buildDual(const SignatureOptions& o)
     s.title = QStringLiteral("Dual Currency Signature Report");
     s.landscape = true;
     s.newPage = o.newpage;
-    std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 40), text("name", "", "Name", "m1fullname", 110),
-                          text("grade", "", "Grade", "m1grade", 30),       text("idno", "", "ID Number", "m1idno", 64),
-                          money("net", "", "Net Salary", "m3net"),         money("nstnet", "US$", "Net Amount", "m3nstnet"),
-                          money("rtgsnet", "ZWL", "Balance", "m3rtgsnet"), text("bank", "", "Bank", "m1bank", 30),
-                          text("bankname", "", "Name", "bankname", 80),    text("acnt", "Account", "Number", "m1acnt", 70)};
+    std::vector<SignatureCol> cols{signatureText("number", "Employee", "Number", "m1number", 40), signatureText("name", "", "Name", "m1fullname", 110),
+                          signatureText("grade", "", "Grade", "m1grade", 30),       signatureText("idno", "", "ID Number", "m1idno", 64),
+                          signatureMoney("net", "", "Net Salary", "m3net"),         signatureMoney("nstnet", "US$", "Net Amount", "m3nstnet"),
+                          signatureMoney("rtgsnet", "ZWL", "Balance", "m3rtgsnet"), signatureText("bank", "", "Bank", "m1bank", 30),
+                          signatureText("bankname", "", "Name", "bankname", 80),    signatureText("acnt", "Account", "Number", "m1acnt", 70)};
     rep::LayoutPtr l = signatureLayout(QStringLiteral("QuickRep1"), s, cols);
-    showColumn(l, QStringLiteral("grade"), o.grade);
+    signatureShowColumn(l, QStringLiteral("grade"), o.grade);
     l->element(QStringLiteral("qrlrange")).caption = rangeCaption(o.ranges);
     return l;
 }
@@ -628,14 +629,14 @@ bool signatureNeedsPass(const SignatureOptions& o)
 {
     if (o.mode == 1 && o.grade)
         return false;   // cost-centre order reads the employees' own records
-    return passMode(o.mode) && (o.negall == QLatin1String("Just Negative") || twoCurrencies());
+    return passMode(o.mode) && (o.negall == QLatin1String("Just Negative") || signatureTwoCurrencies());
 }
 
 QString signatureFilterText(const SignatureOptions& o)
 {
     QString f;
     if (passMode(o.mode)) {
-        if (twoCurrencies() || o.negall == QLatin1String("Just Negative"))
+        if (signatureTwoCurrencies() || o.negall == QLatin1String("Just Negative"))
             f = QStringLiteral("p5fmedaid = ") + quoted(Y);
         else if (o.negall == QLatin1String("Exclude"))
             f = QStringLiteral("(p5net > 0)");
@@ -645,7 +646,7 @@ QString signatureFilterText(const SignatureOptions& o)
         f = QStringLiteral("((p5net > 0) or (p5gross > 0))");
     }
     if (o.paymethod != QLatin1String("A")) {
-        if (o.mode == 1 || o.mode == 11 || (o.mode == 3 && o.paymethod != QLatin1String("N") && !twoCurrencies()))
+        if (o.mode == 1 || o.mode == 11 || (o.mode == 3 && o.paymethod != QLatin1String("N") && !signatureTwoCurrencies()))
             f += QStringLiteral(" and p5pmethod = ") + quoted(o.paymethod);
     }
     QString early = QStringLiteral("Y");

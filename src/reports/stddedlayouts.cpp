@@ -1,5 +1,7 @@
 #include "reports/stddedlayouts.h"
 
+#include "reports/reportshared.h"
+
 namespace qv {
 
 using rep::BandKind;
@@ -8,8 +10,8 @@ using rep::Element;
 namespace {
 
 const QString kSheetAmount = QStringLiteral("#########0.00");
-const QString kAmount = QStringLiteral("###,###,##0.00");
-const QString kCount = QStringLiteral("##,##0");
+const QString kStdLayoutAmount = QStringLiteral("###,###,##0.00");
+using reportshared::kCount;
 
 } // namespace
 
@@ -80,8 +82,8 @@ rep::LayoutPtr stdDednPrintLayout(const StdDednHeads& h)
     d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("number"), 50));
     d.add(Element::text(QStringLiteral("qrdname"), 56, 0, QStringLiteral("name"), 140));
     d.add(Element::text(QStringLiteral("qrdfirst"), 200, 0, QStringLiteral("first"), 120));
-    d.add(Element::number(QStringLiteral("qrdamt2"), 330, 0, QStringLiteral("amt2"), kAmount, 80)).right();
-    d.add(Element::number(QStringLiteral("qrdamt3"), 420, 0, QStringLiteral("amt3"), kAmount, 80)).right();
+    d.add(Element::number(QStringLiteral("qrdamt2"), 330, 0, QStringLiteral("amt2"), kStdLayoutAmount, 80)).right();
+    d.add(Element::number(QStringLiteral("qrdamt3"), 420, 0, QStringLiteral("amt3"), kStdLayoutAmount, 80)).right();
 
     rep::Band& gf = l->addBand(QStringLiteral("gfb"), BandKind::GroupFooter, 16);
     gf.footerOf = QStringLiteral("ghb");
@@ -90,8 +92,8 @@ rep::LayoutPtr stdDednPrintLayout(const StdDednHeads& h)
     fcount.mask = kCount;
     gf.add(std::move(fcount)).right();
     gf.add(Element::label(QStringLiteral("qrfprinted"), 146, 2, QStringLiteral("Employees Printed"), 100));
-    gf.add(Element::sum(QStringLiteral("qrfamt2"), 330, 2, QStringLiteral("amt2"), kAmount, 80)).bold().right();
-    gf.add(Element::sum(QStringLiteral("qrfamt3"), 420, 2, QStringLiteral("amt3"), kAmount, 80)).bold().right();
+    gf.add(Element::sum(QStringLiteral("qrfamt2"), 330, 2, QStringLiteral("amt2"), kStdLayoutAmount, 80)).bold().right();
+    gf.add(Element::sum(QStringLiteral("qrfamt3"), 420, 2, QStringLiteral("amt3"), kStdLayoutAmount, 80)).bold().right();
 
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 40);
     s.add(Element::label(QStringLiteral("qrstitle"), 0, 4, QStringLiteral("Company Totals"), 90)).bold();
@@ -99,8 +101,8 @@ rep::LayoutPtr stdDednPrintLayout(const StdDednHeads& h)
     count.mask = kCount;
     s.add(std::move(count)).right();
     s.add(Element::label(QStringLiteral("qrsprinted"), 146, 4, QStringLiteral("Employees Printed"), 100));
-    s.add(Element::sum(QStringLiteral("qrsamt2"), 330, 4, QStringLiteral("amt2"), kAmount, 80)).bold().right();
-    s.add(Element::sum(QStringLiteral("qrsamt3"), 420, 4, QStringLiteral("amt3"), kAmount, 80)).bold().right();
+    s.add(Element::sum(QStringLiteral("qrsamt2"), 330, 4, QStringLiteral("amt2"), kStdLayoutAmount, 80)).bold().right();
+    s.add(Element::sum(QStringLiteral("qrsamt3"), 420, 4, QStringLiteral("amt3"), kStdLayoutAmount, 80)).bold().right();
     s.add(Element::label(QStringLiteral("qrsend"), 0, 22, QStringLiteral("****************  End of Report  ****************"), width)).centre();
     return l;
 }

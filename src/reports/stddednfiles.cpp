@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportoutput.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,7 +23,7 @@ namespace qv {
 
 namespace {
 
-QString money(long double x)
+QString stdFileMoney(long double x)
 {
     const long long c = std::llround(double(x) * 100);
     if (c == 0)
@@ -30,13 +31,8 @@ QString money(long double x)
     return QString::number(double(c) / 100.0, 'f', 2);
 }
 
-double cents(long double x) { return double(b10cents(x)); }
-
-QDate parseDate(const QString& s)
-{
-    const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? d : QDate::fromString(s.trimmed(), QStringLiteral("d/M/yyyy"));
-}
+using reportshared::centsB10;
+using reportshared::parseDate;
 
 // Lines gathered in memory and written whole under a temporary name.
 class LineFile {
@@ -64,7 +60,7 @@ private:
     QByteArray bytes_;
 };
 
-bool inRange(const QString& fromppt, const QString& toppt, const QString& firstemp, const QString& lastemp, const QString& ppt,
+bool stdFileInRange(const QString& fromppt, const QString& toppt, const QString& firstemp, const QString& lastemp, const QString& ppt,
              const QString& number)
 {
     const QString p = ppt.trimmed();
@@ -175,7 +171,7 @@ StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path
     while (m.next()) {
         Emp e{m.value(0).toString(), m.value(1).toString().trimmed(), m.value(2).toString().trimmed(), m.value(3).toString(),
               m.value(4).toString().trimmed(), m.value(5).toString().trimmed(), m.value(6).toString().trimmed()};
-        if (inRange(o.fromppt, o.toppt, o.firstemp, o.lastemp, e.ppt, e.number))
+        if (stdFileInRange(o.fromppt, o.toppt, o.firstemp, o.lastemp, e.ppt, e.number))
             emps << e;
     }
     m.finish();
@@ -214,8 +210,8 @@ StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path
         if (!single && E != 0)
             R = b09fourdec(pe.monthusdsal / E);
         const long double I = (ceiling > 0 && ceiling <= E) ? ceiling : E;
-        const double T = cents(I * tp / 100);
-        const double U = cents(I * R);
+        const double T = centsB10(I * tp / 100);
+        const double U = centsB10(I * R);
         const double Z = double(I) - U;
         if (X == 0 && (U != 0 || usdOnly)) {
             r.error = QStringLiteral("The cross rate of period %1 is 0, so the NSSA adjustments cannot be worked out").arg(lastPeriod);
@@ -224,27 +220,27 @@ StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path
                 progress->finish();
             return r;
         }
-        const double newUsdE = X != 0 ? cents(ep * U / X / 100) : 0;
-        const double newUsdC = X != 0 ? cents(cp * U / X / 100) : 0;
-        const double locUsdE = cents(newUsdE * X), locUsdC = cents(newUsdC * X);
+        const double newUsdE = X != 0 ? centsB10(ep * U / X / 100) : 0;
+        const double newUsdC = X != 0 ? centsB10(cp * U / X / 100) : 0;
+        const double locUsdE = centsB10(newUsdE * X), locUsdC = centsB10(newUsdC * X);
         double newLocE = 0, newLocC = 0;
         if (Z > 0) {
-            newLocE = cents(std::nearbyint(double(ep) * Z) / 100);   // halves to the even one
+            newLocE = centsB10(std::nearbyint(double(ep) * Z) / 100);   // halves to the even one
             newLocC = T - locUsdE - locUsdC - newLocE;
         }
         if (usdOnly) {
-            newLocE = cents(newLocE / X);
-            newLocC = cents(newLocC / X);
+            newLocE = centsB10(newLocE / X);
+            newLocC = centsB10(newLocC / X);
         }
         const long double oldLocE = pe.monthnssae, oldLocC = pe.monthnssac, oldUsdE = pe.monthusdnssae, oldUsdC = pe.monthusdnssac;
         const QString number = emp.number.trimmed();
         if (single)
-            file.add({number, emp.name, emp.first, money(oldLocE), money(oldLocC), money(newLocE), money(newLocC), money(newLocE - oldLocE),
-                      money(newLocC - oldLocC), money(I)});
+            file.add({number, emp.name, emp.first, stdFileMoney(oldLocE), stdFileMoney(oldLocC), stdFileMoney(newLocE), stdFileMoney(newLocC), stdFileMoney(newLocE - oldLocE),
+                      stdFileMoney(newLocC - oldLocC), stdFileMoney(I)});
         else
-            file.add({number, emp.name, emp.first, money(oldLocE), money(oldLocC), money(oldUsdE), money(oldUsdC), money(newLocE),
-                      money(newLocC), money(newUsdE), money(newUsdC), money(newLocE - oldLocE), money(newLocC - oldLocC),
-                      money(newUsdE - oldUsdE), money(newUsdC - oldUsdC), money(I)});
+            file.add({number, emp.name, emp.first, stdFileMoney(oldLocE), stdFileMoney(oldLocC), stdFileMoney(oldUsdE), stdFileMoney(oldUsdC), stdFileMoney(newLocE),
+                      stdFileMoney(newLocC), stdFileMoney(newUsdE), stdFileMoney(newUsdC), stdFileMoney(newLocE - oldLocE), stdFileMoney(newLocC - oldLocC),
+                      stdFileMoney(newUsdE - oldUsdE), stdFileMoney(newUsdC - oldUsdC), stdFileMoney(I)});
         ++r.lines;
     }
     if (progress)
@@ -321,7 +317,7 @@ StdFileResult writePensionContributions(bool archive, const QString& path, Progr
     bool inHand = false;
     auto writeLine = [&] {
         const QString last = paydates.value(key(number, lastYear, lastPeriod));
-        file.add({number, person.name, person.first, person.sex, person.birth, person.start, firstPension, last, money(amount + qty),
+        file.add({number, person.name, person.first, person.sex, person.birth, person.start, firstPension, last, stdFileMoney(amount + qty),
                   QString::number(times), QString::number(firstPeriod), QString::number(firstYear)});
         ++r.lines;
     };

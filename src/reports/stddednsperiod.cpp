@@ -3,6 +3,7 @@
 #include "reports/commonrun.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -11,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -23,9 +25,8 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using flagtext::Y;
+using reportshared::cents;
 
 QString localField(int k) { return QStringLiteral("c%1").arg(k); }
 QString usdField(int k) { return QStringLiteral("u%1").arg(k); }
@@ -59,7 +60,7 @@ int padOrder(QByteArrayView a, QByteArrayView b)
 QString textOf(const FbRows& rows, int col) { return keyOf(rows, col).trimmed(); }
 
 // The columns with a US$ amount beside them.
-std::vector<int> usdColumns(bool employee)
+std::vector<int> stdPeriodUsdColumns(bool employee)
 {
     std::vector<int> out;
     const auto& cols = stdDednColumns(employee);
@@ -69,7 +70,7 @@ std::vector<int> usdColumns(bool employee)
     return out;
 }
 
-QStringList rowFields(bool employee)
+QStringList stdPeriodRowFields(bool employee)
 {
     QStringList f{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                   QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("idno")};
@@ -95,7 +96,7 @@ LayoutColumns printedColumns(bool employee, bool both)
         out.push_back({cols[k].name, local, cols[k].caption, localField(int(k) + 1), kColumnMoney, true, w});
     out.push_back({QStringLiteral("total"), local, QStringLiteral("Total"), QStringLiteral("total"), kColumnMoney, true, w});
     if (both) {
-        for (int k : usdColumns(employee))
+        for (int k : stdPeriodUsdColumns(employee))
             out.push_back({QStringLiteral("usd") + cols[size_t(k - 1)].name, QStringLiteral("US$"), cols[size_t(k - 1)].caption, usdField(k),
                            kColumnMoney, true, w});
         out.push_back({QStringLiteral("usdtotal"), QStringLiteral("US$"), QStringLiteral("Total"), QStringLiteral("utotal"), kColumnMoney, true, w});
@@ -255,7 +256,7 @@ void Tqvqdydedns::open(bool employee, bool current)
     // compares them (binary collations: equal but for trailing blanks), the pay points and masters
     // are read on their own and matched here, which costs the engine less than joining them to
     // every row; otherwise the engine joins them. The texts are taken from the driver's buffers.
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields(employee));
+    auto rows = std::make_unique<rep::MemoryRows>(stdPeriodRowFields(employee));
     // An employee's amounts are found by his number as the engine compares it (trailing blanks
     // aside): "9" and " 9" are two employees.
     auto append = [&](const QString& number, const QString (&texts)[7]) {

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -20,10 +21,9 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("###,###,##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::db;
+using reportshared::kMoney9;
+using reportshared::kCount;
 
 struct Sub {
     int period = 0;
@@ -94,18 +94,18 @@ rep::LayoutPtr layoutOf(const SubsOptions& o)
     d.add(Element::text(QStringLiteral("qrdperiod"), 190, 0, QStringLiteral("period"), 40));
     d.add(Element::text(QStringLiteral("qrddate"), 234, 0, QStringLiteral("date"), 60));
     d.add(Element::text(QStringLiteral("qrdrefer"), 298, 0, QStringLiteral("refer"), 70));
-    d.add(Element::number(QStringLiteral("qrdamt"), 372, 0, QStringLiteral("amt"), kMoney, 80)).right();
+    d.add(Element::number(QStringLiteral("qrdamt"), 372, 0, QStringLiteral("amt"), kMoney9, 80)).right();
     rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 20);
     fp.footerOf = QStringLiteral("dtbppt");
     fp.add(Element::sum(QStringLiteral("qrfcount"), 0, 4, QStringLiteral("empfirst"), kCount, 44)).right();
     fp.add(Element::label(QStringLiteral("qrfprinted"), 46, 4, QStringLiteral("Employees Printed"), 100));
     fp.add(Element::label(QStringLiteral("qrfppttot"), 190, 4, QStringLiteral("Pay Point Totals"), 100)).bold();
-    fp.add(Element::sum(QStringLiteral("qrfamt"), 372, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    fp.add(Element::sum(QStringLiteral("qrfamt"), 372, 4, QStringLiteral("amt"), kMoney9, 80)).right();
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 44);
     s.add(Element::sum(QStringLiteral("qrscount"), 0, 4, QStringLiteral("empfirst"), kCount, 44)).right();
     s.add(Element::label(QStringLiteral("qrsprinted"), 46, 4, QStringLiteral("Employees Printed"), 100));
     s.add(Element::label(QStringLiteral("qrscotot"), 190, 4, QStringLiteral("Company Totals"), 100)).bold();
-    s.add(Element::sum(QStringLiteral("qrsamt"), 372, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    s.add(Element::sum(QStringLiteral("qrsamt"), 372, 4, QStringLiteral("amt"), kMoney9, 80)).right();
     s.add(Element::label(QStringLiteral("qrlend"), 0, 26, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
     return l;

@@ -2,12 +2,14 @@
 
 #include "common/context.h"
 #include "common/cototals.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +32,8 @@ using rep::RowSource;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 const QString kSheetMask = QStringLiteral("0.00");
 const QString kWholeMask = QStringLiteral("#,###,###,##0");
 const QString kCentsMask = QStringLiteral("#,###,###,##0.##");
@@ -44,23 +46,23 @@ const char* const kMtdFields[] = {
     "m3negall", "m3annualpdays", "m3nstsal", "m3nstallow", "m3nstgr", "m3nstpaye", "m3nstdedns", "m3nstodedns",
     "m3nstnet", "m3nstben", "m3roundall", "m3rtgsgross", "m3rtgspaye", "m3rtgsnet", "m3salary", "m3medaide",
     "m3medaiddep", "m3pensione", "m3pensionc", "m3medaidc", "m3nssac", "m3necc", "m3union"};
-const char* const kMasterFields[] = {"m1name", "m1first", "m1grade", "m1cost", "m1idno", "m1nettime", "m1daysoff",
+const char* const kSummaryMasterFields[] = {"m1name", "m1first", "m1grade", "m1cost", "m1idno", "m1nettime", "m1daysoff",
                                      "m1salary", "m1acno", "m1bank"};
 const char* const kOtherFields[] = {"p5ppt", "p1desc", "p5number", "fullname", "c1desc", "bankname", "d3start", "d3end"};
 
-QStringList rowFields()
+QStringList summaryRowFields()
 {
     QStringList f;
     for (const char* x : kOtherFields) f << QString::fromLatin1(x);
-    for (const char* x : kMasterFields) f << QString::fromLatin1(x);
+    for (const char* x : kSummaryMasterFields) f << QString::fromLatin1(x);
     for (const char* x : kMtdFields) f << QString::fromLatin1(x);
     return f;
 }
 
-QString text(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 // Values of a table keyed by employee number (first column), the other columns in order.
-QHash<QString, QVariantList> byNumber(const QString& sql)
+QHash<QString, QVariantList> summaryByNumber(const QString& sql)
 {
     QHash<QString, QVariantList> out;
     QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp});
@@ -73,7 +75,7 @@ QHash<QString, QVariantList> byNumber(const QString& sql)
             if (v.metaType().id() == QMetaType::QString) v = v.toString().trimmed();
             row << v;
         }
-        out.insert(text(q.value(0)), row);
+        out.insert(trimmed(q.value(0)), row);
     }
     return out;
 }
@@ -92,15 +94,15 @@ struct LinkedRows {
 
     LinkedRows()
     {
-        mtd = byNumber(QStringLiteral("select m3number, ") + joinedFields(kMtdFields, std::size(kMtdFields)) +
+        mtd = summaryByNumber(QStringLiteral("select m3number, ") + joinedFields(kMtdFields, std::size(kMtdFields)) +
                        QStringLiteral(" from qvmtd where m3comp = ?"));
-        master = byNumber(QStringLiteral("select m1number, ") + joinedFields(kMasterFields, std::size(kMasterFields)) +
+        master = summaryByNumber(QStringLiteral("select m1number, ") + joinedFields(kSummaryMasterFields, std::size(kSummaryMasterFields)) +
                           QStringLiteral(" from qvmaster where m1comp = ?"));
-        dates = byNumber(QStringLiteral("select d3number, d3start, d3end from qvdates where d3comp = ?"));
+        dates = summaryByNumber(QStringLiteral("select d3number, d3start, d3end from qvdates where d3comp = ?"));
         QSqlQuery b = dm().ibquorin.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"), {ctx().c2comp});
-        while (b.next()) banks.insert(text(b.value(0)), text(b.value(1)));
+        while (b.next()) banks.insert(trimmed(b.value(0)), trimmed(b.value(1)));
         QSqlQuery c = dm().ibquorin.exec(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"), {ctx().c2comp});
-        while (c.next()) costs.insert(text(c.value(0)), text(c.value(1)));
+        while (c.next()) costs.insert(trimmed(c.value(0)), trimmed(c.value(1)));
     }
 
     // One row: group code and description, employee number and the pay-master name.
@@ -118,7 +120,7 @@ struct LinkedRows {
         const QString cost = mf(3).toString();
         r << group << groupDesc << number << name << costs.value(cost) << banks.value(mf(9).toString())
           << (d.size() > 0 ? d[0] : QVariant()) << (d.size() > 1 ? d[1] : QVariant());
-        for (int i = 0; i < int(std::size(kMasterFields)); ++i) r << mf(i);
+        for (int i = 0; i < int(std::size(kSummaryMasterFields)); ++i) r << mf(i);
         const QVariantList t = mtd.value(key);
         for (int i = 0; i < int(std::size(kMtdFields)); ++i) r << (i < t.size() ? t[i] : QVariant());
         return r;
@@ -145,7 +147,7 @@ std::unique_ptr<MemoryRows> payPointRows()
         people[pm.field(QStringLiteral("p5ppt")).asString()].emplace_back(pm.field(QStringLiteral("p5number")).asString(),
                                                                            pm.field(QStringLiteral("p5fullname")).asString().trimmed());
     }
-    auto rows = std::make_unique<MemoryRows>(rowFields());
+    auto rows = std::make_unique<MemoryRows>(summaryRowFields());
     for (const auto& [code, desc] : ppts)
         for (const auto& [number, name] : people.value(code)) rows->append(linked.row(code, desc, number, name));
     return rows;
@@ -157,7 +159,7 @@ std::unique_ptr<MemoryRows> costWithinPayPointRows(const MemoryRows& byPpt)
     QSet<QString> printed;
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select c1cost from qvcost where c1comp = ? and c1cost <> ? and c1print = ?"), {ctx().c2comp, QStringLiteral("zzzzzz"), Y});
-    while (q.next()) printed.insert(text(q.value(0)));
+    while (q.next()) printed.insert(trimmed(q.value(0)));
     std::vector<int> order;
     for (int i = 0; i < byPpt.count(); ++i)
         if (printed.contains(byPpt.at(i, QStringLiteral("m1cost")).toString())) order.push_back(i);
@@ -177,17 +179,17 @@ std::unique_ptr<MemoryRows> costWithinPayPointRows(const MemoryRows& byPpt)
 
 // The cost centres of the data module's list (as the caller filtered it) with the employees of
 // the cost-centre master under each; the group code stands in the pay-point field.
-std::unique_ptr<MemoryRows> costRows()
+std::unique_ptr<MemoryRows> summaryCostRows()
 {
     const Context& c = ctx();
     LinkedRows linked;
     QHash<QString, std::vector<QString>> members;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = ? order by e3cost, e3number"), {c.c2comp});
-    while (q.next()) members[text(q.value(0))].push_back(text(q.value(1)));
+    while (q.next()) members[trimmed(q.value(0))].push_back(trimmed(q.value(1)));
     QHash<QString, QString> names;
     QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p5number, p5fullname from qvpmaster where p5comp = ?"), {c.c2comp});
-    while (p.next()) names.insert(text(p.value(0)), text(p.value(1)));
-    auto rows = std::make_unique<MemoryRows>(rowFields());
+    while (p.next()) names.insert(trimmed(p.value(0)), trimmed(p.value(1)));
+    auto rows = std::make_unique<MemoryRows>(summaryRowFields());
     Table& cost = dm().qvcosttbl;
     cost.ensureOpen();
     for (cost.first(); !cost.eof(); cost.next()) {
@@ -215,7 +217,7 @@ struct Col {
     QString samePlaceAs;           // printed at the position of another column
 };
 
-Col amt(const char* name, const char* h1, const char* h2, const char* field, const char* sheet = "")
+Col summaryAmt(const char* name, const char* h1, const char* h2, const char* field, const char* sheet = "")
 {
     Col c;
     c.name = QString::fromLatin1(name);
@@ -226,22 +228,22 @@ Col amt(const char* name, const char* h1, const char* h2, const char* field, con
     return c;
 }
 
-Col calcAmt(const char* name, const char* h1, const char* h2, rep::RowValue v, const char* sheet = "")
+Col summaryCalcAmt(const char* name, const char* h1, const char* h2, rep::RowValue v, const char* sheet = "")
 {
-    Col c = amt(name, h1, h2, "", sheet);
+    Col c = summaryAmt(name, h1, h2, "", sheet);
     c.calc = std::move(v);
     return c;
 }
 
 Col textCol(const char* name, const char* sheet, const char* field)
 {
-    Col c = amt(name, "", "", field, sheet);
+    Col c = summaryAmt(name, "", "", field, sheet);
     c.amount = false;
     c.total = false;
     return c;
 }
 
-double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
+using reportshared::num;
 
 rep::RowValue plus(const char* a, const char* b)
 {
@@ -283,7 +285,7 @@ void addPageHeading(Layout& l, const QString& title, const QString& suffix = {})
     pf.add(page);
 }
 
-void addApproval(Band& summary, double endTop)
+void summaryAddApproval(Band& summary, double endTop)
 {
     const char* left[] = {"Checked By", "Name ..............................", "Position ..........................",
                           "Signature .........................", "Date ..............................."};
@@ -374,7 +376,7 @@ LayoutPtr printedSummary(const QString& name, const QString& title, const std::v
         t.font.pointSize = fontSize;
         s.add(t);
     }
-    addApproval(s, 210);
+    summaryAddApproval(s, 210);
     return l;
 }
 
@@ -478,35 +480,35 @@ std::vector<Col> sheetLead(bool firstName = true)
 // Two-currency columns, printed.
 std::vector<Col> nstPrintedCols()
 {
-    return {amt("nstsal", "US$", "Salary", "m3nstsal"),
-            amt("nstallow", "US$", "Allows", "m3nstallow"),
-            amt("nstgr", "US$", "Gross", "m3nstgr"),
-            amt("nstpaye", "US$", "PAYE", "m3nstpaye"),
-            calcAmt("nstdedns", "US$", "Dedns", plus("m3nstdedns", "m3nstodedns")),
-            amt("nstnet", "US$", "Net", "m3nstnet"),
-            amt("nstben", "US$", "Ben", "m3nstben"),
-            amt("netsal", "", "Salary", "m3netsal"),
-            amt("earnings", "", "Allows", "m3earnings"),
-            amt("gross", "", "Gross", "m3gross"),
-            amt("paye", "", "PAYE", "m3paye"),
-            amt("dedns", "Std", "Dedns", "m3dedns"),
-            amt("odedns", "Sundry", "Dedns", "m3odedns"),
-            amt("net", "", "Net", "m3net"),
-            amt("pdays", "Pay", "Days", "m3annualpdays")};
+    return {summaryAmt("nstsal", "US$", "Salary", "m3nstsal"),
+            summaryAmt("nstallow", "US$", "Allows", "m3nstallow"),
+            summaryAmt("nstgr", "US$", "Gross", "m3nstgr"),
+            summaryAmt("nstpaye", "US$", "PAYE", "m3nstpaye"),
+            summaryCalcAmt("nstdedns", "US$", "Dedns", plus("m3nstdedns", "m3nstodedns")),
+            summaryAmt("nstnet", "US$", "Net", "m3nstnet"),
+            summaryAmt("nstben", "US$", "Ben", "m3nstben"),
+            summaryAmt("netsal", "", "Salary", "m3netsal"),
+            summaryAmt("earnings", "", "Allows", "m3earnings"),
+            summaryAmt("gross", "", "Gross", "m3gross"),
+            summaryAmt("paye", "", "PAYE", "m3paye"),
+            summaryAmt("dedns", "Std", "Dedns", "m3dedns"),
+            summaryAmt("odedns", "Sundry", "Dedns", "m3odedns"),
+            summaryAmt("net", "", "Net", "m3net"),
+            summaryAmt("pdays", "Pay", "Days", "m3annualpdays")};
 }
 
 std::vector<Col> nstSheetCols()
 {
     std::vector<Col> c = sheetLead();
-    const std::vector<Col> more{amt("nstsal", "", "", "m3nstsal", "US$ Salary"),  amt("nstallow", "", "", "m3nstallow", "US$ Allow"),
-                                amt("nstgr", "", "", "m3nstgr", "US$ Gross"),     amt("nstpaye", "", "", "m3nstpaye", "US$ PAYE"),
-                                amt("nstdedns", "", "", "m3nstdedns", "US$ Dedns"), amt("nstodedns", "", "", "m3nstodedns", "US$ Sundry"),
-                                amt("nstnet", "", "", "m3nstnet", "US$ Net"),     amt("nstben", "", "", "m3nstben", "US$ Ben"),
-                                amt("netsal", "", "", "m3netsal", "Salary"),      amt("earnings", "", "", "m3earnings", "Allowances"),
-                                amt("gross", "", "", "m3gross", "Gross"),         amt("paye", "", "", "m3paye", "PAYE"),
-                                amt("dedns", "", "", "m3dedns", "Std Dedns"),     amt("odedns", "", "", "m3odedns", "Sundry Dedns"),
-                                amt("net", "", "", "m3net", "Net"),               amt("ben", "", "", "m3ben", "Ben"),
-                                amt("nettime", "", "", "m1nettime", "Net Time")};
+    const std::vector<Col> more{summaryAmt("nstsal", "", "", "m3nstsal", "US$ Salary"),  summaryAmt("nstallow", "", "", "m3nstallow", "US$ Allow"),
+                                summaryAmt("nstgr", "", "", "m3nstgr", "US$ Gross"),     summaryAmt("nstpaye", "", "", "m3nstpaye", "US$ PAYE"),
+                                summaryAmt("nstdedns", "", "", "m3nstdedns", "US$ Dedns"), summaryAmt("nstodedns", "", "", "m3nstodedns", "US$ Sundry"),
+                                summaryAmt("nstnet", "", "", "m3nstnet", "US$ Net"),     summaryAmt("nstben", "", "", "m3nstben", "US$ Ben"),
+                                summaryAmt("netsal", "", "", "m3netsal", "Salary"),      summaryAmt("earnings", "", "", "m3earnings", "Allowances"),
+                                summaryAmt("gross", "", "", "m3gross", "Gross"),         summaryAmt("paye", "", "", "m3paye", "PAYE"),
+                                summaryAmt("dedns", "", "", "m3dedns", "Std Dedns"),     summaryAmt("odedns", "", "", "m3odedns", "Sundry Dedns"),
+                                summaryAmt("net", "", "", "m3net", "Net"),               summaryAmt("ben", "", "", "m3ben", "Ben"),
+                                summaryAmt("nettime", "", "", "m1nettime", "Net Time")};
     c.insert(c.end(), more.begin(), more.end());
     return c;
 }
@@ -520,7 +522,7 @@ Form& createForm(std::unique_ptr<Form>& slot)
     return *slot;
 }
 
-QString daysLeftCaption()
+QString summaryDaysLeftCaption()
 {
     const Context& c = ctx();
     QString caption;
@@ -602,23 +604,23 @@ bool protectedSheetOutput()
 
 Tqvqbsummary::Tqvqbsummary() : LayoutForm(QStringLiteral("Tqvqbsummary"))
 {
-    std::vector<Col> cols{amt("netsal", "Net", "Salary", "m3netsal"),
-                          amt("earnings", "", "Earnings", "m3earnings"),
-                          amt("gross", "", "Gross", "m3gross"),
-                          amt("ben", "", "Benefits", "m3ben"),
-                          amt("dedns", "Standard", "Dedns", "m3dedns"),
-                          amt("odedns", "Sundry", "Dedns", "m3odedns"),
-                          amt("paye", "", "PAYE", "m3paye"),
-                          amt("net", "Net", "Pay", "m3net"),
-                          amt("negall", "Negative", "Pay", "m3negall"),
-                          amt("nettime", "Net", "Time", "m1nettime"),
-                          amt("daysoff", "Absent", "Days", "m1daysoff"),
-                          amt("m1salary", "Master", "Salary", "m1salary"),
-                          amt("pdays", "Pay", "Days", "m3annualpdays")};
+    std::vector<Col> cols{summaryAmt("netsal", "Net", "Salary", "m3netsal"),
+                          summaryAmt("earnings", "", "Earnings", "m3earnings"),
+                          summaryAmt("gross", "", "Gross", "m3gross"),
+                          summaryAmt("ben", "", "Benefits", "m3ben"),
+                          summaryAmt("dedns", "Standard", "Dedns", "m3dedns"),
+                          summaryAmt("odedns", "Sundry", "Dedns", "m3odedns"),
+                          summaryAmt("paye", "", "PAYE", "m3paye"),
+                          summaryAmt("net", "Net", "Pay", "m3net"),
+                          summaryAmt("negall", "Negative", "Pay", "m3negall"),
+                          summaryAmt("nettime", "Net", "Time", "m1nettime"),
+                          summaryAmt("daysoff", "Absent", "Days", "m1daysoff"),
+                          summaryAmt("m1salary", "Master", "Salary", "m1salary"),
+                          summaryAmt("pdays", "Pay", "Days", "m3annualpdays")};
     cols[9].width = cols[10].width = cols[12].width = 40;
-    Col nssa = amt("nssae", "", "NSSA", "m3nssae");
+    Col nssa = summaryAmt("nssae", "", "NSSA", "m3nssae");
     nssa.samePlaceAs = QStringLiteral("dedns");
-    Col nec = amt("nece", "", "NEC", "m3nece");
+    Col nec = summaryAmt("nece", "", "NEC", "m3nece");
     nec.samePlaceAs = QStringLiteral("odedns");
     cols.push_back(nssa);
     cols.push_back(nec);
@@ -626,11 +628,11 @@ Tqvqbsummary::Tqvqbsummary() : LayoutForm(QStringLiteral("Tqvqbsummary"))
                                QStringLiteral("Company Totals"), QStringLiteral("Staff "));
     QuickRep1->element(QStringLiteral("qrd_negall")).printIf = [](const RowSource& r) { return num(r, "m3negall") < 0; };
     std::vector<Col> sheet = sheetLead();
-    const std::vector<Col> more{amt("netsal", "", "", "m3netsal", "Salary"),   amt("earnings", "", "", "m3earnings", "Allowances"),
-                                amt("gross", "", "", "m3gross", "Gross"),      amt("ben", "", "", "m3ben", "Ben"),
-                                amt("paye", "", "", "m3paye", "PAYE"),         amt("dedns", "", "", "m3dedns", "Std Dedns"),
-                                amt("odedns", "", "", "m3odedns", "Sundry Dedns"), amt("net", "", "", "m3net", "Net"),
-                                amt("nettime", "", "", "m1nettime", "Net Time"), amt("daysoff", "", "", "m1daysoff", "Absent Days")};
+    const std::vector<Col> more{summaryAmt("netsal", "", "", "m3netsal", "Salary"),   summaryAmt("earnings", "", "", "m3earnings", "Allowances"),
+                                summaryAmt("gross", "", "", "m3gross", "Gross"),      summaryAmt("ben", "", "", "m3ben", "Ben"),
+                                summaryAmt("paye", "", "", "m3paye", "PAYE"),         summaryAmt("dedns", "", "", "m3dedns", "Std Dedns"),
+                                summaryAmt("odedns", "", "", "m3odedns", "Sundry Dedns"), summaryAmt("net", "", "", "m3net", "Net"),
+                                summaryAmt("nettime", "", "", "m1nettime", "Net Time"), summaryAmt("daysoff", "", "", "m1daysoff", "Absent Days")};
     sheet.insert(sheet.end(), more.begin(), more.end());
     QuickRep2 = sheetSummary(QStringLiteral("QuickRep2"), QStringLiteral("Summarised Payroll "), sheet, {});
 }
@@ -673,31 +675,31 @@ void Tqvqbnstsummary::open(bool costWithinPayPoint)
 Tqvqbhpesummary::Tqvqbhpesummary() : LayoutForm(QStringLiteral("Tqvqbhpesummary"))
 {
     auto taxable = [](const RowSource& r) { return QVariant(num(r, "m3gross") - num(r, "m3dedns") - num(r, "m3odedns")); };
-    const std::vector<Col> cols{amt("netsal", "", "Salary", "m3netsal"),
-                                amt("earnings", "", "Allows", "m3earnings"),
-                                amt("gross", "", "Gross", "m3gross"),
-                                calcAmt("grossround", "Gross +", "Rounding", plus("m3gross", "m3roundall")),
-                                amt("roundall", "", "Rounding", "m3roundall"),
-                                calcAmt("taxable", "", "Taxable", taxable),
-                                calcAmt("alldedns", "", "Dedns", plus("m3dedns", "m3odedns")),
-                                amt("rtgsgross", "RTGS", "Gross", "m3rtgsgross"),
-                                amt("rtgspaye", "RTGS", "PAYE", "m3rtgspaye"),
-                                amt("rtgsnet", "RTGS", "Net", "m3rtgsnet"),
-                                amt("nstgr", "US$", "Gross", "m3nstgr"),
-                                calcAmt("nstdedns", "US$", "Dedns", plus("m3nstdedns", "m3nstodedns")),
-                                amt("nstpaye", "US$", "PAYE", "m3nstpaye"),
-                                amt("nstnet", "US$", "Net", "m3nstnet")};
+    const std::vector<Col> cols{summaryAmt("netsal", "", "Salary", "m3netsal"),
+                                summaryAmt("earnings", "", "Allows", "m3earnings"),
+                                summaryAmt("gross", "", "Gross", "m3gross"),
+                                summaryCalcAmt("grossround", "Gross +", "Rounding", plus("m3gross", "m3roundall")),
+                                summaryAmt("roundall", "", "Rounding", "m3roundall"),
+                                summaryCalcAmt("taxable", "", "Taxable", taxable),
+                                summaryCalcAmt("alldedns", "", "Dedns", plus("m3dedns", "m3odedns")),
+                                summaryAmt("rtgsgross", "RTGS", "Gross", "m3rtgsgross"),
+                                summaryAmt("rtgspaye", "RTGS", "PAYE", "m3rtgspaye"),
+                                summaryAmt("rtgsnet", "RTGS", "Net", "m3rtgsnet"),
+                                summaryAmt("nstgr", "US$", "Gross", "m3nstgr"),
+                                summaryCalcAmt("nstdedns", "US$", "Dedns", plus("m3nstdedns", "m3nstodedns")),
+                                summaryAmt("nstpaye", "US$", "PAYE", "m3nstpaye"),
+                                summaryAmt("nstnet", "US$", "Net", "m3nstnet")};
     QuickRep1 = printedSummary(QStringLiteral("QuickRep1"), QStringLiteral("Combined Payroll Summary"), cols, payPointGroup(),
                                QStringLiteral("Company Totals"), QStringLiteral("Staff in Company "), 6);
     std::vector<Col> sheet = sheetLead();
-    const std::vector<Col> more{amt("netsal", "", "", "m3netsal", "Salary"), amt("earnings", "", "", "m3earnings", "Allowances"),
-                                amt("ben", "", "", "m3ben", "Ben"), amt("gross", "", "", "m3gross", "Gross"),
-                                amt("paye", "", "", "m3paye", "PAYE"), amt("dedns", "", "", "m3dedns", "Std Dedns"),
-                                amt("odedns", "", "", "m3odedns", "Sundry Dedns"), calcAmt("taxable", "", "", taxable, "Gross - Dedns"),
-                                amt("nettime", "", "", "m1nettime", "Net Time"), amt("rtgsgross", "", "", "m3rtgsgross", "Gross RTGS"),
-                                amt("rtgspaye", "", "", "m3rtgspaye", "RTGS PAYE"), amt("rtgsnet", "", "", "m3rtgsnet", "Net RTGS"),
-                                amt("nstgr", "", "", "m3nstgr", "US$ Gross"), amt("nstpaye", "", "", "m3nstpaye", "US$ PAYE"),
-                                amt("nstnet", "", "", "m3nstnet", "US$ Net")};
+    const std::vector<Col> more{summaryAmt("netsal", "", "", "m3netsal", "Salary"), summaryAmt("earnings", "", "", "m3earnings", "Allowances"),
+                                summaryAmt("ben", "", "", "m3ben", "Ben"), summaryAmt("gross", "", "", "m3gross", "Gross"),
+                                summaryAmt("paye", "", "", "m3paye", "PAYE"), summaryAmt("dedns", "", "", "m3dedns", "Std Dedns"),
+                                summaryAmt("odedns", "", "", "m3odedns", "Sundry Dedns"), summaryCalcAmt("taxable", "", "", taxable, "Gross - Dedns"),
+                                summaryAmt("nettime", "", "", "m1nettime", "Net Time"), summaryAmt("rtgsgross", "", "", "m3rtgsgross", "Gross RTGS"),
+                                summaryAmt("rtgspaye", "", "", "m3rtgspaye", "RTGS PAYE"), summaryAmt("rtgsnet", "", "", "m3rtgsnet", "Net RTGS"),
+                                summaryAmt("nstgr", "", "", "m3nstgr", "US$ Gross"), summaryAmt("nstpaye", "", "", "m3nstpaye", "US$ PAYE"),
+                                summaryAmt("nstnet", "", "", "m3nstnet", "US$ Net")};
     sheet.insert(sheet.end(), more.begin(), more.end());
     QuickRep2 = sheetSummary(QStringLiteral("QuickRep2"), QStringLiteral("Combined Payroll Summary"), sheet, {});
 }
@@ -714,18 +716,18 @@ Tqvqbsummcost::Tqvqbsummcost() : LayoutForm(QStringLiteral("Tqvqbsummcost"))
     const std::vector<GroupRule> groups{{QStringLiteral("dtbppt"), QStringLiteral("p5ppt"), QStringLiteral("Cost Centre"),
                                          QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("Cost Centre Totals"),
                                          QStringLiteral("Employees in Cost Centre ")}};
-    const std::vector<Col> cols{amt("netsal", "Net", "Salary", "m3netsal"),   amt("earnings", "", "Allows", "m3earnings"),
-                                amt("gross", "", "Gross", "m3gross"),        amt("dedns", "Standard", "Dedns", "m3dedns"),
-                                amt("odedns", "Sundry", "Dedns", "m3odedns"), amt("paye", "", "PAYE", "m3paye"),
-                                amt("net", "Net", "Pay", "m3net")};
+    const std::vector<Col> cols{summaryAmt("netsal", "Net", "Salary", "m3netsal"),   summaryAmt("earnings", "", "Allows", "m3earnings"),
+                                summaryAmt("gross", "", "Gross", "m3gross"),        summaryAmt("dedns", "Standard", "Dedns", "m3dedns"),
+                                summaryAmt("odedns", "Sundry", "Dedns", "m3odedns"), summaryAmt("paye", "", "PAYE", "m3paye"),
+                                summaryAmt("net", "Net", "Pay", "m3net")};
     QuickRep1 = printedSummary(QStringLiteral("QuickRep1"), QStringLiteral("Summarised Payroll by Cost Centre"), cols, groups,
                                QStringLiteral("Company Totals"), QStringLiteral("Employees in Company "));
     std::vector<Col> sheet = sheetLead(false);
     sheet[0].sheetHead = QStringLiteral("Pay Point");
-    const std::vector<Col> more{amt("netsal", "", "", "m3netsal", "Salary"), amt("earnings", "", "", "m3earnings", "Allowances"),
-                                amt("gross", "", "", "m3gross", "Gross"), amt("paye", "", "", "m3paye", "PAYE"),
-                                amt("dedns", "", "", "m3dedns", "Std Dedns"), amt("odedns", "", "", "m3odedns", "Sundry Dedns"),
-                                amt("net", "", "", "m3net", "Net")};
+    const std::vector<Col> more{summaryAmt("netsal", "", "", "m3netsal", "Salary"), summaryAmt("earnings", "", "", "m3earnings", "Allowances"),
+                                summaryAmt("gross", "", "", "m3gross", "Gross"), summaryAmt("paye", "", "", "m3paye", "PAYE"),
+                                summaryAmt("dedns", "", "", "m3dedns", "Std Dedns"), summaryAmt("odedns", "", "", "m3odedns", "Sundry Dedns"),
+                                summaryAmt("net", "", "", "m3net", "Net")};
     sheet.insert(sheet.end(), more.begin(), more.end());
     QuickRep2 = sheetSummary(QStringLiteral("QuickRep2"), QStringLiteral("Summarised Payroll by Cost Centre"), sheet, {});
     std::vector<GroupRule> costGroup = groups;
@@ -743,7 +745,7 @@ Tqvqbsummcost::Tqvqbsummcost() : LayoutForm(QStringLiteral("Tqvqbsummcost"))
 void Tqvqbsummcost::open()
 {
     cursors_.clear();
-    cursors_.push_back(costRows());
+    cursors_.push_back(summaryCostRows());
     QuickRep1->rows = QuickRep2->rows = QuickRep3->rows = QuickRep4->rows = cursors_.back().get();
 }
 
@@ -753,18 +755,18 @@ Tqvqbpersonnel::Tqvqbpersonnel() : LayoutForm(QStringLiteral("Tqvqbpersonnel"))
     id.head2 = QStringLiteral("ID Number");
     id.width = 64;
     const std::vector<Col> cols{id,
-                                amt("salary", "", "Basic", "m3salary"),
-                                amt("earnings", "", "Allows", "m3earnings"),
-                                amt("ben", "", "Ben", "m3ben"),
-                                amt("gross", "", "Gross", "m3gross"),
-                                amt("odedns", "", "Sundry", "m3odedns"),
-                                calcAmt("medaid", "Medical", "Aid", plus("m3medaide", "m3medaiddep")),
-                                amt("paye", "", "PAYE", "m3paye"),
-                                amt("pensione", "", "Pension", "m3pensione"),
-                                amt("nssae", "", "NSSA", "m3nssae"),
-                                amt("nece", "", "NEC", "m3nece"),
-                                amt("union", "", "Union", "m3union"),
-                                amt("net", "", "Net", "m3net")};
+                                summaryAmt("salary", "", "Basic", "m3salary"),
+                                summaryAmt("earnings", "", "Allows", "m3earnings"),
+                                summaryAmt("ben", "", "Ben", "m3ben"),
+                                summaryAmt("gross", "", "Gross", "m3gross"),
+                                summaryAmt("odedns", "", "Sundry", "m3odedns"),
+                                summaryCalcAmt("medaid", "Medical", "Aid", plus("m3medaide", "m3medaiddep")),
+                                summaryAmt("paye", "", "PAYE", "m3paye"),
+                                summaryAmt("pensione", "", "Pension", "m3pensione"),
+                                summaryAmt("nssae", "", "NSSA", "m3nssae"),
+                                summaryAmt("nece", "", "NEC", "m3nece"),
+                                summaryAmt("union", "", "Union", "m3union"),
+                                summaryAmt("net", "", "Net", "m3net")};
     std::vector<Col> printed = cols;
     for (Col& c : printed)
         if (c.amount) c.width = 44;
@@ -777,16 +779,16 @@ Tqvqbpersonnel::Tqvqbpersonnel() : LayoutForm(QStringLiteral("Tqvqbpersonnel"))
                            textCol("number", "Number", "p5number"), textCol("surname", "Name", "m1name"),
                            textCol("idno", "ID No", "m1idno"), textCol("joined", "Joined", "d3start"),
                            textCol("left", "Left", "d3end"), textCol("grade", "Grade", "m1grade"),
-                           amt("salary", "", "", "m3salary", "Basic"), amt("earnings", "", "", "m3earnings", "Allows"),
-                           amt("ben", "", "", "m3ben", "Ben"), amt("gross", "", "", "m3gross", "Gross"),
-                           amt("odedns", "", "", "m3odedns", "Sundry"), amt("paye", "", "", "m3paye", "PAYE"),
-                           amt("pensione", "", "", "m3pensione", "Pension"), calcAmt("medaid", "", "", plus("m3medaide", "m3medaiddep"), "Medaid"),
-                           amt("nssae", "", "", "m3nssae", "NSSA"), amt("nece", "", "", "m3nece", "NEC"),
-                           amt("union", "", "", "m3union", "Union"), textCol("bank", "Bank Name", "bankname"),
-                           textCol("acno", "Acnt", "m1acno"), amt("pensionc", "", "", "m3pensionc", "Pension"),
-                           amt("medaidc", "", "", "m3medaidc", "Medaid"), amt("nssac", "", "", "m3nssac", "NSSA"),
-                           amt("necc", "", "", "m3necc", "NEC"), calcAmt("comptotal", "", "", companyTotal, "Total"),
-                           amt("net", "", "", "m3net", "Net")};
+                           summaryAmt("salary", "", "", "m3salary", "Basic"), summaryAmt("earnings", "", "", "m3earnings", "Allows"),
+                           summaryAmt("ben", "", "", "m3ben", "Ben"), summaryAmt("gross", "", "", "m3gross", "Gross"),
+                           summaryAmt("odedns", "", "", "m3odedns", "Sundry"), summaryAmt("paye", "", "", "m3paye", "PAYE"),
+                           summaryAmt("pensione", "", "", "m3pensione", "Pension"), summaryCalcAmt("medaid", "", "", plus("m3medaide", "m3medaiddep"), "Medaid"),
+                           summaryAmt("nssae", "", "", "m3nssae", "NSSA"), summaryAmt("nece", "", "", "m3nece", "NEC"),
+                           summaryAmt("union", "", "", "m3union", "Union"), textCol("bank", "Bank Name", "bankname"),
+                           textCol("acno", "Acnt", "m1acno"), summaryAmt("pensionc", "", "", "m3pensionc", "Pension"),
+                           summaryAmt("medaidc", "", "", "m3medaidc", "Medaid"), summaryAmt("nssac", "", "", "m3nssac", "NSSA"),
+                           summaryAmt("necc", "", "", "m3necc", "NEC"), summaryCalcAmt("comptotal", "", "", companyTotal, "Total"),
+                           summaryAmt("net", "", "", "m3net", "Net")};
     QuickRep2 = sheetSummary(QStringLiteral("QuickRep2"), QStringLiteral("Personnel Summary"), sheet, {}, true);
 }
 
@@ -858,7 +860,7 @@ bool preppayrollsummary()
         if (q.next() && q.value(0).toInt() == 0 && r.combinedcurr == N) showPaye = false;
     }
     // 4. Captions.
-    r.daysleftcaption = daysLeftCaption();
+    r.daysleftcaption = summaryDaysLeftCaption();
     const QString currcaption = fdsFilterCaption();
 
     if (one) {

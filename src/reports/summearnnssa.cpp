@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -19,23 +20,23 @@ using rep::Element;
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kMoney;
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
-const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),      QStringLiteral("p5number"),
+const QStringList kSummEarnFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),      QStringLiteral("p5number"),
                           QStringLiteral("p5name"),   QStringLiteral("p5firstname"), QStringLiteral("m1idno"),
                           QStringLiteral("m1nssano"), QStringLiteral("p5amt3"),      QStringLiteral("p6btotal1"),
                           QStringLiteral("p6btotal2")};
 
-struct Col {
+struct SummEarnCol {
     const char *name, *head1, *head2, *field;
     double width;
     bool amount;
     bool currentOnly;
 };
 // The columns of both layouts, in order; the net salary is the current period's only.
-const Col kCols[] = {{"number", "Employee", "Number", "p5number", 50, false, false},
+const SummEarnCol kSummEarnCols[] = {{"number", "Employee", "Number", "p5number", 50, false, false},
                      {"name", "", "Surname", "p5name", 120, false, false},
                      {"first", "", "First Name", "p5firstname", 100, false, false},
                      {"idno", "", "ID Number", "m1idno", 96, false, false},
@@ -44,7 +45,7 @@ const Col kCols[] = {{"number", "Employee", "Number", "p5number", 50, false, fal
                      {"allow", "NSSA Allowances", "ZWG", "p6btotal1", 90, true, false},
                      {"usdallow", "NSSA Allowances", "US$", "p6btotal2", 90, true, false}};
 
-rep::LayoutPtr printedLayout(bool current)
+rep::LayoutPtr summEarnPrintedLayout(bool current)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kSummEarnNssaTitle;
@@ -87,7 +88,7 @@ rep::LayoutPtr printedLayout(bool current)
     s.add(Element::label(QStringLiteral("qrlend"), 0, 30, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
         .centre();
     double left = 0;
-    for (const Col& c : kCols) {
+    for (const SummEarnCol& c : kSummEarnCols) {
         if (c.currentOnly && !current)
             continue;
         const QString name = QString::fromLatin1(c.name);
@@ -108,7 +109,7 @@ rep::LayoutPtr printedLayout(bool current)
     return l;
 }
 
-rep::LayoutPtr sheetLayout(bool current)
+rep::LayoutPtr summEarnSheetLayout(bool current)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = kSummEarnNssaTitle;
@@ -142,7 +143,7 @@ rep::LayoutPtr sheetLayout(bool current)
     };
     column(QStringLiteral("ppt"), QStringLiteral("Pay Point"), QStringLiteral("p5ppt"), false);
     column(QStringLiteral("desc"), QStringLiteral("Desc"), QStringLiteral("p1desc"), false);
-    for (const Col& c : kCols) {
+    for (const SummEarnCol& c : kSummEarnCols) {
         if (c.currentOnly && !current)
             continue;
         const QString head = (QString::fromLatin1(c.head1) + QLatin1Char(' ') + QString::fromLatin1(c.head2)).trimmed();
@@ -154,14 +155,14 @@ rep::LayoutPtr sheetLayout(bool current)
     return l;
 }
 
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+using reportshared::trimmed;
 
 } // namespace
 
 SummEarnNssaForm::SummEarnNssaForm(const QString& className, bool current) : LayoutForm(className), current_(current)
 {
-    QuickRep1 = printedLayout(current);
-    QuickRep2 = sheetLayout(current);
+    QuickRep1 = summEarnPrintedLayout(current);
+    QuickRep2 = summEarnSheetLayout(current);
 }
 
 void SummEarnNssaForm::open()
@@ -176,7 +177,7 @@ void SummEarnNssaForm::open()
     }
     // The run's filters stand on both tables: its pay points and, under each, the pay-master rows
     // of the view linked to the pay point.
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kSummEarnFields);
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();

@@ -31,46 +31,46 @@ using rep::RowSource;
 using rep::RowValue;
 
 const QString kTitle = QStringLiteral("Employee Masterfile Details");
-constexpr double kLine = 13;   // one line of the sheet
+constexpr double kTakeOnLine = 13;   // one line of the sheet
 const QString kMoneyMask = QStringLiteral("#,###,###,##0.00");
 const QString kRateMask = QStringLiteral("#,###,###,##0.00##");
 
-QString str(const RowSource& r, const char* field) { return r.value(QString::fromLatin1(field)).toString().trimmed(); }
+QString takeOnStr(const RowSource& r, const char* field) { return r.value(QString::fromLatin1(field)).toString().trimmed(); }
 
-RowValue field(const char* f)
+RowValue takeOnField(const char* f)
 {
-    return [f](const RowSource& r) { return QVariant(str(r, f)); };
+    return [f](const RowSource& r) { return QVariant(takeOnStr(r, f)); };
 }
 RowValue yesWhen(const char* f, const char* letter)
 {
     return [f, letter](const RowSource& r) {
-        return QVariant(str(r, f) == QLatin1String(letter) ? QStringLiteral("Yes") : QStringLiteral("No"));
+        return QVariant(takeOnStr(r, f) == QLatin1String(letter) ? QStringLiteral("Yes") : QStringLiteral("No"));
     };
 }
 // Code and name side by side ("  1 Head Office").
 RowValue codeAndName(const char* code, const char* name)
 {
     return [code, name](const RowSource& r) {
-        const QString c = str(r, code);
-        const QString n = str(r, name);
+        const QString c = takeOnStr(r, code);
+        const QString n = takeOnStr(r, name);
         return QVariant((c.isEmpty() ? QString() : c + QLatin1Char(' ')) + n);
     };
 }
-RowValue money(const char* f, const QString& mask)
+RowValue takeOnMoney(const char* f, const QString& mask)
 {
     return [f, mask](const RowSource& r) { return QVariant(rep::displayText(r.value(QString::fromLatin1(f)).toDouble(), mask)); };
 }
 RowValue birthAndAge()
 {
     return [](const RowSource& r) {
-        const QString birth = str(r, "d3birth");
+        const QString birth = takeOnStr(r, "d3birth");
         return QVariant(birth + QStringLiteral(" Age ") + QString::number(r.value(QStringLiteral("d3age")).toInt()));
     };
 }
 RowValue startAndWorked()
 {
     return [](const RowSource& r) {
-        return QVariant(str(r, "d3start") + QLatin1Char(' ') + QString::number(r.value(QStringLiteral("d3worked")).toInt())
+        return QVariant(takeOnStr(r, "d3start") + QLatin1Char(' ') + QString::number(r.value(QStringLiteral("d3worked")).toInt())
                         + QStringLiteral(" Yrs"));
     };
 }
@@ -109,7 +109,7 @@ void addColumn(Band& band, double left, double top, double captionWidth, double 
             if (l.valueLabel)
                 band.add(Element::label(QString::fromLatin1(l.valueLabel), x, y, QString(), valueWidth - (x - vx)));
         }
-        y += kLine;
+        y += kTakeOnLine;
         ++n;
     }
 }
@@ -150,73 +150,73 @@ double usableWidth(const Layout& l) { return l.page.width - l.page.leftMargin - 
 // The one-employee sheet's three columns.
 std::vector<Line> sheetLeft()
 {
-    return {{nullptr, "Surname", field("m1name")},
-            {nullptr, "First name", field("m1first")},
-            {"qrlinits", "Initials", field("m1inits")},
-            {"qrlnickname", "Nick Name", field("m1nickname")},
-            {nullptr, "Job Title", field("m1job")},
+    return {{nullptr, "Surname", takeOnField("m1name")},
+            {nullptr, "First name", takeOnField("m1first")},
+            {"qrlinits", "Initials", takeOnField("m1inits")},
+            {"qrlnickname", "Nick Name", takeOnField("m1nickname")},
+            {nullptr, "Job Title", takeOnField("m1job")},
             {nullptr, "Date of Birth", birthAndAge()},
             {nullptr, "Start Date", startAndWorked()},
-            {nullptr, "End Date", field("d3end")},
+            {nullptr, "End Date", takeOnField("d3end")},
             {nullptr, "Sex", [](const RowSource& r) {
-                 return QVariant(str(r, "m1sex") == QLatin1String("F") ? QStringLiteral("Female") : QStringLiteral("Male"));
+                 return QVariant(takeOnStr(r, "m1sex") == QLatin1String("F") ? QStringLiteral("Female") : QStringLiteral("Male"));
              }},
             {nullptr, "Grade", codeAndName("m1grade", "gradename")},
             {nullptr, "Pay Point", codeAndName("m1ppt", "pptname")},
             {nullptr, "Cost Centre", codeAndName("m1cost", "costname")},
-            {nullptr, "Address Line 1", field("p6addr1")},
-            {nullptr, "Address Line 2", field("p6addr2")},
-            {nullptr, "Address Line 3", field("p6addr3")},
-            {nullptr, "Next of Kin", field("p6kin")},
-            {nullptr, "Next of Kin Cell", field("p6kinphone")},
-            {nullptr, "Marital Status", field("p6mstat")},
-            {nullptr, "Spouse's Name", field("p6spouse")},
-            {nullptr, "Spouse's Cell", field("m1spousecell")},
-            {nullptr, "Spouse's ID No", field("m1spouseidno")},
+            {nullptr, "Address Line 1", takeOnField("p6addr1")},
+            {nullptr, "Address Line 2", takeOnField("p6addr2")},
+            {nullptr, "Address Line 3", takeOnField("p6addr3")},
+            {nullptr, "Next of Kin", takeOnField("p6kin")},
+            {nullptr, "Next of Kin Cell", takeOnField("p6kinphone")},
+            {nullptr, "Marital Status", takeOnField("p6mstat")},
+            {nullptr, "Spouse's Name", takeOnField("p6spouse")},
+            {nullptr, "Spouse's Cell", takeOnField("m1spousecell")},
+            {nullptr, "Spouse's ID No", takeOnField("m1spouseidno")},
             {nullptr, "No of Kids", [](const RowSource& r) { return QVariant(QString::number(r.value(QStringLiteral("p6kids")).toInt())); }}};
 }
 
 std::vector<Line> sheetMiddle()
 {
     return {{nullptr, "Use Minimum Wage", yesWhen("m1minwage", "Y")},
-            {"qrlrate", "Rate", money("m1rate", kRateMask)},
-            {"qrlsalary", "Salary", money("m1salary", kMoneyMask)},
-            {nullptr, "Days per Period", money("m1days", QStringLiteral("#,##0.###"))},
+            {"qrlrate", "Rate", takeOnMoney("m1rate", kRateMask)},
+            {"qrlsalary", "Salary", takeOnMoney("m1salary", kMoneyMask)},
+            {nullptr, "Days per Period", takeOnMoney("m1days", QStringLiteral("#,##0.###"))},
             {nullptr, "Other Job", yesWhen("m1otherjob", "Y")},
             {nullptr, "Payment Method", {}, "m1pmethod", "qrlpaymethod"},
             {nullptr, "Bank", {}, "m1bank", "qrlbname"},
             {nullptr, "Bank Branch", {}, "m1branch", "qrlbrname"},
             {nullptr, "Branch Sort Code", {}, nullptr, "qrlsortcode"},
-            {nullptr, "Bank Account No", field("m1acnt")},
+            {nullptr, "Bank Account No", takeOnField("m1acnt")},
             {nullptr, "US$ Payment Method", {}, "m1nstpmethod", "qrlnstpmethod"},
             {"qrlnstbank", "US$ Bank", {}, "m1nstbank", "qrlnstbname", "qrlnstbankcode"},
             {"qrlnstbranch", "US$ Bank Branch", {}, "m1nstbranch", "qrlnstbrname", "qrlnstbranchcode"},
             {"qrlnstsort", "US$ Branch Sort Code", {}, nullptr, "qrlnstsortcode"},
-            {"qrlnstacnt", "US$ Bank Account No", field("m1nstacnt"), nullptr, nullptr, "qrlnstacntno"},
+            {"qrlnstacnt", "US$ Bank Account No", takeOnField("m1nstacnt"), nullptr, nullptr, "qrlnstacntno"},
             {nullptr, "Employee Type", {}, nullptr, "qrletype"},
-            {nullptr, "Comment", field("p6comment")}};
+            {nullptr, "Comment", takeOnField("p6comment")}};
 }
 
 std::vector<Line> sheetRight()
 {
-    return {{nullptr, "Id Number", field("m1idno")},
-            {nullptr, "Tin Number", field("m1tinno")},
-            {"qrlnssano", "NSSA Number", field("m1nssano")},
-            {"qrlnecno", "NEC Number", field("m1necno")},
-            {nullptr, "Pension Number", field("m1pensionno")},
-            {nullptr, "Medical Aid Number", field("m1medaidno")},
-            {nullptr, "Cell Phone", field("p6cell")},
-            {nullptr, "Telephone ", field("p6phone")},
-            {nullptr, "Passport Number", field("p6passport")},
-            {nullptr, "Funeral Policy Number", field("p6policy")},
-            {nullptr, "E-Mail Address", field("p6email")},
+    return {{nullptr, "Id Number", takeOnField("m1idno")},
+            {nullptr, "Tin Number", takeOnField("m1tinno")},
+            {"qrlnssano", "NSSA Number", takeOnField("m1nssano")},
+            {"qrlnecno", "NEC Number", takeOnField("m1necno")},
+            {nullptr, "Pension Number", takeOnField("m1pensionno")},
+            {nullptr, "Medical Aid Number", takeOnField("m1medaidno")},
+            {nullptr, "Cell Phone", takeOnField("p6cell")},
+            {nullptr, "Telephone ", takeOnField("p6phone")},
+            {nullptr, "Passport Number", takeOnField("p6passport")},
+            {nullptr, "Funeral Policy Number", takeOnField("p6policy")},
+            {nullptr, "E-Mail Address", takeOnField("p6email")},
             {nullptr, "Resident", {}, nullptr, "qrlresident"},
             {nullptr, "Citizenship", {}, nullptr, "qrlcitizen"},
-            {nullptr, "Driver's Licence No", field("p6licence")},
-            {nullptr, "Driver's Licence Date", field("p6ldate")},
-            {nullptr, "Driver's Licence Expiry", field("p6lexpiry")},
-            {nullptr, "Pension Start Date", field("d3startpension")},
-            {nullptr, "Pension Service Date", field("d3servicedate")}};
+            {nullptr, "Driver's Licence No", takeOnField("p6licence")},
+            {nullptr, "Driver's Licence Date", takeOnField("p6ldate")},
+            {nullptr, "Driver's Licence Expiry", takeOnField("p6lexpiry")},
+            {nullptr, "Pension Start Date", takeOnField("d3startpension")},
+            {nullptr, "Pension Service Date", takeOnField("d3servicedate")}};
 }
 
 // The all-employees version's two columns.
@@ -224,8 +224,8 @@ std::vector<Line> allLeft()
 {
     std::vector<Line> l = sheetLeft();
     // The stored sex letter and grade code.
-    l[8] = {nullptr, "Sex", field("m1sex")};
-    l[9] = {nullptr, "Grade", field("m1grade")};
+    l[8] = {nullptr, "Sex", takeOnField("m1sex")};
+    l[9] = {nullptr, "Grade", takeOnField("m1grade")};
     for (Line& x : l)
         x.captionName = nullptr;
     return l;
@@ -233,30 +233,30 @@ std::vector<Line> allLeft()
 
 std::vector<Line> allRight()
 {
-    return {{nullptr, "Payment Method", field("m1pmethod")},
+    return {{nullptr, "Payment Method", takeOnField("m1pmethod")},
             {nullptr, "Bank", codeAndName("m1bank", "bankname")},
             {nullptr, "Bank Branch", codeAndName("m1branch", "branchname")},
-            {nullptr, "Bank Account No", field("m1acnt")},
-            {nullptr, "Id Number", field("m1idno")},
-            {nullptr, "NSSA Number", field("m1nssano")},
-            {nullptr, "NEC Number", field("m1necno")},
-            {nullptr, "Pension Number", field("m1pensionno")},
+            {nullptr, "Bank Account No", takeOnField("m1acnt")},
+            {nullptr, "Id Number", takeOnField("m1idno")},
+            {nullptr, "NSSA Number", takeOnField("m1nssano")},
+            {nullptr, "NEC Number", takeOnField("m1necno")},
+            {nullptr, "Pension Number", takeOnField("m1pensionno")},
             {nullptr, "Medical Aid Number", [](const RowSource& r) {
-                 return QVariant(QStringList{str(r, "m1medaidno"), str(r, "medaidname"), str(r, "schemename")}.join(QLatin1Char(' ')).trimmed());
+                 return QVariant(QStringList{takeOnStr(r, "m1medaidno"), takeOnStr(r, "medaidname"), takeOnStr(r, "schemename")}.join(QLatin1Char(' ')).trimmed());
              }},
-            {nullptr, "Cell Phone", field("p6cell")},
-            {nullptr, "Telephone ", field("p6phone")},
-            {nullptr, "Passport Number", field("p6passport")},
-            {nullptr, "Funeral Policy Number", field("p6policy")},
-            {nullptr, "E-Mail Address", field("p6email")},
+            {nullptr, "Cell Phone", takeOnField("p6cell")},
+            {nullptr, "Telephone ", takeOnField("p6phone")},
+            {nullptr, "Passport Number", takeOnField("p6passport")},
+            {nullptr, "Funeral Policy Number", takeOnField("p6policy")},
+            {nullptr, "E-Mail Address", takeOnField("p6email")},
             {nullptr, "Resident", yesWhen("p6visatype", "R")},
-            {nullptr, "Citizen", [](const RowSource& r) { return QVariant(takeOnCitizen(str(r, "p6flag1"))); }},
-            {nullptr, "Driver's Licence No", field("p6licence")},
-            {nullptr, "Driver's Licence Date", field("p6ldate")},
-            {nullptr, "Driver's Licence Expiry", field("p6lexpiry")},
-            {nullptr, "Pension Start Date", field("d3startpension")},
-            {nullptr, "Pension Service Date", field("d3servicedate")},
-            {nullptr, "Comment", field("p6comment")}};
+            {nullptr, "Citizen", [](const RowSource& r) { return QVariant(takeOnCitizen(takeOnStr(r, "p6flag1"))); }},
+            {nullptr, "Driver's Licence No", takeOnField("p6licence")},
+            {nullptr, "Driver's Licence Date", takeOnField("p6ldate")},
+            {nullptr, "Driver's Licence Expiry", takeOnField("p6lexpiry")},
+            {nullptr, "Pension Start Date", takeOnField("d3startpension")},
+            {nullptr, "Pension Service Date", takeOnField("d3servicedate")},
+            {nullptr, "Comment", takeOnField("p6comment")}};
 }
 
 // The joined row of one employee: QVMASTER, QVDATES, QVPERSONAL and the names of his codes.
@@ -324,7 +324,7 @@ std::unique_ptr<MemoryRows> employeeRows(const std::vector<Listed>& list)
 }
 
 template <class Form>
-Form& createForm(std::unique_ptr<Form>& slot)
+Form& takeOnCreateForm(std::unique_ptr<Form>& slot)
 {
     slot = std::make_unique<Form>();
     return *slot;
@@ -368,7 +368,7 @@ Tqvexmaster::Tqvexmaster() : LayoutForm(QStringLiteral("Tqvexmaster"))
     addColumn(sheet, 0, 20, 70, colw - 74, sheetLeft(), QStringLiteral("l"));
     addColumn(sheet, colw, 20, 82, colw - 86, sheetMiddle(), QStringLiteral("m"));
     addColumn(sheet, 2 * colw, 20, 90, colw - 92, sheetRight(), QStringLiteral("r"));
-    sheet.height = 20 + kLine * double(sheetLeft().size()) + 10;
+    sheet.height = 20 + kTakeOnLine * double(sheetLeft().size()) + 10;
     Band& end = QuickRep2->addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 16);
     addEndLine(end, w);
 
@@ -387,7 +387,7 @@ Tqvexmaster::Tqvexmaster() : LayoutForm(QStringLiteral("Tqvexmaster"))
     const double half = w / 2;
     addColumn(emp, 0, top + 18, 80, half - 84, allLeft(), QStringLiteral("al"));
     addColumn(emp, half, top + 18, 100, half - 102, allRight(), QStringLiteral("ar"));
-    emp.height = top + 18 + kLine * double(std::max(allLeft().size(), allRight().size())) + 10;
+    emp.height = top + 18 + kTakeOnLine * double(std::max(allLeft().size(), allRight().size())) + 10;
     Band& foot = QuickRep1->addBand(QStringLiteral("qrbpptfoot"), BandKind::GroupFooter, 16);
     foot.footerOf = QStringLiteral("qrbppt");
     addEndLine(foot, w);
@@ -460,8 +460,8 @@ Tqvblankmaster::Tqvblankmaster() : LayoutForm(QStringLiteral("Tqvblankmaster"))
 }
 
 TakeOnForms& takeonforms() { return currentSession().kept<TakeOnForms>(); }
-Tqvexmaster& createqvexmaster() { return createForm(takeonforms().qvexmaster); }
-Tqvblankmaster& createqvblankmaster() { return createForm(takeonforms().qvblankmaster); }
+Tqvexmaster& createqvexmaster() { return takeOnCreateForm(takeonforms().qvexmaster); }
+Tqvblankmaster& createqvblankmaster() { return takeOnCreateForm(takeonforms().qvblankmaster); }
 
 // ---- set-up routines ----
 

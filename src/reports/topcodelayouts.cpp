@@ -7,6 +7,7 @@
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 
 #include <QDate>
@@ -19,13 +20,13 @@ using rep::Element;
 
 namespace {
 
-const QString kMoney = QStringLiteral("##,###,##0.00");
-const QString kSheetMoney = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##,##0");
+const QString kTopCodeMoney = QStringLiteral("##,###,##0.00");
+using reportshared::kSheetMoney;
+using reportshared::kCount;
 
 QString amountField(int k) { return QStringLiteral("c%1").arg(k); }
 
-QStringList rowFields(int columns)
+QStringList topCodeRowFields(int columns)
 {
     QStringList f{QStringLiteral("ppt"), QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                   QStringLiteral("first")};
@@ -37,10 +38,10 @@ QStringList rowFields(int columns)
 
 // The marked pay-master rows of the run's pay points as the run filtered them, pay point then
 // employee, with the amounts of the first `columns` places of the code list and their total.
-std::unique_ptr<rep::MemoryRows> readRows(int columns)
+std::unique_ptr<rep::MemoryRows> topCodeReadRows(int columns)
 {
     const Context& c = ctx();
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields(columns));
+    auto rows = std::make_unique<rep::MemoryRows>(topCodeRowFields(columns));
     Table& ppt = dm().qvppttbl;
     Table& pm = dm().qvpmasterptbl;
     ppt.ensureOpen();
@@ -143,14 +144,14 @@ rep::LayoutPtr topTenLayout()
         const QString n = total ? QStringLiteral("total") : QString::number(k);
         ch.add(Element::label(QStringLiteral("qrlcd") + n, left, 0, total ? QString() : QString(), w)).right();
         ch.add(Element::label(QStringLiteral("qrlhd") + n, left, 12, total ? QStringLiteral("Total") : QString(), w)).right().size(7);
-        d.add(Element::number(QStringLiteral("qrd") + n, left, 0, field, kMoney, w)).right().size(7);
-        gf.add(Element::sum(QStringLiteral("qrg") + n, left, 2, field, kMoney, w)).right().size(7);
-        s.add(Element::sum(QStringLiteral("qrs") + n, left, 2, field, kMoney, w)).right().size(7);
+        d.add(Element::number(QStringLiteral("qrd") + n, left, 0, field, kTopCodeMoney, w)).right().size(7);
+        gf.add(Element::sum(QStringLiteral("qrg") + n, left, 2, field, kTopCodeMoney, w)).right().size(7);
+        s.add(Element::sum(QStringLiteral("qrs") + n, left, 2, field, kTopCodeMoney, w)).right().size(7);
     }
     return l;
 }
 
-rep::LayoutPtr sheetLayout(int columns)
+rep::LayoutPtr topCodeSheetLayout(int columns)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = QStringLiteral("Days Worked");
@@ -210,7 +211,7 @@ Tqvqjdedns::Tqvqjdedns() : LayoutForm(QStringLiteral("Tqvqjdedns")) { QuickRep1 
 void Tqvqjdedns::open()
 {
     cursors_.clear();
-    cursors_.push_back(readRows(kTopTenColumns));
+    cursors_.push_back(topCodeReadRows(kTopTenColumns));
     QuickRep1->rows = cursors_.back().get();
 }
 
@@ -219,12 +220,12 @@ int Tqvqjdedns::rowCount() const
     return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
 }
 
-Tqvqfdedns::Tqvqfdedns(int columns) : LayoutForm(QStringLiteral("Tqvqfdedns")), columns_(columns) { QuickRep1 = sheetLayout(columns); }
+Tqvqfdedns::Tqvqfdedns(int columns) : LayoutForm(QStringLiteral("Tqvqfdedns")), columns_(columns) { QuickRep1 = topCodeSheetLayout(columns); }
 
 void Tqvqfdedns::open()
 {
     cursors_.clear();
-    cursors_.push_back(readRows(columns_));
+    cursors_.push_back(topCodeReadRows(columns_));
     QuickRep1->rows = cursors_.back().get();
 }
 

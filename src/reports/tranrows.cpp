@@ -23,7 +23,7 @@ QString tranWhere(const TranSelection& s, QVariantList& binds)
     return where;
 }
 
-QVariant cell(const QVariant& v)
+QVariant tranRowCell(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString)
         return v.toString().trimmed();
@@ -36,7 +36,7 @@ std::unique_ptr<rep::MemoryRows> collect(QSqlQuery& q, const QStringList& fields
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < fields.size(); ++i)
-            row << cell(q.value(i));
+            row << tranRowCell(q.value(i));
         rows->append(row);
     }
     return rows;

@@ -56,7 +56,7 @@ const TransferSection kSections[] = {
       {"US PenE", "T1PENUE", K::Amount},       {"US PenC", "T1PENUC", K::Amount}}},
 };
 
-QString cellOf(const QVariant& v, TransferKind kind)
+QString transferCellOf(const QVariant& v, TransferKind kind)
 {
     switch (kind) {
     case K::Amount: return QString::number(v.isNull() ? 0.0 : v.toDouble(), 'f', 2);
@@ -117,7 +117,7 @@ QStringList transferLines(TransferSectionId id, int year, int period, const QStr
                                      {c.c2comp, year, period});
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < int(s.columns.size()); ++i) cells << cellOf(q.value(i), s.columns[size_t(i)].kind);
+        for (int i = 0; i < int(s.columns.size()); ++i) cells << transferCellOf(q.value(i), s.columns[size_t(i)].kind);
         out << csvLine(cells);
     }
     return out;

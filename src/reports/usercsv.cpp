@@ -41,12 +41,12 @@ rep::Element cell(const QString& name, int col, double top, const QString& capti
     return rep::Element::label(name, x(col), top, caption, kStep - 2);
 }
 
-rep::Element field(const QString& name, int col, const QString& f) { return rep::Element::text(name, x(col), 0, f, kStep - 2); }
+rep::Element userCsvField(const QString& name, int col, const QString& f) { return rep::Element::text(name, x(col), 0, f, kStep - 2); }
 
 // An amount printed plainly, and only when it is not 0.
-rep::Element amount(const QString& name, int col, const QString& f)
+rep::Element userCsvAmount(const QString& name, int col, const QString& f)
 {
-    rep::Element e = field(name, col, f);
+    rep::Element e = userCsvField(name, col, f);
     e.computed([f](const rep::RowSource& r) { return QVariant(plainAmount(r.value(f).toDouble())); });
     e.when([f](const rep::RowSource& r) { return r.value(f).toDouble() != 0; });
     return e;
@@ -75,16 +75,16 @@ rep::LayoutPtr definitionSheet()
     for (int n = 1; n <= kUserCsvColumns; ++n)
         t.add(cell(QStringLiteral("qrlhead%1").arg(n), 3 + n, 12, QString()));
     rep::Band& d = l->addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12);
-    d.add(field(QStringLiteral("qrdppt"), 0, QStringLiteral("p5ppt")));
-    d.add(field(QStringLiteral("qrdnumber"), 1, QStringLiteral("p5number")));
-    d.add(field(QStringLiteral("qrdname"), 2, QStringLiteral("p5name")));
-    d.add(field(QStringLiteral("qrdfirst"), 3, QStringLiteral("p5firstname")));
+    d.add(userCsvField(QStringLiteral("qrdppt"), 0, QStringLiteral("p5ppt")));
+    d.add(userCsvField(QStringLiteral("qrdnumber"), 1, QStringLiteral("p5number")));
+    d.add(userCsvField(QStringLiteral("qrdname"), 2, QStringLiteral("p5name")));
+    d.add(userCsvField(QStringLiteral("qrdfirst"), 3, QStringLiteral("p5firstname")));
     for (int n = 1; n <= kUserCsvColumns; ++n) {
-        d.add(amount(QStringLiteral("qrdamt%1").arg(n), 3 + n, QStringLiteral("p5amt%1").arg(n))).enabled = false;
+        d.add(userCsvAmount(QStringLiteral("qrdamt%1").arg(n), 3 + n, QStringLiteral("p5amt%1").arg(n))).enabled = false;
         // Columns 9 to 15 have no work-row text: their field is read with the row (textField).
-        d.add(field(QStringLiteral("qrdfield%1").arg(n), 3 + n, n <= 8 ? QStringLiteral("p5field%1").arg(n) : textField(n))).enabled = false;
+        d.add(userCsvField(QStringLiteral("qrdfield%1").arg(n), 3 + n, n <= 8 ? QStringLiteral("p5field%1").arg(n) : textField(n))).enabled = false;
     }
-    d.add(field(QStringLiteral("qrdpptdesc"), 4 + kUserCsvColumns, QStringLiteral("p1desc")));
+    d.add(userCsvField(QStringLiteral("qrdpptdesc"), 4 + kUserCsvColumns, QStringLiteral("p1desc")));
     d.add(cell(QStringLiteral("qrdend"), 5 + kUserCsvColumns, 0, QStringLiteral("End")));
     // The company's employees and the sum of every amount column.
     rep::Band& s = l->addBand(QStringLiteral("sb"), rep::BandKind::Summary, 12);
@@ -117,12 +117,12 @@ rep::LayoutPtr blankSheet()
         t.add(cell(QStringLiteral("qrehead%1").arg(n), 3 + n, 12, QString()));
     t.add(cell(QStringLiteral("qrlend2"), 12, 12, QStringLiteral("end")));
     rep::Band& d = l->addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12);
-    d.add(field(QStringLiteral("qrdppt"), 0, QStringLiteral("p5ppt")));
-    d.add(field(QStringLiteral("qrdnumber"), 1, QStringLiteral("p5number")));
-    d.add(field(QStringLiteral("qrdname"), 2, QStringLiteral("p5name")));
-    d.add(field(QStringLiteral("qrdfirst"), 3, QStringLiteral("p5firstname")));
+    d.add(userCsvField(QStringLiteral("qrdppt"), 0, QStringLiteral("p5ppt")));
+    d.add(userCsvField(QStringLiteral("qrdnumber"), 1, QStringLiteral("p5number")));
+    d.add(userCsvField(QStringLiteral("qrdname"), 2, QStringLiteral("p5name")));
+    d.add(userCsvField(QStringLiteral("qrdfirst"), 3, QStringLiteral("p5firstname")));
     for (int n = 1; n <= 8; ++n)
-        d.add(field(QStringLiteral("qrdfield%1").arg(n), 3 + n, QStringLiteral("p5field%1").arg(n)));
+        d.add(userCsvField(QStringLiteral("qrdfield%1").arg(n), 3 + n, QStringLiteral("p5field%1").arg(n)));
     d.add(cell(QStringLiteral("qrdend"), 12, 0, QStringLiteral("end")));
     return l;
 }
@@ -143,7 +143,7 @@ rep::LayoutPtr extractSheet()
     rep::Band& d = l->addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12);
     for (int i = 0; i < int(cols.size()); ++i) {
         const SheetColumn& c = cols[size_t(i)];
-        rep::Element e = field(QStringLiteral("qrd%1").arg(i), i, c.field);
+        rep::Element e = userCsvField(QStringLiteral("qrd%1").arg(i), i, c.field);
         if (c.amount) {
             const QString f = c.field;
             e.computed([f](const rep::RowSource& r) { return QVariant(plainAmount(r.value(f).toDouble())); });

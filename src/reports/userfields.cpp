@@ -17,7 +17,7 @@ struct MasterEntry {
 
 // Master-file fields 1 to 42. Spouse ID, old number and union read the master fields that hold
 // them; marital status, kids and the address lines are kept on the personal record.
-const MasterEntry kMaster[kMasterFields] = {
+const MasterEntry kUserFieldMaster[kMasterFields] = {
     {"Account", "m1acnt", kSourceMaster, 55},
     {"Bank Number", "m1bank", kSourceMaster, 40},
     {"Branch Number", "m1branch", kSourceMaster, 40},
@@ -69,7 +69,7 @@ struct DateEntry {
     int width;
 };
 
-const DateEntry kDates[kDateFields] = {
+const DateEntry kUserFieldDates[kDateFields] = {
     {"Date of Birth", "Birth Date", "d3birth", 55},
     {"Start Date", "Start Date", "d3start", 55},
     {"End Date", "End Date", "d3end", 55},
@@ -173,7 +173,7 @@ void h10masternames()
     u.typeWidth = kTypeWidths;
     for (UserField& f : u.master) f = fresh(kSourceMaster, kTypeWidths[4]);
     for (int n = 1; n <= kMasterFields; ++n) {
-        const MasterEntry& e = kMaster[n - 1];
+        const MasterEntry& e = kUserFieldMaster[n - 1];
         UserField& f = u.master[std::size_t(n)];
         f.name = QString::fromLatin1(e.name);
         f.field = QString::fromLatin1(e.field);
@@ -188,7 +188,7 @@ void h26datenames()
     UserFieldCatalogue& u = userfields();
     for (UserField& f : u.dates) f = fresh(kSourceDates, 55);
     for (int n = 1; n <= kDateFields; ++n) {
-        const DateEntry& e = kDates[n - 1];
+        const DateEntry& e = kUserFieldDates[n - 1];
         UserField& f = u.dates[std::size_t(n)];
         f.name = QString::fromLatin1(e.name);
         f.heading = QString::fromLatin1(e.heading);

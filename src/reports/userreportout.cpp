@@ -27,12 +27,12 @@ using rep::Element;
 
 namespace {
 
-constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kDates = 6, kTimeWorked = 7, kUniform = 8, kPayTotal = 9,
-              kCalculated = 10;
+constexpr int kUserOutAllowance = 1, kUserOutDeduction = 2, kUserOutCompany = 3, kMaster = 4, kDates = 6, kUserOutTimeWorked = 7, kUserOutUniform = 8, kUserOutPayTotal = 9,
+              kUserOutCalculated = 10;
 const QString kAmountMask = QStringLiteral("###,###,###.##");
-const QString kCountMask = QStringLiteral("##,##0");
+const QString kUserOutCountMask = QStringLiteral("##,##0");
 
-bool textColumn(int type) { return type == kMaster || type == kDates || type == kUniform; }
+bool textColumn(int type) { return type == kMaster || type == kDates || type == kUserOutUniform; }
 
 // A single-column definition (types "S" and "T", or a re-import export) starts its first column at
 // 75, the name narrowed to fit before it; its other columns follow as usual.
@@ -42,7 +42,7 @@ bool singleColumn(const UserReportDef& def)
 }
 double firstLeft(const UserReportDef& def) { return singleColumn(def) ? 75 : 125; }
 double nameWidth(const UserReportDef& def) { return singleColumn(def) ? 30 : 80; }
-bool blankColumn(int type) { return type < kAllowance || type > kCalculated || type == 5; }
+bool blankColumn(int type) { return type < kUserOutAllowance || type > kUserOutCalculated || type == 5; }
 
 struct UserReportForm : LayoutForm {
     explicit UserReportForm(const QString& name = QStringLiteral("Tqvexreport")) : LayoutForm(name) {}
@@ -114,18 +114,18 @@ UserColumnHeads userColumnHeads(const UserReportDef& def)
         const int code = col.code;
         QString upper, lower = col.headline1;
         switch (col.fieldtype) {
-        case kAllowance:
+        case kUserOutAllowance:
             upper = QStringLiteral("Allow ") + QString::number(code);
             if (code >= 0 && code < int(c.allowdesc.size()))
                 lower = c.allowdesc[size_t(code)];
             break;
-        case kDeduction:
-        case kCompany:
+        case kUserOutDeduction:
+        case kUserOutCompany:
             upper = QStringLiteral("Dedn ") + QString::number(code);
             if (code >= 0 && code < int(c.dedncodetext.size()))
                 lower = c.dedncodetext[size_t(code)];
             break;
-        case kPayTotal:
+        case kUserOutPayTotal:
             if (code >= 1 && code <= kPayTotalFields) {
                 upper = cat.totals[size_t(code)].upper;
                 lower = cat.totals[size_t(code)].lower;
@@ -139,11 +139,11 @@ UserColumnHeads userColumnHeads(const UserReportDef& def)
             if (lower.isEmpty() && code >= 1 && code <= kDateFields)
                 lower = cat.dates[size_t(code)].heading;
             break;
-        case kUniform:
+        case kUserOutUniform:
             if (lower.isEmpty() && code >= 1 && code <= kUniformFields)
                 lower = cat.uniform[size_t(code)].name;
             break;
-        case kTimeWorked:
+        case kUserOutTimeWorked:
             if (lower.isEmpty())
                 lower = QStringLiteral("Time Worked");
             break;

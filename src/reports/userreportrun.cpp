@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
 #include "reports/reportdefs.h"
+#include "reports/reportshared.h"
 #include "reports/userfields.h"
 
 #include <QDate>
@@ -27,13 +28,13 @@ namespace qv {
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using reportshared::db;
 
-constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kDates = 6, kTimeWorked = 7, kPayTotal = 9,
+constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kUserRunMaster = 4, kUserRunDates = 6, kTimeWorked = 7, kPayTotal = 9,
               kCalculated = 10;
 constexpr int kTextColumns = 8;   // P5FIELD1..8
 
-long double cents(long double v) { return std::round(v * 100.0L) / 100.0L; }
+long double userRunCents(long double v) { return std::round(v * 100.0L) / 100.0L; }
 
 // A work row's key (pay point, number) with the blanks that pad a stored code taken off its end.
 QString rowKey(QString ppt, QString number)
@@ -55,12 +56,12 @@ struct Employee {
 QString userTextField(const ReportColumnDef& col)
 {
     const UserFieldCatalogue& cat = userfields();
-    if (col.fieldtype == kMaster && col.code >= 1 && col.code <= kMasterFields) {
+    if (col.fieldtype == kUserRunMaster && col.code >= 1 && col.code <= kMasterFields) {
         const UserField& f = cat.master[size_t(col.code)];
         if (f.source == kSourceMaster || f.source == kSourcePersonal)
             return f.field;
     }
-    if (col.fieldtype == kDates && col.code >= 1 && col.code <= kDateFields) {
+    if (col.fieldtype == kUserRunDates && col.code >= 1 && col.code <= kDateFields) {
         const UserField& f = cat.dates[size_t(col.code)];
         if (f.source == kSourceDates || f.source == kSourceMaster)
             return f.field;
@@ -70,7 +71,7 @@ QString userTextField(const ReportColumnDef& col)
 
 namespace {
 
-QString textField(const ReportColumnDef& col) { return userTextField(col); }
+QString userRunTextField(const ReportColumnDef& col) { return userTextField(col); }
 
 // The employees of the ranges and scope, in number order, with the texts of their master-file and
 // date columns
@@ -115,7 +116,7 @@ std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& de
     QStringList extra;
     std::array<int, kReportColumns + 1> at{};
     for (int n = 1; n <= kReportColumns; ++n) {
-        const QString f = textField(def.column[size_t(n)]);
+        const QString f = userRunTextField(def.column[size_t(n)]);
         at[size_t(n)] = f.isEmpty() ? -1 : int(extra.size());
         if (!f.isEmpty())
             extra << f;
@@ -173,7 +174,7 @@ struct UsdRates {
         if (!on)
             return amount;
         const auto at = divisor.constFind(period);
-        return at == divisor.cend() ? amount : cents(amount / (long double)at.value());
+        return at == divisor.cend() ? amount : userRunCents(amount / (long double)at.value());
     }
 };
 
@@ -292,7 +293,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
         while (q.next())
             out[q.value(0).toString().trimmed()].allow.push_back(
                 {q.value(1).toInt(),
-                 {usd(cents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(4).toInt()), (long double)q.value(3).toDouble()}});
+                 {usd(userRunCents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(4).toInt()), (long double)q.value(3).toDouble()}});
     }
     if (anyColumn(def, {kDeduction, kCompany})) {
         QSqlQuery q = cur ? db().exec(QStringLiteral("select l1number, l1dedn, l1amt, 0 from qvless where l1comp = ? and l1dedn > 0 and l1amt <> 0 "
@@ -304,7 +305,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
             out[q.value(0).toString().trimmed()].dedn.push_back(
-                {q.value(1).toInt(), usd(cents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(3).toInt())});
+                {q.value(1).toInt(), usd(userRunCents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(3).toInt())});
     }
     return out;
 }
@@ -350,7 +351,7 @@ void writePptTotals(const QHash<QString, PptTotals>& totals, bool inputLayout)
         const PptTotals t = at == totals.cend() ? PptTotals{} : at.value();
         QVariantList v{t.printed > 0 ? QStringLiteral("Y") : QStringLiteral("N")};
         if (inputLayout)
-            v << t.count[1] << t.count[2] << t.count[3] << double(cents(t.sum[1])) << double(cents(t.sum[2])) << double(cents(t.sum[3]));
+            v << t.count[1] << t.count[2] << t.count[3] << double(userRunCents(t.sum[1])) << double(userRunCents(t.sum[2])) << double(userRunCents(t.sum[3]));
         else
             v << t.printed << 0 << 0 << 0.0 << 0.0 << 0.0;
         v << 0.0 << comp << stored;
@@ -486,7 +487,7 @@ std::array<long double, 16> userColumnValues(const UserReportDef& def, const Emp
             v[size_t(n)] = apply(v[size_t(col.operanda)], col.signa, v[size_t(col.operandb)]);
         if (operand(col.operandc, n))
             v[size_t(n)] = apply(v[size_t(n)], col.signb, v[size_t(col.operandc)]);
-        v[size_t(n)] = cents(v[size_t(n)]);
+        v[size_t(n)] = userRunCents(v[size_t(n)]);
     }
     return v;
 }

@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -22,13 +23,13 @@ namespace {
 using rep::BandKind;
 using rep::Element;
 
-const QString kCountMask = QStringLiteral("##,###,###,##0");
+using reportshared::kWhole;
 const QString kTotalsPpt = QStringLiteral("999");
 
 const std::array<double, 10> kUsdLimits = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
 const std::array<double, 10> kZigLimits = {500000, 1000000, 1500000, 2000000, 2500000, 3000000, 3500000, 4000000, 4500000, 5000000};
 
-QStringList rowFields()
+QStringList wageRowFields()
 {
     QStringList f{QStringLiteral("ppt"), QStringLiteral("pptdesc"), QStringLiteral("kind")};
     for (int b = 1; b <= 11; ++b) f << QStringLiteral("band%1").arg(b);
@@ -171,7 +172,7 @@ WageResult wageDistribution(const WageOptions& o, Progress* progress)
 
 std::unique_ptr<rep::MemoryRows> wageRows(const WageResult& r, const WageOptions& o)
 {
-    auto rows = std::make_unique<rep::MemoryRows>(rowFields());
+    auto rows = std::make_unique<rep::MemoryRows>(wageRowFields());
     auto add = [&](const QString& ppt, const QString& desc, const SexCounts& s) {
         for (int man = 1; man >= 0; --man) {
             const BandCounts& c = man ? s.men : s.women;
@@ -264,9 +265,9 @@ rep::LayoutPtr wageLayout(const WageOptions& o, const QString& title, const QStr
             const QString field = k == 12 ? QStringLiteral("total") : QStringLiteral("band%1").arg(k);
             const double x = 80 + colw * (k - 1);
             if (sums)
-                b.add(Element::sum(prefix + field, x, top, field, kCountMask, colw - 2)).right().size(7);
+                b.add(Element::sum(prefix + field, x, top, field, kWhole, colw - 2)).right().size(7);
             else
-                b.add(Element::number(prefix + field, x, top, field, kCountMask, colw - 2)).right().size(7);
+                b.add(Element::number(prefix + field, x, top, field, kWhole, colw - 2)).right().size(7);
         }
     };
     counts(d, QStringLiteral("qrd"), 0, false);

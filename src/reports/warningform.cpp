@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -20,8 +21,8 @@ using rep::BandKind;
 using rep::Element;
 using rep::Layout;
 
-const QString kBlank = QStringLiteral("99999");
-constexpr double kRow = 22;
+using reportshared::kBlank;
+constexpr double kWarningRow = 22;
 
 // The employee and warning fields that the blank form switches off.
 const char* const kEmployeeFields[] = {"qrdnumber", "qrdname", "qrdfirst", "qrdidno", "qrdgrade", "qrdjob",
@@ -63,14 +64,14 @@ Tqvqfwarning::Tqvqfwarning() : LayoutForm(QStringLiteral("Tqvqfwarning"))
             body.add(Element::label(name, val, y, QString(), vw));
         else if (!field.isEmpty())
             body.add(Element::text(name, val, y, field, vw));
-        y += kRow;
+        y += kWarningRow;
     };
     item(QStringLiteral("1. Name of Employer"), QStringLiteral("qrdcompany"), QStringLiteral("c2name"));
     item(QStringLiteral("2. Company Address"), QStringLiteral("qrdaddr1"), QStringLiteral("c2addr1"));
     body.add(Element::text(QStringLiteral("qrdaddr2"), val, y, QStringLiteral("c2addr2"), vw));
-    y += kRow;
+    y += kWarningRow;
     body.add(Element::text(QStringLiteral("qrdaddr3"), val, y, QStringLiteral("c2addr3"), vw));
-    y += kRow;
+    y += kWarningRow;
     item(QStringLiteral("3. Employee Number"), QStringLiteral("qrdnumber"), QStringLiteral("m1number"));
     item(QStringLiteral("4. Surname of Employee"), QStringLiteral("qrdname"), QStringLiteral("m1name"));
     item(QStringLiteral("5. Other Names"), QStringLiteral("qrdfirst"), QStringLiteral("m1first"));
@@ -82,15 +83,15 @@ Tqvqfwarning::Tqvqfwarning() : LayoutForm(QStringLiteral("Tqvqfwarning"))
     item(QStringLiteral("11. Authorised by"), QStringLiteral("qrlauthor"), QString(), true);
     item(QStringLiteral("12. Description"), QStringLiteral("qrloffence1"), QString(), true);
     body.add(Element::label(QStringLiteral("qrloffence2"), val, y, QString(), vw));
-    y += kRow;
+    y += kWarningRow;
     item(QStringLiteral("13. Action Taken"), QStringLiteral("qrlaction"), QString(), true);
     item(QStringLiteral("Date Employment Commenced"), QStringLiteral("qrdstart"), QStringLiteral("d3start"));
-    y += kRow / 2;
+    y += kWarningRow / 2;
     for (const char* line : {"Employer", "Employee Name", "Employee", "Capactiy Signed as Employer", "Signed at:", "Signatures",
                              "Official Use Only: Date Processed"}) {
         body.add(Element::label(QStringLiteral("qrlsign%1").arg(int(y)), 0, y, QString::fromLatin1(line), cap));
         body.add(Element::label(QStringLiteral("qrldots%1").arg(int(y)), val, y, dots(60), vw));
-        y += kRow + 4;
+        y += kWarningRow + 4;
     }
     body.height = y + 4;
     Band& end = QuickRep2->addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 16);

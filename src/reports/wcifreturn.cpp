@@ -19,9 +19,9 @@ using rep::Element;
 
 namespace {
 
-const QString kAmount = QStringLiteral("###,##0.00");
-const QString kSheetAmount = QStringLiteral("##0.00");
-const QString kCount = QStringLiteral("##0");
+const QString kWcifAmount = QStringLiteral("###,##0.00");
+const QString kWcifSheetAmount = QStringLiteral("##0.00");
+const QString kWcifCount = QStringLiteral("##0");
 
 // The pay date of the last period of the range (the company's pay date without one).
 QDate lastPayDate()
@@ -34,7 +34,7 @@ QDate lastPayDate()
     return d;
 }
 
-rep::LayoutPtr printedLayout()
+rep::LayoutPtr wcifPrintedLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kWcifReturnTitle;
@@ -100,7 +100,7 @@ rep::LayoutPtr printedLayout()
     return l;
 }
 
-rep::LayoutPtr sheetLayout()
+rep::LayoutPtr wcifSheetLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->title = kWcifReturnTitle;
@@ -136,8 +136,8 @@ void set(rep::Layout& l, const QString& name, const QString& text) { l.element(n
 
 WcifReturnForm::WcifReturnForm() : LayoutForm(QStringLiteral("Tqvqjwcif"))
 {
-    QuickRep1 = printedLayout();
-    QuickRep2 = sheetLayout();
+    QuickRep1 = wcifPrintedLayout();
+    QuickRep2 = wcifSheetLayout();
 }
 
 void WcifReturnForm::prepare(const WcifFigures& f)
@@ -153,15 +153,15 @@ void WcifReturnForm::prepare(const WcifFigures& f)
     set(p, QStringLiteral("qrlrange"), texts.range);
     long double amount = 0, workers = 0;
     for (int i = 0; i < 3; ++i) {
-        set(p, QStringLiteral("qrlworkers%1").arg(i + 1), formatFloat(f.workers[size_t(i)], kCount));
-        set(p, QStringLiteral("qrlamount%1").arg(i + 1), formatFloat(f.amount[size_t(i)], kAmount));
-        set(s, QStringLiteral("qref%1").arg(2 * i + 1), formatFloat(f.workers[size_t(i)], kCount));
-        set(s, QStringLiteral("qref%1").arg(2 * i + 2), formatFloat(f.amount[size_t(i)], kSheetAmount));
+        set(p, QStringLiteral("qrlworkers%1").arg(i + 1), formatFloat(f.workers[size_t(i)], kWcifCount));
+        set(p, QStringLiteral("qrlamount%1").arg(i + 1), formatFloat(f.amount[size_t(i)], kWcifAmount));
+        set(s, QStringLiteral("qref%1").arg(2 * i + 1), formatFloat(f.workers[size_t(i)], kWcifCount));
+        set(s, QStringLiteral("qref%1").arg(2 * i + 2), formatFloat(f.amount[size_t(i)], kWcifSheetAmount));
         amount += f.amount[size_t(i)];
         workers += f.workers[size_t(i)];
     }
-    set(p, QStringLiteral("qrlworkers4"), formatFloat(workers, kCount));
-    set(p, QStringLiteral("qrlamount4"), formatFloat(amount, kAmount));
+    set(p, QStringLiteral("qrlworkers4"), formatFloat(workers, kWcifCount));
+    set(p, QStringLiteral("qrlamount4"), formatFloat(amount, kWcifAmount));
     set(p, QStringLiteral("qrlconv"), repvars().convcaption);
     // The employer's particulars.
     QString paddr[3];

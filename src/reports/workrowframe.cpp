@@ -4,6 +4,7 @@
 #include "codes/pptreporttotals.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
@@ -15,6 +16,7 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -26,10 +28,9 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using reportshared::db;
+using flagtext::kY;
+using flagtext::kN;
 
 // The pay-master rows held by the work row writer for the pass of one run, let go however the run
 // ends (a rolled-back run leaves nothing held that the database no longer stores).

@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/release.h"
@@ -19,6 +20,7 @@
 #include "payroll/usdperiods.h"
 #include "payroll/ytdtotals.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QHash>
@@ -30,13 +32,12 @@ namespace qv::ytdenq {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using flagtext::Y;
+using flagtext::N;
+using reportshared::is;
 
 template <typename A>
-auto at(const A& a, int i)
+auto allowEnqAt(const A& a, int i)
 {
     return (i >= 0 && size_t(i) < a.size()) ? a[size_t(i)] : typename A::value_type{};
 }
@@ -124,13 +125,13 @@ void usdPeriodsOf(const YtdLines& lines)
 void zwgOnly(YtdLine& l)
 {
     const Context& c = ctx();
-    const bool zwl2024 = c.viewyear == 2024 && is(at(c.periodprezig, l.period), "Y");
+    const bool zwl2024 = c.viewyear == 2024 && is(allowEnqAt(c.periodprezig, l.period), "Y");
     l.justzwg = zwl2024 ? double(b10cents(l.amt / kZigChangeoverRate)) : l.amt;
     l.zwgamt = l.zwgusd = l.nstamt = 0;
 }
 
 // The period's rate as the conversion reads it; 0 or less: none.
-bool periodHasRate(int period) { return at(ctx().periodrate, period) > 0; }
+bool periodHasRate(int period) { return allowEnqAt(ctx().periodrate, period) > 0; }
 
 void deriveOne(YtdLine& l, bool deduction)
 {
@@ -140,7 +141,7 @@ void deriveOne(YtdLine& l, bool deduction)
     c.workyear = l.year;
     c.rowamount = l.amt;
     e.linevalue = l.amt;
-    const QString pc = at(c.periodcurrency, l.period);
+    const QString pc = allowEnqAt(c.periodcurrency, l.period);
     l.moved = pc;
     l.convShown = true;
     if (deduction) {
@@ -150,9 +151,9 @@ void deriveOne(YtdLine& l, bool deduction)
     } else {
         c.kindletter = QStringLiteral("A");
         c.allowcode = l.code;
-        l.type = l.code == 0 ? QStringLiteral("T") : at(c.allowtypes, l.code);
+        l.type = l.code == 0 ? QStringLiteral("T") : allowEnqAt(c.allowtypes, l.code);
     }
-    if (is(at(e.usdperiod, l.period), "Y") && !is(pc, "N")) {
+    if (is(allowEnqAt(e.usdperiod, l.period), "Y") && !is(pc, "N")) {
         c.c3zigrate = double(kZigChangeoverRate);
         if (deduction)
             e195dednnstflag();
@@ -282,7 +283,7 @@ void derivePayeLines(YtdLines& lines, int toperiod)
     c.callmode = QStringLiteral("P");
     payrun().ytdmode = Y;
     for (YtdLine& l : lines.allows) {
-        l.type = (l.code == 0 || l.code == 100) ? QStringLiteral("T") : at(c.allowtypes, l.code);
+        l.type = (l.code == 0 || l.code == 100) ? QStringLiteral("T") : allowEnqAt(c.allowtypes, l.code);
         l.nontax = is(l.type, "N") ? l.amt : 0;
         if (l.period > toperiod) continue;
         // The US$ part as the year-to-date currency split of the pay rules gives it.
@@ -291,8 +292,8 @@ void derivePayeLines(YtdLines& lines, int toperiod)
         c.allowcode = l.code;
         c.rowamount = l.amt;
         e.y1money = l.money;
-        c.allowtype = at(c.allowtypes, l.code);
-        e.lineusdflag = at(c.allowusd, l.code);
+        c.allowtype = allowEnqAt(c.allowtypes, l.code);
+        e.lineusdflag = allowEnqAt(c.allowusd, l.code);
         e180usedus();
         e178usdvalues();
         l.nstamt = e.linenstamt;
@@ -400,7 +401,7 @@ using rep::Layout;
 using rep::MemoryRows;
 using rep::RowSource;
 
-const QStringList kFields = {QStringLiteral("period"),   QStringLiteral("paydate"), QStringLiteral("rel"),     QStringLiteral("seq"),
+const QStringList kAllowEnqFields = {QStringLiteral("period"),   QStringLiteral("paydate"), QStringLiteral("rel"),     QStringLiteral("seq"),
                              QStringLiteral("code"),     QStringLiteral("type"),    QStringLiteral("nstflag"), QStringLiteral("reg"),
                              QStringLiteral("desc"),     QStringLiteral("qty"),     QStringLiteral("amt"),     QStringLiteral("justzwg"),
                              QStringLiteral("zwgamt"),   QStringLiteral("zwgusd"),  QStringLiteral("nstamt"),  QStringLiteral("crossrate"),
@@ -409,7 +410,7 @@ const QStringList kFields = {QStringLiteral("period"),   QStringLiteral("paydate
 
 std::shared_ptr<MemoryRows> rowsOf(const std::vector<YtdLine>& lines)
 {
-    auto rows = std::make_shared<MemoryRows>(kFields);
+    auto rows = std::make_shared<MemoryRows>(kAllowEnqFields);
     for (const YtdLine& l : lines)
         rows->append({l.period, l.paydate, l.rel, l.seq, l.code, l.type, l.nstflag, l.reg, l.desc, l.qty, l.amt, l.justzwg, l.zwgamt,
                       l.zwgusd, l.nstamt, l.crossrate, l.usenostra, l.money, l.backpay, l.hasCotots, l.convShown});
@@ -603,7 +604,7 @@ rep::LayoutPtr dednPrinted(const std::shared_ptr<MemoryRows>& rows, const std::v
 // A comma-separated band: one cell per element, left to right.
 Band& sheetBand(Layout& l, const QString& name, BandKind kind) { return l.addBand(name, kind, 12); }
 
-Element cell(const QString& name, int i, const QString& caption) { return Element::label(name, i * 10.0, 0, caption, 9); }
+Element allowEnqCell(const QString& name, int i, const QString& caption) { return Element::label(name, i * 10.0, 0, caption, 9); }
 Element cellField(const QString& name, int i, const QString& field, const QString& mask = QString())
 {
     Element e = mask.isEmpty() ? Element::text(name, i * 10.0, 0, field, 9) : Element::number(name, i * 10.0, 0, field, mask, 9);
@@ -617,7 +618,7 @@ Element cellSum(const QString& name, int i, const QString& field)
     return e;
 }
 
-QString runOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm")); }
+QString allowEnqRunOn() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm")); }
 
 rep::LayoutPtr allowSheet(const std::shared_ptr<MemoryRows>& rows, const YtdHeadings& h)
 {
@@ -636,14 +637,14 @@ rep::LayoutPtr allowSheet(const std::shared_ptr<MemoryRows>& rows, const YtdHead
                                                                 {"qrlmanno2", manno}, {"qrlname2", h.empName}, {"qrlfirst2", h.empFirst},
                                                                 {"qrlrunon2", QStringLiteral("Run on")}, {"qrldash2a", QStringLiteral("---")},
                                                                 {"qrltype2", QStringLiteral("Type")}, {"qrlus2", QStringLiteral("US")},
-                                                                {"qrlcurr2", QStringLiteral("Currency")}, {"qrlrun2", runOn()}})
-        t1.add(cell(QLatin1String(name), i++, caption));
+                                                                {"qrlcurr2", QStringLiteral("Currency")}, {"qrlrun2", allowEnqRunOn()}})
+        t1.add(allowEnqCell(QLatin1String(name), i++, caption));
     // The column captions: the title band's second line.
     Band& ch = sheetBand(*l, QStringLiteral("Title2"), BandKind::Title);
     Band& d = sheetBand(*l, QStringLiteral("Detail"), BandKind::Detail);
     i = 0;
     auto col = [&](const char* lbl, const QString& caption, Element e, bool on = true, bool captionOn = true) {
-        Element c = cell(QLatin1String(lbl), i, caption);
+        Element c = allowEnqCell(QLatin1String(lbl), i, caption);
         c.enabled = captionOn;
         ch.add(c);
         e.left = i * 10.0;
@@ -680,11 +681,11 @@ rep::LayoutPtr allowSheet(const std::shared_ptr<MemoryRows>& rows, const YtdHead
 
     Band& s = sheetBand(*l, QStringLiteral("Summary"), BandKind::Summary);
     i = 0;
-    s.add(cell(QStringLiteral("t2totals"), i++, QStringLiteral("Totals")));
-    for (int k = 0; k < 6; ++k) s.add(cell(QStringLiteral("t2dash%1").arg(k), i++, QStringLiteral("---")));
+    s.add(allowEnqCell(QStringLiteral("t2totals"), i++, QStringLiteral("Totals")));
+    for (int k = 0; k < 6; ++k) s.add(allowEnqCell(QStringLiteral("t2dash%1").arg(k), i++, QStringLiteral("---")));
     s.add(cellSum(QStringLiteral("t2qty"), i++, QStringLiteral("qty")));
     s.add(cellSum(QStringLiteral("t2amt"), i++, QStringLiteral("amt")));
-    for (int k = 6; k < 9; ++k) s.add(cell(QStringLiteral("t2dash%1").arg(k), i++, QStringLiteral("---")));
+    for (int k = 6; k < 9; ++k) s.add(allowEnqCell(QStringLiteral("t2dash%1").arg(k), i++, QStringLiteral("---")));
     s.add(cellSum(QStringLiteral("t2justzwg"), i++, QStringLiteral("justzwg")));
     s.add(cellSum(QStringLiteral("t2zwgamt"), i++, QStringLiteral("zwgamt")));
     Element conv = cellSum(QStringLiteral("t2zwgusd"), i++, QStringLiteral("zwgusd"));
@@ -709,14 +710,14 @@ rep::LayoutPtr dednSheet(const std::shared_ptr<MemoryRows>& rows, const YtdHeadi
                                                                 {"qrltitle4", QStringLiteral("Employee YTD Deductions")},
                                                                 {"qrlemp4", QStringLiteral("Employee")}, {"qrlmanno4", manno},
                                                                 {"qrlname4", h.empName}, {"qrlfirst4", h.empFirst},
-                                                                {"qrlrunon4", QStringLiteral("Run on")}, {"qrlrun4", runOn()}})
-        t1.add(cell(QLatin1String(name), i++, caption));
+                                                                {"qrlrunon4", QStringLiteral("Run on")}, {"qrlrun4", allowEnqRunOn()}})
+        t1.add(allowEnqCell(QLatin1String(name), i++, caption));
     // The column captions: the title band's second line.
     Band& ch = sheetBand(*l, QStringLiteral("Title2"), BandKind::Title);
     Band& d = sheetBand(*l, QStringLiteral("Detail"), BandKind::Detail);
     i = 0;
     auto col = [&](const char* lbl, const QString& caption, Element e, bool on = true, bool captionOn = true) {
-        Element c = cell(QLatin1String(lbl), i, caption);
+        Element c = allowEnqCell(QLatin1String(lbl), i, caption);
         c.enabled = captionOn;
         ch.add(c);
         e.left = i * 10.0;
@@ -743,8 +744,8 @@ rep::LayoutPtr dednSheet(const std::shared_ptr<MemoryRows>& rows, const YtdHeadi
 
     Band& s = sheetBand(*l, QStringLiteral("Summary"), BandKind::Summary);
     i = 0;
-    s.add(cell(QStringLiteral("t4totals"), i++, QStringLiteral("Totals")));
-    for (int k = 0; k < 6; ++k) s.add(cell(QStringLiteral("t4dash%1").arg(k), i++, QStringLiteral("---")));
+    s.add(allowEnqCell(QStringLiteral("t4totals"), i++, QStringLiteral("Totals")));
+    for (int k = 0; k < 6; ++k) s.add(allowEnqCell(QStringLiteral("t4dash%1").arg(k), i++, QStringLiteral("---")));
     s.add(cellSum(QStringLiteral("t4qty"), i++, QStringLiteral("qty")));
     s.add(cellSum(QStringLiteral("t4amt"), i++, QStringLiteral("amt")));
     s.add(cellSum(QStringLiteral("t4justzwg"), i++, QStringLiteral("justzwg")));

@@ -33,7 +33,7 @@ YtdMoney readEmployeeYtd(const QString& number, int year);   // QVYTDMONEY of th
 YtdMoney readCompanyYtd(int year);                           // QVYTDCOMP of the current company
 
 // One code's total: the company's (QVYTDCALLOW / QVYTDCDEDN) or an employee's (QVYTDEARN / QVYTDLESS).
-struct CodeTotal {
+struct YtdCodeTotal {
     int code = 0;
     QString desc, type, typedesc, currency;   // description; allowance type letter, its text and US$ flag
     double qty = 0, amt = 0, rtgsamt = 0, nstamt = 0;
@@ -46,12 +46,12 @@ bool dednSelected(const QString& choice, int code);
 
 // The company's non-zero totals of the year: allowances (salary, code 0, left out when
 // `excludeSalary`), deductions of the selection.
-std::vector<CodeTotal> companyAllowTotals(int year, bool excludeSalary);
-std::vector<CodeTotal> companyDednTotals(int year, const QString& selection);
+std::vector<YtdCodeTotal> companyAllowTotals(int year, bool excludeSalary);
+std::vector<YtdCodeTotal> companyDednTotals(int year, const QString& selection);
 
 // An employee's totals of the year per allowance and per deduction (zero lines too).
-std::vector<CodeTotal> employeeAllowTotals(const QString& number, int year);
-std::vector<CodeTotal> employeeDednTotals(const QString& number, int year);
+std::vector<YtdCodeTotal> employeeAllowTotals(const QString& number, int year);
+std::vector<YtdCodeTotal> employeeDednTotals(const QString& number, int year);
 
 // The employees with a non-zero total of one code in the year.
 struct CodeEmployee {
@@ -63,8 +63,8 @@ std::vector<CodeEmployee> dednEmployees(int code, int year);    // QVYTDLESS
 
 // The code tables of the by-employee screens: allowances up to 100, deductions up to 130.
 constexpr int kMaxAllowListed = 100, kMaxDednListed = 130;
-std::vector<CodeTotal> allowanceCodes(int maxCode);
-std::vector<CodeTotal> deductionCodes(int maxCode);
+std::vector<YtdCodeTotal> allowanceCodes(int maxCode);
+std::vector<YtdCodeTotal> deductionCodes(int maxCode);
 
 // The viewed year's last company-total row: its US$ rate (C7CROSSRATE) and currency letter (C7USENOSTRA).
 struct YearRate {
@@ -78,7 +78,7 @@ YearRate lastYearRate(int year);
 class YtdCodesForm : public LayoutForm {
 public:
     YtdCodesForm();
-    void open(std::vector<CodeTotal> lines);
+    void open(std::vector<YtdCodeTotal> lines);
 
 private:
     std::unique_ptr<rep::MemoryRows> rows_;
@@ -88,7 +88,7 @@ private:
 class YtdCdednsForm : public LayoutForm {
 public:
     YtdCdednsForm();
-    void open(std::vector<CodeTotal> lines);
+    void open(std::vector<YtdCodeTotal> lines);
 
 private:
     std::unique_ptr<rep::MemoryRows> rows_;
@@ -98,7 +98,7 @@ private:
 class YtdEarnForm : public LayoutForm {
 public:
     YtdEarnForm();
-    void open(const QString& number, const QString& first, const QString& surname, std::vector<CodeTotal> lines, const YearRate& rate);
+    void open(const QString& number, const QString& first, const QString& surname, std::vector<YtdCodeTotal> lines, const YearRate& rate);
 
 private:
     std::unique_ptr<rep::MemoryRows> rows_;

@@ -7,6 +7,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -15,22 +16,19 @@ namespace qv {
 
 namespace {
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using reportshared::cents;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kYtdMedAidFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("idno"),    QStringLiteral("medaid"), QStringLiteral("medno"),
                           QStringLiteral("a1"),    QStringLiteral("a2"),      QStringLiteral("a3"),     QStringLiteral("total")};
 
-LayoutColumn text(const char* name, const char* head2, const char* field, double width)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head2), QString::fromLatin1(field), {}, false, width};
-}
-LayoutColumn money(const char* name, const char* head2, const char* field)
+using reportshared::text;
+LayoutColumn ytdMedAidMoney(const char* name, const char* head2, const char* field)
 {
     return {QString::fromLatin1(name), {}, QString::fromLatin1(head2), QString::fromLatin1(field), kColumnMoney, true, 64};
 }
 
-LayoutColumns columns(bool sheet)
+LayoutColumns ytdMedAidColumns(bool sheet)
 {
     LayoutColumns c;
     if (sheet) {
@@ -43,10 +41,10 @@ LayoutColumns columns(bool sheet)
     c.push_back(text("idno", "ID Number", "idno", 70));
     c.push_back(text("medaid", "Med Aid", "medaid", 40));
     c.push_back(text("medno", "Med Aid No", "medno", 64));
-    c.push_back(money("a1", "Employee", "a1"));
-    c.push_back(money("a2", "Dependants", "a2"));
-    c.push_back(money("a3", "Company", "a3"));
-    c.push_back(money("total", "Total", "total"));
+    c.push_back(ytdMedAidMoney("a1", "Employee", "a1"));
+    c.push_back(ytdMedAidMoney("a2", "Dependants", "a2"));
+    c.push_back(ytdMedAidMoney("a3", "Company", "a3"));
+    c.push_back(ytdMedAidMoney("total", "Total", "total"));
     return c;
 }
 
@@ -54,8 +52,8 @@ class MedaidForm : public LayoutForm {
 public:
     explicit MedaidForm(const QString& title) : LayoutForm(QStringLiteral("Tqvqdymedaid"))
     {
-        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, columns(false));
-        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, columns(true));
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, ytdMedAidColumns(false));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, ytdMedAidColumns(true));
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -68,7 +66,7 @@ public:
 struct MedaidForms {
     std::unique_ptr<MedaidForm> form;
 };
-MedaidForms& medaidforms() { return currentSession().kept<MedaidForms>(); }
+MedaidForms& ytdmedaidforms() { return currentSession().kept<MedaidForms>(); }
 
 // The work rows with the employee's surname (the work row holds the payslip name, first name and
 // surname; an employee no longer on file keeps that).
@@ -81,7 +79,7 @@ std::unique_ptr<rep::MemoryRows> workRows()
                        "left join qvmaster e on e.m1comp = a.a7comp and e.m1number = a.a7number "
                        "where a.a7comp = ? order by a.a7ppt, a.a7number"),
         {ctx().c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kYtdMedAidFields);
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 8; ++i)
@@ -126,7 +124,7 @@ bool printytdmedaid(const YtdMedaidOptions& o)
                           .trimmed();
     const QString heading = ytdMedaidHeading(o.reportno);
     const QString caption = ytdMedaidCaption(o, societyName);
-    MedaidForms& forms = medaidforms();
+    MedaidForms& forms = ytdmedaidforms();
     forms.form = std::make_unique<MedaidForm>(heading);
     forms.form->setRows(workRows());
     MedaidForm* form = forms.form.get();

@@ -1,6 +1,7 @@
 #include "reports/ytdnec.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
@@ -9,6 +10,7 @@
 #include "reports/necconstruction.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -18,28 +20,24 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kYtdNecFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("necno"),  QStringLiteral("idno"),
                           QStringLiteral("dob"),   QStringLiteral("emp"),     QStringLiteral("comp"),   QStringLiteral("total"),
                           QStringLiteral("uemp"),  QStringLiteral("ucomp"),   QStringLiteral("utotal"), QStringLiteral("salary"),
                           QStringLiteral("usalary")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
-
-LayoutColumn text(const char* name, const char* head, const char* field, double w)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head), QString::fromLatin1(field), {}, false, w};
-}
-LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field)
+using reportshared::cents;
+using reportshared::text;
+LayoutColumn ytdNecMoney(const char* name, const char* head1, const char* head2, const char* field)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field), kColumnMoney, true, 60};
 }
 
 // The NEC history of the range per employee, and the employees to list.
-std::unique_ptr<rep::MemoryRows> readRows(bool marked)
+std::unique_ptr<rep::MemoryRows> ytdNecReadRows(bool marked)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
@@ -72,7 +70,7 @@ std::unique_ptr<rep::MemoryRows> readRows(bool marked)
                                          "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number ")
                               + where + QStringLiteral(" order by p.p5ppt, p.p5number"),
                           binds);
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kYtdNecFields);
     while (m.next()) {
         QVariantList row;
         for (int i = 0; i < 9; ++i)
@@ -95,7 +93,7 @@ public:
     {
         QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), title, printed);
         QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, sheet);
-        cursors_.push_back(readRows(marked));
+        cursors_.push_back(ytdNecReadRows(marked));
         QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
     }
     bool out()
@@ -140,18 +138,18 @@ LayoutColumns ytdNecColumns(bool usd, bool salary, bool usdSalary)
 {
     LayoutColumns c{text("number", "Number", "number", 36), text("name", "Name", "name", 90), text("first", "First Name", "first", 80),
                     text("grade", "Grade", "grade", 36), text("idno", "ID Number", "idno", 76)};
-    c.push_back(money("emp", "ZWG", "Emp NEC", "emp"));
-    c.push_back(money("comp", "ZWG", "Comp NEC", "comp"));
-    c.push_back(money("total", "ZWG", "Total NEC", "total"));
+    c.push_back(ytdNecMoney("emp", "ZWG", "Emp NEC", "emp"));
+    c.push_back(ytdNecMoney("comp", "ZWG", "Comp NEC", "comp"));
+    c.push_back(ytdNecMoney("total", "ZWG", "Total NEC", "total"));
     if (usd) {
-        c.push_back(money("uemp", "US$", "Emp NEC", "uemp"));
-        c.push_back(money("ucomp", "US$", "Comp NEC", "ucomp"));
-        c.push_back(money("utotal", "US$", "Total NEC", "utotal"));
+        c.push_back(ytdNecMoney("uemp", "US$", "Emp NEC", "uemp"));
+        c.push_back(ytdNecMoney("ucomp", "US$", "Comp NEC", "ucomp"));
+        c.push_back(ytdNecMoney("utotal", "US$", "Total NEC", "utotal"));
     }
     if (salary)
-        c.push_back(money("salary", "ZWG", "Salary", "salary"));
+        c.push_back(ytdNecMoney("salary", "ZWG", "Salary", "salary"));
     if (usdSalary)
-        c.push_back(money("usalary", "US$", "Salary", "usalary"));
+        c.push_back(ytdNecMoney("usalary", "US$", "Salary", "usalary"));
     return c;
 }
 
@@ -183,8 +181,8 @@ bool printytdneccon()
     ReportVars& r = repvars();
     LayoutColumns printed{text("number", "Number", "number", 36), text("name", "Name", "name", 90),       text("first", "First Name", "first", 80),
                           text("grade", "Grade", "grade", 36),    text("necno", "NEC No", "necno", 56),   text("idno", "ID Number", "idno", 76),
-                          text("dob", "Birthdate", "dob", 56),   money("emp", "", "NEC Emp", "emp"),    money("comp", "", "NEC Comp", "comp"),
-                          money("total", "", "Total", "total")};
+                          text("dob", "Birthdate", "dob", 56),   ytdNecMoney("emp", "", "NEC Emp", "emp"),    ytdNecMoney("comp", "", "NEC Comp", "comp"),
+                          ytdNecMoney("total", "", "Total", "total")};
     LayoutColumns sheet = printed;
     sheet.insert(sheet.begin(), {text("ppt", "Pay Point", "ppt", 0), text("desc", "Desc", "pptdesc", 0)});
     YtdNecForms& forms = ytdnecforms();

@@ -16,11 +16,11 @@ namespace qv {
 
 namespace {
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kYtdNetSalFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("salary"),  QStringLiteral("stamt"),  QStringLiteral("netsal"),
                           QStringLiteral("days")};
 
-LayoutColumns columns(bool sheet)
+LayoutColumns ytdNetSalColumns(bool sheet)
 {
     LayoutColumns c;
     if (sheet) {
@@ -41,8 +41,8 @@ class NetSalForm : public LayoutForm {
 public:
     NetSalForm() : LayoutForm(QStringLiteral("Tqvqdynetsal"))
     {
-        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), QStringLiteral("YTD Basic Salary"), columns(false));
-        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), QStringLiteral("YTD Basic Salary"), columns(true));
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), QStringLiteral("YTD Basic Salary"), ytdNetSalColumns(false));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), QStringLiteral("YTD Basic Salary"), ytdNetSalColumns(true));
     }
     void open()
     {
@@ -56,7 +56,7 @@ public:
             sums.insert(t.value(0).toString().trimmed(),
                         {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble()});
         t.finish();
-        auto rows = std::make_unique<rep::MemoryRows>(kFields);
+        auto rows = std::make_unique<rep::MemoryRows>(kYtdNetSalFields);
         QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname from qvpmaster p "
                                              "left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
                                              "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),

@@ -7,6 +7,7 @@
 #include "reports/columnlayouts.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -16,22 +17,19 @@ namespace qv {
 
 namespace {
 
-const QStringList kFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"),   QStringLiteral("ssr"),      QStringLiteral("number"),
+const QStringList kP4Fields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"),   QStringLiteral("ssr"),      QStringLiteral("number"),
                           QStringLiteral("ssn"),    QStringLiteral("idno"),      QStringLiteral("period"),   QStringLiteral("birth"),
                           QStringLiteral("name"),   QStringLiteral("first"),     QStringLiteral("start"),    QStringLiteral("end"),
                           QStringLiteral("insurable"), QStringLiteral("nssa"),   QStringLiteral("wcif"),     QStringLiteral("earnings")};
 
-LayoutColumn text(const char* name, const char* head2, const char* field, double width)
-{
-    return {QString::fromLatin1(name), {}, QString::fromLatin1(head2), QString::fromLatin1(field), {}, false, width};
-}
-LayoutColumn money(const char* name, const char* head1, const char* head2, const char* field, bool sheet)
+using reportshared::text;
+LayoutColumn p4Money(const char* name, const char* head1, const char* head2, const char* field, bool sheet)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(head1), QString::fromLatin1(head2), QString::fromLatin1(field),
             sheet ? kColumnSheetMoney : kColumnMoney, true, 62};
 }
 
-LayoutColumns columns(bool sheet)
+LayoutColumns p4Columns(bool sheet)
 {
     LayoutColumns c;
     if (sheet) {
@@ -45,10 +43,10 @@ LayoutColumns columns(bool sheet)
         c.push_back(text("first", "First Name", "first", 0));
         c.push_back(text("start", "Start Date", "start", 0));
         c.push_back(text("end", "End Date", "end", 0));
-        c.push_back(money("insurable", "", "NPS Insurable", "insurable", true));
-        c.push_back(money("nssa", "", "NPS Contribution", "nssa", true));
-        c.push_back(money("wcif", "", "Basic WCIF", "wcif", true));
-        c.push_back(money("earnings", "", "Actual Insurable", "earnings", true));
+        c.push_back(p4Money("insurable", "", "NPS Insurable", "insurable", true));
+        c.push_back(p4Money("nssa", "", "NPS Contribution", "nssa", true));
+        c.push_back(p4Money("wcif", "", "Basic WCIF", "wcif", true));
+        c.push_back(p4Money("earnings", "", "Actual Insurable", "earnings", true));
         return c;
     }
     c.push_back(text("number", "Number", "number", 34));
@@ -59,10 +57,10 @@ LayoutColumns columns(bool sheet)
     c.push_back(text("birth", "Birthdate", "birth", 48));
     c.push_back(text("start", "Start Date", "start", 48));
     c.push_back(text("end", "End Date", "end", 48));
-    c.push_back(money("insurable", "ZWG$", "NPS Insurable", "insurable", false));
-    c.push_back(money("nssa", "", "NPS Contribution", "nssa", false));
-    c.push_back(money("wcif", "ZWG$", "Basic WCIF", "wcif", false));
-    c.push_back(money("earnings", "ZWG$", "Actual Insurable", "earnings", false));
+    c.push_back(p4Money("insurable", "ZWG$", "NPS Insurable", "insurable", false));
+    c.push_back(p4Money("nssa", "", "NPS Contribution", "nssa", false));
+    c.push_back(p4Money("wcif", "ZWG$", "Basic WCIF", "wcif", false));
+    c.push_back(p4Money("earnings", "ZWG$", "Actual Insurable", "earnings", false));
     return c;
 }
 
@@ -70,8 +68,8 @@ class NssaForm : public LayoutForm {
 public:
     NssaForm() : LayoutForm(QStringLiteral("Tqvqdynssae"))
     {
-        QuickRep4 = columnPrintedLayout(QStringLiteral("QuickRep4"), QStringLiteral("YTD NSSA P4"), columns(false));
-        QuickRep3 = columnSheetLayout(QStringLiteral("QuickRep3"), QStringLiteral("YTD NSSA P4"), columns(true));
+        QuickRep4 = columnPrintedLayout(QStringLiteral("QuickRep4"), QStringLiteral("YTD NSSA P4"), p4Columns(false));
+        QuickRep3 = columnSheetLayout(QStringLiteral("QuickRep3"), QStringLiteral("YTD NSSA P4"), p4Columns(true));
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -95,7 +93,7 @@ struct Totals {
 // The work rows with the employee's surname (the work row holds the name as the payslip shows it,
 // first name and surname; an employee no longer on file keeps that): by pay point and surname, or
 // by surname alone for the spreadsheet that is not the CSV variant (the upload file).
-std::unique_ptr<rep::MemoryRows> workRows(Totals& t)
+std::unique_ptr<rep::MemoryRows> p4WorkRows(Totals& t)
 {
     const Context& c = ctx();
     const bool bySurname = c.printmode == QLatin1String("E") && c.p7flag109 != QLatin1String("Y");
@@ -108,7 +106,7 @@ std::unique_ptr<rep::MemoryRows> workRows(Totals& t)
                        "left join qvdates d on d.d3comp = a.a7comp and d.d3number = a.a7number where a.a7comp = ? order by ")
             + (bySurname ? QStringLiteral("7, a.a7number") : QStringLiteral("a.a7ppt, 7, a.a7number")),
         {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kP4Fields);
     std::set<QString> councils;
     const QString period = QString::number(c.toperiod);
     while (q.next()) {
@@ -147,7 +145,7 @@ bool printytdnssa()
     forms.form = std::make_unique<NssaForm>();
     NssaForm* form = forms.form.get();
     Totals t;
-    form->setRows(workRows(t));
+    form->setRows(p4WorkRows(t));
     QString payall, necname;
     double necwcif = 0;
     {

@@ -1,11 +1,13 @@
 #include "reports/ytdpension.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,14 +17,14 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kYtdPensionFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("idno"),    QStringLiteral("penno"),  QStringLiteral("salary"),
                           QStringLiteral("emp"),   QStringLiteral("comp"),    QStringLiteral("total"),  QStringLiteral("uemp"),
                           QStringLiteral("ucomp"), QStringLiteral("utotal")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using reportshared::cents;
 
 bool showsUsd(int reportno, const QString& rangemark)
 {
@@ -51,7 +53,7 @@ struct YtdPensionForms {
 };
 YtdPensionForms& ytdpensionforms() { return currentSession().kept<YtdPensionForms>(); }
 
-std::unique_ptr<rep::MemoryRows> readRows(int reportno)
+std::unique_ptr<rep::MemoryRows> ytdPensionReadRows(int reportno)
 {
     const Context& c = ctx();
     Database& db = dm().ibquorin;
@@ -73,7 +75,7 @@ std::unique_ptr<rep::MemoryRows> readRows(int reportno)
                                          "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
                                          "where p.p5comp = ? and p.p5fmedaid = ? order by p.p5ppt, p.p5number"),
                           {c.c2comp, Y});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kYtdPensionFields);
     while (m.next()) {
         QVariantList row;
         for (int i = 0; i < 7; ++i)
@@ -273,7 +275,7 @@ bool printytdpension()
     const QString mark = run.rtgsconvert == Y ? QStringLiteral("Z") : run.usdused;
     forms.form = std::make_unique<YtdPensionForm>(c.reportno, mark, salary);
     YtdPensionForm* form = forms.form.get();
-    form->setRows(readRows(c.reportno));
+    form->setRows(ytdPensionReadRows(c.reportno));
     prepconvcaption();
     form->QuickRep1->element(QStringLiteral("qrlusd")).caption = r.convcaption;
     r.headingmode = QStringLiteral("N");

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "reports/reportcatalogues.h"
+#include "reports/reportshared.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -26,7 +27,7 @@
 namespace qv {
 
 namespace {
-double cents(long double x) { return double(b10cents(x)); }
+using reportshared::centsB10;
 } // namespace
 
 // ---- names ------------------------------------------------------------------------------------
@@ -165,7 +166,7 @@ enum F {
 
 bool both(const QString& mode) { return mode == QLatin1String("E") || mode == QLatin1String("C"); }
 
-QString modeOf(const YtdStdOptions& o, int period)
+QString ytdStdModeOf(const YtdStdOptions& o, int period)
 {
     return period >= 0 && period < int(o.periodcurrency.size()) ? o.periodcurrency[size_t(period)] : QString();
 }
@@ -197,7 +198,7 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
                       YtdStdCompanyTotals& company)
 {
     YtdStdTotals& t = e.t;
-    const QString rowmode = modeOf(o, period);
+    const QString rowmode = ytdStdModeOf(o, period);
     const bool rowUsd = rowmode == QLatin1String("A");
     const double X = o.crossrate;
     const int r = o.reportno;
@@ -274,7 +275,7 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
         }
         if (o.compef && o.mining) {
             // Summed over the employee's rows like his other totals, as the company total is.
-            const double compef = cents(v[fSalary] * 0.022);
+            const double compef = centsB10(v[fSalary] * 0.022);
             t.xamt[1] += compef;
             company.compef += compef;
         }
@@ -285,9 +286,9 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
         const double local = v[fNetsal] + v[fBackpaysal];
         double earnings;
         if (rowUsd) {
-            earnings = cents(local * X);
+            earnings = centsB10(local * X);
         } else {
-            t.xamt[1] = cents(v[fNstsalary] * X);
+            t.xamt[1] = centsB10(v[fNstsalary] * X);
             earnings = local + t.xamt[1];
         }
         const double second = earnings;
@@ -295,12 +296,12 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
         const double insurable = v[fNssai];
         if (v[fNssae] != 0 || v[fNssac] != 0 || v[fUsdnssae] != 0 || v[fUsdnssac] != 0) {
             if (rowUsd) {
-                t.xamt[1] = cents(v[fNssae] * X);
-                t.xamt[2] = cents(v[fNssac] * X);
+                t.xamt[1] = centsB10(v[fNssae] * X);
+                t.xamt[2] = centsB10(v[fNssac] * X);
             } else {
                 t.total2 += v[fNssae] + v[fNssac];
-                t.xamt[1] = cents(v[fUsdnssae] * X);
-                t.xamt[2] = cents(v[fUsdnssac] * X);
+                t.xamt[1] = centsB10(v[fUsdnssae] * X);
+                t.xamt[2] = centsB10(v[fUsdnssac] * X);
             }
             t.total2 += t.xamt[1] + t.xamt[2];
             t.amt[1] += t.xamt[1] + t.xamt[2];
@@ -309,13 +310,13 @@ void ytdStdAccumulate(const YtdStdOptions& o, const QList<double>& v, const QStr
         }
         t.btotal1 += earnings;
         company.earnings += earnings;
-        const double wcif = cents(earnings * e.wcifrate / 100);
+        const double wcif = centsB10(earnings * e.wcifrate / 100);
         t.btotal2 += wcif;
         company.wcif += wcif;
         company.secondearnings += second;
         t.amt[2] += v[fNstsalary];
         company.usdsalary += v[fNstsalary];
-        const double usdwcif = cents(v[fNstsalary] * e.wcifrate / 100);
+        const double usdwcif = centsB10(v[fNstsalary] * e.wcifrate / 100);
         t.amt[3] += usdwcif;
         company.usdwcif += usdwcif;
         if (wcif > 0 || v[fNstsalary] > 0 || t.nssapresent)
@@ -398,7 +399,7 @@ std::array<double, 17> ytdStdRowAmounts(const YtdStdOptions& o, const YtdStdEmpl
 
 namespace {
 
-QString trimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+QString ytdStdTrimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
 
 // A statement run often in the walk: prepared once, bound by position; a failure throws.
 void runPrepared(Database& db, const QString& sql, const QVariantList& binds)
@@ -442,11 +443,7 @@ QList<int> neededFields(const YtdStdOptions& o)
     return f;
 }
 
-QDate parseDate(const QString& s)
-{
-    const QDate d = QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? d : QDate::fromString(s.trimmed(), QStringLiteral("d/M/yyyy"));
-}
+using reportshared::parseDate;
 
 bool inPptRange(const YtdStdOptions& o, const QString& ppt, const QString& number)
 {
@@ -753,9 +750,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "where m.m1comp = ? and m.m1number <> '99999'"),
                                   {comp});
             while (q.next())
-                masters.insert(trimmed(q, 0), Master{q.value(1).toString(), trimmed(q, 2), trimmed(q, 3), trimmed(q, 4), trimmed(q, 5),
-                                                     trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), trimmed(q, 10),
-                                                     trimmed(q, 11)});
+                masters.insert(ytdStdTrimmed(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
+                                                     ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), ytdStdTrimmed(q, 9), ytdStdTrimmed(q, 10),
+                                                     ytdStdTrimmed(q, 11)});
         }
         // The filter route of current staff: only the employees the condition takes.
         const bool currentOnly = o.marksonly && !o.currentcondition.isEmpty();
@@ -764,7 +761,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             QSqlQuery q = db.exec(QStringLiteral("select m1number from qvmaster where m1comp = ? and (") + o.currentcondition + QStringLiteral(")"),
                                   {comp});
             while (q.next())
-                current.insert(trimmed(q, 0));
+                current.insert(ytdStdTrimmed(q, 0));
         }
         QHash<QString, Master> archived;
         {
@@ -772,14 +769,14 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "from qvxmaster where x2comp = ?"),
                                   {comp});
             while (q.next())
-                archived.insert(trimmed(q, 0), Master{q.value(1).toString(), trimmed(q, 2), QString(), trimmed(q, 3), trimmed(q, 4),
-                                                      trimmed(q, 5), trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), QString(), QString()});
+                archived.insert(ytdStdTrimmed(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), QString(), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4),
+                                                      ytdStdTrimmed(q, 5), ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), QString(), QString()});
         }
         QHash<QString, double> wcifRates;
         {
             QSqlQuery q = db.exec(QStringLiteral("select n2nec, n2wcif from qvnec"));
             while (q.next())
-                wcifRates.insert(trimmed(q, 0), q.value(1).toDouble());
+                wcifRates.insert(ytdStdTrimmed(q, 0), q.value(1).toDouble());
         }
         std::array<Period, 54> periods{};
         {
@@ -804,7 +801,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "and y1year = ? and y1period >= ? and y1period <= ? and y1allow = ? group by y1number"),
                                   {comp, o.year, o.fromperiod, o.toperiod, o.allowcode});
             while (q.next())
-                allowance.insert(trimmed(q, 0), {q.value(1).toDouble(), q.value(2).toDouble()});
+                allowance.insert(ytdStdTrimmed(q, 0), {q.value(1).toDouble(), q.value(2).toDouble()});
         }
         const QStringList& fields = ytdStdTranFields();
         const QList<int> needed = neededFields(o);
@@ -875,7 +872,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         QList<double> v(fields.size(), 0.0);
         QDate endDate;   // e.end as a date, read once per employee
         while (t.next()) {
-            const QString number = trimmed(t, 0);
+            const QString number = ytdStdTrimmed(t, 0);
             const int period = t.value(1).toInt();
             if (!inHand || number != e.number.trimmed()) {
                 finish();
@@ -958,9 +955,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             for (const auto& [ppt, w] : pptWcif) {
                 long double wcif = 0;
                 for (const auto& [nec, earnings] : w.earnings)
-                    wcif += cents(earnings * wcifRates.value(nec, 0) / 100.0L);
+                    wcif += centsB10(earnings * wcifRates.value(nec, 0) / 100.0L);
                 db.exec(QStringLiteral("update qvppt set p1count2 = ?, p1total1 = ?, p1total2 = ?, p1btotal1 = ? where p1comp = ? and p1ppt = ?"),
-                        {w.nssa, cents(wcif), cents(w.total), cents(w.total), comp, ppt});
+                        {w.nssa, centsB10(wcif), centsB10(w.total), centsB10(w.total), comp, ppt});
             }
         }
         if (!o.marksonly && o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
@@ -1035,15 +1032,15 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "from qvxmaster where x2comp = ?"),
                                   {comp});
             while (q.next())
-                people.insert(trimmed(q, 0), Person{q.value(1).toString(), trimmed(q, 2), trimmed(q, 3), trimmed(q, 4), trimmed(q, 5),
-                                                    trimmed(q, 6), trimmed(q, 7), trimmed(q, 8), trimmed(q, 9), true});
+                people.insert(ytdStdTrimmed(q, 0), Person{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
+                                                    ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), ytdStdTrimmed(q, 9), true});
             QSqlQuery m = db.exec(QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1idno, m.m1job, m.m1nec, m.m1blind, "
                                                  "m.m1disabled, d.d3birth from qvmaster m left join qvdates d on d.d3comp = m.m1comp "
                                                  "and d.d3number = m.m1number where m.m1comp = ?"),
                                   {comp});
             while (m.next())
-                people.insert(trimmed(m, 0), Person{m.value(1).toString(), trimmed(m, 2), trimmed(m, 3), trimmed(m, 4), trimmed(m, 5),
-                                                    trimmed(m, 6), trimmed(m, 7), trimmed(m, 8), trimmed(m, 9), true});
+                people.insert(ytdStdTrimmed(m, 0), Person{m.value(1).toString(), ytdStdTrimmed(m, 2), ytdStdTrimmed(m, 3), ytdStdTrimmed(m, 4), ytdStdTrimmed(m, 5),
+                                                    ytdStdTrimmed(m, 6), ytdStdTrimmed(m, 7), ytdStdTrimmed(m, 8), ytdStdTrimmed(m, 9), true});
         }
         // Per employee: medical aid and the count of history rows of the range; medical expenses.
         struct Medical {
@@ -1056,7 +1053,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
                                   {comp, o.year, o.fromperiod, o.toperiod});
             while (q.next()) {
-                Medical& md = medical[trimmed(q, 0)];
+                Medical& md = medical[ytdStdTrimmed(q, 0)];
                 md.rows = q.value(1).toInt();
                 md.aid = q.value(2).toDouble();
                 md.usdaid = q.value(3).toDouble();
@@ -1065,8 +1062,8 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "and m5period >= ? and m5period <= ? group by m5number, m5curr"),
                                   {comp, o.year, o.fromperiod, o.toperiod});
             while (e.next()) {
-                Medical& md = medical[trimmed(e, 0)];
-                const QString cur = trimmed(e, 1);
+                Medical& md = medical[ytdStdTrimmed(e, 0)];
+                const QString cur = ytdStdTrimmed(e, 1);
                 if (cur.isEmpty() || cur == QLatin1String("R"))
                     md.exp += e.value(2).toDouble();
                 else
@@ -1102,7 +1099,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
         if (progress)
             progress->start(0, QStringLiteral("Reading YTD Allowances"));
         while (a.next()) {
-            const QString n = trimmed(a, 0);
+            const QString n = ytdStdTrimmed(a, 0);
             if (!inHand || n != number.trimmed()) {
                 finish();
                 inHand = true;

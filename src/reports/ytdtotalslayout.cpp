@@ -3,6 +3,7 @@
 #include "common/formatting.h"
 #include "db/database.h"
 #include "reports/reportoutput.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,9 +17,9 @@ namespace {
 const QString kCompanyPpt = QStringLiteral("999");
 const QString kTotalsEmployee = QStringLiteral("99999");
 
-QString text(const QVariant& v) { return v.toString().trimmed(); }
-QString money(double v) { return formatFloat(v, QStringLiteral("###,###,##0.00")); }
-bool single(const YtdTotalsLayoutOptions& o) { return o.periodMode == QLatin1String("A") || o.periodMode == QLatin1String("N"); }
+using reportshared::trimmed;
+QString ytdTotalsMoney(double v) { return formatFloat(v, QStringLiteral("###,###,##0.00")); }
+bool ytdTotalsSingle(const YtdTotalsLayoutOptions& o) { return o.periodMode == QLatin1String("A") || o.periodMode == QLatin1String("N"); }
 
 struct Cell {
     double x, width;
@@ -27,9 +28,9 @@ struct Cell {
 };
 
 // Lines of text laid down the page, a new page when the page is full.
-class Writer {
+class YtdTotalsWriter {
 public:
-    Writer(Document& doc, QStringList heading) : doc_(doc), heading_(std::move(heading)) {}
+    YtdTotalsWriter(Document& doc, QStringList heading) : doc_(doc), heading_(std::move(heading)) {}
     void row(const std::vector<Cell>& cells, bool bold = false)
     {
         if (doc_.pages.empty() || y_ + 12 > doc_.page.height - doc_.page.bottomMargin)
@@ -74,7 +75,7 @@ private:
     double y_ = 0;
 };
 
-struct Employee {
+struct YtdTotalsEmployee {
     QString number, ppt, name;
     int zperiods = 0, uperiods = 0;
 };
@@ -84,42 +85,42 @@ struct Side {
     std::array<double, 4> b{};
     bool present = false;
 };
-struct Line {
+struct YtdTotalsLine {
     Side a, d;
 };
 
-std::vector<Employee> employees(Database& db, const QString& comp)
+std::vector<YtdTotalsEmployee> ytdTotalsEmployees(Database& db, const QString& comp)
 {
-    std::vector<Employee> out;
+    std::vector<YtdTotalsEmployee> out;
     QSqlQuery q = db.exec(QStringLiteral("select distinct t.y10number, t.y10ppt, m.m1first, m.m1surname, m.m1zperiods, m.m1uperiods "
                                          "from qvytdtotals t left join qvmaster m on m.m1comp = t.y10comp and "
                                          "m.m1number = t.y10number where t.y10comp = ? order by 2, 1"),
                           {comp});
     while (q.next()) {
-        const QString first = text(q.value(2)), surname = text(q.value(3));
-        out.push_back({text(q.value(0)), text(q.value(1)), first.isEmpty() ? surname : first + QLatin1Char(' ') + surname,
+        const QString first = trimmed(q.value(2)), surname = trimmed(q.value(3));
+        out.push_back({trimmed(q.value(0)), trimmed(q.value(1)), first.isEmpty() ? surname : first + QLatin1Char(' ') + surname,
                        q.value(4).toInt(), q.value(5).toInt()});
     }
     return out;
 }
 
-std::vector<Line> lines(Database& db, const QString& comp, const QString& number)
+std::vector<YtdTotalsLine> lines(Database& db, const QString& comp, const QString& number)
 {
-    std::vector<Line> out;
+    std::vector<YtdTotalsLine> out;
     QSqlQuery q = db.exec(QStringLiteral("select y10a1code, y10adesc, y10atype, y10anst, y10a1amt, y10amt2, y10amt3, y10amt4, "
                                          "y10d1code, y10ddesc, y10dtype, y10dnst, y10d1amt, y10amt5, y10amt6, y10amt7 "
                                          "from qvytdtotals where y10comp = ? and y10number = ? order by y10seq"),
                           {comp, number});
     while (q.next()) {
-        Line l;
+        YtdTotalsLine l;
         for (int side = 0; side < 2; ++side) {
             Side& s = side == 0 ? l.a : l.d;
             const int at = side * 8;
             s.present = !q.value(at).isNull();
-            s.code = text(q.value(at));
-            s.desc = text(q.value(at + 1));
-            s.type = text(q.value(at + 2));
-            s.usd = text(q.value(at + 3));
+            s.code = trimmed(q.value(at));
+            s.desc = trimmed(q.value(at + 1));
+            s.type = trimmed(q.value(at + 2));
+            s.usd = trimmed(q.value(at + 3));
             for (int i = 0; i < 4; ++i)
                 s.b[size_t(i)] = q.value(at + 4 + i).toDouble();
         }
@@ -140,7 +141,7 @@ struct TotalLine {
     Total a, d;
 };
 
-bool nonZero(const std::array<double, 4>& b) { return b != std::array<double, 4>{}; }
+bool ytdTotalsNonZero(const std::array<double, 4>& b) { return b != std::array<double, 4>{}; }
 
 // The allowance and deduction totals of a pay point (or "999" the company). In one-currency
 // periods a QVALLP row holds both sides of its code, printed on one line; otherwise the
@@ -154,19 +155,19 @@ std::vector<TotalLine> totals(Database& db, const QString& comp, const QString& 
                                          "a3number = ? order by a3allow"),
                           {comp, ppt, kTotalsEmployee});
     while (a.next()) {
-        Total t{a.value(0).toInt(), text(a.value(1)),
+        Total t{a.value(0).toInt(), trimmed(a.value(1)),
                 {a.value(2).toDouble(), a.value(3).toDouble(), a.value(4).toDouble(), a.value(5).toDouble()},
                 a.value(6).toInt(), true};
-        t.present = nonZero(t.b);
+        t.present = ytdTotalsNonZero(t.b);
         if (!oneCurrency) {
             if (t.present)
                 allows.push_back(t);
             continue;
         }
-        Total d{t.code, text(a.value(7)),
+        Total d{t.code, trimmed(a.value(7)),
                 {a.value(8).toDouble(), a.value(9).toDouble(), a.value(10).toDouble(), a.value(11).toDouble()},
                 a.value(12).toInt(), true};
-        d.present = nonZero(d.b);
+        d.present = ytdTotalsNonZero(d.b);
         if (t.present || d.present)
             out.push_back({t, d});
     }
@@ -176,10 +177,10 @@ std::vector<TotalLine> totals(Database& db, const QString& comp, const QString& 
                                          "d4comp = ? and d4ppt = ? and d4number = ? order by d4dedn"),
                           {comp, ppt, kTotalsEmployee});
     while (d.next()) {
-        Total t{d.value(0).toInt(), text(d.value(1)),
+        Total t{d.value(0).toInt(), trimmed(d.value(1)),
                 {d.value(2).toDouble(), d.value(3).toDouble(), d.value(4).toDouble(), d.value(5).toDouble()},
                 d.value(6).toInt(), true};
-        if (nonZero(t.b))
+        if (ytdTotalsNonZero(t.b))
             dedns.push_back(t);
     }
     for (size_t i = 0; i < std::max(allows.size(), dedns.size()); ++i)
@@ -191,7 +192,7 @@ QString pptDesc(Database& db, const QString& comp, const QString& ppt)
 {
     if (ppt == kCompanyPpt)
         return QStringLiteral("Company Totals");
-    return text(db.scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {comp, ppt}));
+    return trimmed(db.scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {comp, ppt}));
 }
 
 } // namespace
@@ -207,11 +208,11 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
 {
     Document doc;
     doc.title = QStringLiteral("YTD Totals");
-    const bool one = single(o);
+    const bool one = ytdTotalsSingle(o);
     if (!one)
         doc.page.landscape();
     const double L = doc.page.leftMargin;
-    Writer w(doc,
+    YtdTotalsWriter w(doc,
              {o.companyName + QStringLiteral("   Year to Date Totals   Screen Year ") + QString::number(o.viewYear),
               o.rangeCaption + QStringLiteral("   ") + o.semesterCaption,
               QStringLiteral("Pay Updates ") + o.updates + QStringLiteral("   Version ") + o.version
@@ -231,11 +232,11 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
             cells.push_back({x + 34, 90, desc});
             cells.push_back({x + 126, 14, type});
             cells.push_back({x + 142, 14, usd});
-            cells.push_back({x + 158, 80, money(b[0]), 1});
+            cells.push_back({x + 158, 80, ytdTotalsMoney(b[0]), 1});
         } else {
             cells.push_back({x + 34, 70, desc});
             for (int i = 0; i < 4; ++i)
-                cells.push_back({x + 106 + i * 62, 60, money(b[size_t(i)]), 1});
+                cells.push_back({x + 106 + i * 62, 60, ytdTotalsMoney(b[size_t(i)]), 1});
             if (staff >= 0)
                 cells.push_back({x + 354, 34, QString::number(staff), 1});
         }
@@ -270,7 +271,7 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
         }
     };
 
-    const std::vector<Employee> emps = employees(db, o.comp);
+    const std::vector<YtdTotalsEmployee> emps = ytdTotalsEmployees(db, o.comp);
     QString ppt;
     int staff = 0, justZwl = 0, both = 0;
     auto pptFooter = [&]() {
@@ -284,7 +285,7 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
         }
         w.row(f, true);
     };
-    for (const Employee& e : emps) {
+    for (const YtdTotalsEmployee& e : emps) {
         if (e.ppt != ppt) {
             pptFooter();
             if (!ppt.isEmpty() && o.newPagePerPayPoint)
@@ -310,7 +311,7 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
             head.push_back({L + 510, 20, QString::number(e.uperiods), 1});
         }
         w.row(head, true);
-        for (const Line& l : lines(db, o.comp, e.number)) {
+        for (const YtdTotalsLine& l : lines(db, o.comp, e.number)) {
             std::vector<Cell> cells;
             sideCells(L, l.a.code, l.a.desc, l.a.type, l.a.usd, l.a.b, l.a.present, cells);
             sideCells(right, l.d.code, l.d.desc, l.d.type, l.d.usd, l.d.b, l.d.present, cells);
@@ -345,9 +346,9 @@ QByteArray ytdTotalsLayoutCsv(Database& db, const YtdTotalsLayoutOptions& o)
     out += row({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
                 QStringLiteral("Allowance"), QStringLiteral("Descr"), QStringLiteral("Amount"), QStringLiteral("Deduction"),
                 QStringLiteral("Descr"), QStringLiteral("Amount")});
-    for (const Employee& e : employees(db, o.comp)) {
+    for (const YtdTotalsEmployee& e : ytdTotalsEmployees(db, o.comp)) {
         const QString desc = pptDesc(db, o.comp, e.ppt);
-        for (const Line& l : lines(db, o.comp, e.number)) {
+        for (const YtdTotalsLine& l : lines(db, o.comp, e.number)) {
             QStringList cells{e.ppt, desc, e.number, e.name};
             for (const Side* s : {&l.a, &l.d}) {
                 if (s->present && s->b[0] != 0)
@@ -359,7 +360,7 @@ QByteArray ytdTotalsLayoutCsv(Database& db, const YtdTotalsLayoutOptions& o)
         }
     }
     out += row({QStringLiteral("Company Totals")});
-    for (const TotalLine& t : totals(db, o.comp, kCompanyPpt, single(o))) {
+    for (const TotalLine& t : totals(db, o.comp, kCompanyPpt, ytdTotalsSingle(o))) {
         QStringList cells{kCompanyPpt, QString(), QString(), QString()};
         for (const Total* side : {&t.a, &t.d}) {
             if (side->present && side->b[0] != 0)

@@ -6,6 +6,7 @@
 #include "platform/progress.h"
 #include "reports/engineframe.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSet>
@@ -19,11 +20,10 @@ using rep::Element;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
-
-const QString kMoney = QStringLiteral("##,###,###,##0.00");
+using reportshared::db;
+using reportshared::kMoney;
 const QString kBenefit = QStringLiteral("##,###,###,##0.##");
-const QString kCount = QStringLiteral("##,##0");
+using reportshared::kCount;
 
 struct TranForm : LayoutForm {
     TranForm() : LayoutForm(QStringLiteral("Tqvqhtran")) {}
@@ -66,7 +66,7 @@ QString pptDescription(const QString& ppt)
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
-struct Column {
+struct YtdTranColumn {
     const char* head;
     const char* field;
     bool usd;        // the US$ block (the two-currency layout only)
@@ -207,7 +207,7 @@ rep::LayoutPtr ytdTranLayout(const YtdTranOptions& o, rep::MemoryRows* rows, int
     h.add(Element::label(QStringLiteral("qrlupdates") + sfx, width - 150, 24, QStringLiteral("Pay Updates"), 150)).right().size(7);
     h.add(Element::label(QStringLiteral("qrlversion") + sfx, width - 150, 36, QStringLiteral("Version"), 150)).right().size(7);
 
-    const std::vector<Column> all{
+    const std::vector<YtdTranColumn> all{
         {"Salary", "netsal", false, false, "local"}, {"Allowances", "allows", false, true, nullptr}, {"Gross", "gross", false, true, "local"},
         {"Deductions", "dedns", false, true, nullptr}, {"PAYE", "paye", false, true, nullptr},     {"Net", "net", false, true, "local"},
         {"Benefits", "ben", false, true, nullptr},      {"Salary", "nstsalary", true, true, "usd"}, {"Earnings", "nstearn", true, true, nullptr},
@@ -259,7 +259,7 @@ rep::LayoutPtr ytdTranLayout(const YtdTranOptions& o, rep::MemoryRows* rows, int
         .size(7);
 
     double x = first;
-    for (const Column& col : all) {
+    for (const YtdTranColumn& col : all) {
         if (col.usd && one)
             continue;
         const QString field = QString::fromLatin1(col.field);

@@ -21,7 +21,7 @@ struct Amount {
     const char* head2;
     const char* column;
 };
-const Amount kAmounts[] = {
+const Amount kTranSumAmounts[] = {
     {"zsal", "ZWG", "Salary", "p6btotal1"},     {"zallow", "ZWG", "Allowances", "p6total2"}, {"zgross", "ZWG", "Gross", "p6btotal2"},
     {"zben", "ZWG", "Benefits", "p5amt9"},      {"zpaye", "ZWG", "PAYE", "p5amt10"},         {"zdedns", "ZWG", "Std Dedns", "p5amt11"},
     {"zodedns", "ZWG", "Sundry Dedns", "p5amt12"}, {"znet", "ZWG", "Net", "p5amt13"},
@@ -33,12 +33,12 @@ const Amount kAmounts[] = {
 QStringList fields()
 {
     QStringList f{QStringLiteral("ppt"), QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name")};
-    for (const Amount& a : kAmounts)
+    for (const Amount& a : kTranSumAmounts)
         f << QString::fromLatin1(a.field);
     return f;
 }
 
-LayoutColumns columns(bool sheet)
+LayoutColumns tranSumColumns(bool sheet)
 {
     LayoutColumns c;
     if (sheet) {
@@ -47,7 +47,7 @@ LayoutColumns columns(bool sheet)
     }
     c.push_back({QStringLiteral("number"), {}, QStringLiteral("Number"), QStringLiteral("number"), {}, false, 26});
     c.push_back({QStringLiteral("name"), {}, QStringLiteral("Name"), QStringLiteral("name"), {}, false, 70});
-    for (const Amount& a : kAmounts)
+    for (const Amount& a : kTranSumAmounts)
         c.push_back({QString::fromLatin1(a.field), QString::fromLatin1(a.head1), QString::fromLatin1(a.head2), QString::fromLatin1(a.field),
                      sheet ? kColumnSheetMoney : kColumnMoney, true, 40});
     return c;
@@ -57,8 +57,8 @@ class SummaryForm : public LayoutForm {
 public:
     SummaryForm() : LayoutForm(QStringLiteral("Tqvqdytransummary"))
     {
-        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), kTranSummaryBothTitle, columns(false));
-        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), kTranSummaryBothTitle, columns(true));
+        QuickRep1 = columnPrintedLayout(QStringLiteral("QuickRep1"), kTranSummaryBothTitle, tranSumColumns(false));
+        QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), kTranSummaryBothTitle, tranSumColumns(true));
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -68,10 +68,10 @@ public:
     }
 };
 
-struct SummaryForms {
+struct TranSumForms {
     std::unique_ptr<SummaryForm> form;
 };
-SummaryForms& summaryforms() { return currentSession().kept<SummaryForms>(); }
+TranSumForms& tranSumForms() { return currentSession().kept<TranSumForms>(); }
 
 } // namespace
 
@@ -79,7 +79,7 @@ bool printtransummaryboth()
 {
     Context& c = ctx();
     QString sql = QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5firstname, p.p5name");
-    for (const Amount& a : kAmounts)
+    for (const Amount& a : kTranSumAmounts)
         sql += QStringLiteral(", coalesce(p.%1, 0)").arg(QLatin1String(a.column));
     sql += QStringLiteral(" from qvpmaster p left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
                           "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number");
@@ -89,11 +89,11 @@ bool printtransummaryboth()
         const QString first = q.value(3).toString().trimmed(), surname = q.value(4).toString().trimmed();
         QVariantList row{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                          first.isEmpty() ? surname : first + QLatin1Char(' ') + surname};
-        for (int i = 0; i < int(std::size(kAmounts)); ++i)
+        for (int i = 0; i < int(std::size(kTranSumAmounts)); ++i)
             row << q.value(5 + i).toDouble();
         rows->append(row);
     }
-    SummaryForms& forms = summaryforms();
+    TranSumForms& forms = tranSumForms();
     forms.form = std::make_unique<SummaryForm>();
     SummaryForm* form = forms.form.get();
     form->setRows(std::move(rows));

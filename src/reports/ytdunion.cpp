@@ -1,11 +1,13 @@
 #include "reports/ytdunion.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,13 +17,13 @@ namespace qv {
 
 namespace {
 
-const QString N = QStringLiteral("N");
+using flagtext::N;
 
-const QStringList kFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+const QStringList kYtdUnionFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
                           QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("idno"),   QStringLiteral("periods"),
                           QStringLiteral("local"), QStringLiteral("usd")};
 
-double cents(long double v) { return double(std::llround(v * 100.0L)) / 100.0; }
+using reportshared::cents;
 
 class YtdUnionForm : public LayoutForm {
 public:
@@ -75,7 +77,7 @@ struct YtdUnionForms {
 };
 YtdUnionForms& ytdunionforms() { return currentSession().kept<YtdUnionForms>(); }
 
-std::unique_ptr<rep::MemoryRows> readRows()
+std::unique_ptr<rep::MemoryRows> ytdUnionReadRows()
 {
     const Context& c = ctx();
     Database& db = dm().ibquorin;
@@ -93,7 +95,7 @@ std::unique_ptr<rep::MemoryRows> readRows()
                                          "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
                                          "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),
                           {c.c2comp});
-    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    auto rows = std::make_unique<rep::MemoryRows>(kYtdUnionFields);
     while (m.next()) {
         QVariantList row;
         for (int i = 0; i < 7; ++i)
@@ -140,7 +142,7 @@ bool printytdunion14()
     YtdUnionForms& forms = ytdunionforms();
     forms.form = std::make_unique<YtdUnionForm>(ytdUnionColumns(mark, c.c2paid, false), ytdUnionColumns(mark, c.c2paid, true));
     YtdUnionForm* form = forms.form.get();
-    form->setRows(readRows());
+    form->setRows(ytdUnionReadRows());
     prepconvcaption();
     form->QuickRep3->element(QStringLiteral("qrlusd")).caption = r.convcaption;
     r.headingmode = N;

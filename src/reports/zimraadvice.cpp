@@ -1,11 +1,13 @@
 #include "reports/zimraadvice.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -17,21 +19,15 @@ using rep::Element;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
+using flagtext::Y;
 const QString kAdviceMask = QStringLiteral("#,###,###,##0.##");
 
-QString modeOf(int p)
-{
-    const Context& c = ctx();
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
+using reportshared::modeOf;
 
 // The figures of a group: its three fields named <prefix>excl, <prefix>aids, <prefix>total.
 const char* const kGroups[] = {"paid", "adj", "tot", "usdpaid", "usdadj", "usdtot"};
 
-rep::LayoutPtr adviceLayout()
+rep::LayoutPtr zimraAdviceLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = kZimraAdviceTitle;
@@ -100,11 +96,11 @@ rep::LayoutPtr adviceLayout()
     return l;
 }
 
-QString money(long double v) { return rep::displayText(double(v), kAdviceMask); }
+QString zimraMoney(long double v) { return rep::displayText(double(v), kAdviceMask); }
 
 } // namespace
 
-ZimraAdviceForm::ZimraAdviceForm() : LayoutForm(QStringLiteral("Tqvqdzimracurr")) { QuickRep1 = adviceLayout(); }
+ZimraAdviceForm::ZimraAdviceForm() : LayoutForm(QStringLiteral("Tqvqdzimracurr")) { QuickRep1 = zimraAdviceLayout(); }
 
 ZimraAdviceForms& zimraadviceforms() { return currentSession().kept<ZimraAdviceForms>(); }
 
@@ -194,14 +190,14 @@ bool printzimraadvice()
     for (int g = 0; g < 6; ++g) {
         const QString p = QStringLiteral("qrl") + QString::fromLatin1(kGroups[g]);
         l.element(p + QStringLiteral("curr")).caption = g < 3 ? currency : QStringLiteral("US$");
-        l.element(p + QStringLiteral("excl")).caption = money(groups[g]->excl);
-        l.element(p + QStringLiteral("aids")).caption = money(groups[g]->levy);
-        l.element(p + QStringLiteral("total")).caption = money(groups[g]->total);
+        l.element(p + QStringLiteral("excl")).caption = zimraMoney(groups[g]->excl);
+        l.element(p + QStringLiteral("aids")).caption = zimraMoney(groups[g]->levy);
+        l.element(p + QStringLiteral("total")).caption = zimraMoney(groups[g]->total);
         for (const char* part : {"cap", "curr", "excl", "aids", "total"})
             l.show(p + QString::fromLatin1(part), shown[g]);
     }
-    set("qrlgross", money(a.gross));
-    set("qrlusdgross", money(a.usdGross));
+    set("qrlgross", zimraMoney(a.gross));
+    set("qrlusdgross", zimraMoney(a.usdGross));
     l.show(QStringLiteral("qrlusdgrosscap"), usd);
     l.show(QStringLiteral("qrlusdgross"), usd);
     set("qrlstaff", a.staffText(commonrun().boxes.boxes.cmball != QLatin1String("No")));

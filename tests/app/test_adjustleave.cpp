@@ -24,7 +24,7 @@ using qv::ctx;
 
 namespace {
 
-const char* const kItem = "S&undry Options|&Leave Options|Adjust leave Details";
+const char* const kAdjustItem = "S&undry Options|&Leave Options|Adjust leave Details";
 
 class AdjustLeave : public RepairScreenTest {
 protected:
@@ -48,7 +48,7 @@ protected:
         for (int p = 1; p <= 3; ++p)   // three pay updates logged: the periods offered are 1 to 3
             sql("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', '001', 2025, ?, '28/02/2025')", {p});
     }
-    void open(std::function<void(QDialog*)> body) { RepairScreenTest::open(kItem, std::move(body)); }
+    void open(std::function<void(QDialog*)> body) { RepairScreenTest::open(kAdjustItem, std::move(body)); }
     template <class T>
     static T* w(QDialog* d, const char* name)
     {

@@ -12,6 +12,7 @@
 #include "screens/periods/archivedscreens.h"
 #include "screens/periods/archivescreens.h"
 #include "support/tablerows.h"
+#include "app/previewviewers.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -88,12 +89,7 @@ protected:
     }
 };
 
-bool hasLine(const QStringList& lines, const QString& part)
-{
-    for (const QString& l : lines)
-        if (l.contains(part)) return true;
-    return false;
-}
+using apptest::hasLine;
 
 TEST_F(ArchiveScreens, ArchiveTerminatedStaffAndBringOneBack)
 {

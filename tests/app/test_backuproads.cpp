@@ -18,6 +18,7 @@
 #include "screens/common/screenregistry.h"
 #include "support/company.h"
 #include "support/fixtures.h"
+#include "app/widgetfinders.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ using qvtest::ModalDriver;
 
 namespace {
 
-bool is(QWidget* w, const QString& name) { return w && w->objectName() == name; }
+using apptest::is;
 
 class BackupRoadsTest : public ::testing::Test {
 protected:

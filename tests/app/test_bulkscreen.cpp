@@ -3,6 +3,7 @@
 // last employee moving past the end and closing the screen; the other company untouched.
 #include "codescreenfixture.h"
 #include "screens/input/adgenscreens.h"
+#include "app/widgetfinders.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -325,11 +326,7 @@ TEST_F(BulkScreen, NoToTheSaveQuestionHoldsTheCallUpTillAYes)
 
 namespace {
 
-void click(QWidget* box)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &press);
-}
+using apptest::click;
 
 // A click on the amount or the quantity empties it for the new figure; left (or saved) without
 // anything typed it gets its figure back, so that a stray click does not save 0 and remove the line.

@@ -21,6 +21,7 @@
 #include "support/company.h"
 #include "support/fixtures.h"
 #include "support/httpstub.h"
+#include "app/widgetfinders.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,15 +43,9 @@ using qvtest::StubRequest;
 
 namespace {
 
-bool is(QWidget* w, const QString& name) { return w && w->objectName() == name; }
+using apptest::is;
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
+using apptest::child;
 
 class CloudScreensTest : public ::testing::Test {
 protected:

@@ -26,6 +26,8 @@
 #include <QDateEdit>
 #include "reports/reportrequest.h"
 #include "reports/pensionreports.h"
+#include "app/widgetfinders.h"
+#include "support/widgetevents.h"
 
 #include <QDate>
 #include <QDir>
@@ -125,11 +127,7 @@ protected:
     MenuHooks saved;
 };
 
-void press(QWidget* w, int key)
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using qvtest::press;
 
 // Opens the Common Reports screen from the menu item `item`, asks for the PDF (F10, every question
 // answered Yes) and closes it (Escape); the PDF written, empty when none was.
@@ -174,17 +172,13 @@ void doubleClick(QComboBox* b)
 }
 
 // A text typed into the box and confirmed.
-void type(QComboBox* b, const QString& text)
+void typeCombo(QComboBox* b, const QString& text)
 {
     b->lineEdit()->setText(text);
     emit b->lineEdit()->editingFinished();
 }
 
-void click(QWidget* w)
-{
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using apptest::click;
 
 int rowOf(const QTableWidget* g, const QString& code)
 {
@@ -357,7 +351,7 @@ TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
         s->show();
         pick(s, 13);
         QComboBox* necbox = comboOf(s, "cmbnec");
-        type(necbox, QStringLiteral("Maybe"));
+        typeCombo(necbox, QStringLiteral("Maybe"));
         seen.afterTyping = necbox->currentText();
         doubleClick(necbox);
         seen.afterDouble = necbox->currentText();
@@ -466,7 +460,7 @@ TEST_F(CommonReportsScreen, PeriodRangeBoxes)
         EXPECT_EQ(c.toperiod, 1);
         EXPECT_EQ(s.edttoperiod->text(), QStringLiteral("1"));
         // A typed text that is not "Yes" or "No" is "No".
-        type(range, QStringLiteral("Both"));
+        typeCombo(range, QStringLiteral("Both"));
         EXPECT_EQ(range->currentText(), QStringLiteral("No"));
 
         c.fromppt.clear();
@@ -678,7 +672,7 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
             seen.referencetext = s->edtreference->text();
             seen.quote = comboOf(s, "cmballperiods")->isVisibleTo(s) && comboOf(s, "cmballperiods")->currentText() == QLatin1String("Yes");
             seen.usdbox = comboOf(s, "cmbusd")->isVisibleTo(s);
-            type(comboOf(s, "cmbbank"), bank);
+            typeCombo(comboOf(s, "cmbbank"), bank);
             comboOf(s, "cmbusd")->setCurrentText(usd);
             seen.caption = s->findChild<QLabel*>(QStringLiteral("lblnostra"))->text();
             dialogs->clear();
@@ -968,7 +962,7 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
             // Dual payments without payee postings: the note on the cash advances.
             memo = s->Memo1->isVisibleTo(s) && s->Memo1->text().startsWith(QLatin1String("The Dual Payment Flag has been \n"));
             ctx().csvfolder = out.path();
-            type(comboOf(s, "cmbnec"), QStringLiteral("Yes"));
+            typeCombo(comboOf(s, "cmbnec"), QStringLiteral("Yes"));
             if (pick) {
                 EXPECT_TRUE(s->dbgbank->isVisibleTo(s));
                 EXPECT_TRUE(clickRow(s->dbgbank, QStringLiteral("72")));

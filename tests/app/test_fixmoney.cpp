@@ -22,7 +22,7 @@ using qv::ctx;
 
 namespace {
 
-const char* const kItem = "S&undry Options|not used anymore|Reset US$ Flags";
+const char* const kFixMoneyItem = "S&undry Options|not used anymore|Reset US$ Flags";
 
 class FixMoney : public MenuDbTest {
 protected:
@@ -172,7 +172,7 @@ TEST_F(FixMoney, LooksCodesUpAndSavesNothing)
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d, &esc);
     };
-    menu->click(QString::fromLatin1(kItem));
+    menu->click(QString::fromLatin1(kFixMoneyItem));
     EXPECT_EQ(screenName, QStringLiteral("qvfixmoney"));
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(rows(), before);

@@ -25,7 +25,7 @@ using qv::ctx;
 namespace {
 
 template <class T>
-T* child(QWidget& w, const char* name)
+T* panelChild(QWidget& w, const char* name)
 {
     T* c = w.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -96,7 +96,7 @@ protected:
         QCoreApplication::sendEvent(w, &out);
     }
     static QColor background(QWidget* w) { return w->palette().color(QPalette::Base); }
-    bool shownOnMenu(const char* name) { return child<QWidget>(*menu, name)->isVisibleTo(menu.get()); }
+    bool shownOnMenu(const char* name) { return panelChild<QWidget>(*menu, name)->isVisibleTo(menu.get()); }
 
     qv::MenuHooks savedHooks;
     qv::RepairHooks savedRepairHooks;
@@ -134,7 +134,7 @@ TEST_F(MenuPanelTest, ExitButtonAsksByTheBackupSwitchAndEachAnswerDoesItsPart)
         shown.clear();
         dialogs->clear();
         dialogs->answer(k.answer);
-        child<QPushButton>(*menu, "btnexit")->click();
+        panelChild<QPushButton>(*menu, "btnexit")->click();
         EXPECT_EQ(dialogs->texts(), QStringList{k.question}) << label;
         EXPECT_EQ(backups(), k.backups) << label;
         EXPECT_EQ(menu->isVisible(), !k.ends) << label;
@@ -149,13 +149,13 @@ TEST_F(MenuPanelTest, ExitPictureAndEscEndAtOnce)
 {
     ctx().p7flag17 = QStringLiteral("Y");
     menu->show();
-    child<QToolButton>(*menu, "imgexit")->click();
+    panelChild<QToolButton>(*menu, "imgexit")->click();
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(child<QToolButton>(*menu, "imgexit")->toolTip(), QStringLiteral("Exit Screen (Esc)"));
+    EXPECT_EQ(panelChild<QToolButton>(*menu, "imgexit")->toolTip(), QStringLiteral("Exit Screen (Esc)"));
 
     menu = std::make_unique<qv::Tqvmenu>();
     menu->show();
-    QTest::keyClick(child<QLineEdit>(*menu, "edtcell"), Qt::Key_Escape);
+    QTest::keyClick(panelChild<QLineEdit>(*menu, "edtcell"), Qt::Key_Escape);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(menu->result(), QDialog::Rejected);
     EXPECT_TRUE(dialogs->texts().isEmpty());
@@ -169,31 +169,31 @@ TEST_F(MenuPanelTest, ReminderTypedSavedAndShownAgainOnTheNextActivationWithItsC
     menu->FormActivate();
     EXPECT_FALSE(shownOnMenu("edtmemo1"));
     EXPECT_FALSE(shownOnMenu("lblpaid"));
-    EXPECT_EQ(child<QComboBox>(*menu, "cmbmemo")->currentText(), QStringLiteral("No"));
-    EXPECT_EQ(background(child<QComboBox>(*menu, "cmbmemo")), ctx().backcolour);
+    EXPECT_EQ(panelChild<QComboBox>(*menu, "cmbmemo")->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(background(panelChild<QComboBox>(*menu, "cmbmemo")), ctx().backcolour);
 
     // Opened: the lines, the switch and the last pay run's figures.
-    auto* btnmemo = child<QPushButton>(*menu, "btnmemo");
+    auto* btnmemo = panelChild<QPushButton>(*menu, "btnmemo");
     EXPECT_EQ(btnmemo->text(), QStringLiteral("&Show Reminder"));
     btnmemo->click();
     EXPECT_EQ(btnmemo->text(), QStringLiteral("&Hide Reminder"));
     for (const char* w : {"edtmemo1", "edtmemo4", "btnupdate", "cmbmemo", "lblmemo", "lblpaid", "lblleave", "lblcrossrate"})
         EXPECT_TRUE(shownOnMenu(w)) << w;
-    EXPECT_EQ(child<QLabel>(*menu, "lblcrossrate")->text(), QStringLiteral("Interbank Rate 1,234.5678"));
-    EXPECT_EQ(child<QLabel>(*menu, "lblstartgen")->text(), QStringLiteral("Started 08:01:02 Ended 08:05:09"));
-    EXPECT_EQ(child<QLabel>(*menu, "lbllastversion")->text(), QStringLiteral("Last Pay Generation Used Version R2025.3"));
+    EXPECT_EQ(panelChild<QLabel>(*menu, "lblcrossrate")->text(), QStringLiteral("Interbank Rate 1,234.5678"));
+    EXPECT_EQ(panelChild<QLabel>(*menu, "lblstartgen")->text(), QStringLiteral("Started 08:01:02 Ended 08:05:09"));
+    EXPECT_EQ(panelChild<QLabel>(*menu, "lbllastversion")->text(), QStringLiteral("Last Pay Generation Used Version R2025.3"));
 
     // Typed and saved with F9; a line over 50 characters is stored cut.
     const QString longLine = QString(48, QLatin1Char('x')) + QStringLiteral("yzTAIL");
-    QTest::keyClicks(child<QLineEdit>(*menu, "edtmemo1"), QStringLiteral("Pay NSSA by the 10th"));
-    child<QLineEdit>(*menu, "edtmemo3")->setText(longLine);
-    QTest::keyClick(child<QLineEdit>(*menu, "edtmemo3"), Qt::Key_F9);
+    QTest::keyClicks(panelChild<QLineEdit>(*menu, "edtmemo1"), QStringLiteral("Pay NSSA by the 10th"));
+    panelChild<QLineEdit>(*menu, "edtmemo3")->setText(longLine);
+    QTest::keyClick(panelChild<QLineEdit>(*menu, "edtmemo3"), Qt::Key_F9);
     EXPECT_EQ(text(QStringLiteral("select q1memo1 from qvquest where q1comp = 'ABC'")), QStringLiteral("Pay NSSA by the 10th"));
     EXPECT_EQ(text(QStringLiteral("select q1memo3 from qvquest where q1comp = 'ABC'")), longLine.left(50));
     EXPECT_EQ(text(QStringLiteral("select q1memo2 from qvquest where q1comp = 'ABC'")), QString());
 
     // "Always Show Memo": chosen Yes, then closing the panel turns it off, chosen Yes again.
-    auto* cmbmemo = child<QComboBox>(*menu, "cmbmemo");
+    auto* cmbmemo = panelChild<QComboBox>(*menu, "cmbmemo");
     QTest::keyClick(cmbmemo, Qt::Key_Down);
     EXPECT_EQ(text(QStringLiteral("select q1flag85 from qvquest where q1comp = 'ABC'")), QStringLiteral("Y"));
     btnmemo->click();
@@ -208,14 +208,14 @@ TEST_F(MenuPanelTest, ReminderTypedSavedAndShownAgainOnTheNextActivationWithItsC
     EXPECT_EQ(text(QStringLiteral("select q1flag85 from qvquest where q1comp = 'ABC'")), QStringLiteral("Y"));
 
     // The next activation opens the panel with the stored lines in the screen's colour.
-    child<QLineEdit>(*menu, "edtmemo1")->setText(QStringLiteral("not saved"));
+    panelChild<QLineEdit>(*menu, "edtmemo1")->setText(QStringLiteral("not saved"));
     ctx().backcolour = QColor(0xFF, 0xE0, 0xC0);
     menu->FormActivate();
     EXPECT_TRUE(shownOnMenu("edtmemo1"));
-    EXPECT_EQ(child<QLineEdit>(*menu, "edtmemo1")->text(), QStringLiteral("Pay NSSA by the 10th"));
-    EXPECT_EQ(child<QLineEdit>(*menu, "edtmemo3")->text(), longLine.left(50));
+    EXPECT_EQ(panelChild<QLineEdit>(*menu, "edtmemo1")->text(), QStringLiteral("Pay NSSA by the 10th"));
+    EXPECT_EQ(panelChild<QLineEdit>(*menu, "edtmemo3")->text(), longLine.left(50));
     for (const char* e : {"edtmemo1", "edtmemo2", "edtmemo3", "edtmemo4", "cmbmemo"})
-        EXPECT_EQ(background(child<QWidget>(*menu, e)), QColor(0xFF, 0xE0, 0xC0)) << e;
+        EXPECT_EQ(background(panelChild<QWidget>(*menu, e)), QColor(0xFF, 0xE0, 0xC0)) << e;
     EXPECT_EQ(cmbmemo->currentText(), QStringLiteral("Yes"));
 }
 
@@ -235,8 +235,8 @@ TEST_F(MenuPanelTest, OperatorCellNumberEditedRefusedKeysAndSaved)
     ctx().c2cell = QStringLiteral("0771");
     ctx().compemail = QStringLiteral("ann@abc.co.zw");
     menu->FormActivate();
-    auto* edtcell = child<QLineEdit>(*menu, "edtcell");
-    auto* btnupdatename = child<QPushButton>(*menu, "btnupdatename");
+    auto* edtcell = panelChild<QLineEdit>(*menu, "edtcell");
+    auto* btnupdatename = panelChild<QPushButton>(*menu, "btnupdatename");
     EXPECT_EQ(edtcell->text(), QStringLiteral("0771"));
     EXPECT_FALSE(edtcell->isReadOnly());
     EXPECT_EQ(background(edtcell), ctx().backcolour);
@@ -268,8 +268,8 @@ TEST_F(MenuPanelTest, OperatorCellNumberEditedRefusedKeysAndSaved)
 
     // Saved: name and cell number cut to 30 and 12, the address split after 25 characters.
     const QString email = QStringLiteral("payroll.office@abcholdings-zimbabwe.co.zw");   // 41 characters
-    child<QLineEdit>(*menu, "edtemail")->setText(email);
-    child<QLineEdit>(*menu, "edtoperator")->setText(QStringLiteral("Ann Moyo, Payroll and Human Resources"));
+    panelChild<QLineEdit>(*menu, "edtemail")->setText(email);
+    panelChild<QLineEdit>(*menu, "edtoperator")->setText(QStringLiteral("Ann Moyo, Payroll and Human Resources"));
     edtcell->setText(QStringLiteral("+263-772-123-456"));
     btnupdatename->click();
     EXPECT_EQ(text(QStringLiteral("select c2cell from qvcompany where c2comp = 'ABC'")), QStringLiteral("+263-772-123"));
@@ -283,15 +283,15 @@ TEST_F(MenuPanelTest, OperatorCellNumberEditedRefusedKeysAndSaved)
 TEST_F(MenuPanelTest, MakerPanelIsClosedOnActivationTogglesAndClosesAfterAnItem)
 {
     menu->FormActivate();
-    auto* btncontact = child<QPushButton>(*menu, "btncontact");
+    auto* btncontact = panelChild<QPushButton>(*menu, "btncontact");
     EXPECT_EQ(btncontact->text(), QStringLiteral("Show Brelcove Contact Details"));
     EXPECT_EQ(ctx().contactsclosed, QStringLiteral("Y"));
     EXPECT_FALSE(shownOnMenu("edtcontact1"));
     EXPECT_FALSE(shownOnMenu("lblcontact1"));
     EXPECT_TRUE(shownOnMenu("btnsendbackup"));
     EXPECT_TRUE(shownOnMenu("btnzimra"));
-    EXPECT_FALSE(child<QLineEdit>(*menu, "edtcontact1")->text().isEmpty());
-    EXPECT_EQ(background(child<QLineEdit>(*menu, "edtcontact1")), ctx().backcolour);
+    EXPECT_FALSE(panelChild<QLineEdit>(*menu, "edtcontact1")->text().isEmpty());
+    EXPECT_EQ(background(panelChild<QLineEdit>(*menu, "edtcontact1")), ctx().backcolour);
 
     btncontact->click();
     EXPECT_EQ(btncontact->text(), QStringLiteral("Hide Brelcove Contact Details"));
@@ -388,7 +388,7 @@ TEST_F(MenuPanelTest, BackupButtonReadsTheCurrentPeriodFirst)
         seen.push_back({c.viewyear, c.viewperiod, c.yearupdates, c.c3endday, c.backupkind, c.backupmode});
     };
     ctx().backupkind = QStringLiteral("Y");
-    child<QPushButton>(*menu, "btnbackup")->click();
+    panelChild<QPushButton>(*menu, "btnbackup")->click();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].viewyear, 2025);
     EXPECT_EQ(seen[0].viewperiod, 3);

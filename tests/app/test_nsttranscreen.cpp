@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
+#include "app/previewviewers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,13 +29,7 @@ const char* kNssa = "ytdenquiries_othertransactions_nssanec";
 const char* kMedAid = "ytdenquiries_othertransactions_medicalaid";
 const char* kPension = "ytdenquiries_othertransactions_pensionunion";
 
-bool hasLine(const QStringList& lines, const QString& part)
-{
-    for (const QString& l : lines)
-        if (l.contains(part))
-            return true;
-    return false;
-}
+using apptest::hasLine;
 
 class NstTranEnquiry : public InputMenuTest {
 protected:

@@ -20,6 +20,7 @@
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payroll/qvoldpaygenscr.h"
 #include "support/payruncompany.h"
+#include "app/companytables.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,28 +41,18 @@ using namespace qv::oldpay;
 
 namespace {
 
-using Rows = std::map<QString, QStringList>;
-
-QStringList allTables()
-{
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    out.sort();
-    return out;
-}
+using apptest::Rows;
+using apptest::allTables;
 
 // What one employee looked like to the calculation of the walk.
-struct Seen {
+struct WalkSeen {
     QString status, currentpost, current;
     int paysleft = 0;
 };
 
 class OldPayRun : public qvtest::PayRunCompany<> {
 protected:
-    std::map<QString, Seen> seen;
+    std::map<QString, WalkSeen> seen;
     std::map<QString, int> leaveperiods;   // leave periods the earnings step finds, by employee
 
     void SetUp() override
@@ -485,7 +476,7 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
     EXPECT_EQ(seen.at(QStringLiteral("00011")).currentpost, QStringLiteral("N")) << "exempt: not posted in full";
     for (const char* n : {"00001", "00002", "00003", "00006", "00007"}) {
         ASSERT_EQ(seen.count(QString::fromLatin1(n)), 1u) << n;
-        const Seen& s = seen.at(QString::fromLatin1(n));
+        const WalkSeen& s = seen.at(QString::fromLatin1(n));
         EXPECT_EQ(s.status, QStringLiteral("Current")) << n;
         EXPECT_EQ(s.currentpost, QStringLiteral("Y")) << n;
         EXPECT_EQ(s.paysleft, QString::fromLatin1(n) == QLatin1String("00007") ? 12 : companyDays) << n;

@@ -18,6 +18,7 @@
 #include "screens/payroll/qvoldpaygenscr.h"
 #include "support/childrun.h"
 #include "support/payruncompany.h"
+#include "app/companytables.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -38,18 +39,8 @@ using namespace qv::oldpay;
 
 namespace {
 
-using Rows = std::map<QString, QStringList>;
-
-QStringList allTables()
-{
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    out.sort();
-    return out;
-}
+using apptest::Rows;
+using apptest::allTables;
 
 Outcome runOld()
 {

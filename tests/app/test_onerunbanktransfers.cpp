@@ -13,7 +13,7 @@ using namespace qv;
 
 namespace {
 
-struct Case {
+struct TransferCase {
     const char* name;
     bool payee;            // net pay of 00001 and 00002 paid into 00003's account
     const char* changed;   // the employee whose salary changes and who is run alone
@@ -22,14 +22,14 @@ struct Case {
     bool tocash = false;   // the changed employee is paid in cash from now on instead
 };
 
-class OneRunBankTransfers : public qvtest::PayRunCompany<::testing::TestWithParam<Case>> {
+class OneRunBankTransfers : public qvtest::PayRunCompany<::testing::TestWithParam<TransferCase>> {
 protected:
     void makeCompany()
     {
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        const Case& k = GetParam();
+        const TransferCase& k = GetParam();
         exec(QStringLiteral("update qvparam set p7flag99 = ? where p7comp = 'ABC'"), {k.payee ? "Y" : "N"});
         if (k.usd) {
             exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
@@ -128,16 +128,17 @@ TEST_P(OneRunBankTransfers, ARunOfOneEmployeeLeavesTheRowsAFullRunGives)
 }
 
 INSTANTIATE_TEST_SUITE_P(Companies, OneRunBankTransfers,
-                         ::testing::Values(Case{"OwnAccounts", false, "00002"}, Case{"PaidIntoAnotherPayer", true, "00002"},
-                                           Case{"PaidIntoAnotherReceiver", true, "00003"},
+                         ::testing::Values(TransferCase{"OwnAccounts", false, "00002"}, TransferCase{"PaidIntoAnotherPayer", true, "00002"},
+                                           TransferCase{"PaidIntoAnotherReceiver", true, "00003"},
                                            // two employees of their own sharing one account: each keeps his share of it
-                                           Case{"SharedAccountFirst", true, "00001", true}, Case{"SharedAccountLast", true, "00002", true},
+                                           TransferCase{"SharedAccountFirst", true, "00001", true},
+                                           TransferCase{"SharedAccountLast", true, "00002", true},
                                            // the US$ pay paid into the receiver as well as the local pay
-                                           Case{"UsdPaidIntoAnotherPayer", true, "00002", false, true},
-                                           Case{"UsdPaidIntoAnotherReceiver", true, "00003", false, true},
+                                           TransferCase{"UsdPaidIntoAnotherPayer", true, "00002", false, true},
+                                           TransferCase{"UsdPaidIntoAnotherReceiver", true, "00003", false, true},
                                            // a payer paid in cash from now on: nothing of his goes to the receiver
-                                           Case{"PayerTurnsToCash", true, "00002", false, false, true},
-                                           Case{"UsdPayerTurnsToCash", true, "00001", false, true, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                                           TransferCase{"PayerTurnsToCash", true, "00002", false, false, true},
+                                           TransferCase{"UsdPayerTurnsToCash", true, "00001", false, true, true}),
+                         [](const ::testing::TestParamInfo<TransferCase>& info) { return std::string(info.param.name); });
 
 } // namespace

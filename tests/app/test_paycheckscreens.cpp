@@ -18,6 +18,8 @@
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
+#include "app/previewviewers.h"
+#include "app/widgetfinders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,18 +38,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(QStringList* lines) : lines_(lines) {}
-    void preview(const rep::Document& doc, int) override
-    {
-        lines_->clear();
-        for (int p = 0; p < int(doc.pages.size()); ++p) *lines_ += rep::pageLines(doc, p);
-    }
-
-private:
-    QStringList* lines_;
-};
+using apptest::Capture;
 
 class TranScreen : public qvtest::PayRunCompany<> {
 protected:
@@ -127,7 +118,7 @@ protected:
     bool shown = false;
 };
 
-void press(QWidget* w, int key)
+void payCheckPress(QWidget* w, int key)
 {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QWidget* target = w->focusWidget() ? w->focusWidget() : w;
@@ -135,20 +126,14 @@ void press(QWidget* w, int key)
     QApplication::processEvents();
 }
 
-void click(QWidget* w)
+void payCheckClick(QWidget* w)
 {
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
     QApplication::processEvents();
 }
 
-template <class W>
-W* child(QWidget* s, const char* name)
-{
-    W* w = s->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
+using apptest::child;
 
 TEST_F(TranScreen, OpensOnTheYearKeysAndNoChangeNothing)
 {
@@ -163,11 +148,11 @@ TEST_F(TranScreen, OpensOnTheYearKeysAndNoChangeNothing)
         EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
         EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
         // No key for the PDF nor a spreadsheet: no question, nothing written.
-        press(s, Qt::Key_F10);
-        press(s, Qt::Key_F8);
+        payCheckPress(s, Qt::Key_F10);
+        payCheckPress(s, Qt::Key_F8);
         EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
         dialogs->answer(Answer::No);
-        press(s, Qt::Key_F5);
+        payCheckPress(s, Qt::Key_F5);
         EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
         EXPECT_TRUE(previewed.isEmpty());
         EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
@@ -183,7 +168,7 @@ TEST_F(TranScreen, ThePreviewClosesTheScreenAndWritesNoStoredFigure)
     bool closed = false;
     openFromMenu([&](Tqvqhtran* s) {
         dialogs->answer(Answer::Yes);
-        press(s, Qt::Key_F5);
+        payCheckPress(s, Qt::Key_F5);
         closed = !s->isVisible();
     });
     EXPECT_TRUE(closed) << "the screen closes after every run";
@@ -208,11 +193,11 @@ TEST_F(TranScreen, ThePdfImageWithARangeAndWithoutTransactions)
     };
     QString pdf;
     openFromMenu([&](Tqvqhtran* s) {
-        click(child<QLineEdit>(s, "edtfromperiod"));
+        payCheckClick(child<QLineEdit>(s, "edtfromperiod"));
         EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("2"));
         child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
         dialogs->answer(Answer::Yes);
-        click(child<QLabel>(s, "imgpdf"));
+        payCheckClick(child<QLabel>(s, "imgpdf"));
         EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
         pdf = repvars().pdffile;
     });
@@ -243,11 +228,11 @@ TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
         [&](Tqvqkdedns* s) {
             EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
-            press(s, Qt::Key_F10);
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F10);
+            payCheckPress(s, Qt::Key_F8);
             EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
             dialogs->answer(Answer::No);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -262,10 +247,10 @@ TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
         [&](Tqvqkdedns* s) {
             dialogs->answer(Answer::Yes);
             QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
-            click(child<QLabel>(s, "imgexcel"));
+            payCheckClick(child<QLabel>(s, "imgexcel"));
             EXPECT_TRUE(s->isVisible());
             csv = vars().outfilepath;
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -297,11 +282,11 @@ TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             EXPECT_FALSE(child<QComboBox>(s, "cmbnostra")->isVisible()) << "one currency";
             dialogs->answer(Answer::Yes);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-            click(child<QLineEdit>(s, "edtfolder"));
+            payCheckClick(child<QLineEdit>(s, "edtfolder"));
             EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
-            click(child<QLabel>(s, "imgexcel"));
+            payCheckClick(child<QLabel>(s, "imgexcel"));
             open = s->isVisible();
         },
         "BfwdCfwdTotals1");
@@ -330,7 +315,7 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
         [&](Tqvqgcontrol* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
             EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             EXPECT_TRUE(s->isVisible());
         },
         "reports_reportsbyperiod_seldomused_controltotalallowances");
@@ -347,7 +332,7 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
     openFromMenu<Tqvqgdcontrol>(
         [&](Tqvqgdcontrol* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
         },
         "reports_reportsbyperiod_seldomused_controltotaldeductions");
     ASSERT_TRUE(shown);
@@ -373,10 +358,10 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
     bool open = true;
     openFromMenu<Tqvcash>(
         [&](Tqvcash* s) {
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F8);
             EXPECT_TRUE(s->isVisible()) << "Print does nothing";
             EXPECT_TRUE(previewed.isEmpty());
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             open = s->isVisible();
         },
         "cashzim");
@@ -391,7 +376,7 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
         ASSERT_TRUE(d);
         d->show();
         QApplication::processEvents();
-        press(d.get(), Qt::Key_F5);
+        payCheckPress(d.get(), Qt::Key_F5);
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(previewed.contains(QStringLiteral("P100 3 300"))) << previewed.join('\n').toStdString();
     }
@@ -402,7 +387,7 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
             EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("Cash by Pay Point"));
             child<QComboBox>(s, "cmbearly")->setCurrentText(QStringLiteral("Already Paid Early"));
             QDir().mkpath(ctx().csvfolder);
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F8);
             file = vars().outfilepath;
             open = s->isVisible();
         },
@@ -433,7 +418,7 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
         [&](Tqvqkrounding* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
             dialogs->answer(Answer::No);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             open = s->isVisible();
         },
         "reports_currentearnings_seldomused_roundingamounts");
@@ -445,7 +430,7 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     openFromMenu<Tqvqkrounding>(
         [&](Tqvqkrounding* s) {
             QDir().mkpath(ctx().csvfolder);
-            press(s, Qt::Key_F10);
+            payCheckPress(s, Qt::Key_F10);
             csv = vars().outfilepath;
             open = s->isVisible();
         },
@@ -455,12 +440,12 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
     // Short time: the preview and the close.
     dialogs->answer(Answer::Yes);
-    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
+    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
     EXPECT_FALSE(open);
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
     // Basic salary.
     previewed.clear();
-    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
     EXPECT_FALSE(open);
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
@@ -468,7 +453,7 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     previewed.clear();
     openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) {
         EXPECT_EQ(s->windowTitle(), QStringLiteral("Tax Free Usage"));
-        press(s, Qt::Key_F5);
+        payCheckPress(s, Qt::Key_F5);
         open = s->isVisible();
     }, "reports_currentearnings_seldomused_taxfreeusage");
     EXPECT_FALSE(open);
@@ -476,7 +461,7 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     // Negative pay: the preview without a question.
     previewed.clear();
     dialogs->clear();
-    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { press(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
+    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
     EXPECT_FALSE(open);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("00002"))) << previewed.join('\n').toStdString();
@@ -515,7 +500,7 @@ TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
     const char* const item = "reports_currentdeductions_seldomused_paymentschedule";
     openFromMenu<Tqvqpayment>(
         [&](Tqvqpayment* s) {
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -523,7 +508,7 @@ TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
     EXPECT_FALSE(open);
     EXPECT_TRUE(previewed.contains(QStringLiteral("20 Union 10.00 5 15.00 ____________ ____________ ____________ ____________")))
         << previewed.join('\n').toStdString();
-    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { press(s, Qt::Key_F8); }, item);
+    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { payCheckPress(s, Qt::Key_F8); }, item);
     EXPECT_EQ(jobs, 1);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << "no question";
     rep::setReportPrinter(nullptr);
@@ -568,7 +553,7 @@ TEST_F(TranScreen, PayPointCostsOpensOnItsPreviewAndRefusesTheUngeneratedPeriod)
     runScreen([&](QDialog* d) {
         open = d->isVisible();
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
-        click(child<QLineEdit>(d, "edtdirectto"));
+        payCheckClick(child<QLineEdit>(d, "edtdirectto"));
         EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
     });
     EXPECT_TRUE(open);
@@ -627,12 +612,12 @@ TEST_F(OvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpen)
             const QString name = child<QLineEdit>(s, "edtfilename")->text();
             EXPECT_TRUE(name.startsWith(QStringLiteral("ABC Current Overtime ")) && !name.contains(QStringLiteral("Just"))) << name.toStdString();
             dialogs->answer(Answer::No);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Print this Report?")});
             EXPECT_TRUE(previewed.isEmpty());
             EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n'), workRows) << "No changes nothing";
             dialogs->answer(Answer::Yes);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             EXPECT_TRUE(s->isVisible()) << "the screen stays open after a preview";
             // Any text but "No" reads "Yes" once the box is left.
             auto* just = child<QComboBox>(s, "cmbjust");
@@ -644,9 +629,9 @@ TEST_F(OvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpen)
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             QDir().mkpath(QFileInfo(vars().outfilepath).path());
             QDir().mkpath(ctx().pdffolder.isEmpty() ? QFileInfo(vars().outfilepath).path() : folderUnderRoot(ctx().pdffolder));
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F8);
             csv = vars().outfilepath;
-            press(s, Qt::Key_F10);
+            payCheckPress(s, Qt::Key_F10);
             pdf = repvars().pdffile;
             open = s->isVisible();
         },
@@ -682,7 +667,7 @@ TEST_F(OvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
         [&](Tqvqahours* s) {
             auto* grid = child<QTableWidget>(s, "dbgallow");
             EXPECT_FALSE(grid->isVisible());
-            click(child<QLineEdit>(s, "edtdesc1"));
+            payCheckClick(child<QLineEdit>(s, "edtdesc1"));
             EXPECT_TRUE(grid->isVisible());
             int row = 0;
             while (row < grid->rowCount() && grid->item(row, 0)->text().toInt() != code) ++row;
@@ -694,7 +679,7 @@ TEST_F(OvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
             EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt() == code, false)
                 << "saved only by a run";
             dialogs->answer(Answer::Yes);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
         },
         "reports_currentearnings_overtime_4ratesofovertime");
     ASSERT_TRUE(shown);
@@ -717,13 +702,13 @@ TEST_F(OvertimeScreens, ByCostCentreItemPreviewsAndWritesItsFilesAndStaysOpen)
             EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Overtime by Cost  ")))
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             dialogs->answer(Answer::No);
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F8);
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Excel File?")});
             EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 0);
             dialogs->answer(Answer::Yes);
-            press(s, Qt::Key_F5);
+            payCheckPress(s, Qt::Key_F5);
             QDir().mkpath(QFileInfo(vars().outfilepath).path());
-            press(s, Qt::Key_F8);
+            payCheckPress(s, Qt::Key_F8);
             csv = vars().outfilepath;
             open = s->isVisible();
         },

@@ -328,9 +328,9 @@ TEST_F(PaymentScreens, ChangingLayoutAsksTheSaveQuestionAndF9SavesAndLeaves)
 
 namespace {
 
-class Capture : public qv::rep::ReportViewer {
+class ShownCounter : public qv::rep::ReportViewer {
 public:
-    explicit Capture(int* shown) : shown_(shown) {}
+    explicit ShownCounter(int* shown) : shown_(shown) {}
     void preview(const qv::rep::Document&, int) override { ++*shown_; }
 
 private:
@@ -361,7 +361,7 @@ protected:
         ctx().absentmode = QStringLiteral("N");
         sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
         sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
-        qv::rep::setReportViewer(std::make_unique<Capture>(&previews));
+        qv::rep::setReportViewer(std::make_unique<ShownCounter>(&previews));
     }
     void setting(const char* column, const char* value)
     {

@@ -14,7 +14,7 @@ using namespace qv;
 
 namespace {
 
-const QString kA = QStringLiteral("00001");
+const QString kEmployee = QStringLiteral("00001");
 
 class PayRunSeparate : public qvtest::PayRunCompany<> {
 protected:
@@ -96,7 +96,7 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
                         "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
     exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-    earn(kA, 1, 71, 10000);
+    earn(kEmployee, 1, 71, 10000);
     dm().ibquorin.commit();
     for (const Case& k : cases) {
         SCOPED_TRACE("c2sepbonus " + k.sepbonus.toString().toStdString());
@@ -105,7 +105,7 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
         ASSERT_TRUE(a003startup());
         ASSERT_EQ(ctx().c2f6value, 71);
         ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        expectMoney(kA, {
+        expectMoney(kEmployee, {
             {"QVPAYE", "P2", "P2BONUS", 10000.00}, {"QVPAYE", "P2", "P2CTAXFREEB", 5000.00}, {"QVPAYE", "P2", "P2CTBONUS", 5000.00},
             {"QVPAYE", "P2", "P2TAXABLEBONUS", 5000.00}, {"QVPAYE", "P2", "P2EXPGROSS", 365000.00},
             {"QVPAYE", "P2", "P2TAXABLE", 365000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 80940.00},
@@ -114,7 +114,7 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
         const double irregular = k.taxed ? 1500.00 : 0, levy = k.taxed ? 45.00 : 0, paye = irregular + levy;
         const double allcurrencies = k.taxed ? 61.80 : 0;
         // His PAYE is the run's only deduction: no salary, no NSSA.
-        expectMoney(kA, {
+        expectMoney(kEmployee, {
             {"QVPAYE", "P2", "P2IREGPAYE", irregular}, {"QVPAYE", "P2", "P2AIDS", levy}, {"QVPAYE", "P2", "P2PAYE", paye},
             {"QVMTD", "M3", "M3PAYE", paye}, {"QVMTD", "M3", "M3RTGSPAYE", paye}, {"QVMTD", "M3", "M3NSTPAYE", 0},
             {"QVMTD", "M3", "M3AIDS", levy}, {"QVMTD", "M3", "M3RTAIDS", levy}, {"QVMTD", "M3", "M3NSTAIDS", 0},
@@ -125,7 +125,7 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
             {"QVPMASTER", "P5", "P5PAYE", paye}, {"QVPMASTER", "P5", "P5NET", 10000.00 - paye},
             {"QVMTD", "M3", "M3SALARY", 0}, {"QVMTD", "M3", "M3NSSAE", 0},
         });
-        EXPECT_EQ(text("QVPMASTER", "P5", kA, "P5SEPBONUS"), QStringLiteral("Y"));
+        EXPECT_EQ(text("QVPMASTER", "P5", kEmployee, "P5SEPBONUS"), QStringLiteral("Y"));
         // The run leaves the switch as it read it (no choice reads "Y").
         EXPECT_EQ(scalar(QStringLiteral("select c2sepbonus from qvcompany where c2comp = 'ABC'")).toString().trimmed(),
                   k.sepbonus.isNull() ? QStringLiteral("Y") : k.sepbonus.toString());
@@ -147,12 +147,12 @@ TEST_F(PayRunSeparate, TheTaxOfASeparateRunOfAUsdCompanyIsAllUsd)
                         "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
     exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
     exec(QStringLiteral("update qvmaster set m1salary = 500, m1rate = 22.7273, m1lrate = 22.7273 where m1comp = 'ABC'"));
-    earn(kA, 1, 71, 500);
+    earn(kEmployee, 1, 71, 500);
     exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'Y' where c2comp = 'ABC'"));
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    expectMoney(kA, {
+    expectMoney(kEmployee, {
         {"QVPAYE", "P2", "P2TAXABLE", 6000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 1080.00},
         {"QVPAYE", "P2", "P2IREGPAYE", 125.00}, {"QVPAYE", "P2", "P2AIDS", 3.75}, {"QVPAYE", "P2", "P2PAYE", 128.75},
         {"QVMTD", "M3", "M3PAYE", 128.75}, {"QVMTD", "M3", "M3NSTPAYE", 128.75}, {"QVMTD", "M3", "M3RTGSPAYE", 0},
@@ -188,7 +188,7 @@ TEST_F(PayRunSeparate, AnEmptyRunSwitchRunsAnOrdinaryRun)
         ASSERT_EQ(empty.size(), ordinary.size());
         for (int i = 0; i < empty.size(); ++i)
             EXPECT_EQ(empty[i].toStdString(), ordinary[i].toStdString());
-        expectMoney(kA, {
+        expectMoney(kEmployee, {
             {"QVMTD", "M3", "M3SALARY", 30000.00}, {"QVMTD", "M3", "M3NSSAE", 787.50},
             {"QVPAYE", "P2", "P2TAXABLE", 350550.00}, {"QVPAYE", "P2", "P2PAYE", 6575.26},
         });
@@ -209,7 +209,7 @@ TEST_F(PayRunSeparate, TheLocalAndUsdPaymentTotalsAreTheEmployeesNetsEachOnce)
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    const double net = money("QVMTD", "M3", kA, "M3NET"), usdnet = money("QVMTD", "M3", kA, "M3NSTNET");
+    const double net = money("QVMTD", "M3", kEmployee, "M3NET"), usdnet = money("QVMTD", "M3", kEmployee, "M3NSTNET");
     ASSERT_GT(net, 0);
     ASSERT_GT(usdnet, 0);
     const QVariantList key{ppt, ctx().c2taxyear, ctx().c2period};
@@ -241,7 +241,7 @@ TEST_F(PayRunSeparate, ThePayUpdatePostsTheRoundingOfAnAllowanceRunOnceIntoTheYe
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
                         "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
     exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-    earn(kA, 1, 71, 10000);
+    earn(kEmployee, 1, 71, 10000);
     earn(kB, 1, 71, 10000);
     exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'N' where c2comp = 'ABC'"));
     exec(QStringLiteral("update qvparam set p7flag125 = 'Y' where p7comp = 'ABC'"));
@@ -252,7 +252,7 @@ TEST_F(PayRunSeparate, ThePayUpdatePostsTheRoundingOfAnAllowanceRunOnceIntoTheYe
         QString number;
         double rounding;
         int code;
-    } cases[] = {{kA, -3.00, 101}, {kB, 3.00, 99}};
+    } cases[] = {{kEmployee, -3.00, 101}, {kB, 3.00, 99}};
     for (const auto& k : cases) {
         ASSERT_EQ(text("QVPMASTER", "P5", k.number, "P5SEPBONUS"), QStringLiteral("Y"));
         exec(QStringLiteral("update qvmtd set m3roundall = ?, m3net = m3net + ? where m3comp = 'ABC' and m3number = ?"),
@@ -308,21 +308,21 @@ TEST_F(PayRunSeparate, TheNetOfAnAllowanceRunIsRoundedWhenTheCompanyRoundsItUpOr
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string("p7flag125 ") + k.roundsep + ", p7flag19 " + k.nearest);
         exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-        earn(kA, 1, 71, k.award);
+        earn(kEmployee, 1, 71, k.award);
         exec(QStringLiteral("update qvparam set p7roundamt = 5, p7flag19 = ?, p7flag125 = ? where p7comp = 'ABC'"),
              {QString::fromLatin1(k.nearest), QString::fromLatin1(k.roundsep)});
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
         const double net = k.award + k.rounding;
-        expectMoney(kA, {
+        expectMoney(kEmployee, {
             {"QVMTD", "M3", "M3ROUNDALL", k.rounding}, {"QVMTD", "M3", "M3NET", net}, {"QVMTD", "M3", "M3GROSS", net},
             {"QVMTD", "M3", "M3TOTDEDNS", 0}, {"QVPMASTER", "P5", "P5NET", net}, {"QVPMASTER", "P5", "P5GROSS", net},
         });
         // The payslip's earnings lines and its rounding line (M3ROUNDALL) add up to the gross it pays.
-        double lines = money("QVMTD", "M3", kA, "M3ROUNDALL");
+        double lines = money("QVMTD", "M3", kEmployee, "M3ROUNDALL");
         for (int n = 1; n <= 10; ++n)
-            lines += money("QVPAYALLOW", "P3", kA, QStringLiteral("P3AMT%1").arg(n).toLatin1().constData());
+            lines += money("QVPAYALLOW", "P3", kEmployee, QStringLiteral("P3AMT%1").arg(n).toLatin1().constData());
         EXPECT_EQ(cents(lines), cents(net)) << "payslip earnings and rounding lines";
     }
 }
@@ -337,16 +337,16 @@ TEST_F(PayRunSeparate, ARoundingDownOfAnOrdinaryRunIsKeptOnTheMonthToDateRecord)
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    const double unrounded = money("QVMTD", "M3", kA, "M3NET"), gross = money("QVMTD", "M3", kA, "M3GROSS");
+    const double unrounded = money("QVMTD", "M3", kEmployee, "M3NET"), gross = money("QVMTD", "M3", kEmployee, "M3GROSS");
     ASSERT_GT(unrounded, 100);
     exec(QStringLiteral("update qvparam set p7roundamt = ? where p7comp = 'ABC'"), {unrounded - 1.00});
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    expectMoney(kA, {{"QVMTD", "M3", "M3ROUNDALL", -1.00}, {"QVMTD", "M3", "M3NET", unrounded - 1.00},
+    expectMoney(kEmployee, {{"QVMTD", "M3", "M3ROUNDALL", -1.00}, {"QVMTD", "M3", "M3NET", unrounded - 1.00},
                      {"QVMTD", "M3", "M3GROSS", gross - 1.00}});
-    const double m3gross = money("QVMTD", "M3", kA, "M3GROSS"), m3tot = money("QVMTD", "M3", kA, "M3TOTDEDNS");
-    EXPECT_EQ(cents(m3gross - m3tot), cents(money("QVMTD", "M3", kA, "M3NET")));
+    const double m3gross = money("QVMTD", "M3", kEmployee, "M3GROSS"), m3tot = money("QVMTD", "M3", kEmployee, "M3TOTDEDNS");
+    EXPECT_EQ(cents(m3gross - m3tot), cents(money("QVMTD", "M3", kEmployee, "M3NET")));
 }
 
 // The payslip type "Dot Matrix" ("D"), which the pay generation screen offers, has no layout of its

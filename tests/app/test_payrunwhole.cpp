@@ -15,6 +15,7 @@
 #include "periods/payupdate.h"
 #include "support/childrun.h"
 #include "support/payruncompany.h"
+#include "app/companytables.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -36,20 +37,10 @@ using namespace qv;
 
 namespace {
 
-using Rows = std::map<QString, QStringList>;   // table -> its company rows, each as text, sorted
-
+using apptest::Rows;
 // Every table of the company's database, by name: what a run writes and what it only reads (the
 // code tables among them) must stand as a repeated run leaves them.
-QStringList allTables()
-{
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
-                                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    out.sort();
-    return out;
-}
+using apptest::allTables;
 
 class PayRunWhole : public qvtest::PayRunCompany<> {
 protected:

@@ -5,6 +5,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/employees/employeescreens.h"
 #include "menufixture.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,22 +24,14 @@ using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
+void personalFocusIn(QWidget* w)
 {
     w->setFocus();
     QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(w, &e);
 }
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key, const QString& text = QString())
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::focusOut;
+using qvtest::press;
 
 class PersonalScreens : public MenuDbTest {
 protected:
@@ -137,7 +130,7 @@ protected:
     void type(QDialog* d, const char* name, const QString& text)
     {
         QLineEdit* e = w(d, name);
-        focusIn(e);
+        personalFocusIn(e);
         e->setText(text);
         emit e->textEdited(text);
         focusOut(e);
@@ -166,7 +159,7 @@ protected:
     void choose(QDialog* d, const char* name, const QString& text)
     {
         QComboBox* box = w<QComboBox>(d, name);
-        focusIn(box);
+        personalFocusIn(box);
         box->setCurrentText(text);
         emit box->lineEdit()->editingFinished();
     }
@@ -174,7 +167,7 @@ protected:
     void pick(QDialog* d, const char* name, const QDate& date, bool leave = true)
     {
         QDateEdit* p = w<QDateEdit>(d, name);
-        focusIn(p);
+        personalFocusIn(p);
         p->setDate(date);
         if (leave)
             focusOut(p);
@@ -317,7 +310,7 @@ TEST_F(PersonalScreens, KeysInTheIdBoxRunItsCheckFirst)
         dialogs->clear();
         numbers([&](QDialog* d) {
             QLineEdit* id = w(d, "edtidno");
-            focusIn(id);
+            personalFocusIn(id);
             id->setText(QStringLiteral("63222222Y22"));
             emit id->textEdited(id->text());
             dialogs->answer(Answer::Yes);
@@ -349,7 +342,7 @@ TEST_F(PersonalScreens, DuplicateIdOfALeaver)
         numbers([&](QDialog* d) {
             dialogs->clear();
             QLineEdit* id = w(d, "edtidno");
-            focusIn(id);
+            personalFocusIn(id);
             id->setText(QStringLiteral("63333333Z33"));
             dialogs->answer(k.answer);
             focusOut(id);
@@ -410,7 +403,7 @@ TEST_F(PersonalScreens, TinTakesDigitsOnly)
 {
     numbers([&](QDialog* d) {
         QLineEdit* tin = w(d, "edttinno");
-        focusIn(tin);
+        personalFocusIn(tin);
         press(tin, Qt::Key_A, QStringLiteral("a"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
         EXPECT_EQ(tin->text(), QString());
@@ -665,7 +658,7 @@ TEST_F(PersonalScreens, SundryDetailsPayData)
             type(d, "Edtaddr1", QStringLiteral("12 Main Street"));
             if (k.box) {
                 QComboBox* box = w<QComboBox>(d, k.box);
-                focusIn(box);
+                personalFocusIn(box);
                 box->setCurrentText(QString::fromLatin1(k.text));
                 emit box->lineEdit()->editingFinished();
                 focusOut(box);

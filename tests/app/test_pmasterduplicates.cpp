@@ -20,8 +20,8 @@ using qv::ctx;
 
 namespace {
 
-const char* const kItem = "S&undry Options|not used anymore|Delete Duplicate Pay Points in Masterfile";
-const QString kQuestion = QStringLiteral("Are you sure you want to remove duplicate Pmaster Records?");
+const char* const kDuplicatesItem = "S&undry Options|not used anymore|Delete Duplicate Pay Points in Masterfile";
+const QString kDuplicatesQuestion = QStringLiteral("Are you sure you want to remove duplicate Pmaster Records?");
 
 class PmasterDuplicates : public MenuDbTest {
 protected:
@@ -77,7 +77,7 @@ protected:
             QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
             QApplication::sendEvent(d, &f9);
         };
-        menu->click(QString::fromLatin1(kItem));
+        menu->click(QString::fromLatin1(kDuplicatesItem));
         drive = nullptr;
         EXPECT_EQ(screenName, QStringLiteral("qvfixpmaster"));
     }
@@ -113,7 +113,7 @@ TEST_F(PmasterDuplicates, EachEmployeeKeepsTheRowAtHisMasterPayPoint)
 {
     dialogs->answer(Answer::Yes);
     pressF9();
-    EXPECT_TRUE(dialogs->saw(kQuestion)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->saw(kDuplicatesQuestion)) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
     // Employee 2's row at his pay point was stored last: it is still the one kept. Employee 4 has
     // no master record: his surplus row is listed and left.

@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 
 #include "../reports/pdftext.h"
+#include "app/previewviewers.h"
 
 #include <QDir>
 
@@ -24,14 +25,7 @@ using qv::ctx;
 
 namespace {
 
-class CapturedPreview : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreview(qv::rep::Document* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { *out_ = doc; }
-
-private:
-    qv::rep::Document* out_;
-};
+using apptest::CapturedPreview;
 
 // The text of a document's first page, one line per printed height, cells joined by "|".
 QStringList pageLines(const qv::rep::Document& doc)

@@ -7,6 +7,7 @@
 #include "screens/input/stddednscreens.h"
 
 #include "../reports/pdftext.h"
+#include "app/previewviewers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -111,14 +112,7 @@ TEST_F(StdDednMenu, NoToTheQuestionAndARefusedFileLeaveTheScreenOpenAndF9Runs)
     EXPECT_EQ(ytdRows(), QStringLiteral("ABC|00010|22|4|90|75"));
 }
 
-class CapturedPreview : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreview(qv::rep::Document* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { *out_ = doc; }
-
-private:
-    qv::rep::Document* out_;
-};
+using apptest::CapturedPreview;
 
 class StdDednExportMenu : public StdDednMenu {
 protected:

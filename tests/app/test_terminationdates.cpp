@@ -22,8 +22,8 @@ using qv::ctx;
 
 namespace {
 
-const char* const kItem = "S&undry Options|not used anymore|Check Termination Dates";
-const QString kQuestion = QStringLiteral("Are you sure you want to Check all Start and Dates for  this Year?");
+const char* const kTerminationItem = "S&undry Options|not used anymore|Check Termination Dates";
+const QString kTerminationQuestion = QStringLiteral("Are you sure you want to Check all Start and Dates for  this Year?");
 
 class TerminationDates : public MenuDbTest {
 protected:
@@ -102,7 +102,7 @@ protected:
     void run()
     {
         shownFile.clear();
-        menu->click(QString::fromLatin1(kItem));
+        menu->click(QString::fromLatin1(kTerminationItem));
         EXPECT_EQ(screenName, QStringLiteral("qvfixdate"));
     }
     QString endOf(const char* comp, const char* number)
@@ -136,7 +136,7 @@ TEST_F(TerminationDates, AnEndBeforeTheFirstPayBecomesThatPayDate)
 {
     dialogs->answer(Answer::Yes);
     run();
-    EXPECT_TRUE(dialogs->saw(kQuestion)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->saw(kTerminationQuestion)) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(amended, "1");
     EXPECT_EQ(ends("ABC"), QStringList({"31/01/2025", "", "28/02/2025", "15/01/2025"}));

@@ -26,7 +26,7 @@ QByteArray ezi(const char* no, const QString& normal, const QString& ot1, const 
     return ("     " + QString::fromLatin1(no).rightJustified(5) + "   " + normal + " " + ot1 + " " + ot2 + "\r\n").toLatin1();
 }
 
-void click(QWidget* w)
+void releaseClick(QWidget* w)
 {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &release);
@@ -102,14 +102,14 @@ TEST_F(TimeClockMenu, EziTimeFromItsMenuItem)
     openFromMenu("excelfilesdiscio_discfileio_ezitime", "qvtimeezi", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Read Ezi Fingerprint Ascii File"));
         EXPECT_EQ(w<QPushButton>(d, "btnread")->text(), QStringLiteral("Read Eazi File"));
-        click(e(d, "edtfolder"));
+        releaseClick(e(d, "edtfolder"));
         auto* list = w<QListWidget>(d, "flbcurrent");
         for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
         EXPECT_EQ(e(d, "edtcode1")->text(), QStringLiteral("21"));
         EXPECT_EQ(e(d, "edtdesc1")->text(), QStringLiteral("Overtime 1.5"));
         auto* grid = w<QTableWidget>(d, "dbgallow");
         EXPECT_TRUE(grid->isHidden());
-        click(e(d, "edtcode2"));
+        releaseClick(e(d, "edtcode2"));
         gridShown = !grid->isHidden();
         EXPECT_EQ(grid->rowCount(), 2);   // the overtime allowances only
         emit grid->cellClicked(1, 0);

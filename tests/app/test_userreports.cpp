@@ -11,6 +11,7 @@
 #include "reports/reportheads.h"
 #include "reports/userfields.h"
 #include "screens/reports/qvexreportscr.h"
+#include "app/previewviewers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,14 +24,7 @@ using qv::ctx;
 
 namespace {
 
-class CapturedPreviews : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreviews(std::vector<qv::rep::Document>* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { out_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* out_;
-};
+using apptest::CapturedPreviews;
 
 class UserReports : public InputMenuTest {
 protected:

@@ -46,7 +46,7 @@ QString describe(QWidget* w)
 
 bool named(QWidget* w, const char* name) { return w && w->objectName() == QLatin1String(name) && w->isVisible(); }
 
-template <class T> T* child(QWidget* w, const char* name)
+template <class T> T* walkChild(QWidget* w, const char* name)
 {
     T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     EXPECT_NE(c, nullptr) << name << " in " << describe(w).toStdString();
@@ -141,10 +141,10 @@ void Walk::run()
 {
     // F7 on the start screen: the take-on of a new company.
     driver.then("start screen", [](QWidget* w) { return named(w, "qvinitial"); },
-                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomp"), Qt::Key_F7); });
+                [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomp"), Qt::Key_F7); });
     answer(QStringLiteral("Confirm you want to call up the Company Takeon program"), QMessageBox::Yes);
     driver.then("take-on screen", [](QWidget* w) { return named(w, "qvnewcomp"); },
-                [](QWidget* w) { QTest::mouseClick(child<QLineEdit>(w, "edtscryear"), Qt::LeftButton); });
+                [](QWidget* w) { QTest::mouseClick(walkChild<QLineEdit>(w, "edtscryear"), Qt::LeftButton); });
     driver.then("tax year", [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
                 [](QWidget* w) {
                     auto* d = static_cast<QInputDialog*>(w);
@@ -153,9 +153,9 @@ void Walk::run()
                 });
     driver.then("take-on screen again", [](QWidget* w) { return named(w, "qvnewcomp"); },
                 [](QWidget* w) {
-                    type(child<QLineEdit>(w, "edtcomp"), QStringLiteral("ABC"));
-                    type(child<QLineEdit>(w, "edtname"), QStringLiteral("Acme Trading"));
-                    child<QPushButton>(w, "btnupdate")->click();
+                    type(walkChild<QLineEdit>(w, "edtcomp"), QStringLiteral("ABC"));
+                    type(walkChild<QLineEdit>(w, "edtname"), QStringLiteral("Acme Trading"));
+                    walkChild<QPushButton>(w, "btnupdate")->click();
                 });
     // Logged on (no password): three employees on Complete Staff Details.
     backAtMenu(QStringLiteral("log-on"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("CompleteStaffDetails1")); });
@@ -173,45 +173,45 @@ void Walk::run()
         driver.then(QStringLiteral("staff details for ") + QLatin1String(e.number),
                     [](QWidget* w) { return named(w, "qvmtmaster"); },
                     [e](QWidget* w) {
-                        child<QPushButton>(w, "btntakeon")->click();
-                        type(child<QLineEdit>(w, "edtnumber"), QString::fromLatin1(e.number));
-                        type(child<QLineEdit>(w, "Edtfirst"), QString::fromLatin1(e.first));
-                        type(child<QLineEdit>(w, "edtname"), QString::fromLatin1(e.surname));
-                        type(child<QLineEdit>(w, "edtidno"), QString::fromLatin1(e.idno));
-                        type(child<QLineEdit>(w, "edtjob"), QStringLiteral("Clerk"));
-                        type(child<QLineEdit>(w, "edtsalary"), QString::fromLatin1(e.salary));
-                        child<QPushButton>(w, "btnupdate")->click();
+                        walkChild<QPushButton>(w, "btntakeon")->click();
+                        type(walkChild<QLineEdit>(w, "edtnumber"), QString::fromLatin1(e.number));
+                        type(walkChild<QLineEdit>(w, "Edtfirst"), QString::fromLatin1(e.first));
+                        type(walkChild<QLineEdit>(w, "edtname"), QString::fromLatin1(e.surname));
+                        type(walkChild<QLineEdit>(w, "edtidno"), QString::fromLatin1(e.idno));
+                        type(walkChild<QLineEdit>(w, "edtjob"), QStringLiteral("Clerk"));
+                        type(walkChild<QLineEdit>(w, "edtsalary"), QString::fromLatin1(e.salary));
+                        walkChild<QPushButton>(w, "btnupdate")->click();
                     });
     }
     driver.then("staff details closed", [](QWidget* w) { return named(w, "qvmtmaster"); },
-                [](QWidget* w) { child<QPushButton>(w, "btnexit")->click(); });
+                [](QWidget* w) { walkChild<QPushButton>(w, "btnexit")->click(); });
     // The first employee paid by bank transfer.
     backAtMenu(QStringLiteral("Complete Staff Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("BankingAcntDetails1")); });
     driver.then("bank account details", [](QWidget* w) { return named(w, "qvfinancial"); },
                 [](QWidget* w) {
-                    type(child<QComboBox>(w, "cmbpmethod"), QStringLiteral("Transfer"));
-                    type(child<QLineEdit>(w, "edtbank"), QStringLiteral("1"));
-                    type(child<QLineEdit>(w, "edtbranch"), QStringLiteral("1"));
-                    type(child<QLineEdit>(w, "edtacno"), QStringLiteral("4455667788"));
-                    child<QPushButton>(w, "btnupdate")->click();
+                    type(walkChild<QComboBox>(w, "cmbpmethod"), QStringLiteral("Transfer"));
+                    type(walkChild<QLineEdit>(w, "edtbank"), QStringLiteral("1"));
+                    type(walkChild<QLineEdit>(w, "edtbranch"), QStringLiteral("1"));
+                    type(walkChild<QLineEdit>(w, "edtacno"), QStringLiteral("4455667788"));
+                    walkChild<QPushButton>(w, "btnupdate")->click();
                 });
     driver.then("bank account details closed", [](QWidget* w) { return named(w, "qvfinancial"); },
-                [](QWidget* w) { child<QPushButton>(w, "btnexit")->click(); });
+                [](QWidget* w) { walkChild<QPushButton>(w, "btnexit")->click(); });
     // Start of Pay: the period's rate, then the contact details it asks for.
     backAtMenu(QStringLiteral("Bank Account Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("start1")); });
     auto startOfPay = [this](const QString& which) {
         driver.then("start of pay " + which, [](QWidget* w) { return named(w, "qvcodates"); },
                     [](QWidget* w) {
-                        auto* rate = child<QLineEdit>(w, "edtcrossrate");
+                        auto* rate = walkChild<QLineEdit>(w, "edtcrossrate");
                         if (rate && rate->isVisible())
                             type(rate, QStringLiteral("30"));   // the period's interbank rate
-                        auto* contact = child<QLineEdit>(w, "edtcontact");
+                        auto* contact = walkChild<QLineEdit>(w, "edtcontact");
                         if (contact && contact->isVisible()) {
                             type(contact, QStringLiteral("Joe Banda"));
-                            type(child<QLineEdit>(w, "edtcell"), QStringLiteral("0772123456"));
-                            type(child<QLineEdit>(w, "edtemail"), QStringLiteral("joe@acme.co.zw"));
+                            type(walkChild<QLineEdit>(w, "edtcell"), QStringLiteral("0772123456"));
+                            type(walkChild<QLineEdit>(w, "edtemail"), QStringLiteral("joe@acme.co.zw"));
                         }
-                        child<QPushButton>(w, "btnstart")->click();
+                        walkChild<QPushButton>(w, "btnstart")->click();
                     });
     };
     startOfPay(QStringLiteral("period 1"));
@@ -221,17 +221,17 @@ void Walk::run()
     backAtMenu(QStringLiteral("Start of Pay"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("paygen")); });
     answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
     driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
-                [](QWidget* w) { child<QPushButton>(w, "btngen")->click(); });
+                [](QWidget* w) { walkChild<QPushButton>(w, "btngen")->click(); });
     // The run log's payroll summary is written without a question; the log backup is made.
     answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
     // The Backup screen: the folder it proposes is taken (a double-click on it) and zipped.
     driver.then("backup screen", [](QWidget* w) { return named(w, "qvbacke"); },
                 [this](QWidget* w) {
-                    const QString proposed = child<QLineEdit>(w, "edtdirectto")->text();
+                    const QString proposed = walkChild<QLineEdit>(w, "edtdirectto")->text();
                     backupZip = proposed + QStringLiteral("/ABC quorinm.zip");
-                    auto* list = child<QListWidget>(w, "directto");
+                    auto* list = walkChild<QListWidget>(w, "directto");
                     emit list->itemDoubleClicked(list->findItems(QStringLiteral("."), Qt::MatchExactly).value(0));
-                    child<QPushButton>(w, "btnzip")->click();
+                    walkChild<QPushButton>(w, "btnzip")->click();
                 });
     answer(QStringLiteral("Backing up Data Base to "), QMessageBox::Ok);
     answer(QStringLiteral("Zip Backup Created in "), QMessageBox::Ok);
@@ -249,7 +249,7 @@ void Walk::run()
         m->click(QStringLiteral("PayslipsbyPayPoint1"));
     });
     driver.then("payslips preview", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
-                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomment"), Qt::Key_F5); });
+                [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F5); });
     driver.then("payslip preview window", [](QWidget* w) { return w && w->isVisible() && !named(w, "Tqvqpslipmenu") && !qobject_cast<QMessageBox*>(w) && !named(w, "qvmenu"); },
                 [this](QWidget* w) {
                     log += QStringLiteral("preview: ") + describe(w) + QLatin1Char('\n');
@@ -257,7 +257,7 @@ void Walk::run()
                 });
     backAtMenu(QStringLiteral("Payslips preview"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayslipsbyPayPoint1")); });
     driver.then("payslips PDF", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
-                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
+                [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
     answer(QStringLiteral("Are you sure you want to Create this PDF?"), QMessageBox::Yes);
     // The screen closes after its output (or is closed with Esc when it stays).
     driver.then("payslips closed", [](QWidget* w) {
@@ -268,7 +268,7 @@ void Walk::run()
     // The Pay Update, then the next period's Start of Pay.
     backAtMenu(QStringLiteral("Payslips PDF"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayUpdate1")); });
     driver.then("pay update", [](QWidget* w) { return named(w, "Tqvpayupdate"); },
-                [](QWidget* w) { child<QPushButton>(w, "btnupdate")->click(); });
+                [](QWidget* w) { walkChild<QPushButton>(w, "btnupdate")->click(); });
     answer(QStringLiteral("Are you sure you want to Run the Pay Update now?"), QMessageBox::Yes);
     answer(QStringLiteral("Do you want to Backup your Database after the Pay Update?"), QMessageBox::No);
     backAtMenu(QStringLiteral("Pay Update"), [this](qv::Tqvmenu* m) {
@@ -282,7 +282,7 @@ void Walk::run()
         storedContact = qv::dm().ibquorin.scalar(QStringLiteral("select c2contact from qvcompany where c2comp = 'ABC'"))
                             .toString()
                             .trimmed();
-        child<QPushButton>(m, "btnexit")->click();
+        walkChild<QPushButton>(m, "btnexit")->click();
     });
     answer(QStringLiteral("Would you like to Backup now?"), QMessageBox::No);   // the company's exit reminder
 

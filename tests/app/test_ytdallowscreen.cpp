@@ -16,6 +16,8 @@
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
+#include "app/previewviewers.h"
+#include "app/widgetfinders.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,18 +35,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(QStringList* lines) : lines_(lines) {}
-    void preview(const rep::Document& doc, int) override
-    {
-        lines_->clear();
-        for (int p = 0; p < int(doc.pages.size()); ++p) *lines_ += rep::pageLines(doc, p);
-    }
-
-private:
-    QStringList* lines_;
-};
+using apptest::Capture;
 
 class YtdAllowScreen : public qvtest::PayRunCompany<> {
 protected:
@@ -121,20 +112,14 @@ protected:
 };
 
 // A key as the box with the focus gets it.
-void press(QWidget* w, int key)
+void ytdAllowPress(QWidget* w, int key)
 {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QWidget* target = w->focusWidget() ? w->focusWidget() : w;
     QApplication::sendEvent(target, &e);
 }
 
-template <class W>
-W* child(QWidget* s, const char* name)
-{
-    W* w = s->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
+using apptest::child;
 
 TEST_F(YtdAllowScreen, NoEmployeesNoScreen)
 {
@@ -160,7 +145,7 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         EXPECT_EQ(child<QLineEdit>(s, "edtfilepathname")->text().section(QLatin1Char('/'), -1),
                   QStringLiteral("ABC00001 Moyo  YTD allow 2025 period 3.csv"));
         // The one-period preview is headed by its period.
-        press(s, Qt::Key_F5);
+        ytdAllowPress(s, Qt::Key_F5);
         EXPECT_TRUE(previewed.join('|').contains(QStringLiteral("Period 3 "))) << previewed.join('|').toStdString();
         const QString payday3 = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = 2025 and c3period = 3"))
                                     .toString()
@@ -208,7 +193,7 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         EXPECT_EQ(child<QTableView>(s, "dbgnsttran")->isVisible(), one);
         // F5 previews without a question.
         dialogs->clear();
-        press(s, Qt::Key_F5);
+        ytdAllowPress(s, Qt::Key_F5);
         EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
         const QString text = previewed.join(QLatin1Char('\n'));
         EXPECT_TRUE(text.contains(QStringLiteral("All Periods"))) << text.toStdString();
@@ -218,11 +203,11 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         const QString csv = child<QLineEdit>(s, "edtfilepathname")->text();
         QFile::remove(csv);
         dialogs->answer(Answer::No);
-        press(s, Qt::Key_F8);
+        ytdAllowPress(s, Qt::Key_F8);
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
         EXPECT_FALSE(QFileInfo::exists(csv));
         dialogs->answer(Answer::Yes);
-        press(s, Qt::Key_F8);
+        ytdAllowPress(s, Qt::Key_F8);
         EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join(QLatin1Char(124)).toStdString();
         // The PDF image: No makes no file.
         const QString pdfPath = joinPath(folderUnderRoot(ctx().pdffolder), QFileInfo(csv).completeBaseName() + QStringLiteral(".pdf"));
@@ -240,11 +225,11 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         EXPECT_TRUE(pdfText.contains(QStringLiteral("All Periods"))) << pdfText.toStdString();
         EXPECT_TRUE(pdfText.contains(QStringLiteral("600"))) << "the total of the three periods";
         // F3 and F4 step through the employees; F4 before the first closes.
-        press(s, Qt::Key_F3);
+        ytdAllowPress(s, Qt::Key_F3);
         EXPECT_EQ(s->employeeShown(), QStringLiteral("00002"));
-        press(s, Qt::Key_F4);
+        ytdAllowPress(s, Qt::Key_F4);
         EXPECT_EQ(s->employeeShown(), QStringLiteral("00001"));
-        press(s, Qt::Key_F4);
+        ytdAllowPress(s, Qt::Key_F4);
         closedByF4 = !s->isVisible();
     });
     EXPECT_TRUE(shown);

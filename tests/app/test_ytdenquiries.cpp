@@ -13,6 +13,7 @@
 #include "screens/reports/qvytdadscr.h"
 #include "screens/reports/qvytdearnscr.h"
 #include "screens/reports/qvytdscr.h"
+#include "app/previewviewers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,22 +26,9 @@ using qv::ctx;
 namespace {
 
 // Every preview the screens send, kept in order.
-class CapturedPreviews : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreviews(std::vector<qv::rep::Document>* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { out_->push_back(doc); }
+using apptest::CapturedPreviews;
 
-private:
-    std::vector<qv::rep::Document>* out_;
-};
-
-bool hasLine(const QStringList& lines, const QString& part)
-{
-    for (const QString& l : lines)
-        if (l.contains(part))
-            return true;
-    return false;
-}
+using apptest::hasLine;
 
 QStringList gridColumn(QTableWidget* grid, int col)
 {

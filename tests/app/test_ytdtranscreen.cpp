@@ -9,6 +9,7 @@
 #include "reports/reportheads.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/ytdtranscr.h"
+#include "app/previewviewers.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,13 +53,7 @@ protected:
     qvtest::TempRoot root;   // the company's output folders lie under it
 };
 
-bool hasLine(const QStringList& lines, const QString& part)
-{
-    for (const QString& l : lines)
-        if (l.contains(part))
-            return true;
-    return false;
-}
+using apptest::hasLine;
 
 TEST_F(TranEnquiry, TheItemsOpenTheEnquiryInTheirMode)
 {

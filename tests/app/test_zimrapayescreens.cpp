@@ -13,6 +13,7 @@
 #include "screens/common/screenregistry.h"
 
 #include "../reports/pdftext.h"
+#include "app/previewviewers.h"
 
 #include <QFile>
 
@@ -325,14 +326,7 @@ TEST_F(ZimraPayePrint, YearWithoutFiguresClosesTheScreen)
 
 // "Current PAYE Report" (no menu item): the current employees' working rows of the current period,
 // one line per pay-master row; a leaver, another period's row and the other company left out.
-class CapturedPreview : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreview(qv::rep::Document* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { *out_ = doc; }
-
-private:
-    qv::rep::Document* out_;
-};
+using apptest::CapturedPreview;
 
 TEST_F(ZimraPayePrint, CurrentPayeReportListsTheCurrentEmployeesRows)
 {

@@ -6,6 +6,7 @@
 #include "../common/companytest.h"
 #include "support/childrun.h"
 #include "support/fixtures.h"
+#include "backup/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,11 +49,7 @@ QStringList allTables()
     return all;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using backuptest::fileBytes;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

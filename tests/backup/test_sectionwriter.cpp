@@ -9,6 +9,7 @@
 #include "../common/companytest.h"
 #include "employees/employeefilters.h"
 #include "support/fixtures.h"
+#include "backup/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,7 @@ using namespace qv::sections;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using backuptest::fileBytes;
 
 QByteArray lines(std::initializer_list<const char*> ls)
 {

@@ -4,6 +4,7 @@
 #include "codes/defaultrecords.h"
 
 #include "common/context.h"
+#include "codes/companycodes.h"
 #include "employees/employeerows.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString ABC = QStringLiteral("ABC");
-const QString OTHER = QStringLiteral("AAA");
+using codetest::ABC;
+using codetest::OTHER;
 
 class CostTest : public EmployeeTest {
 protected:

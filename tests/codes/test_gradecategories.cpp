@@ -5,6 +5,7 @@
 #include "codes/grades.h"
 
 #include "common/context.h"
+#include "codes/companycodes.h"
 #include "employees/employeerows.h"
 
 #include <QSqlQuery>
@@ -15,8 +16,8 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString ABC = QStringLiteral("ABC");
-const QString OTHER = QStringLiteral("AAA");
+using codetest::ABC;
+using codetest::OTHER;
 
 class GradeCategoryTest : public EmployeeTest {
 protected:

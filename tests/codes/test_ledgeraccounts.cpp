@@ -3,6 +3,7 @@
 #include "codes/ledgeraccounts.h"
 
 #include "common/context.h"
+#include "codes/companycodes.h"
 #include "employees/employeerows.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString ABC = QStringLiteral("ABC");
+using codetest::ABC;
 
 class AccountTest : public EmployeeTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "common/context.h"
 #include "common/sharedvars.h"
+#include "codes/companycodes.h"
 #include "employees/employeerows.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString ABC = QStringLiteral("ABC");
-const QString OTHER = QStringLiteral("AAA");
+using codetest::ABC;
+using codetest::OTHER;
 
 class PptTotalsTest : public EmployeeTest {
 protected:

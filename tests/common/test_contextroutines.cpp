@@ -16,13 +16,13 @@ namespace {
 using namespace qv;
 using qvtest::CompanyTest;
 
-class Captions : public ::testing::Test {
+class ContextCaptions : public ::testing::Test {
 protected:
     void SetUp() override { resetContext(); }
     void TearDown() override { resetContext(); }
 };
 
-TEST_F(Captions, FixedAndCompanyCaptions)
+TEST_F(ContextCaptions, FixedAndCompanyCaptions)
 {
     Context& c = ctx();
     c.c2sw = QStringLiteral("S");
@@ -52,7 +52,7 @@ TEST_F(Captions, FixedAndCompanyCaptions)
     EXPECT_TRUE(c.amountsnote.isEmpty());
 }
 
-TEST_F(Captions, FrequencyAndTimeUnits)
+TEST_F(ContextCaptions, FrequencyAndTimeUnits)
 {
     struct Case { const char* timehd; const char* paid; const char* country; const char* freq; const char* perPeriod; const char* paidAfter; };
     const Case cases[] = {
@@ -78,7 +78,7 @@ TEST_F(Captions, FrequencyAndTimeUnits)
     EXPECT_EQ(ctx().rateword, QStringLiteral("Daily"));
 }
 
-TEST_F(Captions, AmountsNote)
+TEST_F(ContextCaptions, AmountsNote)
 {
     Context& c = ctx();
     c.ratecount = 2;
@@ -94,7 +94,7 @@ TEST_F(Captions, AmountsNote)
     EXPECT_TRUE(c.amountsnote.isEmpty());
 }
 
-TEST_F(Captions, NameColumnOfDropDowns)
+TEST_F(ContextCaptions, NameColumnOfDropDowns)
 {
     struct Case { const char* order; const char* caption; const char* field; const char* after; };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST_F(Captions, NameColumnOfDropDowns)
     }
 }
 
-TEST_F(Captions, SectorNames)
+TEST_F(ContextCaptions, SectorNames)
 {
     const std::pair<const char*, const char*> sectors[] = {
         {"Agr", "Agriculture"}, {"Ago", "Agro"}, {"Com", "Commercial"}, {"Con", "Construction"}, {"Eng", "Engineering"},

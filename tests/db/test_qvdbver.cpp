@@ -72,15 +72,15 @@ QStringList without(QStringList l, const QString& t)
 }
 
 // Counts the calls of the screen hooks for the life of the object.
-struct HookCounter {
+struct ScreenHookCounter {
     int taxTables = 0;
     int payGenerated = 0;
-    HookCounter()
+    ScreenHookCounter()
     {
         qv::upgradeHooks().openTaxTables = [this] { ++taxTables; };
         qv::upgradeHooks().savePayGeneratedFlag = [this] { ++payGenerated; };
     }
-    ~HookCounter() { qv::upgradeHooks() = qv::UpgradeHooks{}; }
+    ~ScreenHookCounter() { qv::upgradeHooks() = qv::UpgradeHooks{}; }
 };
 
 } // namespace
@@ -90,7 +90,7 @@ struct HookCounter {
 TEST(UpgradeChain, BringsTheTablesOfACreatedDatabaseToTheWholeSchema)
 {
     UpgradeDb u(before());
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     Tqvdbversion v(*u.db, u.st);
     QElapsedTimer timer;
     timer.start();
@@ -131,7 +131,7 @@ TEST(UpgradeChain, RunTwiceChangesNothingAndGoesOn)
     qvtest::TempCompany company;   // the whole schema at the current version
     UpgradeState st;
     qvtest::ScriptedDialogsGuard dialogs;
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     company.db().exec(QStringLiteral("INSERT INTO QVFMASTER (A8COMP, A8ALPHA, A8SEQ, A8NAME) VALUES ('ABC', 'SMITH', 1, 'Smith')"));
     company.db().commit();
     Tqvdbversion v(company.db(), st);
@@ -222,7 +222,7 @@ TEST(UpgradeChain, BringsTheOldLayoutOfTheFirstTablesToTheSchemaWithTheTypesOfTh
     db.commit();
     UpgradeState st;
     qvtest::ScriptedDialogsGuard dialogs;
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     Tqvdbversion v(db, st);
     QElapsedTimer timer;
     timer.start();
@@ -359,7 +359,7 @@ TEST(UpgradeChain, RealFailureStopsWithTheVersionOfTheLastCompletedStep)
     // QVCONTROL missing: the step of 9 stores 9 and then fails on "ALTER TABLE QVCONTROL  ADD C6SEM".
     ASSERT_TRUE(before().contains(QStringLiteral("QVCONTROL")));
     UpgradeDb u(without(before(), QStringLiteral("QVCONTROL")));
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     Tqvdbversion v(*u.db, u.st);
     try {
         qv::runVersionCheck(v);
@@ -425,7 +425,7 @@ TEST(UpgradeChain, CheckModeRecreatesWhatTheStepsAfter692Add)
     qvtest::TempCompany company;
     UpgradeState st;
     qvtest::ScriptedDialogsGuard dialogs;
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     // A column of the step of 836 and one of 692 itself (which the check mode does not run).
     company.db().exec(QStringLiteral("ALTER TABLE QVCOTOTS DROP C7ZWGNSSAI"));
     company.db().exec(QStringLiteral("ALTER TABLE QVYTDALLOW DROP Y1TYPE"));
@@ -468,7 +468,7 @@ TEST(UpgradeChain, VersionsWithoutAStepArePassedOver)
     qvtest::TempCompany company;
     UpgradeState st;
     qvtest::ScriptedDialogsGuard dialogs;
-    HookCounter hooks;
+    ScreenHookCounter hooks;
     Tqvdbversion v(company.db(), st);
     v.StoreVersion(102);
     v.UpdateDatabase(103);

@@ -16,8 +16,6 @@ namespace {
 
 using namespace upgradetest;
 
-constexpr int kCurrent = qv::upgrade::kCurrentVersion;
-
 class Upgrade836 : public ::testing::Test {
 protected:
     qvtest::TempRoot root;

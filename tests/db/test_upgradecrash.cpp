@@ -28,8 +28,6 @@ namespace {
 
 using namespace upgradetest;
 
-constexpr int kCurrent = qv::upgrade::kCurrentVersion;
-
 struct ChildEnd {
     bool killed = false;   // ended by SIGKILL
     int exitCode = -1;     // when it ended by itself

@@ -19,6 +19,9 @@ namespace upgradetest {
 
 using qv::Database;
 
+// The version the chain brings a database to.
+inline constexpr int kCurrent = qv::upgrade::kCurrentVersion;
+
 // ---- the schema as the server holds it ----
 
 struct ColumnInfo {

@@ -6,6 +6,7 @@
 #include "common/questrec.h"
 #include "employees/currentemployee.h"
 #include "employees/employeerows.h"
+#include "employees/employeekeys.h"
 
 #include <QObject>
 #include <QVariant>
@@ -15,7 +16,7 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString kAbc = QStringLiteral("ABC");
+using emptest::kAbc;
 
 class EditModeTest : public EmployeeTest {
 protected:

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "employeerows.h"
+#include "employees/employeekeys.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -12,11 +13,11 @@ namespace {
 
 using emptest::EmployeeTest;
 
-const QString kAbc = QStringLiteral("ABC");
-const QString kXyz = QStringLiteral("XYZ");
-const QString kPpt = QStringLiteral("  1");
+using emptest::kAbc;
+using emptest::kXyz;
+using emptest::kPpt;
 
-QString num(int n) { return QStringLiteral("%1").arg(n, 5); }
+using emptest::num;
 QString rtrim(QString s)
 {
     while (s.endsWith(QLatin1Char(' ')))

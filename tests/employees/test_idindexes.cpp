@@ -16,7 +16,7 @@ using namespace qv;
 namespace {
 
 // A stored CHAR value without the blanks the server pads it with (leading blanks kept).
-QString rtrim(const QVariant& v)
+QString rtrimValue(const QVariant& v)
 {
     QString s = v.toString();
     while (s.endsWith(QLatin1Char(' ')))
@@ -116,7 +116,7 @@ protected:
             QStringLiteral("select I2SEQ, I2NUMBER from QVIDNUMBER where I2COMP = ? and I2IDNO = ? order by I2SEQ"), {comp, idno});
         QStringList out;
         while (q.next())
-            out << rtrim(q.value(0)) + QLatin1Char(':') + rtrim(q.value(1));
+            out << rtrimValue(q.value(0)) + QLatin1Char(':') + rtrimValue(q.value(1));
         return out;
     }
     QStringList allIds(const QString& comp)
@@ -125,8 +125,8 @@ protected:
             QStringLiteral("select I2IDNO, I2SEQ, I2NUMBER, I2ENDDATE from QVIDNUMBER where I2COMP = ? order by I2IDNO, I2SEQ"), {comp});
         QStringList out;
         while (q.next())
-            out << rtrim(q.value(0)) + QLatin1Char('|') + rtrim(q.value(1)) + QLatin1Char('|') + rtrim(q.value(2))
-                       + QLatin1Char('|') + rtrim(q.value(3));
+            out << rtrimValue(q.value(0)) + QLatin1Char('|') + rtrimValue(q.value(1)) + QLatin1Char('|') + rtrimValue(q.value(2))
+                       + QLatin1Char('|') + rtrimValue(q.value(3));
         return out;
     }
     void current(const QString& number, const QString& idno = QString())
@@ -324,7 +324,7 @@ protected:
                                          {comp, acno});
         QStringList out;
         while (q.next())
-            out << rtrim(q.value(0)) + QLatin1Char(':') + rtrim(q.value(1));
+            out << rtrimValue(q.value(0)) + QLatin1Char(':') + rtrimValue(q.value(1));
         return out;
     }
     void SetUp() override

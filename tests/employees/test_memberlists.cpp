@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "employees/employeerows.h"
+#include "employees/employeekeys.h"
 
 #include <QObject>
 #include <QVariant>
@@ -15,10 +16,10 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString kAbc = QStringLiteral("ABC");
-const QString kXyz = QStringLiteral("XYZ");
+using emptest::kAbc;
+using emptest::kXyz;
 
-QString num(int n) { return QStringLiteral("%1").arg(n, 5); }
+using emptest::num;
 
 class MemberListTest : public EmployeeTest {
 protected:

@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "employees/currentemployee.h"
 #include "employees/employeerows.h"
+#include "employees/employeekeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString kAbc = QStringLiteral("ABC");
-const QString kEmp = QStringLiteral("    1");
+using emptest::kAbc;
+using emptest::kEmp;
 
 TEST(CellNumber, NormalisedByPaymentMethod)
 {

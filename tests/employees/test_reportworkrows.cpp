@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "employees/employeerows.h"
+#include "employees/employeekeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ using emptest::EmployeeTest;
 
 namespace {
 
-const QString kAbc = QStringLiteral("ABC");
-const QString kPpt = QStringLiteral("  1");
-const QString kEmp = QStringLiteral("    1");
+using emptest::kAbc;
+using emptest::kPpt;
+using emptest::kEmp;
 
 class ReportRowTest : public EmployeeTest {
 protected:

@@ -1,6 +1,7 @@
 // The earnings and deductions files for re-import: byte for byte, nothing stored written, the rows
 // without a slot named, and the files read back by the period import.
 #include "input/importtest.h"
+#include "exports/quotedline.h"
 #include "exports/reimportfiles.h"
 #include "input/periodimport.h"
 
@@ -13,15 +14,7 @@ using namespace importtest;
 
 namespace {
 
-QByteArray line(QStringList cells, int width)
-{
-    while (cells.size() < width) cells << QString();
-    QString s;
-    // Every field quoted, a quote inside a field doubled.
-    for (int i = 0; i < cells.size(); ++i)
-        s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
-    return s.toLatin1() + "\r\n";
-}
+using exporttest::line;
 
 QByteArray bytesOf(const QString& path)
 {

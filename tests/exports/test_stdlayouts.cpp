@@ -2,6 +2,7 @@
 // byte or by their fields, total lines equal to the sums of their columns, and nothing stored written
 // by any layout.
 #include "input/importtest.h"
+#include "exports/quotedline.h"
 #include "exports/stdlayouts.h"
 
 #include <QFile>
@@ -14,15 +15,7 @@ using namespace importtest;
 
 namespace {
 
-QByteArray line(QStringList cells, int width)
-{
-    while (cells.size() < width) cells << QString();
-    QString s;
-    // Every field quoted, a quote inside a field doubled.
-    for (int i = 0; i < cells.size(); ++i)
-        s += (i ? "," : "") + QStringLiteral("\"") + QString(cells[i]).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
-    return s.toLatin1() + "\r\n";
-}
+using exporttest::line;
 
 // The fields of every line (no cell here holds a quote followed by a comma).
 std::vector<QStringList> fieldsOf(const QByteArray& bytes)

@@ -13,7 +13,7 @@ using namespace importtest;
 namespace {
 
 // One line of a sheet: every cell quoted, padded with empty cells to the sheet's width.
-QByteArray line(QStringList cells, int width)
+QByteArray sheetLine(QStringList cells, int width)
 {
     while (cells.size() < width) cells << QString();
     QString s;
@@ -81,11 +81,11 @@ TEST_F(CurrentSheetsTest, ThreeFilesByteForByteWithoutTheEarlierRunsLeaver)
     QStringList heads = first18;
     heads << "Otime 1 Hrs" << "OT1 Amt" << "OT2 Hrs" << "OT2 Amt" << "Code 12" << "Code 12" << "No Allow" << "No Allow" << "No Allow"
           << "No Allow" << "No Allow" << "Code 124" << "" << "";
-    const QByteArray allowances = line({"Quorin", "Version 9", "Abc Ltd", "Pay Date", "31/03/2024"}, 32) + line(heads, 32)
-                                  + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
+    const QByteArray allowances = sheetLine({"Quorin", "Version 9", "Abc Ltd", "Pay Date", "31/03/2024"}, 32) + sheetLine(heads, 32)
+                                  + sheetLine({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
                                           "40", "10", "1444.5", "4", "60", "0", "0", "525", "0", "0", "0", "0", "0", "0", "100", "0", "0"},
                                          32)
-                                  + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                  + sheetLine({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                                           "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
                                          32);
     EXPECT_EQ(bytes(run.files[0]), allowances);
@@ -93,24 +93,24 @@ TEST_F(CurrentSheetsTest, ThreeFilesByteForByteWithoutTheEarlierRunsLeaver)
     dheads[7] = "ID No";
     dheads[15] = "NSSA";
     dheads << "Loan" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn";
-    const QByteArray deductions = line({"Quorin", "Version", "Abc Ltd", "Pay Date", "31/03/2024"}, 25) + line(dheads, 25)
-                                  + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
+    const QByteArray deductions = sheetLine({"Quorin", "Version", "Abc Ltd", "Pay Date", "31/03/2024"}, 25) + sheetLine(dheads, 25)
+                                  + sheetLine({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
                                           "40", "10", "1444.5", "80", "0", "0", "0", "0", "0", "0"},
                                          25)
-                                  + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                  + sheetLine({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                                           "0", "0", "0", "0", "0", "0", "0"},
                                          25);
     EXPECT_EQ(bytes(run.files[1]), deductions);
     QStringList uheads = dheads.mid(0, 15);
     uheads << "Std Dedns" << "Net Pay" << "US$ Salary" << "US$ Allowances" << "US$ Gross" << "US$ PAYE" << "US$ Std Dedns" << "US$ Net";
-    const QByteArray usd = line({"Quorin", "Version", "Abc Ltd", "31/03/2024", "Pay Date"}, 23) + line(uheads, 23)
-                           + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5", "50",
+    const QByteArray usd = sheetLine({"Quorin", "Version", "Abc Ltd", "31/03/2024", "Pay Date"}, 23) + sheetLine(uheads, 23)
+                           + sheetLine({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5", "50",
                                    "1444.5", "100", "10", "110", "5", "2", "103"},
                                   23)
-                           + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                           + sheetLine({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                                    "0", "0", "0", "0"},
                                   23)
-                           + line({"Pay Point Totals", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "80", "1040", "685", "1725",
+                           + sheetLine({"Pay Point Totals", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "80", "1040", "685", "1725",
                                    "50", "30", "200.5", "50", "1444.5", "100", "10", "110", "5", "2", "103"},
                                   23);
     EXPECT_EQ(bytes(run.files[2]), usd);

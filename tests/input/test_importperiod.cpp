@@ -36,7 +36,7 @@ QByteArray dednLine(const QByteArray& leading, std::vector<std::pair<int, double
     return s + ",0,12.5,0," + stime + "\n";
 }
 
-const QByteArray kHead = "Period file\nPpt,Desc,Number\n";
+const QByteArray kPeriodHead = "Period file\nPpt,Desc,Number\n";
 
 class PeriodImportTest : public ImportTest {
 protected:
@@ -57,7 +57,7 @@ TEST_F(PeriodImportTest, EarningsReplaceThePeriodAndMarkTheUnlistedAbsent)
     earn("    3", 1, 12, 500, "XYZ");
     commit();
     const auto xyz = snapshot("XYZ");
-    const auto r = period(PeriodFile::Earnings, kHead + earnLine(lead("1"), 50, 20, 1000, 120.5, {{5, 2, 30}, {0, 0, 0}, {12, 1, 44.25}}, 17)
+    const auto r = period(PeriodFile::Earnings, kPeriodHead + earnLine(lead("1"), 50, 20, 1000, 120.5, {{5, 2, 30}, {0, 0, 0}, {12, 1, 44.25}}, 17)
                                                    + earnLine(lead("0045"), 10, 26, 260, 0, {}));
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(r.written, 2);
@@ -88,7 +88,7 @@ TEST_F(PeriodImportTest, DeductionsWriteTheStatutoryAmountsAndTheCurrentPairsOnl
     less("    2", 1, 7, 80);
     exec("update QVMONEY set M2MEDAIDDEP = 4, M2ROUNDALL = 9 where M2NUMBER = '    1'");
     commit();
-    const auto r = period(PeriodFile::Deductions, kHead + dednLine(lead("1"), {{21, 15}, {90, 33}, {0, 4}, {96, 6}, {97, 0}, {88, 2}}));
+    const auto r = period(PeriodFile::Deductions, kPeriodHead + dednLine(lead("1"), {{21, 15}, {90, 33}, {0, 4}, {96, 6}, {97, 0}, {88, 2}}));
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(deductions("    1"), QStringList({"1:21:15", "3:0:4", "4:96:6"}));
     EXPECT_TRUE(deductions("    2").isEmpty());
@@ -127,7 +127,7 @@ TEST_F(PeriodImportTest, BadFilesChangeNothing)
         {"short time not a number", PeriodFile::Deductions, dednLine(lead("1"), {}, "3h")},
     };
     for (const auto& c : cases) {
-        const auto r = period(c.kind, kHead + c.body);
+        const auto r = period(c.kind, kPeriodHead + c.body);
         EXPECT_FALSE(r.committed) << c.name;
         EXPECT_FALSE(r.refused.isEmpty()) << c.name;
         EXPECT_EQ(snapshot(), before) << c.name;
@@ -144,7 +144,7 @@ TEST_F(PeriodImportTest, AFailureInTheWritePassLeavesEveryTableAsItWas)
     earn("    3", 1, 12, 500);
     commit();
     const auto before = snapshot();
-    const auto r = period(PeriodFile::Earnings, kHead + earnLine(lead("1"), 1, 1, 1, 0, {{5, 1, 1}}) + earnLine(lead("2"), 1, 1, 1, 0, {}),
+    const auto r = period(PeriodFile::Earnings, kPeriodHead + earnLine(lead("1"), 1, 1, 1, 0, {{5, 1, 1}}) + earnLine(lead("2"), 1, 1, 1, 0, {}),
                           [](int line) {
                               if (line == 4) throw qv::DbError(QStringLiteral("disk full"));
                           });
@@ -157,7 +157,7 @@ TEST_F(PeriodImportTest, UnknownEmployeesAreCreatedOnYesAndPassedOverOnNo)
 {
     dialogs->answer(qv::Answer::Yes);
     dialogs->answer(qv::Answer::No);
-    const auto r = period(PeriodFile::Earnings, kHead + earnLine(lead("501", "Dube", "7", "ADM", "G4"), 30, 10, 300, 5, {{5, 1, 9}})
+    const auto r = period(PeriodFile::Earnings, kPeriodHead + earnLine(lead("501", "Dube", "7", "ADM", "G4"), 30, 10, 300, 5, {{5, 1, 9}})
                                                    + earnLine(lead("502", "Ncube", "8", "FIN", "G5"), 30, 10, 300, 5, {})
                                                    + earnLine(lead("503", ""), 1, 1, 1, 0, {}));
     ASSERT_TRUE(r.committed) << r.message.toStdString();
@@ -186,7 +186,7 @@ TEST_F(PeriodImportTest, TheLastColumnIsReadWithOrWithoutAClosingSeparator)
     for (const char* end : {"\n", ",\n", "\r\n"}) {
         QByteArray line = dednLine(lead("1"), {}, "4.5");
         line.chop(1);
-        const auto r = period(PeriodFile::Deductions, kHead + line + end);
+        const auto r = period(PeriodFile::Deductions, kPeriodHead + line + end);
         ASSERT_TRUE(r.committed) << r.message.toStdString();
         EXPECT_EQ(value("select M1STIME from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '    1'").toDouble(), 4.5) << end;
         exec("update QVMASTER set M1STIME = 0");

@@ -12,7 +12,7 @@ using qv::import::UserImportOptions;
 
 namespace {
 
-const QByteArray kHead = "Layout\nPpt,Number\n";
+const QByteArray kLayoutHead = "Layout\nPpt,Number\n";
 
 class UserImportTest : public ImportTest {
 protected:
@@ -85,7 +85,7 @@ TEST_F(UserImportTest, CurrentColumnsWriteTheirRows)
     const auto xyz = snapshot("XYZ");
     // Allowance 3 (amount), 12 (type O: a quantity), deduction 20, deduction 91 (NSSA), company 91.
     const auto o = layout(5, "M", {{1, 3}, {1, 12}, {2, 20}, {2, 91}, {3, 91}});
-    const auto r = user(o, kHead + "1,15.5,2,7.25,11,12,\n2,0,0.01,0,0,0,\n");
+    const auto r = user(o, kLayoutHead + "1,15.5,2,7.25,11,12,\n2,0,0.01,0,0,0,\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     // Employee 1: code 3 replaced in the free gap (its own old row deleted first), code 12 at slot 3.
     EXPECT_EQ(earnings("    1"), QStringList({"1:3:0:15.5", "2:5:0:20", "3:12:2:0", "4:7:0:40"}));
@@ -104,7 +104,7 @@ TEST_F(UserImportTest, NoFreeSequenceRefusesTheLine)
     for (int s = 1; s <= 10; ++s) earn("    1", s, 100 + s, 1);
     commit();
     const auto before = snapshot();
-    const auto r = user(layout(5, "M", {{1, 3}}), kHead + "2,5,\n1,5,\n");
+    const auto r = user(layout(5, "M", {{1, 3}}), kLayoutHead + "2,5,\n1,5,\n");
     EXPECT_FALSE(r.committed);
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].contains("no free sequence")) << r.refused[0].toStdString();
@@ -131,7 +131,7 @@ TEST_F(UserImportTest, MasterFieldsWriteTheirColumns)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.field);
-        const auto r = user(layout(5, "M", {{4, k.field}}), kHead + "3," + k.value + ",\n");
+        const auto r = user(layout(5, "M", {{4, k.field}}), kLayoutHead + "3," + k.value + ",\n");
         ASSERT_TRUE(r.committed) << r.message.toStdString();
         EXPECT_EQ(master(k.column, "    3"), k.expected);
     }
@@ -142,12 +142,12 @@ TEST_F(UserImportTest, MasterFieldsWriteTheirColumns)
 TEST_F(UserImportTest, AccountsJoinedAndTooLongRefused)
 {
     const auto o = layout(5, "M", {{4, 1}, {4, 4}});
-    auto r = user(o, kHead + "1,12-34,5678 90,\n");
+    auto r = user(o, kLayoutHead + "1,12-34,5678 90,\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(master("M1ACNT"), "1234567890");
     EXPECT_EQ(text("select P5ACNT from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '    1'"), "1234567890");
     const auto before = snapshot();
-    r = user(o, kHead + "1,123456789,123456789,\n");
+    r = user(o, kLayoutHead + "1,123456789,123456789,\n");
     EXPECT_FALSE(r.committed);
     EXPECT_EQ(snapshot(), before);
 }
@@ -163,7 +163,7 @@ TEST_F(UserImportTest, HostileFieldsRefuseTheLine)
     const auto before = snapshot();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.value.toStdString());
-        const auto r = user(layout(5, "M", {{k.kind, k.code}, {1, 5}}), kHead + "1,\"" + k.value + "\",9,\n");
+        const auto r = user(layout(5, "M", {{k.kind, k.code}, {1, 5}}), kLayoutHead + "1,\"" + k.value + "\",9,\n");
         EXPECT_FALSE(r.committed);
         EXPECT_EQ(r.refused.size(), 1);
         EXPECT_EQ(snapshot(), before);
@@ -188,7 +188,7 @@ TEST_F(UserImportTest, DatesAsStored)
         SCOPED_TRACE(k.value.toStdString());
         auto o = layout(5, "M", {{6, k.field}});
         o.usDate = k.us;
-        const auto r = user(o, kHead + "2," + k.value + ",\n");
+        const auto r = user(o, kLayoutHead + "2," + k.value + ",\n");
         ASSERT_TRUE(r.committed);
         EXPECT_EQ(text("select " + k.column + " from QVDATES where D3COMP = 'ABC' and D3NUMBER = '    2'"), k.expected);
     }
@@ -203,7 +203,7 @@ TEST_F(UserImportTest, GeneratedNumbersNeverOverwrite)
     o.create = true;
     o.start = 4;
     o.incr = 1;
-    auto r = user(o, kHead + "1,Banda,Ann,Ann,\n1,Phiri,Joe,Joe,\n");
+    auto r = user(o, kLayoutHead + "1,Banda,Ann,Ann,\n1,Phiri,Joe,Joe,\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(master("M1NAME", "    4"), "Banda");
     EXPECT_EQ(master("M1FIRST", "    5"), "Joe");
@@ -211,7 +211,7 @@ TEST_F(UserImportTest, GeneratedNumbersNeverOverwrite)
     // Start 1: the first generated number is employee 1's.
     const auto before = snapshot();
     o.start = 1;
-    r = user(o, kHead + "1,Banda,Ann,Ann,\n");
+    r = user(o, kLayoutHead + "1,Banda,Ann,Ann,\n");
     EXPECT_FALSE(r.committed);
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].contains("taken")) << r.refused[0].toStdString();
@@ -220,12 +220,12 @@ TEST_F(UserImportTest, GeneratedNumbersNeverOverwrite)
     // A blank number gets the running number + 5: 3 + 5 = 8, then 13, free; start 118 reaches 123.
     o.create = false;
     o.start = 3;
-    r = user(o, kHead + "1,,Lungu,Sam,Sam,\n1,,Zulu,Ben,Ben,\n");
+    r = user(o, kLayoutHead + "1,,Lungu,Sam,Sam,\n1,,Zulu,Ben,Ben,\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(master("M1NAME", "    8"), "Lungu");
     EXPECT_EQ(master("M1NAME", "   13"), "Zulu");
     o.start = 118;
-    r = user(o, kHead + "1,,Lungu,Sam,Sam,\n");
+    r = user(o, kLayoutHead + "1,,Lungu,Sam,Sam,\n");
     EXPECT_FALSE(r.committed);
     EXPECT_EQ(master("M1NAME", "  123"), "Moyo");
 }
@@ -238,7 +238,7 @@ TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('XYZ', '    3', 2024, 3, 77)");
     commit();
     const auto o = layout(20, "P", {{1, 0}, {1, 100}, {1, 3}, {1, 30}, {2, 100}, {2, 20}, {2, 91}});
-    const auto r = user(o, kHead + "1,1000,50,200,10,150,30,12,\n");
+    const auto r = user(o, kLayoutHead + "1,1000,50,200,10,150,30,12,\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    3'").toInt(), 0);
     EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'XYZ'").toInt(), 1);
@@ -269,7 +269,7 @@ TEST_F(UserImportTest, TwoCurrencyCombinedFiguresAreTheLocalSide)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
         qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
-        const auto r = user(o, kHead + "1,1000,40,200,10,150,2,30,1,\n");
+        const auto r = user(o, kLayoutHead + "1,1000,40,200,10,150,2,30,1,\n");
         ASSERT_TRUE(r.committed) << r.message.toStdString();
         EXPECT_EQ(tran("T1SALARY"), k.salary);
         EXPECT_EQ(tran("T1NETSAL"), k.salary);
@@ -303,7 +303,7 @@ TEST_F(UserImportTest, APeriodWithoutACrossRateRecordsOne)
         exec("delete from QVTRAN");
         commit();
         qv::ctx().p7flag122 = QString::fromLatin1(mode);
-        const auto r = user(o, kHead + "1,1000,10,\n");
+        const auto r = user(o, kLayoutHead + "1,1000,10,\n");
         EXPECT_TRUE(r.committed) << r.message.toStdString();
         EXPECT_EQ(tran("T1SALARY"), 1000);
         EXPECT_EQ(tran("T1NSTEARN"), 10);
@@ -318,7 +318,7 @@ TEST_F(UserImportTest, PeriodRefusalsLeaveTheHistory)
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
     commit();
     const auto o = layout(20, "P", {{1, 0}});
-    auto r = user(o, kHead + "1,100,\n2,100,\n1,200,\n");
+    auto r = user(o, kLayoutHead + "1,100,\n2,100,\n1,200,\n");
     EXPECT_FALSE(r.committed);
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].startsWith("Line 5")) << r.refused[0].toStdString();
@@ -327,7 +327,7 @@ TEST_F(UserImportTest, PeriodRefusalsLeaveTheHistory)
     failing.afterWrite = [](int line) {
         if (line == 4) throw qv::DbError(QStringLiteral("disk full"));
     };
-    r = user(failing, kHead + "1,100,\n2,100,\n");
+    r = user(failing, kLayoutHead + "1,100,\n2,100,\n");
     EXPECT_FALSE(r.committed);
     EXPECT_EQ(tran("T1GROSS", "    3"), 77);
     EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    1'").toInt(), 0);
@@ -349,7 +349,7 @@ TEST_F(UserImportTest, RemoveClearsOnlyInTheRun)
     commit();
     EXPECT_FALSE(r.committed);
     EXPECT_EQ(snapshot(), before);
-    r = user(o, kHead + "1,7,2,\n");
+    r = user(o, kLayoutHead + "1,7,2,\n");
     ASSERT_TRUE(r.committed);
     EXPECT_EQ(earnings("    2"), QStringList({"2:5:0:10"}));
     EXPECT_TRUE(deductions("    2").isEmpty());
@@ -361,7 +361,7 @@ TEST_F(UserImportTest, RemoveClearsOnlyInTheRun)
 TEST_F(UserImportTest, StatutoryCodeWithoutFieldListed)
 {
     const auto before = snapshot();
-    const auto r = user(layout(5, "M", {{2, 99}, {3, 84}}), kHead + "1,5,6,\n");
+    const auto r = user(layout(5, "M", {{2, 99}, {3, 84}}), kLayoutHead + "1,5,6,\n");
     ASSERT_TRUE(r.committed);
     EXPECT_TRUE(r.message.contains("deduction code 99")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains("company code 84"));

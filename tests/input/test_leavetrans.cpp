@@ -272,7 +272,7 @@ TEST_F(LeaveTrans, JournalListingByKindAsATable)
         {"other types only", LeaveJournalKind::Journals, false, false, 1},
     };
     for (const Case& k : cases) {
-        LeaveJournalOptions o;
+        qv::LeaveJournalOptions o;   // the report's, not the leave file import's
         o.year = 2024;
         o.fromperiod = 1;
         o.toperiod = 12;

@@ -15,7 +15,7 @@ using namespace qv;
 
 namespace {
 
-const char* const kHead = "Loan Transactions\r\nPay Point,Desc,Number,Surname,Loan,Date,Amount,Type,Refer,Period,Year,Desc,Comment,\r\n";
+const char* const kLoanHead = "Loan Transactions\r\nPay Point,Desc,Number,Surname,Loan,Date,Amount,Type,Refer,Period,Year,Desc,Comment,\r\n";
 
 class LoanImport : public loantest::LoanTest {
 protected:
@@ -44,7 +44,7 @@ protected:
         const QString path = dir.filePath(QStringLiteral("loans.csv"));
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(QByteArray(kHead) + body);
+        f.write(QByteArray(kLoanHead) + body);
         return path;
     }
     LoanImportOptions options(const QString& path, LoanImportMode mode = LoanImportMode::Ytd)

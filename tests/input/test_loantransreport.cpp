@@ -417,7 +417,7 @@ TEST_F(LoanTransReport, InterestListingTakesLoansWithABalanceAndCountsLoans)
         {"code 503", false, true, 503, {}, 0, 0, "0.00"},
     };
     for (const Case& k : cases) {
-        LoanInterestOptions o;
+        LoanInterestReportOptions o;
         o.year = 2024;
         o.period = 3;
         o.allPeriods = k.all;

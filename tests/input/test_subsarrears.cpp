@@ -18,7 +18,7 @@ using qv::ctx;
 
 namespace {
 
-class TakeOnTest : public qvtest::CompanyTest {
+class SubsArrearsTakeOn : public qvtest::CompanyTest {
 protected:
     qvtest::ScriptedDialogsGuard dialogs;
 
@@ -96,7 +96,7 @@ protected:
 
 // ---- uniform names ----
 
-TEST_F(TakeOnTest, UniformNamesAreSavedTogetherAndTheTitlesFollow)
+TEST_F(SubsArrearsTakeOn, UniformNamesAreSavedTogetherAndTheTitlesFollow)
 {
     const QString other = all("XYZ");
     ASSERT_TRUE(qv::saveUniformNames({"Boots", "", "Cap", "Shirt", "Wellingtons", "Gloves", "Coat"}));
@@ -107,7 +107,7 @@ TEST_F(TakeOnTest, UniformNamesAreSavedTogetherAndTheTitlesFollow)
     EXPECT_EQ(all("XYZ"), other);
 }
 
-TEST_F(TakeOnTest, AUniformNameThatFailsLeavesEveryNameAsBefore)
+TEST_F(SubsArrearsTakeOn, AUniformNameThatFailsLeavesEveryNameAsBefore)
 {
     const QString before = all("ABC");
     failWhen("QVTITLE", "new.T3TYPE = '5'");
@@ -117,7 +117,7 @@ TEST_F(TakeOnTest, AUniformNameThatFailsLeavesEveryNameAsBefore)
 
 // ---- subscriptions ----
 
-TEST_F(TakeOnTest, SubscriptionAmountsAreReadAsTyped)
+TEST_F(SubsArrearsTakeOn, SubscriptionAmountsAreReadAsTyped)
 {
     struct Case {
         const char* typed;
@@ -136,7 +136,7 @@ TEST_F(TakeOnTest, SubscriptionAmountsAreReadAsTyped)
     }
 }
 
-TEST_F(TakeOnTest, SubscriptionSaveAndDeleteEachMarkThePayAndKeepTheOtherCompany)
+TEST_F(SubsArrearsTakeOn, SubscriptionSaveAndDeleteEachMarkThePayAndKeepTheOtherCompany)
 {
     const QString other = all("XYZ");
     resetFlag();
@@ -161,7 +161,7 @@ TEST_F(TakeOnTest, SubscriptionSaveAndDeleteEachMarkThePayAndKeepTheOtherCompany
     EXPECT_EQ(all("XYZ"), other);
 }
 
-TEST_F(TakeOnTest, SubscriptionRefusalsStoreNothing)
+TEST_F(SubsArrearsTakeOn, SubscriptionRefusalsStoreNothing)
 {
     const QString before = all("ABC");
     qv::Subscription s{"    2", 3, "10", "R", "15/03/2024", false};
@@ -185,7 +185,7 @@ TEST_F(TakeOnTest, SubscriptionRefusalsStoreNothing)
 
 // ---- arrears ----
 
-TEST_F(TakeOnTest, ArrearsChangesAddToThePayPointsAndTheCompanysControlTotals)
+TEST_F(SubsArrearsTakeOn, ArrearsChangesAddToThePayPointsAndTheCompanysControlTotals)
 {
     const QString other = all("XYZ");
     resetFlag();
@@ -205,7 +205,7 @@ TEST_F(TakeOnTest, ArrearsChangesAddToThePayPointsAndTheCompanysControlTotals)
     EXPECT_EQ(all("XYZ"), other);
 }
 
-TEST_F(TakeOnTest, ArrearsAreKeptOnceHistoryExistsAndNotStoredUnderTheLockOrOnFailure)
+TEST_F(SubsArrearsTakeOn, ArrearsAreKeptOnceHistoryExistsAndNotStoredUnderTheLockOrOnFailure)
 {
     const QString before = all("ABC");
     lockHeld();
@@ -234,7 +234,7 @@ TEST_F(TakeOnTest, ArrearsAreKeptOnceHistoryExistsAndNotStoredUnderTheLockOrOnFa
     EXPECT_EQ(rows("select C7ARREARS from QVCOTOTS where C7COMP = 'ABC' and C7PPT = '999'"), "20");
 }
 
-TEST_F(TakeOnTest, ArrearsPositionBeforeAndAfterPayGeneration)
+TEST_F(SubsArrearsTakeOn, ArrearsPositionBeforeAndAfterPayGeneration)
 {
     EXPECT_FALSE(qv::arrearsHistoryExists());
     // History of the arrears start on (and one row before it, not counted).
@@ -257,7 +257,7 @@ TEST_F(TakeOnTest, ArrearsPositionBeforeAndAfterPayGeneration)
     EXPECT_DOUBLE_EQ(p.outstanding, 1250);
 }
 
-TEST_F(TakeOnTest, TheArrearsHelpPanel)
+TEST_F(SubsArrearsTakeOn, TheArrearsHelpPanel)
 {
     const qv::HelpPanel p = qv::j03arrears1();
     const QStringList lines = p.text();

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "payroll/payrun.h"
 #include "payrolltest.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 const QString kGrade = QStringLiteral("  WGR1");
 constexpr int kCatCode = 45;
 

@@ -152,8 +152,8 @@ TEST_F(EarningsPass, TwelveLinesShowOtherIncomeOnLineTen)
     earningslines();
     const PayEmployee& e = payemp();
     EXPECT_EQ(e.linenumber, 12);
-    EXPECT_EQ(e.earnlines[10].desc, kOtherIncome);
-    EXPECT_EQ(e.earnlines[10].shortdesc, kOtherIncome);
+    EXPECT_EQ(e.earnlines[10].desc, qv::kOtherIncome);
+    EXPECT_EQ(e.earnlines[10].shortdesc, qv::kOtherIncome);
     EXPECT_DOUBLE_EQ(e.earnlines[10].amount, 100 + 110 + 120);
     EXPECT_DOUBLE_EQ(e.earnlines[11].amount, 110);   // the table keeps the line itself
 }
@@ -165,7 +165,7 @@ TEST_F(EarningsPass, ABlankLineTenStillGathersTheLinesThatDoNotFit)
     slot(10, 101, 0.2);   // a rounding line leaves line 10 blank
     earningslines();
     const PayEmployee& e = payemp();
-    EXPECT_EQ(e.earnlines[10].desc, kOtherIncome);
+    EXPECT_EQ(e.earnlines[10].desc, qv::kOtherIncome);
     EXPECT_DOUBLE_EQ(e.earnlines[10].amount, 110 + 120);
 }
 
@@ -176,7 +176,7 @@ TEST_F(EarningsPass, PayslipSettingTKeepsEveryLine)
         slot(i, 39 + i, 10.0 * i);
     earningslines();
     EXPECT_DOUBLE_EQ(payemp().earnlines[10].amount, 100);
-    EXPECT_NE(payemp().earnlines[10].desc, kOtherIncome);
+    EXPECT_NE(payemp().earnlines[10].desc, qv::kOtherIncome);
 }
 
 TEST_F(EarningsPass, PercentageSplitOfALine)
@@ -477,7 +477,7 @@ TEST_F(EarningsPassTotals, SeveranceOfThePeriodReachesTheIrregularIncome)
     earningslines();
     EXPECT_DOUBLE_EQ(e.severance, 12000);
     EXPECT_DOUBLE_EQ(e.p2irreg, 0);   // severance is not ordinary irregular income
-    severance();
+    qv::severance();
     EXPECT_DOUBLE_EQ(double(e.p2ytdsever), 15000);
     EXPECT_DOUBLE_EQ(double(e.p2ytaxfrees), 5000);
     EXPECT_DOUBLE_EQ(double(e.p2ytsever), 10000);

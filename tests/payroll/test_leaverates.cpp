@@ -3,6 +3,7 @@
 #include "payroll/leaverates.h"
 
 #include "payroll/payrolltest.h"
+#include "payroll/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using namespace qv;
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using paytest::kTol;
 
 class Leave : public ::testing::Test {
 protected:
@@ -105,7 +106,7 @@ TEST_F(Leave, DaysPerPeriod)
     }
 }
 
-struct RateCase {
+struct LeaveRateCase {
     const char* name;
     const char* sw;
     const char* basis;
@@ -115,12 +116,12 @@ struct RateCase {
     double lrate, leavedays;
 };
 
-class LeaveRate : public Leave, public ::testing::WithParamInterface<RateCase> {};
+class LeaveRate : public Leave, public ::testing::WithParamInterface<LeaveRateCase> {};
 
 // A ZWG salary of 2,200 (or a rate of 10) by basis and units.
 TEST_P(LeaveRate, ByBasisAndUnits)
 {
-    const RateCase& r = GetParam();
+    const LeaveRateCase& r = GetParam();
     Context& c = ctx();
     c.c2sw = QString::fromLatin1(r.sw);
     c.c2leavewa = QString::fromLatin1(r.basis);
@@ -140,15 +141,15 @@ TEST_P(LeaveRate, ByBasisAndUnits)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LeaveRate,
-    ::testing::Values(RateCase{"normaldays", "S", "W", "D", "D", 22, 22, 22, 100, 22},
-                      RateCase{"nonormaldays", "S", "W", "D", "D", 22, 0, 20, 110, 20},
-                      RateCase{"basisA", "S", "A", "D", "D", 30, 22, 22, 73.3333, 30},
-                      RateCase{"leaveinhours", "S", "W", "H", "D", 22, 22, 22, 12.5, 22},
+    ::testing::Values(LeaveRateCase{"normaldays", "S", "W", "D", "D", 22, 22, 22, 100, 22},
+                      LeaveRateCase{"nonormaldays", "S", "W", "D", "D", 22, 0, 20, 110, 20},
+                      LeaveRateCase{"basisA", "S", "A", "D", "D", 30, 22, 22, 73.3333, 30},
+                      LeaveRateCase{"leaveinhours", "S", "W", "H", "D", 22, 22, 22, 12.5, 22},
                       // waged, leave in days, normal time in hours: per leave day
-                      RateCase{"wagedX", "W", "X", "D", "H", 22, 22, 176, 80, 176},
-                      RateCase{"wagedW", "W", "W", "D", "H", 22, 22, 176, 80, 22},
-                      RateCase{"wagedB", "W", "B", "D", "H", 22, 22, 176, 640, 22}),
-    [](const ::testing::TestParamInfo<RateCase>& i) { return std::string(i.param.name); });
+                      LeaveRateCase{"wagedX", "W", "X", "D", "H", 22, 22, 176, 80, 176},
+                      LeaveRateCase{"wagedW", "W", "W", "D", "H", 22, 22, 176, 80, 22},
+                      LeaveRateCase{"wagedB", "W", "B", "D", "H", 22, 22, 176, 640, 22}),
+    [](const ::testing::TestParamInfo<LeaveRateCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Leave, PerformancePayNetSalaryAndCola)
 {
@@ -246,7 +247,7 @@ TEST_F(Leave, DaysAndRate)
     EXPECT_DOUBLE_EQ(c.m1lrate, 0);
 }
 
-struct LineCase {
+struct LeaveLineCase {
     const char* type;
     bool usdcodes;
     const char* q1flag34;
@@ -255,11 +256,11 @@ struct LineCase {
     const char* flag;          // lineusdflag afterwards ("-": left as it was)
 };
 
-class LeaveLine : public Leave, public ::testing::WithParamInterface<LineCase> {};
+class LeaveLine : public Leave, public ::testing::WithParamInterface<LeaveLineCase> {};
 
 TEST_P(LeaveLine, Currency)
 {
-    const LineCase& l = GetParam();
+    const LeaveLineCase& l = GetParam();
     Context& c = ctx();
     c.allowcode = 8;
     c.allowtypes[8] = QString::fromLatin1(l.type);
@@ -275,12 +276,12 @@ TEST_P(LeaveLine, Currency)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LeaveLine,
-                         ::testing::Values(LineCase{"T", true, "U", "E", false, false, "-"},
-                                           LineCase{"L", true, "N", "E", true, true, "B"},
-                                           LineCase{"C", false, "U", "B", true, true, "Y"},
-                                           LineCase{"L", false, "N", "E", true, false, "N"},
-                                           LineCase{"L", true, "U", "A", true, false, "N"},
-                                           LineCase{"C", true, "U", "N", true, false, "N"}));
+                         ::testing::Values(LeaveLineCase{"T", true, "U", "E", false, false, "-"},
+                                           LeaveLineCase{"L", true, "N", "E", true, true, "B"},
+                                           LeaveLineCase{"C", false, "U", "B", true, true, "Y"},
+                                           LeaveLineCase{"L", false, "N", "E", true, false, "N"},
+                                           LeaveLineCase{"L", true, "U", "A", true, false, "N"},
+                                           LeaveLineCase{"C", true, "U", "N", true, false, "N"}));
 
 // ---- leave earned this period -------------------------------------------------------------
 

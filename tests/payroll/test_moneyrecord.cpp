@@ -7,6 +7,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class MoneyRecord : public paytest::PayrollTest {
 protected:
@@ -47,7 +48,7 @@ protected:
     void read()
     {
         ASSERT_TRUE(locatemoney());
-        readmoney();
+        qv::readmoney();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "common/flagtexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,8 +17,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class MoneyWriteBack : public paytest::PayrollTest {
 protected:

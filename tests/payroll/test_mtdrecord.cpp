@@ -13,6 +13,7 @@
 #include "payroll/payrun.h"
 #include "payroll/writeback.h"
 #include "employees/currentemployee.h"
+#include "common/flagtexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,8 +24,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class MtdRecord : public paytest::PayrollTest {
 protected:
@@ -531,7 +532,7 @@ TEST_F(MtdRecord, ClearWorkValuesClearsTheMonthToDateValues)
     ctx().c2taxyear = 2022;
     payemp().mtd.mandev = 10;
     payemp().mtd.pensione = 5;
-    clearworkvalues();
+    qv::clearworkvalues();
     EXPECT_EQ(double(payemp().mtd.mandev), 0.0);
     EXPECT_EQ(double(payemp().mtd.pensione), 0.0);
     EXPECT_EQ(double(payemp().bonuslimit2), 500000.0);   // the year's bonus limits are set again
@@ -555,7 +556,7 @@ TEST_F(MtdRecord, WriteBackOfACurrentEmployeeWritesTheRowBeforeTheMaster)
     installWriteBackCall(QStringLiteral("shortmtd"), [] { writemtdshort(); });
     installWriteBackCall(QStringLiteral("netpaypayment"), [] {});
     installWriteBackCall(QStringLiteral("payslipextralines"), [] {});
-    writeback();
+    qv::writeback();
     const QVariantMap r = row();
     ASSERT_FALSE(r.isEmpty());
     EXPECT_DOUBLE_EQ(a(r, "M3GROSS"), 1000.0);

@@ -8,6 +8,7 @@
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 #include "payrolltest.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class NecLevy : public ::testing::Test {
 protected:

@@ -266,7 +266,7 @@ protected:
 TEST_F(Settlement, TransferOfTheLocalNet)
 {
     paygen().netpay = 812.40;
-    paymentanalysis();
+    qv::paymentanalysis();
     const auto t = transfers();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].number, "00001");
@@ -280,7 +280,7 @@ TEST_F(Settlement, NoAccountIsPaidInCash)
 {
     employee("00001", "");
     paygen().netpay = 187.60;
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_EQ(ctx().m1pmethod, "C");
     EXPECT_TRUE(transfers().empty());
     EXPECT_EQ(payrun().pptpaycount[1][PayRun::Cash], 1);
@@ -294,10 +294,10 @@ TEST_F(Settlement, OneEmployeeRunPostsHisTransferTheBasicPaySearchNone)
     paygen().fullrun = false;
     paygen().basicfromnet = true;
     paygen().netpay = 500;
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_TRUE(transfers().empty());
     paygen().basicfromnet = false;
-    paymentanalysis();
+    qv::paymentanalysis();
     const auto t = transfers();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].number, "00001");
@@ -308,7 +308,7 @@ TEST_F(Settlement, OneEmployeeRunPostsHisTransferTheBasicPaySearchNone)
 TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
 {
     bothCurrencies(1500.25, 220.50);
-    paymentanalysis();
+    qv::paymentanalysis();
     auto t = transfers();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].nst, "N");
@@ -324,7 +324,7 @@ TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
     payemp().m1nstacnt = "2222";
     payemp().m1nstbank = 7;
     payemp().m1nstbranch = 1;
-    paymentanalysis();
+    qv::paymentanalysis();
     t = transfers();
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].acnt, "2222");
@@ -335,7 +335,7 @@ TEST_F(Settlement, BothCurrenciesNeverShareOneRowUnderTheOldKey)
 {
     keyWithoutCurrency();
     bothCurrencies(1500.25, 220.50);
-    paymentanalysis();
+    qv::paymentanalysis();
     const auto t = transfers();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_DOUBLE_EQ(t[0].net, 1500.25) << "the local amount is neither replaced nor added to";
@@ -346,7 +346,7 @@ TEST_F(Settlement, DuplicateAccountStopsTheRun)
 {
     bothCurrencies(100, 50);
     payemp().m1nstacnt = "11 11";
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_EQ(paygen().stoprun, "Y");
     ASSERT_EQ(paygen().failures.size(), 1);
     EXPECT_TRUE(paygen().failures[0].contains(
@@ -365,10 +365,10 @@ TEST_F(Settlement, PayToReceiverAddsUpOncePerRun)
         clearreceiverbankamts();
         employee("00001", "1111", "00009");
         paygen().netpay = 400;
-        paymentanalysis();
+        qv::paymentanalysis();
         employee("00002", "", "00009");
         paygen().netpay = 250.50;
-        paymentanalysis();
+        qv::paymentanalysis();
     };
     run();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 650.50);
@@ -387,10 +387,10 @@ TEST_F(Settlement, PayToReceiverAddsUpOncePerRun)
     paygen().fullrun = false;
     employee("00001", "1111", "00009");
     paygen().netpay = 400;
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 650.50);
     paygen().netpay = 420;
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 670.50) << "his new net, not added onto the old";
 }
 
@@ -401,7 +401,7 @@ TEST_F(Settlement, ReceiverWhoPaysSomeoneElseStopsTheRun)
     exec("update qvmaster set m1masterman = '00005' where m1number = '00009'");
     employee("00001", "1111", "00009");
     paygen().netpay = 400;
-    paymentanalysis();
+    qv::paymentanalysis();
     EXPECT_EQ(paygen().stoprun, "Y");
     ASSERT_EQ(paygen().failures.size(), 1);
     EXPECT_TRUE(paygen().failures[0].contains(

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "payroll/payrun.h"
 #include "support/fixtures.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -14,8 +15,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 // A monthly ZWG-only company with automatic NSSA and one employee of 40.
 void setUpCompany()

@@ -2,6 +2,7 @@
 // earlier periods used, the tax-free and taxable bonus of the year and the period, and the split of
 // the tax-free amount between the currencies (with the divisions that find no bonus).
 #include "payroll/oldpaygen.h"
+#include "payroll/amounts.h"
 
 #include <cmath>
 #include <functional>
@@ -11,7 +12,7 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
+using paytest::centsOf;
 
 TEST(OldPayBonus, YearLimits)
 {

@@ -2,6 +2,7 @@
 // margin, what is left of the year spread over the pays left (each division guarded), and the split
 // between the currencies of a mixed year taxed in US$.
 #include "payroll/oldpaygen.h"
+#include "payroll/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
+using paytest::centsOf;
 
 // A year's bands: nothing up to 1,000.00, 20 % above.
 PayeInput year(long double expgross, int ownpaysleft, long double ytdpaye = 0)

@@ -6,6 +6,7 @@
 #include "payroll/oldpaygen.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/amounts.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
+using paytest::centsOf;
 
 class OldPayEarnTest : public paytest::PayrollTest {
 protected:
@@ -119,7 +120,7 @@ TEST_F(OldPayEarnTest, AnEleventhLineIsOtherIncome)
     earningslots();
     const OldWork& w = oldwork();
     EXPECT_EQ(w.linecount, 10);
-    EXPECT_EQ(w.lines[10].desc, kOtherIncome);
+    EXPECT_EQ(w.lines[10].desc, qv::oldpay::kOtherIncome);
     EXPECT_EQ(centsOf(w.lines[10].amount), 10000 + 11000);
     EXPECT_EQ(centsOf(w.t1allows), 100 * 10 * 66) << "every slot paid once";
     // Its control totals stay under its own code.
@@ -299,9 +300,9 @@ TEST_F(OldPayEarnTest, BonusCurrencySplitWithoutAForecast)
         w.localbonus = k.local;
         w.t1usdbonus = k.usd;
         w.ytda.earlierlocalbonus = 500;   // with this period's, past the limit of US$ 700
-        bonuslimits();
+        qv::oldpay::bonuslimits();
         w.bonus.ytaxfree = 500;           // tax-free already: 200 of the limit left
-        bonuscurrencysplit();
+        qv::oldpay::bonuscurrencysplit();
         EXPECT_EQ(centsOf(w.bonus.firstlocal), std::llround(k.firstlocal * 100)) << k.local << "/" << k.usd;
         EXPECT_EQ(centsOf(w.bonus.firstusd), std::llround(k.firstusd * 100)) << k.local << "/" << k.usd;
         EXPECT_EQ(centsOf(w.bonus.periodfreeusd), centsOf(w.bonus.firstusd));

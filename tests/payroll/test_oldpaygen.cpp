@@ -12,7 +12,7 @@ using namespace qv::oldpay;
 namespace {
 
 // A company that passes: tax year 2025, March pay date, both currencies at 4000.01.
-StartCheckInput passing()
+StartCheckInput passingStart()
 {
     StartCheckInput in;
     in.paydate = "25/03/2025";
@@ -70,14 +70,14 @@ TEST(OldPayRules, StartChecksEachMessageInItsOrder)
         {"pay points and period", [](StartCheckInput& in) { in.pptunnamed = true; in.period = 121; }, kNamePayPoints},
     };
     for (const Case& c : cases) {
-        StartCheckInput in = passing();
+        StartCheckInput in = passingStart();
         c.change(in);
         bool silent = true;
         EXPECT_EQ(startCheckMessage(in, &silent), c.message) << c.what;
         EXPECT_FALSE(silent) << c.what;
     }
     // The split-cost question answered No stops without a message, after the rate checks.
-    StartCheckInput in = passing();
+    StartCheckInput in = passingStart();
     in.stoprun = true;
     bool silent = false;
     EXPECT_EQ(startCheckMessage(in, &silent), "");

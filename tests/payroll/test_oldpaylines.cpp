@@ -12,6 +12,7 @@
 #include "payroll/pensionlevy.h"
 #include "payroll/runendposting.h"
 #include "db/qvdtmscr.h"
+#include "payroll/amounts.h"
 
 #include <QSqlQuery>
 
@@ -23,7 +24,7 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
+using paytest::centsOf;
 
 class OldPayLinesTest : public paytest::PayrollTest {
 protected:
@@ -638,7 +639,7 @@ TEST_F(OldPayLinesTest, MedicalExpensesOfTheEmployeeAndYear)
     row("ABC", "00002", 2025, 5, "D", 999, "R");
     row("XYZ", "00001", 2025, 5, "E", 999, "R");
     commit();
-    medicalexpenses();
+    qv::oldpay::medicalexpenses();
     const MedExpenses& m = oldwork().medexp;
     EXPECT_EQ(centsOf(m.cmedexp), 10410) << "his two rows of the year only";
     EXPECT_EQ(centsOf(m.zcmedexp), 20010) << "100.10 + 4 x 25";
@@ -776,7 +777,7 @@ TEST_F(OldPayLinesTest, SeveranceAgainstTheTaxTableLimits)
         w.totusd = 1;
         w.totrtgs = 2;
         w.totzwl = 3;
-        severance();
+        qv::oldpay::severance();
         EXPECT_EQ(centsOf(w.ytaxfrees), centsOf(k.taxfree)) << k.what;
         EXPECT_EQ(centsOf(w.ytsever), centsOf(k.taxable)) << k.what;
         EXPECT_EQ(centsOf(w.totusd), centsOf(1 + k.taxable)) << k.what;
@@ -1408,11 +1409,11 @@ TEST(OldPayDednColumns, OtherDednsNeverPastColumnTwenty)
     };
     // Limit 13 with a sundry total: "Other Dedns" in column 14.
     DednColumns c = dednColumnsOf(entries(5, false), 13, 7.5);
-    EXPECT_EQ(c.col[14].text, kOtherDedns);
+    EXPECT_EQ(c.col[14].text, qv::oldpay::kOtherDedns);
     EXPECT_EQ(centsOf(c.col[14].amount), 750);
     // Limit 20, twenty lines and a sundry total: the last column holds line 20 and the sundry.
     c = dednColumnsOf(entries(20, false), 20, 3);
-    EXPECT_EQ(c.col[20].text, kOtherDedns);
+    EXPECT_EQ(c.col[20].text, qv::oldpay::kOtherDedns);
     EXPECT_EQ(centsOf(c.col[20].amount), 2000 + 300);
     // Twelve US$ entries from column 11: two find no column and are in "Other Dedns".
     c = dednColumnsOf(entries(12, true), 20, 0);
@@ -1485,7 +1486,7 @@ TEST_F(OldPayDednLinesTest, ShortLinesWithNegativePay)
                                                     "where p7comp = 'PLN' and p7number = '00012'"));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 16);
-    EXPECT_EQ(q.value(1).toString().trimmed(), kOtherDedns);
+    EXPECT_EQ(q.value(1).toString().trimmed(), qv::oldpay::kOtherDedns);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), -40);
     EXPECT_EQ(q.value(3).toString().trimmed(), "Negative Pay");
 }
@@ -1511,7 +1512,7 @@ TEST_F(OldPayDednLinesTest, ShortLinesShowTheRoundAllowance)
     paylinerecord();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p7adesc2, p7amt2, p7amt6, p7adesc6 from qvpayline where p7comp = 'PLR' and p7number = '00013'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString().trimmed(), kRoundAllow);
+    EXPECT_EQ(q.value(0).toString().trimmed(), qv::oldpay::kRoundAllow);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 0.4);
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 30.6);
     EXPECT_EQ(q.value(3).toString().trimmed(), "Sundry");
@@ -1570,8 +1571,8 @@ TEST_F(OldPayWriteBackTest, OneEmployeeRunTwiceKeepsTheBankAmount)
     oldrun().fullrun = false;
     c.m1current = "Y";
     oldwork().net.m3net = 250;
-    writeback();
-    writeback();
+    qv::oldpay::writeback();
+    qv::oldpay::writeback();
     EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 650);
     EXPECT_DOUBLE_EQ(scalar("select m1net from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 250);
 }
@@ -1589,7 +1590,7 @@ TEST_F(OldPayWriteBackTest, PayeeNamesAsThePaymentLeftThem)
         cc.m1payeefirst = "Rudo";
         cc.m1payeeid = "08-333333C33";
     });
-    writeback();
+    qv::oldpay::writeback();
     EXPECT_EQ(scalar("select m1payeename from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Dube");
     EXPECT_EQ(scalar("select m1payeefirst from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "Rudo");
     EXPECT_EQ(scalar("select m1payeeid from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "08-333333C33");
@@ -1602,7 +1603,7 @@ TEST_F(OldPayWriteBackTest, NotCurrentWritesTheStatusFieldsOnly)
     c.m1current = "N";
     c.m1salary = 5;
     oldrun().currentpost = "N";
-    writeback();
+    qv::oldpay::writeback();
     EXPECT_EQ(scalar("select m1current from qvmaster where m1comp = 'WBK' and m1number = '00021'").toString().trimmed(), "N");
     EXPECT_DOUBLE_EQ(scalar("select m1salary from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 777);
 }
@@ -1713,14 +1714,14 @@ TEST_F(OldPayWriteBackTest, AnUpdatedPeriodTakesTheShortMonthToDateUpdate)
         postshortmtd();
     });
     auto dednRows = [this] { return scalar("select count(*) from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(); };
-    writeback();
+    qv::oldpay::writeback();
     EXPECT_EQ(calls, QStringList{"postmtd"});
     EXPECT_EQ(dednRows(), 0) << "layout \"Y\" prints no deduction record";
     calls.clear();
     oldrun().callmode = "P";
     w.net.m3net = 875;
     w.net.m3gross = 875;
-    writeback();
+    qv::oldpay::writeback();
     EXPECT_EQ(calls, QStringList{"postshortmtd"});
     EXPECT_EQ(dednRows(), 1);
     EXPECT_EQ(scalar("select p4ded1 from qvpaydedn where p4comp = 'WBK' and p4number = '00021'").toInt(), 91);
@@ -1757,7 +1758,7 @@ TEST_F(OldPayWriteBackTest, PaymentGroupOverTheTransferLimit)
         c.p7minbank = k.limit;
         oldwork().net.m3net = k.net;
         oldwork().net.p2nstnet = k.usdnet;
-        paymentanalysis();
+        qv::oldpay::paymentanalysis();
         for (int place : {1, 2}) {
             const OldPayRun::PayAnalysis& a = r.payanalysis[size_t(place)];
             for (int g = 0; g <= 6; ++g) {

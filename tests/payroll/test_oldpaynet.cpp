@@ -17,8 +17,8 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
-long long centsOf(double v) { return std::llround(v * 100); }
+long long netCents(long double v) { return std::llround(double(v) * 100); }
+long long netCents(double v) { return std::llround(v * 100); }
 
 class OldPayNet : public ::testing::Test {
 protected:
@@ -90,21 +90,21 @@ TEST(OldPayNetRules, LevyPartsOfEachCurrency)
     in.nregpaye = 103.00;
     in.crossrate = 25;
     const PayeSplit s = payeSplitOf(in);
-    EXPECT_EQ(centsOf(s.zpaye), 100017);
-    EXPECT_EQ(centsOf(s.nstpaye), 10300);
-    EXPECT_EQ(centsOf(s.rtaids), 2913);
-    EXPECT_EQ(centsOf(s.nstaids), 300);
-    EXPECT_EQ(centsOf(s.usdtotal), 10300 + 4001) << "103.00 + 1000.17 / 25";
+    EXPECT_EQ(netCents(s.zpaye), 100017);
+    EXPECT_EQ(netCents(s.nstpaye), 10300);
+    EXPECT_EQ(netCents(s.rtaids), 2913);
+    EXPECT_EQ(netCents(s.nstaids), 300);
+    EXPECT_EQ(netCents(s.usdtotal), 10300 + 4001) << "103.00 + 1000.17 / 25";
     // Local-only pay: the whole PAYE, the levy as the tax step left it.
     PayeSplitInput local;
     local.zwgonly = true;
     local.paye = 250.00;
     local.levy = 7.28;
     const PayeSplit l = payeSplitOf(local);
-    EXPECT_EQ(centsOf(l.zpaye), 25000);
-    EXPECT_EQ(centsOf(l.nstpaye), 0);
-    EXPECT_EQ(centsOf(l.rtaids), 728);
-    EXPECT_EQ(centsOf(l.payenolevy), 25000 - 728);
+    EXPECT_EQ(netCents(l.zpaye), 25000);
+    EXPECT_EQ(netCents(l.nstpaye), 0);
+    EXPECT_EQ(netCents(l.rtaids), 728);
+    EXPECT_EQ(netCents(l.payenolevy), 25000 - 728);
 }
 
 // A negative PAYE in one currency set against the other, never a refund beyond what that currency
@@ -127,10 +127,10 @@ TEST(OldPayNetRules, AddBack)
         s.zpaye = k.zpaye;
         s.nstpaye = k.nstpaye;
         addBackOf(s, k.zytd, k.rate);
-        EXPECT_EQ(centsOf(s.zpaye), centsOf(k.z)) << k.what;
-        EXPECT_EQ(centsOf(s.nstpaye), centsOf(k.n)) << k.what;
-        EXPECT_EQ(centsOf(s.nstaddback), centsOf(k.nstaddback)) << k.what;
-        EXPECT_EQ(centsOf(s.zwladdback), centsOf(k.zwladdback)) << k.what;
+        EXPECT_EQ(netCents(s.zpaye), netCents(k.z)) << k.what;
+        EXPECT_EQ(netCents(s.nstpaye), netCents(k.n)) << k.what;
+        EXPECT_EQ(netCents(s.nstaddback), netCents(k.nstaddback)) << k.what;
+        EXPECT_EQ(netCents(s.zwladdback), netCents(k.zwladdback)) << k.what;
     }
 }
 
@@ -150,8 +150,8 @@ TEST_F(OldPayNet, NetRoundingAsThePayGenerationRoundsIt)
         c.p7flag19 = k.nearest;
         localPay(k.net, 0, 0, 0);
         netpay();
-        EXPECT_EQ(centsOf(oldwork().roundall), centsOf(k.rounding)) << k.net;
-        EXPECT_EQ(centsOf(oldwork().net.m3net), centsOf(k.net + k.rounding)) << k.net;
+        EXPECT_EQ(netCents(oldwork().roundall), netCents(k.rounding)) << k.net;
+        EXPECT_EQ(netCents(oldwork().net.m3net), netCents(k.net + k.rounding)) << k.net;
         // The pay generation's routine on the same net.
         clearPayEmployee();
         clearcodetotals();
@@ -160,7 +160,7 @@ TEST_F(OldPayNet, NetRoundingAsThePayGenerationRoundsIt)
         c.pptindex = 1;
         paygen().netpay = k.net;
         roundnetpay();
-        EXPECT_EQ(centsOf(payemp().netrounding), centsOf(k.rounding)) << k.net;
+        EXPECT_EQ(netCents(payemp().netrounding), netCents(k.rounding)) << k.net;
     }
     EXPECT_EQ(oldrun().roundings[1][0].count, 1) << "the last case rounded once";
 
@@ -169,7 +169,7 @@ TEST_F(OldPayNet, NetRoundingAsThePayGenerationRoundsIt)
         double net, rounding;
     } usd[] = {{"N", 101.30, -0.30}, {"N", 57.00, 0}, {"N", 57.80, -0.80}, {"Y", 57.20, 0.80}, {"Y", 58.00, 0}};
     for (const UsdCase& k : usd) {
-        EXPECT_EQ(centsOf(usdNetRounding(k.net, 1, QString::fromLatin1(k.down) == QLatin1String("N"))), centsOf(k.rounding)) << k.net;
+        EXPECT_EQ(netCents(usdNetRounding(k.net, 1, QString::fromLatin1(k.down) == QLatin1String("N"))), netCents(k.rounding)) << k.net;
         clearPayEmployee();
         c.q1uroundamt = 1;
         c.q1flag43 = k.down;
@@ -177,7 +177,7 @@ TEST_F(OldPayNet, NetRoundingAsThePayGenerationRoundsIt)
         c.zwgonly = false;
         c.m1nstsal = k.net;
         roundusdnetpay();
-        EXPECT_EQ(centsOf(payemp().usdrounding), centsOf(k.rounding)) << k.net;
+        EXPECT_EQ(netCents(payemp().usdrounding), netCents(k.rounding)) << k.net;
     }
 }
 
@@ -198,17 +198,17 @@ TEST_F(OldPayNet, UsdRoundingDownLines)
         OldWork& w = oldwork();
         localPay(1000, 0, 0, 0);
         netpay();
-        EXPECT_EQ(centsOf(w.uroundall), -30) << pcent;
-        EXPECT_EQ(centsOf(w.net.p2nstnet), 10100) << pcent;
+        EXPECT_EQ(netCents(w.uroundall), -30) << pcent;
+        EXPECT_EQ(netCents(w.net.p2nstnet), 10100) << pcent;
         const auto& earn = payemp().earnslots;
         int down = 0, up = 0;
         for (const auto& s : earn) {
-            if (s.code == 102) down = centsOf(s.amount);
-            if (s.code == 101) up = centsOf(s.amount);
+            if (s.code == 102) down = netCents(s.amount);
+            if (s.code == 101) up = netCents(s.amount);
         }
         EXPECT_EQ(down, -30) << pcent;
         EXPECT_EQ(up, pcent ? 750 : 0) << pcent;
-        EXPECT_EQ(centsOf(w.net.m3net), pcent ? 100750 : 100000) << pcent;
+        EXPECT_EQ(netCents(w.net.m3net), pcent ? 100750 : 100000) << pcent;
     }
 }
 
@@ -220,25 +220,25 @@ TEST_F(OldPayNet, NegativeNetIsCarriedForward)
     localPay(500, 0, 520, 100);
     netpay();
     const OldWork& w = oldwork();
-    EXPECT_EQ(centsOf(w.net.m3net), 0);
-    EXPECT_EQ(centsOf(w.net.p2net), 0);
-    EXPECT_EQ(centsOf(w.net.m2negall), -12000);
-    EXPECT_EQ(centsOf(w.net.p5dedns), 52000 - 12000);
-    EXPECT_EQ(centsOf(w.roundall), 0) << "no rounding line";
+    EXPECT_EQ(netCents(w.net.m3net), 0);
+    EXPECT_EQ(netCents(w.net.p2net), 0);
+    EXPECT_EQ(netCents(w.net.m2negall), -12000);
+    EXPECT_EQ(netCents(w.net.p5dedns), 52000 - 12000);
+    EXPECT_EQ(netCents(w.roundall), 0) << "no rounding line";
     const OldPayRun& r = oldrun();
     for (int place : {1, 2}) {
-        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[97]), -12000);
+        EXPECT_EQ(netCents(r.dedntotals[size_t(place)].amount[97]), -12000);
         EXPECT_EQ(r.dedntotals[size_t(place)].count[97], 1);
-        EXPECT_EQ(centsOf(r.dedntotals[size_t(place)].amount[409]), -12000);
+        EXPECT_EQ(netCents(r.dedntotals[size_t(place)].amount[409]), -12000);
     }
-    EXPECT_EQ(centsOf(r.carriedneg), -12000);
+    EXPECT_EQ(netCents(r.carriedneg), -12000);
     // Not posted in full: nothing carried, the negative net stands.
     SetUp();
     oldrun().currentpost = "N";
     localPay(500, 0, 520, 100);
     netpay();
-    EXPECT_EQ(centsOf(oldwork().net.m3net), -12000);
-    EXPECT_EQ(centsOf(oldwork().net.m2negall), 0);
+    EXPECT_EQ(netCents(oldwork().net.m3net), -12000);
+    EXPECT_EQ(netCents(oldwork().net.m2negall), 0);
 }
 
 // Local pay: the net is the gross less PAYE, other deductions and deductions; the payslip totals.
@@ -248,20 +248,20 @@ TEST_F(OldPayNet, LocalNetAndTotals)
     oldwork().localotherdedns = 30;
     netpay();
     const NetPay& n = oldwork().net;
-    EXPECT_EQ(centsOf(n.m3gross), 125000);
-    EXPECT_EQ(centsOf(n.m3earnings), 25000);
-    EXPECT_EQ(centsOf(n.p5paye), 12000);
-    EXPECT_EQ(centsOf(n.m3net), 125000 - 12000 - 3000 - 10000);
-    EXPECT_EQ(centsOf(n.p2net), 125000 - 12000 - 10000);
-    EXPECT_EQ(centsOf(n.p5totdedns), 10000 + 3000 + 12000);
-    EXPECT_EQ(centsOf(n.p5mnet), centsOf(n.m3net));
-    EXPECT_EQ(centsOf(n.p2nstnet), 0) << "local-only pay has no US$ net";
+    EXPECT_EQ(netCents(n.m3gross), 125000);
+    EXPECT_EQ(netCents(n.m3earnings), 25000);
+    EXPECT_EQ(netCents(n.p5paye), 12000);
+    EXPECT_EQ(netCents(n.m3net), 125000 - 12000 - 3000 - 10000);
+    EXPECT_EQ(netCents(n.p2net), 125000 - 12000 - 10000);
+    EXPECT_EQ(netCents(n.p5totdedns), 10000 + 3000 + 12000);
+    EXPECT_EQ(netCents(n.p5mnet), netCents(n.m3net));
+    EXPECT_EQ(netCents(n.p2nstnet), 0) << "local-only pay has no US$ net";
     // A final FDS run pays no salary or earnings.
     SetUp();
     ctx().c3finalfds = "Y";
     localPay(1000, 250, 0, 0);
     netpay();
-    EXPECT_EQ(centsOf(oldwork().net.m3gross), 0);
+    EXPECT_EQ(netCents(oldwork().net.m3gross), 0);
 }
 
 // Two currencies: each net is its own gross less its own deductions and PAYE; a negative US$ net is
@@ -283,23 +283,23 @@ TEST(OldPayNetRules, NetOfEachCurrency)
     in.carry = true;
     in.usdpaye = true;
     NetPay n = netPayOf(in);
-    EXPECT_EQ(centsOf(n.p2nstnet), 30000);
-    EXPECT_EQ(centsOf(n.m3gross), 120000);
-    EXPECT_EQ(centsOf(n.m3ben), 2000);
-    EXPECT_EQ(centsOf(n.p5dedns), 13000);
-    EXPECT_EQ(centsOf(n.p5paye), 10000);
-    EXPECT_EQ(centsOf(n.m3net), 97000);
-    EXPECT_EQ(centsOf(n.p5totdedns), 23000);
-    EXPECT_EQ(centsOf(n.m3nsttotdedns), 5000);
-    EXPECT_EQ(centsOf(n.p5mnet), 97000);
+    EXPECT_EQ(netCents(n.p2nstnet), 30000);
+    EXPECT_EQ(netCents(n.m3gross), 120000);
+    EXPECT_EQ(netCents(n.m3ben), 2000);
+    EXPECT_EQ(netCents(n.p5dedns), 13000);
+    EXPECT_EQ(netCents(n.p5paye), 10000);
+    EXPECT_EQ(netCents(n.m3net), 97000);
+    EXPECT_EQ(netCents(n.p5totdedns), 23000);
+    EXPECT_EQ(netCents(n.m3nsttotdedns), 5000);
+    EXPECT_EQ(netCents(n.p5mnet), 97000);
     // US$ PAYE above the US$ pay: the US$ net carried, never negative.
     in.paye.nstpaye = 400;
     n = netPayOf(in);
-    EXPECT_EQ(centsOf(n.p2nstnet), 0);
-    EXPECT_EQ(centsOf(n.m3nstnegall), -7000);
-    EXPECT_EQ(centsOf(n.usddedns), 2000 - 7000);
-    EXPECT_EQ(centsOf(n.m3net), 97000) << "the local net is its own";
+    EXPECT_EQ(netCents(n.p2nstnet), 0);
+    EXPECT_EQ(netCents(n.m3nstnegall), -7000);
+    EXPECT_EQ(netCents(n.usddedns), 2000 - 7000);
+    EXPECT_EQ(netCents(n.m3net), 97000) << "the local net is its own";
     // Without the carry (not posted in full) the negative stands.
     in.carry = false;
-    EXPECT_EQ(centsOf(netPayOf(in).p2nstnet), -7000);
+    EXPECT_EQ(netCents(netPayOf(in).p2nstnet), -7000);
 }

@@ -8,6 +8,7 @@
 #include "payroll/oldpaygen.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/amounts.h"
 
 #include <cmath>
 #include <map>
@@ -17,7 +18,7 @@ using namespace qv::oldpay;
 
 namespace {
 
-long long centsOf(long double v) { return std::llround(double(v) * 100); }
+using paytest::centsOf;
 
 // A year of six periods: 1-3 local ("N"), 4-6 both currencies ("E") at 25, all of semester 1.
 struct Year {
@@ -142,9 +143,9 @@ TEST(OldPayYtdDeductions, ShortTime)
 
 namespace {
 
-YtdAllowRow arow(int code, double amt, int period, int year = 2025, int seq = 1)
+qv::oldpay::YtdAllowRow arow(int code, double amt, int period, int year = 2025, int seq = 1)
 {
-    YtdAllowRow r;
+    qv::oldpay::YtdAllowRow r;
     r.code = code;
     r.amt = amt;
     r.period = period;
@@ -153,7 +154,7 @@ YtdAllowRow arow(int code, double amt, int period, int year = 2025, int seq = 1)
     return r;
 }
 
-YtdAllowInput allowYear(std::vector<YtdAllowRow> rows, std::map<int, QString> types, std::map<int, QString> letters)
+YtdAllowInput allowYear(std::vector<qv::oldpay::YtdAllowRow> rows, std::map<int, QString> types, std::map<int, QString> letters)
 {
     YtdAllowInput in;
     in.rows = std::move(rows);
@@ -292,7 +293,7 @@ TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
     payemp().earnslots = {};
     c.m1number = "00001";
     c.m1unionfl = "Y";
-    readmoney();
+    qv::oldpay::readmoney();
     EXPECT_EQ(centsOf(payemp().m2union), 1250);
     EXPECT_EQ(centsOf(payemp().m2zunionb), 750) << "the second union's dues";
     EXPECT_EQ(centsOf(payemp().m2savings), 3000);
@@ -302,13 +303,13 @@ TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
     EXPECT_EQ(centsOf(payemp().m2negbf), 4000);
     // Nothing paid this period: they wait for a period with pay.
     c.m1salary = 0;
-    readmoney();
+    qv::oldpay::readmoney();
     EXPECT_EQ(centsOf(oldwork().roundbf), 0);
     EXPECT_EQ(centsOf(payemp().m2negbf), 0);
     c.m1salary = 5000;
     c.m1number = "00002";
     c.m1unionfl = "N";
-    readmoney();
+    qv::oldpay::readmoney();
     EXPECT_EQ(centsOf(payemp().m2union), 0) << "a non-member after a member pays no dues";
     EXPECT_EQ(centsOf(payemp().m2zunionb), 0) << "nor the second union's";
     EXPECT_EQ(centsOf(payemp().m2savings), 0) << "no money row: nothing of the previous employee's";
@@ -364,7 +365,7 @@ TEST_F(OldPayYtdTest, SplitDeductionUnderItsTwinCode)
     e.dednslots[3] = {116, 8, 0};
     {
         RunTransaction run;
-        deductionslots();
+        qv::oldpay::deductionslots();
         run.commit();
     }
     const OldWork& w = oldwork();
@@ -399,7 +400,7 @@ TEST(OldPayCredits, MedicalAidAndExpenses)
     in.paysleft = 5;
     in.local = 100;
     in.ytdmedaid = 300;
-    Credits o;
+    qv::oldpay::Credits o;
     medicalCreditsOf(in, o);
     EXPECT_EQ(centsOf(o.p2medaidded), 10000);
     EXPECT_EQ(centsOf(o.p2extramedaid), 50000);
@@ -426,7 +427,7 @@ TEST(OldPayCredits, MedicalAidAndExpenses)
     other.paysleft = 5;
     other.local = 100;
     other.cmedexp = 200;
-    Credits p;
+    qv::oldpay::Credits p;
     medicalCreditsOf(other, p);
     EXPECT_EQ(centsOf(p.p2expmedaid), 120000);
     EXPECT_EQ(centsOf(p.p2cmedexpt), 10000);
@@ -437,7 +438,7 @@ TEST(OldPayCredits, PensionLimits)
 {
     long double local = 0;
     // 2019: the deductible pension cut to 7.5 % of the expected gross.
-    Credits o;
+    qv::oldpay::Credits o;
     o.p2exppension = o.p2nstpendedn = 9000;
     PensionLimitInput in;
     in.taxyear = 2019;

@@ -7,6 +7,7 @@
 #include "payroll/payebands.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ void setBands(std::initializer_list<double> uppers, std::initializer_list<double
 
 void usdMonthlyBands() { setBands({100, 300, 1000, 2000, 3000}, {0, 20, 25, 30, 35, 40, 0, 0}); }
 
-long double cents(long double v) { return std::round(v * 100) / 100; }
+using paytest::cents;
 
 // A band's tax keeps its fractions of a cent; only the period's tax is rounded (payewithlevy).
 TEST(PayeBands, BandTaxKeepsFractionsOfACent)

@@ -12,6 +12,7 @@
 #include "payroll/paysteps.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/ytdforecast.h"
+#include "payroll/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using namespace qv;
 
 namespace {
 
-long double cents(long double v) { return std::round(v * 100) / 100; }
+using paytest::cents;
 
 // US$ monthly bands: 0 to 100, 20 % to 300, 25 % to 1000, 30 % to 2000, 35 % to 3000, 40 % above.
 void usdBands()

@@ -8,6 +8,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "common/flagtexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,8 +19,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class PayMasterRecord : public paytest::PayrollTest {
 protected:

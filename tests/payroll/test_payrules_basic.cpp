@@ -19,17 +19,17 @@ protected:
     void TearDown() override { resetContext(); }
 };
 
-struct DaysCase {
+struct BasicDaysCase {
     const char* timehd;
     const char* stimehd;
     double hpday, days, stime, nettime;
 };
 
-class DaysWorked : public PayRules, public ::testing::WithParamInterface<DaysCase> {};
+class DaysWorked : public PayRules, public ::testing::WithParamInterface<BasicDaysCase> {};
 
 TEST_P(DaysWorked, ShortTimeInTheUnitOfNormalTime)
 {
-    const DaysCase& d = GetParam();
+    const BasicDaysCase& d = GetParam();
     Context& c = ctx();
     c.c2timehd = QString::fromLatin1(d.timehd);
     c.c2stimehd = QString::fromLatin1(d.stimehd);
@@ -41,8 +41,8 @@ TEST_P(DaysWorked, ShortTimeInTheUnitOfNormalTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DaysWorked,
-                         ::testing::Values(DaysCase{"D", "D", 8, 22, 2, 20}, DaysCase{"D", "H", 8, 22, 4, 21.5},
-                                           DaysCase{"H", "D", 8, 176, 1, 168}, DaysCase{"D", "H", 0, 22, 4, 18}));
+                         ::testing::Values(BasicDaysCase{"D", "D", 8, 22, 2, 20}, BasicDaysCase{"D", "H", 8, 22, 4, 21.5},
+                                           BasicDaysCase{"H", "D", 8, 176, 1, 168}, BasicDaysCase{"D", "H", 0, 22, 4, 18}));
 
 TEST_F(PayRules, SalaryOnLoadingShortTimeUnits)
 {

@@ -12,7 +12,7 @@ using namespace qv;
 
 namespace {
 
-class CostSplit : public paytest::PayrollTest {
+class RunCostSplit : public paytest::PayrollTest {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-struct UnitCase {
+struct SplitUnitCase {
     const char* name;
     const char* timehd;
     const char* otimehd;
@@ -48,11 +48,11 @@ struct UnitCase {
     double qty, rate, want;
 };
 
-class CostUnits : public CostSplit, public ::testing::WithParamInterface<UnitCase> {};
+class CostUnits : public RunCostSplit, public ::testing::WithParamInterface<SplitUnitCase> {};
 
 TEST_P(CostUnits, LineAmount)
 {
-    const UnitCase& k = GetParam();
+    const SplitUnitCase& k = GetParam();
     Context& c = ctx();
     c.c2timehd = QString::fromLatin1(k.timehd);
     c.c2otimehd = QString::fromLatin1(k.otimehd);
@@ -62,14 +62,14 @@ TEST_P(CostUnits, LineAmount)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CostUnits,
-    ::testing::Values(UnitCase{"hoursNormalDaysOvertime", "H", "D", 8, 1, 1, 1.5 * 10, 120.00},
-                      UnitCase{"daysNormalHoursOvertime", "D", "H", 8, 1, 4, 1.5 * 80, 60.00},
-                      UnitCase{"sameUnits", "H", "H", 8, 1, 2, 15, 30.00},
-                      UnitCase{"noHoursPerDay", "H", "D", 0, 1, 1, 15, 15.00},
-                      UnitCase{"notAnOvertimeCode", "H", "D", 8, 63, 1, 15, 15.00}),
-    [](const ::testing::TestParamInfo<UnitCase>& i) { return std::string(i.param.name); });
+    ::testing::Values(SplitUnitCase{"hoursNormalDaysOvertime", "H", "D", 8, 1, 1, 1.5 * 10, 120.00},
+                      SplitUnitCase{"daysNormalHoursOvertime", "D", "H", 8, 1, 4, 1.5 * 80, 60.00},
+                      SplitUnitCase{"sameUnits", "H", "H", 8, 1, 2, 15, 30.00},
+                      SplitUnitCase{"noHoursPerDay", "H", "D", 0, 1, 1, 15, 15.00},
+                      SplitUnitCase{"notAnOvertimeCode", "H", "D", 8, 63, 1, 15, 15.00}),
+    [](const ::testing::TestParamInfo<SplitUnitCase>& i) { return std::string(i.param.name); });
 
-TEST_F(CostSplit, SplitRowsGiveDaysSalaryAndOvertimeLines)
+TEST_F(RunCostSplit, SplitRowsGiveDaysSalaryAndOvertimeLines)
 {
     payemp().earnslots[1] = {1, 99, 9, 0, 0, QStringLiteral("N")};   // last run's line: cleared
     payemp().earnslots[2] = {10, 50, 0, 0, 0, QStringLiteral("N")};
@@ -106,7 +106,7 @@ TEST_F(CostSplit, SplitRowsGiveDaysSalaryAndOvertimeLines)
     EXPECT_EQ(code10, 1);
 }
 
-TEST_F(CostSplit, DailyRowsGiveDaysSalaryAndRate)
+TEST_F(RunCostSplit, DailyRowsGiveDaysSalaryAndRate)
 {
     costsplitsources().dailyrows = [] { return DailyCostTotals{true, 10, 450.00}; };
     ctx().p7flag43 = QStringLiteral("D");
@@ -120,7 +120,7 @@ TEST_F(CostSplit, DailyRowsGiveDaysSalaryAndRate)
     EXPECT_EQ(c.m1current, QStringLiteral("Y"));
 }
 
-TEST_F(CostSplit, DailyRowsInModeWKeepTheRate)
+TEST_F(RunCostSplit, DailyRowsInModeWKeepTheRate)
 {
     costsplitsources().dailyrows = [] { return DailyCostTotals{true, 10, 450.00}; };
     ctx().p7flag43 = QStringLiteral("W");
@@ -129,7 +129,7 @@ TEST_F(CostSplit, DailyRowsInModeWKeepTheRate)
     EXPECT_DOUBLE_EQ(ctx().m1salary, 450.00);
 }
 
-TEST_F(CostSplit, DailyRowsWithoutDaysGiveNoRate)
+TEST_F(RunCostSplit, DailyRowsWithoutDaysGiveNoRate)
 {
     costsplitsources().dailyrows = [] { return DailyCostTotals{true, 0, 0}; };
     ctx().p7flag43 = QStringLiteral("D");
@@ -139,7 +139,7 @@ TEST_F(CostSplit, DailyRowsWithoutDaysGiveNoRate)
     EXPECT_EQ(ctx().m1current, QStringLiteral("N"));
 }
 
-TEST_F(CostSplit, WithoutTheRowSourcesTheRunStops)
+TEST_F(RunCostSplit, WithoutTheRowSourcesTheRunStops)
 {
     EXPECT_THROW(splitcost(), PayStepMissing);
     EXPECT_THROW(dailycosts(), PayStepMissing);

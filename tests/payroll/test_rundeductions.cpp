@@ -86,7 +86,7 @@ TEST_F(RunDeductions, SeveranceTaxFreePartUpToTheCeiling)
         clearPayEmployee();
         payemp().ytdseverance = k.severance / 2;
         payemp().severance = k.severance / 2;
-        severance();
+        qv::severance();
         EXPECT_NEAR(double(payemp().p2ytdsever), k.severance, 1e-9);
         EXPECT_NEAR(double(payemp().p2ytsever), k.taxable, 1e-9) << k.severance;
         EXPECT_NEAR(double(payemp().p2ytaxfrees), k.taxfree, 1e-9) << k.severance;
@@ -124,7 +124,7 @@ TEST_F(RunDeductions, SeveranceCountsOnceInTheUsdShare)
         clearPayEmployee();
         PayEmployee& e = payemp();
         e.severance = k.usdline + k.zwgline;
-        severance();
+        qv::severance();
         ASSERT_EQ(std::llround(double(e.p2ytsever)), 8000);
         e.remainingpays = 2;
         e.p2regugross = 100;
@@ -153,7 +153,7 @@ TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)
     c.c2f6 = QStringLiteral("N");
     c.dednusd[45] = QStringLiteral("B");
     slot(1, 45, 100);
-    deductionslots();
+    qv::deductionslots();
     EXPECT_DOUBLE_EQ(payemp().slotusd[1], 60);
     EXPECT_DOUBLE_EQ(payemp().slotzwg[1], 1000);
     EXPECT_DOUBLE_EQ(double(payemp().usdotherdedns), 60);
@@ -192,7 +192,7 @@ TEST_F(RunDeductions, NoDeductionTwinLandsOnATotalRow)
         c.dednusd[size_t(k.code)] = QStringLiteral("B");
         slot(1, 4, 30);
         slot(2, k.code, 100);
-        deductionslots();
+        qv::deductionslots();
         std::vector<std::pair<int, double>> lines{{4, 30}, {k.code, 100}};
         if (k.twin != 0) lines.emplace_back(k.twin, 60);
         EXPECT_EQ(slotLines(), lines) << k.code;
@@ -248,7 +248,7 @@ TEST_F(RunDeductions, LocalDeductionOfATwoCurrencyEmployee)
         c.m1salary = k.zwgsalary;
         slot(1, 4, 1200);
         slot(2, 46, 300);
-        deductionslots();
+        qv::deductionslots();
         EXPECT_DOUBLE_EQ(double(payemp().zwgotherdedns), k.zwg) << k.both << k.mark << k.zwgsalary;
         EXPECT_DOUBLE_EQ(double(payemp().usdotherdedns), k.usd) << k.both << k.mark << k.zwgsalary;
         EXPECT_DOUBLE_EQ(double(payemp().m3odedns), k.zwg + k.usd) << k.both << k.mark << k.zwgsalary;
@@ -281,7 +281,7 @@ TEST_F(RunDeductions, WeekAndMonthEndDeductionsOfANonMonthlyCompany)
         slot(2, 41, 20);
         slot(3, 42, 30);
         slot(4, 43, 40);
-        deductionslots();
+        qv::deductionslots();
         std::vector<int> kept;
         for (const auto& l : slotLines()) kept.push_back(l.first);
         EXPECT_EQ(kept, k.kept) << k.paydate;
@@ -291,7 +291,7 @@ TEST_F(RunDeductions, WeekAndMonthEndDeductionsOfANonMonthlyCompany)
     clearPayEmployee();
     c.c2paydate = QStringLiteral("03/01/2024");
     slot(1, 40, 10);
-    deductionslots();
+    qv::deductionslots();
     EXPECT_EQ(slotLines().size(), 1u);
 }
 
@@ -306,7 +306,7 @@ TEST_F(RunDeductions, UnionDuesCashAdvancesAndSwitchedOffDeductions)
     slot(1, 60, 5);    // a fixed amount is replaced by 2 % of the pay
     slot(2, 70, 50);   // cash advance
     slot(3, 94, 7);    // union off for this employee
-    deductionslots();
+    qv::deductionslots();
     EXPECT_EQ(slotLines(), (std::vector<std::pair<int, double>>{{60, 20}, {70, 50}}));
     EXPECT_DOUBLE_EQ(double(payemp().cashadvance), 50);
     EXPECT_DOUBLE_EQ(paygen().cashpaid, 50);
@@ -385,7 +385,7 @@ TEST_F(RunDeductions, InterestCannotBeAddedWhenTenLinesAreTaken)
     f350storeless();
     payemp().loaninttotal = 2.31;
     addinterestline();
-    EXPECT_TRUE(dialogs->saw(kTooManyDeductions + kInterestOnLoan));
+    EXPECT_TRUE(dialogs->saw(kTooManyDeductions + qv::kInterestOnLoan));
     EXPECT_EQ(lines(QStringLiteral("QVLESS")).size(), 10u);
     EXPECT_EQ(slotLines().size(), 10u);
 }
@@ -405,7 +405,7 @@ TEST_F(RunDeductions, MedicalExpensesConvertTowardsThePayeCurrency)
                                            {"M5AMT", 999.0}, {"M5CURR", QStringLiteral("R")}});
 
     paygen().usdpaye = QStringLiteral("N");
-    medicalexpenses();
+    qv::medicalexpenses();
     EXPECT_DOUBLE_EQ(double(payemp().p2ymedexp), 250);   // US$ 10 x 25
     EXPECT_DOUBLE_EQ(double(payemp().p2cmedexp), 100);
     EXPECT_DOUBLE_EQ(double(payemp().p2medexp), 350);
@@ -413,19 +413,19 @@ TEST_F(RunDeductions, MedicalExpensesConvertTowardsThePayeCurrency)
     EXPECT_DOUBLE_EQ(double(payemp().medexpperiodzwg), 100);
 
     paygen().usdpaye = QStringLiteral("Y");
-    medicalexpenses();
+    qv::medicalexpenses();
     EXPECT_DOUBLE_EQ(double(payemp().p2ymedexp), 10);
     EXPECT_DOUBLE_EQ(double(payemp().p2cmedexp), 4);     // ZWG 100 / 25
     EXPECT_DOUBLE_EQ(double(payemp().p2medexp), 14);
 
     // Last pay of the year: this period's expenses count for the year.
     c.c2pdaysleft = 1;
-    medicalexpenses();
+    qv::medicalexpenses();
     EXPECT_DOUBLE_EQ(double(payemp().p2ymedexp), 14);
     EXPECT_DOUBLE_EQ(double(payemp().p2cmedexp), 0);
 
     paygen().forecastpay = QStringLiteral("N");
-    medicalexpenses();
+    qv::medicalexpenses();
     EXPECT_DOUBLE_EQ(double(payemp().p2medexp), 0);
 }
 

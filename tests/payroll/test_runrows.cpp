@@ -254,7 +254,7 @@ TEST_F(RunRows, AFullRunReadsTheDeductionClearLettersOnce)
     insertRow(QStringLiteral("QVDEDN"), {{"D1COMP", "ABC"}, {"D1DEDN", 5}, {"D1CLEAR", "2"}});
     commit();
     const auto letter = [] {
-        deductionslots();
+        qv::deductionslots();
         return payemp().clearletters[5];
     };
     beginEmptiedTables();

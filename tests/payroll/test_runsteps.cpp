@@ -163,7 +163,7 @@ protected:
         traced(kStepMedicalAid, [] { medicalaidstep(); });
         traced(kStepYtdGross, [] { forecastincome(); });
         installPayStep("checklessrows", [] { checklessrows(); });
-        grossupsteps().statutory = [] { nssaandpension(); };
+        grossupsteps().statutory = [] { qv::nssaandpension(); };
         grossupsteps().forecast = [] { forecastremaining(); };
     }
 

@@ -7,6 +7,7 @@
 #include "common/textfield.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrules_basic.h"
+#include "payroll/amounts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using namespace qv;
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using paytest::kTol;
 
 class MinimumWage : public paytest::PayrollTest {
 protected:

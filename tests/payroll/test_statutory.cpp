@@ -11,6 +11,7 @@
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
 #include "support/fixtures.h"
+#include "common/flagtexts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,13 +19,13 @@
 using namespace qv;
 
 namespace {
-long long cents(long double v) { return std::llround(double(v * 100)); }
+long long statutoryCents(long double v) { return std::llround(double(v * 100)); }
 } // namespace
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class Statutory : public ::testing::Test {
 protected:
@@ -75,7 +76,7 @@ TEST_F(Statutory, FuneralInsuranceBySwitches)
         c.p7fune = k.epcent;
         c.p7func = k.cpcent;
         payemp().m2fune = payemp().m2func = k.stored;
-        funeral();
+        qv::funeral();
         EXPECT_DOUBLE_EQ(double(payemp().m2fune), k.fune);
         EXPECT_DOUBLE_EQ(double(payemp().m2func), k.func);
     }
@@ -258,7 +259,7 @@ TEST_F(Statutory, NssaAndPensionStepOfAMiningEmployee)
     c.c3crossrate = 26.5;
     e.penscheme = QStringLiteral("Y");
     e.penbase = 1000;
-    nssaandpension();
+    qv::nssaandpension();
     EXPECT_DOUBLE_EQ(double(e.m2nssae), 0);
     EXPECT_DOUBLE_EQ(double(e.m2pensione), 50);
     EXPECT_DOUBLE_EQ(double(e.m2pensionc), 75);
@@ -270,7 +271,7 @@ TEST_F(Statutory, NssaAndPensionStepOfAMiningEmployee)
     // A tiny cap of the period limits the ZWG deductible inside the step.
     c.taxcurrency = QStringLiteral("U");
     e.penbase = 20000;
-    nssaandpension();
+    qv::nssaandpension();
     EXPECT_DOUBLE_EQ(double(e.m2pensione), 1000);
     EXPECT_DOUBLE_EQ(double(e.pencapperiod), 450);
     EXPECT_DOUBLE_EQ(double(e.pendedzwg), 450);
@@ -298,7 +299,7 @@ TEST_F(Statutory, PensionLinesConvertedOnceForAnEmployeeTaxedInUsd)
     pensionforecast();
     EXPECT_DOUBLE_EQ(double(e.pendedzwg), 700);
     pensioncredits();
-    EXPECT_EQ(cents(e.p2zconvpencred), cents(28.00L));   // (450 + 250) / 25
+    EXPECT_EQ(statutoryCents(e.p2zconvpencred), statutoryCents(28.00L));   // (450 + 250) / 25
 }
 
 TEST_F(Statutory, PensionForecastMonthlyAndWeekly)
@@ -432,7 +433,7 @@ TEST_F(Statutory, PensionCreditsOfAnEmployeeTaxedInUsd)
         c.q1flag94 = QString::fromLatin1(k.q94);
         e.pencapperiod = k.cap;
         pensioncredits();
-        EXPECT_EQ(cents(e.p2zconvpencred), cents(k.credit)) << k.q94 << " cap " << double(k.cap);
+        EXPECT_EQ(statutoryCents(e.p2zconvpencred), statutoryCents(k.credit)) << k.q94 << " cap " << double(k.cap);
     }
     // B of the records: US$ salary only, US$ NSSA 31.50 and nothing local.
     e.m2nece = e.m3othernec = e.m2union = e.pendedzwg = 0;
@@ -440,7 +441,7 @@ TEST_F(Statutory, PensionCreditsOfAnEmployeeTaxedInUsd)
     e.m2nssaue = e.pendedusd = 31.50L;
     e.pencapperiod = 450;
     pensioncredits();
-    EXPECT_EQ(cents(e.p2zconvpencred), cents(31.50L));
+    EXPECT_EQ(statutoryCents(e.p2zconvpencred), statutoryCents(31.50L));
 }
 
 TEST(PensionCap, ByYearCurrencyAndFrequency)

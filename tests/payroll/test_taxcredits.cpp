@@ -9,6 +9,7 @@
 #include "payroll/payrun.h"
 #include "platform/settings.h"
 #include "support/fixtures.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class YearWorking : public ::testing::Test {
 protected:

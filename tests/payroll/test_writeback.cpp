@@ -13,6 +13,7 @@
 #include "payroll/controlaccum.h"
 #include "support/fixtures.h"
 #include "payroll/earninglines.h"
+#include "common/flagtexts.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,8 +23,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class WriteBack : public paytest::PayrollTest {
 protected:
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(WriteBack, RecordsInOrder)
 {
-    writeback();
+    qv::writeback();
     commit();
     // The month-to-date record comes before the master record, the payment inside the master
     // write, the payslip lines after its post; the money record last.
@@ -119,7 +120,7 @@ TEST_F(WriteBack, RecordsInOrder)
 TEST_F(WriteBack, PayslipCallModeWritesLinesThenShortMonthToDate)
 {
     paygen().callmode = QStringLiteral("P");
-    writeback();
+    qv::writeback();
     ASSERT_EQ(order.size(), 3);
     EXPECT_TRUE(order[0].startsWith("netpaypayment"));
     EXPECT_TRUE(order[1].startsWith("payslipextralines"));
@@ -129,7 +130,7 @@ TEST_F(WriteBack, PayslipCallModeWritesLinesThenShortMonthToDate)
 TEST_F(WriteBack, MissingRoutineStopsTheRun)
 {
     installWriteBackCall(QStringLiteral("writemtd"), {});
-    EXPECT_THROW(writeback(), PayStepMissing);
+    EXPECT_THROW(qv::writeback(), PayStepMissing);
 }
 
 // Another station has the employee's master row in hand: the run fails, and its list says why
@@ -144,7 +145,7 @@ TEST_F(WriteBack, MasterRowHeldAtAnotherStationNamesTheCause)
     dm().ibquorin.setLockTimeout(0);
     {
         RunTransaction run;
-        writeback();
+        qv::writeback();
         EXPECT_THROW(run.commit(), DbError) << "the run cannot commit without the employee's master record";
     }
     station.rollback();
@@ -266,7 +267,7 @@ TEST_F(WriteBack, EmployeeNotCurrentGetsTheShortWriteOnly)
     ctx().m1current = N;
     paygen().netpay = 999;
     paygen().otherjobflag = Y;
-    writeback();
+    qv::writeback();
     commit();
     EXPECT_TRUE(order.isEmpty());
     EXPECT_EQ(masterValue("00001", "M1HERENOW").toString().trimmed(), "N");

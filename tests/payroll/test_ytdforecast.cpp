@@ -11,6 +11,7 @@
 #include "payroll/paysteps.h"
 #include "payroll/usdperiods.h"
 #include "support/fixtures.h"
+#include "common/flagtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ using namespace qv;
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using qv::flagtext::Y;
+using qv::flagtext::N;
 
 class Bonus : public ::testing::Test {
 protected:
@@ -72,13 +73,13 @@ TEST_F(Bonus, LimitsByYearAndTaxCurrency)
         c.paydatesem = k.sem;
         c.periodcurrency[6] = k.usd ? QStringLiteral("A") : N;
         paygen().usdpaye = k.usd ? Y : N;
-        bonuslimits();
+        qv::bonuslimits();
         EXPECT_DOUBLE_EQ(double(payemp().taxfreebonus), k.ordinary);
         EXPECT_DOUBLE_EQ(double(payemp().bonuslimit2), k.second);
     }
     // The currency limits of the sharing.
     ctx().c2taxyear = 2023;
-    bonuslimits();
+    qv::bonuslimits();
     EXPECT_DOUBLE_EQ(double(payemp().zwgbonuslimit), 7500000);
     EXPECT_DOUBLE_EQ(double(payemp().usdbonuslimit), 700);
 }
@@ -86,7 +87,7 @@ TEST_F(Bonus, LimitsByYearAndTaxCurrency)
 TEST_F(Bonus, Bonus2024InUsdExemptUpToTheLimit)
 {
     PayEmployee& e = payemp();
-    bonuslimits();
+    qv::bonuslimits();
     e.p2bonus = e.zwgbonus = 650;
     bonusexemption();
     EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 650);
@@ -104,7 +105,7 @@ TEST_F(Bonus, Bonus2024InUsdExemptUpToTheLimit)
 TEST_F(Bonus, ExemptSplitByTheShareOfEachCurrency)
 {
     PayEmployee& e = payemp();
-    bonuslimits();
+    qv::bonuslimits();
     e.ytdzwgbonusper = 200;
     e.zwgbonus = 400;
     e.usdbonus = 400;
@@ -124,7 +125,7 @@ TEST_F(Bonus, ExemptSplitByTheShareOfEachCurrency)
 TEST_F(Bonus, ExemptSplitWithoutBonusInThePeriodDividesByNothing)
 {
     PayEmployee& e = payemp();
-    bonuslimits();
+    qv::bonuslimits();
     e.ytdzwgbonusper = 800;   // the earlier bonus is over the limit; none in this period
     for (const QString& fc : {N, Y}) {
         SCOPED_TRACE(fc.toStdString());
@@ -158,12 +159,12 @@ TEST_F(Bonus, SharedLimitUsedByAnEarlierUsdBonus)
     paygen().usdpaye = N;             // taxed in ZWG
     paygen().paycurrency = QStringLiteral("Z");
     c.periodcurrency[6] = N;
-    bonuslimits();                    // 2024: ZWG limit 700, US$ limit 700
+    qv::bonuslimits();                    // 2024: ZWG limit 700, US$ limit 700
     e.usdbonusper[2] = 350;           // US$ bonus of an "A" period: half the shared limit
     e.ytdusdbonus = 350;
     e.zwgbonus = 600;                 // ZWG bonus now
     c.periodrate[6] = 1;
-    bonuscurrencysplit();
+    qv::bonuscurrencysplit();
     EXPECT_DOUBLE_EQ(double(e.p2otherxbonus), 50);          // 50 % used in the other currency
     EXPECT_DOUBLE_EQ(double(e.zwgtaxfreeper), 350);         // half the ZWG limit
 }
@@ -173,10 +174,10 @@ TEST_F(Bonus, BonusOverTheCapOfABothCurrencyPeriod)
     PayEmployee& e = payemp();
     Context& c = ctx();
     c.periodcurrency[6] = QStringLiteral("E");
-    bonuslimits();
+    qv::bonuslimits();
     e.zwgbonus = 500;
     e.usdbonus = 300;      // together 800 over the cap of 700
-    bonuscurrencysplit();
+    qv::bonuscurrencysplit();
     // US$ part from the four-decimal ratio 0.375, the bonus the rest: they add up to the cap.
     EXPECT_DOUBLE_EQ(double(e.usdtaxfreeper), 262.5);
     EXPECT_DOUBLE_EQ(double(e.zwgtaxfreeper), 437.5);
@@ -273,7 +274,7 @@ TEST_F(YtdReads, AnEarlierLocalBonusOf2025CountsAtItsStoredAmount)
     EXPECT_DOUBLE_EQ(double(e.ytdallows), 3000);
     EXPECT_DOUBLE_EQ(double(e.p2ytdzincome), 63000);
 
-    bonuslimits();
+    qv::bonuslimits();
     ASSERT_DOUBLE_EQ(double(e.bonuslimit2), 5000);
     e.zwgbonus = e.p2bonus = 3000;
     bonusexemption();

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QStringList kTables = {"QVEARN", "QVLESS", "QVMASTER", "QVMONEY", "QVQUEST"};
+const QStringList kConvertTables = {"QVEARN", "QVLESS", "QVMASTER", "QVMONEY", "QVQUEST"};
 
 class Conversion : public qvtest::CompanyTest {
 protected:
@@ -62,7 +62,7 @@ protected:
     QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kConvertTables)
             for (const QString& row : qvtest::tableRows(t, false))
                 if (row.startsWith(comp + "|")) out << t + ":" + row;
         return out;

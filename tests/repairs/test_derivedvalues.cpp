@@ -10,7 +10,7 @@
 
 namespace {
 
-const QStringList kTables = {"QVYTDALLOW", "QVALLOW", "QVMASTER", "QVMONEY"};
+const QStringList kDerivedTables = {"QVYTDALLOW", "QVALLOW", "QVMASTER", "QVMONEY"};
 
 class Derived : public qvtest::CompanyTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kDerivedTables)
             for (const QString& row : qvtest::tableRows(t, false))
                 if (row.startsWith(comp + "|")) out << t + ":" + row;
         return out;

@@ -14,7 +14,7 @@ using qv::RepairOutcome;
 
 namespace {
 
-const QStringList kTables{"QVLTRAN", "QVTRAN", "QVMONEY", "QVLVETYPE"};
+const QStringList kLeaveFixTables{"QVLTRAN", "QVTRAN", "QVMONEY", "QVLVETYPE"};
 
 class LeaveCorrections : public qvtest::CompanyTest {
 public:
@@ -77,7 +77,7 @@ public:
     static QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kLeaveFixTables)
             for (const QString& r : qvtest::tableRows(t, false))
                 if (r.startsWith(comp + "|")) out << t + ":" + r;
         return out;
@@ -299,14 +299,14 @@ TEST_F(LeaveCorrections, ARefusedWriteLeavesEveryTableAsBeforeWithOneMessage)
          "if (new.t1number = '    2' and new.t1comp = 'ABC') then exception no_second; end");
     qv::dm().ibquorin.commit();
     QStringList before;
-    for (const QString& t : kTables) before << qvtest::tableRows(t, false);
+    for (const QString& t : kLeaveFixTables) before << qvtest::tableRows(t, false);
     LeaveOptions o;
     o.clear = true;   // the company's leave rows go before the walk, employee 1 is corrected, employee 2 refused
     o.maximum = true;
     o.maximumDays = 10;
     EXPECT_EQ(qv::runLeaveCorrections(o), RepairOutcome::Failed);
     QStringList after;
-    for (const QString& t : kTables) after << qvtest::tableRows(t, false);
+    for (const QString& t : kLeaveFixTables) after << qvtest::tableRows(t, false);
     EXPECT_EQ(after, before);
     ASSERT_EQ(dialogs->entries().size(), 1u) << dialogs->texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs->last().contains("employee 2 is refused"));

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QStringList kTables = {"QVLTRAN", "QVTRAN", "QVMASTER", "QVXTRAN"};
+const QStringList kJournalTables = {"QVLTRAN", "QVTRAN", "QVMASTER", "QVXTRAN"};
 
 class LeaveJournals : public qvtest::CompanyTest {
 protected:
@@ -61,7 +61,7 @@ protected:
     QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kJournalTables)
             for (const QString& row : qvtest::tableRows(t, false))
                 if (row.startsWith(comp + "|")) out << t + ":" + row;
         return out;
@@ -69,7 +69,7 @@ protected:
     QStringList everything()
     {
         QStringList out;
-        for (const QString& t : kTables) out << qvtest::tableRows(t, false);
+        for (const QString& t : kJournalTables) out << qvtest::tableRows(t, false);
         return out;
     }
     // "type|period|from|qty" of the employee's journals of year 2024 written by the run.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList kTables = {"QVLOAN", "QVLNTRAN", "QVEARN", "QVMASTER", "QVMTD", "QVTRAN"};
+const QStringList kLoanTables = {"QVLOAN", "QVLNTRAN", "QVEARN", "QVMASTER", "QVMTD", "QVTRAN"};
 
 class LoanRepairs : public qvtest::CompanyTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kLoanTables)
             for (const QString& row : qvtest::tableRows(t, false))
                 if (row.startsWith(comp + "|")) out << t + ":" + row;
         return out;
@@ -52,7 +52,7 @@ protected:
     QStringList everything()
     {
         QStringList out;
-        for (const QString& t : kTables) out << t << qvtest::tableRows(t, false);
+        for (const QString& t : kLoanTables) out << t << qvtest::tableRows(t, false);
         return out;
     }
     QStringList loansOf(const QString& comp)

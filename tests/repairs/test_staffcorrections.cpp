@@ -17,7 +17,7 @@ using qv::StaffTask;
 
 namespace {
 
-const QStringList kTables{"QVTRAN", "QVLTRAN", "QVYTDDEDN", "QVYTDALLOW", "QVYTDLESS", "QVYTDCDEDN", "QVCONTROL", "QVCOTOTS", "QVTEMP",
+const QStringList kStaffFixTables{"QVTRAN", "QVLTRAN", "QVYTDDEDN", "QVYTDALLOW", "QVYTDLESS", "QVYTDCDEDN", "QVCONTROL", "QVCOTOTS", "QVTEMP",
                           "QVMASTER", "QVDATES", "QVPMASTER"};
 
 class StaffCorrections : public qvtest::CompanyTest {
@@ -43,7 +43,7 @@ protected:
     QStringList rowsOf(const QString& comp)
     {
         QStringList out;
-        for (const QString& t : kTables)
+        for (const QString& t : kStaffFixTables)
             for (const QString& r : qvtest::tableRows(t, false))
                 if (r.startsWith(comp + "|")) out << t + ":" + r;
         return out;

@@ -6,6 +6,7 @@
 
 #include "common/companytest.h"
 #include "db/dberror.h"
+#include "reports/employeenumbers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@ using namespace qv;
 
 namespace {
 
-const QString E1 = QStringLiteral("    1");
-const QString E2 = QStringLiteral("    2");
-const QString E3 = QStringLiteral("    3");
+using reporttest::E1;
+using reporttest::E2;
+using reporttest::E3;
 constexpr double D = 2498.7242;   // ZWL per ZWG
 
-long long cents(const QVariant& v) { return std::llround(v.toDouble() * 100); }
+long long queryCents(const QVariant& v) { return std::llround(v.toDouble() * 100); }
 
 class CommonQueriesTest : public qvtest::CompanyTest {
 protected:
@@ -53,7 +54,7 @@ protected:
     // A history column of ABC (or `comp`) for employee 1 and a period, as cents.
     long long col(const QString& name, int period, const QString& comp = QStringLiteral("ABC"))
     {
-        return cents(scalar(QStringLiteral("select ") + name + QStringLiteral(" from qvtran where t1comp = ? and t1number = ? and t1year = 2024 "
+        return queryCents(scalar(QStringLiteral("select ") + name + QStringLiteral(" from qvtran where t1comp = ? and t1number = ? and t1year = 2024 "
                                                                                "and t1period = ?"),
                             {comp, E1, period}));
     }
@@ -140,7 +141,7 @@ TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
     ctx().reportno = 25;
     ctx().toperiod = 1;
     n545convertrtgs();
-    EXPECT_EQ(cents(scalar(QStringLiteral("select t1amt2 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
+    EXPECT_EQ(queryCents(scalar(QStringLiteral("select t1amt2 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
               std::llround(7 * D * 100));
 }
 
@@ -183,7 +184,7 @@ TEST_F(CommonQueriesTest, SingleColumnFillsOfOnePeriod)
     exec(QStringLiteral("update qvtran set t1year = 2025 where t1period = 1"));
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values ('ABC', '999', 2025, 1, 'Y')"));
     n547just(QStringLiteral("t1amt3"), QStringLiteral("t1salary"), QStringLiteral("Y"));
-    EXPECT_EQ(cents(scalar(QStringLiteral("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
+    EXPECT_EQ(queryCents(scalar(QStringLiteral("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
               std::llround(500 * D * 100));
 
     const QString before = scalar(QStringLiteral("select list(t1amt1 || '/' || t1amt2, ';') from qvtran")).toString();

@@ -9,6 +9,7 @@
 #include "common/sharedvars.h"
 #include "employees/employeenames.h"
 #include "support/fixtures.h"
+#include "reports/employeenumbers.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -18,9 +19,9 @@ using namespace qv;
 
 namespace {
 
-const QString E1 = QStringLiteral("    1");
-const QString E2 = QStringLiteral("    2");
-const QString E3 = QStringLiteral("    3");
+using reporttest::E1;
+using reporttest::E2;
+using reporttest::E3;
 
 class CommonRecords : public qvtest::CompanyTest {
 protected:

@@ -18,6 +18,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "support/fixtures.h"
+#include "reports/employeenumbers.h"
 
 #include <QFile>
 #include <QStringList>
@@ -30,9 +31,9 @@ using namespace qv;
 
 namespace {
 
-const QString E1 = QStringLiteral("    1");
-const QString E2 = QStringLiteral("    2");
-const QString E3 = QStringLiteral("    3");
+using reporttest::E1;
+using reporttest::E2;
+using reporttest::E3;
 
 // The pay-master amounts of an employee of `comp`, as cents: rowamt1..6 and rowamt10, the mark.
 struct Row {

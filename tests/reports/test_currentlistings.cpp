@@ -23,7 +23,7 @@ using namespace qv;
 
 namespace {
 
-class PeriodListings : public qvtest::TwoCompanyReportTest {
+class CurrentListings : public qvtest::TwoCompanyReportTest {
 protected:
     void SetUp() override
     {
@@ -131,7 +131,7 @@ protected:
 
 // Report 13's spreadsheet: the Net/NSSA/NEC summary of the employees paid this period (gross, net
 // or PAYE not 0) in the pay-point range, with the council's and NSSA's own captions.
-TEST_F(PeriodListings, NetNssaNecSpreadsheetByteForByte)
+TEST_F(CurrentListings, NetNssaNecSpreadsheetByteForByte)
 {
     Context& c = ctx();
     c.nssacaption = QStringLiteral("NSSA");
@@ -148,7 +148,7 @@ TEST_F(PeriodListings, NetNssaNecSpreadsheetByteForByte)
     EXPECT_EQ(sheetBytes(file).toStdString(), expect.toStdString());
 }
 
-TEST_F(PeriodListings, ExcelSummaryHeadingByCountryAndNothingForAnotherReport)
+TEST_F(CurrentListings, ExcelSummaryHeadingByCountryAndNothingForAnotherReport)
 {
     EXPECT_EQ(excelSummaryHeading(QStringLiteral("Zim")), QStringLiteral("Net/NSSA/NEC Summary"));
     EXPECT_EQ(excelSummaryHeading(QStringLiteral("Ken")), QStringLiteral("Net/NSSF/NHIF Summary"));
@@ -160,7 +160,7 @@ TEST_F(PeriodListings, ExcelSummaryHeadingByCountryAndNothingForAnotherReport)
 
 // Report 56 printed and as a spreadsheet: rate, days, net salary less NSSA and NEC, net salary,
 // NSSA, NEC, the other deductions (all deductions but those two), overtime and net pay.
-TEST_F(PeriodListings, SummarisedPayrollLinesAndTotals)
+TEST_F(CurrentListings, SummarisedPayrollLinesAndTotals)
 {
     const QString pdf = runCurrent(56, QStringLiteral("F"), QStringLiteral("Farm Wages"));
     ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
@@ -193,7 +193,7 @@ TEST_F(PeriodListings, SummarisedPayrollLinesAndTotals)
 
 // Report 60 printed: the employees with a net pay and a good cell number, paid by the chosen
 // method (all methods: neither cash nor cheque), with the method's caption.
-TEST_F(PeriodListings, SmsNetPayListsTheEmployeesAMessageWouldReach)
+TEST_F(CurrentListings, SmsNetPayListsTheEmployeesAMessageWouldReach)
 {
     struct Case {
         const char* method;
@@ -227,7 +227,7 @@ TEST_F(PeriodListings, SmsNetPayListsTheEmployeesAMessageWouldReach)
 
 // Report 39: per pay point, the departments (cost centres) in order, each with its totals; the
 // pay-point and company totals are the sums of the lines.
-TEST_F(PeriodListings, SummarisedPayrollByDepartment)
+TEST_F(CurrentListings, SummarisedPayrollByDepartment)
 {
     exec(QStringLiteral("update qvmaster set m1cost = 'C2' where m1number = '    1'"));
     exec(QStringLiteral("update qvmaster set m1cost = 'C1' where m1number in ('    2', '    3')"));
@@ -263,7 +263,7 @@ TEST_F(PeriodListings, SummarisedPayrollByDepartment)
 
 // Report 59: the archived employees' earnings of the chosen code, a line per employee and year,
 // this company's only, within the pay-point range.
-TEST_F(PeriodListings, ArchivedAllowanceOfTheChosenCode)
+TEST_F(CurrentListings, ArchivedAllowanceOfTheChosenCode)
 {
     Context& c = ctx();
     c.allowcode = 12;
@@ -302,7 +302,7 @@ TEST_F(PeriodListings, ArchivedAllowanceOfTheChosenCode)
 }
 
 // Report 60 over a range (archived employees): the archived deductions of the chosen code.
-TEST_F(PeriodListings, ArchivedDeductionOfTheChosenCode)
+TEST_F(CurrentListings, ArchivedDeductionOfTheChosenCode)
 {
     Context& c = ctx();
     c.dedncode = 30;

@@ -14,6 +14,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
+#include "reports/amounttexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +27,8 @@ using namespace qv;
 namespace {
 
 // 1234.5 -> "1,234.50".
-QString money(double v)
-{
-    const long long cents = std::llround(std::fabs(v) * 100);
-    QString whole = QString::number(cents / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
-    return (v < 0 && cents ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-QString sheetMoney(double v) { return QString::number(v, 'f', 2); }
+using reporttest::money;
+using reporttest::sheetMoney;
 
 // One employee's month-to-date figures (ABC's; XYZ's are ten times these).
 struct Mtd {

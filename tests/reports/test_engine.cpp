@@ -13,6 +13,7 @@
 #include <QFile>
 #include <cmath>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,6 +177,14 @@ TEST(ReportEngine, PdfPagesReadBackAsDrawn)
     ASSERT_TRUE(writePdf(doc, pdf, &error)) << error.toStdString();
     ASSERT_EQ(qvtest::pdfPageCount(pdf), 2);
     for (int p = 0; p < 2; ++p) EXPECT_EQ(qvtest::pdfPageLines(pdf, p + 1), pageLines(doc, p)) << "page " << p + 1;
+    // The layout's Arial is set in Liberation Sans, which has its widths, whatever other fonts the
+    // machine has (this test also runs with the URW fonts added, whose Nimbus Sans answers for Arial).
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString used = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(used.contains(QStringLiteral("LiberationSans"))) << used.toStdString();
+    EXPECT_FALSE(used.contains(QStringLiteral("Nimbus"))) << used.toStdString();
 
     // A folder that does not exist: reported, no file.
     const QString bad = dir.filePath(QStringLiteral("missing/stock.pdf"));

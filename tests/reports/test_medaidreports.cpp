@@ -23,7 +23,7 @@ using namespace qv;
 
 namespace {
 
-class MedAidReport : public qvtest::TwoCompanyReportTest {
+class MedAidReports : public qvtest::TwoCompanyReportTest {
 protected:
     void SetUp() override
     {
@@ -103,7 +103,7 @@ protected:
     }
 };
 
-TEST_F(MedAidReport, MembersByPayPoint)
+TEST_F(MedAidReports, MembersByPayPoint)
 {
     QString all;
     EXPECT_EQ(run(17, &all), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
@@ -120,7 +120,7 @@ TEST_F(MedAidReport, MembersByPayPoint)
     EXPECT_EQ(usd.last(), QStringLiteral("Employees 3 Company Totals 9.00 3.30 1.00 4.70")) << all.toStdString();
 }
 
-TEST_F(MedAidReport, OnlyTheChosenSociety)
+TEST_F(MedAidReports, OnlyTheChosenSociety)
 {
     CommonRunBoxes boxes;
     boxes.boxes.cmbnec = QStringLiteral("Yes");
@@ -133,7 +133,7 @@ TEST_F(MedAidReport, OnlyTheChosenSociety)
     EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
 }
 
-TEST_F(MedAidReport, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
+TEST_F(MedAidReports, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
 {
     CommonRunBoxes boxes;
     boxes.boxes.cmbpptorder = QStringLiteral("Yes");
@@ -157,7 +157,7 @@ TEST_F(MedAidReport, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
 // Report 32: the members by society and scheme with their totals; with one society chosen only
 // its members, the other society unmarked; the other company's marks untouched and the data
 // module's society and scheme tables left unfiltered.
-TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
+TEST_F(MedAidReports, ContributionsByMedicalAidAndScheme)
 {
     QString all;
     EXPECT_EQ(run(32, &all), (QStringList{QStringLiteral("1 Moyo Tendai C100 30.00 63-001 60.00 05/06/1990 30.00"),
@@ -187,7 +187,7 @@ TEST_F(MedAidReport, ContributionsByMedicalAidAndScheme)
 
 // Report 32 over a range: the members the run marked by their society and scheme, with the
 // history of the range summed.
-TEST_F(MedAidReport, ContributionsByMedicalAidOverARange)
+TEST_F(MedAidReports, ContributionsByMedicalAidOverARange)
 {
     exec(QStringLiteral("update qvmaster set m1mscheme = 'A' where m1medaid = 'M01'"));
     exec(QStringLiteral("update qvmaster set m1mscheme = 'B' where m1medaid = 'M02'"));
@@ -228,7 +228,7 @@ TEST_F(MedAidReport, ContributionsByMedicalAidOverARange)
 
 // Report 66: the members by their month's cost centre, local amounts from "Medical Aid by Cost
 // Centre" and US$ from "US$ Medical Aid By Cost Centre"; never the total line "zzzzzz".
-TEST_F(MedAidReport, MedicalAidByCostCentre)
+TEST_F(MedAidReports, MedicalAidByCostCentre)
 {
     exec(QStringLiteral("update qvmtd set m3cost = 'C01' where m3number in ('    1', '    3')"));
     exec(QStringLiteral("update qvmtd set m3cost = 'zzzzzz' where m3number = '    4'"));
@@ -251,7 +251,7 @@ TEST_F(MedAidReport, MedicalAidByCostCentre)
 // Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
 // first, 43 from the run's list of the ticked societies), with the society's and the company's
 // totals; the chosen society's caption.
-TEST_F(MedAidReport, MembershipReconciliations)
+TEST_F(MedAidReports, MembershipReconciliations)
 {
     exec(QStringLiteral("update qvmtd set m3medaidno = 'F100' where m3comp = 'ABC' and m3number = '    4'"));
     exec(QStringLiteral("update qvmtd set m3scheme = 'A' where m3comp = 'ABC' and m3number = '    3'"));

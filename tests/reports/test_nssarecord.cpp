@@ -7,6 +7,7 @@
 #include "reports/commonrun.h"
 
 #include "common/companytest.h"
+#include "reports/employeenumbers.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -17,7 +18,7 @@ using namespace qv;
 
 namespace {
 
-const QString E1 = QStringLiteral("    1");
+using reporttest::E1;
 
 class NssaRecord : public qvtest::CompanyTest {
 protected:

@@ -36,7 +36,7 @@ NstOptions options(int view, int year = 2025)
     return o;
 }
 
-double cents(long double v) { return double(b10cents(v)); }
+double nstCents(long double v) { return double(b10cents(v)); }
 
 TEST(NstTranWork, ZwlRowsOf2024AreShownInZwgAndOthersAsStored)
 {
@@ -309,15 +309,15 @@ TEST(NstTranWork, TheTotalsAreTheSumsOfTheirRows)
         EXPECT_DOUBLE_EQ(double(t.nstgrossben), (100 + 2) + (80 + 1) + (0 + 5) + 0);
         EXPECT_DOUBLE_EQ(double(t.nstpaye), 10 + 8 + 30);
         // period 1 is a US$ tax period: converted at 25
-        EXPECT_DOUBLE_EQ(double(t.convusdgross), cents((2500.0L + 50) / 25));
-        EXPECT_DOUBLE_EQ(double(t.convusdpaye), cents(250.0L / 25));
+        EXPECT_DOUBLE_EQ(double(t.convusdgross), nstCents((2500.0L + 50) / 25));
+        EXPECT_DOUBLE_EQ(double(t.convusdpaye), nstCents(250.0L / 25));
         EXPECT_DOUBLE_EQ(double(t.usdben), 50);
         // periods 2 and 4 count in ZWG; period 4 (mode "N") by its totals less the US$ parts
         EXPECT_DOUBLE_EQ(double(t.zwgpaye), 200 + 300);
         EXPECT_DOUBLE_EQ(double(t.zwggrossben), (2000 + 40) + (3000 + 60));
         EXPECT_DOUBLE_EQ(double(t.totben), 40 + 60);
         EXPECT_DOUBLE_EQ(double(t.totgrossben), 0);
-        EXPECT_DOUBLE_EQ(double(t.ytdroundall), cents(25.0L / 25) + cents(10.0L / 20) + 0.3 + 4);
+        EXPECT_DOUBLE_EQ(double(t.ytdroundall), nstCents(25.0L / 25) + nstCents(10.0L / 20) + 0.3 + 4);
         EXPECT_DOUBLE_EQ(double(t.ytduroundall), 0.25 + 0.10 + 0.05);
         EXPECT_DOUBLE_EQ(double(t.equivgross), rows[0].amt[14] + rows[1].amt[14]);
         EXPECT_TRUE(t.norate.empty());
@@ -372,8 +372,8 @@ TEST(NstTranWork, BeforeTwentyTwentyTwoAndInModeNTheZwgPartIsTheTotalLessTheUsPa
         o.q1flag91 = QStringLiteral("N");
         o.q1flag93 = QStringLiteral("Y");
         const NstTotals t = nstWork(rows, p, o);
-        EXPECT_DOUBLE_EQ(double(t.convusdgross), cents((2200.0L - 40 + 30 - 2) / 20));
-        EXPECT_DOUBLE_EQ(double(t.convusdpaye), cents((330.0L - 6) / 20)) << "the ZWG PAYE: PAYE less the US$ PAYE";
+        EXPECT_DOUBLE_EQ(double(t.convusdgross), nstCents((2200.0L - 40 + 30 - 2) / 20));
+        EXPECT_DOUBLE_EQ(double(t.convusdpaye), nstCents((330.0L - 6) / 20)) << "the ZWG PAYE: PAYE less the US$ PAYE";
     }
 }
 
@@ -393,7 +393,7 @@ TEST(NstTranWork, APeriodWithoutACrossRateIsNotConvertedAndIsNamed)
         EXPECT_EQ(t.norate, std::vector<int>{1});
         EXPECT_DOUBLE_EQ(double(t.convusdgross), 0) << "no ZWG amount counted as US$";
         EXPECT_DOUBLE_EQ(double(t.convusdpaye), 0);
-        EXPECT_DOUBLE_EQ(double(t.ytdroundall), cents(10.0L / 20) + 0.3 + 4) << "its ZWG rounding not added to US$ ones";
+        EXPECT_DOUBLE_EQ(double(t.ytdroundall), nstCents(10.0L / 20) + 0.3 + 4) << "its ZWG rounding not added to US$ ones";
         EXPECT_DOUBLE_EQ(double(t.equivgross), rows[1].amt[14]);
     }
     {

@@ -9,6 +9,7 @@
 #include "db/separateread.h"
 
 #include "common/companytest.h"
+#include "reports/employeenumbers.h"
 
 #include <array>
 #include <cmath>
@@ -19,8 +20,8 @@ using namespace qv;
 
 namespace {
 
-const QString E1 = QStringLiteral("    1");
-const QString E2 = QStringLiteral("    2");
+using reporttest::E1;
+using reporttest::E2;
 
 class PayeRecords : public qvtest::CompanyTest {
 protected:

@@ -13,6 +13,7 @@
 
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
+#include "reports/amounttexts.h"
 
 #include <QFile>
 #include <QMap>
@@ -26,14 +27,7 @@ using namespace qv;
 namespace {
 
 // 1234.5 -> "1,234.50".
-QString money(double v)
-{
-    const long long cents = std::llround(std::fabs(v) * 100);
-    QString whole = QString::number(cents / 100);
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (v < 0 && cents ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
+using reporttest::money;
 
 QString line(const QString& lead, const std::vector<double>& amounts)
 {
@@ -45,7 +39,7 @@ QString line(const QString& lead, const std::vector<double>& amounts)
 
 // One history row of ABC (XYZ's ten times): pay point ("" none), time, salary, allowances,
 // benefits, PAYE, standard and sundry deductions; gross and net worked out.
-struct Tran {
+struct PptTran {
     const char* number;
     int year, period;
     const char* ppt;
@@ -55,7 +49,7 @@ struct Tran {
 };
 // Employee 1 moved from 001 to 002 in period 2; employee 4's period-2 row names no pay point (his
 // own is 002); employee 2 had no pay in period 2; period 3 and 2024 lie outside the range.
-const Tran kHistory[] = {
+const PptTran kPptHistory[] = {
     {"    1", 2025, 1, "001", 22, 1000.1, 200.2, 30, 100.35, 17.5, 5.05},
     {"    1", 2025, 2, "002", 21, 1000.1, 250.45, 30, 110.4, 17.5, 0},
     {"    2", 2025, 1, "001", 20, 600, 0, 0, 0, 12, 0},
@@ -67,12 +61,12 @@ const Tran kHistory[] = {
     {"    3", 2024, 1, "002", 99, 9999, 9999, 9999, 9999, 9999, 9999},
 };
 
-struct Emp {
+struct PptEmp {
     const char* number;
     const char* ppt;
     const char* first;
 };
-const Emp kStaff[] = {{"    1", "002", "Tendai"}, {"    2", "001", "Rudo"}, {"    3", "002", "Farai"}, {"    4", "002", "Chipo"}};
+const PptEmp kPptStaff[] = {{"    1", "002", "Tendai"}, {"    2", "001", "Rudo"}, {"    3", "002", "Farai"}, {"    4", "002", "Chipo"}};
 
 class PayPointPeriods : public qvtest::TwoCompanyReportTest {
 protected:
@@ -92,7 +86,7 @@ protected:
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
-        for (const Emp& e : kStaff) {
+        for (const PptEmp& e : kPptStaff) {
             const QString number = QString::fromLatin1(e.number);
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                                 "values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0)"),
@@ -101,7 +95,7 @@ protected:
                                 "p5endyr, p5enddm, p5absent) values (?, ?, ?, 'Moyo', ?, ?, 'N', 'Y', 0, 0, 'N')"),
                  {comp, QLatin1String(e.ppt), number, QLatin1String(e.first), QLatin1String(e.first) + QStringLiteral(" Moyo")});
         }
-        for (const Tran& t : kHistory)
+        for (const PptTran& t : kPptHistory)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1ppt, t1nettime, t1netsal, t1allows, "
                                 "t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {comp, QLatin1String(t.number), t.year, t.year, t.period, QLatin1String(t.ppt), t.time * k, t.netsal * k, t.allows * k,

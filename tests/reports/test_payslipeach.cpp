@@ -16,6 +16,7 @@
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
 #include "support/smtpstub.h"
+#include "reports/previewviewers.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +32,9 @@ namespace {
 
 const QString kPassword = QStringLiteral("abcd efgh ijkl mnop");
 
-class CountingViewer : public rep::ReportViewer {
-public:
-    explicit CountingViewer(int* count) : count_(count) {}
-    void preview(const rep::Document&, int) override { ++*count_; }
+using reporttest::PreviewCounter;
 
-private:
-    int* count_;
-};
-
-struct Emp {
+struct SlipEmp {
     QString comp = QStringLiteral("ABC"), ppt = QStringLiteral("001"), number, surname, first, inits, sex = QStringLiteral("M");
     double salary = 0, overtime = 0, paye = 0, net = 0;
     double usdsal = 0, usdnet = 0;
@@ -52,7 +46,7 @@ struct Emp {
 QString amount(double v) { return QString::number(v, 'f', 2).replace(QRegularExpression(QStringLiteral("(\\d)(?=(\\d{3})+\\.)")), QStringLiteral("\\1,")); }
 
 // Every line of every page of a PDF held in memory.
-QString pdfText(const QByteArray& bytes, const QString& folder)
+QString attachedPdfText(const QByteArray& bytes, const QString& folder)
 {
     const QString file = folder + QStringLiteral("/attached.pdf");
     QFile f(file);
@@ -72,7 +66,7 @@ protected:
     std::unique_ptr<Keyring> previousKeyring;
     TestCertificates certs;
     TestCertificates::Pair good;
-    std::vector<Emp> emps;
+    std::vector<SlipEmp> emps;
     int previews = 0;
 
     void SetUp() override
@@ -130,7 +124,7 @@ protected:
         }
         // The other company: the same numbers, its own names, amounts and addresses.
         for (const char* n : {"00001", "00002", "00003", "00004", "00005"}) {
-            Emp x;
+            SlipEmp x;
             x.comp = QStringLiteral("XYZ");
             x.number = QString::fromLatin1(n);
             x.surname = QStringLiteral("Stranger");
@@ -143,7 +137,7 @@ protected:
             x.email = QStringLiteral("stranger") + x.number + QStringLiteral("@xyz.test");
             add(x);
         }
-        rep::setReportViewer(std::make_unique<CountingViewer>(&previews));
+        rep::setReportViewer(std::make_unique<PreviewCounter>(&previews));
     }
     void TearDown() override
     {
@@ -151,7 +145,7 @@ protected:
         CompanyTest::TearDown();
     }
 
-    void add(const Emp& s)
+    void add(const SlipEmp& s)
     {
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow, p5anyrtgs, "
                             "p5anynts, p5pslip) values (?, ?, ?, 0, 0, 'N', 'Y', 'Y', ?, ?, 'B')"),
@@ -172,9 +166,9 @@ protected:
         if (s.comp == QLatin1String("ABC")) emps.push_back(s);
     }
 
-    Emp emp(const char* number, const char* surname, const char* first, const char* email, double salary)
+    SlipEmp emp(const char* number, const char* surname, const char* first, const char* email, double salary)
     {
-        Emp e;
+        SlipEmp e;
         e.number = QString::fromLatin1(number);
         e.surname = QString::fromLatin1(surname);
         e.first = QString::fromLatin1(first);
@@ -212,7 +206,7 @@ TEST_F(PayslipEach, EachEmployeeGetsHisOwnSlipAtHisOwnAddressAndNothingOfTheOthe
 {
     add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
     add(emp("00002", "Dube", "Rudo", "-", 900));   // no personal row, after one with an address
-    Emp third = emp("00003", "Ncube", "", "", 800);
+    SlipEmp third = emp("00003", "Ncube", "", "", 800);
     third.inits = QStringLiteral("S K");
     third.shortEmail = QStringLiteral("sk@staff.test");
     add(third);
@@ -238,18 +232,18 @@ TEST_F(PayslipEach, EachEmployeeGetsHisOwnSlipAtHisOwnAddressAndNothingOfTheOthe
     ASSERT_EQ(msgs.size(), 2u);
     const QStringList expectedTo = {QStringLiteral("tendai@staff.test"), QStringLiteral("sk@staff.test")};
     for (size_t i = 0; i < msgs.size(); ++i) {
-        const Emp& e = emps[i == 0 ? 0 : 2];
+        const SlipEmp& e = emps[i == 0 ? 0 : 2];
         SCOPED_TRACE(e.number.toStdString());
         EXPECT_EQ(msgs[i].rcpt, QStringList{QLatin1Char('<') + expectedTo[int(i)] + QLatin1Char('>')});
         EXPECT_EQ(msgs[i].headers.value(QStringLiteral("to")), expectedTo[int(i)]);
         EXPECT_EQ(msgs[i].headers.value(QStringLiteral("disposition-notification-to")), QStringLiteral("office@abc.test"));
         ASSERT_EQ(msgs[i].parts.size(), 2u);
         EXPECT_EQ(msgs[i].parts[1].cid, QStringLiteral("<attachment1>"));
-        const QString text = pdfText(msgs[i].parts[1].payload, root.path());
+        const QString text = attachedPdfText(msgs[i].parts[1].payload, root.path());
         EXPECT_TRUE(text.contains(e.surname)) << text.toStdString();
         for (double a : {e.salary, e.overtime, e.paye, e.net})
             EXPECT_TRUE(text.contains(amount(a))) << amount(a).toStdString() << "\n" << text.toStdString();
-        for (const Emp& other : emps) {
+        for (const SlipEmp& other : emps) {
             if (other.number != e.number) {
                 EXPECT_FALSE(text.contains(other.surname)) << other.surname.toStdString();
             }
@@ -404,7 +398,7 @@ TEST_F(PayslipEach, WithoutEmailAFileThatCannotBeWrittenIsReportedAndTheOthersAr
 TEST_F(PayslipEach, ModeEBothCurrencyEmployeeGetsTheBothCurrencySlipAlone)
 {
     ctx().p7flag122 = QStringLiteral("E");
-    Emp both = emp("00001", "Moyo", "Tendai", "", 1000);
+    SlipEmp both = emp("00001", "Moyo", "Tendai", "", 1000);
     both.usdsal = 250;
     both.usdnet = 250;
     both.anynts = QStringLiteral("Y");
@@ -433,12 +427,12 @@ TEST_F(PayslipEach, ModeEBothCurrencyEmployeeGetsTheBothCurrencySlipAlone)
 TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
 {
     ctx().p7flag122 = QStringLiteral("E");
-    Emp both = emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000);
+    SlipEmp both = emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000);
     both.usdsal = 250;
     both.usdnet = 250;
     both.anynts = QStringLiteral("Y");
     add(both);
-    Emp none = emp("00002", "Dube", "Rudo", "rudo@staff.test", 900);
+    SlipEmp none = emp("00002", "Dube", "Rudo", "rudo@staff.test", 900);
     none.anyrtgs = QStringLiteral("N");   // paid in neither currency this period: no payslip
     add(none);
     SmtpStub stub(good);
@@ -459,7 +453,7 @@ TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
     const auto msgs = stub.messages();
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("tendai@staff.test"));
-    const QString text = pdfText(msgs[0].parts[1].payload, root.path());
+    const QString text = attachedPdfText(msgs[0].parts[1].payload, root.path());
     EXPECT_TRUE(text.contains(QLatin1String("250.00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Dube")));
     EXPECT_EQ(payslipreq().pdffiles.size(), 1);

@@ -12,6 +12,7 @@
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
+#include "reports/amounttexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ using namespace qv;
 
 namespace {
 
-struct Emp {
+struct LayoutEmp {
     QString comp = QStringLiteral("ABC"), ppt, number, surname, first, cost, kind;
     double salary = 0, earn = 0, paye = 0, aids = 0, shop = 0, pension2e = 0, ymedexp = 0;
     QString field1;
@@ -37,7 +38,7 @@ struct Emp {
     double net() const { return gross() - dedns(); }
 };
 
-QString two(double v) { return payslipAmountText(v); }
+using reporttest::two;
 
 QString pdfText(const QString& pdf)
 {
@@ -68,7 +69,7 @@ class Layouts : public qvtest::CompanyTest {
 protected:
     qvtest::TempRoot root;
     qvtest::ScriptedDialogsGuard dialogs;
-    std::vector<Emp> abc;
+    std::vector<LayoutEmp> abc;
 
     void SetUp() override
     {
@@ -118,7 +119,7 @@ protected:
         }
         exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 5, 'Overtime Ctl')"));
         auto e = [](const char* ppt, const char* number, const char* surname, const char* first, const char* cost, const char* kind) {
-            Emp x;
+            LayoutEmp x;
             x.ppt = QString::fromLatin1(ppt);
             x.number = QString::fromLatin1(number);
             x.surname = QString::fromLatin1(surname);
@@ -127,25 +128,25 @@ protected:
             x.kind = QString::fromLatin1(kind);
             return x;
         };
-        Emp a = e("001", "00001", "Moyo", "Tendai", "C1", "T");
+        LayoutEmp a = e("001", "00001", "Moyo", "Tendai", "C1", "T");
         a.salary = 1000, a.earn = 150.25, a.paye = 120.5, a.aids = 3.51, a.shop = 20, a.pension2e = 12.34, a.ymedexp = 99.99;
         a.field1 = QStringLiteral("FieldMoyo");
         add(a);
-        Emp b = e("001", "00002", "Dube", "Rudo", "C2", "B");
+        LayoutEmp b = e("001", "00002", "Dube", "Rudo", "C2", "B");
         b.salary = 900, b.earn = 60.4, b.paye = 50, b.shop = 7.5;
         b.field1 = QStringLiteral("FieldDube");
         add(b);
-        Emp d = e("002", "00003", "Ncube", "Sipho", "C1", "T");
+        LayoutEmp d = e("002", "00003", "Ncube", "Sipho", "C1", "T");
         d.salary = 700, d.earn = 33.33, d.paye = 10;
         add(d);
-        Emp f = e("002", "00004", "Mutasa", "Ann", "C2", "B");
+        LayoutEmp f = e("002", "00004", "Mutasa", "Ann", "C2", "B");
         f.salary = 500, f.paye = 25, f.absent = QStringLiteral("Y");
         add(f);
-        Emp g = e("002", "00005", "Chari", "Una", "C3", "B");
+        LayoutEmp g = e("002", "00005", "Chari", "Una", "C3", "B");
         g.paid = false;
         add(g);
         for (const char* n : {"00001", "00002", "00003"}) {
-            Emp x = e("001", n, "Stranger", "Other", "C1", "T");
+            LayoutEmp x = e("001", n, "Stranger", "Other", "C1", "T");
             x.comp = QStringLiteral("XYZ");
             x.salary = 7777.77, x.earn = 9999.99, x.paye = 1111.11;
             x.field1 = QStringLiteral("AlienField");
@@ -153,7 +154,7 @@ protected:
         }
     }
 
-    void add(const Emp& x)
+    void add(const LayoutEmp& x)
     {
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow, p5anyrtgs, "
                             "p5anynts, p5field1, p5field2) values (?, ?, ?, 0, 0, 'N', 'Y', 'Y', 'Y', 'Y', ?, ?)"),
@@ -242,7 +243,7 @@ TEST_F(Layouts, EachLayoutPrintsEverySelectedEmployeeOnceAndNobodyElse)
                                          two(9999.99), two(1111.11), two(8888.88), two(6666.66)})
                 EXPECT_FALSE(text.contains(alien)) << alien.toStdString();
             // Every printed employee's stored amounts, to the cent.
-            for (const Emp& x : abc)
+            for (const LayoutEmp& x : abc)
                 if (names.contains(x.surname) && x.paid) {
                     EXPECT_TRUE(text.contains(two(x.earn))) << x.surname.toStdString();
                     EXPECT_TRUE(text.contains(two(x.net()))) << x.surname.toStdString();
@@ -261,7 +262,7 @@ TEST_F(Layouts, PayrollTotalsAreTheSumsOfThePrintedEmployees)
         request(letter);
         const QString text = run();
         double salary = 0, net = 0, paye = 0, aids = 0, allow = 0, pension2 = 0;
-        for (const Emp& x : abc) {
+        for (const LayoutEmp& x : abc) {
             const double s = x.paid ? 1 : 0;
             salary += s * x.salary, net += s * x.net(), paye += s * x.paye, aids += s * x.aids, allow += s * x.earn;
             pension2 += x.pension2e;
@@ -278,7 +279,7 @@ TEST_F(Layouts, PayrollTotalsAreTheSumsOfThePrintedEmployees)
     request("N");
     const QString text = run();
     double net = 0;
-    for (const Emp& x : abc) net += x.paid ? x.net() : 0;
+    for (const LayoutEmp& x : abc) net += x.paid ? x.net() : 0;
     EXPECT_EQ(lineOf(text, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + two(net)) << text.toStdString();
     EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 5"));
 }
@@ -466,7 +467,7 @@ TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwi
         ctx().c2sepaids = QString::fromLatin1(sep);
         request("T");
         text = run();
-        const Emp& moyo = abc[0];
+        const LayoutEmp& moyo = abc[0];
         if (*sep == 'Y') {
             EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PAYE\\s+") + QRegularExpression::escape(two(moyo.paye - moyo.aids))))) << text.toStdString();
             EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("AIDS Levy\\s+") + QRegularExpression::escape(two(moyo.aids)))));

@@ -14,6 +14,7 @@
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
+#include "reports/amounttexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ using namespace qv;
 
 namespace {
 
-QString two(double v) { return payslipAmountText(v); }
+using reporttest::two;
 
 // A word of a PDF page with its box in points.
 struct Word {

@@ -13,6 +13,7 @@
 
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
+#include "reports/amounttexts.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,25 +26,18 @@ using namespace qv;
 namespace {
 
 // 1234.5 -> "1,234.50".
-QString money(double v)
-{
-    const long long cents = std::llround(std::fabs(v) * 100);
-    QString whole = QString::number(cents / 100);
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (v < 0 && cents ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-QString sheetMoney(double v) { return QString::number(v, 'f', 2); }
+using reporttest::money;
+using reporttest::sheetMoney;
 
 // One history row: netsal, allows, gross, ben, paye, nstpaye, dedns, odedns (net worked out).
-struct Tran {
+struct ListingTran {
     const char* number;
     int period;
     double netsal, allows, gross, ben, paye, nstpaye, dedns, odedns;
     double net() const { return gross - paye - dedns - odedns; }
 };
 // Periods 1 and 2 are the range; period 3 lies outside it.
-const Tran kHistory[] = {
+const ListingTran kListingHistory[] = {
     {"    1", 1, 1000, 200, 1200, 30, 100.5, 5, 20, 10},
     {"    1", 2, 1000, 250.25, 1250.25, 30, 110.25, 5, 20, 10},
     {"    2", 1, 600, 0, 600, 0, 0, 0, 0, 0},
@@ -67,7 +61,7 @@ const CodeRow kAllow[] = {{"    1", 1, 0, 1000},     {"    1", 1, 12, 200}, {"  
 const CodeRow kDedn[] = {{"    1", 1, 95, 25}, {"    1", 1, 26, 10}, {"    1", 2, 95, 25}, {"    1", 1, 90, 20}, {"    1", 2, 90, 20},
                          {"    1", 1, 50, 10}, {"    1", 2, 50, 10}, {"    1", 3, 95, 999}, {"    3", 2, 90, 60.1}, {"    3", 2, 50, 45.45}};
 
-struct Emp {
+struct ListingEmp {
     const char* number;
     const char* ppt;
     const char* first;
@@ -75,7 +69,7 @@ struct Emp {
     double m1net;                           // the master's net, which the comparison reads per period
     double savings, mtdgross, mtdpaye;      // month-to-date
 };
-const Emp kStaff[] = {{"    1", "001", "Tendai", "G4", 1069.5, 40, 1300, 120},
+const ListingEmp kListingStaff[] = {{"    1", "001", "Tendai", "G4", 1069.5, 40, 1300, 120},
                       {"    2", "001", "Rudo", "B2", 600, 0, 650, 0},
                       {"    3", "002", "Farai", "A1", 2039.65, 15, 2500, 320},
                       {"    4", "002", "Chipo", "C3", 0, 0, 0, 0}};
@@ -97,7 +91,7 @@ protected:
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
-        for (const Emp& e : kStaff) {
+        for (const ListingEmp& e : kListingStaff) {
             const QString number = QString::fromLatin1(e.number), n = number.trimmed();
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1job, m1net) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, ?, ?)"),
@@ -113,7 +107,7 @@ protected:
             exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, ?, '')"),
                  {comp, number, QStringLiteral("0%1/02/2010").arg(n)});
         }
-        for (const Tran& t : kHistory)
+        for (const ListingTran& t : kListingHistory)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
                                 "t1paye, t1nstpaye, t1dedns, t1odedns, t1net) values (?, ?, 2025, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {comp, QLatin1String(t.number), t.period, t.netsal * k, t.allows * k, t.gross * k, t.ben * k, t.paye * k,
@@ -197,10 +191,10 @@ protected:
         return (q.join(QLatin1Char(',')) + QStringLiteral("\r")).toLatin1();
     }
 
-    static double sumHistory(const char* number, double Tran::*field)
+    static double sumHistory(const char* number, double ListingTran::*field)
     {
         double s = 0;
-        for (const Tran& t : kHistory)
+        for (const ListingTran& t : kListingHistory)
             if (QLatin1String(t.number) == QLatin1String(number) && t.period <= 2)
                 s += t.*field;
         return s;
@@ -236,7 +230,7 @@ TEST_F(PeriodListings, SavingsEveryLineFromTheYearsRows)
     EXPECT_TRUE(all.contains(kSavingsTitle)) << all.toStdString();
     std::vector<double> company(5, 0.0);
     int listedCount = 0;
-    for (const Emp& e : kStaff) {
+    for (const ListingEmp& e : kListingStaff) {
         const double normal = dedn(e.number, code(95)), extra = dedn(e.number, code(26)), drawings = allow(e.number, code(9));
         const std::vector<double> v{normal + extra - drawings, e.savings, normal, extra, drawings};
         const QString lead = QString::fromLatin1(e.number).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first) + QLatin1Char(' ')
@@ -265,20 +259,20 @@ TEST_F(PeriodListings, ComparisonMarksTheFiguresThatDiffer)
     ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
     QString all;
     const QStringList l = lines(pdf, all);
-    for (const Emp& e : {kStaff[0], kStaff[2]}) {
+    for (const ListingEmp& e : {kListingStaff[0], kListingStaff[2]}) {
         const char* n = e.number;
-        const double ben = sumHistory(n, &Tran::ben);
+        const double ben = sumHistory(n, &ListingTran::ben);
         int periods = 0;
-        for (const Tran& t : kHistory)
+        for (const ListingTran& t : kListingHistory)
             periods += QLatin1String(t.number) == QLatin1String(n) && t.period <= 2;
         const double allowances = allow(n, [](int c) { return c != 0; }), everyAllowance = allow(n, [](int) { return true; });
         const double pairs[6][2] = {
-            {sumHistory(n, &Tran::netsal), allow(n, code(0))},
-            {sumHistory(n, &Tran::allows) + ben, allowances},
-            {sumHistory(n, &Tran::gross) + ben, everyAllowance},
+            {sumHistory(n, &ListingTran::netsal), allow(n, code(0))},
+            {sumHistory(n, &ListingTran::allows) + ben, allowances},
+            {sumHistory(n, &ListingTran::gross) + ben, everyAllowance},
             {e.m1net * periods + ben, everyAllowance - dedn(n, [](int c) { return c != 96; })},
-            {sumHistory(n, &Tran::odedns), dedn(n, [](int c) { return c < 88 || c == 98 || c == 99; })},
-            {sumHistory(n, &Tran::dedns), dedn(n, [](int c) { return c >= 88 && c < 100 && c != 96 && c != 98 && c != 99; })},
+            {sumHistory(n, &ListingTran::odedns), dedn(n, [](int c) { return c < 88 || c == 98 || c == 99; })},
+            {sumHistory(n, &ListingTran::dedns), dedn(n, [](int c) { return c >= 88 && c < 100 && c != 96 && c != 98 && c != 99; })},
         };
         QStringList parts{QString::fromLatin1(n).trimmed(), QStringLiteral("Moyo"), QLatin1String(e.first), QStringLiteral("N")};
         for (const auto& p : pairs) {
@@ -327,10 +321,10 @@ TEST_F(PeriodListings, BotswanaReturnOfTheRangeAndOfThePeriod)
         const QStringList l = lines(pdf, all);
         EXPECT_TRUE(all.contains(kBotswanaTitle)) << all.toStdString();
         double gross = 0, paye = 0;
-        for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+        for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
             const QString n = QString::fromLatin1(e.number).trimmed();
-            const double g = range ? sumHistory(e.number, &Tran::gross) : e.mtdgross;
-            const double p = range ? sumHistory(e.number, &Tran::paye) : e.mtdpaye;
+            const double g = range ? sumHistory(e.number, &ListingTran::gross) : e.mtdgross;
+            const double p = range ? sumHistory(e.number, &ListingTran::paye) : e.mtdpaye;
             gross += g;
             paye += p;
             const QString want = n + QStringLiteral(" Moyo ") + QLatin1String(e.first) + QStringLiteral(" ID") + n + QStringLiteral(" P") + n
@@ -348,9 +342,9 @@ TEST_F(PeriodListings, BotswanaReturnOfTheRangeAndOfThePeriod)
                                QStringLiteral("Start Date"), QStringLiteral("End Date"), QStringLiteral("Gross"), QStringLiteral("PAYE")}));
     int i = 1;
     double gross = 0, paye = 0;
-    for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+    for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
         const QString n = QString::fromLatin1(e.number).trimmed();
-        const double g = sumHistory(e.number, &Tran::gross), p = sumHistory(e.number, &Tran::paye);
+        const double g = sumHistory(e.number, &ListingTran::gross), p = sumHistory(e.number, &ListingTran::paye);
         gross += g;
         paye += p;
         EXPECT_EQ(rows[i++], quoted({QLatin1String(e.ppt), QStringLiteral("Point ") + QLatin1String(e.ppt), n, QStringLiteral("Moyo"),
@@ -373,18 +367,18 @@ TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
     std::vector<double> company(8, 0.0);
     // Every employee of the year's staff, employee 4 with nothing.
     const int listedCount = 4;
-    for (const Emp& e : kStaff) {
+    for (const ListingEmp& e : kListingStaff) {
         const char* n = e.number;
-        const double gross = sumHistory(n, &Tran::gross), ben = sumHistory(n, &Tran::ben);
+        const double gross = sumHistory(n, &ListingTran::gross), ben = sumHistory(n, &ListingTran::ben);
         double net = 0;
-        for (const Tran& t : kHistory)
+        for (const ListingTran& t : kListingHistory)
             if (QLatin1String(t.number) == QLatin1String(n) && t.period <= 2)
                 net += t.net();
-        const std::vector<double> v{sumHistory(n, &Tran::netsal), allow(n, [](int c) { return c > 0 && c != 7; }), allow(n, code(7)),
+        const std::vector<double> v{sumHistory(n, &ListingTran::netsal), allow(n, [](int c) { return c > 0 && c != 7; }), allow(n, code(7)),
                                     gross,
                                     gross + ben,
                                     ben,
-                                    sumHistory(n, &Tran::paye),
+                                    sumHistory(n, &ListingTran::paye),
                                     net};
         EXPECT_TRUE(l.contains(line(QString::fromLatin1(n).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), v)))
             << n << "\n" << all.toStdString();
@@ -646,7 +640,7 @@ TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
     EXPECT_TRUE(all.contains(kArrearsTitle)) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("After Generation"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Current Staff Only"))) << all.toStdString();
-    const double net1 = kHistory[0].net() + kHistory[1].net();
+    const double net1 = kListingHistory[0].net() + kListingHistory[1].net();
     EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai G4 ID1"), {100, 40, net1, 1100, 30, 100 - 40 + net1 - 30 + 1100})))
         << all.toStdString();
     // Employee 2 is not exempt-coded: his history net alone.
@@ -697,10 +691,10 @@ TEST_F(PeriodListings, ManpowerDevelopmentFundOfTheRange)
         EXPECT_TRUE(all.contains(kMandevTitle)) << all.toStdString();
         EXPECT_EQ(all.contains(QStringLiteral("Mandev")), on) << all.toStdString();
         std::vector<double> company(10, 0.0);
-        for (const Emp& e : {kStaff[0], kStaff[1], kStaff[2]}) {
+        for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
             // gross, benefits, pension, 2nd pension, NSSA, medical aid, total, Mandev, gross + ben, Stds
             std::vector<double> v(10, 0.0);
-            for (const Tran& t : kHistory) {
+            for (const ListingTran& t : kListingHistory) {
                 if (QLatin1String(t.number) != QLatin1String(e.number) || t.period > 2)
                     continue;
                 Contrib c{e.number, t.period, 0, 0, 0, 0};

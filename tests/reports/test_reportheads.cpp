@@ -20,9 +20,9 @@ using namespace qv::rep;
 
 namespace {
 
-class CountingViewer : public ReportViewer {
+class ZoomViewer : public ReportViewer {
 public:
-    explicit CountingViewer(std::vector<int>* zooms) : zooms_(zooms) {}
+    explicit ZoomViewer(std::vector<int>* zooms) : zooms_(zooms) {}
     void preview(const Document&, int zoomPercent) override { zooms_->push_back(zoomPercent); }
 
 private:
@@ -65,7 +65,7 @@ protected:
         layout->rows = &rows;
         point(layout);
         c.printmode = QStringLiteral("P");
-        setReportViewer(std::make_unique<CountingViewer>(&zooms));
+        setReportViewer(std::make_unique<ZoomViewer>(&zooms));
     }
 
     // The standard pointing of a preparer at a layout.

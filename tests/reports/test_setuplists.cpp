@@ -9,6 +9,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/previewviewers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,14 +19,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using reporttest::Capture;
 
 class SetupLists : public qvtest::CompanyTest {
 protected:

@@ -12,6 +12,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "support/fixtures.h"
+#include "reports/previewviewers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,14 +24,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using reporttest::Capture;
 
 class SignatureLists : public qvtest::CompanyTest {
 protected:
@@ -133,7 +127,7 @@ protected:
     }
 };
 
-struct Case {
+struct ListCase {
     int mode;
     const char* currency;   // the company's currency mode
     const char* method;     // payment-method code
@@ -145,7 +139,7 @@ struct Case {
 TEST_F(SignatureLists, EachModeListsWhatItsOptionsSelect)
 {
     const char* notPaid = "Staff Not Paid Yet";
-    const Case cases[] = {
+    const ListCase cases[] = {
         {3, "N", "A", "Include", notPaid, {"001/00001", "001/00002", "001/00003"}},
         {3, "N", "A", "Exclude", notPaid, {"001/00001", "001/00002"}},
         {11, "N", "A", "Just Negative", notPaid, {"001/00003"}},
@@ -160,7 +154,7 @@ TEST_F(SignatureLists, EachModeListsWhatItsOptionsSelect)
         {2, "N", "A", "Include", notPaid, {"001/00001", "001/00002", "001/00003"}},
         {6, "N", "A", "Include", "Print Early Paid Only", {"002/00005"}},
     };
-    for (const Case& k : cases) {
+    for (const ListCase& k : cases) {
         SCOPED_TRACE(std::to_string(k.mode) + " " + k.currency + " " + k.method + " " + k.negall + " " + k.early);
         ctx().p7flag122 = QString::fromLatin1(k.currency);
         SignatureOptions o = options(k.mode);

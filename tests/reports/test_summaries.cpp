@@ -16,6 +16,7 @@
 #include "db/table.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
+#include "reports/previewviewers.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QString whole(double v)
     for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
     return (n < 0 ? QStringLiteral("-") : QString()) + digits;
 }
-QString two(double v) { return QString::number(v, 'f', 2); }
+QString fixed2(double v) { return QString::number(v, 'f', 2); }
 
 struct Emp {
     QString ppt, number, fullname, surname, first;
@@ -216,13 +217,13 @@ TEST_F(Summaries, SpreadsheetByteForByte)
                                       {QStringLiteral("003"), QStringLiteral("Farm")}};
     double t[9] = {};
     for (const Emp& e : emps) {
-        expected += line({e.ppt, desc[e.ppt], e.number, e.surname, e.first, QStringLiteral("G1"), two(e.netsal), two(e.earnings), two(e.gross),
-                          two(e.ben), two(e.paye), two(e.dedns), two(e.odedns), two(e.net), two(e.nettime)});
+        expected += line({e.ppt, desc[e.ppt], e.number, e.surname, e.first, QStringLiteral("G1"), fixed2(e.netsal), fixed2(e.earnings), fixed2(e.gross),
+                          fixed2(e.ben), fixed2(e.paye), fixed2(e.dedns), fixed2(e.odedns), fixed2(e.net), fixed2(e.nettime)});
         const double v[9] = {e.netsal, e.earnings, e.gross, e.ben, e.paye, e.dedns, e.odedns, e.net, e.nettime};
         for (int i = 0; i < 9; ++i) t[i] += v[i];
     }
     QStringList last{QStringLiteral("Totals"), QStringLiteral("Employees in Company"), QStringLiteral("48"), {}, {}, {}};
-    for (double v : t) last << two(v);
+    for (double v : t) last << fixed2(v);
     expected += line(last);
     EXPECT_EQ(f.readAll(), expected);
 }
@@ -434,14 +435,7 @@ TEST_F(Summaries, CostCentreAndPersonnelSummaries)
 
 namespace {
 
-class CountingViewer : public rep::ReportViewer {
-public:
-    explicit CountingViewer(std::vector<rep::Document>* seen) : seen_(seen) {}
-    void preview(const rep::Document& doc, int) override { seen_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* seen_;
-};
+using reporttest::Capture;
 
 class Composite : public Summaries {
 protected:
@@ -543,7 +537,7 @@ TEST_F(Composite, OnePdfTheControlSheetThenTheSummaryOfTheEmployeesPaid)
 TEST_F(Composite, PreviewedOnceAsOneDocument)
 {
     std::vector<rep::Document> seen;
-    rep::setReportViewer(std::make_unique<CountingViewer>(&seen));
+    rep::setReportViewer(std::make_unique<Capture>(&seen));
     ctx().printmode = QStringLiteral("P");
     ASSERT_TRUE(printcomposite());
     rep::setReportViewer(nullptr);

@@ -8,6 +8,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "support/fixtures.h"
+#include "reports/previewviewers.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,14 +18,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using reporttest::Capture;
 
 QString pageText(const rep::Document& doc, int page) { return rep::pageLines(doc, page).join(QLatin1Char('\n')); }
 

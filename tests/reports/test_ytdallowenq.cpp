@@ -26,7 +26,7 @@ using namespace qv::ytdenq;
 
 namespace {
 
-long long cents(double v) { return std::llround(v * 100); }
+long long enqCents(double v) { return std::llround(v * 100); }
 
 class YtdAllowEnquiry : public qvtest::CompanyTest {
 protected:
@@ -161,19 +161,19 @@ TEST_F(YtdAllowEnquiry, DerivedColumnsOfEachKindOfPeriod)
         SCOPED_TRACE(testing::Message() << "period " << d.period << " seq " << d.seq);
         EXPECT_EQ(x.type, QString::fromLatin1(d.type));
         EXPECT_EQ(x.moved, QString::fromLatin1(d.moved));
-        EXPECT_EQ(cents(x.justzwg), cents(d.justzwg));
-        EXPECT_EQ(cents(x.zwgamt), cents(d.zwgamt));
-        EXPECT_EQ(cents(x.zwgusd), cents(d.zwgusd));
-        EXPECT_EQ(cents(x.nstamt), cents(d.nstamt));
+        EXPECT_EQ(enqCents(x.justzwg), enqCents(d.justzwg));
+        EXPECT_EQ(enqCents(x.zwgamt), enqCents(d.zwgamt));
+        EXPECT_EQ(enqCents(x.zwgusd), enqCents(d.zwgusd));
+        EXPECT_EQ(enqCents(x.nstamt), enqCents(d.nstamt));
         EXPECT_EQ(x.convShown, d.convShown);
     }
     // Deductions: the standard-deduction mark from the code.
     EXPECT_EQ(line(l.dedns, 2, 2).stddedn, QStringLiteral("Y"));
     EXPECT_EQ(line(l.dedns, 2, 1).stddedn, QStringLiteral("N"));
-    EXPECT_EQ(cents(line(l.dedns, 1, 1).justzwg), 700);
-    EXPECT_EQ(cents(line(l.dedns, 2, 1).zwgamt), 3000);
-    EXPECT_EQ(cents(line(l.dedns, 2, 1).zwgusd), 120);
-    EXPECT_EQ(cents(line(l.dedns, 3, 1).nstamt), 200);
+    EXPECT_EQ(enqCents(line(l.dedns, 1, 1).justzwg), 700);
+    EXPECT_EQ(enqCents(line(l.dedns, 2, 1).zwgamt), 3000);
+    EXPECT_EQ(enqCents(line(l.dedns, 2, 1).zwgusd), 120);
+    EXPECT_EQ(enqCents(line(l.dedns, 3, 1).nstamt), 200);
 }
 
 TEST_F(YtdAllowEnquiry, StandardDeductionCodes)
@@ -188,12 +188,12 @@ TEST_F(YtdAllowEnquiry, ZwgEmployeeIsTheSameAfterAUsdOne)
     (void)derived("1001");
     const YtdLine after = derived("1002").allows.at(0);
     for (const YtdLine* x : {&alone, &after}) {
-        EXPECT_EQ(cents(x->justzwg), 25000);
-        EXPECT_EQ(cents(x->zwgamt), 0);
-        EXPECT_EQ(cents(x->nstamt), 0);
+        EXPECT_EQ(enqCents(x->justzwg), 25000);
+        EXPECT_EQ(enqCents(x->zwgamt), 0);
+        EXPECT_EQ(enqCents(x->nstamt), 0);
     }
     // And the US$ employee after the ZWG one still has his US$ periods.
-    EXPECT_EQ(cents(line(derived("1001").allows, 2, 1).zwgamt), 25000);
+    EXPECT_EQ(enqCents(line(derived("1001").allows, 2, 1).zwgamt), 25000);
 }
 
 TEST_F(YtdAllowEnquiry, ReleaseAndRateAreThisCompanysTotalRow)
@@ -207,7 +207,7 @@ TEST_F(YtdAllowEnquiry, ReleaseAndRateAreThisCompanysTotalRow)
             }
             EXPECT_TRUE(x.hasCotots);
             EXPECT_EQ(x.rel, QStringLiteral("R%1").arg(x.period));
-            EXPECT_EQ(cents(x.crossrate), x.period == 4 ? 0 : 2500);
+            EXPECT_EQ(enqCents(x.crossrate), x.period == 4 ? 0 : 2500);
         }
     EXPECT_EQ(rateCaption(QStringLiteral("A"), QStringLiteral("N"), 25, true), QStringLiteral("Paid in US$ Rate 25.00"));
     EXPECT_EQ(rateCaption(QStringLiteral("N"), QStringLiteral("N"), 25.5, true), QStringLiteral("ZWG Rate used 25.50"));
@@ -407,14 +407,14 @@ TEST_F(YtdAllowEnquiry, PayePathTypesAndRange)
     YtdLines l = derived("1001");
     derivePayeLines(l, 2);
     EXPECT_EQ(line(l.allows, 1, 2).type, QStringLiteral("N"));
-    EXPECT_EQ(cents(line(l.allows, 1, 2).nontax), 4000);
-    EXPECT_EQ(cents(line(l.allows, 1, 1).nontax), 0);
+    EXPECT_EQ(enqCents(line(l.allows, 1, 2).nontax), 4000);
+    EXPECT_EQ(enqCents(line(l.allows, 1, 1).nontax), 0);
     // Codes 0 and 100 are typed "T" on this path only.
     EXPECT_EQ(line(l.allows, 2, 4).type, QStringLiteral("T"));
     EXPECT_EQ(line(l.allows, 2, 5).type, QStringLiteral("T"));
     // The ZWG columns as the enquiry derives them.
-    EXPECT_EQ(cents(line(l.allows, 2, 1).zwgamt), 25000);
-    EXPECT_EQ(cents(line(l.allows, 1, 1).justzwg), 10000);
+    EXPECT_EQ(enqCents(line(l.allows, 2, 1).zwgamt), 25000);
+    EXPECT_EQ(enqCents(line(l.allows, 1, 1).justzwg), 10000);
 }
 
 TEST_F(YtdAllowEnquiry, PayePreviewOfTheSemesterOrTheYear)
@@ -489,9 +489,9 @@ TEST_F(YtdAllowEnquiry, A2024ZwlPeriodIsRestatedInZig)
     loadYearTables(2024);
     YtdLines l = readYtdLines(QStringLiteral("ABC"), QStringLiteral("1001"), 2024);
     deriveYtdLines(l);
-    EXPECT_EQ(cents(line(l.allows, 1, 1).justzwg), 200);   // 4997.45 / 2498.7242
-    EXPECT_EQ(cents(line(l.allows, 2, 1).zwgamt), 40);     // 1000 / 2498.7242
-    EXPECT_EQ(cents(line(l.allows, 2, 2).nstamt), 1000);
+    EXPECT_EQ(enqCents(line(l.allows, 1, 1).justzwg), 200);   // 4997.45 / 2498.7242
+    EXPECT_EQ(enqCents(line(l.allows, 2, 1).zwgamt), 40);     // 1000 / 2498.7242
+    EXPECT_EQ(enqCents(line(l.allows, 2, 2).nstamt), 1000);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "support/fixtures.h"
+#include "reports/previewviewers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,14 +26,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using reporttest::Capture;
 
 class YtdTran : public qvtest::CompanyTest {
 protected:

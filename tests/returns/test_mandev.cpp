@@ -14,14 +14,14 @@ namespace {
 
 using namespace qv::stats;
 
-struct Fixture {
+struct ManDevFixture {
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
     // ABC: pay point 001 (totals in period 4) with 00001 and 00002 and a former employee 00004;
     // pay point 002 without totals in the period (00003). XYZ: the same numbers, other figures.
-    Fixture()
+    ManDevFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
@@ -69,7 +69,7 @@ struct Fixture {
 
 TEST(Mandev, CurrentEmployeesOfPayPointsWithTotalsOfThisCompany)
 {
-    Fixture f;
+    ManDevFixture f;
     const std::vector<MandevLine> l = f.lines();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].number, "00001");
@@ -86,7 +86,7 @@ TEST(Mandev, CurrentEmployeesOfPayPointsWithTotalsOfThisCompany)
 // total with the funeral contribution.
 TEST(Mandev, LinesAddUp)
 {
-    Fixture f;
+    ManDevFixture f;
     const MandevLine m = f.lines()[0];
     EXPECT_DOUBLE_EQ(double(m.medicalAid()), 44);
     EXPECT_DOUBLE_EQ(double(m.oneCurrencyTotal()), 1000 + 100 + 50 + 30 + 44 + 20);
@@ -98,7 +98,7 @@ TEST(Mandev, LinesAddUp)
 
 TEST(Mandev, SpreadsheetByteForByteWithTotalsOfTheLines)
 {
-    Fixture f;
+    ManDevFixture f;
     MandevCaptions c;
     c.company = "ABC Abc Ltd";
     c.date = "Pay Period  4";
@@ -126,7 +126,7 @@ TEST(Mandev, SpreadsheetByteForByteWithTotalsOfTheLines)
 
 TEST(Mandev, LayoutsChosenNamesAndRates)
 {
-    Fixture f;
+    ManDevFixture f;
     MandevCaptions c;
     c.nssa = "NSSA";
     Tqvqkmandevform form;

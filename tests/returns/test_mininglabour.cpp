@@ -22,7 +22,7 @@ TEST(MiningLabour, CountryColumns)
     for (const auto& k : cases) EXPECT_EQ(countryColumn(QString::fromLatin1(k.code)), k.column) << k.code;
 }
 
-struct Fixture {
+struct MiningLabourFixture {
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
@@ -31,7 +31,7 @@ struct Fixture {
     // from R.S.A., a period without gross and one with; 3 sex "X" born where no column is; 4
     // rows of no or negative gross only; 5 "U.K." paid in period 4 only (outside the range) and
     // in the current period. XYZ holds the same numbers with other figures.
-    Fixture()
+    MiningLabourFixture()
     {
         const struct {
             const char *number, *sex, *flag1;
@@ -82,7 +82,7 @@ MiningOptions range(int from, int to)
 
 TEST(MiningLabourRun, RangeCountsEachEmployeeOnceAndAddsEveryPaidRow)
 {
-    Fixture f;
+    MiningLabourFixture f;
     const MiningFigures m = countMiningStaff(f.db(), range(1, 3));
     EXPECT_EQ(m.read, 5);
     EXPECT_EQ(m.total, 3);    // 1, 2 and 3; 4 has no positive gross, 5 is paid outside the range
@@ -98,7 +98,7 @@ TEST(MiningLabourRun, RangeCountsEachEmployeeOnceAndAddsEveryPaidRow)
 
 TEST(MiningLabourRun, RangeEndsAndMasterFilter)
 {
-    Fixture f;
+    MiningLabourFixture f;
     MiningOptions o = range(4, 4);
     MiningFigures m = countMiningStaff(f.db(), o);
     EXPECT_EQ(m.total, 1);
@@ -114,7 +114,7 @@ TEST(MiningLabourRun, RangeEndsAndMasterFilter)
 
 TEST(MiningLabourRun, CurrentPeriodWalksTheYearsStaffAndCountsThoseWithAPositiveGross)
 {
-    Fixture f;
+    MiningLabourFixture f;
     MiningOptions o;
     o.comp = "ABC";
     const MiningFigures m = countMiningStaff(f.db(), o);

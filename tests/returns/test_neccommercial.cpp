@@ -15,7 +15,7 @@ namespace {
 
 using namespace qv::nec;
 
-struct Fixture {
+struct NecCommercialFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -47,7 +47,7 @@ struct Fixture {
 
 TEST(NecCommercial, GroupsAndThreshold)
 {
-    Fixture f;
+    NecCommercialFixture f;
     f.books("A01");
     f.books("B01");
     struct Case {

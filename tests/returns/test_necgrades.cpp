@@ -24,7 +24,7 @@ TEST(NecGrades, CouncilKey)
         EXPECT_EQ(councilKey(in), out) << in;
 }
 
-struct Fixture {
+struct NecGradesFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -83,7 +83,7 @@ struct Fixture {
 
 TEST(NecGradesRun, CurrentPeriodByCouncilAndReturn)
 {
-    Fixture f;
+    NecGradesFixture f;
     f.books("A01");
     f.books("B01");
     f.exec("insert into qvneceng (n2comp, n2grade, n2count) values ('B01', 'OLD', 1)");  // another company's last run
@@ -100,8 +100,8 @@ TEST(NecGradesRun, CurrentPeriodByCouncilAndReturn)
     for (const auto& c : cases) {
         const GradeRunResult r = runCurrentGrades(f.db(), f.options("A01", c.mining, c.council));
         ASSERT_TRUE(r.ok) << r.failure.toStdString();
-        EXPECT_EQ(Fixture::describe(r.lines), c.lines) << c.mining << c.council;
-        EXPECT_EQ(Fixture::describe(readNecEngRows(f.db(), "A01")), c.lines);
+        EXPECT_EQ(NecGradesFixture::describe(r.lines), c.lines) << c.mining << c.council;
+        EXPECT_EQ(NecGradesFixture::describe(readNecEngRows(f.db(), "A01")), c.lines);
         EXPECT_EQ(r.taken, c.taken);
     }
     EXPECT_EQ(f.one("select count(*) from qvneceng where n2comp = 'B01'").toInt(), 1);
@@ -123,7 +123,7 @@ TEST(NecGradesRun, CurrentPeriodByCouncilAndReturn)
 
 TEST(NecGradesRun, MiningCaptionsByCurrencyMode)
 {
-    Fixture f;
+    NecGradesFixture f;
     f.books("A01");
     ASSERT_TRUE(runCurrentGrades(f.db(), f.options("A01", true)).ok);
     struct Case {
@@ -143,7 +143,7 @@ TEST(NecGradesRun, MiningCaptionsByCurrencyMode)
 
 TEST(NecGradesRun, MoreThanAHundredGradesStopsTheRun)
 {
-    Fixture f;
+    NecGradesFixture f;
     f.books("A01");
     f.exec("insert into qvneceng (n2comp, n2grade, n2count) values ('A01', 'KEEP', 1)");
     for (int g = 0; g < 98; ++g)
@@ -157,7 +157,7 @@ TEST(NecGradesRun, MoreThanAHundredGradesStopsTheRun)
 
 TEST(NecGradesRun, ClothingOverARange)
 {
-    Fixture f;
+    NecGradesFixture f;
     for (const char* comp : {"A01", "B01"}) {
         const QString c = QString::fromLatin1(comp);
         f.exec("insert into qvgrade (g1comp, g1grade) values (?, 'S1')", {c});
@@ -180,7 +180,7 @@ TEST(NecGradesRun, ClothingOverARange)
     ClothingOptions o{"A01", 2025, 3, 5, "CL"};
     const GradeRunResult r = runClothingGrades(f.db(), o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_EQ(Fixture::describe(r.lines), QStringList{"S1:2/500/2/4/1.5/0/0/0"});
+    EXPECT_EQ(NecGradesFixture::describe(r.lines), QStringList{"S1:2/500/2/4/1.5/0/0/0"});
     EXPECT_EQ(f.one("select count(*) from qvneceng where n2comp = 'B01'").toInt(), 0);
     Tqvqgnecclothform form;
     form.build(readNecEngRows(f.db(), "A01"), NecCaptions{});
@@ -195,7 +195,7 @@ namespace {
 
 TEST(NecGradesRun, WriteRefusedMidRunKeepsTheLastRunsRows)
 {
-    Fixture f;
+    NecGradesFixture f;
     f.books("A01");
     f.exec("insert into qvneceng (n2comp, n2grade, n2count) values ('A01', 'KEEP', 1)");
     f.exec("create exception qv_test_refused 'refused'");
@@ -205,7 +205,7 @@ TEST(NecGradesRun, WriteRefusedMidRunKeepsTheLastRunsRows)
     const GradeRunResult r = runCurrentGrades(f.db(), f.options("A01"));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.failure.contains("refused")) << r.failure.toStdString();
-    EXPECT_EQ(Fixture::describe(readNecEngRows(f.db(), "A01")), QStringList{"KEEP:1/0/0/0/0/0/0/0"});
+    EXPECT_EQ(NecGradesFixture::describe(readNecEngRows(f.db(), "A01")), QStringList{"KEEP:1/0/0/0/0/0/0/0"});
 }
 
 } // namespace

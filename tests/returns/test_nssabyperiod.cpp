@@ -42,7 +42,7 @@ TEST(NssaByPeriod, PeriodConversion)
     EXPECT_THROW(byPeriodAmount(10, "E", -2, true), std::runtime_error);
 }
 
-struct Fixture {
+struct NssaByPeriodFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -104,7 +104,7 @@ struct Fixture {
 
 TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
 {
-    Fixture f;
+    NssaByPeriodFixture f;
     f.books("A01");
     f.exec("delete from qvnec");
     f.books("B01");
@@ -207,7 +207,7 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
 // report's figure).
 TEST(NssaByPeriodRun, AmountsConvertedToUsd)
 {
-    Fixture f;
+    NssaByPeriodFixture f;
     f.books("A01");
     f.exec("update qvppt set p1btotal1 = 77 where p1comp = 'A01'");
     ByPeriodOptions o = f.options("A01");
@@ -249,13 +249,13 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
 {
     struct Case {
         const char* what;
-        void (*spoil)(Fixture&);
+        void (*spoil)(NssaByPeriodFixture&);
         const char* message;
     } cases[] = {
-        {"rate 0", [](Fixture& f) { f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 4"); },
+        {"rate 0", [](NssaByPeriodFixture& f) { f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 4"); },
          "Employee 00001, period 4"},
         {"write refused at the second employee",
-         [](Fixture& f) {
+         [](NssaByPeriodFixture& f) {
              f.exec("create exception qv_test_refused 'refused'");
              f.db().commit();
              f.exec("create trigger qv_test_refuse for qvytdtotals before insert as begin "
@@ -264,7 +264,7 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
          },
          "refused"},
         {"sixth council",
-         [](Fixture& f) {
+         [](NssaByPeriodFixture& f) {
              for (const char* c : {"C2", "C3", "C4", "C5", "C6"}) {
                  const QString n = QStringLiteral("0%1").arg(c).right(5).rightJustified(5, '0');
                  f.employee("A01", n, "001", QString::fromLatin1(c));
@@ -274,7 +274,7 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
          "a sixth council"},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        NssaByPeriodFixture f;
         f.books("A01");
         c.spoil(f);
         const ByPeriodResult r = runNssaByPeriod(f.db(), f.options("A01"));
@@ -290,7 +290,7 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
 
 TEST(NssaByPeriodRun, RateCaptionOfOne2019Period)
 {
-    Fixture f;
+    NssaByPeriodFixture f;
     for (int p = 1; p <= 2; ++p) {
         f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('A01', '999', 2019, ?, ?)",
                {p, p == 1 ? "A" : "N"});

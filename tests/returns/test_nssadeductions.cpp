@@ -23,7 +23,7 @@ namespace {
 
 using namespace qv::nssa;
 
-struct Fixture {
+struct NssaDeductionsFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -79,7 +79,7 @@ struct Fixture {
         employee(comp, "00003", "Banda");
         tran(comp, "00003", 5, {-2.5, -2.5, 0, 0, 0, 0, 0, 0});
     }
-    Fixture()
+    NssaDeductionsFixture()
     {
         exec("insert into qvnec (n2nec, n2name, n2wcif) values ('E01', 'Engineering', 1.5)");
         exec("insert into qvnec (n2nec, n2name, n2wcif) values ('C02', 'Commercial', 2)");
@@ -155,7 +155,7 @@ qint64 fileSum(const QByteArray& text, int field)
 
 TEST(NssaPrint, PrintedTotalsAreTheFileSumsAndTheStoredFiguresConverted)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     f.books("B01");
     f.exec("update qvpmaster set p5fmedaid = 'Y', p6print = 'Y', p5amt9 = 777 where p5comp = 'B01'");
@@ -204,7 +204,7 @@ TEST(NssaPrint, PrintedTotalsAreTheFileSumsAndTheStoredFiguresConverted)
 // employer's rebuilt at 9% of the US$ share of the insurable earnings).
 TEST(NssaPrint, CurrentPeriodTotalsAreTheFileSumsAndTheMonthToDateShares)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     f.books("B01");
     for (const char* comp : {"A01", "B01"}) {
@@ -244,7 +244,7 @@ TEST(NssaPrint, CurrentPeriodTotalsAreTheFileSumsAndTheMonthToDateShares)
 // takes its contributions; the pay point's stored WCIF is the printed figure.
 TEST(NssaPrint, WcifOfAUsOnlyPeriodCountsItsBackPayOnceAndConvertsInZwg)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     const struct {
         const char* currency;
@@ -267,7 +267,7 @@ TEST(NssaPrint, WcifOfAUsOnlyPeriodCountsItsBackPayOnceAndConvertsInZwg)
 
 TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     f.exec("update qvmaster set m1nec = 'C02' where m1comp = 'A01' and m1number = '00001'");
     NssaPrintResult r = runNssaPrint(f.db(), f.options("A01", "Z", 1));
@@ -319,7 +319,7 @@ TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
 // earnings and both WCIF salaries, column for column.
 TEST(NssaPrint, BothCurrenciesRowsAreTheFilesColumns)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     const NssaPrintResult r = runNssaPrint(f.db(), f.options("A01", "B"));
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -341,7 +341,7 @@ TEST(NssaPrint, BothCurrenciesRowsAreTheFilesColumns)
 // net bases.
 TEST(NssaPrint, BasicFormAndWcifBreakdown)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     NssaPrintOptions o = f.options("A01", "U");
     o.basic = true;
@@ -371,7 +371,7 @@ TEST(NssaPrint, BasicFormAndWcifBreakdown)
 // "Print Totals Only": the same totals, no employee line, and the heading says so.
 TEST(NssaPrint, TotalsOnlyPrintsTheSameTotalsWithoutEmployeeLines)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     NssaPrintOptions o = f.options("A01", "Z", 1);
     const QStringList full = f.pdfLines(runNssaPrint(f.db(), o));
@@ -396,7 +396,7 @@ TEST(NssaPrint, TotalsOnlyPrintsTheSameTotalsWithoutEmployeeLines)
 // The company logo is on every page's heading; without one the heading has no picture.
 TEST(NssaPrint, CompanyLogoOnEveryPage)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     auto images = [](const NssaPrintResult& r) {
         int n = 0;
@@ -425,7 +425,7 @@ TEST(NssaPrint, CompanyLogoOnEveryPage)
 // period's pay is US$ though kept in the local fields), the ZWG columns are empty.
 TEST(NssaPrint, WcifBreakdownOfAUsOnlyRange)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     f.exec("update qvtran set t1regzwlallow = 30, t1regbothallow = 30 where t1comp = 'A01' and t1number = '00002'");
     NssaPrintOptions o = f.options("A01", "B", 422);
@@ -458,7 +458,7 @@ TEST(NssaPrint, WcifBreakdownOfAUsOnlyRange)
 // their pay point's row as stored: the row is marked, not made a second time.
 TEST(NssaPrint, KeysWithLeadingBlanksFindTheirRows)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '  2', 'Branch')");
     f.exec("update qvmaster set m1ppt = '  2', m1number = '   11' where m1comp = 'A01' and m1number = '00001'");
@@ -474,7 +474,7 @@ TEST(NssaPrint, KeysWithLeadingBlanksFindTheirRows)
 
 TEST(NssaPrint, NoEmployeeCountedSaysSoForTheCouncil)
 {
-    Fixture f;
+    NssaDeductionsFixture f;
     f.books("A01");
     NssaPrintOptions o = f.options("A01", "Z", 1);
     o.walk.chosenCouncil = "C02";

@@ -250,7 +250,7 @@ TEST(NssaP4, WcifSalaryOfAMixedRangeIsInTheReportsCurrency)
     }
 }
 
-struct Fixture {
+struct NssaP4Fixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -324,7 +324,7 @@ const QByteArray kONeil = "     12 345 678,  007,        N123, 63123456A78,2505,
 
 TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     f.books("B01");
     f.employee("B01", "00002", "Zulu", "Extra");  // the other company's own employee
@@ -369,7 +369,7 @@ TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
 
 TEST(NssaP4Run, WholeYearAndCurrentPeriod)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     P4Options o = f.options("A01", "Z");
     o.fromPeriod = 0;
@@ -402,7 +402,7 @@ TEST(NssaP4Run, WholeYearAndCurrentPeriod)
 
 TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
 {
-    Fixture f;
+    NssaP4Fixture f;
     // Period 4 of 2024 still in ZWL, period 5 in ZiG; a ZWG report at a ZiG rate of 10.
     f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
            "('A01', '999', 2024, 4, 'N', 'N')");
@@ -438,7 +438,7 @@ TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
 // allowance that is not regular does not count.
 TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     f.exec("update qvtran set t1regzwlallow = 9999, t1shortdamt = 5555 where t1comp = 'A01'");
     for (const char* comp : {"A01", "B01"}) {
@@ -467,7 +467,7 @@ TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
 // salary, else the salary; an employee without insurable earnings has the columns empty of figures.
 TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
     f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values ('A01', 10, 'T', 'Y', 'N')");
     const char* days[] = {"28/02/2025", "07/03/2025", "14/03/2025", "21/03/2025"};
@@ -509,7 +509,7 @@ TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
 // the last period's. An absent employee is reported.
 TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
     f.period("A01", 3, "N", 1, "28/03/2025");
     f.period("A01", 4, "N", 1, "28/04/2025");
@@ -526,7 +526,7 @@ TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
 
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 5");
     const P4Result r = runP4(f.db(), f.options("A01", "Z"));
@@ -539,7 +539,7 @@ TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 
 TEST(NssaP4Run, FailedConversionKeepsTheTextAndSaysSo)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     ASSERT_TRUE(QDir(f.root.path()).mkdir("A01 NSSA P4.xlsx"));  // the workbook cannot be written there
     const P4Result r = runP4(f.db(), f.options("A01", "Z"));
@@ -553,7 +553,7 @@ TEST(NssaP4Run, FailedConversionKeepsTheTextAndSaysSo)
 
 TEST(NssaP4Run, CharacterOutsideTheCodePageStopsTheRun)
 {
-    Fixture f;
+    NssaP4Fixture f;
     f.books("A01");
     f.exec("update qvmaster set m1first = ? where m1comp = 'A01' and m1number = '007'", {QString::fromUtf8("\u0141ucja")});
     const P4Result r = runP4(f.db(), f.options("A01", "Z"));

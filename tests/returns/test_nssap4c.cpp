@@ -28,7 +28,7 @@ TEST(NssaP4c, MonthNames)
     EXPECT_EQ(p4cMonthName(14, ""), "");
 }
 
-struct Fixture {
+struct NssaP4cFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -90,7 +90,7 @@ struct Fixture {
 
 TEST(NssaP4cRun, PeriodWindowsAndStoredAmounts)
 {
-    Fixture f;
+    NssaP4cFixture f;
     f.books("A01");
     f.books("B01");
     struct Case {
@@ -135,7 +135,7 @@ TEST(NssaP4cRun, PeriodWindowsAndStoredAmounts)
 
 TEST(NssaP4cRun, RateOfZeroStoresNothing)
 {
-    Fixture f;
+    NssaP4cFixture f;
     f.books("A01");
     f.exec("update qvcodates set c3crossrate = 0 where c3period = 1");
     f.exec("update qvmaster set m1startdm = ? where m1number = '00002'", {day("01/02/2025")});

@@ -31,7 +31,7 @@ TEST(NssaP9, Words)
         EXPECT_EQ(p9MaritalWord(code), word) << code;
 }
 
-struct Fixture {
+struct NssaP9Fixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -64,7 +64,7 @@ struct Fixture {
 
 TEST(NssaP9Run, LookBackOfTheLastTwelveMonths)
 {
-    Fixture f;
+    NssaP9Fixture f;
     f.books("A01");
     f.books("B01");
     f.exec("insert into qvtemp (t4comp, t4number, t4seq, t4amt1) values ('A01', '00001', 9, 99)");  // the last run's row
@@ -109,7 +109,7 @@ TEST(NssaP9Run, LookBackOfTheLastTwelveMonths)
 // from it and the April 2024 row falls out of the twelve months.
 TEST(NssaP9Run, APeriodPaidOnlyInUsdIsTheLastPay)
 {
-    Fixture f;
+    NssaP9Fixture f;
     f.books("A01");
     f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1usenostra, t1gross, t1net, t1paye, t1nstgross, "
            "t1nstnet, t1nstpaye) values ('A01', '00001', 2025, 4, '28/04/2025', 'E', 0, 0, 0, 800, 640, 160)");
@@ -121,7 +121,7 @@ TEST(NssaP9Run, APeriodPaidOnlyInUsdIsTheLastPay)
 
 TEST(NssaP9Run, FormerEmployeesAgeFromTheArchive)
 {
-    Fixture f;
+    NssaP9Fixture f;
     f.exec("insert into qvxmaster (x2comp, x2number, x2name, x2first, x2birth, x2enddate, x2sex) values "
            "('A01', '00007', 'Banda', 'Joe', '20/07/1960', '31/05/2025', 'F')");
     f.exec("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4nssai, x4nssae, x4nssac, x4salary) values "

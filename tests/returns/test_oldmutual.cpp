@@ -7,6 +7,7 @@
 
 #include "support/company.h"
 #include "support/fixtures.h"
+#include "returns/blanks.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,9 @@ namespace {
 
 using namespace qv::funds;
 
-QByteArray b(int n) { return QByteArray(n, ' '); }
+using returntest::b;
 
-OldMutualEmployee moyo()
+OldMutualEmployee oldMutualMoyo()
 {
     OldMutualEmployee e;
     e.number = "00001";
@@ -40,7 +41,7 @@ OldMutualEmployee moyo()
     return e;
 }
 
-QByteArray line(const QByteArray& pension, const QByteArray& surname, const QByteArray& salary)
+QByteArray oldMutualLine(const QByteArray& pension, const QByteArray& surname, const QByteArray& salary)
 {
     return "OM," + pension + "," + "    CO99," + surname + "," + "R    ," + "Rudo" + b(26) + "," + "05031980,01022015,00000000,01022015,"
            + "F,1,M,6500," + "000000000012550," + "000000000000029," + "000000000000000,000000000000000," + salary + "," + salary + ","
@@ -49,9 +50,9 @@ QByteArray line(const QByteArray& pension, const QByteArray& surname, const QByt
 
 TEST(OldMutual, RecordByteForByte)
 {
-    const qv::returns::FixedRecord r = oldMutualRecord(moyo(), "CO99", "M", "42", 2025);
+    const qv::returns::FixedRecord r = oldMutualRecord(oldMutualMoyo(), "CO99", "M", "42", 2025);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.bytes, line("12345   ", "Moyo" + b(26), "000000000123457"));
+    EXPECT_EQ(r.bytes, oldMutualLine("12345   ", "Moyo" + b(26), "000000000123457"));
     EXPECT_EQ(r.bytes.size(), 298 + 2);
 }
 
@@ -61,7 +62,7 @@ TEST(OldMutual, PensionNumbersAndNames)
     EXPECT_EQ(oldMutualPensionNo("  123456"), "00123456");
     EXPECT_EQ(oldMutualPensionNo(""), "00000000");
     EXPECT_EQ(oldMutualPensionNo("ab 12"), "0  12   ");
-    OldMutualEmployee e = moyo();
+    OldMutualEmployee e = oldMutualMoyo();
     e.surname = QString::fromUtf8("Ndlovu-Mb\u00e9") + QString(30, 'x');
     const qv::returns::FixedRecord r = oldMutualRecord(e, "CO99", "M", "42", 2025);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
@@ -84,7 +85,7 @@ TEST(OldMutual, RefusalsNameTheEmployeeAndTheField)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        OldMutualEmployee e = moyo();
+        OldMutualEmployee e = oldMutualMoyo();
         QString co = "CO99";
         k.change(e, co);
         const qv::returns::FixedRecord r = oldMutualRecord(e, co, "M", "42", 2025);
@@ -94,13 +95,13 @@ TEST(OldMutual, RefusalsNameTheEmployeeAndTheField)
     }
 }
 
-struct Fixture {
+struct OldMutualFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
-    Fixture()
+    OldMutualFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
@@ -153,15 +154,15 @@ struct Fixture {
 
 TEST(OldMutualRun, LocalAndUsdFilesOfAYearOfBothCurrencies)
 {
-    Fixture f;
+    OldMutualFixture f;
     const OldMutualResult r = writeOldMutualFiles(f.db(), f.options());
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     const QString local = QDir(f.root.path()).filePath("ABC Mutual ZWG 310325.csv");
     const QString usd = QDir(f.root.path()).filePath("ABC Mutual US$ 310325.csv");
     EXPECT_EQ(r.files, QStringList({local, usd}));
     // No local contribution in period 3: the salary of the last period is 0.
-    EXPECT_EQ(Fixture::read(local).toStdString(), line("12345   ", "Moyo" + b(26), "000000000000000").toStdString());
-    const QByteArray u = Fixture::read(usd);
+    EXPECT_EQ(OldMutualFixture::read(local).toStdString(), oldMutualLine("12345   ", "Moyo" + b(26), "000000000000000").toStdString());
+    const QByteArray u = OldMutualFixture::read(usd);
     ASSERT_EQ(u.size(), 300);
     EXPECT_EQ(u.mid(136, 32), "000000000001000,000000000000500,");
     EXPECT_EQ(u.mid(200, 16), "000000000030000,");
@@ -169,7 +170,7 @@ TEST(OldMutualRun, LocalAndUsdFilesOfAYearOfBothCurrencies)
 
 TEST(OldMutualRun, UsdFileNeedsTheUsdPensionCode)
 {
-    Fixture f;
+    OldMutualFixture f;
     f.exec("update qvcontrol set c6dcode = 83 where c6dcode = 84");
     const OldMutualResult r = writeOldMutualFiles(f.db(), f.options());
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -179,7 +180,7 @@ TEST(OldMutualRun, UsdFileNeedsTheUsdPensionCode)
 
 TEST(OldMutualRun, RefusedRecordOrUnwritableFolderLeavesNoFile)
 {
-    Fixture f;
+    OldMutualFixture f;
     f.exec("update qvcompany set c2pensionno = 'CO999999X' where c2comp = 'ABC'");
     const OldMutualResult r = writeOldMutualFiles(f.db(), f.options());
     EXPECT_FALSE(r.ok);

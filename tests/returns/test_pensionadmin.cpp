@@ -7,6 +7,7 @@
 
 #include "support/company.h"
 #include "support/fixtures.h"
+#include "returns/blanks.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,9 @@ namespace {
 
 using namespace qv::funds;
 
-QByteArray b(int n) { return QByteArray(n, ' '); }
+using returntest::b;
 
-PensionAdminEmployee moyo()
+PensionAdminEmployee pensionAdminMoyo()
 {
     PensionAdminEmployee e;
     e.number = "00001";
@@ -51,7 +52,7 @@ QByteArray moyoLine(const QByteArray& employee, const QByteArray& company, const
 
 TEST(PensionAdmin, LineByteForByte)
 {
-    const qv::returns::FixedRecord r = pensionAdminLine(moyo(), "CO99", "M");
+    const qv::returns::FixedRecord r = pensionAdminLine(pensionAdminMoyo(), "CO99", "M");
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.bytes.toStdString(), moyoLine("00000000012550", "00000000000029", "00000000001235").toStdString());
     EXPECT_EQ(r.bytes.size(), 221 + 4 + 11 + 2);
@@ -77,7 +78,7 @@ TEST(PensionAdmin, EditedFields)
 
     // Empty initials and blanks give five blanks; no ID number twenty blanks; a pension end date
     // other than the "no end" one is written; a negative sum makes the line one longer.
-    PensionAdminEmployee e = moyo();
+    PensionAdminEmployee e = pensionAdminMoyo();
     e.inits = "";
     e.idno = "";
     e.end = "30/6/2025";
@@ -110,7 +111,7 @@ TEST(PensionAdmin, RefusalsNameTheEmployeeAndTheField)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        PensionAdminEmployee e = moyo();
+        PensionAdminEmployee e = pensionAdminMoyo();
         k.change(e);
         const qv::returns::FixedRecord r = pensionAdminLine(e, "CO99", "M");
         EXPECT_FALSE(r.ok());
@@ -118,20 +119,20 @@ TEST(PensionAdmin, RefusalsNameTheEmployeeAndTheField)
         EXPECT_TRUE(r.error.contains(QString::fromLatin1(k.field))) << r.error.toStdString();
     }
     // A name longer than 30 is cut, and a character of code page 1252 takes one byte.
-    PensionAdminEmployee e = moyo();
+    PensionAdminEmployee e = pensionAdminMoyo();
     e.surname = QString::fromUtf8("Ndlovu-Mb\u00e9") + QString(30, 'x');
     const qv::returns::FixedRecord r = pensionAdminLine(e, "CO99", "M");
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.bytes.mid(12, 30), QByteArray("Ndlovu-Mb\xe9") + QByteArray(20, 'x'));
 }
 
-struct Fixture {
+struct PensionAdminFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
-    Fixture()
+    PensionAdminFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
@@ -191,7 +192,7 @@ QByteArray header()
 
 TEST(PensionAdminRun, RangeFileByteForByte)
 {
-    Fixture f;
+    PensionAdminFixture f;
     const QString path = QDir(f.root.path()).filePath("ABC Ostrivel 280225.csv");
     const PensionAdminResult r = writePensionAdminFile(f.db(), f.options(), path);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -202,12 +203,12 @@ TEST(PensionAdminRun, RangeFileByteForByte)
     const QByteArray expected = header() + moyoLine("00000000012550", "00000000000029", "00000000001235") + sibanda + "UTL"
                                 + "0000000001355000" + "0000000000002900" + "0000000001355000" + "0000000000002900"
                                 + "0000000000203456" + "000002\r\n";
-    EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(PensionAdminFixture::read(path).toStdString(), expected.toStdString());
 }
 
 TEST(PensionAdminRun, CurrentPeriodTakesTheCurrentContributions)
 {
-    Fixture f;
+    PensionAdminFixture f;
     PensionAdminOptions o = f.options();
     o.current = true;
     o.fromPeriod = o.toPeriod = 3;
@@ -217,22 +218,22 @@ TEST(PensionAdminRun, CurrentPeriodTakesTheCurrentContributions)
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     const QByteArray expected = header() + moyoLine("00000000000725", "00000000000100", "00000000001235") + "UTL" + "0000000000072500"
                                 + "0000000000010000" + "0000000000072500" + "0000000000010000" + "0000000000123456" + "000001\r\n";
-    EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(PensionAdminFixture::read(path).toStdString(), expected.toStdString());
 }
 
 TEST(PensionAdminRun, NoContributionsAHeaderAndATrailerOfZeros)
 {
-    Fixture f;
+    PensionAdminFixture f;
     PensionAdminOptions o = f.options();
     o.fromPeriod = o.toPeriod = 7;
     const QString path = QDir(f.root.path()).filePath("none.csv");
     ASSERT_TRUE(writePensionAdminFile(f.db(), o, path).ok);
-    EXPECT_EQ(Fixture::read(path), header() + "UTL" + QByteArray(80, '0') + "000000\r\n");
+    EXPECT_EQ(PensionAdminFixture::read(path), header() + "UTL" + QByteArray(80, '0') + "000000\r\n");
 }
 
 TEST(PensionAdminRun, RefusedLineOrUnwritableFolderLeavesNoFile)
 {
-    Fixture f;
+    PensionAdminFixture f;
     const QString path = QDir(f.root.path()).filePath("ABC Ostrivel 280225.csv");
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -242,7 +243,7 @@ TEST(PensionAdminRun, RefusedLineOrUnwritableFolderLeavesNoFile)
     const PensionAdminResult r = writePensionAdminFile(f.db(), f.options(), path);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.failure.startsWith("Employee 00004: Date of birth")) << r.failure.toStdString();
-    EXPECT_EQ(Fixture::read(path), "old");
+    EXPECT_EQ(PensionAdminFixture::read(path), "old");
 
     f.exec("update qvdates set d3birth = '5/3/1980' where d3comp = 'ABC'");
     const QString nowhere = QDir(f.root.path()).filePath("no such folder/x.csv");
@@ -254,7 +255,7 @@ TEST(PensionAdminRun, RefusedLineOrUnwritableFolderLeavesNoFile)
 
 TEST(PensionAdminRun, SpreadsheetRowsAndMarks)
 {
-    Fixture f;
+    PensionAdminFixture f;
     f.exec("update qvmaster set m1flag1 = 'Y' where m1comp = 'ABC' and m1number = '00003'");
     f.exec("update qvmaster set m1first = 'Rudo' where m1number = '00001'");
     const QString path = QDir(f.root.path()).filePath("sheet.csv");
@@ -266,7 +267,7 @@ TEST(PensionAdminRun, SpreadsheetRowsAndMarks)
         "63123456A78,  1,00001,F,  1,Moyo,Rudo,5/3/1980,01/02/2015,,2.00,7.25,1.00,125.50,0.29\r\n"
         "63123456A78,  1,00002,F,  1,Dube,,5/3/1980,01/02/2015,,2.00,0.00,0.00,0.00,0.00\r\n"
         "63123456A78,  1,00004,F,  1,Sibanda,,5/3/1980,01/02/2015,,1.00,0.00,0.00,10.00,0.00\r\n";
-    EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(PensionAdminFixture::read(path).toStdString(), expected.toStdString());
     EXPECT_EQ(r.lines, 3);
     EXPECT_EQ(f.db().scalar("select list(m1number || m1flag1) from (select m1number, m1flag1 from qvmaster where m1comp = 'ABC' "
                             "order by m1number)").toString(),
@@ -276,7 +277,7 @@ TEST(PensionAdminRun, SpreadsheetRowsAndMarks)
 
 TEST(PensionAdminRun, SpreadsheetThatCannotBeWrittenChangesNoMark)
 {
-    Fixture f;
+    PensionAdminFixture f;
     const QString nowhere = QDir(f.root.path()).filePath("no such folder/sheet.csv");
     const PensionAdminResult r = writePensionAdminSheet(f.db(), f.options(), nowhere);
     EXPECT_FALSE(r.ok);

@@ -108,7 +108,7 @@ TEST(QuarterStats, BenefitsOfTheAllowanceRows)
     }
 }
 
-struct Fixture {
+struct QuarterStatsFixture {
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
@@ -128,7 +128,7 @@ struct Fixture {
     // with a housing allowance in January; 00002 female temporary paid in March and in April
     // (quarter 2, though in period 3's range of rows) and at pay point 009 (out of the range);
     // 00003 seasonal; 00004 sex "X" without a personal record. XYZ: the same numbers, bigger.
-    Fixture()
+    QuarterStatsFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
@@ -186,7 +186,7 @@ struct Fixture {
 
 TEST(QuarterStatsRun, FiveRowsHoldTheQuartersAmounts)
 {
-    Fixture f;
+    QuarterStatsFixture f;
     const QString xyz = f.text("select * from qvcoin where c4comp = 'XYZ'");
     const QuarterResult r = runQuarterStats(f.db(), f.options());
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -212,7 +212,7 @@ TEST(QuarterStatsRun, FiveRowsHoldTheQuartersAmounts)
 
 TEST(QuarterStatsRun, SecondQuarterAndUsdOfZwgPeriods)
 {
-    Fixture f;
+    QuarterStatsFixture f;
     QuarterOptions o = f.options();
     o.quarter = 2;
     QuarterResult r = runQuarterStats(f.db(), o);
@@ -230,7 +230,7 @@ TEST(QuarterStatsRun, SecondQuarterAndUsdOfZwgPeriods)
 
 TEST(QuarterStatsRun, FailedRunKeepsNothing)
 {
-    Fixture f;
+    QuarterStatsFixture f;
     f.exec("create exception e_coin 'no work rows'");
     f.exec("create trigger t_coin for qvcoin before insert as begin if (new.c4number = 'Temps') then exception e_coin; end");
     const QString before = f.text("select * from qvcoin order by c4comp, c4number");

@@ -7,6 +7,7 @@
 
 #include "support/company.h"
 #include "support/fixtures.h"
+#include "returns/blanks.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,10 @@ namespace {
 
 using namespace qv::funds;
 
-QByteArray b(int n) { return QByteArray(n, ' '); }
+using returntest::b;
 QByteArray z15() { return "000000000000000"; }
 
-ZbLifeEmployee moyo()
+ZbLifeEmployee zbLifeMoyo()
 {
     ZbLifeEmployee e;
     e.number = "00001";
@@ -47,7 +48,7 @@ ZbLifeEmployee moyo()
 
 TEST(ZbLife, RecordByteForByte)
 {
-    const qv::returns::FixedRecord r = zbLifeRecord(moyo(), "CO99", "M");
+    const qv::returns::FixedRecord r = zbLifeRecord(zbLifeMoyo(), "CO99", "M");
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     const QByteArray expected = "ZB" + b(4) + "P123" + b(4) + "CO99" + "Moyo" + b(26) + "R" + b(4) + "Rudo" + b(26) + "05031980"
                                 + "01022015" + "00000000" + "01022015" + "F" + "1" + "M" + "6500" + "000000001500000"
@@ -68,7 +69,7 @@ TEST(ZbLife, NamesAreCutToThirtyAndEveryRecordKeepsItsLength)
                  {QString::fromUtf8("Ndlovu-Mb\u00e9"), QByteArray("Ndlovu-Mb\xe9") + b(20)}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.surname.toStdString());
-        ZbLifeEmployee e = moyo();
+        ZbLifeEmployee e = zbLifeMoyo();
         e.surname = k.surname;
         e.first = k.surname;
         const qv::returns::FixedRecord r = zbLifeRecord(e, "CO99", "M");
@@ -104,7 +105,7 @@ TEST(ZbLife, RefusalsNameTheEmployeeAndTheField)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        ZbLifeEmployee e = moyo();
+        ZbLifeEmployee e = zbLifeMoyo();
         k.change(e);
         const qv::returns::FixedRecord r = zbLifeRecord(e, "CO99", "M");
         EXPECT_FALSE(r.ok());
@@ -119,7 +120,7 @@ TEST(ZbLife, FileName)
     EXPECT_EQ(zbLifeFileName("ABC", "31/03/2025"), "ABCy zblife 20250331");
 }
 
-struct Fixture {
+struct ZbLifeFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -136,7 +137,7 @@ struct Fixture {
         return out.join('\n');
     }
 
-    Fixture()
+    ZbLifeFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
@@ -186,19 +187,19 @@ struct Fixture {
 
 TEST(ZbLifeRun, CurrentPeriodOfThisCompanyOnly)
 {
-    Fixture f;
+    ZbLifeFixture f;
     ZbLifeOptions o;
     o.comp = "ABC";
     const QString path = f.root.file("ABCy zblife 20250331");
     const ZbLifeResult r = writeZbLifeFile(f.db(), o, path);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(r.written, 1);
-    EXPECT_EQ(Fixture::read(path).toStdString(), f.record("000000001500000", "000000000290000", "000001234560000").toStdString());
+    EXPECT_EQ(ZbLifeFixture::read(path).toStdString(), f.record("000000001500000", "000000000290000", "000001234560000").toStdString());
 }
 
 TEST(ZbLifeRun, RangeOfOneTaxYearSumsEveryFigure)
 {
-    Fixture f;
+    ZbLifeFixture f;
     ZbLifeOptions o;
     o.comp = "ABC";
     o.ytd = true;
@@ -209,12 +210,12 @@ TEST(ZbLifeRun, RangeOfOneTaxYearSumsEveryFigure)
     const ZbLifeResult r = writeZbLifeFile(f.db(), o, path);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     // Periods 2 and 3 of 2025 only: 2.50, 4.50 and 250.00 (2024's period 2 and XYZ's left out).
-    EXPECT_EQ(Fixture::read(path), f.record("000000002500000", "000000004500000", "000000250000000"));
+    EXPECT_EQ(ZbLifeFixture::read(path), f.record("000000002500000", "000000004500000", "000000250000000"));
 }
 
 TEST(ZbLifeRun, RefusedRecordOrUnwritableFileLeavesNoFile)
 {
-    Fixture f;
+    ZbLifeFixture f;
     ZbLifeOptions o;
     o.comp = "ABC";
     const QString path = f.root.file("zb");
@@ -227,7 +228,7 @@ TEST(ZbLifeRun, RefusedRecordOrUnwritableFileLeavesNoFile)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failure.left(16), "Employee 00001: ") << r.failure.toStdString();
     EXPECT_TRUE(r.failure.contains("Company pension")) << r.failure.toStdString();
-    EXPECT_EQ(Fixture::read(path), "old");   // the older file is not replaced by half a file
+    EXPECT_EQ(ZbLifeFixture::read(path), "old");   // the older file is not replaced by half a file
 
     f.exec("update qvmtd set m3pensionc = 0.29 where m3comp = 'ABC' and m3number = '00001'");
     const QString nowhere = f.root.file("no such folder/zb");
@@ -239,7 +240,7 @@ TEST(ZbLifeRun, RefusedRecordOrUnwritableFileLeavesNoFile)
 
 TEST(ZbLifeRun, SpreadsheetColumnsHoldWhatTheirHeadingsName)
 {
-    Fixture f;
+    ZbLifeFixture f;
     ZbLifeOptions o;
     o.comp = "ABC";
     const QString path = f.root.file("ABC zblife.csv");
@@ -252,14 +253,14 @@ TEST(ZbLifeRun, SpreadsheetColumnsHoldWhatTheirHeadingsName)
         "ZB,P123,1.50,00001,Moyo,R,Rudo,01/02/2015,05/03/1980,,01/02/2015,F,1,M,65,0.29,0.00,0.00,1234.56,1234.56,1234.56,"
         "63-123456A78,6427,410001,12345678\r\n"
         "Totals,,1.50,,,,,,,,,,,,,0.29,,,1234.56,,,,,,\r\n";
-    EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(ZbLifeFixture::read(path).toStdString(), expected.toStdString());
 }
 
 // Both runs mark the employees written in their pay-master rows with their figures (the row made
 // when missing) and the pay points holding them; the other company's rows and marks stay.
 TEST(ZbLifeRun, WorkRowsAndPayPointsOfTheEmployeesWritten)
 {
-    Fixture f;
+    ZbLifeFixture f;
     for (const char* comp : {"ABC", "XYZ"})
         f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6print, p5amt1) values (?, '001', '00002', 'Banda', "
                "'Y', 'Y', 77)",
@@ -285,7 +286,7 @@ TEST(ZbLifeRun, WorkRowsAndPayPointsOfTheEmployeesWritten)
 
 TEST(ZbLifeRun, FileThatCannotBeWrittenLeavesTheWorkRowsAsTheyWere)
 {
-    Fixture f;
+    ZbLifeFixture f;
     const QString before = f.rows("select * from qvpmaster order by p5comp, p5number") + f.rows("select * from qvppt order by p1comp, p1ppt");
     ZbLifeOptions o;
     o.comp = "ABC";

@@ -17,13 +17,13 @@ namespace {
 
 using namespace qv::zimra;
 
-struct Fixture {
+struct ZimraDetailsFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
-    Fixture()
+    ZimraDetailsFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             employee(comp, "00001", "001", QString::fromUtf8("O\u2019Neil"), "Mary, Ann", "", "K", "63-1A", "2000111111",
@@ -74,7 +74,7 @@ const QByteArray kDetails =
 
 TEST(ZimraDetails, EmployeeDetailsText)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     DetailsOptions o = f.options("ABC Zimra Upload.csv");
     QByteArray text;
     DetailsResult r = employeeDetailsText(f.db(), o, text);
@@ -94,7 +94,7 @@ TEST(ZimraDetails, EmployeeDetailsText)
 
 TEST(ZimraDetails, EmployeeDetailsWorkbookWithTheTemplateHeadings)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     DetailsOptions o = f.options("ABC Zimra Upload.csv");
     // No template: named, nothing written.
     DetailsResult r = runEmployeeDetails(f.db(), o);
@@ -125,7 +125,7 @@ TEST(ZimraDetails, EmployeeDetailsWorkbookWithTheTemplateHeadings)
 
 TEST(ZimraDetails, TinTemplateCarriesEachEmployeesOwnZimraName)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     const DetailsOptions o = f.options("ABC Tin No Template.csv");
     const DetailsResult r = runTinTemplate(f.db(), o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -137,7 +137,7 @@ TEST(ZimraDetails, TinTemplateCarriesEachEmployeesOwnZimraName)
 
 TEST(ZimraDetails, CharacterOutsideTheCodePageStopsTheRun)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     f.exec("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00002'", {QString::fromUtf8("T\u0113ndai")});
     const DetailsOptions o = f.options("ABC Tin No Template.csv");
     const DetailsResult r = runTinTemplate(f.db(), o);
@@ -149,7 +149,7 @@ TEST(ZimraDetails, CharacterOutsideTheCodePageStopsTheRun)
 
 TEST(ZimraDetails, AlternativeReadPairsByPosition)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     DetailsOptions o = f.options("ABC Zimra Tin Nos.csv");
     o.listPath = f.root.file("list.csv");
     {
@@ -179,7 +179,7 @@ TEST(ZimraDetails, AlternativeReadPairsByPosition)
 
 TEST(ZimraDetails, AlternativeListPastThreeThousandIsRefused)
 {
-    Fixture f;
+    ZimraDetailsFixture f;
     DetailsOptions o = f.options("ABC Zimra Tin Nos.csv");
     o.listPath = f.root.file("long.csv");
     QByteArray text;

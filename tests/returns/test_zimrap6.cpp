@@ -12,12 +12,12 @@ namespace {
 
 using namespace qv::zimra;
 
-struct Fixture {
+struct ZimraP6Fixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
-    Fixture()
+    ZimraP6Fixture()
     {
         exec("insert into qvcompany (c2comp, c2name, c2zimraclientno, c2addr1) values ('ABC', 'Abc Traders', '200012', "
              "'P O Box 1')");
@@ -53,7 +53,7 @@ struct Fixture {
 
 TEST(ZimraP6, APagePerRowThenTheTotals)
 {
-    Fixture f;
+    ZimraP6Fixture f;
     const P6Result r = buildP6Certificates(f.db(), f.options());
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(r.certificates, 2);
@@ -73,7 +73,7 @@ TEST(ZimraP6, APagePerRowThenTheTotals)
 
 TEST(ZimraP6, RangesAndTheEmployerOfAPayPoint)
 {
-    Fixture f;
+    ZimraP6Fixture f;
     P6Options o = f.options();
     o.fromPpt = o.toPpt = "002";
     o.companyAsEmployer = false;
@@ -100,7 +100,7 @@ TEST(ZimraP6, YearCodes)
 // the company's client number, a set one stays; the other company's pay points are left alone.
 TEST(ZimraP6, PayPointMarks)
 {
-    Fixture f;
+    ZimraP6Fixture f;
     f.exec("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values ('ABC', '003', 'Farm', ' 777 ', 'Y')");
     f.exec("update qvppt set p1bpno = '   ' where p1comp = 'ABC' and p1ppt = '002'");
     f.exec("insert into qvcompany (c2comp, c2name, c2zimraclientno) values ('XYZ', 'Xyz', '999999')");

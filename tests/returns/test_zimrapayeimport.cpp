@@ -17,13 +17,13 @@ namespace {
 
 using namespace qv::zimra;
 
-struct Fixture {
+struct PayeImportFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
-    Fixture()
+    PayeImportFixture()
     {
         employee("ABC", "00001", 5, 6);
         employee("ABC", "00002", 5, 6);
@@ -64,7 +64,7 @@ const QByteArray kHeader = "Ppt,Number,ZWG PAYE,US$ PAYE,Name,\r\n";
 
 TEST(ZimraPayeImport, BothAmountsReadAsCsv)
 {
-    Fixture f;
+    PayeImportFixture f;
     const PayeImportResult r =
         f.run(kHeader + "001,00001,\"1,200.00\",50.5,Moyo,\r\n001,00002,-,,Banda,\r\n001,12,3,4,Short,\r\n"
                         "001,99,10,10,Ghost,\r\n");
@@ -79,7 +79,7 @@ TEST(ZimraPayeImport, BothAmountsReadAsCsv)
 
 TEST(ZimraPayeImport, ChoiceAndRemoveExisting)
 {
-    Fixture f;
+    PayeImportFixture f;
     // "US$": the first amount is the US$ adjustment; "No": the staff not in the file keep theirs.
     ASSERT_TRUE(f.run(kHeader + "001,00001,75.25,x,\r\n", "US$", false).ok);
     EXPECT_EQ(f.adjust("ABC", "00001"), std::make_pair(0.0, 75.25));
@@ -106,7 +106,7 @@ TEST(ZimraPayeImport, HostileFilesAreRefusedWhole)
         {"not text", QByteArray("001,00001,1\0,1,x,\r\n", 19), nullptr},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        PayeImportFixture f;
         const PayeImportResult r = f.run(kHeader + c.body);
         EXPECT_FALSE(r.ok) << c.what;
         if (c.expected)
@@ -122,7 +122,7 @@ TEST(ZimraPayeImport, HostileFilesAreRefusedWhole)
 // The reset clears both adjustments of this company's employees and no other company's.
 TEST(ZimraPayeImport, ResetAdjustmentsOfThisCompanyOnly)
 {
-    Fixture f;
+    PayeImportFixture f;
     qv::zimra::n686resetadjustments(f.db(), "ABC");
     EXPECT_EQ(f.adjust("ABC", "00001"), std::make_pair(0.0, 0.0));
     EXPECT_EQ(f.adjust("ABC", "   12"), std::make_pair(0.0, 0.0));
@@ -131,7 +131,7 @@ TEST(ZimraPayeImport, ResetAdjustmentsOfThisCompanyOnly)
 
 TEST(ZimraPayeImport, EmployeeWithoutMonetaryDetailsStopsTheRun)
 {
-    Fixture f;
+    PayeImportFixture f;
     f.exec("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '00003', '001')");
     const PayeImportResult r = f.run(kHeader + "001,00001,1,1,x,\r\n001,00003,1,1,x,\r\n");
     EXPECT_FALSE(r.ok);
@@ -144,7 +144,7 @@ TEST(ZimraPayeImport, EmployeeWithoutMonetaryDetailsStopsTheRun)
 
 namespace {
 
-struct TaxFixture : Fixture {
+struct TaxFixture : PayeImportFixture {
     TaxFixture()
     {
         exec("update qvmaster set m1tinno = '2000111111' where m1number = '00001'");   // both companies
@@ -250,7 +250,7 @@ TEST(ZimraTaxImport, MonthNames)
 
 namespace {
 
-struct TinFixture : Fixture {
+struct TinFixture : PayeImportFixture {
     TinFixture()
     {
         exec("update qvmaster set m1tinno = '2000222222' where m1comp = 'ABC' and m1number = '00002'");

@@ -43,13 +43,13 @@ const QByteArray kMoyoAmounts =
     "0.00,250.00,0.00,0.00,0.00,0.00,0.00,0.00,68.00,52.00,22.00,23.00,0.00,0.00,8.75,8.25,0.00,0.00,"
     "34.00,31.00,7.00,300.00,0.00,0.00,0.00,0.00,75.00,0.00,100.00,40.00\r\n";
 
-struct Fixture {
+struct TarmsFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
 
-    Fixture()
+    TarmsFixture()
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             period(comp, 1, "A", 1);
@@ -137,7 +137,7 @@ struct Fixture {
 
 TEST(ZimraTarms, TextWithAndWithoutIds)
 {
-    Fixture f;
+    TarmsFixture f;
     TarmsOptions o = f.options();
     EXPECT_EQ(f.text(o), "TIN,Employee Name,Currency," + kHeadingsTail + "2000111111,Tendai  J Moyo, ," + kMoyoAmounts);
 
@@ -157,7 +157,7 @@ TEST(ZimraTarms, TextWithAndWithoutIds)
 
 TEST(ZimraTarms, FdsChoiceAndPeriodsLeftOut)
 {
-    Fixture f;
+    TarmsFixture f;
     TarmsOptions o = f.options();
     o.fds = false;
     const QList<QByteArray> lines = f.text(o).split('\n');
@@ -173,7 +173,7 @@ TEST(ZimraTarms, FdsChoiceAndPeriodsLeftOut)
 
 TEST(ZimraTarms, WorkbookCarriesTheTemplateHeadingsAndTheTextGoes)
 {
-    Fixture f;
+    TarmsFixture f;
     TarmsOptions o = f.options();
     qv::Workbook templ;
     templ.sheets.emplace_back();
@@ -202,7 +202,7 @@ TEST(ZimraTarms, WorkbookCarriesTheTemplateHeadingsAndTheTextGoes)
 
 TEST(ZimraTarms, UnreadableTemplateIsNamedAndNothingIsWritten)
 {
-    Fixture f;
+    TarmsFixture f;
     TarmsOptions o = f.options();
     const TarmsResult r = runTarms(f.db(), o);
     EXPECT_FALSE(r.ok);
@@ -216,7 +216,7 @@ TEST(ZimraTarms, UnreadableTemplateIsNamedAndNothingIsWritten)
 // left alone, and the list in the engine's spreadsheet form.
 TEST(ZimraTarms, OriginalExportStoresTheRecordsAndListsThem)
 {
-    Fixture f;
+    TarmsFixture f;
     f.exec("insert into qvcompany (c2comp, c2name) values ('ABC', 'Abc Traders, Ltd')");
     f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5appt, p5amt1, p5fmedaid) values "
            "('ABC', '001', '00001', 'CLK', 999, 'N')");
@@ -259,7 +259,7 @@ TEST(ZimraTarms, OriginalExportStoresTheRecordsAndListsThem)
 
 TEST(ZimraTarms, OriginalExportFailureKeepsNothing)
 {
-    Fixture f;
+    TarmsFixture f;
     f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5amt1, p5fmedaid) values ('ABC', '001', '00001', 999, 'N')");
     f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('ABC', '001', '00003', 'Y')");
     f.exec("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00001'", {QString::fromUtf8("T\u0113ndai")});
@@ -280,7 +280,7 @@ TEST(ZimraTarms, OriginalExportFailureKeepsNothing)
 // monthly reads the history instead, where period 4 has no rows.
 TEST(ZimraTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
 {
-    Fixture f;
+    TarmsFixture f;
     f.period("ABC", 4, "E", 25);
     f.exec("insert into qvmtd (m3comp, m3number, m3netsal, m3nstsal, m3pensione, m3penue, m3nssae, m3usdnssae, m3medaide, "
            "m3nstmedaide, m3nece, m3usdnece, m3othernec, m3union, m3usdunion, m3roundall, m3uroundall) values "
@@ -326,7 +326,7 @@ TEST(ZimraTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
 // A number right-justified with blanks finds his history: his line is written.
 TEST(ZimraTarms, NumberWithLeadingBlanksFindsItsHistory)
 {
-    Fixture f;
+    TarmsFixture f;
     f.employee("ABC", "   12", "Ncube", "Sam", "2000444444", "", "01/01/1990", "01/01/2020");
     f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal) values ('ABC', '   12', 2025, 2, 300)");
     const QList<QByteArray> lines = f.text(f.options()).split('\n');

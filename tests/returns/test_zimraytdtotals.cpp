@@ -19,7 +19,7 @@ namespace {
 
 using namespace qv::zimra;
 
-struct Fixture {
+struct YtdTotalsFixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
@@ -214,7 +214,7 @@ TEST(ZimraYtdTotals, PeriodCounts)
 
 TEST(ZimraYtdTotals, SingleCurrencyLinesTotalsAndSpreadsheet)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.singleCurrency("B02");  // the same figures in a second company
     f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('B02', '00009', 1)");
@@ -270,7 +270,7 @@ TEST(ZimraYtdTotals, SingleCurrencyLinesTotalsAndSpreadsheet)
 
 TEST(ZimraYtdTotals, MixedCurrencyBucketsLinesAndTotals)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.mixedCurrency("A01");
     f.mixedCurrency("B02");
     const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 3, "E"));
@@ -347,7 +347,7 @@ TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        YtdTotalsFixture f;
         f.mixedCurrency("A01");
         f.exec("update qvcodates set c3sem = '1' where c3period = 1");
         f.exec("update qvcodates set c3sem = '2' where c3period > 1");
@@ -366,7 +366,7 @@ TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
     }
 
     // The pay point and the company carry the credits too.
-    Fixture f;
+    YtdTotalsFixture f;
     f.mixedCurrency("A01");
     f.exec("update qvcodates set c3sem = '1' where c3period = 1");
     f.exec("update qvmaster set m1disabled = 'Y'");
@@ -377,7 +377,7 @@ TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
                      15.01);
 
     // Before 2024: the run's credits once, 37,500 and 75; a US$-only view keeps the US$ one.
-    Fixture g;
+    YtdTotalsFixture g;
     g.codes("A01");
     g.period("A01", 2023, 1, "A", 1);
     g.period("A01", 2023, 2, "A", 1);
@@ -395,7 +395,7 @@ TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
 // currencies; US$ lines and the periods paid in ZiG keep their amounts.
 TEST(ZimraYtdTotals, ZwlPeriodsOf2024RestatedInZig)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.codes("A01");
     f.period("A01", 2024, 1, "N", 1, "N");    // ZWL, local only
     f.period("A01", 2024, 2, "E", 10, "N");   // ZWL, both currencies
@@ -421,7 +421,7 @@ TEST(ZimraYtdTotals, ZwlPeriodsOf2024RestatedInZig)
 // and the printed pages read back line by line.
 TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.singleCurrency("B02");
     YtdTotalsOptions o = f.options("A01", 1, 2, "A");
@@ -472,7 +472,7 @@ TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
 
     // Printed, two currencies: the employee's period counts and the four buckets; the staff
     // counts of the pay point.
-    Fixture g;
+    YtdTotalsFixture g;
     g.mixedCurrency("A01");
     ASSERT_TRUE(runYtdTotals(g.db(), g.options("A01", 1, 3, "E")).ok);
     l.periodMode = "B";
@@ -489,7 +489,7 @@ TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
 // pay-master mark, in report 2 and then in the ITF16 return.
 TEST(ZimraYtdTotals, NumberWithLeadingBlanksFindsItsRows)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.employee("A01", "   12", "001", "Banda", "Chipo");
     f.allow("A01", "   12", 2024, 1, 1, 0, 500);
@@ -508,7 +508,7 @@ TEST(ZimraYtdTotals, NumberWithLeadingBlanksFindsItsRows)
 
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('A01', '00009', 1)");
     f.employee("A01", "00002", "001", "Banda", "Joe");
@@ -526,7 +526,7 @@ TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 
 TEST(ZimraYtdTotals, ShortTimeOnlyWhenAsked)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.dedn("A01", "00001", 2024, 2, 3, 96, 200);
     YtdTotalsOptions o = f.options("A01", 1, 2, "A");
@@ -541,7 +541,7 @@ TEST(ZimraYtdTotals, ShortTimeOnlyWhenAsked)
 }
 
 // The ITF16 file built from the totals: its records agree with the P6 rows and with the totals.
-Itf16Options itf16Options(Fixture& f, const QString& comp)
+Itf16Options itf16Options(YtdTotalsFixture& f, const QString& comp)
 {
     Itf16Options o;
     o.comp = comp;
@@ -560,7 +560,7 @@ Itf16Options itf16Options(Fixture& f, const QString& comp)
 
 TEST(ZimraYtdTotals, Itf16FromTheTotals)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.singleCurrency("B02");
     f.exec("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary) values ('B02', '001', '00001', 20242, 5)");
@@ -601,7 +601,7 @@ TEST(ZimraYtdTotals, Itf16FromTheTotals)
 // updated periods has 2 x 75 as his elderly person's credit.
 TEST(ZimraYtdTotals, CreditsReachTheItf16)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', '01/06/1960')");
     ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
@@ -613,7 +613,7 @@ TEST(ZimraYtdTotals, CreditsReachTheItf16)
 
 TEST(ZimraYtdTotals, Itf16StopsWholeOnAMissingPayPoint)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     f.singleCurrency("A01");
     ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
     f.exec("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary) values ('A01', '001', '00001', 20242, 5)");
@@ -631,7 +631,7 @@ TEST(ZimraYtdTotals, Itf16StopsWholeOnAMissingPayPoint)
 
 TEST(ZimraTins, DuplicatesOfThisCompanyOnly)
 {
-    Fixture f;
+    YtdTotalsFixture f;
     auto emp = [&](const char* comp, const char* number, const char* tin, const char* first, const char* name) {
         f.exec("insert into qvmaster (m1comp, m1number, m1tinno, m1first, m1name) values (?, ?, ?, ?, ?)",
                {comp, number, tin ? QVariant(tin) : QVariant(), first, name});

@@ -13,6 +13,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
 #include "support/fixtures.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -626,11 +627,7 @@ TEST_F(ControlTest, LineEditAndComboBoxAdapters)
 
 // ---- the shared keys ----
 
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::press;
 
 TEST(ScreenKeys, KeysOfTheScreens)
 {

@@ -15,6 +15,7 @@
 #include "reports/reportrender.h"
 #include "screens/periods/qvnewyearendscr.h"
 #include "support/fixtures.h"
+#include "screens/previewviewers.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -126,14 +127,7 @@ TEST_F(HelpPanels, AHeadingWithoutALineAndAPanelAfterALongerOne)
     EXPECT_FALSE(longer.lines[20].isEmpty());
 }
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using screentest::Capture;
 
 TEST_F(HelpPanels, YearEndGuideShowsOnePanelAtATimeAndPrintsItsNotes)
 {

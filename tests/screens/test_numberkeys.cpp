@@ -33,7 +33,7 @@ struct NumberBoxes {
     QLineEdit* box(const char* name) { return dialog.findChild<QLineEdit*>(QLatin1String(name)); }
 };
 
-void press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers held = Qt::NoModifier)
+void pressKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers held = Qt::NoModifier)
 {
     QKeyEvent e(QEvent::KeyPress, key, held, text);
     QApplication::sendEvent(w, &e);
@@ -82,7 +82,7 @@ TEST(NumberKeys, EachSetLetsItsKeysThrough)
             box->setText(QStringLiteral("12"));
             box->setCursorPosition(2);
             dialogs->clear();
-            press(box, k.key, k.text, k.held);
+            pressKey(box, k.key, k.text, k.held);
             if (passes) {
                 EXPECT_TRUE(dialogs->texts().isEmpty());
             } else {
@@ -95,9 +95,9 @@ TEST(NumberKeys, EachSetLetsItsKeysThrough)
     QLineEdit* amount = screen.box("edtamount");
     amount->setText(QStringLiteral("12"));
     amount->setCursorPosition(2);
-    press(amount, Qt::Key_Minus, QStringLiteral("-"));
-    press(amount, Qt::Key_Backspace, QStringLiteral("\b"));
-    press(amount, Qt::Key_3, QStringLiteral("3"));
+    pressKey(amount, Qt::Key_Minus, QStringLiteral("-"));
+    pressKey(amount, Qt::Key_Backspace, QStringLiteral("\b"));
+    pressKey(amount, Qt::Key_3, QStringLiteral("3"));
     EXPECT_EQ(amount->text(), QStringLiteral("123"));
 }
 
@@ -134,11 +134,11 @@ TEST(NumberKeys, EditedTextKeepsItsNumberCharacters)
     ASSERT_NE(box, nullptr);
     box->setText(QStringLiteral("20"));   // set from code: not judged
     box->setCursorPosition(2);
-    press(box, Qt::Key_2, QStringLiteral("2"));
-    press(box, Qt::Key_Minus, QStringLiteral("-"));
+    pressKey(box, Qt::Key_2, QStringLiteral("2"));
+    pressKey(box, Qt::Key_Minus, QStringLiteral("-"));
     EXPECT_EQ(box->text(), QStringLiteral("202-"));
     EXPECT_TRUE(dialogs->texts().isEmpty());
-    press(box, Qt::Key_X, QStringLiteral("x"));
+    pressKey(box, Qt::Key_X, QStringLiteral("x"));
     EXPECT_EQ(box->text(), QStringLiteral("202-"));
     EXPECT_EQ(dialogs->texts(), QStringList{kNonNumeric});
     box->setText(QStringLiteral("2a0"));   // set from code: left alone

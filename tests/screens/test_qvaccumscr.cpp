@@ -23,10 +23,10 @@ using qv::ctx;
 
 namespace {
 
-struct Viewer : qv::rep::ReportViewer {
+struct AccumViewer : qv::rep::ReportViewer {
     QStringList* seen;
     int* shown;
-    Viewer(QStringList* s, int* n) : seen(s), shown(n) {}
+    AccumViewer(QStringList* s, int* n) : seen(s), shown(n) {}
     void preview(const qv::rep::Document& doc, int) override
     {
         *seen = qv::rep::pageLines(doc, 0);
@@ -65,7 +65,7 @@ protected:
         }
         ctx().c2comp = "ABC";
         ctx().accesslevel = "Y";
-        qv::rep::setReportViewer(std::make_unique<Viewer>(&seen, &shown));
+        qv::rep::setReportViewer(std::make_unique<AccumViewer>(&seen, &shown));
     }
     void open(const QString& printmode, int reportno)
     {

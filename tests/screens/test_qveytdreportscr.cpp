@@ -170,7 +170,9 @@ TEST_F(YtdReportsScreen, PdfOfTheTotalsSetsTheReadyMarkAndTaxYear)
     QProcess p;
     p.start("pdftotext", {"-layout", s->lastFile(), "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // The words as printed, each run of blanks one blank: how far apart pdftotext sets two words
+    // depends on the font's widths, not on what the page says.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     EXPECT_TRUE(text.contains("Employee 00001") && text.contains("Tendai Moyo")) << text.toStdString();
     EXPECT_TRUE(text.contains("2,434.50")) << text.toStdString();
     EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();

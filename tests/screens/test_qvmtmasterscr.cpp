@@ -8,6 +8,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/employeescreens.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -343,14 +344,7 @@ TEST_F(MtMasterScreen, RegisteredAndItsLinksReachTheRegistry)
     EXPECT_EQ(edit(s.get(), "edtname")->text(), "Moyo");
 }
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(int* count) : count_(count) {}
-    void preview(const qv::rep::Document&, int) override { ++*count_; }
-
-private:
-    int* count_;
-};
+using screentest::PreviewCounter;
 
 QStringList pdfsUnder(const QString& folder)
 {
@@ -365,7 +359,7 @@ TEST_F(MtMasterScreen, PreviewAndPdfOfTheTakeOnSheet)
 {
     qv::installTakeOnSheets();
     int previews = 0;
-    qv::rep::setReportViewer(std::make_unique<Capture>(&previews));
+    qv::rep::setReportViewer(std::make_unique<PreviewCounter>(&previews));
     addEmployee("    1", "Moyo");
     auto s = open();
     s->showEmployeeNumber("    1");

@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
+#include "screens/mouseclicks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -71,10 +72,7 @@ TEST_F(P9Screens, FormerEmployeePdf)
     EXPECT_TRUE(dialogs->last().contains("not in the Archive File"));
 }
 
-void clickRow(QTableWidget* grid, int row)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
-}
+using screentest::clickRow;
 
 void choose(QComboBox* lookup, const QString& number)
 {

@@ -14,6 +14,7 @@
 #include "screens/common/rangehandlers.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,14 +34,7 @@ using qv::ctx;
 
 namespace {
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class ControlTotalsScreen : public h6test::LoaderTest {
 protected:

@@ -12,6 +12,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/wagedistribution.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,14 +74,7 @@ TEST(WageDistributionRule, IncomeOfAPeriod)
     }
 }
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class WageDistribution : public h6test::LoaderTest {
 protected:

@@ -8,6 +8,8 @@
 #include "common/loaderfixture.h"
 #include "reports/reportoutput.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/previewviewers.h"
+#include "screens/mouseclicks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,11 +23,7 @@ using qv::ctx;
 
 namespace {
 
-struct Viewer : qv::rep::ReportViewer {
-    QStringList* seen;
-    explicit Viewer(QStringList* s) : seen(s) {}
-    void preview(const qv::rep::Document& doc, int) override { *seen = qv::rep::pageLines(doc, 0); }
-};
+using screentest::Viewer;
 
 struct Printer : qv::rep::ReportPrinter {
     QStringList* printed;
@@ -37,12 +35,8 @@ struct Printer : qv::rep::ReportPrinter {
     }
 };
 
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
-void clickRow(QTableWidget* grid, int row)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
-}
+using screentest::click;
+using screentest::clickRow;
 
 class CommercialScreen : public h6test::LoaderTest {
 protected:

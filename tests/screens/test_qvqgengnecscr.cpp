@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "reports/reportoutput.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,11 +22,7 @@ using qv::ctx;
 
 namespace {
 
-struct Viewer : qv::rep::ReportViewer {
-    QStringList* seen;
-    explicit Viewer(QStringList* s) : seen(s) {}
-    void preview(const qv::rep::Document& doc, int) override { *seen = qv::rep::pageLines(doc, 0); }
-};
+using screentest::Viewer;
 
 class NecScreens : public h6test::LoaderTest {
 protected:

@@ -10,6 +10,7 @@
 #include "reports/gradehours.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,14 +27,7 @@ using qv::ctx;
 
 namespace {
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class GradeHours : public h6test::LoaderTest {
 protected:

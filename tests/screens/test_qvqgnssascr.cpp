@@ -10,6 +10,8 @@
 #include "reports/reportoutput.h"
 #include "common/sharedvars.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/previewviewers.h"
+#include "screens/mouseclicks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,13 +27,9 @@ using qv::ctx;
 
 namespace {
 
-struct Viewer : qv::rep::ReportViewer {
-    QStringList* seen;
-    explicit Viewer(QStringList* s) : seen(s) {}
-    void preview(const qv::rep::Document& doc, int) override { *seen = qv::rep::pageLines(doc, 0); }
-};
+using screentest::Viewer;
 
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+using screentest::click;
 
 class NssaPeriodScreen : public h6test::LoaderTest {
 protected:

@@ -11,6 +11,7 @@
 #include "reports/earnallocation.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,14 +68,7 @@ TEST(EarningsAllocationRule, ValuesRowsByRateMultiplierUnitsAndHours)
     }
 }
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
+using screentest::Capture;
 
 QStringList pageTexts(const qv::rep::Page& p)
 {

@@ -18,6 +18,7 @@
 #include "reports/reportrender.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,14 +32,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class MasterFileScreen : public h6test::LoaderTest {
 protected:

@@ -16,6 +16,7 @@
 #include "platform/keyring.h"
 #include "platform/settings.h"
 #include "support/smtpstub.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,14 +35,7 @@ using qv::ctx;
 
 namespace {
 
-class Viewer : public qv::rep::ReportViewer {
-public:
-    explicit Viewer(int* n) : n_(n) {}
-    void preview(const qv::rep::Document&, int) override { ++*n_; }
-
-private:
-    int* n_;
-};
+using screentest::PreviewCounter;
 
 class PayslipScreen : public h6test::LoaderTest {
 protected:
@@ -75,7 +69,7 @@ protected:
         ctx().c2comp = "ABC";
         ctx().callmode = "C";
         ctx().ytdpayslips = "N";
-        qv::rep::setReportViewer(std::make_unique<Viewer>(&previews));
+        qv::rep::setReportViewer(std::make_unique<PreviewCounter>(&previews));
     }
 
     std::unique_ptr<qv::Tqvqpslipmenu> open()

@@ -9,6 +9,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/common/screenregistry.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,14 +23,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class SetupScreen : public h6test::LoaderTest {
 protected:

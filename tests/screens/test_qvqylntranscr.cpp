@@ -16,6 +16,7 @@
 #include "reports/reportrender.h"
 #include "screens/common/screenregistry.h"
 #include "support/widgetevents.h"
+#include "screens/previewviewers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,14 +31,7 @@ using namespace qv;
 
 namespace {
 
-class Capture : public rep::ReportViewer {
-public:
-    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
-    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class LoanTransScreen : public h6test::LoaderTest {
 protected:

@@ -18,7 +18,7 @@ namespace {
 
 using qv::ctx;
 
-class RangeDialogs : public h6test::LoaderTest {
+class RangeLaunchers : public h6test::LoaderTest {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
 
 // ---- launchers ----------------------------------------------------------------------------------
 
-TEST_F(RangeDialogs, LaunchersShowEachDialogModallyAndFreeIt)
+TEST_F(RangeLaunchers, LaunchersShowEachDialogModallyAndFreeIt)
 {
     struct Seen {
         QString name, title;
@@ -96,7 +96,7 @@ TEST_F(RangeDialogs, LaunchersShowEachDialogModallyAndFreeIt)
     EXPECT_TRUE(seen.dialog.isNull());
 }
 
-TEST_F(RangeDialogs, InstalledForTheMenuAndTheSharedYearBox)
+TEST_F(RangeLaunchers, InstalledForTheMenuAndTheSharedYearBox)
 {
     qv::installReportScreens();
     for (const char* name : {"Tqvaperrange", "Tqvaprange", "Tqvacostrange", "Tqvexfolder"})

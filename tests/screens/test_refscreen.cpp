@@ -102,11 +102,7 @@ void typeKey(QLineEdit* e, const QString& text)
     e->setText(text);
     emit e->editingFinished();
 }
-void press(QWidget* w, int key, const QString& text = QString())
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::press;
 
 class RefShapeTest : public h6test::LoaderTest {
 protected:

@@ -9,6 +9,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/subrecords.h"
 #include "support/fixtures.h"
+#include "screens/previewviewers.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,14 +19,7 @@ using qv::ctx;
 
 namespace {
 
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
+using screentest::Capture;
 
 class TakeOnPreviewTest : public qvtest::CompanyTest {
 protected:

@@ -169,7 +169,7 @@ TEST(WageRules, DeductionCodeBoxes)
 
 TEST(WageRules, AutomaticMedicalAid)
 {
-    const SchemeRates rates{50, 100, 40, 80, 10, 20, 5, 15};
+    const qv::wage::SchemeRates rates{50, 100, 40, 80, 10, 20, 5, 15};
     MedicalMembers family;
     family.self = true;
     family.spouse = true;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #ifdef QUORIN_TEST_PROGRAM
 #include "app/program.h"
@@ -40,14 +42,67 @@ class SessionPerTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& t) override { endTheSession("after", t.name()); }
 };
 
+// The tests of one area are one program; ctest runs each source file's tests as an entry of its
+// own with --test-file=test_name.cpp. The file's tests become the filter, unless one was given.
+// Returns false when the file holds no test of this program.
+bool keepOnlyTheFile(const std::string& file)
+{
+    if (file.empty())
+        return true;
+    const std::string given = ::testing::GTEST_FLAG(filter);
+    if (!given.empty() && given != "*")
+        return true;
+    const std::string tail = "/" + file;
+    std::string filter;
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& t = *suite.GetTestInfo(j);
+            const std::string where = t.file() ? t.file() : "";
+            if (where.size() < tail.size() || where.compare(where.size() - tail.size(), tail.size(), tail) != 0)
+                continue;
+            if (!filter.empty())
+                filter += ':';
+            filter += std::string(t.test_suite_name()) + '.' + t.name();
+        }
+    }
+    if (filter.empty())
+        return false;
+    ::testing::GTEST_FLAG(filter) = filter;
+    return true;
+}
+
+// Takes --test-file=NAME out of the arguments.
+std::string takeTestFile(int& argc, char** argv)
+{
+    static const char flag[] = "--test-file=";
+    std::string file;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, sizeof flag - 1) == 0)
+            file = argv[i] + sizeof flag - 1;
+        else
+            argv[out++] = argv[i];
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return file;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string testFile = takeTestFile(argc, argv);
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Quorin Payroll"));
     ::testing::InitGoogleTest(&argc, argv);
+    if (!keepOnlyTheFile(testFile)) {
+        std::fprintf(stderr, "No test of this program is in %s\n", testFile.c_str());
+        return 1;
+    }
     ::testing::UnitTest::GetInstance()->listeners().Append(new SessionPerTest);
     const int result = RUN_ALL_TESTS();
     // The session's connections go while the application object is still there.

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "db/database.h"
 #include "employees/currentemployee.h"
+#include "returns/funds/funddates.h"
 #include "returns/zimra/zimraperiods.h"
 
 #include <QDir>
@@ -15,15 +16,6 @@
 namespace qv::funds {
 
 namespace {
-
-QString eightDigits(const QString& date)
-{
-    const QStringList p = date.trimmed().split(QLatin1Char('/'));
-    if (p.size() != 3 || p[2].isEmpty()) return QStringLiteral("00000000");
-    QString year = p[2].trimmed();
-    if (year.size() == 2) year = (year.toInt() >= 20 ? QStringLiteral("19") : QStringLiteral("20")) + year;
-    return p[0].trimmed().rightJustified(2, QLatin1Char('0')) + p[1].trimmed().rightJustified(2, QLatin1Char('0')) + year;
-}
 
 // Cents, rounded; -1 for an amount that cannot be rounded.
 long long cents(long double amount)

@@ -4,6 +4,7 @@
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "employees/currentemployee.h"
+#include "returns/funds/funddates.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
@@ -17,17 +18,6 @@
 namespace qv::funds {
 
 namespace {
-
-// "d/m/yy" or "dd/mm/yyyy" as ddmmyyyy (a two-digit year 19xx from 20 up, else 20xx); "00000000"
-// for an empty date.
-QString eightDigits(const QString& date)
-{
-    const QStringList p = date.trimmed().split(QLatin1Char('/'));
-    if (p.size() != 3 || p[2].isEmpty()) return QStringLiteral("00000000");
-    QString year = p[2].trimmed();
-    if (year.size() == 2) year = (year.toInt() >= 20 ? QStringLiteral("19") : QStringLiteral("20")) + year;
-    return p[0].trimmed().rightJustified(2, QLatin1Char('0')) + p[1].trimmed().rightJustified(2, QLatin1Char('0')) + year;
-}
 
 QString csvAmount(long double v) { return QString::number(double(b10cents(v)), 'f', 2); }
 

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "returns/layoutlabels.h"
 #include "returns/nec/necgrades.h"
 
 #include <QDateTime>
@@ -64,16 +65,8 @@ CommercialFigures runCommercial(Database& db, const CommercialOptions& o, Progre
 
 namespace {
 
-constexpr double kRow = 11;
-
-rep::Element lbl(const QString& name, double left, double top, const QString& caption, double width = 60, bool right = false)
-{
-    rep::Element e = rep::Element::label(name, left, top, caption, width);
-    e.height = kRow;
-    e.font.pointSize = 7;
-    e.alignment = right ? 1 : 0;
-    return e;
-}
+using returns::kRow;
+using returns::lbl;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "returns/layoutlabels.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -232,7 +233,7 @@ std::vector<GradeLine> readNecEngRows(Database& db, const QString& comp)
 
 namespace {
 
-constexpr double kRow = 11;
+using returns::kRow;
 const QString kAmount = QStringLiteral("##,###,###,##0.00");
 const QString kCount = QStringLiteral("##,###,###,##0.##");
 const QString kWhole = QStringLiteral("##,###,###,##0");
@@ -249,14 +250,7 @@ std::unique_ptr<rep::MemoryRows> rowsOf(const std::vector<GradeLine>& lines)
     return rows;
 }
 
-rep::Element lbl(const QString& name, double left, double top, const QString& caption, double width = 60, bool right = false)
-{
-    rep::Element e = rep::Element::label(name, left, top, caption, width);
-    e.height = kRow;
-    e.font.pointSize = 7;
-    e.alignment = right ? 1 : 0;
-    return e;
-}
+using returns::lbl;
 
 rep::Element num(const QString& name, double left, double top, const QString& field, const QString& mask, double width = 70)
 {

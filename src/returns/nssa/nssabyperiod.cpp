@@ -6,6 +6,8 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "returns/layoutlabels.h"
+#include "returns/returntext.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -18,7 +20,7 @@ namespace qv::nssa {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using returns::is;
 QString key(const QString& council) { return council.trimmed().toUpper(); }
 constexpr int kCouncilSlots = 5;
 
@@ -278,23 +280,15 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
 
 namespace {
 
-constexpr double kRow = 11;
-const QStringList kFields = {QStringLiteral("ppt"),       QStringLiteral("pptdesc"),   QStringLiteral("number"),
-                             QStringLiteral("name"),      QStringLiteral("first"),     QStringLiteral("nssano"),
-                             QStringLiteral("idno"),      QStringLiteral("wcifsal"),   QStringLiteral("insurable"),
-                             QStringLiteral("empnssa"),   QStringLiteral("compnssa"),  QStringLiteral("totnssa"),
-                             QStringLiteral("wcif"),      QStringLiteral("pptwcif"),   QStringLiteral("pptnssacount"),
-                             QStringLiteral("pptwcifcount"), QStringLiteral("pptnssano")};
+using returns::kRow;
+const QStringList kByPeriodFields = {QStringLiteral("ppt"),       QStringLiteral("pptdesc"),   QStringLiteral("number"),
+                                     QStringLiteral("name"),      QStringLiteral("first"),     QStringLiteral("nssano"),
+                                     QStringLiteral("idno"),      QStringLiteral("wcifsal"),   QStringLiteral("insurable"),
+                                     QStringLiteral("empnssa"),   QStringLiteral("compnssa"),  QStringLiteral("totnssa"),
+                                     QStringLiteral("wcif"),      QStringLiteral("pptwcif"),   QStringLiteral("pptnssacount"),
+                                     QStringLiteral("pptwcifcount"), QStringLiteral("pptnssano")};
 
-rep::Element lbl(const QString& name, double left, double top, const QString& caption, double width = 60, bool right = false)
-{
-    rep::Element e = rep::Element::label(name, left, top, caption, width);
-    e.height = kRow;
-    e.font.pointSize = 7;
-    if (right)
-        e.alignment = 1;
-    return e;
-}
+using returns::lbl;
 
 rep::Element fld(const QString& name, double left, double top, const QString& field, double width, const QString& mask = {})
 {
@@ -332,7 +326,7 @@ void Tqvqgnssaform::build(const ByPeriodResult& res, const ByPeriodCaptions& c)
     for (const ByPeriodPayPoint& p : res.payPoints)
         ppt[p.ppt] = &p;
     auto fill = [&]() {
-        auto rows = std::make_unique<rep::MemoryRows>(kFields);
+        auto rows = std::make_unique<rep::MemoryRows>(kByPeriodFields);
         for (const ByPeriodLine& l : res.lines) {
             const ByPeriodPayPoint* p = ppt.count(l.ppt) ? ppt.at(l.ppt) : nullptr;
             rows->append({l.ppt, p ? p->desc : QString(), l.number, l.name, l.first, l.nssaNumber, l.idNumber,

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "returns/returntext.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -20,7 +21,7 @@ using rep::Element;
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using returns::is;
 
 const QString kMoney = QStringLiteral("##,###,###,##0.00");
 

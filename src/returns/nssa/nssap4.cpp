@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "reports/reportoutput.h"
+#include "returns/returntext.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -26,7 +27,7 @@ namespace qv::nssa {
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using returns::is;
 bool mixed(const QString& mode) { return is(mode, "E") || is(mode, "C"); }
 
 QString fixed(long double amount, int decimals)

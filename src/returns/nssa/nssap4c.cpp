@@ -6,6 +6,8 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
+#include "returns/layoutlabels.h"
+#include "returns/returntext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,7 +20,7 @@ namespace qv::nssa {
 
 namespace {
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using returns::is;
 
 int dayNumber(const QString& date)
 {
@@ -130,16 +132,8 @@ P4cResult runP4c(Database& db, const P4cOptions& o, Progress* progress)
 
 namespace {
 
-constexpr double kRow = 11;
-
-rep::Element lbl(const QString& name, double left, double top, const QString& caption, double width = 60, bool right = false)
-{
-    rep::Element e = rep::Element::label(name, left, top, caption, width);
-    e.height = kRow;
-    e.font.pointSize = 7;
-    e.alignment = right ? 1 : 0;
-    return e;
-}
+using returns::kRow;
+using returns::lbl;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
+#include "returns/returntext.h"
 
 #include "db/database.h"
 #include "db/dberror.h"
@@ -64,7 +65,7 @@ QByteArray rowOf(const QString& number, const QStringList& names, const QStringL
     return csvRow(cells);
 }
 
-QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+using returns::dmy;
 
 QString writeText(const QByteArray& text, const QString& path)
 {

@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "reports/reportoutput.h"
+#include "returns/returntext.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -175,7 +176,7 @@ QString itf16FileName(const QString& companyCode, const QString& pptCode, const 
 
 namespace {
 
-QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+using returns::dmy;
 QString dmyText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 // The ID number as the return wants it: a "tba" placeholder cleared, blanks, "/" and "-" removed,

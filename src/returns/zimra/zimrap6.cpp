@@ -37,15 +37,15 @@ QString padded(const QVariant& v)
 }
 
 // The amounts of a certificate, in the order they print.
-enum Amount {
-    Salary, Bonus, Fees, Gratuity, Lump, Sever, Car, Housing, Education, Benefit, Pension, Nssa, Annuity, Subs, Medaid,
-    Deduct, Medexp, Overage, Blind, Disabled, Paye, AmountCount
+enum P6Amount {
+    P6Salary, P6Bonus, P6Fees, P6Gratuity, P6Lump, P6Sever, P6Car, P6Housing, P6Education, P6Benefit, P6Pension,
+    P6Nssa, P6Annuity, P6Subs, P6Medaid, P6Deduct, P6Medexp, P6Overage, P6Blind, P6Disabled, P6Paye, P6AmountCount
 };
-const char* const kColumns[AmountCount] = {"p8salary", "p8bonus",   "p8fees",     "p8gratuity", "p8lump",   "p8sever",
-                                           "p8car",    "p8housing", "p8education", "p8benefit", "p8pension", "p8nssa",
-                                           "p8annuity", "p8subs",   "p8medaid",   "p8deduct",   "p8medexp", "p8overage",
-                                           "p8blind",  "p8disabled", "p8paye"};
-using Amounts = std::array<double, AmountCount>;
+const char* const kColumns[P6AmountCount] = {"p8salary", "p8bonus",   "p8fees",     "p8gratuity", "p8lump",   "p8sever",
+                                             "p8car",    "p8housing", "p8education", "p8benefit", "p8pension", "p8nssa",
+                                             "p8annuity", "p8subs",   "p8medaid",   "p8deduct",   "p8medexp", "p8overage",
+                                             "p8blind",  "p8disabled", "p8paye"};
+using P6Amounts = std::array<double, P6AmountCount>;
 
 class PageWriter {
 public:
@@ -139,49 +139,49 @@ P6Result buildP6Certificates(Database& db, const P6Options& o)
             w.line(QStringLiteral("Run on ") + o.runDate + QStringLiteral(" at ") + o.runTime);
             w.gap();
         };
-        auto figures = [&](PageWriter& w, const Amounts& a, bool otherLabel) {
-            auto sum = [&](std::initializer_list<Amount> which) {
+        auto figures = [&](PageWriter& w, const P6Amounts& a, bool otherLabel) {
+            auto sum = [&](std::initializer_list<P6Amount> which) {
                 double t = 0;
-                for (Amount x : which)
+                for (P6Amount x : which)
                     t += a[x];
                 return t;
             };
-            const double allowances = sum({Salary, Bonus, Fees, Gratuity, Lump, Sever});
-            const double benefits = sum({Car, Housing, Education, Benefit});
+            const double allowances = sum({P6Salary, P6Bonus, P6Fees, P6Gratuity, P6Lump, P6Sever});
+            const double benefits = sum({P6Car, P6Housing, P6Education, P6Benefit});
             w.line(QStringLiteral("Allowances"), QString(), true);
-            w.line(QStringLiteral("Salaries,Wages,Overtime      "), money(a[Salary]));
-            w.line(QStringLiteral("Bonus Including Non-taxed"), money(a[Bonus]));
-            w.line(QStringLiteral("Fees and Commission"), money(a[Fees]));
-            w.line(QStringLiteral("Gratuity"), money(a[Gratuity]));
-            w.line(QStringLiteral("CILL"), money(a[Lump]));
-            w.line(QStringLiteral("Severance Pay"), money(a[Sever]));
+            w.line(QStringLiteral("Salaries,Wages,Overtime      "), money(a[P6Salary]));
+            w.line(QStringLiteral("Bonus Including Non-taxed"), money(a[P6Bonus]));
+            w.line(QStringLiteral("Fees and Commission"), money(a[P6Fees]));
+            w.line(QStringLiteral("Gratuity"), money(a[P6Gratuity]));
+            w.line(QStringLiteral("CILL"), money(a[P6Lump]));
+            w.line(QStringLiteral("Severance Pay"), money(a[P6Sever]));
             w.line(QStringLiteral("Total Allowances"), money(allowances), true);
             w.line(QStringLiteral("BENEFITS"), QString(), true);
-            w.line(QStringLiteral("Motor Vehicle"), money(a[Car]));
-            w.line(QStringLiteral("Housing"), money(a[Housing]));
-            w.line(QStringLiteral("Educational"), money(a[Education]));
-            w.line(QStringLiteral("Other Benefit"), money(a[Benefit]));
+            w.line(QStringLiteral("Motor Vehicle"), money(a[P6Car]));
+            w.line(QStringLiteral("Housing"), money(a[P6Housing]));
+            w.line(QStringLiteral("Educational"), money(a[P6Education]));
+            w.line(QStringLiteral("Other Benefit"), money(a[P6Benefit]));
             w.line(QStringLiteral("Total Benefits"), money(benefits), true);
             w.line(QStringLiteral("Total Earnings"), money(allowances + benefits), true);
             w.line(QStringLiteral("Deductions"), QString(), true);
-            w.line(QStringLiteral("Pension Contributions"), money(a[Pension]));
-            w.line(QStringLiteral("NSSA"), money(a[Nssa]));
-            w.line(QStringLiteral("Retirement Annuity"), money(a[Annuity]));
-            w.line(QStringLiteral("Professional Subscriptions"), money(a[Subs]));
-            w.line(QStringLiteral("Medical Aid Contributions"), money(a[Medaid]));
-            w.line(otherLabel ? QStringLiteral("Other Deductions") : QStringLiteral(" "), money(a[Deduct]));
-            w.line(QStringLiteral("Total Deductions"), money(sum({Pension, Nssa, Annuity, Subs, Medaid, Deduct})), true);
+            w.line(QStringLiteral("Pension Contributions"), money(a[P6Pension]));
+            w.line(QStringLiteral("NSSA"), money(a[P6Nssa]));
+            w.line(QStringLiteral("Retirement Annuity"), money(a[P6Annuity]));
+            w.line(QStringLiteral("Professional Subscriptions"), money(a[P6Subs]));
+            w.line(QStringLiteral("Medical Aid Contributions"), money(a[P6Medaid]));
+            w.line(otherLabel ? QStringLiteral("Other Deductions") : QStringLiteral(" "), money(a[P6Deduct]));
+            w.line(QStringLiteral("Total Deductions"), money(sum({P6Pension, P6Nssa, P6Annuity, P6Subs, P6Medaid, P6Deduct})), true);
             w.line(QStringLiteral("CREDITS"), QString(), true);
-            w.line(QStringLiteral("Medical Expenses"), money(a[Medexp]));
-            w.line(QStringLiteral("Elderly Person"), money(a[Overage]));
-            w.line(QStringLiteral("Blind Person"), money(a[Blind]));
-            w.line(QStringLiteral("Disabled Person"), money(a[Disabled]));
-            w.line(QStringLiteral("Total Credits"), money(sum({Medexp, Overage, Blind, Disabled})), true);
-            w.line(QStringLiteral("P.A.Y.E."), money(a[Paye]), true);
+            w.line(QStringLiteral("Medical Expenses"), money(a[P6Medexp]));
+            w.line(QStringLiteral("Elderly Person"), money(a[P6Overage]));
+            w.line(QStringLiteral("Blind Person"), money(a[P6Blind]));
+            w.line(QStringLiteral("Disabled Person"), money(a[P6Disabled]));
+            w.line(QStringLiteral("Total Credits"), money(sum({P6Medexp, P6Overage, P6Blind, P6Disabled})), true);
+            w.line(QStringLiteral("P.A.Y.E."), money(a[P6Paye]), true);
             w.line(QStringLiteral("------------------------------ Q u o r i n ------------------------------"));
         };
 
-        Amounts totals{};
+        P6Amounts totals{};
         QSqlQuery q = db.exec(sql, binds);
         int page = 0;
         while (q.next()) {
@@ -206,8 +206,8 @@ P6Result buildP6Certificates(Database& db, const P6Options& o)
             w.line(QStringLiteral("Job Title"), padded(q.value(12)));
             w.line(QStringLiteral("Spouse's Name  "), padded(q.value(14)));
             w.gap();
-            Amounts a{};
-            for (int i = 0; i < AmountCount; ++i) {
+            P6Amounts a{};
+            for (int i = 0; i < P6AmountCount; ++i) {
                 a[size_t(i)] = q.value(16 + i).toDouble();
                 totals[size_t(i)] += a[size_t(i)];
             }

@@ -1,6 +1,7 @@
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
+#include "returns/returntext.h"
 
 #include "common/amounts.h"
 #include "common/formatting.h"
@@ -80,7 +81,7 @@ struct AllowCode {
     QString type, benType, reg;
 };
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using returns::is;
 
 QString modeOf(const QString& letter)
 {
@@ -109,7 +110,7 @@ QByteArray cell(const QString& text) { return csvCell(text); }
 
 QString amountText(long double v) { return formatFloat(b10cents(v), QStringLiteral("##0.00")); }
 
-QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+using returns::dmy;
 
 // One employee of the Original TaRMS Export, as stored in his pay-master row.
 struct OriginalRecord {

@@ -1,4 +1,5 @@
 #include "returns/zimra/zimraytdtotals.h"
+#include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
@@ -11,6 +12,7 @@
 #include "db/dberror.h"
 #include "platform/progress.h"
 #include "reports/reportoutput.h"
+#include "returns/returntext.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -34,11 +36,11 @@ constexpr int kBenefits = 408, kTotals = 409, kGross = 410, kGrossBen = 411, kMe
               kCredits = 420;
 constexpr int kLastOrdinary = 407;
 constexpr int kMaxCodeLines = 100;  // line 101 is the benefits line
-constexpr int kPeriods = 101;
+constexpr int kYtdPeriods = 101;
 const QString kCompany = QStringLiteral("999");
 const QString kTotalsEmployee = QStringLiteral("99999");
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using returns::is;
 bool nonZero(const Buckets& b) { return b[0] != 0 || b[1] != 0 || b[2] != 0 || b[3] != 0; }
 void add(Buckets& to, const Buckets& from)
 {
@@ -66,7 +68,7 @@ struct Sides {
     CodeSide allow, dedn;
 };
 
-struct PeriodInfo {
+struct YtdPeriodInfo {
     QString letter;     // c7usenostra (company mode when empty)
     QString usdlrate;   // c7usdlrate
     double rate = 1.0;  // c3crossrate
@@ -109,7 +111,7 @@ private:
     long double inZig(int period, bool allowance, const QString& type, int code, const QString& flag,
                       long double amount) const
     {
-        const PeriodInfo& p = periods_[size_t(period)];
+        const YtdPeriodInfo& p = periods_[size_t(period)];
         return restatedInZig(YearPeriod{p.letter, p.usdlrate, p.rate, p.preZig}, allowance, type, code, flag)
                    ? zwlToZig(amount)
                    : amount;
@@ -131,9 +133,9 @@ private:
     Progress* progress_;
     YtdTotalsResult result_;
 
-    std::array<PeriodInfo, kPeriods> periods_{};
+    std::array<YtdPeriodInfo, kYtdPeriods> periods_{};
     std::map<int, CodeInfo> allowCodes_, dednCodes_;
-    std::array<std::array<char, kPeriods>, kCodes> allowMoney_{}, dednMoney_{};
+    std::array<std::array<char, kYtdPeriods>, kCodes> allowMoney_{}, dednMoney_{};
     std::vector<QString> pptList_;
     std::map<QString, Sides> pptTotals_;
     Sides company_;
@@ -145,22 +147,12 @@ private:
 
     // The employee in hand.
     bool employeeUsd_ = false;
-    std::array<bool, kPeriods> usdPeriod_{};
+    std::array<bool, kYtdPeriods> usdPeriod_{};
     std::map<int, long double> deps_;  // the dependants' amounts taken out of codes 93 and 83
     PeriodCounts counts_;
 };
 
 QString cellOf(long double v) { return formatFloat(v, QStringLiteral("########0.##")); }
-
-QByteArray csvCell(const QString& text)
-{
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
-        QString q = text;
-        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        return rep::toCp1252(QLatin1Char('"') + q + QLatin1Char('"'));
-    }
-    return rep::toCp1252(text);
-}
 
 QByteArray csvLine(const QStringList& cells)
 {
@@ -298,15 +290,15 @@ QByteArray ytdTotalsHeadings(bool singleCurrency, const QString& viewMode)
 
 void YtdTotalsRun::readPeriods()
 {
-    const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kPeriods);
-    for (int p = 0; p < kPeriods; ++p)
+    const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kYtdPeriods);
+    for (int p = 0; p < kYtdPeriods; ++p)
         periods_[size_t(p)] =
-            PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate, 0, 0, year[size_t(p)].preZig};
+            YtdPeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate, 0, 0, year[size_t(p)].preZig};
     QSqlQuery cal = db_.exec(QStringLiteral("select c3period, c3month, c3sem from qvcodates where c3comp = ? and c3year = ?"),
                              {o_.comp, o_.year});
     while (cal.next()) {
         const int p = cal.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
+        if (p < 0 || p >= kYtdPeriods)
             continue;
         periods_[size_t(p)].month = cal.value(1).toInt();
         periods_[size_t(p)].sem = cal.value(2).toString().trimmed().toInt();
@@ -316,7 +308,7 @@ void YtdTotalsRun::readPeriods()
                               {o_.comp, kCompany, o_.year})
                        .toInt();
     QString mode;
-    for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kPeriods; ++p)
+    for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kYtdPeriods; ++p)
         mode = nextPeriodMode(mode, periods_[size_t(p)].letter);
     result_.viewMode = mode.isEmpty() ? o_.companyMode : mode;
     single_ = is(result_.viewMode, "A") || is(result_.viewMode, "N");
@@ -354,7 +346,7 @@ void YtdTotalsRun::readControlFlags()
     };
     while (q.next()) {
         const int p = q.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
+        if (p < 0 || p >= kYtdPeriods)
             continue;
         const int ac = q.value(1).toInt(), dc = q.value(2).toInt();
         if (ac >= 0 && ac < kCodes)
@@ -400,8 +392,8 @@ Buckets YtdTotalsRun::ytdCredits(const QString& number) const
         usd = kUsdCredit;
     } else if ((!o_.semesterFilter && o_.fromPeriod <= 1 && o_.toPeriod >= lastUpdated_) || !o_.paysMonthly) {
         std::vector<int> months;
-        for (int p = 1; p <= lastUpdated_ && p < kPeriods; ++p) {
-            const PeriodInfo& per = periods_[size_t(p)];
+        for (int p = 1; p <= lastUpdated_ && p < kYtdPeriods; ++p) {
+            const YtdPeriodInfo& per = periods_[size_t(p)];
             if (!o_.paysMonthly) {
                 if (std::find(months.begin(), months.end(), per.month) != months.end())
                     continue;
@@ -415,8 +407,8 @@ Buckets YtdTotalsRun::ytdCredits(const QString& number) const
                 local += b04nstamt(kUsdCredit, per.rate);
         }
     } else {
-        for (int p = 1; p < kPeriods; ++p) {
-            const PeriodInfo& per = periods_[size_t(p)];
+        for (int p = 1; p < kYtdPeriods; ++p) {
+            const YtdPeriodInfo& per = periods_[size_t(p)];
             if (o_.semesterFilter ? per.sem != o_.semester : (p < o_.fromPeriod || p > o_.toPeriod))
                 continue;
             if (o_.semester == 1)
@@ -642,7 +634,7 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
                      {o_.comp, number, o_.year, r.period, r.seq});
         }
     auto chosen = [&](int period, const QString& sem) {
-        if (period < 0 || period >= kPeriods)
+        if (period < 0 || period >= kYtdPeriods)
             return false;
         if (o_.semesterFilter)
             return sem == QString::number(o_.semester);
@@ -662,7 +654,7 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
     // His currency flags per row and his own US$ use per period.
     auto allowFlag = [&](const AllowRow& r) {
         const QString type = allowCodes_.count(r.code) ? allowCodes_.at(r.code).type : QString();
-        const PeriodInfo& p = periods_[size_t(r.period)];
+        const YtdPeriodInfo& p = periods_[size_t(r.period)];
         if (r.code == 99)
             return QString(is(p.letter, "A") ? "Y" : "N");
         if (is(type, "C"))
@@ -671,7 +663,7 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         return m == 'X' || m == ' ' ? QString("N") : QString(QChar::fromLatin1(m));
     };
     usdPeriod_.fill(false);
-    std::array<bool, kPeriods> anyRow{};
+    std::array<bool, kYtdPeriods> anyRow{};
     employeeUsd_ = false;
     for (const auto& r : allows) {
         if (!chosen(r.period, r.sem))
@@ -681,7 +673,7 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
             usdPeriod_[size_t(r.period)] = true;
     }
     int zwgPeriods = 0, usdPeriods = 0;
-    for (int p = 0; p < kPeriods; ++p) {
+    for (int p = 0; p < kYtdPeriods; ++p) {
         if (!anyRow[size_t(p)])
             continue;
         if (usdPeriod_[size_t(p)]) {
@@ -724,7 +716,7 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
                            {o_.comp, number, o_.year, o_.fromPeriod, o_.toPeriod});
     while (m.next()) {
         const int p = m.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
+        if (p < 0 || p >= kYtdPeriods)
             continue;
         long double amount = m.value(1).toDouble();
         QString curr = m.value(2).toString().trimmed();

@@ -4,6 +4,7 @@
 #include "backup/localbackup.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -31,8 +32,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 // <folder>\<name> without a doubled separator at a root.
 QString inFolder(const QString& folder, const QString& name)
@@ -233,7 +234,7 @@ void Tqvbacke::FormActivate()
     edtdirectto->setText(v.defaultfolder);
     v.previousfolder = v.defaultfolder;
     a41FillListView(v.defaultfolder);
-    v.folderchosen = kNo;
+    v.folderchosen = kN;
     btnzip->show();
     directto->setFocus();
     edtnewfolder->hide();
@@ -251,7 +252,7 @@ void Tqvbacke::directtooldDblClick()
     if (sameFolder(chosen, ctx().dbfolder.isEmpty() ? QFileInfo(ctx().dbfile).path() : ctx().dbfolder)) {
         directto->setFolder(v.previousfolder, false);
         a41FillListView(v.previousfolder);
-        v.folderchosen = kNo;
+        v.folderchosen = kN;
         dialogs().message(QStringLiteral("You cannot back up to the working Folder - Please choose another backup folder "));
         return;
     }
@@ -259,7 +260,7 @@ void Tqvbacke::directtooldDblClick()
     edtdirectto->setText(chosen);
     v.previousfolder = chosen;
     edtfilename->setText(zipNameIn(chosen));
-    v.folderchosen = kYes;
+    v.folderchosen = kY;
 }
 
 void Tqvbacke::setBusy(bool busy)
@@ -274,7 +275,7 @@ void Tqvbacke::btnzipClick()
 {
     Context& c = ctx();
     BackupVars& v = backupvars();
-    if (v.folderchosen != kYes) {
+    if (v.folderchosen != kY) {
         dialogs().message(QStringLiteral("Please Double Click on the Destination Directory Grid"));
         directto->setFocus();
         return;

@@ -5,6 +5,7 @@
 #include "backup/smsgateway.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/mailsettings.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -42,10 +43,10 @@ inline const QString kTlsDownloadSetting = QStringLiteral("mail/tlsdownloadpage"
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kSaveChanges = QStringLiteral("Do you want to save the changes you made? ");
 
 // The captions of the modes 1 to 9 (mode 5 keeps the form's own).

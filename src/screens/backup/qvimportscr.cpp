@@ -5,6 +5,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -31,8 +32,8 @@
 namespace qv {
 
 namespace {
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 } // namespace
 
 Tqvimport::Tqvimport(QWidget* parent) : QDialog(parent)

@@ -3,6 +3,7 @@
 #include "backup/localbackup.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/backup/folderlists.h"
@@ -23,8 +24,8 @@
 namespace qv {
 
 namespace {
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 QString workingFolder()
 {
@@ -158,7 +159,7 @@ void Tqvrestore::FormActivate()
     (copyBack_ ? btncopy : btnzip)->setFocus();
     edtfolder->setText(folder);
     previous_ = folder;
-    backupvars().folderchosen = kYes;
+    backupvars().folderchosen = kY;
 }
 
 void Tqvrestore::hideModified()
@@ -170,7 +171,7 @@ void Tqvrestore::hideModified()
 
 void Tqvrestore::directtoEnter()
 {
-    backupvars().folderchosen = kNo;
+    backupvars().folderchosen = kN;
     previous_ = edtfolder->text();
 }
 
@@ -182,13 +183,13 @@ void Tqvrestore::directtooldDblClick()
         directto->setFolder(previous_, false);
         fillFileList(ListView1, previous_);
         edtfolder->setText(previous_);
-        backupvars().folderchosen = kYes;
+        backupvars().folderchosen = kY;
         return;
     }
     edtfolder->setText(chosen);
     fillFileList(ListView1, chosen);
     previous_ = chosen;
-    backupvars().folderchosen = kYes;
+    backupvars().folderchosen = kY;
 }
 
 void Tqvrestore::ListView1SelectItem()
@@ -214,11 +215,11 @@ void Tqvrestore::btnzipClick()
     if (sameFolder(edtfolder->text(), workingFolder())) {
         directto->setFolder(previous_, false);
         fillFileList(ListView1, previous_);
-        backupvars().folderchosen = kNo;
+        backupvars().folderchosen = kN;
         dialogs().message(QStringLiteral("You cannot restore from the working Folder - Please choose another restore folder "));
         return;
     }
-    if (backupvars().folderchosen != kYes) {
+    if (backupvars().folderchosen != kY) {
         dialogs().message(QStringLiteral("Please Double Click on the Source Directory Grid"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "screens/backup/qvsplitscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -25,8 +26,8 @@
 namespace qv {
 
 namespace {
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 bool yes(const QComboBox* b) { return b->currentText() == kYes; }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "screens/codes/qvbankscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "screens/common/controlhandlers.h"
@@ -22,10 +23,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
 struct TransferFlag {
     const char* letter;

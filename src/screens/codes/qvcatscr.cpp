@@ -3,6 +3,7 @@
 #include "codes/categoryrates.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -23,10 +24,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
+using flagtext::kY;
 const QString kFour = QStringLiteral("##,###,###,##0.####");
 const QString kTwo = QStringLiteral("##,###,###,##0.##");
-const QString kNoNormalTime =
+const QString kCatNoNormalTime =
     QStringLiteral("The company's normal time is 0: the category rates cannot be worked out per day");
 
 // The stored suffix of the controls and columns of each row, by days absent.
@@ -34,7 +35,7 @@ const char* const kSuffix[7] = {"0", "6", "1", "2", "3", "4", "5"};
 const char* const kRowCaption[7] = {"Zero Days",    "1 Day Absent", "2 Day Absent", "3 Day Absent",
                                     "4 DayAbsent",  "5 Day Absent", "6 Day Absent"};
 
-bool oneOf(const QString& v, std::initializer_list<const char*> list)
+bool catOneOf(const QString& v, std::initializer_list<const char*> list)
 {
     for (const char* s : list)
         if (v == QLatin1String(s)) return true;
@@ -226,8 +227,8 @@ void Tqvcat::showEvent(QShowEvent* e)
         lblgreyrate->setText(QStringLiteral("Market Rate ") + formatFloat(c.q1greyrate, kFour));
         // The rows of 3, 4 and 5 days absent as the company counts categories.
         const QString f = c.p7flag119;
-        const bool shown[7] = {true, true, true, oneOf(f, {"2", "3", "4", "5", "6", "Y"}), oneOf(f, {"3", "4", "5", "6", "Y"}),
-                               oneOf(f, {"4", "5", "6", "Y"}), true};
+        const bool shown[7] = {true, true, true, catOneOf(f, {"2", "3", "4", "5", "6", "Y"}), catOneOf(f, {"3", "4", "5", "6", "Y"}),
+                               catOneOf(f, {"4", "5", "6", "Y"}), true};
         for (int k = 0; k < 7; ++k)
             for (QWidget* w : {static_cast<QWidget*>(rowLabels_[size_t(k)]), static_cast<QWidget*>(amt_[size_t(k)]),
                                static_cast<QWidget*>(av_[size_t(k)])})
@@ -310,7 +311,7 @@ void Tqvcat::work()
     const auto w = workCategory(c.c2normaltime, gradeMin_, gradeUsd_, c.c3crossrate, c.q1greyrate, rates_);
     if (!w) {
         // Nothing is divided by a normal time of 0.
-        if (!noNormalTimeTold_) dialogs().message(kNoNormalTime);
+        if (!noNormalTimeTold_) dialogs().message(kCatNoNormalTime);
         noNormalTimeTold_ = true;
         for (QLineEdit* e : {edtminwage, edtday0, edtzwl0, edtday1, edtbank0, edtday2, edtmarket0, edtday3}) e->clear();
         for (int k = 0; k < 7; ++k)

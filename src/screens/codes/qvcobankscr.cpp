@@ -1,6 +1,7 @@
 #include "screens/codes/qvcobankscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -34,10 +35,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
 // The columns of each account set (index 1 to 5).
 struct SetColumns {

@@ -6,6 +6,7 @@
 #include "codes/systemcodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/startup.h"
@@ -46,10 +47,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
 void setBase(QWidget* w, const QColor& colour)
 {
@@ -193,7 +194,7 @@ void Tqvcoparam::buildScreen()
             for (const SwitchChoice& ch : b.choices)
                 items << ch.shown;
         } else {
-            items << Yes << No;
+            items << kYes << kNo;
         }
         QComboBox* box = addCombo(column, b.box, b.caption, items, b.hint);
         if (b.hidden)
@@ -270,7 +271,7 @@ void Tqvcoparam::buildScreen()
 
     // Column three (the second-semester box sits on the top line).
     if (const SwitchBox* b = switchBox(QStringLiteral("cmbsepsem"))) {
-        QComboBox* box = addCombo(sepsemHolder, b->box, QString(), {Yes, No}, b->hint);
+        QComboBox* box = addCombo(sepsemHolder, b->box, QString(), {kYes, kNo}, b->hint);
         labels_.value(b->box)->hide();
         Q_UNUSED(box);
     }
@@ -503,7 +504,7 @@ void Tqvcoparam::applyLayout(const SwitchLayout& l)
     setRowVisible(QStringLiteral("edtpenname"), l.pensionNames);
     setRowVisible(QStringLiteral("edtpen2name"), l.pensionNames);
     setRowVisible(QStringLiteral("edtfunname"), l.funeralName);
-    setRowVisible(QStringLiteral("edtlogo"), combos_.value(QStringLiteral("cmbflag5"))->currentText() == Yes);
+    setRowVisible(QStringLiteral("edtlogo"), combos_.value(QStringLiteral("cmbflag5"))->currentText() == kYes);
 }
 
 void Tqvcoparam::setRowVisible(const QString& name, bool on)
@@ -555,7 +556,7 @@ void Tqvcoparam::boxChanged(QComboBox* box)
         regen = b->marks == SwitchMarks::Regen || b->marks == SwitchMarks::RegenOnChange;
     mark(regen);
     if (name == QLatin1String("cmbflag5")) {
-        if (t == Yes) {
+        if (t == kYes) {
             edits_.value(QStringLiteral("edtlogo"))->parentWidget()->show();
             showLogoList(true);
         } else {
@@ -595,7 +596,7 @@ void Tqvcoparam::boxDoubleClicked(QComboBox* box)
     settled_[box] = t;
     if (marks)
         mark(regen);
-    if (name == QLatin1String("cmbflag5") && t == No) {
+    if (name == QLatin1String("cmbflag5") && t == kNo) {
         edits_.value(QStringLiteral("edtlogo"))->clear();
         ctx().p7logo.clear();
         ctx().logopath.clear();
@@ -615,11 +616,11 @@ void Tqvcoparam::showstoresExit(QComboBox* box)
 {
     // Leaving the stores box after switching it to "Yes" writes the stores deduction at once.
     Context& c = ctx();
-    if (loading_ || box->objectName() != QLatin1String("cmbshowstores") || box->currentText() != Yes
-        || c.entrytext == Yes)
+    if (loading_ || box->objectName() != QLatin1String("cmbshowstores") || box->currentText() != kYes
+        || c.entrytext == kYes)
         return;
     c39storesdedn();
-    c.entrytext = Yes;   // taken: the same change is not written twice
+    c.entrytext = kYes;   // taken: the same change is not written twice
 }
 
 void Tqvcoparam::editExit(QLineEdit* edit)
@@ -683,7 +684,7 @@ void Tqvcoparam::picklogo(const QString& file)
             name = QFileInfo(file).fileName().toLower();
             name.replace(name.indexOf(QStringLiteral(".jpg")), 4, QString());
             if (name.size() <= 20) {
-                setText(combos_.value(QStringLiteral("cmbflag5")), Yes);
+                setText(combos_.value(QStringLiteral("cmbflag5")), kYes);
                 c.logopath = file;
             } else {
                 dialogs().message(QStringLiteral("Logo Name Longer than 20 characters ") + name);
@@ -795,7 +796,7 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
             LineEditField field(edit);
             n08enteredit(field);
             if (edit->objectName() == QLatin1String("edtlogo")) {
-                setText(combos_.value(QStringLiteral("cmbflag5")), Yes);
+                setText(combos_.value(QStringLiteral("cmbflag5")), kYes);
                 showLogoList(true);
             }
         }

@@ -6,6 +6,7 @@
 #include "codes/refinuse.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "platform/dialogs.h"
 #include "common/formatting.h"
 #include "db/filter.h"
@@ -26,15 +27,15 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kQtyMask = QStringLiteral("##,###,###,##0.##");
-const QString kAmtMask = QStringLiteral("##,###,###,##0.####");
-const QString kRateMask = QStringLiteral("##,###,###,##0.#####");
+const QString kCostAmtMask = QStringLiteral("##,###,###,##0.####");
+const QString kCostRateMask = QStringLiteral("##,###,###,##0.#####");
 
-void fill(QTableWidget* grid, QSqlQuery q, int columns)
+void costFill(QTableWidget* grid, QSqlQuery q, int columns)
 {
     grid->setRowCount(0);
     while (q.next()) {
@@ -244,16 +245,16 @@ void Tqvcost::fillLookups()
 {
     Database& db = dm().ibquorin;
     const QString comp = ctx().c2comp;
-    fill(dbgdept, db.exec(QStringLiteral("select d7dept, d7desc from qvdepart where d7comp = ? order by d7dept"), {comp}), 2);
-    fill(dbgppt,
-         db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ? and p1ppt <> ? order by p1ppt"),
-                 {comp, QStringLiteral("999")}),
-         2);
-    fill(dbgallow,
-         db.exec(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? and a1allow > 60 and a1allow < 68 "
-                                "and a1type = ? and coalesce(a1bigrate, 0) = 0 order by a1allow"),
-                 {comp, QStringLiteral("T")}),
-         2);
+    costFill(dbgdept, db.exec(QStringLiteral("select d7dept, d7desc from qvdepart where d7comp = ? order by d7dept"), {comp}), 2);
+    costFill(dbgppt,
+             db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ? and p1ppt <> ? order by p1ppt"),
+                     {comp, QStringLiteral("999")}),
+             2);
+    costFill(dbgallow,
+             db.exec(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? and a1allow > 60 and a1allow < 68 "
+                                    "and a1type = ? and coalesce(a1bigrate, 0) = 0 order by a1allow"),
+                     {comp, QStringLiteral("T")}),
+             2);
 }
 
 void Tqvcost::layoutTask()
@@ -276,8 +277,8 @@ void Tqvcost::layoutTask()
 void Tqvcost::showAmounts()
 {
     edttqty->setText(formatFloat(quantity_, kQtyMask));
-    edttamt->setText(formatFloat(amount_, kAmtMask));
-    edttrate->setText(formatFloat(costUnitRate(quantity_, amount_), kRateMask));
+    edttamt->setText(formatFloat(amount_, kCostAmtMask));
+    edttrate->setText(formatFloat(costUnitRate(quantity_, amount_), kCostRateMask));
 }
 
 QString Tqvcost::pptName(const QString& ppt) const

@@ -4,12 +4,14 @@
 #include "codes/systemcodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/codes/codescreenhelpers.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/widgetfields.h"
@@ -29,17 +31,17 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-const QString kUsd = QStringLiteral("US$");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
+using codescr::kUsd;
 const QString kZwg = QStringLiteral("ZWG");
 const QString kBoth = QStringLiteral("Both");
 
-QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+QString dednPercentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-bool parseAmount(const QString& text, double& value)
+bool dednParseAmount(const QString& text, double& value)
 {
     QString s = text.trimmed();
     s.remove(QLatin1Char(','));
@@ -401,7 +403,7 @@ void Tqvdedn::loadRow(Table& t)
     timingShown_ = timingBox() ? timingBox()->currentText() : QString();
     typeShown_ = cmbtype->currentText();
     percentValue_ = r.percent;
-    edtpercent->setText(percentText(r.percent));
+    edtpercent->setText(dednPercentText(r.percent));
     edtbackpaydedn->setText(QString::number(r.backdedn));
     edtusdbackdedn->setText(QString::number(r.usdbackdedn));
     edtbackpaydesc->clear();
@@ -445,7 +447,7 @@ void Tqvdedn::clearRow(bool forNewKey)
     clearWordShown_ = cmbclear->currentText();
     timingShown_ = timingBox() ? timingBox()->currentText() : QString();
     percentValue_ = 0;
-    edtpercent->setText(percentText(0));
+    edtpercent->setText(dednPercentText(0));
     for (QLineEdit* e : {edtbackpaydedn, edtbackpaydesc, edtusdbackdedn, edtusddesc}) e->clear();
     usdStored_ = kN;
     usdLetter_ = kN;
@@ -505,9 +507,9 @@ void Tqvdedn::usdChanged()
 bool Tqvdedn::percentValid()
 {
     double v = 0;
-    if (!parseAmount(edtpercent->text(), v)) {
+    if (!dednParseAmount(edtpercent->text(), v)) {
         dialogs().message(QStringLiteral("Invalid Amount ") + edtpercent->text());
-        edtpercent->setText(percentText(percentValue_));
+        edtpercent->setText(dednPercentText(percentValue_));
         edtpercent->setFocus();
         return false;
     }
@@ -575,7 +577,7 @@ bool Tqvdedn::eventFilter(QObject* watched, QEvent* e)
 void Tqvdedn::fieldLeft(QLineEdit* edit)
 {
     if (edit == edtdesc && !edtdesc->isReadOnly() && !edtdesc->text().isEmpty()) edtshort->setText(edtdesc->text());
-    if (edit == edtpercent && percentValid()) edtpercent->setText(percentText(percentValue_));
+    if (edit == edtpercent && percentValid()) edtpercent->setText(dednPercentText(percentValue_));
     if (edit == edtbackpaydedn) backPayLeft(edtbackpaydedn, edtbackpaydesc, false);
     if (edit == edtusdbackdedn) backPayLeft(edtusdbackdedn, edtusddesc, true);
 }

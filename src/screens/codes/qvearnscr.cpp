@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -30,12 +31,12 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
-bool oneOf(const QString& letter, const char* letters)
+bool earnOneOf(const QString& letter, const char* letters)
 {
     return letter.size() == 1 && QByteArray(letters).contains(letter.at(0).toLatin1());
 }
@@ -117,17 +118,17 @@ QString usdLookup(const UsdRow (&rows)[N], UsdWords words, const QString& text, 
     for (const UsdRow& r : rows) {
         if (r.words != words) continue;
         if (r.text && text != QLatin1String(r.text)) continue;
-        if (r.types && !oneOf(type, r.types)) continue;
+        if (r.types && !earnOneOf(type, r.types)) continue;
         return QString::fromLatin1(r.result);
     }
     return QString();
 }
 
 QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
-QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
+QString earnPercentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
 
 // A typed amount: digits with at most one point, thousands commas and a sign allowed.
-bool parseAmount(const QString& text, double& value)
+bool earnParseAmount(const QString& text, double& value)
 {
     QString s = text.trimmed();
     s.remove(QLatin1Char(','));
@@ -471,7 +472,7 @@ void Tqvearn::loadRow(Table& t)
     if (r.nstflag.isEmpty()) r.nstflag = kN;
     r.nstpcent = t.field("a1nstpcent").asFloat();
     pcentValue_ = r.nstpcent;
-    edtnstpcent->setText(percentText(r.nstpcent));
+    edtnstpcent->setText(earnPercentText(r.nstpcent));
     pcentEntry_ = edtnstpcent->text();
     r.mayflag = c.mayflag;
     r.useforrate = c.useforrate;
@@ -543,7 +544,7 @@ void Tqvearn::clearRow(bool forNewKey)
     rateValue_ = 0;
     edtrate->setText(rateText(0));
     pcentValue_ = 0;
-    edtnstpcent->setText(percentText(0));
+    edtnstpcent->setText(earnPercentText(0));
     pcentEntry_ = edtnstpcent->text();
     edtbackpayallow->clear();
     edtbackpaydesc->clear();
@@ -577,10 +578,10 @@ void Tqvearn::applyType()
     QStringList words;
     if (zwgWords()) {
         words << QStringLiteral("ZWG") << QStringLiteral("US$");
-        if (oneOf(type, "CLOGM")) words << QStringLiteral("Both");
+        if (earnOneOf(type, "CLOGM")) words << QStringLiteral("Both");
     } else {
         words << kYes << kNo;
-        if (oneOf(type, "CLGM")) words << QStringLiteral("Just US$");
+        if (earnOneOf(type, "CLGM")) words << QStringLiteral("Just US$");
     }
     filling_ = true;
     cmbnstflag->clear();
@@ -590,7 +591,7 @@ void Tqvearn::applyType()
     const QString mode = c.periodmode.isEmpty() ? c.p7flag122 : c.periodmode;
     const bool bothcurrencies =
         (mode != QLatin1String("N") && mode != QLatin1String("A")) || mode != c.p7flag122;
-    const bool hiddenForType = (c.q1flag25 == kY || c.p7flag122 == QLatin1String("C")) && oneOf(type, "CL");
+    const bool hiddenForType = (c.q1flag25 == kY || c.p7flag122 == QLatin1String("C")) && earnOneOf(type, "CL");
     const bool shown = !hiddenForType && (c.q1flag57 == kY || ((bothcurrencies || c.p7flag122 == QLatin1String("E") ||
                                                                 c.p7flag122 == QLatin1String("C")) &&
                                                                c.q1flag60 == kN));
@@ -598,22 +599,22 @@ void Tqvearn::applyType()
     showField(cmbnstflag, shown);
     const bool gradeRate = c.p7sector == QLatin1String("Agr") && c.q1flag42 == kY && type == QLatin1String("D");
     showField(cmbgraderate, gradeRate);
-    showField(edtrate, oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
+    showField(edtrate, earnOneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
     const int service = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
     const int code = shownKey().toInt();
     const bool backPay = type == QLatin1String("O") || (code > 0 && code == service);
     showField(edtbackpayallow, backPay);
     edtbackpaydesc->setVisible(backPay);
-    showField(cmbuseforrate, oneOf(type, "TX"));
+    showField(cmbuseforrate, earnOneOf(type, "TX"));
     showField(cmballxmas, type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
-    showField(cmbgrossup, c.p7flag75 == kY && oneOf(type, "TIBEMF"));
+    showField(cmbgrossup, c.p7flag75 == kY && earnOneOf(type, "TIBEMF"));
     showField(cmbbentype, type == QLatin1String("B"));
     const bool leave = leaveTypeRule();
     showField(cmblvetype, leave);
     edtlvedesc->setVisible(leave);
     dbglvetype->setVisible(leave);
     showField(cmbnecallowflag, c.p7sector == QLatin1String("Com"));
-    cmbreg->setEnabled(!oneOf(type, "BS"));
+    cmbreg->setEnabled(!earnOneOf(type, "BS"));
     applyPercent();
 }
 
@@ -651,10 +652,10 @@ bool Tqvearn::percentLeft()
     if (text == pcentEntry_) return true;
     ctx().changed = kY;
     double v = 0;
-    if (!parseAmount(text, v) || text.trimmed().isEmpty()) {
+    if (!earnParseAmount(text, v) || text.trimmed().isEmpty()) {
         // Not a number: the percentage keeps its value.
         dialogs().message(QStringLiteral("Invalid Percentage"));
-        edtnstpcent->setText(percentText(pcentValue_));
+        edtnstpcent->setText(earnPercentText(pcentValue_));
         pcentEntry_ = edtnstpcent->text();
         edtnstpcent->setFocus();
         return false;
@@ -669,7 +670,7 @@ bool Tqvearn::percentLeft()
         return false;
     }
     pcentValue_ = v;
-    edtnstpcent->setText(percentText(v));
+    edtnstpcent->setText(earnPercentText(v));
     pcentEntry_ = edtnstpcent->text();
     return true;
 }
@@ -759,7 +760,7 @@ void Tqvearn::usdChanged()
 bool Tqvearn::rateValid()
 {
     double v = 0;
-    if (!parseAmount(edtrate->text(), v)) {
+    if (!earnParseAmount(edtrate->text(), v)) {
         dialogs().message(QStringLiteral("Invalid Amount ") + edtrate->text());
         edtrate->setText(rateText(rateValue_));
         edtrate->setFocus();

@@ -4,11 +4,13 @@
 #include "codes/sectorwages.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/codes/codescreenhelpers.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -29,14 +31,14 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-const QString kRateMask = QStringLiteral("#,###,###,##0.####");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
+const QString kGradeRateMask = QStringLiteral("#,###,###,##0.####");
 const QString kSalaryMask = QStringLiteral("#,###,###,##0.##");
 const QString kCentsMask = QStringLiteral("##,##0.00");
-const QString kNoNormalTime =
+const QString kGradeNoNormalTime =
     QStringLiteral("The company's normal time is 0: the minimum wages cannot be read as rates");
 
 struct SectorItem {
@@ -64,7 +66,7 @@ QString sectorCode(const QString& name)
     return QStringLiteral("Agr");
 }
 
-QString yesNo(const QString& flag) { return flag == kY ? kYes : kNo; }
+using codescr::yesNo;
 QString flagOf(const QComboBox* box) { return box->currentText() == kYes ? kY : kN; }
 
 // The first grade shown for the sectors whose grades have fixed codes.
@@ -80,12 +82,7 @@ QString firstGradeOf(const QString& sector)
 
 double cents(double v) { return double(b10cents(v)); }
 
-// Runs `f` with `n` raised, so that the boxes' change handlers leave the screen's own changes alone.
-struct Busy {
-    explicit Busy(int& n) : n_(n) { ++n_; }
-    ~Busy() { --n_; }
-    int& n_;
-};
+using codescr::Busy;
 
 } // namespace
 
@@ -411,7 +408,7 @@ bool Tqvgrade::usdSector() const
 
 bool Tqvgrade::modeE() const { return ctx().p7flag122 == QLatin1String("E"); }
 
-QString Tqvgrade::amount(double v) const { return formatFloat(v, rateBasis() ? kRateMask : kSalaryMask); }
+QString Tqvgrade::amount(double v) const { return formatFloat(v, rateBasis() ? kGradeRateMask : kSalaryMask); }
 
 void Tqvgrade::loadNecTable()
 {
@@ -607,7 +604,7 @@ void Tqvgrade::display()
     Busy busy(busy_);
     const bool nec = necPos_ > 0;
     const double cross = c.c3crossrate;
-    if (noNormalTime_) dialogs().message(kNoNormalTime);
+    if (noNormalTime_) dialogs().message(kGradeNoNormalTime);
     // Showing a grade outside the in-house US$ split turns the percentage off.
     if (!(usdSector() && modeE() && q73_ == kN)) q86_ = kN;
     cmbuseusdpcent->setCurrentText(yesNo(q86_));
@@ -666,7 +663,7 @@ void Tqvgrade::fillSplitGrid()
     QList<QStringList> rows;
     while (q.next())
         rows << QStringList{q.value(0).toString(), q.value(1).toString().trimmed(),
-                            formatFloat(q.value(2).toDouble(), kRateMask), formatFloat(q.value(3).toDouble(), kRateMask)};
+                            formatFloat(q.value(2).toDouble(), kGradeRateMask), formatFloat(q.value(3).toDouble(), kGradeRateMask)};
     dbgsplitgrade->clearContents();
     dbgsplitgrade->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
@@ -679,7 +676,7 @@ void Tqvgrade::fillSplitGrid()
 
 QStringList Tqvgrade::gridColumns(Table& t) const
 {
-    return {t.field("g1desc").asString().trimmed(), formatFloat(t.field("g1newmin").asFloat(), kRateMask),
+    return {t.field("g1desc").asString().trimmed(), formatFloat(t.field("g1newmin").asFloat(), kGradeRateMask),
             formatFloat(t.field("g1nece").asFloat(), kCentsMask)};
 }
 
@@ -808,7 +805,7 @@ bool Tqvgrade::checkRow()
         return false;
     }
     if (noNormalTime_) {
-        dialogs().message(kNoNormalTime);
+        dialogs().message(kGradeNoNormalTime);
         return false;
     }
     return true;

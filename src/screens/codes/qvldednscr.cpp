@@ -4,6 +4,7 @@
 #include "codes/loancodesave.h"
 #include "codes/systemcodes.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/filter.h"
@@ -27,10 +28,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "codes/medicalaidsave.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 } // namespace
 

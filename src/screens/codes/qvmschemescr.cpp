@@ -2,6 +2,7 @@
 
 #include "codes/medicalaidsave.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/text.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -24,8 +25,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kNonNumeric = QStringLiteral("Non Numeric Field");
 
 } // namespace

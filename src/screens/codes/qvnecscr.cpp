@@ -3,12 +3,14 @@
 #include "codes/councils.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/codes/codescreenhelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,23 +28,19 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kPctMask = QStringLiteral("##,###,###,##0.000");
-const QString kAmtMask = QStringLiteral("##,###,###,##0.00");
+const QString kNecAmtMask = QStringLiteral("##,###,###,##0.00");
 const QString kByCompany = QStringLiteral("Fixed Amt by Company");
 const QString kByGrade = QStringLiteral("Fixed Amt by Grade");
 const QString kPercentage = QStringLiteral("Percentage");
 
-QString yesNo(const QString& flag) { return flag == kY ? kYes : kNo; }
+using codescr::yesNo;
 
-struct Busy {
-    explicit Busy(int& n) : n_(n) { ++n_; }
-    ~Busy() { --n_; }
-    int& n_;
-};
+using codescr::Busy;
 
 } // namespace
 
@@ -360,7 +358,7 @@ void Tqvnec::showValues()
     edtcell->setText(cur_.cell);
     for (QLineEdit* e : {edtpercent, edtcpercent}) e->setText(formatFloat(*amounts_.value(e), kPctMask));
     for (QLineEdit* e : {edtwcif, edtmaxsalary, edtmaxnec, edtmaxusdnec, edtmaxallowables, edtamt})
-        e->setText(formatFloat(*amounts_.value(e), kAmtMask));
+        e->setText(formatFloat(*amounts_.value(e), kNecAmtMask));
     cmbfixed->setCurrentText(cur_.fflag == QLatin1String("C") ? kByCompany : cur_.fflag == kY ? kByGrade : kPercentage);
     cmbcompnec->setCurrentText(yesNo(cur_.allcompany));
     cmbnssa->setCurrentText(yesNo(cur_.dedsal));
@@ -458,7 +456,7 @@ void Tqvnec::fieldLeft(QLineEdit* edit)
         }
     }
     Busy busy(busy_);
-    edit->setText(formatFloat(*value, percent ? kPctMask : kAmtMask));
+    edit->setText(formatFloat(*value, percent ? kPctMask : kNecAmtMask));
 }
 
 CouncilValues Tqvnec::fromScreen() const

@@ -1,6 +1,7 @@
 #include "screens/codes/qvparamscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -24,8 +25,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 

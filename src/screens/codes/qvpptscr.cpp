@@ -2,6 +2,7 @@
 
 #include "codes/refinuse.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -23,16 +24,16 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kTotals = QStringLiteral("999");
 
-QString yesNo(bool yes) { return yes ? kYes : kNo; }
+QString pptYesNo(bool yes) { return yes ? kYes : kNo; }
 QString letter(const QComboBox* box) { return box->currentText() == kYes ? kY : kN; }
 
-void fill(QTableWidget* grid, QSqlQuery q, int columns)
+void pptFill(QTableWidget* grid, QSqlQuery q, int columns)
 {
     grid->setRowCount(0);
     while (q.next()) {
@@ -252,8 +253,8 @@ void Tqvppt::onActivate()
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
-    fill(dbgbank, db.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ? order by b3bank"), {c.c2comp}), 2);
-    fill(dbgnec, db.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec")), 2);
+    pptFill(dbgbank, db.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ? order by b3bank"), {c.c2comp}), 2);
+    pptFill(dbgnec, db.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec")), 2);
     layoutItems();
     // The first pay point again, now that the items are laid out by the switches.
     showKey(shownKey());
@@ -326,12 +327,12 @@ void Tqvppt::loadRow(Table& t)
     edtnssa->setText(t.field("p1nssano").asString().left(10));
     cmbsalwag->setCurrentText(t.field("p1salwag").asString().trimmed() == QLatin1String("S") ? QStringLiteral("Salary")
                                                                                            : QStringLiteral("Rate"));
-    cmbautocill->setCurrentText(yesNo(t.field("p1autocill").asString().trimmed() == kY));
-    cmbnetovertime->setCurrentText(yesNo(t.field("p1netovertime").asString().trimmed() == kY));
+    cmbautocill->setCurrentText(pptYesNo(t.field("p1autocill").asString().trimmed() == kY));
+    cmbnetovertime->setCurrentText(pptYesNo(t.field("p1netovertime").asString().trimmed() == kY));
     const QString select = t.field("p1selectnst").asString().trimmed();
-    cmbselectnst->setCurrentText(yesNo(select.isEmpty() ? c.p7flag122 == QLatin1String("A") : select == kY));
+    cmbselectnst->setCurrentText(pptYesNo(select.isEmpty() ? c.p7flag122 == QLatin1String("A") : select == kY));
     const QString nostra = t.field("p1nostra").asString().trimmed();
-    cmbnostra->setCurrentText(yesNo(!nostra.isEmpty() && nostra != kN));
+    cmbnostra->setCurrentText(pptYesNo(!nostra.isEmpty() && nostra != kN));
     percent_ = t.field("p1pcentsalary").isNull() ? 0 : t.field("p1pcentsalary").asFloat();
     if (percent_ == 0) percent_ = 100;
     edtpcent->setText(formatFloat(percent_, QStringLiteral("##0.00")));
@@ -487,11 +488,11 @@ void Tqvppt::chooseFor(int account, bool branch)
     dbgnec->hide();
     dbgbank->show();
     dbgbranch->show();
-    fill(dbgbranch,
-         dm().ibquorin.exec(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ? and b1bank = ? "
-                                           "order by b1branch"),
-                            {ctx().c2comp, bank_[account]}),
-         3);
+    pptFill(dbgbranch,
+            dm().ibquorin.exec(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ? and b1bank = ? "
+                                              "order by b1branch"),
+                               {ctx().c2comp, bank_[account]}),
+            3);
     (branch ? dbgbranch : dbgbank)->setFocus();
 }
 

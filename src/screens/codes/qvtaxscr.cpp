@@ -8,6 +8,7 @@
 #include "common/formatting.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/codes/codescreenhelpers.h"
 #include "screens/common/numberkeys.h"
 
 #include <QApplication>
@@ -29,9 +30,9 @@ namespace qv {
 
 namespace {
 
-const QString kUsd = QStringLiteral("US$");
+using codescr::kUsd;
 const QString kBandMask = QStringLiteral("##,###,###,###,##0.###");
-const QString kRateMask = QStringLiteral("###,###,##0");
+const QString kTaxRateMask = QStringLiteral("###,###,##0");
 const QString kRateMaskBlank = QStringLiteral("###,###,###");
 const QString kLimitMask = QStringLiteral("###,###,##0");
 const QString kSeverMask = QStringLiteral("####,###,##0");
@@ -422,7 +423,7 @@ void Tqvtax::showrates()
     const Context& c = ctx();
     for (int band = 1; band <= 8; ++band) {
         const auto b = size_t(band);
-        edtpc[b]->setText(formatFloat(c.bandrate[b], band <= 2 ? kRateMask : kRateMaskBlank));
+        edtpc[b]->setText(formatFloat(c.bandrate[b], band <= 2 ? kTaxRateMask : kRateMaskBlank));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "screens/codes/refscreen.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
@@ -28,8 +29,8 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
 const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 

@@ -4,6 +4,7 @@
 #include "codes/grades.h"
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
@@ -20,8 +21,8 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
 void markChanged() { ctx().changed = kY; }
 void markRegen()

@@ -9,6 +9,7 @@
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paramrec.h"
 #include "common/paymethods.h"
@@ -27,10 +28,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kAll = QStringLiteral("All");
 
 bool is(const QString& value, const char* text) { return value == QLatin1String(text); }

@@ -2,6 +2,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/currentemployee.h"
@@ -15,7 +16,7 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
+using flagtext::kY;
 
 bool isEmployeeKind(const QString& k)
 {

@@ -2,6 +2,7 @@
 #include "screens/company/qvcoflagsscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paramrec.h"
 #include "common/paystate.h"
 #include "common/startup.h"
@@ -16,6 +17,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -36,17 +38,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 // The edits the operator types into (the others are filled by the pickers or are read-only).
 bool typedEdit(const QString& name)
@@ -140,15 +137,15 @@ void Tqvcoflags::buildScreen()
             for (const FlagChoice& ch : b.choices)
                 items << ch.shown;
         else
-            items << Yes << No;
+            items << kYes << kNo;
         addCombo(col[(i++ * 3) / boxes.size()], b.box, b.caption, items, b.hint);
     }
-    addCombo(col[0], QStringLiteral("cmbuseperform"), QStringLiteral("Add Performance Amount to Rate"), {Yes, No});
-    addCombo(col[0], QStringLiteral("cmbnperform"), QStringLiteral("Use Performance for NSSA + Pension"), {Yes, No});
+    addCombo(col[0], QStringLiteral("cmbuseperform"), QStringLiteral("Add Performance Amount to Rate"), {kYes, kNo});
+    addCombo(col[0], QStringLiteral("cmbnperform"), QStringLiteral("Use Performance for NSSA + Pension"), {kYes, kNo});
     addEdit(col[0], QStringLiteral("edtperformname"), QStringLiteral("Performance Allowance "), false,
             QStringLiteral("Performance allowance (Code 90) is an optional amount that is added to basic salary when "
                            "calculating Overtime, CILL and Pension/NSSA"));
-    addCombo(col[1], QStringLiteral("cmbusecat"), QStringLiteral("Use Categories"), {Yes, No});
+    addCombo(col[1], QStringLiteral("cmbusecat"), QStringLiteral("Use Categories"), {kYes, kNo});
     addEdit(col[1], QStringLiteral("edtcatallow"), QStringLiteral("Category Allowance"), true);
     addEdit(col[1], QStringLiteral("edtcatdesc"), QString(), true);
     addEdit(col[1], QStringLiteral("edtcatmax"), QStringLiteral("Absent Incentive Max Days"), false,
@@ -346,7 +343,7 @@ void Tqvcoflags::boxChanged(QComboBox* box)
     const QString name = box->objectName();
     QString t = box->currentText();
     const FlagBox* b = companyFlagBox(name);
-    t = b ? flagTyped(*b, t) : (t == Yes || t == No ? t : No);
+    t = b ? flagTyped(*b, t) : (t == kYes || t == kNo ? t : kNo);
     if (box->currentText() != t)
         box->setCurrentText(t);
     if (t == settled_.value(box))
@@ -355,14 +352,14 @@ void Tqvcoflags::boxChanged(QComboBox* box)
     Context& c = ctx();
     if (name == QLatin1String("cmbuseperform")) {
         // Used for overtime and CILL; the second box says whether for NSSA and pension too.
-        c.c2useperform = t == Yes ? Y : N;
-        if (t == Yes) {
-            combos_.value(QStringLiteral("cmbnperform"))->setCurrentText(Yes);
-            settled_[combos_.value(QStringLiteral("cmbnperform"))] = Yes;
+        c.c2useperform = t == kYes ? Y : N;
+        if (t == kYes) {
+            combos_.value(QStringLiteral("cmbnperform"))->setCurrentText(kYes);
+            settled_[combos_.value(QStringLiteral("cmbnperform"))] = kYes;
         }
         mark(true);
     } else if (name == QLatin1String("cmbnperform")) {
-        c.c2useperform = t == Yes ? Y : QStringLiteral("P");
+        c.c2useperform = t == kYes ? Y : QStringLiteral("P");
         mark(true);
     } else {
         mark(!b || b->marks == FlagMarks::Pay);
@@ -377,7 +374,7 @@ void Tqvcoflags::boxChanged(QComboBox* box)
 void Tqvcoflags::boxDoubleClicked(QComboBox* box)
 {
     const FlagBox* b = companyFlagBox(box->objectName());
-    const QString t = b ? flagNext(*b, box->currentText()) : (box->currentText() == Yes ? No : Yes);
+    const QString t = b ? flagNext(*b, box->currentText()) : (box->currentText() == kYes ? kNo : kYes);
     box->setCurrentText(t);
     boxChanged(box);
 }

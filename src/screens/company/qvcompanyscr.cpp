@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/contextroutines.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
 #include "screens/common/captionedrow.h"
@@ -12,6 +13,7 @@
 #include "screens/common/savebar.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -29,16 +31,11 @@ namespace qv {
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const char* const kMailRows[] = {"edteserver", "edtport", "edteusername", "edtepassword", "cmbsslmethod", "cmbsslversion"};
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 } // namespace
 
@@ -127,7 +124,7 @@ void Tqvcompany::buildScreen()
     addEdit(col[1], QStringLiteral("Edtpensionno"), QStringLiteral("Pension Number"));
     addEdit(col[1], QStringLiteral("edtclifeno"), QStringLiteral("Company Life Insurance Code"), 3);
     addEdit(col[1], QStringLiteral("edtwcifcode"), QStringLiteral("Company WCIF Code"), 5);
-    QComboBox* farmer = addCombo(col[1], QStringLiteral("cmbfarmer"), QStringLiteral("Farming Operation"), {No, Yes});
+    QComboBox* farmer = addCombo(col[1], QStringLiteral("cmbfarmer"), QStringLiteral("Farming Operation"), {kNo, kYes});
     connect(farmer, &QComboBox::textActivated, this, [this] { farmCaptions(); });
     connect(farmer->lineEdit(), &QLineEdit::editingFinished, this, [this] { farmCaptions(); });
     addEdit(col[1], QStringLiteral("edtfarmname"), QStringLiteral("Trading as"), 0,
@@ -224,16 +221,16 @@ void Tqvcompany::showcompany()
     pw->setPlaceholderText(d.passwordKept ? QStringLiteral("(kept - type a new one to change it)") : QString());
     combos_.value(QStringLiteral("cmbsslmethod"))->setCurrentText(d.sslmethod);
     combos_.value(QStringLiteral("cmbsslversion"))->setCurrentText(d.sslversion);
-    combos_.value(QStringLiteral("cmbfarmer"))->setCurrentText(d.farmer == QLatin1String("Y") ? Yes : No);
+    combos_.value(QStringLiteral("cmbfarmer"))->setCurrentText(d.farmer == QLatin1String("Y") ? kYes : kNo);
     farmCaptions();
 }
 
 void Tqvcompany::farmCaptions()
 {
     QComboBox* b = combos_.value(QStringLiteral("cmbfarmer"));
-    if (b->currentText() != Yes && b->currentText() != No)
-        b->setCurrentText(No);
-    const bool farm = b->currentText() == Yes;
+    if (b->currentText() != kYes && b->currentText() != kNo)
+        b->setCurrentText(kNo);
+    const bool farm = b->currentText() == kYes;
     labels_.value(QStringLiteral("edtfarmname"))->setText(farm ? QStringLiteral("Farm Name") : QStringLiteral("Trading as"));
     setRow(QStringLiteral("edtdistrict"), farm);
 }
@@ -281,7 +278,7 @@ void Tqvcompany::savecompany()
     d.pensionno = text("Edtpensionno");
     d.clifeno = text("edtclifeno");
     d.wcifcode = text("edtwcifcode");
-    d.farmer = combos_.value(QStringLiteral("cmbfarmer"))->currentText() == Yes ? QStringLiteral("Y") : QStringLiteral("N");
+    d.farmer = combos_.value(QStringLiteral("cmbfarmer"))->currentText() == kYes ? QStringLiteral("Y") : QStringLiteral("N");
     d.farmname = text("edtfarmname");
     d.district = text("edtdistrict");
     d.eserver = text("edteserver");
@@ -326,7 +323,7 @@ bool Tqvcompany::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonDblClick:
         if (watched == combos_.value(QStringLiteral("cmbfarmer")) || watched == combos_.value(QStringLiteral("cmbfarmer"))->lineEdit()) {
             QComboBox* b = combos_.value(QStringLiteral("cmbfarmer"));
-            b->setCurrentText(b->currentText() == Yes ? No : Yes);
+            b->setCurrentText(b->currentText() == kYes ? kNo : kYes);
             farmCaptions();
             return true;
         }

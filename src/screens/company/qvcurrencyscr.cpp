@@ -2,6 +2,7 @@
 #include "screens/company/qvcurrencyscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "company/currencyflags.h"
@@ -14,6 +15,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/screenhelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,17 +32,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 // The boxes that hold a list of their own rather than "Yes" and "No".
 QStringList ownItems(const QString& name)
@@ -55,7 +52,7 @@ QStringList ownItems(const QString& name)
         return {QStringLiteral("Actual Gross"), QStringLiteral("Taxable Income")};
     if (name == QLatin1String("cmbnstsalwag"))
         return {QStringLiteral("Salary"), QStringLiteral("Rate")};
-    return {Yes, No};
+    return {kYes, kNo};
 }
 
 // A text typed or picked, as the box keeps it.
@@ -71,7 +68,7 @@ QString typedText(const QString& name, const QString& text)
         return text == QLatin1String("Actual Gross") ? text : QStringLiteral("Taxable Income");
     if (name == QLatin1String("cmbnstsalwag"))
         return text == QLatin1String("Rate") ? text : QStringLiteral("Salary");
-    return text == Yes || text == No ? text : No;
+    return text == kYes || text == kNo ? text : kNo;
 }
 
 QString nextText(const QString& name, const QString& text)
@@ -158,7 +155,7 @@ void Tqvcurrency::buildScreen()
     heading->setObjectName(QStringLiteral("lblheading"));
     outer->addWidget(heading);
 
-    const QStringList yn{Yes, No};
+    const QStringList yn{kYes, kNo};
     addCombo(outer, QStringLiteral("cmbusd"), QStringLiteral("Payment Currency"), currencyModeItems(),
              QStringLiteral("Set to Yes if paying staff in US$"));
     addEdit(outer, QStringLiteral("edtamt"), QStringLiteral("US$ Percentage"),

@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/contextroutines.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "payroll/leaverates.h"
@@ -35,7 +36,9 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes"), kNo = QStringLiteral("No"), kNone = QStringLiteral("None");
+using flagtext::kYes;
+using flagtext::kNo;
+const QString kNone = QStringLiteral("None");
 
 const QStringList kCountries{QStringLiteral("Zimbabwe"), QStringLiteral("Zambia"), QStringLiteral("Botswana")};
 const QStringList kPaid{QStringLiteral("Weekly"), QStringLiteral("Fortnightly"), QStringLiteral("Monthly"),
@@ -56,14 +59,14 @@ QString countryText(const QString& code)
     if (code == QLatin1String("Bot")) return QStringLiteral("Botswana");
     return code;   // shown as stored; kept unless the box is changed
 }
-QString paidCode(const QString& text)
+QString newCompPaidCode(const QString& text)
 {
     if (text == QLatin1String("Weekly")) return QStringLiteral("W");
     if (text == QLatin1String("Fortnightly")) return QStringLiteral("F");
     if (text == QLatin1String("BiMonthly")) return QStringLiteral("B");
     return QStringLiteral("M");
 }
-QString paidText(const QString& code)
+QString newCompPaidText(const QString& code)
 {
     if (code == QLatin1String("M")) return QStringLiteral("Monthly");
     if (code == QLatin1String("W")) return QStringLiteral("Weekly");
@@ -337,7 +340,7 @@ void Tqvnewcomp::showcompany()
     edtname->setText(f("C2NAME"));
     edtscryear->setText(QString::number(q.value(QStringLiteral("C2TAXYEAR")).toInt()));
     edtleavedays->setText(number(d("C2LEAVEDAYS")));
-    setBox(cmbpaid, paidText(f("C2PAID")));
+    setBox(cmbpaid, newCompPaidText(f("C2PAID")));
     setBox(cmbsw, f("C2SW") == QLatin1String("S") ? QStringLiteral("Salaries") : QStringLiteral("Wages"));
     setBox(cmbtimehd, unitText(f("C2TIMEHD")));
     setBox(cmbotimehd, unitText(f("C2OTIMEHD")));
@@ -460,7 +463,7 @@ void Tqvnewcomp::setdefaults()
     base.taxYear = edtscryear->text().toInt();
     const TakeOnChoices d = qv::setdefaults(base, takeOnPayDate(base.taxYear, QStringLiteral("M"), today_));
     setBox(cmbsw, d.sw == QLatin1String("S") ? QStringLiteral("Salaries") : QStringLiteral("Wages"));
-    setBox(cmbpaid, paidText(d.paid));
+    setBox(cmbpaid, newCompPaidText(d.paid));
     setBox(cmbtimehd, unitText(d.timehd));
     setBox(cmbotimehd, unitText(d.otimehd));
     setBox(cmbstimehd, unitText(d.stimehd));
@@ -525,7 +528,7 @@ TakeOnChoices Tqvnewcomp::choices() const
     ch.country = countryCode(cmbcountry->currentText());
     ch.taxYear = edtscryear->text().toInt();
     ch.sw = cmbsw->currentText() == QLatin1String("Wages") ? QStringLiteral("W") : QStringLiteral("S");
-    ch.paid = unchanged(cmbpaid, cmbpaid->currentText()) && !stored_paid_.isEmpty() ? stored_paid_ : paidCode(cmbpaid->currentText());
+    ch.paid = unchanged(cmbpaid, cmbpaid->currentText()) && !stored_paid_.isEmpty() ? stored_paid_ : newCompPaidCode(cmbpaid->currentText());
     ch.timehd = hoursOrDays(cmbtimehd->currentText());
     ch.otimehd = cmbotimehd->currentText() == QLatin1String("Days") ? QStringLiteral("D") : QStringLiteral("H");
     ch.stimehd = hoursOrDays(cmbstimehd->currentText());

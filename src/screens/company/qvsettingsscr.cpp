@@ -10,6 +10,7 @@
 #include "common/periodsleft.h"
 #include "common/questrec.h"
 #include "common/contextservices.h"
+#include "common/flagtexts.h"
 #include "common/runkind.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
@@ -25,6 +26,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -47,18 +49,13 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString None = QStringLiteral("None");
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 QString fmt(double v, const char* mask) { return formatFloat(static_cast<long double>(v), QString::fromLatin1(mask)); }
 
@@ -175,7 +172,7 @@ void Tqvsettings::buildScreen()
         c->setAlignment(Qt::AlignTop);
         columns->addWidget(w);
     }
-    const QStringList yn{Yes, No}, ny{No, Yes}, ynn{Yes, No, None};
+    const QStringList yn{kYes, kNo}, ny{kNo, kYes}, ynn{kYes, kNo, None};
     auto heading = [this](QVBoxLayout* c, const char* text) { c->addWidget(new QLabel(QString::fromLatin1(text), this)); };
 
     // Time worked, leave, council, medical aid and overtime codes.
@@ -280,9 +277,9 @@ void Tqvsettings::buildScreen()
             QStringLiteral("Round Net Salary up to the nearest multiple of this amount"));
     addEdit(col[2], QStringLiteral("edturoundamt"), QStringLiteral("US$ Rounding Amount"));
     addCombo(col[2], QStringLiteral("cmburoundup"), QStringLiteral("Round Up US$"), ny);
-    addCombo(col[2], QStringLiteral("cmbcoinall"), QStringLiteral("Cash Analysis by Employee"), {No, Yes, None},
+    addCombo(col[2], QStringLiteral("cmbcoinall"), QStringLiteral("Cash Analysis by Employee"), {kNo, kYes, None},
              QStringLiteral("Print the Cash Analysis for each employee"));
-    addCombo(col[2], QStringLiteral("cmbusdcash"), QStringLiteral("US$ Cash Analysis"), {No, Yes, QStringLiteral("All Transfers")});
+    addCombo(col[2], QStringLiteral("cmbusdcash"), QStringLiteral("US$ Cash Analysis"), {kNo, kYes, QStringLiteral("All Transfers")});
     addCombo(col[2], QStringLiteral("cmbsepbonus"), QStringLiteral("Separate Allowance Run"), ny,
              QStringLiteral("Set to Yes if you just want to just pay a given allowance"));
     addEdit(col[2], QStringLiteral("Edtbonuscode"), QStringLiteral("Separate Allowance Run Code"), true,
@@ -418,8 +415,8 @@ void Tqvsettings::showsettings()
     setEdit("edtlvepp", fmt(s.lvepp, "##,###,###,##0.##"));
     setEdit("edtlveallow", fmt(s.lveallow, "#,###,###,##0.000"));
     // The automatic deductions.
-    setBox("cmbautonssa", s.autonssa == QLatin1String("C") ? Yes : modeText(s.autonssa));
-    setBox("cmballnssa", s.autonssa == QLatin1String("C") ? Yes : No);
+    setBox("cmbautonssa", s.autonssa == QLatin1String("C") ? kYes : modeText(s.autonssa));
+    setBox("cmballnssa", s.autonssa == QLatin1String("C") ? kYes : kNo);
     QString st, off;
     nssapTexts(s.nssap, st, off);
     setBox("cmbstnssa", st);
@@ -432,33 +429,33 @@ void Tqvsettings::showsettings()
     a338pension2();
     setEdit("edtpen2e", fmt(c.pension2ratea, "##0.###"));
     setEdit("edtpen2c", fmt(c.pension2rateb, "##0.###"));
-    setBox("cmbstdpension", s.flag72 != N ? Yes : No);
-    setBox("cmbnormalpension", s.flag79 == Y ? Yes : No);
-    setBox("cmbstpen", s.flag41 == Y ? Yes : No);
-    setBox("cmbpensionage", s.flag104 == Y ? Yes : No);
+    setBox("cmbstdpension", s.flag72 != N ? kYes : kNo);
+    setBox("cmbnormalpension", s.flag79 == Y ? kYes : kNo);
+    setBox("cmbstpen", s.flag41 == Y ? kYes : kNo);
+    setBox("cmbpensionage", s.flag104 == Y ? kYes : kNo);
     if (s.autonec != N && s.autonec != QLatin1String("Z"))
         s.autonec = Y;
     setBox("cmbautonec", modeText(s.autonec));
     showCouncil();
     setBox("cmbautounion", modeText(s.f7));
     setEdit("edtunionpercent", fmt(s.unionpcent, "##0.##"));
-    setBox("cmbunionb", s.flag75 == Y ? Yes : No);
+    setBox("cmbunionb", s.flag75 == Y ? kYes : kNo);
     setEdit("edtunionbpcent", fmt(s.unionbpcent, "##0.##"));
-    setBox("cmbnormalunion", s.flag76 == Y ? Yes : No);
+    setBox("cmbnormalunion", s.flag76 == Y ? kYes : kNo);
     setBox("cmbautomedaid", modeText(s.automedaid));
-    setBox("cmbautofun", s.autofun == Y ? Yes : s.autofun == QLatin1String("Z") ? None : No);
+    setBox("cmbautofun", s.autofun == Y ? kYes : s.autofun == QLatin1String("Z") ? None : kNo);
     setEdit("edtfune", fmt(s.fune, "##,###,###,##0.##"));
     setEdit("edtfunc", fmt(s.func, "##,###,###,##0.##"));
-    setBox("cmbmpension", s.f2 == Y ? Yes : No);
-    setBox("cmbmnec", s.f3 == Y ? Yes : No);
-    setBox("cmbmunion", s.f4 == Y ? Yes : No);
-    setBox("cmbmmedaid", s.f5 == Y ? Yes : No);
+    setBox("cmbmpension", s.f2 == Y ? kYes : kNo);
+    setBox("cmbmnec", s.f3 == Y ? kYes : kNo);
+    setBox("cmbmunion", s.f4 == Y ? kYes : kNo);
+    setBox("cmbmmedaid", s.f5 == Y ? kYes : kNo);
     // Rounding, cash analysis and the currency guide.
     setEdit("edtroundamt", fmt(s.roundamt, "##,###,###,##0.##"));
     setEdit("edturoundamt", fmt(s.uroundamt, "#,##0"));
-    setBox("cmburoundup", s.flag43 == Y ? Yes : No);
-    setBox("cmbcoinall", s.coinall == Y ? Yes : s.coinall == QLatin1String("Z") ? None : No);
-    setBox("cmbusdcash", s.flag37 == N ? No : s.flag37 == Y ? Yes : QStringLiteral("All Transfers"));
+    setBox("cmburoundup", s.flag43 == Y ? kYes : kNo);
+    setBox("cmbcoinall", s.coinall == Y ? kYes : s.coinall == QLatin1String("Z") ? None : kNo);
+    setBox("cmbusdcash", s.flag37 == N ? kNo : s.flag37 == Y ? kYes : QStringLiteral("All Transfers"));
     // The overtime codes.
     auto code = [this](const char* codeBox, const char* descBox, int value) {
         setEdit(codeBox, QString::number(value));
@@ -580,7 +577,7 @@ void Tqvsettings::unionRows()
 {
     for (const char* n : {"edtunionpercent", "cmbunionb", "edtunionbpcent", "cmbnormalunion"})
         setRow(n, false);
-    if (box("cmbautounion")->currentText() != Yes)
+    if (box("cmbautounion")->currentText() != kYes)
         return;
     setRow("cmbnormalunion", true);
     if (s_.unionpcent == 0) {
@@ -593,7 +590,7 @@ void Tqvsettings::unionRows()
     }
     setRow("edtunionpercent", true);
     setRow("cmbunionb", true);
-    setRow("edtunionbpcent", box("cmbunionb")->currentText() == Yes);
+    setRow("edtunionbpcent", box("cmbunionb")->currentText() == kYes);
 }
 
 void Tqvsettings::medaidRows()
@@ -615,7 +612,7 @@ void Tqvsettings::cashRows()
     const bool usd = c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C") || c.q1flag41 == Y;
     setRow("edturoundamt", usd);
     setRow("cmburoundup", usd && s_.uroundamt > 0);
-    setRow("cmbusdcash", box("cmbcoinall")->currentText() == Yes && c.p7flag122 != QLatin1String("A") && c.p7flag122 != N);
+    setRow("cmbusdcash", box("cmbcoinall")->currentText() == kYes && c.p7flag122 != QLatin1String("A") && c.p7flag122 != N);
 }
 
 void Tqvsettings::showCouncil()
@@ -641,7 +638,7 @@ void Tqvsettings::showCouncil()
             s_.wcifShown = s_.wcif;
     }
     setEdit("edtwcif", fmt(s_.wcif, "###,###,##0.00"));
-    setBox("cmbstnecunion", s_.flag62 != N ? Yes : No);
+    setBox("cmbstnecunion", s_.flag62 != N ? kYes : kNo);
 }
 
 void Tqvsettings::sepRunDisplay()
@@ -650,13 +647,13 @@ void Tqvsettings::sepRunDisplay()
     for (const char* n : {"Edtbonuscode", "edtadesc", "cmbsepround", "cmbseparateusbonus", "edt2ndbonus", "edt2nddesc"})
         setRow(n, false);
     membonus->hide();
-    setBox("cmbsepround", s_.flag125 == Y ? Yes : No);
-    setBox("cmbseparateusbonus", s_.flag89 == Y ? Yes : No);
+    setBox("cmbsepround", s_.flag125 == Y ? kYes : kNo);
+    setBox("cmbseparateusbonus", s_.flag89 == Y ? kYes : kNo);
     if (code == 0) {
-        setBox("cmbsepbonus", No);
+        setBox("cmbsepbonus", kNo);
         return;
     }
-    setBox("cmbsepbonus", Yes);
+    setBox("cmbsepbonus", kYes);
     setEdit("edt2ndbonus", QString());
     setEdit("edt2nddesc", QString());
     for (const char* n : {"Edtbonuscode", "edtadesc", "cmbsepround"})
@@ -681,7 +678,7 @@ void Tqvsettings::sepRunChanged()
     for (const char* n : {"cmbsepround", "cmbseparateusbonus", "edt2ndbonus", "edt2nddesc", "Edtbonuscode", "edtadesc"})
         setRow(n, false);
     membonus->hide();
-    if (box("cmbsepbonus")->currentText() != Yes) {
+    if (box("cmbsepbonus")->currentText() != kYes) {
         s_.f6 = N;
         return;
     }
@@ -821,22 +818,22 @@ void Tqvsettings::boxChanged(QComboBox* b, bool doubleClick)
     const QString n = b->objectName();
     QString t = b->currentText();
     if (modeBox(n)) {
-        const QStringList items = n == QLatin1String("cmbcoinall") ? QStringList{No, Yes, None} : QStringList{Yes, No, None};
+        const QStringList items = n == QLatin1String("cmbcoinall") ? QStringList{kNo, kYes, None} : QStringList{kYes, kNo, None};
         if (doubleClick)
-            t = cycle({Yes, No, None}, t);
+            t = cycle({kYes, kNo, None}, t);
         else if (!items.contains(t))
-            t = n == QLatin1String("cmbcoinall") ? No : Yes;
+            t = n == QLatin1String("cmbcoinall") ? kNo : kYes;
     } else if (yesNoBox(n)) {
         if (doubleClick)
-            t = t == Yes ? No : Yes;
-        else if (t != Yes && t != No) {
+            t = t == kYes ? kNo : kYes;
+        else if (t != kYes && t != kNo) {
             if (in(n, {"cmbmpension", "cmbmnec", "cmbmunion", "cmbmmedaid"})) {
                 // Neither: the box is emptied and keeps the focus; the setting stays as it was.
                 b->setCurrentText(QString());
                 b->setFocus();
                 return;
             }
-            t = n == QLatin1String("cmballnssa") ? Yes : No;
+            t = n == QLatin1String("cmballnssa") ? kYes : kNo;
         }
     } else if (n == QLatin1String("cmbsw")) {
         t = doubleClick ? (t == QLatin1String("Salaries") ? QStringLiteral("Wages") : QStringLiteral("Salaries"))
@@ -863,8 +860,8 @@ void Tqvsettings::boxChanged(QComboBox* b, bool doubleClick)
         const QStringList items{QStringLiteral("Use Employee Days"), QStringLiteral("Use Company Days")};
         t = doubleClick ? cycle(items, t) : (items.contains(t) ? t : items.first());
     } else if (n == QLatin1String("cmbusdcash")) {
-        const QStringList items{No, Yes, QStringLiteral("All Transfers")};
-        t = doubleClick ? cycle(items, t) : (items.contains(t) ? t : No);
+        const QStringList items{kNo, kYes, QStringLiteral("All Transfers")};
+        t = doubleClick ? cycle(items, t) : (items.contains(t) ? t : kNo);
     } else if (n == QLatin1String("cmbusebase")) {
         const QString local = localCurrencyName(box("cmbcountry")->currentText());
         const QStringList items{QStringLiteral("US$"), QStringLiteral("Pound"), QStringLiteral("Euro"), QStringLiteral("Rand"), QStringLiteral("Pula"), local};
@@ -904,15 +901,15 @@ void Tqvsettings::boxChanged(QComboBox* b, bool doubleClick)
     } else if (n == QLatin1String("cmbcoinall")) {
         cashRows();
     } else if (n == QLatin1String("cmbusdcash")) {
-        s.flag37 = t == No ? N : t == Yes ? Y : QStringLiteral("A");
+        s.flag37 = t == kNo ? N : t == kYes ? Y : QStringLiteral("A");
     } else if (n == QLatin1String("cmbmpension")) {
-        s.f2 = t == Yes ? Y : N;
+        s.f2 = t == kYes ? Y : N;
     } else if (n == QLatin1String("cmbmnec")) {
-        s.f3 = t == Yes ? Y : N;
+        s.f3 = t == kYes ? Y : N;
     } else if (n == QLatin1String("cmbmunion")) {
-        s.f4 = t == Yes ? Y : N;
+        s.f4 = t == kYes ? Y : N;
     } else if (n == QLatin1String("cmbmmedaid")) {
-        s.f5 = t == Yes ? Y : N;
+        s.f5 = t == kYes ? Y : N;
     } else if (n == QLatin1String("cmbsepbonus")) {
         sepRunChanged();
     } else if (n == QLatin1String("cmbseparateusbonus")) {
@@ -1074,16 +1071,16 @@ void Tqvsettings::savesettings()
     // The boxes read at save.
     s.nssap = nssapCode(box("cmbstnssa")->currentText(), box("cmbnssap")->currentText());
     const QString coin = box("cmbcoinall")->currentText();
-    s.coinall = coin == Yes ? Y : coin == None ? QStringLiteral("Z") : N;
-    s.flag41 = box("cmbstpen")->currentText() == Yes ? Y : N;
-    s.flag125 = box("cmbsepround")->currentText() == Yes ? Y : N;
-    s.flag43 = box("cmburoundup")->currentText() == No ? N : Y;
-    s.flag62 = box("cmbstnecunion")->currentText() == Yes ? Y : N;
-    s.flag72 = box("cmbstdpension")->currentText() == Yes ? Y : N;
-    s.flag75 = box("cmbunionb")->currentText() == Yes ? Y : N;
-    s.flag76 = box("cmbnormalunion")->currentText() == No ? N : Y;
-    s.flag79 = box("cmbnormalpension")->currentText() == No ? N : Y;
-    s.flag104 = box("cmbpensionage")->currentText() == Yes ? Y : N;
+    s.coinall = coin == kYes ? Y : coin == None ? QStringLiteral("Z") : N;
+    s.flag41 = box("cmbstpen")->currentText() == kYes ? Y : N;
+    s.flag125 = box("cmbsepround")->currentText() == kYes ? Y : N;
+    s.flag43 = box("cmburoundup")->currentText() == kNo ? N : Y;
+    s.flag62 = box("cmbstnecunion")->currentText() == kYes ? Y : N;
+    s.flag72 = box("cmbstdpension")->currentText() == kYes ? Y : N;
+    s.flag75 = box("cmbunionb")->currentText() == kYes ? Y : N;
+    s.flag76 = box("cmbnormalunion")->currentText() == kNo ? N : Y;
+    s.flag79 = box("cmbnormalpension")->currentText() == kNo ? N : Y;
+    s.flag104 = box("cmbpensionage")->currentText() == kYes ? Y : N;
     s.flag89 = box("cmbseparateusbonus")->currentText().left(1);
     s.usebase = ctx().p7flag122 == N ? guideCode(box("cmbusebase")->currentText()) : Y;
     if (s.flag89.isEmpty())

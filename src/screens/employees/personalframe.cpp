@@ -4,6 +4,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/passwords.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -26,6 +27,8 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
 #include "employees/employeerefresh.h"
+#include "employees/financialdetails.h"
+#include "screens/employees/employeescreentexts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,16 +46,14 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
-const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Number");
-const QString kGridHint = QStringLiteral(
-    "Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid");
-const QString kLookupHint = QStringLiteral("Click on Drop Down Arrow to see list of Employees");
+using empscr::kSaveQuestion;
+using empscr::kGridHint;
+using empscr::kLookupHint;
 
 bool locateEmployee(const QString& number)
 {
@@ -144,7 +145,7 @@ void PersonalFrame::buildFrame(const QString&)
     addEdit(QStringLiteral("edtfirst"), QStringLiteral("Name"), 0, true);
     addEdit(QStringLiteral("edtppt"), QStringLiteral("Pay Point"), 0, true);
     addEdit(QStringLiteral("edtpdesc"), QString(), 0, true);
-    QComboBox* current = addCombo(QStringLiteral("cmbcurrent"), QStringLiteral("Current Year's Staff only"), {Yes, No});
+    QComboBox* current = addCombo(QStringLiteral("cmbcurrent"), QStringLiteral("Current Year's Staff only"), {kYes, kNo});
     QComboBox* sort = addCombo(QStringLiteral("cmbsort"), QStringLiteral("Sort Option"), {});
 
     // The number box: leaving it finds the typed employee; a click asks the save question and
@@ -283,7 +284,7 @@ void PersonalFrame::FormActivate()
         singleEmployeeSetup();
         return;
     }
-    combo("cmbcurrent")->setCurrentText(Yes);
+    combo("cmbcurrent")->setCurrentText(kYes);
     c.staffscope = Y;
     c.regenflag = N;
     {
@@ -382,11 +383,11 @@ void PersonalFrame::cmbcurrentClick(bool toggle)
     if (toggle)
         box->setCurrentText(toggledYesNo(box->currentText()));
     else
-        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), Yes));
+        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kYes));
     keepEntryText(box, box->currentText());
     if (!asktosave())
         return;
-    c.staffscope = box->currentText() == Yes ? Y : QStringLiteral("A");
+    c.staffscope = box->currentText() == kYes ? Y : QStringLiteral("A");
     c.optionyn = Y;
     const QString showfirst = c.c2showfirst;
     c.m1number = shownNumber_;
@@ -463,7 +464,7 @@ void PersonalFrame::edtempnoExit()
     QLineEdit* ed = edit("edtempno");
     if (ed->text().trimmed().isEmpty() || ed->text().trimmed() == shownNumber_.trimmed())
         return;
-    c.absentmode = combo("cmbcurrent")->currentText() == No ? N : Y;
+    c.absentmode = combo("cmbcurrent")->currentText() == kNo ? N : Y;
     LineEditField f(ed);
     c.m1number = shownNumber_;
     n13rdempno(&f);

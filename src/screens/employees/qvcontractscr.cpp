@@ -25,6 +25,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeelists.h"
 #include "employees/employeerefresh.h"
+#include "screens/employees/employeescreentexts.h"
 
 #include <algorithm>
 
@@ -46,10 +47,10 @@ namespace qv {
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+using empscr::kSaveQuestion;
 const QString kPreviewQuestion = QStringLiteral("Are you sure you want to Preview this report?");
-const QString kPdfQuestion = QStringLiteral("Are you sure you want to Create this PDF?");
-const QDate kNoDate(1900, 1, 1);
+using empscr::kPdfQuestion;
+using empscr::kNoDate;
 
 QString captionOf(int mode)
 {

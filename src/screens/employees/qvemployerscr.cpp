@@ -26,13 +26,13 @@ namespace qv {
 
 namespace {
 
-struct EditDef {
+struct EmployerEdit {
     const char* name;
     const char* caption;
     int length;
     const char* column;
 };
-const EditDef kEdits[] = {
+const EmployerEdit kEmployerEdits[] = {
     {"edtlastjob", "Last Employer: Company Name", 20, "p6exemployer"}, {"Edtlastaddr1", "Address 1", 30, "p6exaddr1"},
     {"Edtlastaddr2", "Address 2", 30, "p6exaddr2"},                    {"edtnewjob", "New Employer: Company Name", 20, "p6newemployer"},
     {"Edtnewaddr1", "Address 1", 30, "p6newaddr1"},                    {"Edtnewaddr2", "Address 2", 30, "p6newaddr2"},
@@ -43,7 +43,7 @@ const EditDef kEdits[] = {
 Tqvemployer::Tqvemployer(QWidget* parent)
     : PersonalFrame(QStringLiteral("qvemployer"), QStringLiteral("Last / Next Employer"), parent)
 {
-    for (const EditDef& d : kEdits) {
+    for (const EmployerEdit& d : kEmployerEdits) {
         QLineEdit* ed = addEdit(QLatin1String(d.name), QLatin1String(d.caption), d.length);
         wireEdit(ed, EditHandlers{[](TextField& f) { n08enteredit(f); }, [](TextField& f) { n21edtbackchg(f); }, nullptr,
                                   [this] { return !loading(); }});
@@ -165,7 +165,7 @@ void Tqvemployer::showFields()
     Context& c = ctx();
     Table& p = dm().qvpersonaltbl.ensureOpen();
     const bool found = p.locate(QStringLiteral("p6comp;p6number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
-    for (const EditDef& d : kEdits)
+    for (const EmployerEdit& d : kEmployerEdits)
         edit(d.name)->setText(found ? p.field(d.column).asString() : QString());
 }
 

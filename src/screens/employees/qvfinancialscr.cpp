@@ -5,6 +5,7 @@
 #include "codes/ledgeraccounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/paymethods.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -51,14 +52,14 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kThisEmployee = QStringLiteral("This Employee");
 const QString kAnotherEmployee = QStringLiteral("Another Employee");
 const QString kNonEmployee = QStringLiteral("Non Employee");
 const QString kOverride = QStringLiteral("Override");
 
-bool is(const QString& a, const char* b) { return a == QLatin1String(b); }
+bool finIs(const QString& a, const char* b) { return a == QLatin1String(b); }
 
 QString yesNo(bool yes) { return yes ? kYes : kNo; }
 
@@ -729,7 +730,7 @@ void Tqvfinancial::FormActivate()
     setBox(cmbhasmaster, kThisEmployee);
     kind_ = QStringLiteral("N");
     enterflag_ = QStringLiteral("N");
-    lblblind->setVisible(!bankMode() && !is(c.c2country, "Zam") && !is(c.c2country, "Ken"));
+    lblblind->setVisible(!bankMode() && !finIs(c.c2country, "Zam") && !finIs(c.c2country, "Ken"));
     cmbblind->setVisible(lblblind->isVisible());
     f77startnec();
     layoutOptions();
@@ -1118,7 +1119,7 @@ void Tqvfinancial::loadOptions()
     f70readnec();
     setBox(edtnec, c.m1nec.trimmed());
     setBox(edtndesc, c.foundflag == QLatin1String("Y") ? c.necname : QString());
-    setBox(cmbpaynec, yesNo(r.paynec != QLatin1String("N") && !is(c.c2country, "Zam")));
+    setBox(cmbpaynec, yesNo(r.paynec != QLatin1String("N") && !finIs(c.c2country, "Zam")));
     setBox(cmbdeductfun, yesNo(r.deductfun == QLatin1String("Y")));
     setBox(cmbblind, yesNo(r.blind == QLatin1String("Y")));
     setBox(cmbdisabled, yesNo(r.disabled == QLatin1String("Y")));
@@ -1144,18 +1145,18 @@ void Tqvfinancial::layoutOptions()
                                                       lblstart, edtstart, lblearly, cmbearly, lbldisabled, cmbdisabled,
                                                       lblfinalday, cmbfinalday})
         w->setVisible(fin);
-    const bool blindShown = fin && !is(c.c2country, "Zam") && !is(c.c2country, "Ken");
+    const bool blindShown = fin && !finIs(c.c2country, "Zam") && !finIs(c.c2country, "Ken");
     lblblind->setVisible(blindShown);
     cmbblind->setVisible(blindShown);
     lblchgotherjob->setText(QStringLiteral("Auto Change Job is ") + yesNo(c.q1flag7 == QLatin1String("Y")));
     cmbdisabled->setToolTip(QString());
-    if (is(c.c2country, "Ken")) {
+    if (finIs(c.c2country, "Ken")) {
         lbldisabled->setText(QStringLiteral("Main Income Elsewhere"));
         cmbdisabled->setToolTip(QStringLiteral("Employees have to have Zimra Clearance to use this option"));
         lblotherjob->setText(QStringLiteral("Other Job this year"));
-    } else if (is(c.c2country, "Bot")) {
+    } else if (finIs(c.c2country, "Bot")) {
         lblotherjob->setText(QStringLiteral("Other Job This Year"));
-    } else if (!is(c.c2country, "Zim")) {
+    } else if (!finIs(c.c2country, "Zim")) {
         lblotherjob->setText(QStringLiteral("Month 1 / Other Job"));
     }
 
@@ -1185,7 +1186,7 @@ void Tqvfinancial::layoutOptions()
         w->setVisible(funeral);
     lblautofun->setText(c.p7autofun == QLatin1String("Y") ? QStringLiteral("Automatic Funeral Insurance")
                                                           : QStringLiteral("Manual Funeral Insurance"));
-    const bool nec = fin && c.c2autonec != QLatin1String("Z") && is(c.c2country, "Zim");
+    const bool nec = fin && c.c2autonec != QLatin1String("Z") && finIs(c.c2country, "Zim");
     for (QWidget* w : std::initializer_list<QWidget*>{lblpaynec, cmbpaynec, lblautonec, lblnec, edtnec, edtndesc})
         w->setVisible(nec);
     const bool dept = c.p7flag2 == QLatin1String("Y");

@@ -14,6 +14,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeescreentexts.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -31,7 +32,7 @@ namespace qv {
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+using empscr::kSaveQuestion;
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
 {

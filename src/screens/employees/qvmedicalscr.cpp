@@ -6,6 +6,7 @@
 #include "codes/medicalaid.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -29,6 +30,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
 #include "employees/employeerefresh.h"
+#include "screens/employees/employeescreenhelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,12 +53,12 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-const QDate kNoDate(1900, 1, 1);
+using flagtext::kYes;
+using flagtext::kNo;
+using flagtext::kY;
+using flagtext::kN;
+using empscr::kDateFormat;
+using empscr::kNoDate;
 
 bool isYes(const QComboBox* box) { return box->currentText() == kYes; }
 QString yn(const QComboBox* box) { return isYes(box) ? kY : kN; }
@@ -64,17 +66,7 @@ QString yn(const QComboBox* box) { return isYes(box) ? kY : kN; }
 
 
 
-QDateEdit* makePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    d->setMinimumDate(kNoDate);
-    d->setSpecialValueText(QStringLiteral(" "));   // the minimum date: no date entered
-    d->setDate(kNoDate);
-    return d;
-}
+using empscr::makePicker;
 
 QString amountText(long double value)
 {

@@ -16,6 +16,9 @@
 // The set-up (company context, tables, the employee shown) runs when the screen opens. The screen
 // opens no other form, so it never runs again while the screen is up: the screen becoming active
 // again (after a message box, or another window) keeps the employee and any edits not yet saved.
+#include "employees/personaldetails.h"
+#include "screens/employees/employeescreentexts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -72,8 +75,9 @@ inline const QString kNegativeCount = QStringLiteral("The number of children or 
 inline const QString kEnterMedicalScheme = QStringLiteral("Please enter a Medical Scheme");
 inline const QString kEnterMedicalAid = QStringLiteral("Please enter a Medical Aid");
 inline const QString kNoSchemesForThisAid = QStringLiteral("No Schemes for this Medical Aid ");
-inline const QString kNonNumericField = QStringLiteral("Non Numeric Field");
-inline const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+// kNonNumericField is the one of employees/personaldetails.h; the save question is the one the
+// employee screens share.
+using empscr::kSaveQuestion;
 
 // ---- the screen ----
 

@@ -8,6 +8,7 @@
 #include "codes/paypoints.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paymethods.h"
 #include "common/paystate.h"
@@ -42,6 +43,7 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>
@@ -67,26 +69,25 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+using empscr::kSaveQuestion;
 const QString kAlphaNumeric = QStringLiteral("Number should be Alphabetic or Numeric only");
 const QString kInvalidPassword = QStringLiteral("Invalid Password - Reenter?");
 const QString kAfter16 = QStringLiteral("Start Date should be after 16th Birthday - please amend ");
-const QString kPdfQuestion = QStringLiteral("Are you sure you want to Create this PDF?");
-const QString kGridHint = QStringLiteral(
-    "Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid");
+using empscr::kPdfQuestion;
+using empscr::kGridHint;
 
-const QDate kBlankDate(1900, 1, 1);
+using empscr::kBlankDate;
 
 // Edits whose exit marks a change of pay data (names, job, TIN).
 const char* const kPayNameEdits[] = {"Edtfirst", "edtname", "edtmidname", "edtnickname", "edtjob", "edttinno"};
 // Edits that only mark a change.
-const char* const kPlainEdits[] = {"Edtaddr1", "Edtaddr2", "Edtaddr3", "edtkin", "edtcomment", "edtphone",
-                                   "edtcell", "edtspouse", "edtkids"};
+const char* const kMasterPlainEdits[] = {"Edtaddr1", "Edtaddr2", "Edtaddr3", "edtkin", "edtcomment", "edtphone",
+                                         "edtcell", "edtspouse", "edtkids"};
 // The names filter: letters, digits, blank, apostrophe, comma, hyphen, full stop.
 const char* const kNameEdits[] = {"Edtfirst", "edtname", "edtmidname", "edtnumber"};
 // The same filter without the comma.
@@ -465,11 +466,11 @@ void Tqvmtmaster::buildScreen()
     addEdit(pay, QStringLiteral("edtsalary"), QStringLiteral("Basic Salary"));
     addEdit(pay, QStringLiteral("edtrate"), QStringLiteral("Daily Rate"));
     addEdit(pay, QStringLiteral("edtdays"), QStringLiteral("Days Per Month"));
-    addCombo(pay, QStringLiteral("cmbminwage"), QStringLiteral("Use Minimum Wage"), {No, Yes});
+    addCombo(pay, QStringLiteral("cmbminwage"), QStringLiteral("Use Minimum Wage"), {kNo, kYes});
     addEdit(pay, QStringLiteral("edtsuperpass"), QStringLiteral("Supervisor Password"));
     e("edtsuperpass")->setEchoMode(QLineEdit::Password);
     labels_.value(QStringLiteral("edtsuperpass"))->setObjectName(QStringLiteral("lblsuperpass"));
-    addCombo(pay, QStringLiteral("cmbabsent"), QStringLiteral("Absent"), {No, Yes});
+    addCombo(pay, QStringLiteral("cmbabsent"), QStringLiteral("Absent"), {kNo, kYes});
     addCombo(pay, QStringLiteral("cmbpmethod"), QStringLiteral("Pay Method"), {});
     addEdit(pay, QStringLiteral("edtbank"), QStringLiteral("Bank"));
     addEdit(pay, QStringLiteral("edtbname"), QString());
@@ -491,14 +492,14 @@ void Tqvmtmaster::buildScreen()
 
     QGroupBox* autos = group(colB, QStringLiteral("Automatic Items"));
     autos->setObjectName(QStringLiteral("grpautos"));
-    addCombo(autos, QStringLiteral("cmblights"), QStringLiteral("Lights Allowance"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmbfuel"), QStringLiteral("Fuel Allowance"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmballow3"), QStringLiteral("Allowance 3"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmballow4"), QStringLiteral("Allowance 4"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmbdedn1"), QStringLiteral("Auto Dedn 1"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmbdedn2"), QStringLiteral("Auto Dedn 2"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmbdedn3"), QStringLiteral("Auto Dedn 3"), {No, Yes});
-    addCombo(autos, QStringLiteral("cmbdedn4"), QStringLiteral("Auto Dedn  4"), {No, Yes});
+    addCombo(autos, QStringLiteral("cmblights"), QStringLiteral("Lights Allowance"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmbfuel"), QStringLiteral("Fuel Allowance"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmballow3"), QStringLiteral("Allowance 3"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmballow4"), QStringLiteral("Allowance 4"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmbdedn1"), QStringLiteral("Auto Dedn 1"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmbdedn2"), QStringLiteral("Auto Dedn 2"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmbdedn3"), QStringLiteral("Auto Dedn 3"), {kNo, kYes});
+    addCombo(autos, QStringLiteral("cmbdedn4"), QStringLiteral("Auto Dedn  4"), {kNo, kYes});
 
     // Personal details and dates.
     auto* colC = new QVBoxLayout;
@@ -526,12 +527,12 @@ void Tqvmtmaster::buildScreen()
     addEdit(dates, QStringLiteral("Edtage"), QStringLiteral("Age"), true);
     addPicker(dates, QStringLiteral("dtpstart"), QStringLiteral("Date Joined"));
     addEdit(dates, QStringLiteral("edtworked"), QStringLiteral("Years Worked"), true);
-    addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("End Date Known"), {No, Yes});
+    addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("End Date Known"), {kNo, kYes});
     addPicker(dates, QStringLiteral("dtpenddate"), QStringLiteral("Last Work Day"));
     labels_.value(QStringLiteral("dtpenddate"))->setObjectName(QStringLiteral("lblterm"));
     addEdit(dates, QStringLiteral("edtenddate"), QStringLiteral("Last Worked"), true);
-    addCombo(dates, QStringLiteral("cmbcurrent"), QStringLiteral("Current Staff only"), {Yes, No});
-    addCombo(dates, QStringLiteral("cmbauto"), QStringLiteral("Automatic Call Up"), {Yes, No});
+    addCombo(dates, QStringLiteral("cmbcurrent"), QStringLiteral("Current Staff only"), {kYes, kNo});
+    addCombo(dates, QStringLiteral("cmbauto"), QStringLiteral("Automatic Call Up"), {kYes, kNo});
     lblanytrans = new QLabel(QStringLiteral("There are no Transactions for this Employee"), this);
     lblanytrans->setObjectName(QStringLiteral("lblanytrans"));
     colC->addWidget(lblanytrans);
@@ -777,7 +778,7 @@ void Tqvmtmaster::FormActivate()
     payDataChanged_ = false;
     c.changed = N;
     c.regenflag = N;
-    cmb("cmbauto")->setCurrentText(Yes);
+    cmb("cmbauto")->setCurrentText(kYes);
     e("edtcompany")->setText(c.c2comp);
     e("edtcompanyname")->setText(c.c2name);
     for (QLineEdit* ed : std::as_const(edits_))
@@ -806,7 +807,7 @@ void Tqvmtmaster::FormActivate()
     labels_.value(QStringLiteral("edtnickname"))->setVisible(nick);
     if (variant_ != TakeOnVariant::Complete) {
         // The smaller screens list current staff at first; Farm Master has no supervisor password.
-        cmb("cmbcurrent")->setCurrentText(Yes);
+        cmb("cmbcurrent")->setCurrentText(kYes);
         if (variant_ == TakeOnVariant::Farm)
             superUnlocked_ = true;
         if (variant_ != TakeOnVariant::Basic)
@@ -914,7 +915,7 @@ void Tqvmtmaster::clearToDefaults()
         e(n)->clear();
     cmb("cmbsex")->setCurrentText(QStringLiteral("Male"));
     cmb("cmbtitle")->setCurrentText(QStringLiteral("Mr"));
-    cmb("cmbabsent")->setCurrentText(No);
+    cmb("cmbabsent")->setCurrentText(kNo);
     e("edtppt")->setText(c.firstppt);
     e("edtpdesc")->setText(c.firstpptdesc);
     e("edtcost")->setText(c.firstcost);
@@ -924,7 +925,7 @@ void Tqvmtmaster::clearToDefaults()
     cmb("cmbmstat")->setCurrentText(QStringLiteral("Single"));
     e("edtdays")->setText(daysText(c.p7flag85 != Y ? c.c2normaltime : 0));
     idAccepted_ = false;
-    cmb("cmbterm")->setCurrentText(No);
+    cmb("cmbterm")->setCurrentText(kNo);
     c.m1pmethod = c.p7flag83;
     c.entrytext.clear();
     n93pmethod();
@@ -937,10 +938,10 @@ void Tqvmtmaster::clearToDefaults()
     showPicker(dtp("dtpenddate"), QString());
     showTerm(false);
     const bool minimum = c.p7flag85 == Y;
-    cmb("cmbminwage")->setCurrentText(minimum ? Yes : No);
+    cmb("cmbminwage")->setCurrentText(minimum ? kYes : kNo);
     c.m1minwage = minimum ? Y : N;
     for (const char* n : {"cmblights", "cmbfuel", "cmballow3", "cmballow4", "cmbdedn1", "cmbdedn2", "cmbdedn3", "cmbdedn4"})
-        cmb(n)->setCurrentText(No);
+        cmb(n)->setCurrentText(kNo);
     showAutomatics();
     setTypedAmountEdits();
     acceptedSalary_.clear();
@@ -1019,7 +1020,7 @@ void Tqvmtmaster::setTypedAmountEdits()
 {
     const Context& c = ctx();
     const bool wages = c.c2sw == QLatin1String("W");
-    const bool minimum = cmb("cmbminwage")->currentText() == Yes;
+    const bool minimum = cmb("cmbminwage")->currentText() == kYes;
     e("edtsalary")->setReadOnly(wages || (minimum && c.c2sw == QLatin1String("S")));
     e("edtrate")->setReadOnly(!wages || (minimum && c.c2sw != QLatin1String("S")));
 }
@@ -1068,8 +1069,8 @@ void Tqvmtmaster::showEmployee()
     c.entrytext.clear();
     n93pmethod();
     cmb("cmbpmethod")->setCurrentText(c.pmethoddesc);
-    cmb("cmbabsent")->setCurrentText(c.m1absent == Y ? Yes : No);
-    cmb("cmbminwage")->setCurrentText(c.m1minwage == Y ? Yes : No);
+    cmb("cmbabsent")->setCurrentText(c.m1absent == Y ? kYes : kNo);
+    cmb("cmbminwage")->setCurrentText(c.m1minwage == Y ? kYes : kNo);
     e("edtdays")->setText(daysText(c.m1days));
     {
         LineEditField sal(e("edtsalary")), rate(e("edtrate"));
@@ -1112,7 +1113,7 @@ void Tqvmtmaster::showEmployee()
     e("Edtage")->setText(c.d3birth.trimmed().isEmpty() ? QString() : QString::number(c.empage));
     e("edtworked")->setText(c.d3start.trimmed().isEmpty() ? QString() : QString::number(c.empservice));
     const bool ended = !c.d3end.trimmed().isEmpty();
-    cmb("cmbterm")->setCurrentText(ended ? Yes : No);
+    cmb("cmbterm")->setCurrentText(ended ? kYes : kNo);
     showPicker(dtp("dtpenddate"), ended ? c.d3end : QString());
     showTerm(ended);
 
@@ -1408,7 +1409,7 @@ void Tqvmtmaster::enterControl(QObject* w)
             clearToDefaults();
         } else if (name == QLatin1String("edtsalary") && c.c2sw == QLatin1String("W")) {
             e("edtrate")->setFocus();
-        } else if (name == QLatin1String("edtrate") && !(c.c2sw != QLatin1String("S") && cmb("cmbminwage")->currentText() != Yes)) {
+        } else if (name == QLatin1String("edtrate") && !(c.c2sw != QLatin1String("S") && cmb("cmbminwage")->currentText() != kYes)) {
             e("edtdays")->setFocus();
         }
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
@@ -1485,7 +1486,7 @@ void Tqvmtmaster::leaveControl(QObject* w)
         if (in(kPayNameEdits, name)) {
             n15genflag(f);
             markChanged(true);
-        } else if (in(kPlainEdits, name)) {
+        } else if (in(kMasterPlainEdits, name)) {
             n21edtbackchg(f);
         } else if (name == QLatin1String("edtppt") || name == QLatin1String("edtcost") || name == QLatin1String("edtgrade")) {
             // A code typed is saved as typed.
@@ -1523,7 +1524,7 @@ void Tqvmtmaster::leaveControl(QObject* w)
         markChanged(true);
         showAccountFields();
     } else if (name == QLatin1String("cmbcurrent")) {
-        resetUnlisted(f, fixedListEntries(FixedList::YesNo), Yes);
+        resetUnlisted(f, fixedListEntries(FixedList::YesNo), kYes);
         keepEntryText(box, box->currentText());
         if (box->currentText() != before)
             currentChanged();
@@ -1540,7 +1541,7 @@ void Tqvmtmaster::leaveControl(QObject* w)
         if (box->currentText() != before)
             markChanged(true);
     } else if (name == QLatin1String("cmbauto")) {
-        resetUnlisted(f, fixedListEntries(FixedList::YesNo), Yes);
+        resetUnlisted(f, fixedListEntries(FixedList::YesNo), kYes);
     } else if (name == QLatin1String("cmbsort")) {
         LookupComboField look(dblpname);
         n232chgorder(f, &look);
@@ -1677,7 +1678,7 @@ void Tqvmtmaster::lookupClicked(const QString& which, int row)
     hideLookups();
     if (which == QLatin1String("grade")) {
         c.m1grade = code->text();
-        if (cmb("cmbminwage")->currentText() == Yes)
+        if (cmb("cmbminwage")->currentText() == kYes)
             minwageChanged();
     }
     // Where the focus goes next.
@@ -1814,7 +1815,7 @@ void Tqvmtmaster::minwageChanged()
 {
     Context& c = ctx();
     QComboBox* box = cmb("cmbminwage");
-    c.m1minwage = box->currentText() == Yes ? Y : N;
+    c.m1minwage = box->currentText() == kYes ? Y : N;
     setTypedAmountEdits();
     markChanged(true);
     if (c.m1minwage != Y)
@@ -1899,13 +1900,13 @@ void Tqvmtmaster::termChanged(bool toggle, bool clicked)
     if (toggle)
         box->setCurrentText(toggledYesNo(box->currentText()));
     else
-        box->setCurrentText(keptOrReset({No, Yes}, box->currentText(), No));
+        box->setCurrentText(keptOrReset({kNo, kYes}, box->currentText(), kNo));
     const QString now = box->currentText();
     keepEntryText(box, now);
     if (now == before)
         return;
     markChanged(true);
-    if (now == Yes) {
+    if (now == kYes) {
         showTerm(true);
         showPicker(dtp("dtpenddate"), c.p7lastendday);
         c.d3end = held_.value(dtp("dtpenddate"));
@@ -2051,7 +2052,7 @@ TakeOnEntry Tqvmtmaster::entry() const
     t.kids = e("edtkids")->text();
     t.birth = held_.value(dtp("dtpbirth"));
     t.start = held_.value(dtp("dtpstart"));
-    t.endKnown = cmb("cmbterm")->currentText() == Yes;
+    t.endKnown = cmb("cmbterm")->currentText() == kYes;
     t.end = held_.value(dtp("dtpenddate"));
     t.variant = variant_;
     if (variant_ != TakeOnVariant::Complete) {
@@ -2099,7 +2100,7 @@ bool Tqvmtmaster::saveNow(bool fromQuestion)
     c.changed = N;
     e18filtertotals();
     fillLists();
-    if (!fromQuestion && !wasNew && cmb("cmbauto")->currentText() == Yes && c.q1flag40 == Y) {
+    if (!fromQuestion && !wasNew && cmb("cmbauto")->currentText() == kYes && c.q1flag40 == Y) {
         navigate(Y);
         return true;
     }
@@ -2452,7 +2453,7 @@ void Tqvmtmaster::showBaseRate()
     if (!has(QStringLiteral("edtbaserate")))
         return;
     const Context& c = ctx();
-    const bool shown = c.c2usebase == Y && cmb("cmbminwage")->currentText() != Yes;
+    const bool shown = c.c2usebase == Y && cmb("cmbminwage")->currentText() != kYes;
     e("edtbaserate")->setVisible(shown);
     labels_.value(QStringLiteral("edtbaserate"))->setVisible(shown);
     double base = 0;
@@ -2493,7 +2494,7 @@ void Tqvmtmaster::baserateExit()
 void Tqvmtmaster::currentChanged()
 {
     Context& c = ctx();
-    if (cmb("cmbcurrent")->currentText() == Yes)
+    if (cmb("cmbcurrent")->currentText() == kYes)
         e28filtercurrentmaster();
     else
         e27filterallmaster();

@@ -3,6 +3,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -19,6 +20,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
 #include <QCalendarWidget>
@@ -36,13 +38,13 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
 // An empty picker shows its blank minimum.
-const QDate kBlankDate(1900, 1, 1);
+using empscr::kBlankDate;
 
 const QStringList& reasonTexts()
 {
@@ -120,7 +122,7 @@ Tqvpdates::Tqvpdates(bool full, QWidget* parent)
         addPicker(QStringLiteral("dtpcontract"), QStringLiteral("Start of Contract Date"), QStringLiteral("d/MM/yyyy"));
         addPicker(QStringLiteral("dtppromdate"), QStringLiteral("Promotion Date"), QStringLiteral("d/MM/yyyy"));
     }
-    yesNoBox("cmbterm", "Termination Date Known", {No, Yes}, [this](QComboBox*, bool t) { termChanged(t); });
+    yesNoBox("cmbterm", "Termination Date Known", {kNo, kYes}, [this](QComboBox*, bool t) { termChanged(t); });
     addPicker(QStringLiteral("dtplastworked"), QStringLiteral("Last Working Date"), QStringLiteral("d/M/yyyy"))
         ->setToolTip(QStringLiteral("Final Day at Work"));
     addPicker(QStringLiteral("dtpenddate"), QStringLiteral("Payment Termination Date"), QStringLiteral("d/M/yyyy"))
@@ -140,13 +142,13 @@ Tqvpdates::Tqvpdates(bool full, QWidget* parent)
              {std::tuple{"cmbldate", "dtpldate", "Licence Date"}, std::tuple{"cmblexpiry", "dtplexpiry", "Licence Expiry Date"},
               std::tuple{"cmbstartpension", "dtpstartpension", "Pension Start Date"},
               std::tuple{"cmbservicedate", "dtpservicedate", "Pension Service Date"}}) {
-            yesNoBox(box, caption, {No, Yes}, [this](QComboBox* b, bool t) { optionalChanged(b, t); });
+            yesNoBox(box, caption, {kNo, kYes}, [this](QComboBox* b, bool t) { optionalChanged(b, t); });
             addPicker(QLatin1String(picker), QString(), QStringLiteral("d/MM/yyyy"));
         }
-        yesNoBox("cmblveflag", "On Leave", {No, Yes}, [this](QComboBox* box, bool toggle) {
+        yesNoBox("cmblveflag", "On Leave", {kNo, kYes}, [this](QComboBox* box, bool toggle) {
             const QString before = entryTextOf(box);
             box->setCurrentText(toggle ? toggledYesNo(box->currentText())
-                                       : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
+                                       : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
             if (box->currentText() != before)
                 ctx().changed = Y;
             leaveShown();
@@ -278,7 +280,7 @@ void Tqvpdates::showFields()
         QString ret = lb.code == QLatin1String("H") ? QString() : m.field("m1returnlve").asString();
         showPicker(dtp("dtpreturn"), ret);
         leaveShown();
-        edit("edtabsent")->setText(c.m1absent == Y ? Yes : No);
+        edit("edtabsent")->setText(c.m1absent == Y ? kYes : kNo);
 
         edit("edtcomment")->setText(c.p6reason);
         edit("edtcommentb")->setText(c.p6reasonb);
@@ -293,7 +295,7 @@ void Tqvpdates::showFields()
             QComboBox* box = combo((QStringLiteral("cmb") + QLatin1String(n)).toLatin1().constData());
             showPicker(p, date);
             const bool has = !held_.value(p).isEmpty();
-            box->setCurrentText(has ? Yes : No);
+            box->setCurrentText(has ? kYes : kNo);
             p->setVisible(has && box->isVisible());
         }
         showPicker(dtp("dtpbirth"), c.d3birth);
@@ -305,7 +307,7 @@ void Tqvpdates::showFields()
     }
 
     const bool ended = !c.d3end.trimmed().isEmpty();
-    combo("cmbterm")->setCurrentText(ended ? Yes : No);
+    combo("cmbterm")->setCurrentText(ended ? kYes : kNo);
     showPicker(dtp("dtpenddate"), ended ? c.d3end : QString());
     showPicker(dtp("dtplastworked"), ended ? (lastworked.trimmed().isEmpty() ? c.d3end : lastworked) : QString());
     setShown("dtpenddate", ended);
@@ -320,14 +322,14 @@ void Tqvpdates::workOutCurrent()
 {
     Context& c = ctx();
     c.d3end = held("dtpenddate");
-    if (combo("cmbterm")->currentText() == Yes && !c.d3end.isEmpty()) {
+    if (combo("cmbterm")->currentText() == kYes && !c.d3end.isEmpty()) {
         z45checkexemp();
         c.m1current = c.m1exemp == N || c.m1exemp == QLatin1String("E") ? Y : N;
     } else {
         c.m1exemp = N;
         c.m1current = Y;
     }
-    edit("edtcurrent")->setText(c.m1current == Y ? Yes : No);
+    edit("edtcurrent")->setText(c.m1current == Y ? kYes : kNo);
 }
 
 void Tqvpdates::reasonShown()
@@ -336,7 +338,7 @@ void Tqvpdates::reasonShown()
         return;
     const QDate end = pickerDateOf(held("dtpenddate"));
     const QDate periodEnd = pickerDateOf(ctx().c3endday);
-    const bool left = combo("cmbterm")->currentText() == Yes && end.isValid() && (!periodEnd.isValid() || end <= periodEnd);
+    const bool left = combo("cmbterm")->currentText() == kYes && end.isValid() && (!periodEnd.isValid() || end <= periodEnd);
     for (const char* n : {"cmbreason"})
         setShown(n, left);
     for (const char* n : {"edtcomment", "edtcommentb"}) {
@@ -348,7 +350,7 @@ void Tqvpdates::reasonShown()
 void Tqvpdates::leaveShown()
 {
     Context& c = ctx();
-    const bool on = combo("cmblveflag")->currentText() == Yes;
+    const bool on = combo("cmblveflag")->currentText() == kYes;
     setShown("cmblvetype", on);
     setShown("dtpreturn", on);
     if (on && held("dtpreturn").isEmpty() && !loading()) {
@@ -468,8 +470,8 @@ void Tqvpdates::termChanged(bool toggle)
     QComboBox* box = combo("cmbterm");
     const QString before = entryTextOf(box);
     box->setCurrentText(toggle ? toggledYesNo(box->currentText())
-                               : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
-    const bool yes = box->currentText() == Yes;
+                               : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
+    const bool yes = box->currentText() == kYes;
     if (box->currentText() != before) {
         c.changed = Y;
         c.regenflag = Y;
@@ -490,9 +492,9 @@ void Tqvpdates::optionalChanged(QComboBox* box, bool toggle)
 {
     QDateEdit* p = dtp((QStringLiteral("dtp") + box->objectName().mid(3)).toLatin1().constData());
     box->setCurrentText(toggle ? toggledYesNo(box->currentText())
-                               : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
+                               : keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
     ctx().changed = Y;
-    const bool yes = box->currentText() == Yes;
+    const bool yes = box->currentText() == kYes;
     p->setVisible(yes);
     // "No" clears the date; "Yes" shows the date held, and a date is held only once one is set.
     showPicker(p, yes ? held_.value(p) : QString());
@@ -506,7 +508,7 @@ bool Tqvpdates::writeFields()
 {
     Context& c = ctx();
     PersonalDates d;
-    d.terminated = combo("cmbterm")->currentText() == Yes;
+    d.terminated = combo("cmbterm")->currentText() == kYes;
     d.end = held("dtpenddate");
     d.lastworked = held("dtplastworked");
     d.full = full_;

@@ -2,6 +2,7 @@
 #include "screens/employees/qvpdetailsscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
 #include "employees/employeesave.h"
@@ -28,9 +29,9 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::kYes;
+using flagtext::kNo;
 
 const QStringList& languageTexts()
 {
@@ -135,8 +136,8 @@ void Tqvpdetails::showFields()
     c.m1lang = m.field("m1lang").asString();
     d108skillname();
     combo("cmbskilled")->setCurrentText(c.skillname);
-    edit("edtabsent")->setText(c.m1absent == Y ? Yes : No);
-    edit("edtcurrent")->setText(c.m1current == Y ? Yes : No);
+    edit("edtabsent")->setText(c.m1absent == Y ? kYes : kNo);
+    edit("edtcurrent")->setText(c.m1current == Y ? kYes : kNo);
 
     g25personalfields();   // also the next-of-kin type from the employee's sex when none is stored
     Table& p = dm().qvpersonaltbl.ensureOpen();

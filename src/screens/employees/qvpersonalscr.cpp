@@ -9,6 +9,7 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -42,6 +43,8 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
 #include "employees/employeerefresh.h"
+#include "employees/financialdetails.h"
+#include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>
@@ -71,17 +74,15 @@ namespace {
 // The control that keeps a text of entry (controlwiring.h).
 QWidget* widgetOf(QObject* o) { return qobject_cast<QWidget*>(o); }
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
-const QString kIdDuplicated = QStringLiteral("ID Number duplicated - please re-enter");
-const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Number");
-const QString kGridHint = QStringLiteral(
-    "Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid");
-const QString kLookupHint = QStringLiteral("Click on Drop Down Arrow to see list of Employees");
+using empscr::kSaveQuestion;
+using empscr::kIdDuplicated;
+using empscr::kGridHint;
+using empscr::kLookupHint;
 
 QString cut(const QString& text, int n)
 {
@@ -91,14 +92,14 @@ QString cut(const QString& text, int n)
 }
 
 // The dates the pickers hold are "dd/mm/yyyy"; an empty picker shows its blank minimum.
-const QDate kBlankDate(1900, 1, 1);
+using empscr::kBlankDate;
 
 // The edits of the personal group whose exit only marks a change.
-const char* const kPlainEdits[] = {"edtpensionno", "Edtmedaidno", "Edtnssano",   "edtnecno",    "edtspouse",
-                                   "edtspouseid",  "edtspousecell", "Edtaddr1",  "Edtaddr2",    "Edtaddr3",
-                                   "Edtaddr4",     "edtpostcode", "edtcell",     "edtphone",    "edtkin",
-                                   "edtkincell",   "edtcomment",  "edtpassport", "edtlicence",  "edtpolicy",
-                                   "edtemail",     "edtcategory"};
+const char* const kPersonalPlainEdits[] = {"edtpensionno", "Edtmedaidno", "Edtnssano",   "edtnecno",    "edtspouse",
+                                           "edtspouseid",  "edtspousecell", "Edtaddr1",  "Edtaddr2",    "Edtaddr3",
+                                           "Edtaddr4",     "edtpostcode", "edtcell",     "edtphone",    "edtkin",
+                                           "edtkincell",   "edtcomment",  "edtpassport", "edtlicence",  "edtpolicy",
+                                           "edtemail",     "edtcategory"};
 
 } // namespace
 
@@ -273,7 +274,7 @@ void Tqvpersonal::buildScreen()
     addEdit(who, QStringLiteral("edtpdesc"), QString(), true);
     addEdit(who, QStringLiteral("edtcost"), QStringLiteral("Cost Centre"), true);
     addEdit(who, QStringLiteral("edtcdesc"), QString(), true);
-    addCombo(who, QStringLiteral("cmbcurrent"), QStringLiteral("Current Year's Staff only"), {No, Yes});
+    addCombo(who, QStringLiteral("cmbcurrent"), QStringLiteral("Current Year's Staff only"), {kNo, kYes});
     addCombo(who, QStringLiteral("cmbsort"), QStringLiteral("Sort Option"), {});
     addEdit(who, QStringLiteral("edtpaydate"), QStringLiteral("Pay Date"), true);
     addEdit(who, QStringLiteral("edtendday"), QStringLiteral("End of Period Date"), true);
@@ -317,7 +318,7 @@ void Tqvpersonal::buildScreen()
     addCombo(docs, QStringLiteral("cmbetype"), QStringLiteral("Employee Type"), employmentTypeTexts());
     addCombo(docs, QStringLiteral("cmbskilled"), QStringLiteral("Skill Level"), skillTexts());
     addCombo(docs, QStringLiteral("cmbcitizen"), QStringLiteral("Citizenship"), citizenTexts());
-    addCombo(docs, QStringLiteral("cmbresident"), QStringLiteral("Resident"), {Yes, No});
+    addCombo(docs, QStringLiteral("cmbresident"), QStringLiteral("Resident"), {kYes, kNo});
 
     // Dates, leave and status.
     auto* colC = new QVBoxLayout;
@@ -328,7 +329,7 @@ void Tqvpersonal::buildScreen()
     addEdit(dates, QStringLiteral("Edtage"), QStringLiteral("Age on Pay Date"), true);
     addPicker(dates, QStringLiteral("dtpstart"), QStringLiteral("Start Date"));
     addEdit(dates, QStringLiteral("edtworked"), QStringLiteral("Years Worked"), true);
-    addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("Termination Date Known"), {Yes, No});
+    addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("Termination Date Known"), {kYes, kNo});
     addPicker(dates, QStringLiteral("dtpenddate"), QStringLiteral("Last Day of Work"));
     addEdit(dates, QStringLiteral("edtcurrent"), QStringLiteral("Current Employee"), true);
     addPicker(dates, QStringLiteral("dtpcontract"), QStringLiteral("Start of Contract Date"));
@@ -337,7 +338,7 @@ void Tqvpersonal::buildScreen()
         c->setObjectName(QLatin1String(combo));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems({Yes, No});
+        c->addItems({kYes, kNo});
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         combos_.insert(QLatin1String(combo), c);
@@ -350,8 +351,8 @@ void Tqvpersonal::buildScreen()
 
     QGroupBox* leave = group(QStringLiteral("Leave"));
     colC->addWidget(leave);
-    addCombo(leave, QStringLiteral("cmbisabsent"), QStringLiteral("Absent"), {Yes, No});
-    addCombo(leave, QStringLiteral("cmblveflag"), QStringLiteral("On Leave"), {Yes, No});
+    addCombo(leave, QStringLiteral("cmbisabsent"), QStringLiteral("Absent"), {kYes, kNo});
+    addCombo(leave, QStringLiteral("cmblveflag"), QStringLiteral("On Leave"), {kYes, kNo});
     addCombo(leave, QStringLiteral("cmblvetype"), QStringLiteral("Leave Type"), leaveTypeTexts());
     addPicker(leave, QStringLiteral("dtpreturn"), QStringLiteral("Return From Leave Date"));
     colC->addStretch(1);
@@ -512,7 +513,7 @@ void Tqvpersonal::leaveText(QObject* w)
         n36dchgcitizen(f);
         n22cmbbackchg(f);
     } else if (name == QLatin1String("cmbresident")) {
-        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
+        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
         n22cmbbackchg(f);
     } else if (name == QLatin1String("cmbisabsent")) {
         n02chgno(f);
@@ -521,7 +522,7 @@ void Tqvpersonal::leaveText(QObject* w)
         cmbtermChanged(false);
         n15genflag(f);
     } else if (name == QLatin1String("cmblveflag")) {
-        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
+        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
         applyOnLeave(false);
         n22cmbbackchg(f);
     } else if (name == QLatin1String("cmblvetype")) {
@@ -669,7 +670,7 @@ void Tqvpersonal::FormActivate()
 
     e("edtcompany")->setText(c.c2comp);
     e("edtcompanyname")->setText(c.c2name);
-    cmb("cmbcurrent")->setCurrentText(Yes);
+    cmb("cmbcurrent")->setCurrentText(kYes);
     c.viewperiod = c.c2period;
     a09endpayday();
     e("edtpaydate")->setText(c.c2paydate);
@@ -688,7 +689,7 @@ void Tqvpersonal::FormActivate()
         LookupComboField look(dblpname);
         c.listtype = QStringLiteral("I");
         n225startmsort(sort, nullptr, &look);
-        c.staffscope = cmb("cmbcurrent")->currentText() == Yes ? QStringLiteral("P") : QStringLiteral("A");
+        c.staffscope = cmb("cmbcurrent")->currentText() == kYes ? QStringLiteral("P") : QStringLiteral("A");
         dblpname->setVisible(true);
         const bool idGrid = c.q1flag21 == Y;
         dbgidmaster->setVisible(idGrid);
@@ -759,10 +760,10 @@ void Tqvpersonal::cmbcurrentClick(bool toggle)
     if (toggle)
         box->setCurrentText(toggledYesNo(box->currentText()));
     else
-        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), Yes));
+        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kYes));
     if (!asktosave())
         return;
-    c.staffscope = box->currentText() == Yes ? Y : QStringLiteral("A");
+    c.staffscope = box->currentText() == kYes ? Y : QStringLiteral("A");
     c.optionyn = Y;
     const QString showfirst = c.c2showfirst;
     c.m1number = shownNumber_;
@@ -922,7 +923,7 @@ void Tqvpersonal::loadDatesAndStatus()
     applyOnLeave(true);
 
     // Absent.
-    cmb("cmbisabsent")->setCurrentText(c.m1absent == Y ? Yes : No);
+    cmb("cmbisabsent")->setCurrentText(c.m1absent == Y ? kYes : kNo);
 
     // Dates.
     d05readdates();
@@ -939,8 +940,8 @@ void Tqvpersonal::loadDatesAndStatus()
     const QString lexpiry = personal ? p.field("p6lexpiry").asString() : QString();
     showPicker(dtp("dtpldate"), ldate);
     showPicker(dtp("dtplexpiry"), lexpiry);
-    cmb("cmbldate")->setCurrentText(held_.value(dtp("dtpldate")).isEmpty() ? No : Yes);
-    cmb("cmblexpiry")->setCurrentText(held_.value(dtp("dtplexpiry")).isEmpty() ? No : Yes);
+    cmb("cmbldate")->setCurrentText(held_.value(dtp("dtpldate")).isEmpty() ? kNo : kYes);
+    cmb("cmblexpiry")->setCurrentText(held_.value(dtp("dtplexpiry")).isEmpty() ? kNo : kYes);
     showOptionalDate(cmb("cmbldate"), dtp("dtpldate"));
     showOptionalDate(cmb("cmblexpiry"), dtp("dtplexpiry"));
 
@@ -949,23 +950,23 @@ void Tqvpersonal::loadDatesAndStatus()
     showPicker(dtp("dtpenddate"), ended ? c.d3end : QString());
     dtp("dtpenddate")->setVisible(ended);
     labels_.value(QStringLiteral("dtpenddate"))->setVisible(ended);
-    cmb("cmbterm")->setCurrentText(ended ? Yes : No);
+    cmb("cmbterm")->setCurrentText(ended ? kYes : kNo);
 
     // Pension start and service dates.
     showPicker(dtp("dtpstartpension"), c.d3startpension);
     showPicker(dtp("dtpservicedate"), c.d3servicedate);
-    cmb("cmbstartpension")->setCurrentText(held_.value(dtp("dtpstartpension")).isEmpty() ? No : Yes);
-    cmb("cmbservicedate")->setCurrentText(held_.value(dtp("dtpservicedate")).isEmpty() ? No : Yes);
+    cmb("cmbstartpension")->setCurrentText(held_.value(dtp("dtpstartpension")).isEmpty() ? kNo : kYes);
+    cmb("cmbservicedate")->setCurrentText(held_.value(dtp("dtpservicedate")).isEmpty() ? kNo : kYes);
     showOptionalDate(cmb("cmbstartpension"), dtp("dtpstartpension"));
     showOptionalDate(cmb("cmbservicedate"), dtp("dtpservicedate"));
 
     // Status.
     if (ended) {
         z45checkexemp();
-        e("edtcurrent")->setText(c.m1exemp == N || c.m1exemp == QLatin1String("E") ? Yes : No);
+        e("edtcurrent")->setText(c.m1exemp == N || c.m1exemp == QLatin1String("E") ? kYes : kNo);
     } else {
         c.m1exemp = N;
-        e("edtcurrent")->setText(Yes);
+        e("edtcurrent")->setText(kYes);
     }
 }
 
@@ -1015,7 +1016,7 @@ void Tqvpersonal::loadPersonal()
 void Tqvpersonal::applyOnLeave(bool fromLoad)
 {
     Context& c = ctx();
-    const bool on = cmb("cmblveflag")->currentText() == Yes;
+    const bool on = cmb("cmblveflag")->currentText() == kYes;
     cmb("cmblvetype")->setVisible(on);
     labels_.value(QStringLiteral("cmblvetype"))->setVisible(on);
     dtp("dtpreturn")->setVisible(on);
@@ -1027,7 +1028,7 @@ void Tqvpersonal::applyOnLeave(bool fromLoad)
 
 void Tqvpersonal::showOptionalDate(QComboBox* combo, QDateEdit* picker)
 {
-    const bool yes = combo->currentText() == Yes;
+    const bool yes = combo->currentText() == kYes;
     picker->setVisible(yes);
     if (!yes) {
         showPicker(picker, QString());
@@ -1048,7 +1049,7 @@ void Tqvpersonal::optionalComboChanged(QComboBox* combo, bool toggle)
     if (toggle)
         combo->setCurrentText(toggledYesNo(combo->currentText()));
     else
-        combo->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), combo->currentText(), No));
+        combo->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), combo->currentText(), kNo));
     // The entry handler of these boxes remembers the box's own text, never the date: the rule
     // always finds a difference.
     markChanged();
@@ -1092,9 +1093,9 @@ void Tqvpersonal::cmbtermChanged(bool toggle)
     if (toggle)
         box->setCurrentText(toggledYesNo(box->currentText()));
     else
-        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), No));
+        box->setCurrentText(keptOrReset(fixedListEntries(FixedList::YesNo), box->currentText(), kNo));
     QDateEdit* p = dtp("dtpenddate");
-    const bool yes = box->currentText() == Yes;
+    const bool yes = box->currentText() == kYes;
     p->setVisible(yes);
     labels_.value(QStringLiteral("dtpenddate"))->setVisible(yes);
     showPicker(p, yes ? c.p7lastendday : QString());
@@ -1136,7 +1137,7 @@ void Tqvpersonal::edtempnoExit()
 {
     Context& c = ctx();
     QLineEdit* ed = e("edtempno");
-    c.absentmode = cmb("cmbcurrent")->currentText() == No ? N : Y;
+    c.absentmode = cmb("cmbcurrent")->currentText() == kNo ? N : Y;
     LineEditField f(ed);
     c.m1number = shownNumber_;
     n13rdempno(&f);
@@ -1259,7 +1260,7 @@ void Tqvpersonal::writeEmployee()
     c.d3birth = held_.value(dtp("dtpbirth"));
     c.d3start = held_.value(dtp("dtpstart"));
     c.d3contract = held_.value(dtp("dtpcontract"));
-    const bool ended = cmb("cmbterm")->currentText() == Yes;
+    const bool ended = cmb("cmbterm")->currentText() == kYes;
     c.d3end = ended ? held_.value(dtp("dtpenddate")) : QString();
     c.d3startpension = held_.value(dtp("dtpstartpension"));
     c.d3servicedate = held_.value(dtp("dtpservicedate"));
@@ -1323,7 +1324,7 @@ void Tqvpersonal::writeEmployee()
     c.m1idno = idno;
 
     // 5. Absent flag, dates row, leaving state and status.
-    c.m1absent = cmb("cmbisabsent")->currentText() == Yes ? Y : N;
+    c.m1absent = cmb("cmbisabsent")->currentText() == kYes ? Y : N;
     m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
     c.m1ppt = m.field("m1ppt").asString();
     d87storedate();

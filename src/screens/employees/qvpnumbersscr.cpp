@@ -14,6 +14,7 @@
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>
@@ -27,15 +28,15 @@ namespace qv {
 
 namespace {
 
-const QString kIdDuplicated = QStringLiteral("ID Number duplicated - please re-enter");
+using empscr::kIdDuplicated;
 
 // The data edits: name, caption, edit length.
-struct EditDef {
+struct NumberEdit {
     const char* name;
     const char* caption;
     int length;
 };
-const EditDef kEdits[] = {
+const NumberEdit kNumberEdits[] = {
     {"edtemail", "Personal E-Mail ", 40},      {"edtbemail", "Company E-Mail ", 30},
     {"edtcell", "Cell Phone", 12},             {"edtwhatsapp", "WhatsApp Number", 12},
     {"edtphone", "Home Phone", 12},            {"edtidno", "Id No", 15},
@@ -52,7 +53,7 @@ const EditDef kEdits[] = {
 Tqvpnumbers::Tqvpnumbers(QWidget* parent) : PersonalFrame(QStringLiteral("qvpnumbers"), QStringLiteral("Personal Numbers"), parent)
 {
     Context& c = ctx();
-    for (const EditDef& d : kEdits) {
+    for (const NumberEdit& d : kNumberEdits) {
         QLineEdit* ed = addEdit(QLatin1String(d.name), QLatin1String(d.caption), d.length);
         ed->setAlignment(Qt::AlignHCenter);
         if (ed == edit("edtidno")) {

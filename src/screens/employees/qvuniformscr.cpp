@@ -4,6 +4,7 @@
 #include "codes/uniformtitles.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/flagtexts.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
@@ -14,6 +15,7 @@
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeescreentexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,9 +36,9 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+using flagtext::kY;
+using flagtext::kN;
+using empscr::kSaveQuestion;
 
 // The rows of the screen in the order of the uniform row, with the size list each box offers and
 // the default caption (the company's title of the same number replaces it).

@@ -23,6 +23,7 @@
 #include "codes/gradecategories.h"
 #include "codes/grades.h"
 #include "common/codereads.h"
+#include "common/flagtexts.h"
 #include "payroll/neclevy.h"
 #include "payroll/nssa.h"
 #include "payroll/overtime.h"
@@ -50,6 +51,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
 #include "employees/employeerefresh.h"
+#include "screens/employees/employeescreenhelpers.h"
 #include "screens/employees/wageleave.h"
 #include "screens/employees/wagerules.h"
 #include "screens/employees/wagelines.h"
@@ -78,34 +80,24 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-const QString kAmt = QStringLiteral("##,###,###,##0.00");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
+using empscr::kAmt;
 const QString kWhole = QStringLiteral("##,###,###,##0");
 const QString kRateMask = QStringLiteral("##,###,###,##0.####");
-const QString kQtyMask = QStringLiteral("#,###,###,##0.000");
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-const QDate kNoDate(1900, 1, 1);
+using empscr::kQtyMask;
+using empscr::kDateFormat;
+using empscr::kNoDate;
 
 QString fmt(long double v, const QString& mask = kAmt) { return formatFloat(v, mask); }
 
-Database& db() { return dm().ibquorin; }
+using empscr::db;
 
 
 
-QDateEdit* makePicker(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    d->setMinimumDate(kNoDate);
-    d->setSpecialValueText(QStringLiteral(" "));   // the minimum date: no date entered
-    d->setDate(kNoDate);
-    return d;
-}
+using empscr::makePicker;
 
 void setPicker(QDateEdit* picker, const QString& text)
 {
@@ -123,8 +115,8 @@ bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == QLa
 
 bool agricultural(const QString& sector) { return sector == QLatin1String("Agr") || sector == QLatin1String("Hor"); }
 
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-QString txt(const QVariant& v) { return v.toString().trimmed(); }
+using empscr::num;
+using empscr::txt;
 
 // The boxes of US$ figures, shown in the company's highlight colour.
 const char* const kUsdBoxes[] = {"edtnssaue", "edtnssauc", "edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",

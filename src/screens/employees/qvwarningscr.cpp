@@ -15,6 +15,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/employees/employeelists.h"
+#include "screens/employees/employeescreentexts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,7 +34,7 @@ namespace qv {
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+using empscr::kSaveQuestion;
 
 QDate dateOf(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 

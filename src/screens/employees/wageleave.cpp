@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/contextservices.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
@@ -18,6 +19,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreenhelpers.h"
 #include "screens/employees/qvwagescr.h"
 #include "screens/employees/wagerules.h"
 
@@ -35,14 +37,14 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kAmt = QStringLiteral("##,###,###,##0.00");
-const QString kQtyMask = QStringLiteral("#,###,###,##0.000");
+using flagtext::kY;
+using flagtext::kN;
+using empscr::kAmt;
+using empscr::kQtyMask;
 
-Database& db() { return dm().ibquorin; }
-QString txt(const QVariant& v) { return v.toString().trimmed(); }
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+using empscr::db;
+using empscr::txt;
+using empscr::num;
 
 void paintUsd(QLineEdit* box)
 {

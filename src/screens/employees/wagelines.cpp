@@ -31,7 +31,7 @@ namespace qv::wagelines {
 
 namespace {
 
-bool is(const QString& value, const char* letter) { return value.trimmed() == QLatin1String(letter); }
+bool lineIs(const QString& value, const char* letter) { return value.trimmed() == QLatin1String(letter); }
 
 QString typeOf(int code)
 {
@@ -95,9 +95,9 @@ void openingTables()
         c.m1ppt = ppt;
         c.viewperiod = period;
     }
-    if (!is(c.p7flag43, "N") && !c.p7flag43.trimmed().isEmpty())
+    if (!lineIs(c.p7flag43, "N") && !c.p7flag43.trimmed().isEmpty())
         f208mcostrates();
-    if (is(c.p7flag102, "Y")) {
+    if (lineIs(c.p7flag102, "Y")) {
         c.storesallmode = QStringLiteral("N");
         f152read50items();
     }
@@ -114,7 +114,7 @@ void openingTables()
     a312storenstusage();
     c.callmode = QStringLiteral("P");
     b91numnec();
-    if (!is(c.c2paid, "M"))
+    if (!lineIs(c.c2paid, "M"))
         d343currentweeks();
     f58storeloantype();
 }
@@ -126,7 +126,7 @@ bool automaticCashInLieu(const QString& ppt)
     c.m1ppt = ppt;
     b117setupcill();
     c.m1ppt = keep;
-    return is(payrun().autocill, "Y");
+    return lineIs(payrun().autocill, "Y");
 }
 
 void readGrade()
@@ -180,9 +180,9 @@ DaysAndRates daysAndRates(Lines& lines, int count, int avoid)
     PayEmployee& e = payemp();
     DaysAndRates out;
     const int code = c.allowcode;
-    const bool finalfds = !c.c3finalfds.trimmed().isEmpty() && !is(c.c3finalfds, "N");   // empty reads as "N"
-    if (is(c.p7flag12, "Y") && c.empservice >= 1 && !finalfds) {
-        if (is(c.p7flag85, "Y"))
+    const bool finalfds = !c.c3finalfds.trimmed().isEmpty() && !lineIs(c.c3finalfds, "N");   // empty reads as "N"
+    if (lineIs(c.p7flag12, "Y") && c.empservice >= 1 && !finalfds) {
+        if (lineIs(c.p7flag85, "Y"))
             d176farmservice();
         else
             d173service();
@@ -207,13 +207,13 @@ DaysAndRates daysAndRates(Lines& lines, int count, int avoid)
 bool isColaCode(int code)
 {
     const Context& c = ctx();
-    return code > 0 && is(c.q1flag26, "Y") && code == c.q1gcola;
+    return code > 0 && lineIs(c.q1flag26, "Y") && code == c.q1gcola;
 }
 
 int rebuildColaLine(Lines& lines, int count)
 {
     Context& c = ctx();
-    if (!is(c.q1flag26, "Y") || c.q1gcola <= 0 || !is(c.q1flag29, "Y"))
+    if (!lineIs(c.q1flag26, "Y") || c.q1gcola <= 0 || !lineIs(c.q1flag29, "Y"))
         return -1;
     d211daysworked();
     // Days worked: the net days and the overtime quantities of the lines.
@@ -222,7 +222,7 @@ int rebuildColaLine(Lines& lines, int count)
         const WageLine& l = lines[size_t(n)];
         if (l.code == c.q1gcola)
             lines[size_t(n)] = WageLine{};
-        else if (l.code != 0 && is(typeOf(l.code), "O"))
+        else if (l.code != 0 && lineIs(typeOf(l.code), "O"))
             days += l.qty;
     }
     PayEmployee& e = payemp();
@@ -236,12 +236,12 @@ int rebuildColaLine(Lines& lines, int count)
     return at;
 }
 
-bool isStoresLine(int code) { return code == kStoresDeduction && is(ctx().p7flag102, "Y"); }
+bool isStoresLine(int code) { return code == kStoresDeduction && lineIs(ctx().p7flag102, "Y"); }
 
 int placeStores(Deductions& dedns, const QString& number)
 {
     Context& c = ctx();
-    if (!is(c.p7flag102, "Y"))
+    if (!lineIs(c.p7flag102, "Y"))
         return 0;
     c.storesallmode = QStringLiteral("N");
     if (!standOnCurrentEmployee())
@@ -267,7 +267,7 @@ SplitCosts splitCosts(Lines& lines, int count)
 {
     Context& c = ctx();
     SplitCosts out;
-    if (!is(c.p7flag43, "Y"))
+    if (!lineIs(c.p7flag43, "Y"))
         return out;
     PayEmployee& e = payemp();
     const double days = c.m1days;
@@ -277,7 +277,7 @@ SplitCosts splitCosts(Lines& lines, int count)
         d195performrate();
         f207addmcost();
         // An operator who may only enquire sees the rows valued; they are stored for the others.
-        if (!is(c.accesslevel, "E"))
+        if (!lineIs(c.accesslevel, "E"))
             run.commit();
     } catch (const DbError& err) {
         c.m1days = days;

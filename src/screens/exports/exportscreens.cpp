@@ -4,6 +4,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -38,8 +39,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 void addRows(QDialog* screen, QGridLayout* g, std::initializer_list<std::pair<const char*, QWidget*>> rows)
 {

@@ -3,6 +3,7 @@
 #include "common/connect.h"
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "input/currentpay.h"
 #include "screens/input/inputcontrols.h"
@@ -288,8 +289,8 @@ bool Tqvexshow::create()
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +35,7 @@ namespace qv {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+using inputscr::kDateFormat;
 
 
 QDateEdit* makeDate(QWidget* parent, const char* name)

@@ -8,6 +8,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/contextservices.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/sharedvars.h"
@@ -48,7 +49,8 @@ namespace qv {
 namespace {
 
 
-const QString kYes = QStringLiteral("Yes"), kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kDueMask = QStringLiteral("##,###,###,##0.0##");
 const QString kFigMask = QStringLiteral("##,###,###,##0.000");
 

@@ -37,7 +37,7 @@ QDateEdit* dateBox(QWidget* parent, const char* name)
 }
 
 // The current pay date, or today when it is not set.
-QDate payDate()
+QDate leavePayDate()
 {
     const auto d = import::importDate(ctx().c2paydate);
     const QDate q = d ? QDate::fromString(*d, QStringLiteral("dd/MM/yyyy")) : QDate();
@@ -96,7 +96,7 @@ void Tqvleaveinput::showEvent(QShowEvent* e)
 {
     if (!shown_) {
         cmbad->setCurrentText(kJournal);
-        dtppaydate->setDate(payDate());
+        dtppaydate->setDate(leavePayDate());
     }
     BankFileScreen::showEvent(e);
     shown_ = true;
@@ -167,7 +167,7 @@ void Tqvlveinput::showEvent(QShowEvent* e)
 {
     if (!shown_) {
         edtdescr->setText(QStringLiteral("Leave Brought Forward"));
-        dtpdate->setDate(payDate());
+        dtpdate->setDate(leavePayDate());
         cmboldno->setCurrentText(QStringLiteral("No"));
     }
     BankFileScreen::showEvent(e);

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,13 +34,13 @@ namespace qv {
 namespace {
 
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+using inputscr::kDateFormat;
 
 
 
 
 
-QString payDate() { return QString(ctx().c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')); }
+QString mexpPayDate() { return QString(ctx().c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')); }
 
 } // namespace
 
@@ -246,7 +247,7 @@ void Tqvmexp::FormActivate()
     edttaxyear->setText(QString::number(c.c2taxyear));
     edtscryear->setText(QString::number(c.viewyear));
     edtperiod->setText(QString::number(c.c2period));
-    edtpaydate->setText(payDate());
+    edtpaydate->setText(mexpPayDate());
     c.filtertext = QString();
     a236updatesscryear();
     f102firstmedaid();
@@ -361,7 +362,7 @@ void Tqvmexp::clearexpense()
     shownRow_ = -1;
     edtamt->clear();
     dbgmedaid->hide();
-    dtpdate->setDate(QDate::fromString(payDate(), kDateFormat));
+    dtpdate->setDate(QDate::fromString(mexpPayDate(), kDateFormat));
     edtmedaid->setText(c.firstmedaid);
     edtmname->setText(c.firstmedaidname);
     cmbperiod->setCurrentText(QString::number(c.c2period));

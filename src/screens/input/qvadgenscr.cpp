@@ -1,6 +1,7 @@
 #include "screens/input/qvadgenscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -9,6 +10,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,26 +32,12 @@ namespace qv {
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
+using inputscr::lineEdit;
 
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& value)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    b->addItems(items);
-    b->setCurrentText(value);
-    return b;
-}
+using inputscr::combo;
 
 QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading, const QString& descHeading)
 {
@@ -63,13 +51,7 @@ QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading
     return g;
 }
 
-// A number typed in an amount box ("1,234.50"); 0 when it does not read.
-double amountOf(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return t.trimmed().toDouble();
-}
+using inputscr::amountOf;
 
 } // namespace
 
@@ -137,7 +119,7 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     cmbround = combo(this, "cmbround", {"0", "1", "10", "100", "1000", "10000"}, QStringLiteral("1"));
     addRow(lblround, cmbround);
     lblminwage = label("lblminwage", QString());
-    cmbminwage = combo(this, "cmbminwage", {No, Yes}, Yes);
+    cmbminwage = combo(this, "cmbminwage", {kNo, kYes}, kYes);
     addRow(lblminwage, cmbminwage);
     dtppaydate = new QDateEdit(this);
     dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
@@ -147,18 +129,18 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     addRow(label("lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
     cmbusd = combo(this, "cmbusd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
     addRow(label("lblusd", QStringLiteral("ZWG/US$")), cmbusd);
-    cmballppts = combo(this, "cmballppts", {Yes, No}, Yes);
+    cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
     edtppt = lineEdit(this, "edtppt", true);
     edtpdesc = lineEdit(this, "edtpdesc", true);
     addRow(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
-    cmballgrades = combo(this, "cmballgrades", {Yes, No}, Yes);
+    cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
     edtgrade = lineEdit(this, "edtgrade", true);
     edtgdesc = lineEdit(this, "edtgdesc", true);
     addRow(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
     edttograde = lineEdit(this, "edttograde", true);
     edtgdesc2 = lineEdit(this, "edtgdesc2", true);
     addRow(label("lbltograde", QStringLiteral("To Grade")), edttograde, edtgdesc2);
-    cmballmethods = combo(this, "cmballmethods", {Yes, No}, Yes);
+    cmballmethods = combo(this, "cmballmethods", {kYes, kNo}, kYes);
     addRow(label("lblallmethods", QStringLiteral("All Pay Methods")), cmballmethods);
     cmbspmethod = combo(this, "cmbspmethod", paymentMethodItems(true), QStringLiteral("All"));
     addRow(label("lblspmethod", QStringLiteral("Specific Pay Method")), cmbspmethod);
@@ -210,19 +192,19 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     connect(cmbad->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbadExit(); });
     connect(edtamt, &QLineEdit::editingFinished, this, [this] { edtamtExit(); });
     connect(cmballppts, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        const bool one = t == No;
-        if (!one && t != Yes) cmballppts->setCurrentText(Yes);
+        const bool one = t == kNo;
+        if (!one && t != kYes) cmballppts->setCurrentText(kYes);
         for (QWidget* w : {static_cast<QWidget*>(edtppt), static_cast<QWidget*>(edtpdesc), static_cast<QWidget*>(dbgppt)})
             w->setVisible(one);
     });
     connect(cmballgrades, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        const bool one = t == No;
-        if (!one && t != Yes) cmballgrades->setCurrentText(Yes);
+        const bool one = t == kNo;
+        if (!one && t != kYes) cmballgrades->setCurrentText(kYes);
         for (QWidget* w : {static_cast<QWidget*>(edtgrade), static_cast<QWidget*>(edtgdesc), static_cast<QWidget*>(dbggrade)})
             w->setVisible(one || genoption_ == 23);
     });
     connect(cmballmethods, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { cmbspmethod->setVisible(t == No); });
+            [this](const QString& t) { cmbspmethod->setVisible(t == kNo); });
     // The rounding step chosen stays: the run rounds to it (an unlisted text is taken as 1).
     connect(cmbround->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
@@ -233,8 +215,8 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
 
     // double-clicks step through each box's entries
     stepOnDoubleClick(cmbad, {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, [this] { cmbadExit(); });
-    for (QComboBox* b : {cmballppts, cmballgrades, cmballmethods}) stepOnDoubleClick(b, {Yes, No});
-    stepOnDoubleClick(cmbminwage, {No, Yes});
+    for (QComboBox* b : {cmballppts, cmballgrades, cmballmethods}) stepOnDoubleClick(b, {kYes, kNo});
+    stepOnDoubleClick(cmbminwage, {kNo, kYes});
     stepOnDoubleClick(cmbusd, {QStringLiteral("ZWG"), QStringLiteral("US$")});
     stepOnDoubleClick(cmbspmethod, paymentMethodItems(true));
     const QStringList newMethods{QStringLiteral("Cash"),    QStringLiteral("Cheque"), QStringLiteral("Transfer"),
@@ -387,7 +369,7 @@ void Tqvadgen::chooseOption(int number)
     if (!adgenOption(number)) return;
     genoption_ = number;
     if (QRadioButton* r = rdb_.value(number)) r->setChecked(true);
-    if (number != 23) cmballgrades->setCurrentText(Yes);
+    if (number != 23) cmballgrades->setCurrentText(kYes);
     if (number == 23) {
         toGradeNext_ = true;
         if (dbggrade->rowCount() > 0) {
@@ -398,7 +380,7 @@ void Tqvadgen::chooseOption(int number)
         toGradeNext_ = false;
     }
     if (number == 29) cmbpmethod->setCurrentText(QStringLiteral("EcoCash"));
-    cmbminwage->setCurrentText(number == 28 ? No : Yes);
+    cmbminwage->setCurrentText(number == 28 ? kNo : kYes);
     switch (number) {
     case 1: lblamt->setText(QStringLiteral("Amount")); break;
     case 3: case 4: case 5: case 6: case 7: lblamt->setText(QStringLiteral("Percentage")); break;
@@ -458,7 +440,7 @@ void Tqvadgen::arrange()
         cmbpmethod->show();
         if (genoption_ == 16) {
             cmballmethods->show();
-            cmbspmethod->setVisible(cmballmethods->currentText() == No);
+            cmbspmethod->setVisible(cmballmethods->currentText() == kNo);
         }
         break;
     case AdgenInput::Bank:
@@ -531,15 +513,15 @@ AdgenRequest Tqvadgen::request() const
     r.baseCode = basecode_;
     r.amount = amountOf(edtamt->text());
     r.roundStep = cmbround->currentText().toDouble();
-    r.allPpts = cmballppts->currentText() != No;
+    r.allPpts = cmballppts->currentText() != kNo;
     r.ppt = edtppt->text();
-    r.allGrades = cmballgrades->currentText() != No && genoption_ != 23;
+    r.allGrades = cmballgrades->currentText() != kNo && genoption_ != 23;
     r.grade = edtgrade->text();
     r.toGrade = edttograde->text();
-    r.yes = cmbminwage->currentText() == Yes;
+    r.yes = cmbminwage->currentText() == kYes;
     r.text = genoption_ == 12 ? council_ : dtppaydate->date().toString(QStringLiteral("dd/MM/yyyy"));
     r.newMethod = methodLetter(cmbpmethod->currentText());
-    r.methodFilter = cmballmethods->currentText() == No ? methodLetter(cmbspmethod->currentText()) : QStringLiteral("A");
+    r.methodFilter = cmballmethods->currentText() == kNo ? methodLetter(cmbspmethod->currentText()) : QStringLiteral("A");
     r.bank = bank_;
     r.branch = branch_;
     r.usd = cmbusd->currentText() == QLatin1String("US$");

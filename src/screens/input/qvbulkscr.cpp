@@ -11,6 +11,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,13 +33,7 @@ namespace qv {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
+using inputscr::lineEdit;
 
 QString two(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 double number(const QString& text)

@@ -14,6 +14,7 @@
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -32,10 +33,10 @@ namespace qv {
 
 namespace {
 
-const QString kQtyMask = QStringLiteral("##,###,###,##0.00");
+const QString kBulkQtyMask = QStringLiteral("##,###,###,##0.00");
 const QString kRateMask = QStringLiteral("##,###,###,##0.#####");
 
-QLabel* caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+using inputscr::caption;
 
 // A cost centre as typed: as it stands, else right-justified to its six characters.
 DailyCostCentre typedCost(const QString& text)
@@ -298,7 +299,7 @@ void Tqvcbulk::showRows()
 {
     dbgdayman->setRowCount(0);
     for (const DailyRow& r : dailyRows(shown_))
-        appendGridRow(dbgdayman, {QString::number(r.day), r.cost, formatFloat((long double)r.qty, kQtyMask), formatFloat((long double)r.amt, kQtyMask)});
+        appendGridRow(dbgdayman, {QString::number(r.day), r.cost, formatFloat((long double)r.qty, kBulkQtyMask), formatFloat((long double)r.amt, kBulkQtyMask)});
 }
 
 void Tqvcbulk::readQty()
@@ -306,10 +307,10 @@ void Tqvcbulk::readQty()
     qty_ = dailyQty(shown_, dailyDay(), cost_.code);
     const double rate = dailyShownRate(cost_, emp_.rate);
     loading_ = true;
-    edtqty->setText(formatFloat((long double)qty_, kQtyMask));
+    edtqty->setText(formatFloat((long double)qty_, kBulkQtyMask));
     keepEntryText(edtqty);
     edtrate->setText(formatFloat((long double)rate, kRateMask));
-    edtamt->setText(formatFloat(b10cents((long double)qty_ * rate), kQtyMask));
+    edtamt->setText(formatFloat(b10cents((long double)qty_ * rate), kBulkQtyMask));
     loading_ = false;
     if (suspended_)
         dbgpmaster->setFocus();
@@ -346,7 +347,7 @@ void Tqvcbulk::edtempnoClick()
     changed_ = false;
 }
 
-void Tqvcbulk::showGuide() { edtamt->setText(formatFloat((long double)dailyGuideValue(qty_, cost_, emp_.rate), kQtyMask)); }
+void Tqvcbulk::showGuide() { edtamt->setText(formatFloat((long double)dailyGuideValue(qty_, cost_, emp_.rate), kBulkQtyMask)); }
 
 void Tqvcbulk::qtyExit()
 {
@@ -361,7 +362,7 @@ void Tqvcbulk::qtyExit()
     changed_ = true;
     qty_ = double(v);
     loading_ = true;
-    edtqty->setText(formatFloat(v, kQtyMask));
+    edtqty->setText(formatFloat(v, kBulkQtyMask));
     keepEntryText(edtqty);
     loading_ = false;
     showGuide();

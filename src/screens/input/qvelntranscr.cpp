@@ -15,6 +15,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -36,14 +37,7 @@ namespace qv {
 namespace {
 
 
-QComboBox* yesNo(QWidget* parent, const char* name)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    b->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
-    return b;
-}
+using inputscr::yesNo;
 
 // A stored key without the blanks the database pads it with (leading blanks are part of the key).
 // A pay point or employee number as stored (keys keep their leading blanks or noughts): the typed

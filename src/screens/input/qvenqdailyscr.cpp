@@ -35,7 +35,7 @@ namespace qv {
 
 namespace {
 
-const QString kMask = QStringLiteral("##,###,###,##0.00");
+const QString kDailyMask = QStringLiteral("##,###,###,##0.00");
 
 QString runOnText()
 {
@@ -186,7 +186,7 @@ void Tqvenqdaily::showemployee(const QString& number)
     loading_ = false;
     dbgdayman->setRowCount(0);
     for (const DailyRow& r : dailyRows(number))
-        appendGridRow(dbgdayman, {QString::number(r.day), r.cost, formatFloat((long double)r.qty, kMask), formatFloat((long double)r.amt, kMask)});
+        appendGridRow(dbgdayman, {QString::number(r.day), r.cost, formatFloat((long double)r.qty, kDailyMask), formatFloat((long double)r.amt, kDailyMask)});
 }
 
 void Tqvenqdaily::step(int direction)

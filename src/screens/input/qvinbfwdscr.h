@@ -3,6 +3,8 @@
 // the file chosen by a click in the folder's list of CSV files, and the run after the question. A
 // committed run closes the screen; a refused file or a failed run is shown and the screen stays
 // usable for the next file. Closing it, with or without a run, marks the pay not generated.
+#include "common/text.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -62,7 +64,6 @@ public:
 void installYtdImportScreen();
 
 inline const QString kDoubleClickFile = QStringLiteral("Please Double Click on the Relevant File to be Imported");
-inline const QString kHighlightValidFile = QStringLiteral("Please highlight a valid file");
-inline const QString kFileDoesNotExist = QStringLiteral("File does not exist. Please click on required file");
+// kHighlightValidFile and kFileDoesNotExist are the ones of common/text.h.
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "screens/input/qvincrbasicscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -9,6 +10,7 @@
 #include "platform/progress.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,26 +27,12 @@ namespace qv {
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& value)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    b->addItems(items);
-    b->setCurrentText(value);
-    return b;
-}
+using inputscr::combo;
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
+using inputscr::lineEdit;
 
 } // namespace
 
@@ -92,17 +80,17 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     edtamt->setText(QStringLiteral("0.00"));
     add(lblamt, edtamt);
     lblround = label("lblround", QStringLiteral("Roundup to Nearest $1"));
-    cmbround = combo(this, "cmbround", {No, Yes}, No);
+    cmbround = combo(this, "cmbround", {kNo, kYes}, kNo);
     add(lblround, cmbround);
     lblcurrency = label("lblcurrency", QStringLiteral("ZIG / US$ / Both"));
     cmbcurrency = combo(this, "cmbcurrency", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")},
                         QStringLiteral("Both"));
     add(lblcurrency, cmbcurrency);
-    cmballppts = combo(this, "cmballppts", {Yes, No}, Yes);
+    cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
     edtppt = lineEdit(this, "edtppt", true);
     edtpdesc = lineEdit(this, "edtpdesc", true);
     add(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
-    cmballgrades = combo(this, "cmballgrades", {Yes, No}, Yes);
+    cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
     edtgrade = lineEdit(this, "edtgrade", true);
     edtgdesc = lineEdit(this, "edtgdesc", true);
     add(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
@@ -164,13 +152,13 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     connect(cmbincrease, &QComboBox::currentTextChanged, this, [this] { setLabels(); });
     connect(cmbratesal, &QComboBox::currentTextChanged, this, [this] { setLabels(); });
     connect(cmballppts, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        const bool one = t == No;
+        const bool one = t == kNo;
         for (QWidget* w : {static_cast<QWidget*>(edtppt), static_cast<QWidget*>(edtpdesc), static_cast<QWidget*>(dbgppt)})
             w->setVisible(one);
         dbggrade->hide();
     });
     connect(cmballgrades, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        const bool one = t == No;
+        const bool one = t == kNo;
         for (QWidget* w : {static_cast<QWidget*>(edtgrade), static_cast<QWidget*>(edtgdesc), static_cast<QWidget*>(dbggrade)})
             w->setVisible(one);
         dbgppt->hide();
@@ -179,9 +167,9 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     stepOnDoubleClick(cmbchoice, {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")});
     stepOnDoubleClick(cmbincrease, {QStringLiteral("Increase"), QStringLiteral("Decrease")});
     stepOnDoubleClick(cmbratesal, {QStringLiteral("Salary"), QStringLiteral("Rate")});
-    stepOnDoubleClick(cmbround, {No, Yes});
+    stepOnDoubleClick(cmbround, {kNo, kYes});
     stepOnDoubleClick(cmbcurrency, {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")});
-    for (QComboBox* b : {cmballppts, cmballgrades}) stepOnDoubleClick(b, {Yes, No});
+    for (QComboBox* b : {cmballppts, cmballgrades}) stepOnDoubleClick(b, {kYes, kNo});
     auto* numeric = new NumericKeys(this);
     for (QLineEdit* x : {edtamt, edtppt, edtgrade}) x->installEventFilter(numeric);
 
@@ -281,7 +269,7 @@ IncrRequest Tqvincrbasic::request() const
     QString t = edtamt->text();
     t.remove(QLatin1Char(','));
     r.value = t.trimmed().toDouble();
-    r.roundUp = cmbround->currentText() == Yes;
+    r.roundUp = cmbround->currentText() == kYes;
     if (!incrCurrencyShown())
         r.currency = IncrCurrency::Hidden;
     else if (cmbcurrency->currentText() == QLatin1String("ZIG"))
@@ -290,9 +278,9 @@ IncrRequest Tqvincrbasic::request() const
         r.currency = IncrCurrency::Usd;
     else
         r.currency = IncrCurrency::Both;
-    r.allPpts = cmballppts->currentText() != No;
+    r.allPpts = cmballppts->currentText() != kNo;
     r.ppt = edtppt->text();
-    r.allGrades = cmballgrades->currentText() != No;
+    r.allGrades = cmballgrades->currentText() != kNo;
     r.grade = edtgrade->text();
     return r;
 }

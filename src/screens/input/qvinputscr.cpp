@@ -2,6 +2,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -33,8 +34,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 // One of the company's automatic allowances, which the pay run works out itself.
 bool automaticAllowance(int code)

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,15 +34,10 @@ namespace qv {
 
 namespace {
 
-const QString kAmountMask = QStringLiteral("##,###,###,##0.##");
+using inputscr::kAmountMask;
 const QString kPercentMask = QStringLiteral("##,###,###,##0.00");
 
-double amountOf(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return t.trimmed().toDouble();
-}
+using inputscr::amountOf;
 
 
 

@@ -10,6 +10,7 @@
 #include "input/loanstatement.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,18 +27,13 @@ namespace qv {
 
 namespace {
 
-const QString kAmountMask = QStringLiteral("##,###,###,##0.##");
+using inputscr::kAmountMask;
 const QString kBalanceMask = QStringLiteral("##,###,###,##0.00");
 
 
 
 
-double amountOf(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char(','));
-    return t.trimmed().toDouble();
-}
+using inputscr::amountOf;
 
 QString typeOfText(const QString& text)
 {

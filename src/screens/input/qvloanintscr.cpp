@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,14 +28,7 @@ namespace qv {
 namespace {
 
 
-QComboBox* yesNo(QWidget* parent, const char* name)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    b->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
-    return b;
-}
+using inputscr::yesNo;
 
 } // namespace
 

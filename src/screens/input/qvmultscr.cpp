@@ -36,12 +36,12 @@ namespace qv {
 
 namespace {
 
-const QString kMask = QStringLiteral("#,###,###,###,##0.00");
-const QString kGridMask = QStringLiteral("##,##0.00");
+const QString kMultMask = QStringLiteral("#,###,###,###,##0.00");
+const QString kMultGridMask = QStringLiteral("##,##0.00");
 
-QString money(double v) { return formatFloat((long double)v, kMask); }
+QString multMoney(double v) { return formatFloat((long double)v, kMultMask); }
 
-bool readTyped(const QString& text, double& value)
+bool multReadTyped(const QString& text, double& value)
 {
     QString after, good;
     long double v = 0;
@@ -370,12 +370,12 @@ void Tqvmult::showemployee(const QString& number)
 void Tqvmult::showTotals()
 {
     totals_ = multTotals(rows_);
-    for (int k = 0; k < kMultColumns; ++k) edttotal[size_t(k)]->setText(money(totals_[size_t(k)]));
+    for (int k = 0; k < kMultColumns; ++k) edttotal[size_t(k)]->setText(multMoney(totals_[size_t(k)]));
     dbgmult->setRowCount(0);
     for (const MultRow& r : rows_)
-        appendGridRow(dbgmult, {r.cost, formatFloat(r.qty[0], kGridMask), formatFloat(r.amt[0], kGridMask), formatFloat(r.qty[1], kGridMask),
-                                formatFloat(r.amt[1], kGridMask), formatFloat(r.qty[2], kGridMask), formatFloat(r.amt[2], kGridMask),
-                                formatFloat(r.qty[3], kGridMask), formatFloat(r.amt[3], kGridMask)});
+        appendGridRow(dbgmult, {r.cost, formatFloat(r.qty[0], kMultGridMask), formatFloat(r.amt[0], kMultGridMask), formatFloat(r.qty[1], kMultGridMask),
+                                formatFloat(r.amt[1], kMultGridMask), formatFloat(r.qty[2], kMultGridMask), formatFloat(r.amt[2], kMultGridMask),
+                                formatFloat(r.qty[3], kMultGridMask), formatFloat(r.amt[3], kMultGridMask)});
 }
 
 // Makes `code` the current cost centre when it exists; an unknown one is told (with the text of
@@ -421,7 +421,7 @@ void Tqvmult::showRow(const MultRow* row)
     value();
     loading_ = true;
     for (int k = 0; k < kMultColumns; ++k) {
-        edtqty[size_t(k)]->setText(money(qty_[size_t(k)]));
+        edtqty[size_t(k)]->setText(multMoney(qty_[size_t(k)]));
         keepEntryText(edtqty[size_t(k)]);
     }
     loading_ = false;
@@ -445,9 +445,9 @@ void Tqvmult::value()
 void Tqvmult::showValues()
 {
     loading_ = true;
-    for (int k = 0; k < kMultColumns; ++k) edtamt[size_t(k)]->setText(money(amt_[size_t(k)]));
-    edtrate->setText(money(rate_));
-    edtsalary->setText(money(salary_));
+    for (int k = 0; k < kMultColumns; ++k) edtamt[size_t(k)]->setText(multMoney(amt_[size_t(k)]));
+    edtrate->setText(multMoney(rate_));
+    edtsalary->setText(multMoney(salary_));
     loading_ = false;
 }
 
@@ -462,13 +462,13 @@ void Tqvmult::quantityExit(int k)
         changed_ = true;
     }
     double v = 0;
-    if (!readTyped(box->text(), v)) {
+    if (!multReadTyped(box->text(), v)) {
         box->setFocus();
         return;
     }
     qty_[size_t(k)] = v;
     loading_ = true;
-    box->setText(money(v));
+    box->setText(multMoney(v));
     keepEntryText(box);
     loading_ = false;
     value();

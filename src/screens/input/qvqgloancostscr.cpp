@@ -32,7 +32,7 @@ namespace qv {
 
 namespace {
 
-QComboBox* yesNo(QWidget* parent, const char* name, const char* first)
+QComboBox* loanCostYesNo(QWidget* parent, const char* name, const char* first)
 {
     QComboBox* b = makeCombo(parent, name, {QStringLiteral("Yes"), QStringLiteral("No")});
     b->setEditable(true);
@@ -59,7 +59,7 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     cmbprint = makeCombo(this, "cmbprint", loanCostOptionTexts());
     cmbprint->setEditable(true);
     form->addRow(QStringLiteral("Print Option"), cmbprint);
-    cmbspecific = yesNo(this, "cmbspecific", "No");
+    cmbspecific = loanCostYesNo(this, "cmbspecific", "No");
     form->addRow(QStringLiteral("Print Specific Loan Code"), cmbspecific);
     edtloancode = makeEdit(this, "edtloancode", true);
     edtloandesc = makeEdit(this, "edtloandesc", true);
@@ -70,19 +70,19 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     form->addRow(lblcode, code);
     dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
     form->addRow(QString(), dbgdedn);
-    cmbabsent = yesNo(this, "cmbabsent", "No");
+    cmbabsent = loanCostYesNo(this, "cmbabsent", "No");
     lblabsent = new QLabel(QStringLiteral("Print Absent Employees"), this);
     form->addRow(lblabsent, cmbabsent);
-    cmbcurrent = yesNo(this, "cmbcurrent", "Yes");
+    cmbcurrent = loanCostYesNo(this, "cmbcurrent", "Yes");
     lblcurrent = new QLabel(QStringLiteral("Include Current Deduction"), this);
     form->addRow(lblcurrent, cmbcurrent);
-    cmbclear = yesNo(this, "cmbclear", "No");
+    cmbclear = loanCostYesNo(this, "cmbclear", "No");
     lblclear = new QLabel(QStringLiteral("Print if Cleared after Current Dedn"), this);
     form->addRow(lblclear, cmbclear);
     edtminbal = makeEdit(this, "edtminbal", false);
     lblminbal = new QLabel(QStringLiteral("Minimum Balance"), this);
     form->addRow(lblminbal, edtminbal);
-    cmbnewpage = yesNo(this, "cmbnewpage", "No");
+    cmbnewpage = loanCostYesNo(this, "cmbnewpage", "No");
     form->addRow(QStringLiteral("Change Page for New Cost Centre"), cmbnewpage);
     edtfilename = makeEdit(this, "edtfilename", true);
     form->addRow(QStringLiteral("Excel File Name"), edtfilename);

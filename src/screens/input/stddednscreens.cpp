@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "common/captions.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "input/stddedexport.h"
 #include "input/stddedimport.h"
@@ -44,8 +45,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QStringList memoLines(bool company)
 {

@@ -19,6 +19,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/input/employeelist.h"
 #include "screens/input/inputcontrols.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -43,13 +44,13 @@ namespace qv {
 namespace {
 
 const QString kPriceMask = QStringLiteral("##,###,###,##0.00");
-const QString kQtyMask = QStringLiteral("#,###,###,##0.00##");
+const QString kStoresQtyMask = QStringLiteral("#,###,###,##0.00##");
 
-QString money(double v) { return formatFloat((long double)v, kPriceMask); }
-QString qtyText(double v) { return formatFloat((long double)v, kQtyMask); }
+QString storesMoney(double v) { return formatFloat((long double)v, kPriceMask); }
+QString qtyText(double v) { return formatFloat((long double)v, kStoresQtyMask); }
 
 // An amount typed into a box, read with two decimals: none when refused (the reader told why).
-bool readTyped(const QString& text, double& value)
+bool storesReadTyped(const QString& text, double& value)
 {
     QString after, good;
     long double v = 0;
@@ -59,7 +60,7 @@ bool readTyped(const QString& text, double& value)
     return true;
 }
 
-QLabel* caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+using inputscr::caption;
 
 } // namespace
 
@@ -111,7 +112,7 @@ Tqvitem::Tqvitem(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtcost, edtsell})
         connect(e, &QLineEdit::editingFinished, this, [e] {
             double v = 0;
-            if (readTyped(e->text(), v)) e->setText(money(v));
+            if (storesReadTyped(e->text(), v)) e->setText(storesMoney(v));
         });
     connect(edtitem, &QLineEdit::editingFinished, this, [this] { takeTypedItem(); });
     connect(btnupdate, &QPushButton::clicked, this, [this] { btnupdateClick(); });
@@ -154,7 +155,7 @@ void Tqvitem::loadItems()
     items_ = storesItems();
     dbgitem->setRowCount(0);
     for (const StoresItem& i : items_)
-        appendGridRow(dbgitem, {QString::number(i.code), i.desc, money(i.cost), money(i.sell)});
+        appendGridRow(dbgitem, {QString::number(i.code), i.desc, storesMoney(i.cost), storesMoney(i.sell)});
     const bool any = !items_.empty();
     for (QWidget* w : std::initializer_list<QWidget*>{edtitem, btnnext, btnprior}) w->setVisible(any);
 }
@@ -168,8 +169,8 @@ void Tqvitem::showItem(int index)
     edtitem->setText(QString::number(i.code));
     edtdesc->setText(i.desc);
     edtabbrev->setText(i.abbrev);
-    edtcost->setText(money(i.cost));
-    edtsell->setText(money(i.sell));
+    edtcost->setText(storesMoney(i.cost));
+    edtsell->setText(storesMoney(i.sell));
     const bool sundry = i.code == kSundrySlot;
     edtdesc->setReadOnly(sundry);
     edtabbrev->setReadOnly(sundry);
@@ -200,11 +201,11 @@ bool Tqvitem::btnupdateClick()
     i.code = shownCode();
     i.desc = edtdesc->text();
     i.abbrev = edtabbrev->text();
-    if (!readTyped(edtcost->text(), i.cost)) {
+    if (!storesReadTyped(edtcost->text(), i.cost)) {
         edtcost->setFocus();
         return false;
     }
-    if (!readTyped(edtsell->text(), i.sell)) {
+    if (!storesReadTyped(edtsell->text(), i.sell)) {
         edtsell->setFocus();
         return false;
     }
@@ -489,7 +490,7 @@ void Tqvstore::slotExit(int slot)
     if (!differsFromEntry(box)) return;
     changed_ = true;
     double v = 0;
-    if (!readTyped(box->text(), v)) {
+    if (!storesReadTyped(box->text(), v)) {
         box->setFocus();
         return;
     }

@@ -2,6 +2,7 @@
 #include "screens/input/subsarrearsscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/startup.h"
@@ -40,8 +41,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kAsk = QStringLiteral("Do you want to save the changes you made? ");
 const QString kArrearsMask = QStringLiteral("#,###,###,###,##0.00");
 

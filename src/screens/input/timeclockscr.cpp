@@ -1,6 +1,7 @@
 #include "screens/input/timeclockscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/startup.h"
 #include "common/textfield.h"
 #include "db/database.h"
@@ -33,8 +34,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QComboBox* yesNoBox(QWidget* parent, const char* name)
 {

@@ -30,6 +30,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/yearsemesterboxes.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,9 +52,9 @@ namespace qv {
 namespace {
 
 
-QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+using inputscr::yesNoText;
 
-const QString kGridMask = QStringLiteral("###,###,##0.00");
+const QString kYtdGridMask = QStringLiteral("###,###,##0.00");
 const QString kAll = QStringLiteral("All");
 
 struct GridDef {
@@ -376,7 +377,7 @@ bool Tqvtran::loademployee(const QString& number)
     loading_ = false;
     LineEditField first(edtfirst);
     n23first(first);
-    edtsalary->setText(formatFloat(c.m1salary, kGridMask));
+    edtsalary->setText(formatFloat(c.m1salary, kYtdGridMask));
     edtppt->setText(c.m1ppt.trimmed());
 
     QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select d3birth, d3start, d3end, d3contract from qvdates where d3comp = ? and d3number = ?"),
@@ -399,14 +400,14 @@ bool Tqvtran::loademployee(const QString& number)
     edtstart->setText(start);
     edtworked->setText(QString::number(worked));
     const bool ended = !end.isEmpty();
-    edtterminated->setText(yesNo(ended));
+    edtterminated->setText(yesNoText(ended));
     edtenddate->setText(end);
     edtenddate->setVisible(ended);
     lblenddate->setVisible(ended);
     edtcontract->setText(contract.isEmpty() ? start : contract);
     edtlasttrandate->setText(c.lasttrandate.trimmed().isEmpty() ? QStringLiteral("None") : c.lasttrandate.trimmed());
-    edtcurrent->setText(yesNo(c.m1current.trimmed() != QLatin1String("N")));
-    edtabsent->setText(yesNo(c.m1absent.trimmed() == QLatin1String("Y")));
+    edtcurrent->setText(yesNoText(c.m1current.trimmed() != QLatin1String("N")));
+    edtabsent->setText(yesNoText(c.m1absent.trimmed() == QLatin1String("Y")));
     buildfilename();
     return true;
 }
@@ -432,7 +433,7 @@ void Tqvtran::choosegrid()
         QStringList cells;
         for (const QString& col : def.columns) {
             const QVariant v = rows->at(r, col.toLower());
-            cells << (isAmount(col) ? formatFloat(v.toDouble(), kGridMask) : v.toString().trimmed());
+            cells << (isAmount(col) ? formatFloat(v.toDouble(), kYtdGridMask) : v.toString().trimmed());
         }
         appendGridRow(grid, cells);
     }

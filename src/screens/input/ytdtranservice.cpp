@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputscreenhelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ namespace {
 
 
 
-QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+using inputscr::yesNoText;
 
 } // namespace
 
@@ -197,13 +198,13 @@ bool Tqvservtran::showserviceemployee(const QString& number)
     edtstart->setText(start);
     edtworked->setText(QString::number(worked));
     const bool ended = !end.isEmpty();
-    edtterminated->setText(yesNo(ended));
+    edtterminated->setText(yesNoText(ended));
     edtlastday->setText(ended ? (lastworked.isEmpty() ? end : lastworked) : QString());
     edtlastday->setVisible(ended);
     lbllastday->setVisible(ended);
     edtcontract->setText(contract.isEmpty() ? start : contract);
-    edtcurrent->setText(yesNo(c.m1current.trimmed() != QLatin1String("N")));
-    edtabsent->setText(yesNo(c.m1absent.trimmed() == QLatin1String("Y")));
+    edtcurrent->setText(yesNoText(c.m1current.trimmed() != QLatin1String("N")));
+    edtabsent->setText(yesNoText(c.m1absent.trimmed() == QLatin1String("Y")));
 
     QSqlQuery s = dm().ibquorin.exec(QStringLiteral("select s2year, s2period, s2date, s2grade, s2rate, s2amt, s2yrs, s2longaward from "
                                                     "qvservice where s2comp = ? and s2number = ? order by s2year, s2period"),

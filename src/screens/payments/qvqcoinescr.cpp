@@ -1,6 +1,7 @@
 #include "screens/payments/qvqcoinescr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -27,7 +28,7 @@ namespace {
 const QString kNotPaid = QStringLiteral("Staff Not Paid Yet");
 const QString kEarlyOnly = QStringLiteral("Print Early Paid Only");
 const QString kPaidEarly = QStringLiteral("Already Paid Early");
-const QString kYes = QStringLiteral("Yes");
+using flagtext::kYes;
 const QString kUsd = QStringLiteral("US$");
 const QString kZwg = QStringLiteral("ZWG");
 

@@ -2,6 +2,7 @@
 
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
+#include "screens/payroll/payscreenhelpers.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,7 +10,7 @@
 namespace qv {
 
 namespace {
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payscr::is;
 
 int monthOf(const QString& date)
 {

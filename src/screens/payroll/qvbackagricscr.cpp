@@ -5,6 +5,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runlock.h"
@@ -16,7 +17,9 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/widgetfields.h"
+#include "screens/payroll/payscreenhelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,32 +38,15 @@ namespace qv {
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kRateMask = QStringLiteral("###,###,##0.###");
 const QString kTypedMask = QStringLiteral("###,###,##0.00");
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
+using payscr::lineEdit;
+using payscr::label;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 } // namespace
 
@@ -85,8 +71,8 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
         cmballow[i] = new QComboBox(this);
         cmballow[i]->setObjectName(QStringLiteral("cmballow") + n);
         cmballow[i]->setEditable(true);
-        cmballow[i]->addItems({Yes, No});
-        cmballow[i]->setCurrentText(No);
+        cmballow[i]->addItems({kYes, kNo});
+        cmballow[i]->setCurrentText(kNo);
         edtacode[i] = lineEdit(this, QStringLiteral("edtacode") + n, true);
         edtadesc[i] = lineEdit(this, QStringLiteral("edtadesc") + n, true);
         lblallamt[i] = label(this, QStringLiteral("lblallamt") + n, QStringLiteral("New Rate"));
@@ -224,7 +210,7 @@ void Tqvbackagric::showslots()
     for (int k = 1; k <= 3; ++k) {
         const size_t i = size_t(k - 1);
         const BackPaySlot& slot = settings_.allows[i];
-        cmballow[i]->setCurrentText(slot.used ? Yes : No);
+        cmballow[i]->setCurrentText(slot.used ? kYes : kNo);
         for (QWidget* w : {static_cast<QWidget*>(edtacode[i]), static_cast<QWidget*>(edtadesc[i]),
                            static_cast<QWidget*>(edtallamt[i]), static_cast<QWidget*>(lblallamt[i])})
             w->setVisible(slot.used);
@@ -239,7 +225,7 @@ bool Tqvbackagric::savesettings()
 {
     for (int k = 1; k <= 3; ++k) {
         BackPaySlot& slot = settings_.allows[size_t(k - 1)];
-        slot.used = cmballow[size_t(k - 1)]->currentText() == Yes;
+        slot.used = cmballow[size_t(k - 1)]->currentText() == kYes;
         slot.codetext = slot.used ? edtacode[size_t(k - 1)]->text().trimmed() : QString();
     }
     if (!saveBackPaySettings(settings_)) return false;
@@ -274,7 +260,7 @@ void Tqvbackagric::btngenClick()
     btngen->hide();
     for (int k = 1; k <= 3; ++k) {
         BackPaySlot& slot = settings_.allows[size_t(k - 1)];
-        slot.used = cmballow[size_t(k - 1)]->currentText() == Yes;
+        slot.used = cmballow[size_t(k - 1)]->currentText() == kYes;
         if (slot.used) slot.codetext = edtacode[size_t(k - 1)]->text().trimmed();
     }
     const BackPayResult result = runBackPay(settings_, progress_);
@@ -346,7 +332,7 @@ void Tqvbackagric::cmballowDblClick(int slot)
 void Tqvbackagric::slotChosen(int slot)
 {
     BackPaySlot& s = settings_.allows[size_t(slot - 1)];
-    const bool used = cmballow[size_t(slot - 1)]->currentText() == Yes;
+    const bool used = cmballow[size_t(slot - 1)]->currentText() == kYes;
     if (used != s.used) changedmark = true;
     s.used = used;
     showslots();

@@ -4,6 +4,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "common/sqlhelpers.h"
@@ -14,6 +15,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/payroll/payscreenhelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,31 +36,19 @@ namespace qv {
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
-const QString No = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 constexpr int kFirstYear = 2009;
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+using payscr::lineEdit;
+using payscr::label;
 
 QComboBox* yesNoBox(QWidget* parent, const QString& name, const QString& value)
 {
     auto* b = new QComboBox(parent);
     b->setObjectName(name);
     b->setEditable(true);
-    b->addItems({Yes, No});
+    b->addItems({kYes, kNo});
     b->setCurrentText(value);
     return b;
 }
@@ -118,9 +108,9 @@ Tqvbackpay::Tqvbackpay(QWidget* parent) : QDialog(parent)
 
     auto* options = new QGridLayout;
     lblinhouse = label(this, QStringLiteral("lblinhouse"), QStringLiteral("Use In House Rates"));
-    cmbinhouse = yesNoBox(this, QStringLiteral("cmbinhouse"), No);
+    cmbinhouse = yesNoBox(this, QStringLiteral("cmbinhouse"), kNo);
     lblstd = label(this, QStringLiteral("lblstd"), QStringLiteral("Use Standard Method"));
-    cmbstd = yesNoBox(this, QStringLiteral("cmbstd"), Yes);
+    cmbstd = yesNoBox(this, QStringLiteral("cmbstd"), kYes);
     options->addWidget(lblinhouse, 0, 0);
     options->addWidget(cmbinhouse, 0, 1);
     options->addWidget(lblstd, 0, 2);
@@ -214,8 +204,8 @@ void Tqvbackpay::FormActivate()
     cmbtoyear->addItems(toYears(c.c2taxyear, QDate::currentDate().year()));
     cmbtoyear->setCurrentText(QString::number(c.c2taxyear));
     edtytd->setText(QString::number(sqlvars().empcountyear));
-    cmbstd->setCurrentText(Yes);
-    cmbinhouse->setCurrentText(No);
+    cmbstd->setCurrentText(kYes);
+    cmbinhouse->setCurrentText(kNo);
     cmbinhouse->hide();
     lblinhouse->hide();
     showperiod(edtfromperiod, edtfromdate, c.c2taxyear, c.c2period);
@@ -390,13 +380,13 @@ void Tqvbackpay::cmbtoyearDblClick()
 void Tqvbackpay::yesNoChange(QComboBox* box)
 {
     const QString t = box->currentText().trimmed();
-    if (t != Yes && t != No)
-        box->setCurrentText(No);
+    if (t != kYes && t != kNo)
+        box->setCurrentText(kNo);
 }
 
 void Tqvbackpay::yesNoDblClick(QComboBox* box)
 {
-    box->setCurrentText(box->currentText().trimmed() == Yes ? No : Yes);
+    box->setCurrentText(box->currentText().trimmed() == kYes ? kNo : kYes);
 }
 
 void Tqvbackpay::keyPressEvent(QKeyEvent* e)

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/periodsleft.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
@@ -40,10 +41,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
 bool runBegun() { return oldpay::oldrun().runopen == kY; }
 

@@ -11,6 +11,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -31,8 +32,10 @@
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payeworkingreport.h"
+#include "screens/payroll/payscreenhelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,22 +58,17 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoneyMask = QStringLiteral("##,###,###,##0.00");
-const QString kWholeMask = QStringLiteral("##,###,###,##0");
+using flagtext::Y;
+using flagtext::N;
+using payscr::kMoneyMask;
+using payscr::kWholeMask;
 const QString kGridMask = QStringLiteral("###,##0.00");
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payscr::is;
 
 QString padNumber(const QString& n) { return n.trimmed().rightJustified(5, QLatin1Char(' ')); }
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& heads)
 {

@@ -1,14 +1,17 @@
 #include "screens/payroll/qvpayezimracalcscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
 #include "screens/payroll/payeworkingreport.h"
+#include "screens/payroll/payscreenhelpers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,19 +24,14 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kMoneyMask = QStringLiteral("##,###,###,##0.00");
-const QString kWholeMask = QStringLiteral("##,###,###,##0");
+using flagtext::Y;
+using flagtext::N;
+using payscr::kMoneyMask;
+using payscr::kWholeMask;
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using payscr::is;
 
-void setBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
-}
+using screenhelpers::setBase;
 
 struct PanelRow {
     const char* key;

@@ -13,6 +13,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "codes/gradecategories.h"
+#include "common/flagtexts.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
 #include "payroll/paygen.h"
@@ -45,10 +46,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 
 bool busy() { return paygen().runbusy == kY; }
 

@@ -5,6 +5,7 @@
 #include "common/cototals.h"
 #include "common/currency.h"
 #include "common/dates.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/paramrec.h"
 #include "common/paystate.h"
@@ -47,10 +48,10 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::Y;
+using flagtext::N;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kCrossMask = QStringLiteral("##,###,###,##0.####");
 const QString kMarketMask = QStringLiteral("###,##0.####");
 const QString kZigMask = QStringLiteral("###,###,##0.####");

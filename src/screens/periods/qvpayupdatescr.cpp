@@ -1,6 +1,7 @@
 #include "screens/periods/qvpayupdatescr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
 #include "periods/payupdate.h"
@@ -22,10 +23,10 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
+using flagtext::kY;
+using flagtext::kN;
 
-bool busy() { return update::payupdate().runbusy == kY; }
+bool updateBusy() { return update::payupdate().runbusy == kY; }
 
 QString paidText(const QString& paid)
 {
@@ -116,7 +117,7 @@ void Tqvpayupdate::buildForm()
     btnupdate->installEventFilter(this);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Leave, [this]() {
-        if (!busy()) btnexit->click();
+        if (!updateBusy()) btnexit->click();
     });
     keys_->on(ScreenKey::Save, [this]() { btnupdateKeyDown(); });
 }
@@ -190,7 +191,7 @@ void Tqvpayupdate::btnupdateClick()
 
 void Tqvpayupdate::btnupdateKeyDown()
 {
-    if (!busy()) checkandrun();
+    if (!updateBusy()) checkandrun();
 }
 
 void Tqvpayupdate::btnupdateEnter()

@@ -1,6 +1,7 @@
 #include "screens/periods/qvreversescr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
@@ -28,10 +29,10 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
-bool busy() { return reversal::reversal().runbusy == QLatin1String("Y"); }
+bool reversalBusy() { return reversal::reversal().runbusy == QLatin1String("Y"); }
 
 // A Yes/No box holds "Yes" or "No": any other text becomes "No".
 void normalise(QComboBox* box)
@@ -138,7 +139,7 @@ void Tqvreverse::buildForm()
         o->installEventFilter(this);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Leave, [this]() {
-        if (!busy()) close();
+        if (!reversalBusy()) close();
     });
     keys_->on(ScreenKey::Save, [this]() { btnupdateKeyDown(); });
 }
@@ -202,7 +203,7 @@ void Tqvreverse::fillperiods()
 
 void Tqvreverse::edtscryearClick()
 {
-    if (busy()) return;
+    if (reversalBusy()) return;
     LineEditField year(edtscryear);
     const bool chooser = bool(rangeDialogs().showperiodrange);
     n25chgyear(year);
@@ -271,7 +272,7 @@ void Tqvreverse::run()
 
 void Tqvreverse::btnupdateClick()
 {
-    if (busy()) return;
+    if (reversalBusy()) return;
     reversal::ReversalChoice choice;
     choice.leaveOnly = cmbleave->currentText() == kYes;
     choice.specific = cmbspecific->currentText() == kYes;
@@ -282,13 +283,13 @@ void Tqvreverse::btnupdateClick()
 
 void Tqvreverse::btnupdateKeyDown()
 {
-    if (busy() || !btnupdate->isVisible()) return;
+    if (reversalBusy() || !btnupdate->isVisible()) return;
     run();
 }
 
 void Tqvreverse::btnexitClick()
 {
-    if (!busy()) close();
+    if (!reversalBusy()) close();
 }
 
 } // namespace qv

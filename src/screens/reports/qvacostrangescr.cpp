@@ -7,6 +7,7 @@
 #include "reports/reportrequest.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/widgetfields.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -18,7 +19,7 @@
 namespace qv {
 
 namespace {
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportwidgets::is;
 } // namespace
 
 Tqvacostrange::Tqvacostrange(QWidget* parent)

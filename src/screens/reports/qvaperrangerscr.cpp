@@ -10,6 +10,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/widgetfields.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +30,7 @@ namespace qv {
 namespace {
 
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportwidgets::is;
 bool inPeriodTable(int p) { return p >= 0 && p <= 200; }
 
 void setBase(QWidget* w, const QColor& colour)

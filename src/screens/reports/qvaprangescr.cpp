@@ -10,6 +10,7 @@
 #include "reports/reportrequest.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/widgetfields.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -21,7 +22,7 @@
 namespace qv {
 
 namespace {
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportwidgets::is;
 } // namespace
 
 Tqvaprange::Tqvaprange(QWidget* parent)

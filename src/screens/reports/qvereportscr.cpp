@@ -1,6 +1,7 @@
 #include "screens/reports/qvereportscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -8,6 +9,7 @@
 #include "reports/userfields.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,11 +29,11 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kNoReports = QStringLiteral("No Reports Have been set up yet");
-const QString kNumberRange = QStringLiteral("Invalid - Report Number must be in the range 21-100");
-const QString kNoSuchNumber = QStringLiteral("Please enter an existing report number");
+using flagtext::kY;
+using flagtext::kN;
+using reportwidgets::kNoReports;
+using reportwidgets::kNumberRange;
+using reportwidgets::kNoSuchNumber;
 const QString kNotAlpha = QStringLiteral("Must be Alphabetic or Numeric Field");
 const QString kInvalidField = QStringLiteral("Invalid Field");
 const QString kWidthTooSmall = QStringLiteral("Field width must be bigger than 20");
@@ -39,7 +41,7 @@ const QString kOperandRange = QStringLiteral("Field must be between 0 & 15");
 const QString kSameLine = QStringLiteral("You cannot calculate on the same line");
 const QString kBlankOperand = QStringLiteral("Blank Fields not Possible");
 const QString kNeedName = QStringLiteral("Please enter a Report Name");
-const QString kSaveChanges = QStringLiteral("Do you want to save the changes you made? ");
+const QString kSaveReportChanges = QStringLiteral("Do you want to save the changes you made? ");
 
 constexpr int kAllowance = 1, kDeduction = 2, kCompany = 3, kMaster = 4, kBlank = 5, kDates = 6, kTimeWorked = 7, kUniform = 8,
               kPayTotal = 9, kCalculation = 10;
@@ -87,7 +89,7 @@ QString labelOf(const QString& letter)
     return QStringLiteral("MTD");
 }
 
-QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = false)
+QLineEdit* editBox(QWidget* parent, const QString& name, bool readOnly = false)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -95,12 +97,7 @@ QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = false)
     return e;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using reportwidgets::label;
 
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -112,32 +109,9 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
     return c;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(name);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
-}
-
-void addRow(QTableWidget* g, const QStringList& cells)
-{
-    const int r = g->rowCount();
-    g->insertRow(r);
-    for (int i = 0; i < cells.size(); ++i) g->setItem(r, i, new QTableWidgetItem(cells[i]));
-}
+using reportwidgets::button;
+using reportwidgets::grid;
+using reportwidgets::addRow;
 
 ReportColumnDef& column(int n) { return userreportdef().column[std::size_t(n)]; }
 
@@ -163,14 +137,14 @@ Tqvereport::~Tqvereport() = default;
 
 void Tqvereport::buildForm()
 {
-    edtcompany = box(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = box(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = editBox(this, QStringLiteral("edtcompany"), true);
+    edtcompanyname = editBox(this, QStringLiteral("edtcompanyname"), true);
     btntakeon = button(this, QStringLiteral("btntakeon"), QStringLiteral("&Take On New Report (21-100)"));
     lblnumber = label(this, QStringLiteral("lblnumber"), QStringLiteral("New No."));
-    edtnumber = box(this, QStringLiteral("edtnumber"));
+    edtnumber = editBox(this, QStringLiteral("edtnumber"));
     lblrepno = label(this, QStringLiteral("lblrepno"), QStringLiteral("Report No."));
-    edtrepno = box(this, QStringLiteral("edtrepno"));
-    edtname = box(this, QStringLiteral("edtname"));
+    edtrepno = editBox(this, QStringLiteral("edtrepno"));
+    edtname = editBox(this, QStringLiteral("edtname"));
     edtname->setMaxLength(30);
     QStringList shown;
     for (const ReportType& t : {kTypes[0], kTypes[1], kTypes[5], kTypes[3], kTypes[4], kTypes[2]}) shown << QLatin1String(t.shown);
@@ -204,12 +178,12 @@ void Tqvereport::buildForm()
         const QString s = QString::number(n);
         r.lbl = label(this, QStringLiteral("lbl") + s, s + QStringLiteral("."));
         r.cmbfield = combo(this, QStringLiteral("cmbfield") + s, {});
-        r.edtcode = box(this, QStringLiteral("edtcode") + s, true);
-        r.edtdesc = box(this, QStringLiteral("edtdesc") + s, true);
-        r.edtwidth = box(this, QStringLiteral("Edtwidth") + s);
-        r.edta = box(this, QStringLiteral("edta") + s);
-        r.edtb = box(this, QStringLiteral("edtb") + s);
-        r.edtc = box(this, QStringLiteral("edtc") + s);
+        r.edtcode = editBox(this, QStringLiteral("edtcode") + s, true);
+        r.edtdesc = editBox(this, QStringLiteral("edtdesc") + s, true);
+        r.edtwidth = editBox(this, QStringLiteral("Edtwidth") + s);
+        r.edta = editBox(this, QStringLiteral("edta") + s);
+        r.edtb = editBox(this, QStringLiteral("edtb") + s);
+        r.edtc = editBox(this, QStringLiteral("edtc") + s);
         r.cmbplus = combo(this, QStringLiteral("cmbplus") + s, kSigns);
         r.cmbcplus = combo(this, QStringLiteral("cmbcplus") + s, kSigns);
         for (QWidget* w : {static_cast<QWidget*>(r.cmbfield), static_cast<QWidget*>(r.edtcode), static_cast<QWidget*>(r.edtdesc),
@@ -622,7 +596,7 @@ void Tqvereport::clearDefinition()
 
 void Tqvereport::offerSave()
 {
-    if (changed_ == kY && dialogs().confirm(kSaveChanges)) saveDefinition();
+    if (changed_ == kY && dialogs().confirm(kSaveReportChanges)) saveDefinition();
     changed_ = kN;
 }
 

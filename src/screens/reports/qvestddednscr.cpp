@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/database.h"
@@ -25,6 +26,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,25 +46,12 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::shown;
+using reportwidgets::label;
 
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headings)
+QTableWidget* hiddenGrid(QWidget* parent, const QString& name, const QStringList& headings)
 {
     auto* g = new QTableWidget(parent);
     g->setObjectName(name);
@@ -94,9 +83,9 @@ QString cell(const QTableWidget* g, int row, int column)
 }
 
 // The year set-up talks to this screen's year and semester boxes while it runs.
-class YearBoxes {
+class StdDednYearBoxes {
 public:
-    YearBoxes(QLineEdit* year, QLabel* lbl, QComboBox* sem) : held_(yearControls())
+    StdDednYearBoxes(QLineEdit* year, QLabel* lbl, QComboBox* sem) : held_(yearControls())
     {
         YearControls& y = yearControls();
         y.showYear = [year](const QString& t) { year->setText(t); };
@@ -110,7 +99,7 @@ public:
         };
         y.fillPeriods = nullptr;
     }
-    ~YearBoxes() { yearControls() = held_; }
+    ~StdDednYearBoxes() { yearControls() = held_; }
 
 private:
     YearControls held_;
@@ -169,8 +158,8 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     necrow->addWidget(label(this, QStringLiteral("lblwcif"), QStringLiteral("WCIF %age")), 1, 0);
     necrow->addWidget(edtwcif, 1, 1);
     options->addLayout(necrow, optionRows++, 0, 1, 2);
-    dbgnec = grid(this, QStringLiteral("dbgnec"), {QStringLiteral("N2NEC"), QStringLiteral("N2NAME"), QStringLiteral("N2WCIF")});
-    dbgmedaid = grid(this, QStringLiteral("dbgmedaid"), {QStringLiteral("M4MEDAID"), QStringLiteral("M4NAME")});
+    dbgnec = hiddenGrid(this, QStringLiteral("dbgnec"), {QStringLiteral("N2NEC"), QStringLiteral("N2NAME"), QStringLiteral("N2WCIF")});
+    dbgmedaid = hiddenGrid(this, QStringLiteral("dbgmedaid"), {QStringLiteral("M4MEDAID"), QStringLiteral("M4NAME")});
     options->addWidget(dbgnec, optionRows++, 0, 1, 2);
     options->addWidget(dbgmedaid, optionRows++, 0, 1, 2);
     // Report 5: the allowance of the company-total control rows of the year and range.
@@ -181,7 +170,7 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     coderow->addWidget(edtcode, 0, 1);
     coderow->addWidget(edtdesc, 0, 2);
     options->addLayout(coderow, optionRows++, 0, 1, 2);
-    dbgacontrol = grid(this, QStringLiteral("dbgacontrol"),
+    dbgacontrol = hiddenGrid(this, QStringLiteral("dbgacontrol"),
                        {QStringLiteral("C6PERIOD"), QStringLiteral("C6ACODE"), QStringLiteral("c6adesc"), QStringLiteral("C6ANUM"), QStringLiteral("C6AAMT")});
     options->addWidget(dbgacontrol, optionRows++, 0, 1, 2);
     connect(dbgacontrol, &QTableWidget::cellClicked, this, [this](int row, int) { dbgacontrolCellClick(row); });
@@ -359,7 +348,7 @@ void Tqvestddedn::yearSetUp()
     lblsem->hide();
     cmbsem->hide();
     {
-        const YearBoxes boxes(edtscryear, lblsem, cmbsem);
+        const StdDednYearBoxes boxes(edtscryear, lblsem, cmbsem);
         a137thisyrlastyr();
     }
     if (reportno_ != 2 || rangewanted_ == QLatin1String("N")) {

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/reportrequest.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,7 @@ namespace {
 
 const QString kUp = QStringLiteral("..");
 
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportwidgets::is;
 
 // A new sub-folder is one folder name: not empty, no path separator, not "." or "..".
 bool oneFolderName(const QString& name)

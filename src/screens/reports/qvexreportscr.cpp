@@ -13,6 +13,7 @@
 #include "reports/userreportrun.h"
 #include "reports/ytdcodesummary.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,45 +30,14 @@ namespace qv {
 
 namespace {
 
-const QString kNoReports = QStringLiteral("No Reports Have been set up yet");
+using reportwidgets::kNoReports;
 const QString kNoReportsRun = QStringLiteral("No Reports have been set up yet");
-const QString kNumberRange = QStringLiteral("Invalid - Report Number must be in the range 21-100");
-const QString kNoSuchNumber = QStringLiteral("Please enter an existing report number");
-
-QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(name);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
-}
-
-void addRow(QTableWidget* g, const QStringList& cells)
-{
-    const int r = g->rowCount();
-    g->insertRow(r);
-    for (int i = 0; i < cells.size(); ++i)
-        g->setItem(r, i, new QTableWidgetItem(cells[i]));
-}
+using reportwidgets::kNumberRange;
+using reportwidgets::kNoSuchNumber;
+using reportwidgets::box;
+using reportwidgets::label;
+using reportwidgets::grid;
+using reportwidgets::addRow;
 
 bool current(const QString& reptype) { return reptype == QLatin1String("M") || reptype == QLatin1String("S"); }
 

@@ -41,6 +41,7 @@
 #include "screens/common/yearsemesterboxes.h"
 #include "employees/employeerefresh.h"
 #include "screens/input/employeelist.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ const QString kRateMask = QStringLiteral("###,##0.####");
 const QString kAll = QStringLiteral("All");
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
-bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+using reportwidgets::is;
 
 struct GridDef {
     const char* name;

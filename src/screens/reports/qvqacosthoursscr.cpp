@@ -1,7 +1,9 @@
 #include "screens/reports/qvqacosthoursscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,15 +13,9 @@
 namespace qv {
 
 namespace {
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-// The option boxes read "Yes" for any text but "No" once they are left.
-void settleYes(QComboBox* box)
-{
-    if (box->currentText() != kNo && box->currentText() != kYes)
-        box->setCurrentText(kYes);
-}
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::settleYes;
 } // namespace
 
 Tqvqacosthours::Tqvqacosthours(QWidget* parent)

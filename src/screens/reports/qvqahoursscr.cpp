@@ -1,12 +1,14 @@
 #include "screens/reports/qvqahoursscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qvqacosthoursscr.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,8 +23,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QLineEdit* codeBox(QWidget* parent, const QString& name)
 {
@@ -42,12 +44,7 @@ std::pair<QString, double> allowance(int code)
     return {q.value(0).toString().trimmed(), q.value(1).toDouble()};
 }
 
-// The option boxes read "Yes" for any text but "No" once they are left.
-void settleYes(QComboBox* box)
-{
-    if (box->currentText() != kNo && box->currentText() != kYes)
-        box->setCurrentText(kYes);
-}
+using reportwidgets::settleYes;
 
 } // namespace
 

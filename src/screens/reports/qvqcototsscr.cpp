@@ -4,6 +4,7 @@
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -16,6 +17,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,26 +35,12 @@ namespace qv {
 
 namespace {
 
-const QString Y = QStringLiteral("Y");
-const QString N = QStringLiteral("N");
+using flagtext::Y;
+using flagtext::N;
+using reportwidgets::shown;
+using reportwidgets::button;
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+bool trimmedIs(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
 
 // The company row of a period exists.
 bool hasCompanyRow(int year, int period)
@@ -73,15 +61,15 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = lineEdit(this, QStringLiteral("edtcompany"));
-    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"));
+    edtcompany = shown(this, QStringLiteral("edtcompany"));
+    edtcompanyname = shown(this, QStringLiteral("edtcompanyname"));
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = lineEdit(this, QStringLiteral("edttaxyear"));
-    edtupdates = lineEdit(this, QStringLiteral("edtupdates"));
-    edtpdaysleft = lineEdit(this, QStringLiteral("edtpdaysleft"));
-    edtperiod = lineEdit(this, QStringLiteral("edtperiod"));
-    edtpaydate = lineEdit(this, QStringLiteral("edtpaydate"));
+    edttaxyear = shown(this, QStringLiteral("edttaxyear"));
+    edtupdates = shown(this, QStringLiteral("edtupdates"));
+    edtpdaysleft = shown(this, QStringLiteral("edtpdaysleft"));
+    edtperiod = shown(this, QStringLiteral("edtperiod"));
+    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},     {"Updates This Year", edtupdates},
                                                          {"Pay Days Left", edtpdaysleft}, {"Pay Period", edtperiod},
                                                          {"Pay Date", edtpaydate}};
@@ -95,7 +83,7 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     auto* choice = new QGridLayout;
     auto* lblscryear = new QLabel(QStringLiteral("Year to View"), this);
     lblscryear->setObjectName(QStringLiteral("lblscryear"));
-    edtscryear = lineEdit(this, QStringLiteral("edtscryear"));
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     auto* lblperiod = new QLabel(QStringLiteral("Pay Period"), this);
     lblperiod->setObjectName(QStringLiteral("lblperiod"));
@@ -114,10 +102,10 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     choice->addWidget(edtscryear, 0, 1);
     choice->addWidget(lblperiod, 0, 2);
     choice->addWidget(cmbperiod, 0, 3);
-    edtfromppt = lineEdit(this, QStringLiteral("edtfromppt"));
-    edttoppt = lineEdit(this, QStringLiteral("edttoppt"));
-    edtfrompptdesc = lineEdit(this, QStringLiteral("edtfrompptdesc"));
-    edttopptdesc = lineEdit(this, QStringLiteral("edttopptdesc"));
+    edtfromppt = shown(this, QStringLiteral("edtfromppt"));
+    edttoppt = shown(this, QStringLiteral("edttoppt"));
+    edtfrompptdesc = shown(this, QStringLiteral("edtfrompptdesc"));
+    edttopptdesc = shown(this, QStringLiteral("edttopptdesc"));
     if (bypoint) {
         choice->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 1, 0);
         choice->addWidget(edtfromppt, 1, 1);
@@ -143,9 +131,9 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     top->addWidget(dbgcodate);
 
     auto* files = new QGridLayout;
-    edtfilename = lineEdit(this, QStringLiteral("edtfilename"));
-    edtfolder = lineEdit(this, QStringLiteral("edtfolder"));
-    edtpfolder = lineEdit(this, QStringLiteral("edtpfolder"));
+    edtfilename = shown(this, QStringLiteral("edtfilename"));
+    edtfolder = shown(this, QStringLiteral("edtfolder"));
+    edtpfolder = shown(this, QStringLiteral("edtpfolder"));
     files->addWidget(new QLabel(bypoint ? QStringLiteral("PDF File Name") : QStringLiteral("Excel File Name"), this), 0, 0);
     files->addWidget(edtfilename, 0, 1);
     if (bypoint) {
@@ -225,7 +213,7 @@ void Tqvqcotots::FormActivate()
     }
     periodlist();
     filename();
-    dbgcodate->setMinimumHeight(is(c.c2paid, "M") ? 300 : 646);
+    dbgcodate->setMinimumHeight(trimmedIs(c.c2paid, "M") ? 300 : 646);
     if (bypoint_) {
         // Every pay point; another range through the range dialog.
         e09startppt();
@@ -283,7 +271,7 @@ void Tqvqcotots::filename()
     c.outfiletitle = (bypoint_ ? QStringLiteral(" Ppt Control Per ") : QStringLiteral("Control Per ")) + QString::number(c.toperiod) + QLatin1Char('-')
                      + controlFileSuffix(c.q1flag91, c.q1flag93);
     c.callmode = QStringLiteral("C");
-    if (c.outfileext.isEmpty()) c.outfileext = is(c.p7flag109, "Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    if (c.outfileext.isEmpty()) c.outfileext = trimmedIs(c.p7flag109, "Y") ? QStringLiteral("xls") : QStringLiteral("csv");
     n127filename();
     edtfilename->setText(vars().outfilename);
     edtfolder->setText(c.csvfolder);
@@ -351,7 +339,7 @@ void Tqvqcotots::run(const QString& printmode)
     c.printmode = printmode;
     c.toperiod = cmbperiod->currentText().toInt();
     // The current period before its pay generation: the last generated period instead.
-    if (c.viewyear == c.c2taxyear && c.toperiod == c.c2period && is(c.p7flag87, "N")) {
+    if (c.viewyear == c.c2taxyear && c.toperiod == c.c2period && trimmedIs(c.p7flag87, "N")) {
         if (c.yearupdates > 0 && c.yearupdates < c.toperiod) {
             if (!hasCompanyRow(c.viewyear, c.toperiod)) --c.toperiod;
             const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);

@@ -2,6 +2,7 @@
 
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QStringList kMethods{QStringLiteral("All"),     QStringLiteral("Cash"),     QStringLiteral("Cheque"), QStringLiteral("Transfer"),
                            QStringLiteral("EcoCash"), QStringLiteral("TxtaCash"), QStringLiteral("MyCash"), QStringLiteral("None")};
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,20 +22,8 @@ namespace qv {
 
 namespace {
 
-QLineEdit* box(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using reportwidgets::shown;
+using reportwidgets::label;
 
 } // namespace
 
@@ -44,12 +33,12 @@ Tqvqgagricnec::Tqvqgagricnec(QWidget* parent) : ReportFrameScreen(QStringLiteral
     pptRangeShown = false;
     employeeRangeShown = false;
     auto* g = new QGridLayout;
-    edtscryear = box(this, QStringLiteral("edtscryear"));
+    edtscryear = shown(this, QStringLiteral("edtscryear"));
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = box(this, QStringLiteral("edtfromdate"));
-    edttoperiod = box(this, QStringLiteral("edttoperiod"));
-    edttodate = box(this, QStringLiteral("edttodate"));
+    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
+    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
+    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
+    edttodate = shown(this, QStringLiteral("edttodate"));
     g->addWidget(label(this, QStringLiteral("lblyear"), QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
     g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
@@ -59,8 +48,8 @@ Tqvqgagricnec::Tqvqgagricnec(QWidget* parent) : ReportFrameScreen(QStringLiteral
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
     lblnec = label(this, QStringLiteral("lblnec"), QStringLiteral("NEC Code"));
-    edtcode = box(this, QStringLiteral("edtcode"));
-    edtdesc = box(this, QStringLiteral("edtdesc"));
+    edtcode = shown(this, QStringLiteral("edtcode"));
+    edtdesc = shown(this, QStringLiteral("edtdesc"));
     g->addWidget(lblnec, 3, 0);
     g->addWidget(edtcode, 3, 1);
     g->addWidget(edtdesc, 3, 2);

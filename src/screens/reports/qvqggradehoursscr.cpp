@@ -5,6 +5,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/screenregistry.h"
+#include "screens/reports/reportwidgets.h"
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
@@ -18,8 +19,8 @@ namespace qv {
 
 namespace {
 
-const QString kYtd = QStringLiteral("Year-To-Date");
-const QString kCurrent = QStringLiteral("Current");
+const QString kYearToDate = QStringLiteral("Year-To-Date");
+using reportwidgets::kCurrent;
 
 } // namespace
 
@@ -28,7 +29,7 @@ Tqvqggradehours::Tqvqggradehours(QWidget* parent)
 {
     setObjectName(QStringLiteral("Tqvqggradehours"));
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename"))) l->setText(QStringLiteral("Excel File Name"));
-    cmbytd = retscr::combo(this, "cmbytd", {kCurrent, kYtd}, kYtd);
+    cmbytd = retscr::combo(this, "cmbytd", {kCurrent, kYearToDate}, kYearToDate);
     cmbytd->setEditable(true);
     edtfromperiod = retscr::box(this, "edtfromperiod");
     edttoperiod = retscr::box(this, "edttoperiod");
@@ -48,9 +49,9 @@ Tqvqggradehours::Tqvqggradehours(QWidget* parent)
     for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromdate, edttodate}) e->installEventFilter(this);
     ComboHandlers h;
     h.change = [this](TextField&) {
-        if (cmbytd->currentText() != kYtd && cmbytd->currentText() != kCurrent) cmbytd->setCurrentText(kCurrent);
+        if (cmbytd->currentText() != kYearToDate && cmbytd->currentText() != kCurrent) cmbytd->setCurrentText(kCurrent);
     };
-    h.dblclick = [this](TextField&) { cmbytd->setCurrentText(cmbytd->currentText() == kYtd ? kCurrent : kYtd); };
+    h.dblclick = [this](TextField&) { cmbytd->setCurrentText(cmbytd->currentText() == kYearToDate ? kCurrent : kYearToDate); };
     h.after = [this] { showPeriods(); };
     wireCombo(cmbytd, h);
 }
@@ -59,7 +60,7 @@ void Tqvqggradehours::activateOptions()
 {
     Context& c = ctx();
     cmbnewpage->setCurrentText(QStringLiteral("Yes"));
-    cmbytd->setCurrentText(kYtd);
+    cmbytd->setCurrentText(kYearToDate);
     c.viewyear = c.c2taxyear;
     int last = 0;
     retscr::guarded([&] { last = retscr::updatesOfYear(c.c2comp, c.viewyear); });
@@ -70,7 +71,7 @@ void Tqvqggradehours::activateOptions()
 
 void Tqvqggradehours::showPeriods()
 {
-    const bool ytd = cmbytd->currentText() == kYtd;
+    const bool ytd = cmbytd->currentText() == kYearToDate;
     retscr::showRange(retscr::rangeBoxes(nullptr, edtfromperiod, edttoperiod, edtfromdate, edttodate));
     for (QWidget* w : std::initializer_list<QWidget*>{lblfromperiod, lbltoperiod, edtfromperiod, edttoperiod, edtfromdate, edttodate})
         w->setVisible(ytd);
@@ -100,7 +101,7 @@ GradeHoursOptions Tqvqggradehours::gradeOptions() const
     const Context& c = ctx();
     GradeHoursOptions o;
     o.comp = c.c2comp;
-    o.ytd = cmbytd->currentText() == kYtd;
+    o.ytd = cmbytd->currentText() == kYearToDate;
     o.year = c.viewyear;
     o.fromperiod = c.fromperiod;
     o.toperiod = c.toperiod;

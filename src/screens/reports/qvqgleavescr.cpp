@@ -2,12 +2,14 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/leavetypepick.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,20 +23,14 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kMonth = QStringLiteral("Month to Date");
 const QString kYear = QStringLiteral("Year to Date");
 const QString kCurrentStaff = QStringLiteral("Current Employees Only");
 const QString kYearStaff = QStringLiteral("This Year to Date");
 
-// An editable choice (the operator may type one of its items).
-QComboBox* choice(QWidget* parent, const char* name, const QStringList& items)
-{
-    QComboBox* b = makeCombo(parent, name, items);
-    b->setEditable(true);
-    return b;
-}
+using reportwidgets::choice;
 
 } // namespace
 

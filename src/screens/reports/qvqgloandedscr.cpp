@@ -2,10 +2,12 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,25 +23,13 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 const QStringList kOptions{QStringLiteral("Just Print Deductions"), QStringLiteral("Outstanding Balances"), QStringLiteral("Outstanding with No Deduction"),
                            QStringLiteral("Negative Balances Only")};
 
-QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using reportwidgets::box;
+using reportwidgets::label;
 
 } // namespace
 

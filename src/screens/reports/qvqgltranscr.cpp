@@ -2,12 +2,14 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/leavetypepick.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,16 +23,9 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-// An editable choice (the operator may type one of its items).
-QComboBox* choice(QWidget* parent, const char* name, const QStringList& items)
-{
-    QComboBox* b = makeCombo(parent, name, items);
-    b->setEditable(true);
-    return b;
-}
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::choice;
 
 } // namespace
 
@@ -180,7 +175,7 @@ bool Tqvqgltran::eventFilter(QObject* watched, QEvent* e)
 // ---- Tqvqglptran ---------------------------------------------------------------------------------
 
 namespace {
-const QStringList kTypes{QStringLiteral("Leave Journals"), QStringLiteral("Leave Allowances"), QStringLiteral("All Transactions"),
+const QStringList kLeaveReportTypes{QStringLiteral("Leave Journals"), QStringLiteral("Leave Allowances"), QStringLiteral("All Transactions"),
                          QStringLiteral("Maximum Leave")};
 }
 
@@ -201,7 +196,7 @@ Tqvqglptran::Tqvqglptran(QWidget* parent)
     g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
-    cmbtype = choice(this, "cmbtype", kTypes);
+    cmbtype = choice(this, "cmbtype", kLeaveReportTypes);
     g->addWidget(makeLabel(this, "Label1", QStringLiteral("Transaction Type")), 3, 0);
     g->addWidget(cmbtype, 3, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
@@ -233,7 +228,7 @@ void Tqvqglptran::activateOptions()
         w->hide();
     cmbcurrent->setCurrentText(kYes);
     cmball->setCurrentText(kYes);
-    cmbtype->setCurrentText(kTypes[0]);
+    cmbtype->setCurrentText(kLeaveReportTypes[0]);
     cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
     c.callmode = QStringLiteral("P");
     a137thisyrlastyr();
@@ -276,9 +271,9 @@ LeaveJournalOptions Tqvqglptran::journalOptions() const
     o.year = c.viewyear;
     o.fromperiod = c.fromperiod;
     o.toperiod = c.toperiod;
-    const int kind = std::max(0, int(kTypes.indexOf(cmbtype->currentText())));
+    const int kind = std::max(0, int(kLeaveReportTypes.indexOf(cmbtype->currentText())));
     o.kind = kind == 0 ? LeaveJournalKind::Journals : kind == 1 ? LeaveJournalKind::Allowances : kind == 2 ? LeaveJournalKind::All : LeaveJournalKind::Maximum;
-    o.typeCaption = kTypes[kind];
+    o.typeCaption = kLeaveReportTypes[kind];
     o.allTypes = cmball->currentText() != kNo;
     o.normalLeave = cmbltype->currentText() == QLatin1String("Normal Leave");
     return o;
@@ -319,9 +314,9 @@ bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == cmbtype || watched->parent() == cmbtype) {
-            const int i = std::max(0, int(kTypes.indexOf(cmbtype->currentText())));
+            const int i = std::max(0, int(kLeaveReportTypes.indexOf(cmbtype->currentText())));
             // Leave Journals -> Leave Allowances -> All Transactions -> Maximum Leave -> Leave Journals
-            cmbtype->setCurrentText(kTypes[(i + 1) % kTypes.size()]);
+            cmbtype->setCurrentText(kLeaveReportTypes[(i + 1) % kLeaveReportTypes.size()]);
             return true;
         }
         if (watched == cmbltype || watched->parent() == cmbltype) {
@@ -331,8 +326,8 @@ bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
         }
     }
     if (e->type() == QEvent::FocusOut) {
-        if (watched == cmbtype && !kTypes.contains(cmbtype->currentText()))
-            cmbtype->setCurrentText(kTypes[0]);
+        if (watched == cmbtype && !kLeaveReportTypes.contains(cmbtype->currentText()))
+            cmbtype->setCurrentText(kLeaveReportTypes[0]);
         if (watched == cmbltype && cmbltype->currentText() != QLatin1String("Sundry Leave"))
             cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
     }

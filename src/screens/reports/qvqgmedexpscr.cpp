@@ -2,9 +2,11 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,25 +22,13 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-const QString kCurrent = QStringLiteral("Current");
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::kCurrent;
 const QString kYtd = QStringLiteral("YTD");
 
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using reportwidgets::shown;
+using reportwidgets::label;
 
 } // namespace
 

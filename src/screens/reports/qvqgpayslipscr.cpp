@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "codes/paypoints.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
@@ -35,8 +36,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 } // namespace
 

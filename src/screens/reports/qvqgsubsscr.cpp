@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,20 +16,8 @@ namespace qv {
 
 namespace {
 
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using reportwidgets::shown;
+using reportwidgets::label;
 
 } // namespace
 

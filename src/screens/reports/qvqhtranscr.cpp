@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -14,6 +15,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
 #include "screens/reports/qvqahoursscr.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,23 +31,10 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::shown;
+using reportwidgets::label;
 
 // The year set-up talks to this screen's year and semester boxes while it runs, and to whatever
 // they were before once it is done (the screen may be gone when another screen asks).
@@ -498,13 +487,7 @@ bool Tqvqcototgn::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using reportwidgets::button;
 
 // The company and the state of the pay year in read-only boxes.
 void statusBoxes(QWidget* parent, QGridLayout* g)

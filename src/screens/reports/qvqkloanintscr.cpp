@@ -1,9 +1,11 @@
 #include "screens/reports/qvqkloanintscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,23 +21,10 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::shown;
+using reportwidgets::label;
 
 } // namespace
 
@@ -139,10 +128,10 @@ void Tqvqkloanint::edtscryearClick()
     edtscryear->setText(QString::number(ctx().viewyear));
 }
 
-LoanInterestOptions Tqvqkloanint::interestOptions() const
+LoanInterestReportOptions Tqvqkloanint::interestOptions() const
 {
     const Context& c = ctx();
-    LoanInterestOptions o;
+    LoanInterestReportOptions o;
     o.year = c.viewyear ? c.viewyear : c.c2taxyear;
     o.period = c.c2period;
     o.allPeriods = cmball->currentText() == kYes;

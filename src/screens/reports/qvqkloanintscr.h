@@ -16,7 +16,7 @@ class Tqvqkloanint : public ReportFrameScreen {
 public:
     explicit Tqvqkloanint(QWidget* parent = nullptr);
 
-    LoanInterestOptions interestOptions() const;
+    LoanInterestReportOptions interestOptions() const;
     const LoanInterestResult& lastResult() const { return result_; }
 
     void cmbspecificChange();

@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -38,8 +39,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 bool isZ(const QString& s) { return s.trimmed() == QLatin1String("Z"); }
 

@@ -39,7 +39,7 @@ struct Option {
     const char* caption;
 };
 
-const Option kOptions[] = {
+const Option kMasterOptions[] = {
     {1, "rdbname", "Address List"},          {2, "rdbnumbers", "Employee Numbers"},      {3, "rdbbank", "Bank Details by Employee"},
     {4, "rdbdates", "Dates Report"},         {5, "rdbfamily", "Family Details"},         {6, "rdbmaster", "Master File"},
     {7, "rdbnecreg", "NEC Register"},        {8, "rddbalpha", "Alphabetic Masterfile"},  {9, "rdbminwage", "Standard Wage Details"},
@@ -54,13 +54,13 @@ const Option kOptions[] = {
 
 const QStringList kSelections{"Absent", "Age", "Age at Year End", "All Staff", "Employee Type", "New Employees", "Non-FDS", "NSSA Flag",
                               "Other Employment", "Tax Directive", "Terminated Employees", "Years Worked"};
-const QStringList kScopes{"Current Employees Only", "This Year to Date", "All Employees"};
-const QStringList kTypes{"All", "Permanent", "Temporary", "Contract", "Casual", "Director", "Consultant", "Seasonal"};
+const QStringList kMasterScopes{"Current Employees Only", "This Year to Date", "All Employees"};
+const QStringList kStaffTypes{"All", "Permanent", "Temporary", "Contract", "Casual", "Director", "Consultant", "Seasonal"};
 const QStringList kMonths{"All", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const QStringList kSkills{"All Skills", "Skilled", "Semi Skilled", "Unskilled", "Skilled Technical"};
 const QStringList kYesNo{"Yes", "No"};
 
-QComboBox* box(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
+QComboBox* masterCombo(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -71,7 +71,7 @@ QComboBox* box(QWidget* parent, const char* name, const QStringList& items, cons
     return c;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption)
+QLabel* masterLabel(QWidget* parent, const char* name, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -109,7 +109,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
     auto* g = new QGridLayout(rdgsetup);
     int i = 0;
-    for (const Option& o : kOptions) {
+    for (const Option& o : kMasterOptions) {
         auto* r = new QRadioButton(QString::fromLatin1(o.caption), rdgsetup);
         r->setObjectName(QString::fromLatin1(o.button));
         g->addWidget(r, i % 6, i / 6);   // six rows: the screen fits a small display
@@ -123,45 +123,45 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     }
     options->addWidget(rdgsetup, optionRows++, 0, 1, 4);
     auto* p = new QGridLayout;
-    lblselect = label(this, "lblselect", QStringLiteral("Selection"));
-    cmbselect = box(this, "cmbselect", kSelections, QStringLiteral("All Staff"));
-    cmball = box(this, "cmball", kScopes, QStringLiteral("Current Employees Only"));
-    lblchoice = label(this, "lblchoice", QString());
-    cmbflag = box(this, "cmbflag", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    lblselect = masterLabel(this, "lblselect", QStringLiteral("Selection"));
+    cmbselect = masterCombo(this, "cmbselect", kSelections, QStringLiteral("All Staff"));
+    cmball = masterCombo(this, "cmball", kMasterScopes, QStringLiteral("Current Employees Only"));
+    lblchoice = masterLabel(this, "lblchoice", QString());
+    cmbflag = masterCombo(this, "cmbflag", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
     edtfrom = new QLineEdit(QStringLiteral("1"), this);
     edtfrom->setObjectName(QStringLiteral("edtfrom"));
     edtto = new QLineEdit(QStringLiteral("99"), this);
     edtto->setObjectName(QStringLiteral("edtto"));
     edtscryear = new QLineEdit(this);
     edtscryear->setObjectName(QStringLiteral("edtscryear"));
-    cmbmonth = box(this, "cmbmonth", kMonths, QStringLiteral("All"));
-    cmbetype = box(this, "cmbetype", kTypes, QStringLiteral("All"));
+    cmbmonth = masterCombo(this, "cmbmonth", kMonths, QStringLiteral("All"));
+    cmbetype = masterCombo(this, "cmbetype", kStaffTypes, QStringLiteral("All"));
     n89savepmethods();
     QStringList methods;
     for (int m = 1; m <= ctx().pmethodcount; ++m) methods << ctx().pmethodlist[size_t(m)].name;
-    lblpmethod = label(this, "lblpmethod", QStringLiteral("Payment Method"));
-    cmbpmethod = box(this, "cmbpmethod", methods, QStringLiteral("All"));
-    lblnstpmethod = label(this, "lblnstpmethod", QStringLiteral("US$ Payment Method"));
-    cmbnstpmethod = box(this, "cmbnstpmethod", methods, QStringLiteral("All"));
-    cmbsex = box(this, "cmbsex", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("All")}, QStringLiteral("All"));
-    lblsalary = label(this, "lblsalary", QStringLiteral("Print Salary/Rate/None"));
-    cmbsalary = box(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
-    cmblastpd = box(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
-    cmbnet = box(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    cmbskilled = box(this, "cmbskilled", kSkills, QStringLiteral("All Skills"));
-    lblskilled = label(this, "lblskilled", QStringLiteral("Skill Level"));
-    absentBox = box(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    lblpmethod = masterLabel(this, "lblpmethod", QStringLiteral("Payment Method"));
+    cmbpmethod = masterCombo(this, "cmbpmethod", methods, QStringLiteral("All"));
+    lblnstpmethod = masterLabel(this, "lblnstpmethod", QStringLiteral("US$ Payment Method"));
+    cmbnstpmethod = masterCombo(this, "cmbnstpmethod", methods, QStringLiteral("All"));
+    cmbsex = masterCombo(this, "cmbsex", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("All")}, QStringLiteral("All"));
+    lblsalary = masterLabel(this, "lblsalary", QStringLiteral("Print Salary/Rate/None"));
+    cmbsalary = masterCombo(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
+    cmblastpd = masterCombo(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
+    cmbnet = masterCombo(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    cmbskilled = masterCombo(this, "cmbskilled", kSkills, QStringLiteral("All Skills"));
+    lblskilled = masterLabel(this, "lblskilled", QStringLiteral("Skill Level"));
+    absentBox = masterCombo(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
-    lblabsent = label(this, "lblabsent", QStringLiteral("Print Absent"));
+    lblabsent = masterLabel(this, "lblabsent", QStringLiteral("Print Absent"));
     int row = 0;
     p->addWidget(lblselect, row, 0);
     p->addWidget(cmbselect, row++, 1);
-    p->addWidget(label(this, "lblall", QStringLiteral("Current / YTD / All Employees")), row, 0);
+    p->addWidget(masterLabel(this, "lblall", QStringLiteral("Current / YTD / All Employees")), row, 0);
     p->addWidget(cmball, row++, 1);
     p->addWidget(lblchoice, row, 0);
     p->addWidget(cmbflag, row, 1);
     p->addWidget(edtfrom, row, 2);
-    p->addWidget(label(this, "lbltoc", QStringLiteral("To")), row, 3);
+    p->addWidget(masterLabel(this, "lbltoc", QStringLiteral("To")), row, 3);
     p->addWidget(edtto, row++, 4);
     p->addWidget(edtscryear, row, 1);
     p->addWidget(cmbmonth, row, 2);
@@ -190,8 +190,8 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     edtfromdate = shownEdit("edtfromdate");
     edttoperiod = shownEdit("edttoperiod");
     edttodate = shownEdit("edttodate");
-    lblfromperiod = label(this, "lblfromperiod", QStringLiteral("Pay Period From"));
-    lbltoperiod = label(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    lblfromperiod = masterLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    lbltoperiod = masterLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     p->addWidget(lblfromperiod, row, 0);
     p->addWidget(edtfromperiod, row, 1);
     p->addWidget(edtfromdate, row++, 2, 1, 2);
@@ -199,15 +199,15 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(edttoperiod, row, 1);
     p->addWidget(edttodate, row++, 2, 1, 2);
     // The orders are loaded on activation, from the company's print order.
-    lblsort = label(this, "lblsort", QStringLiteral("Sort Option"));
-    cmbsort = box(this, "cmbsort", {}, QString());
+    lblsort = masterLabel(this, "lblsort", QStringLiteral("Sort Option"));
+    cmbsort = masterCombo(this, "cmbsort", {}, QString());
     p->addWidget(lblsort, row, 0);
     p->addWidget(cmbsort, row++, 1);
     connect(cmbsort, &QComboBox::textActivated, this, [this] { cmbsortChange(); });
     cmbsort->installEventFilter(this);
     cmbsort->lineEdit()->installEventFilter(this);
-    lblorder = label(this, "lblorder", QStringLiteral("Sort Option"));
-    cmborder = box(this, "cmborder", {QStringLiteral("Surname"), QStringLiteral("First Name")}, QString());
+    lblorder = masterLabel(this, "lblorder", QStringLiteral("Sort Option"));
+    cmborder = masterCombo(this, "cmborder", {QStringLiteral("Surname"), QStringLiteral("First Name")}, QString());
     cmborder->setCurrentIndex(-1);
     cmborder->setEditText(QString());
     cmborder->installEventFilter(this);
@@ -224,10 +224,10 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     QStringList methodItems;
     for (int m = 1; m <= ctx().pmethodcount; ++m) methodItems << ctx().pmethodlist[size_t(m)].name;
     choices_ = {{cmbselect, {kSelections, QStringLiteral("All Staff")}},
-                {cmball, {kScopes, QStringLiteral("Current Employees Only")}},
+                {cmball, {kMasterScopes, QStringLiteral("Current Employees Only")}},
                 {cmbflag, {kYesNo, QStringLiteral("Yes")}},
                 {cmbmonth, {kMonths, QStringLiteral("All")}},
-                {cmbetype, {kTypes, QStringLiteral("All")}},
+                {cmbetype, {kStaffTypes, QStringLiteral("All")}},
                 {cmbsex, {QStringList{"Male", "Female", "All"}, QStringLiteral("All")}},
                 {cmbskilled, {kSkills, QStringLiteral("Skilled")}},
                 {cmbsalary, {QStringList{"Salary", "Rate", "None"}, QStringLiteral("None")}},
@@ -628,7 +628,7 @@ void Tqvqpmoney::cmbselectChange()
 
 void Tqvqpmoney::cmballChange()
 {
-    settle(cmball, kScopes, QStringLiteral("Current Employees Only"));
+    settle(cmball, kMasterScopes, QStringLiteral("Current Employees Only"));
     // Away from "All Employees" the terminated selection goes back to the whole staff.
     if (cmbselect->currentText() == QLatin1String("Terminated Employees") && cmball->currentText() != QLatin1String("All Employees")) {
         cmbselect->setCurrentText(QStringLiteral("All Staff"));

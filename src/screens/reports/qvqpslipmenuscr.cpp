@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/questrec.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -16,6 +17,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -38,13 +40,13 @@ namespace qv {
 
 namespace {
 
-const QString kY = QStringLiteral("Y");
-const QString kN = QStringLiteral("N");
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kY;
+using flagtext::kN;
+using flagtext::kYes;
+using flagtext::kNo;
 const QString kKindMessage = QStringLiteral("If you want to use this option then please change the Company Parameters and rerun the Pay Generation");
 
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+using reportwidgets::is;
 
 // Codes are right-justified (pay point "  1"): only the padding on the right goes.
 QString yn(const QComboBox* box) { return box->currentText() == kYes ? kY : kN; }

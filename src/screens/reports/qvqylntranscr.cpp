@@ -11,10 +11,12 @@
 #include "screens/reports/qvqkloanintscr.h"
 
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,23 +32,10 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-QLineEdit* shown(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
+using flagtext::kYes;
+using flagtext::kNo;
+using reportwidgets::shown;
+using reportwidgets::label;
 
 } // namespace
 

@@ -29,7 +29,7 @@
 namespace qv {
 
 namespace {
-const QString kMask = QStringLiteral("##,###,###,###.##");
+const QString kAmountMask = QStringLiteral("##,###,###,###.##");
 }
 
 YtdCodeEmployeesScreen::YtdCodeEmployeesScreen(bool deductions, QWidget* parent) : QDialog(parent), deductions_(deductions)
@@ -135,7 +135,7 @@ void YtdCodeEmployeesScreen::FormCreate()
     } catch (const DbError& err) {
         dialogs().error(QStringLiteral("Cannot read the Code Table\n") + err.message());
     }
-    for (const CodeTotal& t : codes_)
+    for (const YtdCodeTotal& t : codes_)
         appendGridRow(dbgcodes, {QString::number(t.code), t.desc});
     refresh();
     if (!codes_.empty())
@@ -144,7 +144,7 @@ void YtdCodeEmployeesScreen::FormCreate()
 
 bool YtdCodeEmployeesScreen::chooseCode(int code)
 {
-    auto it = std::find_if(codes_.begin(), codes_.end(), [code](const CodeTotal& t) { return t.code == code; });
+    auto it = std::find_if(codes_.begin(), codes_.end(), [code](const YtdCodeTotal& t) { return t.code == code; });
     if (it == codes_.end())
         return false;
     code_ = code;
@@ -167,16 +167,16 @@ void YtdCodeEmployeesScreen::refresh()
     const int year = ctx().viewyear;
     try {
         totals_.clear();
-        const std::vector<CodeTotal> all = deductions_ ? companyDednTotals(year, QString()) : companyAllowTotals(year, false);
+        const std::vector<YtdCodeTotal> all = deductions_ ? companyDednTotals(year, QString()) : companyAllowTotals(year, false);
         dbgtotals->setRowCount(0);
-        for (const CodeTotal& t : all) {
+        for (const YtdCodeTotal& t : all) {
             totals_.push_back(t);
-            appendGridRow(dbgtotals, {QString::number(t.code), t.desc, formatFloat(t.amt, kMask)});
+            appendGridRow(dbgtotals, {QString::number(t.code), t.desc, formatFloat(t.amt, kAmountMask)});
         }
         dbgemployees->setRowCount(0);
         if (code_ >= 0)
             for (const CodeEmployee& e : deductions_ ? dednEmployees(code_, year) : allowEmployees(code_, year))
-                appendGridRow(dbgemployees, {e.number, formatFloat(e.amt, kMask)});
+                appendGridRow(dbgemployees, {e.number, formatFloat(e.amt, kAmountMask)});
     } catch (const DbError& err) {
         dialogs().error(QStringLiteral("Cannot read the Year To Date Totals\n") + err.message());
     }

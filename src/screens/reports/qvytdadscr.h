@@ -40,7 +40,7 @@ private:
     QTableWidget *dbgcodes = nullptr, *dbgemployees = nullptr, *dbgtotals = nullptr;
     QPushButton *btnpreview = nullptr, *btnexit = nullptr;
     QToolButton *imgpreview = nullptr, *imgexit = nullptr;
-    std::vector<CodeTotal> codes_, totals_;
+    std::vector<YtdCodeTotal> codes_, totals_;
     int code_ = -1;
     QString desc_, entryText_;
 };

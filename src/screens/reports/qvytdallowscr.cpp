@@ -17,6 +17,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
+#include "screens/reports/reportwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,7 +44,7 @@ using ytdenq::YtdOptions;
 
 namespace {
 
-bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+using reportwidgets::is;
 
 const QStringList kNoYes = {QStringLiteral("No"), QStringLiteral("Yes")};
 const QStringList kCurrencies = {QStringLiteral("Just ZWG"), QStringLiteral("Just US$"), QStringLiteral("Both Currencies"), QStringLiteral("All")};

@@ -161,10 +161,10 @@ void Tqvytdcodes::refresh()
     const int year = ctx().viewyear;
     try {
         dbgallow->setRowCount(0);
-        for (const CodeTotal& t : companyAllowTotals(year, cmbsalary->currentText() == QLatin1String("Yes")))
+        for (const YtdCodeTotal& t : companyAllowTotals(year, cmbsalary->currentText() == QLatin1String("Yes")))
             appendGridRow(dbgallow, {QString::number(t.code), t.desc, formatFloat(t.qty, kAmount), formatFloat(t.amt, kAmount)});
         dbgdedn->setRowCount(0);
-        for (const CodeTotal& t : companyDednTotals(year, cmbselect->currentText()))
+        for (const YtdCodeTotal& t : companyDednTotals(year, cmbselect->currentText()))
             appendGridRow(dbgdedn, {QString::number(t.code), t.desc, formatFloat(t.amt, kAmount)});
     } catch (const DbError& err) {
         dialogs().error(QStringLiteral("Cannot read the Company Year To Date Totals\n") + err.message());

@@ -242,10 +242,10 @@ void Tqvytdearn::fillDetail()
 {
     const int year = ctx().viewyear;
     dbgytdearn->setRowCount(0);
-    for (const CodeTotal& t : employeeAllowTotals(shown_, year))
+    for (const YtdCodeTotal& t : employeeAllowTotals(shown_, year))
         appendGridRow(dbgytdearn, {QString::number(t.code), t.desc, formatFloat(t.qty, kGridMask), formatFloat(t.amt, kGridMask)});
     dbgdedn->setRowCount(0);
-    for (const CodeTotal& t : employeeDednTotals(shown_, year))
+    for (const YtdCodeTotal& t : employeeDednTotals(shown_, year))
         appendGridRow(dbgdedn, {QString::number(t.code), t.desc, formatFloat(t.amt, kGridMask)});
     const QStringList cols = {QStringLiteral("T1PAYDATE"), QStringLiteral("T1NETSAL"), QStringLiteral("T1ALLOWS"), QStringLiteral("T1GROSS"),
                               QStringLiteral("T1NET"), QStringLiteral("T1BEN")};

@@ -3,6 +3,7 @@
 #include "codes/paypoints.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -25,8 +26,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QLineEdit* shownEdit(QWidget* parent, const QString& name)
 {
@@ -44,7 +45,7 @@ QLabel* namedLabel(QWidget* parent, const QString& name, const QString& caption)
 }
 
 // An image of the screen: a clickable label with its hint.
-QLabel* image(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+QLabel* frameImage(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
     QLabel* l = namedLabel(parent, name, caption);
     l->setToolTip(hint);
@@ -166,10 +167,10 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(progress);
 
     auto* images = new QHBoxLayout;
-    imgpreview = image(this, QStringLiteral("imgpreview"), QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
-    imgpdf = image(this, QStringLiteral("imgpdf"), QStringLiteral("PDF"), QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexcel = image(this, QStringLiteral("imgexcel"), QStringLiteral("Excel"), QStringLiteral("Create an Excel CSV File (F8)"));
-    imgexit = image(this, QStringLiteral("imgexit"), QStringLiteral("Exit"), QStringLiteral("Exit Screen (Esc)"));
+    imgpreview = frameImage(this, QStringLiteral("imgpreview"), QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
+    imgpdf = frameImage(this, QStringLiteral("imgpdf"), QStringLiteral("PDF"), QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = frameImage(this, QStringLiteral("imgexcel"), QStringLiteral("Excel"), QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexit = frameImage(this, QStringLiteral("imgexit"), QStringLiteral("Exit"), QStringLiteral("Exit Screen (Esc)"));
     for (QLabel* l : {imgpreview, imgpdf, imgexcel, imgexit})
         images->addWidget(l);
     btnpreview = hiddenButton(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));

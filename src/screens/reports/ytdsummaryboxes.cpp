@@ -15,7 +15,7 @@ namespace {
 
 const QString kLoose = QStringLiteral("##,###,###,##0.##");
 const QString kCents = QStringLiteral("##,###,###,##0.00");
-const QString kCompany = QStringLiteral("###,###,###,##0.00");
+const QString kCompanyMask = QStringLiteral("###,###,###,##0.00");
 
 } // namespace
 
@@ -110,8 +110,8 @@ void YtdSummaryBoxes::fill(const YtdMoney& m)
     }
     // The company screen shows every box alike; the employee screen drops trailing zeros of the
     // three sums and the net.
-    const QString& sums = company ? kCompany : kLoose;
-    const QString& plain = company ? kCompany : kCents;
+    const QString& sums = company ? kCompanyMask : kLoose;
+    const QString& plain = company ? kCompanyMask : kCents;
     const struct {
         QLineEdit* e;
         long double v;

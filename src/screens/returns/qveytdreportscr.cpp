@@ -20,6 +20,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvfdsdiscscr.h"
 #include "screens/returns/qvqpp6scr.h"
+#include "screens/returns/returnscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -55,14 +56,7 @@ QComboBox* yesNo(QWidget* parent, const char* name, const QStringList& items, co
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
+using retscr::hintedButton;
 
 struct ReportName {
     int number;
@@ -160,11 +154,11 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     top->addWidget(ListView1);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
-    btnread = button(this, "btnread", QStringLiteral("Read &Excel File (F9)"), QString());
+    btnpreview = hintedButton(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
+    btnpdf = hintedButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
+    btnexcel = hintedButton(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
+    btnexit = hintedButton(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
+    btnread = hintedButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"), QString());
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnread, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/flagtexts.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/runtransaction.h"
@@ -15,6 +16,7 @@
 #include "returns/zimra/zimraitf16.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenhelpers.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -33,7 +35,8 @@ namespace qv {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes"), kNo = QStringLiteral("No");
+using flagtext::kYes;
+using flagtext::kNo;
 
 QLineEdit* edit(QWidget* parent, const char* name, bool readOnly, int maxLength = 0)
 {
@@ -55,29 +58,16 @@ QComboBox* choice(QWidget* parent, const char* name, const QStringList& items, c
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
+using retscr::hintedButton;
 
-QString trimmedText(const QVariant& v)
-{
-    QString t = v.toString();
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
+using retscr::trimmedText;
 
-QString money(long double v)
+QString fdsMoney(long double v)
 {
     return QLocale(QLocale::English).toString(double(v), 'f', 2);
 }
 
-Database& db() { return dm().ibquorin; }
+using retscr::db;
 
 } // namespace
 
@@ -203,11 +193,11 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     top->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    btncreate = button(this, "btncreate", QStringLiteral("&Create ITF16  (F5)"),
-                       QStringLiteral("Click here to create the ITF16 in both Excel and Ascii formats"));
-    btnupdate = button(this, "btnupdate", QStringLiteral("Update"), QStringLiteral("Update Record (F9)"));
-    btnitf16 = button(this, "btnitf16", QStringLiteral("Visit the Zimra Website for the ITF16 Layout"), QString());
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), QStringLiteral("Exit Screen (Esc)"));
+    btncreate = hintedButton(this, "btncreate", QStringLiteral("&Create ITF16  (F5)"),
+                             QStringLiteral("Click here to create the ITF16 in both Excel and Ascii formats"));
+    btnupdate = hintedButton(this, "btnupdate", QStringLiteral("Update"), QStringLiteral("Update Record (F9)"));
+    btnitf16 = hintedButton(this, "btnitf16", QStringLiteral("Visit the Zimra Website for the ITF16 Layout"), QString());
+    btnexit = hintedButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), QStringLiteral("Exit Screen (Esc)"));
     for (QPushButton* b : {btncreate, btnupdate, btnitf16, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);
@@ -733,9 +723,9 @@ void Tqvfdsdisc::showresults(const zimra::Itf16Result& r)
                                                         : QStringLiteral("US$ Payments"));
         const long double unitsPerWhole = ctx().viewyear >= 2009 ? 100.0L : 1.0L;
         output->setText(QString::number(p.records));
-        paye->setText(money(p.payeUnits / unitsPerWhole));
-        salary->setText(money(p.salaryUnits / unitsPerWhole));
-        gross->setText(money(p.overallGross));
+        paye->setText(fdsMoney(p.payeUnits / unitsPerWhole));
+        salary->setText(fdsMoney(p.salaryUnits / unitsPerWhole));
+        gross->setText(fdsMoney(p.overallGross));
         staff->setText(QString::number(p.payeStaff));
     }
     edtread->setText(QString::number(read));

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "reports/nssap9.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ using retscr::button;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using retscr::db;
 
 nssa::P9Captions captions()
 {

@@ -21,6 +21,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -45,7 +46,7 @@ namespace {
 
 bool is(const QString& s, const char* t) { return s == QLatin1String(t); }
 
-QLineEdit* edit(QWidget* parent, const char* name, bool readOnly)
+QLineEdit* nssaEdit(QWidget* parent, const char* name, bool readOnly)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -53,7 +54,7 @@ QLineEdit* edit(QWidget* parent, const char* name, bool readOnly)
     return e;
 }
 
-QComboBox* box(QWidget* parent, const char* name, const QStringList& items, const QString& current)
+QComboBox* nssaBox(QWidget* parent, const char* name, const QStringList& items, const QString& current)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -63,13 +64,7 @@ QComboBox* box(QWidget* parent, const char* name, const QStringList& items, cons
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using retscr::button;
 
 bool yes(const QComboBox* b) { return b->currentText() == QLatin1String("Yes"); }
 
@@ -77,7 +72,7 @@ const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 
 // A handler's work: a failure is told to the operator and goes no further.
 template <class F>
-void guarded(F&& work)
+void nssaGuarded(F&& work)
 {
     try {
         work();
@@ -93,15 +88,15 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqknssa"));
     auto* top = new QVBoxLayout(this);
     auto* head = new QGridLayout;
-    edtcompany = edit(this, "edtcompany", true);
-    edtcompanyname = edit(this, "edtcompanyname", true);
+    edtcompany = nssaEdit(this, "edtcompany", true);
+    edtcompanyname = nssaEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 4);
-    edttaxyear = edit(this, "edttaxyear", true);
-    edtupdates = edit(this, "edtupdates", true);
-    edtpdaysleft = edit(this, "edtpdaysleft", true);
-    edtperiod = edit(this, "edtperiod", true);
-    edtpaydate = edit(this, "edtpaydate", true);
+    edttaxyear = nssaEdit(this, "edttaxyear", true);
+    edtupdates = nssaEdit(this, "edtupdates", true);
+    edtpdaysleft = nssaEdit(this, "edtpdaysleft", true);
+    edtperiod = nssaEdit(this, "edtperiod", true);
+    edtpaydate = nssaEdit(this, "edtpaydate", true);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear}, {"Pay Updates this Year", edtupdates},
                                                          {"Pay Days Left", edtpdaysleft}, {"Period", edtperiod},
                                                          {"Pay Date", edtpaydate}};
@@ -122,26 +117,26 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
         ++row;
     };
     auto label = [&](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    edtscryear = edit(this, "edtscryear", true);
+    edtscryear = nssaEdit(this, "edtscryear", true);
     add(lblyear = label("Year to Report "), edtscryear);
-    cmbrange = box(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbrange = nssaBox(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
     add(lblrange = label("Print a Range of Periods"), cmbrange);
-    edtfromperiod = edit(this, "edtfromperiod", false);
+    edtfromperiod = nssaEdit(this, "edtfromperiod", false);
     add(lblfrom = label("Pay Period From"), edtfromperiod);
-    edttoperiod = edit(this, "edttoperiod", false);
+    edttoperiod = nssaEdit(this, "edttoperiod", false);
     add(lblto = label("Pay Period To"), edttoperiod);
-    edtfromppt = edit(this, "edtfromppt", false);
+    edtfromppt = nssaEdit(this, "edtfromppt", false);
     add(label("From Pay Point"), edtfromppt);
-    edttoppt = edit(this, "edttoppt", false);
+    edttoppt = nssaEdit(this, "edttoppt", false);
     add(label("To Pay Point"), edttoppt);
-    edtfrommanno = edit(this, "edtfrommanno", false);
+    edtfrommanno = nssaEdit(this, "edtfrommanno", false);
     add(lblfromman = label("From Employee"), edtfrommanno);
-    edttomanno = edit(this, "edttomanno", false);
+    edttomanno = nssaEdit(this, "edttomanno", false);
     add(lbltoman = label("To Employee"), edttomanno);
-    cmbneconly = box(this, "cmbneconly", kYesNo, QStringLiteral("No"));
+    cmbneconly = nssaBox(this, "cmbneconly", kYesNo, QStringLiteral("No"));
     add(lblneconly = label("Specific NEC only"), cmbneconly);
-    edtnec = edit(this, "edtnec", true);
-    edtnecdesc = edit(this, "edtnecdesc", true);
+    edtnec = nssaEdit(this, "edtnec", true);
+    edtnecdesc = nssaEdit(this, "edtnecdesc", true);
     add(lblnec = label("NEC Code"), edtnec, edtnecdesc);
     dbgnec = new QTableWidget(0, 2, this);
     dbgnec->setObjectName(QStringLiteral("dbgnec"));
@@ -149,34 +144,34 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     dbgnec->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgnec->setMaximumHeight(120);
     form->addWidget(dbgnec, row++, 1, 1, 2);
-    edtwcif = edit(this, "edtwcif", true);
+    edtwcif = nssaEdit(this, "edtwcif", true);
     add(lblwcif = label("WCIF %age"), edtwcif);
-    cmbzimd = box(this, "cmbzimd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    cmbzimd = nssaBox(this, "cmbzimd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
     add(lblzimd = label("Print in ZWG or US$"), cmbzimd);
-    cmbbasic = box(this, "cmbbasic", kYesNo, QStringLiteral("No"));
+    cmbbasic = nssaBox(this, "cmbbasic", kYesNo, QStringLiteral("No"));
     cmbbasic->setToolTip(QStringLiteral("For Excel option only"));
     add(lblbasic = label("Basic Format"), cmbbasic);
-    cmbtotals = box(this, "cmbtotals", kYesNo, QStringLiteral("No"));
+    cmbtotals = nssaBox(this, "cmbtotals", kYesNo, QStringLiteral("No"));
     cmbtotals->setToolTip(QStringLiteral("For Excel option only"));
     add(label("Print Totals Only"), cmbtotals);
-    cmbexport = box(this, "cmbexport", kYesNo, QStringLiteral("No"));
+    cmbexport = nssaBox(this, "cmbexport", kYesNo, QStringLiteral("No"));
     add(lblexport = label("Export MTD Figures"), cmbexport);
-    cmbnewpage = box(this, "cmbnewpage", kYesNo, QStringLiteral("No"));
+    cmbnewpage = nssaBox(this, "cmbnewpage", kYesNo, QStringLiteral("No"));
     add(label("Change Page for New Pay Point"), cmbnewpage);
-    cmbdiffwcif = box(this, "cmbdiffwcif", kYesNo, QStringLiteral("No"));
+    cmbdiffwcif = nssaBox(this, "cmbdiffwcif", kYesNo, QStringLiteral("No"));
     cmbdiffwcif->hide();
-    edtfilename = edit(this, "edtfilename", true);
+    edtfilename = nssaEdit(this, "edtfilename", true);
     add(label("Excel File Name"), edtfilename);
-    edtfolder = edit(this, "edtfolder", true);
+    edtfolder = nssaEdit(this, "edtfolder", true);
     add(label("Excel Folder"), edtfolder);
-    edtpfolder = edit(this, "edtpfolder", true);
+    edtpfolder = nssaEdit(this, "edtpfolder", true);
     add(label("PDF Folder"), edtpfolder);
     top->addLayout(form);
 
     auto* prog = new QHBoxLayout;
-    edtnumber = edit(this, "edtnumber", true);
-    edtcount = edit(this, "edtcount", true);
-    edttcount = edit(this, "edttcount", true);
+    edtnumber = nssaEdit(this, "edtnumber", true);
+    edtcount = nssaEdit(this, "edtcount", true);
+    edttcount = nssaEdit(this, "edttcount", true);
     prog->addWidget(new QLabel(QStringLiteral("Employee"), this));
     prog->addWidget(edtnumber);
     prog->addWidget(new QLabel(QStringLiteral("Records Read"), this));
@@ -185,8 +180,8 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     prog->addWidget(edttcount);
     top->addLayout(prog);
     auto* times = new QHBoxLayout;
-    edtstarttime = edit(this, "edtstarttime", true);
-    edtcurrenttime = edit(this, "edtcurrenttime", true);
+    edtstarttime = nssaEdit(this, "edtstarttime", true);
+    edtcurrenttime = nssaEdit(this, "edtcurrenttime", true);
     times->addWidget(new QLabel(QStringLiteral("Start Time"), this));
     times->addWidget(edtstarttime);
     times->addWidget(new QLabel(QStringLiteral("Current Time"), this));
@@ -206,9 +201,9 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
     top->addLayout(buttons);
 
-    connect(btnpreview, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("P")); }); });
-    connect(btnpdf, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("F")); }); });
-    connect(btnexcel, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("E")); }); });
+    connect(btnpreview, &QPushButton::clicked, this, [this] { nssaGuarded([this] { a35preview(QStringLiteral("P")); }); });
+    connect(btnpdf, &QPushButton::clicked, this, [this] { nssaGuarded([this] { a35preview(QStringLiteral("F")); }); });
+    connect(btnexcel, &QPushButton::clicked, this, [this] { nssaGuarded([this] { a35preview(QStringLiteral("E")); }); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     for (QComboBox* b : {cmbrange, cmbneconly, cmbzimd, cmbbasic, cmbtotals, cmbexport, cmbnewpage}) {
         connect(b, &QComboBox::textActivated, this, [this] { optionsChanged(); });
@@ -226,7 +221,7 @@ bool Tqvqknssa::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonRelease)
         for (QLineEdit* box : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtfolder, edtpfolder})
             if (watched == box) {
-                guarded([&] { chooseRange(box); });
+                nssaGuarded([&] { chooseRange(box); });
                 return true;
             }
     return QDialog::eventFilter(watched, e);
@@ -307,7 +302,7 @@ void Tqvqknssa::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!activated_) {
         activated_ = true;
-        guarded([this] { FormActivate(); });
+        nssaGuarded([this] { FormActivate(); });
     }
 }
 

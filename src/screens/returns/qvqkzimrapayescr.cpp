@@ -22,6 +22,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ using retscr::rangeBoxes;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using retscr::db;
 
 } // namespace
 

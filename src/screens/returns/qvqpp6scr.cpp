@@ -11,6 +11,8 @@
 #include "reports/reportoutput.h"
 #include "returns/zimra/zimrap6.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenhelpers.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -28,23 +30,11 @@ namespace qv {
 
 namespace {
 
-QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
+using retscr::box;
 
-QString trimmedText(const QVariant& v)
-{
-    QString t = v.toString();
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
+using retscr::trimmedText;
 
-Database& db() { return dm().ibquorin; }
+using retscr::db;
 
 } // namespace
 

@@ -27,6 +27,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ using retscr::button;
 
 namespace {
 
-Database& db() { return dm().ibquorin; }
+using retscr::db;
 
 const QString kAmountMask = QStringLiteral("###,##0.00");
 
@@ -59,7 +60,7 @@ QString shown(long double v) { return formatFloat(v, kAmountMask); }
 
 // A handler's reads: a failure is shown, never left to leave the handler.
 template <class F>
-bool guarded(F&& work)
+bool zimraGuarded(F&& work)
 {
     try {
         work();
@@ -265,7 +266,7 @@ int Tqvzimrapaye::monthLimit() const { return std::min(12, ctx().yearupdates + 1
 void Tqvzimrapaye::FormActivate()
 {
     Context& c = ctx();
-    guarded([] { a003startup(); });
+    zimraGuarded([] { a003startup(); });
     if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
     year_ = c.viewyear;
     edtcompany->setText(c.c2comp);
@@ -277,7 +278,7 @@ void Tqvzimrapaye::FormActivate()
     cmbmonth->clear();
     for (int m = 1; m <= std::max(1, monthLimit()); ++m) cmbmonth->addItem(QString::number(m));
     ZimraMonth latest;
-    guarded([&] { latest = n484anyzimra(); });
+    zimraGuarded([&] { latest = n484anyzimra(); });
     month_ = latest.month;
     cmbmonth->setEditText(QString::number(month_));
     lblmonth->setText(monthName(month_ + 12));
@@ -289,7 +290,7 @@ void Tqvzimrapaye::FormActivate()
     for (QLabel* l : usdLabels_) l->setVisible(usd);
     for (QWidget* w : std::initializer_list<QWidget*>{edtzimzwg, edtzaids, edtzimrazwg}) w->setVisible(zwg);
     for (QLabel* l : zwgLabels_) l->setVisible(zwg);
-    guarded([this] { fillEmployees(); });
+    zimraGuarded([this] { fillEmployees(); });
     if (c.c2showfirst.trimmed() != QLatin1String("N") && !numbers_.isEmpty()) {
         const QString current = a24rspacejustify(c.m1number.trimmed(), 5);
         showemployee(numbers_.contains(current) ? current : numbers_.first());
@@ -329,7 +330,7 @@ void Tqvzimrapaye::clearAmounts()
 void Tqvzimrapaye::showemployee(const QString& number)
 {
     QSqlQuery q;
-    if (!guarded([&] {
+    if (!zimraGuarded([&] {
             q = db().exec(QStringLiteral("select m1first, m1name, m1nickname, m1tinno, m1idno from qvmaster where m1comp = ? and m1number = ?"),
                           {ctx().c2comp, number});
         })
@@ -360,7 +361,7 @@ void Tqvzimrapaye::loadmonth()
     changed_ = false;
     if (number_.isEmpty()) return;
     bool found = false;
-    if (!guarded([&] { figures_ = zimra::readZimraMonth(db(), ctx().c2comp, number_, year_, month_, &found); })) figures_ = {};
+    if (!zimraGuarded([&] { figures_ = zimra::readZimraMonth(db(), ctx().c2comp, number_, year_, month_, &found); })) figures_ = {};
     if (found) showrow();
 }
 
@@ -390,7 +391,7 @@ void Tqvzimrapaye::showyear()
     dbgzimratax->setRowCount(0);
     if (number_.isEmpty()) return;
     std::map<int, zimra::ZimraMonthFigures> rows;
-    guarded([&] { rows = zimra::readZimraYear(db(), ctx().c2comp, number_, year_); });
+    zimraGuarded([&] { rows = zimra::readZimraYear(db(), ctx().c2comp, number_, year_); });
     for (const auto& [m, f] : rows)
         appendGridRow(dbgzimratax, {QString::number(m), shown(f.usd), shown(f.uaids), shown(f.usdTotal()), shown(f.zwg),
                                     shown(f.zaids), shown(f.zwgTotal())});
@@ -446,7 +447,7 @@ void Tqvzimrapaye::saveifallowed()
     Context& c = ctx();
     if (c.p7flag89 != QLatin1String("N")) {
         bool locked = false;
-        guarded([&] {
+        zimraGuarded([&] {
             a18checkpower();
             locked = c.p7flag90 == QLatin1String("Y");
         });
@@ -519,7 +520,7 @@ void Tqvzimrapaye::edtscryearClick()
     askandsave();
     LineEditField year(edtscryear);
     n25chgyear(year);
-    guarded([] { a312storenstusage(); });
+    zimraGuarded([] { a312storenstusage(); });
     loadmonth();
     showyear();
 }
@@ -533,7 +534,7 @@ void Tqvzimrapaye::edtempnoExit()
         Context& c = ctx();
         c.prevnumber = number_;
         c.m1number = number;
-        guarded([] { a77findman(); });   // says why when the number is not on file
+        zimraGuarded([] { a77findman(); });   // says why when the number is not on file
         c.m1number = number_;
         edtempno->clear();
         edtempno->setFocus();
@@ -555,7 +556,7 @@ void Tqvzimrapaye::dblpnameClick(int index) { dbgmasterCellClick(index); }
 void Tqvzimrapaye::cmbsortChange()
 {
     if (!activated_) return;
-    guarded([this] { fillEmployees(); });
+    zimraGuarded([this] { fillEmployees(); });
     if (!number_.isEmpty()) {
         const int row = int(numbers_.indexOf(number_));
         if (row >= 0) dbgmaster->selectRow(row);
@@ -566,7 +567,7 @@ void Tqvzimrapaye::closescreen()
 {
     // Leaving asks about changes as a move does.
     askandsave();
-    guarded([] { a70salgen(); });
+    zimraGuarded([] { a70salgen(); });
     closing_ = true;
     close();
 }

@@ -1,0 +1,29 @@
+# The settings of the test script's build, read by scripts/test.sh and scripts/buildcost.sh.
+# Optimised as far as the pay runs need (-O1), without
+# debug information (a developer's own build may still be RelWithDebInfo), each library and test
+# program compiled in unity batches, the benchmarks left out.
+QUORIN_TEST_CMAKE_ARGS=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG"
+  -DQUORIN_UNITY=ON
+  -DQUORIN_PCH=ON
+  -DQUORIN_BUILD_TESTS=ON
+  -DQUORIN_BUILD_BENCH=OFF
+)
+# Precompiled headers through the compiler cache.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+# Makes the folder for the tests' scratch files (every company database a test makes) and prints
+# its name: in memory when the machine has room (4 GB), where a commit's synchronous writes cost
+# nothing and the tests take about a third less time; else under the build folder $1.
+quorin_test_scratch() {
+  local free
+  free=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [ -n "$free" ] && [ "$free" -gt $((4 * 1024 * 1024)) ]; then
+    mktemp -d /dev/shm/quorin-tests.XXXXXX
+  else
+    mkdir -p "$1/scratch" && mktemp -d "$1/scratch/tests.XXXXXX"
+  fi
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers the sources of the old pay run (namespace qv::oldpay) share. The old run compares every
+// stored flag without its blanks: its sources call that test `is` (the sources of namespace qv call
+// it payhelp::trimmedIs, their `is` being the exact payhelp::is). A source names the ones it uses
+// in its file-local namespace (`using oldhelp::is;`).
+#include "common/context.h"
+#include "payroll/oldpaygen.h"
+#include "payroll/payhelpers.h"
+
+#include <QString>
+
+namespace qv::oldpay::oldhelp {
+
+inline bool is(const QString& s, const char* v) { return payhelp::trimmedIs(s, v); }
+
+// The run forecasts the year (the old run's switch).
+inline bool forecasting() { return is(oldrun().forecastyear, "Y"); }
+// C3FINALFDS is "Y".
+inline bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+
+} // namespace qv::oldpay::oldhelp
