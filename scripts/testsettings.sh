@@ -1,18 +1,19 @@
 # The settings of the test script's build, read by scripts/test.sh and scripts/buildcost.sh.
 # Optimised as far as the pay runs need (-O1), without
 # debug information (a developer's own build may still be RelWithDebInfo), each library and test
-# program compiled in unity batches, the benchmarks left out.
+# program compiled in unity batches, the benchmarks left out. No precompiled headers: with unity
+# batches they save about as much as they cost to build, and take 150 MB a library or program.
 QUORIN_TEST_CMAKE_ARGS=(
   -G Ninja
   -DCMAKE_BUILD_TYPE=Release
   "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
   "-DCMAKE_C_FLAGS_RELEASE=-O1 -DNDEBUG"
   -DQUORIN_UNITY=ON
-  -DQUORIN_PCH=ON
+  -DQUORIN_PCH=OFF
   -DQUORIN_BUILD_TESTS=ON
   -DQUORIN_BUILD_BENCH=OFF
 )
-# Precompiled headers through the compiler cache.
+# Precompiled headers, where a build has them, through the compiler cache.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Makes the folder for the tests' scratch files (every company database a test makes) and prints
