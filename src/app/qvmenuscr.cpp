@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "employees/employeenumbers.h"
 #include "payroll/paygen.h"
+#include "periods/firstperiod.h"
 #include "periods/paycalendar.h"
 #include "periods/periodstart.h"
 
@@ -187,24 +188,34 @@ bool hiddenForEnquiry(const QString& path)
     return false;
 }
 
-// The pay date shown beside the current period: the period's own pay day once the period has its
-// calendar row; before the period is started (after the pay update of the period before it) the
-// pay date the calendar gives it, the one Start of Pay offers. The stored pay date belongs to the
-// period before until then.
-QString shownPayDate()
+// The pay date and period shown as the current ones: the period's own pay day once the period has
+// its calendar row; before the period is started (after the pay update of the period before it)
+// the pay date and period the calendar gives it, the ones Start of Pay offers (period 1 of the next
+// tax year once December's period is updated). The stored pay date belongs to the period before
+// until then.
+struct ShownPeriod {
+    QString payDate;
+    int period = 0;
+};
+ShownPeriod shownPeriod()
 {
     const Context& c = ctx();
     try {
         if (const auto row = readperiodrecord(c.c2comp, c.c2taxyear, c.c2period); row && !row->payDay.trimmed().isEmpty())
-            return row->payDay;
+            return {row->payDay, c.c2period};
         if (const auto last = lastperiodrecord(c.c2comp, c.c2taxyear); last && last->period < c.c2period) {
+            if (yearEndsWith(c.c2paid, last->period, last->payDay, c.c2taxyear)) {
+                const QDate first = firstPeriodPayDate(c.c2taxyear + 1, c.c2paid);
+                if (first.isValid())
+                    return {first.toString(QStringLiteral("dd/MM/yyyy")), 1};
+            }
             const QDate next = nextPayDate(c.c2paid, last->period, last->payDay, c.c2taxyear);
             if (next.isValid())
-                return next.toString(QStringLiteral("dd/MM/yyyy"));
+                return {next.toString(QStringLiteral("dd/MM/yyyy")), c.c2period};
         }
     } catch (const DbError&) {
     }
-    return c.c2paydate;
+    return {c.c2paydate, c.c2period};
 }
 
 } // namespace
@@ -716,7 +727,8 @@ void Tqvmenu::FormActivate()
     const QString basis = c.c2timehd == QLatin1String("H") ? QStringLiteral(" Paid by Hours ") : QStringLiteral(" Paid by Days ");
     lblpaid->setText(freq + kind + basis);
     lblleave->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral(" Leave in Hrs") : QStringLiteral(" Leave in Days"));
-    lblpaydate->setText(QStringLiteral("Pay Date ") + shownPayDate() + QStringLiteral(" Period ") + QString::number(c.c2period));
+    const ShownPeriod shown = shownPeriod();
+    lblpaydate->setText(QStringLiteral("Pay Date ") + shown.payDate + QStringLiteral(" Period ") + QString::number(shown.period));
     for (QLineEdit* e : {edtoperator, edtcell, edtemail}) setMenuColour(e, c.backcolour);
     edtoperator->setText(c.c2contact);
     edtemail->setText(c.compemail);

@@ -110,7 +110,8 @@ struct SwitchLayout {
     bool pensionNames = true, funeralName = true;
 };
 
-// Whether the viewed tax year lets the other-job switch be set.
+// Whether the viewed tax year lets the other-job switch be set: 2020 on, a year after the last
+// built-in tables included (it works with those tables carried forward).
 bool otherJobYear(int year);
 
 // The box texts from the company context (every box of the catalogue, the payslip kind, the

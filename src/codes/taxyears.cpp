@@ -19,6 +19,8 @@ constexpr int kClearedBands = 8;
 // The routine of each tax year with built-in tables. A new year is a row here with its sets in
 // bandsets_data.cpp (a year laid out like 2025 takes a340zim2025's pattern); a year whose budget
 // changed no band, credit or limit runs the routine of the year before it, whose sets span it.
+// A year after the last row works with the last row's tables (carried forward) until its own row
+// is added; a year before the first row has none.
 struct TaxYear {
     int year;
     void (*load)();
@@ -29,12 +31,33 @@ const TaxYear kTaxYears[] = {
     {2024, a269zim2024}, {2025, a340zim2025}, {2026, a340zim2025},
 };
 
-const TaxYear* taxYearOf(int year)
+const TaxYear* builtInYearOf(int year)
 {
     for (const TaxYear& y : kTaxYears)
         if (y.year == year)
             return &y;
     return nullptr;
+}
+
+// The row whose tables a year works with: its own, the last one for a later year, none before.
+const TaxYear* taxYearOf(int year)
+{
+    if (const TaxYear* own = builtInYearOf(year))
+        return own;
+    if (year > lastTaxTableYear())
+        return builtInYearOf(lastTaxTableYear());
+    return nullptr;
+}
+
+// Runs the routine of a year's row with viewyear set to the row's year (the routines choose
+// their sets and limits by viewyear), and gives the viewed year back.
+void runYearRoutine(const TaxYear& row)
+{
+    Context& c = ctx();
+    const int viewed = c.viewyear;
+    c.viewyear = row.year;
+    row.load();
+    c.viewyear = viewed;
 }
 
 bool usdWanted() { return ctx().taxcurrency == QLatin1String("U"); }
@@ -153,12 +176,30 @@ int lastTaxTableYear()
                             [](const TaxYear& a, const TaxYear& b) { return a.year < b.year; })->year;
 }
 
+bool hasBuiltInTaxTables(int year) { return builtInYearOf(year) != nullptr; }
+
 bool hasTaxTables(int year) { return taxYearOf(year) != nullptr; }
+
+int taxTableYearOf(int year)
+{
+    const TaxYear* row = taxYearOf(year);
+    return row ? row->year : 0;
+}
+
+bool taxTablesCarriedForward(int year) { return hasTaxTables(year) && !hasBuiltInTaxTables(year); }
+
+QString carriedForwardNote(int year)
+{
+    return QStringLiteral("This version has no PAYE tax tables of its own for the tax year %1: the %2 tables are "
+                          "carried forward and used for %1")
+        .arg(year)
+        .arg(taxTableYearOf(year));
+}
 
 QString noTaxTablesMessage(int year)
 {
-    return QStringLiteral("There are no built-in PAYE tax tables for the tax year %1 (this version has %2 to %3): "
-                          "PAYE cannot be worked out for %1")
+    return QStringLiteral("There are no built-in PAYE tax tables for the tax year %1 (this version has %2 to %3, "
+                          "and later years use the %3 tables): PAYE cannot be worked out for %1")
         .arg(year)
         .arg(firstTaxTableYear())
         .arg(lastTaxTableYear());
@@ -180,7 +221,7 @@ bool a07thistaxyear()
         c.msgtext = noTaxTablesMessage(c.viewyear);
         return false;
     }
-    year->load();
+    runYearRoutine(*year);
     return true;
 }
 
@@ -197,7 +238,7 @@ bool loadYearRoutine(int year)
     const TaxYear* y = taxYearOf(year);
     if (!y)
         return false;
-    y->load();
+    runYearRoutine(*y);
     return true;
 }
 

@@ -7,17 +7,28 @@
 // from c2paid or the employee's pay point by e183whenpaid), c2taxyear, c2paydate, q1flag41,
 // periodmode, yr2022to2024, zwgonly.
 //
-// A tax year without built-in tables is never worked with empty or stale bands: the load clears
+// A tax year after the last built-in one works with the last built-in year's tables (carried
+// forward: the routine runs with viewyear set to that year, and viewyear is given back).
+// A tax year before the first built-in one is never worked with empty or stale bands: the load clears
 // every band, rate and limit, reports the year in msgtext and returns false, and the caller stops.
 #include <QString>
 
 namespace qv {
 
-// The first and last tax year with built-in tables, and whether a year has them.
+// The first and last tax year with built-in tables; whether a year has tables of its own; whether
+// it has tables to work with (its own, or the last built-in year's carried forward).
 int firstTaxTableYear();
 int lastTaxTableYear();
+bool hasBuiltInTaxTables(int year);
 bool hasTaxTables(int year);
-// "There are no built-in PAYE tax tables for the tax year <year> ..."
+// The year whose tables a year works with (itself, or the last built-in year); 0 when none.
+int taxTableYearOf(int year);
+// True for a year after the last built-in one (its tables are the last built-in year's).
+bool taxTablesCarriedForward(int year);
+// "This version has no PAYE tax tables of its own for the tax year <year>: the <last> tables are
+// carried forward and used for <year>"
+QString carriedForwardNote(int year);
+// "There are no built-in PAYE tax tables for the tax year <year> ..." (a year before the first).
 QString noTaxTablesMessage(int year);
 
 // Loads the set of viewyear: register 1 := c2paydate; bands 1-8 cleared; taxpaid by
@@ -28,7 +39,8 @@ bool a07thistaxyear();
 // caller stops. Use it where the bands are first needed.
 bool loadTaxYearOrTell();
 // Runs the routine of a year directly, as the Tax Tables screen does (the bands are not cleared
-// first); false, with nothing written, when the year has no tables.
+// first; a later year runs the last built-in year's); false, with nothing written, when the year
+// has no tables.
 bool loadYearRoutine(int year);
 // splitcredit := taxcredit.
 void a64splitcredits();

@@ -393,6 +393,8 @@ void taxtablesemester()
     // row of the year and semester is only read (the Tax Tables screen's exit adds none either).
     if (!hasTaxTables(c.c2taxyear))
         throw RunRefusal(noTaxTablesMessage(c.c2taxyear));
+    if (taxTablesCarriedForward(c.c2taxyear))
+        dialogs().message(carriedForwardNote(c.c2taxyear));
     dm().qvtaxtbl.close();
     a30parameters();
 }

@@ -32,6 +32,7 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/zimrafigures.h"
+#include "platform/dialogs.h"
 #include "platform/progress.h"
 
 #include <QDate>
@@ -291,6 +292,9 @@ bool selecttaxtable()
         c.msgtext = noTaxTablesMessage(c.c2taxyear);
         return false;
     }
+    // A year after the last built-in one works with that year's tables: the run says so once.
+    if (taxTablesCarriedForward(c.c2taxyear))
+        dialogs().message(carriedForwardNote(c.c2taxyear));
     const QString sem = QString::number(c.taxsemester);
     const QVariant found = db().scalar(QStringLiteral("select count(*) from qvtax where t2taxyear = ? and t2semester = ?"),
                                        {c.c2taxyear, sem});

@@ -72,6 +72,23 @@ QDate nextPayDate(const QString& c2paid, int lastPeriod, const QString& lastPayD
     return QDate(viewyear, month, day);
 }
 
+bool yearEndsWith(const QString& c2paid, int lastPeriod, const QString& lastPayDay, int viewyear)
+{
+    const DateParts last = splitDateParts(lastPayDay);
+    if (!last.valid || last.year != viewyear || lastPeriod == 0)
+        return false;
+    const QDate next = nextPayDate(c2paid, lastPeriod, lastPayDay, viewyear);
+    return next.isValid() && next <= QDate(last.year, last.month, last.day);
+}
+
+QString newTaxYearNote(int year)
+{
+    return QStringLiteral("Period 1 of %1 opens the tax year %1: the year-to-date figures start again from this "
+                          "period, and the returns of %2 stay available from Year End")
+        .arg(year)
+        .arg(year - 1);
+}
+
 QString proposedDateText(const QDate& d)
 {
     return d.isValid() ? QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()) : QString();

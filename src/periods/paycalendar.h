@@ -25,6 +25,15 @@ int februaryDays(int year);
 // rolls into the next month, never past December. Invalid when the pay date is not a date.
 QDate nextPayDate(const QString& c2paid, int lastPeriod, const QString& lastPayDay, int viewyear);
 
+// True when the last row's pay date closes the tax year: the calendar gives no later date in the
+// year (monthly pay in December, weekly pay from 25 December, other frequencies from 18 December),
+// so the next period is period 1 of the next tax year.
+bool yearEndsWith(const QString& c2paid, int lastPeriod, const QString& lastPayDay, int viewyear);
+
+// What opening the next tax year does, said when the calendar offers its first period:
+// "Period 1 of <year> opens the tax year <year>: ..."
+QString newTaxYearNote(int year);
+
 // "d/m/yyyy" without leading zeros, as the calendar proposes dates.
 QString proposedDateText(const QDate& d);
 

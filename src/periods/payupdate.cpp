@@ -598,4 +598,14 @@ void n681deletenstsal()
         db().exec(QStringLiteral("delete from qvytdallow where y1comp = ? and y1year = ? and y1seq = 60 and y1allow = 100"), binds);
 }
 
+QString payUpdateDoneMessage(int period, int year, int updated)
+{
+    return QStringLiteral("The Pay Update of period %1 of %2 is done: %3 %4 updated; the next period can be started "
+                          "from Start of Pay")
+        .arg(period)
+        .arg(year)
+        .arg(updated)
+        .arg(updated == 1 ? QStringLiteral("employee") : QStringLiteral("employees"));
+}
+
 } // namespace qv::update

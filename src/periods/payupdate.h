@@ -231,6 +231,9 @@ void n681deletenstsal();
 inline const QString kPayUpdateQuestion = QStringLiteral("Are you sure you want to Run the Pay Update now?");
 inline const QString kRunPayGeneration = QStringLiteral("Please run Pay Generation");
 inline const QString kUpdateAlreadyDone = QStringLiteral("Update already done");
+// Said once a run is committed: "The Pay Update of period <p> of <year> is done: <n> employee(s)
+// updated; the next period can be started from Start of Pay".
+QString payUpdateDoneMessage(int period, int year, int updated);
 inline const QString kUpdateTwice = QStringLiteral("Trying to Update Pay Period twice - please contact Brelcove");
 inline const QString kMasterPostError = QStringLiteral("Masterfile Posting error Employee Number ");
 inline const QString kYtdAllowPostError = QStringLiteral("YTD Allow Posting error Employee Number ");

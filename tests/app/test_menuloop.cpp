@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/guidialogs.h"
 #include "screens/common/screenregistry.h"
+#include "periods/firstperiod.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -272,6 +273,25 @@ TEST_F(MenuLoopTest, PayDateShownIsThatOfThePeriodShown)
         menu.FormActivate();
         EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("lblpaydate"))->text(), QString::fromLatin1(k.shown)) << k.period;
     }
+}
+
+// December's period updated: the menu shows period 1 of the next tax year with the pay date Start of
+// Pay offers it, not December's date again.
+TEST_F(MenuLoopTest, AfterDecembersUpdateThePayDateShownIsThatOfTheNextTaxYear)
+{
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values ('ABC', 2025, 0, '01/01/2025', '01/01/2025')"));
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values ('ABC', 2025, 1, '19/12/2025', '31/12/2025')"));
+    ctx().c2taxyear = 2025;
+    ctx().c2paid = QStringLiteral("M");
+    ctx().c2period = 2;
+    ctx().c2paydate = QStringLiteral("19/12/2025");
+    const QDate first = qv::firstPeriodPayDate(2026, QStringLiteral("M"));
+    ASSERT_EQ(first.year(), 2026);
+    ASSERT_EQ(first.month(), 1);
+    qv::Tqvmenu menu;
+    menu.FormActivate();
+    EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("lblpaydate"))->text(),
+              QStringLiteral("Pay Date ") + first.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Period 1"));
 }
 
 TEST_F(MenuLoopTest, ACompletedPayRunOffersTheBackupAndSaysBackupIsNotBuilt)

@@ -357,16 +357,16 @@ TEST_F(OldPayRun, BeyondTheListsOrWithoutBandsIsRefused)
         dm().ibquorin.commit();
     }
     // a tax year whose bands are not built in
-    exec(QStringLiteral("update qvcompany set c2taxyear = 2099 where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvcompany set c2taxyear = 2014 where c2comp = 'ABC'"));
     dm().ibquorin.commit();
     a003startup();
-    if (ctx().c2taxyear == 2099) {
+    if (ctx().c2taxyear == 2014) {
         const Rows before = snapshot();
         EXPECT_EQ(run(), Outcome::Refused);
-        EXPECT_EQ(dialogs->last(), noTaxTablesMessage(2099));
-        expectSame(before, snapshot(), "tax year 2099");
+        EXPECT_EQ(dialogs->last(), noTaxTablesMessage(2014));
+        expectSame(before, snapshot(), "tax year 2014");
     } else {
-        ADD_FAILURE() << "the company did not open in 2099";
+        ADD_FAILURE() << "the company did not open in 2014";
     }
 }
 

@@ -270,6 +270,7 @@ void Walk::run()
     driver.then("pay update", [](QWidget* w) { return named(w, "Tqvpayupdate"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btnupdate")->click(); });
     answer(QStringLiteral("Are you sure you want to Run the Pay Update now?"), QMessageBox::Yes);
+    answer(QStringLiteral("The Pay Update of period 1 of 2025 is done: "), QMessageBox::Ok);
     answer(QStringLiteral("Do you want to Backup your Database after the Pay Update?"), QMessageBox::No);
     backAtMenu(QStringLiteral("Pay Update"), [this](qv::Tqvmenu* m) {
         paydateAfterUpdate = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();

@@ -323,11 +323,11 @@ TEST(BandSets, Local2022SpreadOverWeeklyAndFortnightlyPay)
     }
 }
 
-TEST(BandSets, YearsWithoutTablesAreRefused)
+TEST(BandSets, YearsBeforeTheTablesAreRefused)
 {
     EXPECT_EQ(qv::firstTaxTableYear(), 2015);
     EXPECT_EQ(qv::lastTaxTableYear(), 2026);
-    for (int year : {2014, 2027}) {
+    for (int year : {2009, 2014}) {
         SCOPED_TRACE(year);
         // An earlier load leaves bands, rates and limits behind...
         prepare(2023, 1, QStringLiteral("Z"), QStringLiteral("M"));
@@ -339,7 +339,8 @@ TEST(BandSets, YearsWithoutTablesAreRefused)
         EXPECT_FALSE(qv::hasTaxTables(year));
         EXPECT_FALSE(qv::a07thistaxyear());
         const QString message = QStringLiteral("There are no built-in PAYE tax tables for the tax year %1 (this version "
-                                               "has 2015 to 2026): PAYE cannot be worked out for %1")
+                                               "has 2015 to 2026, and later years use the 2026 tables): PAYE "
+                                               "cannot be worked out for %1")
                                     .arg(year);
         EXPECT_EQ(ctx().msgtext, message);
         const qv::Context& c = ctx();
@@ -362,8 +363,76 @@ TEST(BandSets, YearsWithoutTablesAreRefused)
         EXPECT_FALSE(qv::loadTaxYearOrTell());
         EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{message});
     }
+}
+
+// Everything a load writes: bands, rates, limits and credits.
+std::vector<double> loadedFigures()
+{
+    const qv::Context& c = ctx();
+    std::vector<double> all;
+    for (int b = 1; b <= 8; ++b)
+        for (double v : {c.bandupper[size_t(b)], c.bandwidth[size_t(b)], c.bandtax[size_t(b)], c.bandrate[size_t(b)]})
+            all.push_back(v);
+    for (double v : {c.taxfreebonus, c.bonuslimit2, c.bonuslimit3, c.taxfreesever, c.maxsever, c.maxpension, c.maxnssa,
+                     c.taxcredit, c.splitcredit, c.agecredit, c.blindcredit, c.disabledcredit})
+        all.push_back(v);
+    return all;
+}
+
+// The table of years: before 2015 none; 2015 to 2026 their own; a later year the 2026 tables,
+// loaded for every currency and frequency exactly as 2026's, with viewyear left on the year.
+TEST(BandSets, TableOfYearsCarriesTheLastBuiltInYearForward)
+{
+    enum class Has { None, Own, Carried };
+    struct Row {
+        int year;
+        Has has;
+        int tables;
+    };
+    std::vector<Row> rows = {{2014, Has::None, 0}, {2027, Has::Carried, 2026}, {2030, Has::Carried, 2026},
+                             {2099, Has::Carried, 2026}};
     for (int year = 2015; year <= 2026; ++year)
-        EXPECT_TRUE(qv::hasTaxTables(year)) << year;
+        rows.push_back({year, Has::Own, year});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.year);
+        EXPECT_EQ(qv::hasTaxTables(r.year), r.has != Has::None);
+        EXPECT_EQ(qv::hasBuiltInTaxTables(r.year), r.has == Has::Own);
+        EXPECT_EQ(qv::taxTablesCarriedForward(r.year), r.has == Has::Carried);
+        EXPECT_EQ(qv::taxTableYearOf(r.year), r.tables);
+        if (r.has != Has::Carried)
+            continue;
+        EXPECT_EQ(qv::carriedForwardNote(r.year),
+                  QStringLiteral("This version has no PAYE tax tables of its own for the tax year %1: the 2026 tables "
+                                 "are carried forward and used for %1")
+                      .arg(r.year));
+        for (const char* currency : {"U", "Z"})
+            for (const char* paid : {"W", "F", "T", "M"}) {
+                SCOPED_TRACE(std::string(currency) + paid);
+                // Each load follows one of 2015, so that the limits a set leaves unchanged are alike
+                // and nothing of 2026's load is simply left standing.
+                prepare(2015, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                ASSERT_TRUE(qv::a07thistaxyear());
+                const std::vector<double> of2015 = loadedFigures();
+                prepare(2026, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                ASSERT_TRUE(qv::a07thistaxyear());
+                const std::vector<double> of2026 = loadedFigures();
+                ASSERT_NE(of2015, of2026);
+                prepare(2015, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                ASSERT_TRUE(qv::a07thistaxyear());
+                prepare(r.year, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                ctx().c2taxyear = r.year;
+                EXPECT_TRUE(qv::a07thistaxyear());
+                EXPECT_EQ(ctx().viewyear, r.year);
+                EXPECT_EQ(loadedFigures(), of2026);
+                // The screen's direct load gives the same.
+                prepare(2015, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                ASSERT_TRUE(qv::a07thistaxyear());
+                prepare(r.year, 1, QString::fromLatin1(currency), QString::fromLatin1(paid));
+                EXPECT_TRUE(qv::loadYearRoutine(r.year));
+                EXPECT_EQ(ctx().viewyear, r.year);
+                EXPECT_EQ(loadedFigures(), of2026);
+            }
+    }
 }
 
 TEST(BandSets, SplitCreditsCopiesTheCreditOnly)

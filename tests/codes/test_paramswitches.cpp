@@ -140,7 +140,8 @@ TEST(SwitchCatalogue, OwnLists)
     struct Year {
         int year;
         bool open;
-    } years[] = {{2019, false}, {2020, true}, {2025, true}, {2026, true}, {2027, false}};
+    } years[] = {{2014, false}, {2019, false}, {2020, true}, {2025, true}, {2026, true},
+                 {2027, true}, {2030, true}};   // a later year works with the 2026 tables carried forward
     for (const Year& y : years)
         EXPECT_EQ(qv::otherJobYear(y.year), y.open) << y.year;
 }
@@ -176,7 +177,7 @@ TEST_F(CoParams, OtherJobSwitchOnlyInItsYears)
         int year;
         const char* expected;
         bool enabled;
-    } cases[] = {{2019, "N", false}, {2020, "Y", true}, {2025, "Y", true}, {2026, "Y", true}, {2027, "N", false}};
+    } cases[] = {{2019, "N", false}, {2020, "Y", true}, {2025, "Y", true}, {2026, "Y", true}, {2027, "Y", true}};
     for (const Case& k : cases) {
         ctx().q1flag7 = QStringLiteral("N");
         ctx().viewyear = k.year;

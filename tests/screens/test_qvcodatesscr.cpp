@@ -7,6 +7,8 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "periods/firstperiod.h"
+#include "periods/paycalendar.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/periods/periodscreens.h"
@@ -482,28 +484,62 @@ TEST_F(PayDatesScreen, TheButtonOnALaterPeriodOfALaterYearStoresNothing)
     EXPECT_EQ(value(QStringLiteral("select C2TAXYEAR from QVCOMPANY")).toInt(), 2025);
 }
 
-TEST_F(PayDatesScreen, StartingPeriodOneOfTheNextYearRollsTheCompanyOver)
+// Once December's period is updated the calendar offers period 1 of the next tax year, by the
+// frequency's own calendar, and says what opening that year does; a start rolls the company over.
+struct YearEndCase {
+    const char* paid;
+    const char* lastPay;
+    const char* lastEnd;
+};
+class PayDatesYearEnd : public PayDatesScreen, public ::testing::WithParamInterface<YearEndCase> {};
+
+TEST_P(PayDatesYearEnd, AfterTheLastPeriodOfTheYearTheNextTaxYearIsOffered)
 {
-    company("M", 2025, 12, QStringLiteral("27/12/2025"));
-    period(2025, 12, QStringLiteral("27/12/2025"), QStringLiteral("31/12/2025"), 26.5);
+    const YearEndCase& k = GetParam();
+    company(k.paid, 2025, 12, QString::fromLatin1(k.lastPay));
+    period(2025, 12, QString::fromLatin1(k.lastPay), QString::fromLatin1(k.lastEnd), 26.5);
+    const QDate first = qv::firstPeriodPayDate(2026, QString::fromLatin1(k.paid));
+    ASSERT_TRUE(first.isValid());
+    ASSERT_EQ(first.year(), 2026);
+    if (QLatin1String(k.paid) == QLatin1String("M"))
+        EXPECT_EQ(first, QDate(2026, 1, 27));
     auto s = open();
-    EXPECT_EQ(s->editperiod(), 13) << "a December date is repeated, not rolled into January";
-    EXPECT_EQ(s->dtppaydate->date(), QDate(2025, 12, 27));
-    qv::rangeDialogs().showperiodrange = [] {
-        ctx().viewyear = 2026;
-        return true;
-    };
-    s->edtscryearClick();
+    EXPECT_EQ(s->viewyear(), 2026);
+    EXPECT_EQ(s->edtscryear->text(), QStringLiteral("2026"));
     EXPECT_EQ(s->editperiod(), 1);
-    EXPECT_EQ(s->dtppaydate->date(), QDate(2026, 1, 27));
+    EXPECT_EQ(s->dtppaydate->date(), first);
     EXPECT_DOUBLE_EQ(s->crossrate(), 26.5) << "the rate of the previous year's last updated period";
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::newTaxYearNote(2026)});
+    EXPECT_EQ(qv::newTaxYearNote(2026),
+              QStringLiteral("Period 1 of 2026 opens the tax year 2026: the year-to-date figures start again "
+                             "from this period, and the returns of 2025 stay available from Year End"));
     EXPECT_EQ(s->startmode(), QStringLiteral("S"));
+    dialogs->clear();
     s->btnstartClick();
     EXPECT_FALSE(s->isVisible()) << shown().toStdString();
     EXPECT_EQ(value(QStringLiteral("select C2TAXYEAR from QVCOMPANY")).toInt(), 2026);
     EXPECT_EQ(value(QStringLiteral("select C2PERIOD from QVCOMPANY")).toInt(), 1);
-    EXPECT_EQ(text(QStringLiteral("select C2PAYDATE from QVCOMPANY")), QStringLiteral("27/01/2026"));
-    EXPECT_EQ(text(QStringLiteral("select C3ENDDAY from QVCODATES where C3YEAR = 2026 and C3PERIOD = 1")), QStringLiteral("31/01/2026"));
+    EXPECT_EQ(text(QStringLiteral("select C2PAYDATE from QVCOMPANY")), first.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from QVCODATES where C3YEAR = 2025 and C3PERIOD = 13")).toInt(), 0)
+        << "no thirteenth period of 2025";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frequencies, PayDatesYearEnd,
+                         ::testing::Values(YearEndCase{"M", "27/12/2025", "31/12/2025"},
+                                           YearEndCase{"W", "26/12/2025", "26/12/2025"},
+                                           YearEndCase{"F", "19/12/2025", "19/12/2025"}));
+
+// A year not yet done keeps to its own year: a December period not yet updated is shown itself.
+TEST_F(PayDatesScreen, ADecemberPeriodNotYetUpdatedStaysInItsYear)
+{
+    company("M", 2025, 11, QStringLiteral("27/12/2025"));
+    period(2025, 11, QStringLiteral("27/11/2025"), QStringLiteral("30/11/2025"), 26);
+    period(2025, 12, QStringLiteral("27/12/2025"), QStringLiteral("31/12/2025"), 26.5);
+    auto s = open();
+    EXPECT_EQ(s->viewyear(), 2025);
+    EXPECT_EQ(s->editperiod(), 12);
+    EXPECT_EQ(s->dtppaydate->date(), QDate(2025, 12, 27));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << shown().toStdString();
 }
 
 TEST_F(PayDatesScreen, APayDateInAnotherYearOffersThatYear)

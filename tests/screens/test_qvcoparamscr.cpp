@@ -145,7 +145,7 @@ TEST_F(CoParamScreen, OtherJobBoxOnlyForTaxYearsFrom2020WithTables)
     struct Case {
         int year;
         bool enabled;
-    } cases[] = {{2019, false}, {2020, true}, {2025, true}, {2026, true}, {2027, false}};
+    } cases[] = {{2019, false}, {2020, true}, {2025, true}, {2026, true}, {2027, true}};   // 2027: the 2026 tables carried forward
     for (const Case& k : cases) {
         sql("update QVCOMPANY set C2TAXYEAR = ? where C2COMP = 'ABC'", {k.year});
         sql("update QVQUEST set Q1FLAG7 = 'N' where Q1COMP = 'ABC'");

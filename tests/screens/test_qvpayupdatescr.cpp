@@ -85,6 +85,10 @@ TEST_F(PayUpdateScreen, F9RunsWithoutTheQuestionAndCloses)
     EXPECT_EQ(inputs(), 0);
     EXPECT_EQ(s->edtcurrent->text(), "1");
     EXPECT_EQ(value("select C2PERIOD from QVCOMPANY where C2COMP = 'ABC'").toInt(), 4);
+    // The committed run says it is done, once, naming the period closed.
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::update::payUpdateDoneMessage(3, 2025, 1)}) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(qv::update::payUpdateDoneMessage(3, 2025, 1),
+              "The Pay Update of period 3 of 2025 is done: 1 employee updated; the next period can be started from Start of Pay");
 }
 
 TEST_F(PayUpdateScreen, UpdateBeforePayGenerationKeepsThePeriodsInputs)
@@ -99,6 +103,7 @@ TEST_F(PayUpdateScreen, UpdateBeforePayGenerationKeepsThePeriodsInputs)
     EXPECT_EQ(ctx().updatedone, "N");
     EXPECT_EQ(inputs(), 2);
     EXPECT_EQ(value("select C2PERIOD from QVCOMPANY where C2COMP = 'ABC'").toInt(), 3);
+    EXPECT_FALSE(dialogs->saw(qv::update::payUpdateDoneMessage(3, 2025, 1))) << "a refused run is not done";
 }
 
 } // namespace

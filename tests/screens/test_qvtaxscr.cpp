@@ -233,31 +233,85 @@ TEST_F(TaxTablesScreen, AmountBoxesTakeNoLetters)
     EXPECT_EQ(box->text(), before);
 }
 
-// A year without tables is refused with its message; no figures of another year stay on screen.
-TEST_F(TaxTablesScreen, YearWithoutTablesIsRefused)
+// A year before the first built-in one is refused with its message and no figures of another
+// year stay on screen; a year after the last built-in one shows the last year's tables with a note.
+TEST_F(TaxTablesScreen, YearsBeforeTheTablesAreRefusedAndLaterYearsCarryTheLastForward)
 {
-    open(2027, QStringLiteral("31/03/2027"), QStringLiteral("M"), QStringLiteral("N"));
-    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2027)});
-    EXPECT_TRUE(qv::noTaxTablesMessage(2027).contains("2027"));
-    EXPECT_EQ(w<QComboBox>("cmbtaxyear")->currentText(), "");
-    for (const char* name : {"edtto1", "edtpc2", "edtfrom1", "edtmaxpension", "edtblind"})
-        EXPECT_EQ(text(QString::fromLatin1(name)), "") << name;
+    open(2025, QStringLiteral("31/03/2025"), QStringLiteral("M"), QStringLiteral("N"));
+    const QStringList boxes = {"edtfrom", "edtto", "edtpc", "edtrange", "edtr", "edtcumtax"};
+    const QStringList limits = {"edtblind", "edtagecredit", "edtdisabled", "edtmaxpension", "edttaxfreebonus",
+                                "edtlowsever", "edthighsever"};
+    const auto shownFigures = [&] {
+        QStringList all;
+        for (int r = 1; r <= 8; ++r)
+            for (const QString& b : boxes)
+                all << text(b + QString::number(r));
+        for (const QString& l : limits)
+            all << text(l);
+        return all;
+    };
+    choose("cmbtaxyear", "2026");
+    const QStringList in2026 = shownFigures();
+    ASSERT_EQ(text("edtto1"), "2,800");
 
-    dialogs->clear();
-    choose("cmbtaxyear", "2024");
-    EXPECT_FALSE(text("edtto1").isEmpty());
-    EXPECT_TRUE(dialogs->texts().isEmpty());
-    typeYear(QStringLiteral("2014"));
-    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2014)});
-    EXPECT_EQ(text("edtto1"), "");
-    EXPECT_EQ(text("edtmaxpension"), "");
+    enum class Seen { Refused, BuiltIn, CarriedForward };
+    const struct {
+        int year;
+        Seen seen;
+    } cases[] = {{2014, Seen::Refused},        {2015, Seen::BuiltIn},        {2019, Seen::BuiltIn},
+                 {2024, Seen::BuiltIn},        {2026, Seen::BuiltIn},        {2027, Seen::CarriedForward},
+                 {2030, Seen::CarriedForward}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.year);
+        choose("cmbtaxyear", "2024");
+        dialogs->clear();
+        typeYear(QString::number(k.year));
+        QLabel* note = w<QLabel>("lblcarried");
+        switch (k.seen) {
+        case Seen::Refused:
+            EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(k.year)});
+            EXPECT_TRUE(qv::noTaxTablesMessage(k.year).contains(QString::number(k.year)));
+            EXPECT_EQ(w<QComboBox>("cmbtaxyear")->currentText(), "");
+            for (const char* name : {"edtto1", "edtpc2", "edtfrom1", "edtmaxpension", "edtblind"})
+                EXPECT_EQ(text(QString::fromLatin1(name)), "") << name;
+            EXPECT_TRUE(note->isHidden());
+            break;
+        case Seen::BuiltIn:
+            EXPECT_TRUE(dialogs->texts().isEmpty());
+            EXPECT_EQ(w<QComboBox>("cmbtaxyear")->currentText(), QString::number(k.year));
+            EXPECT_FALSE(text("edtto1").isEmpty());
+            EXPECT_TRUE(note->isHidden());
+            break;
+        case Seen::CarriedForward:
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(w<QComboBox>("cmbtaxyear")->currentText(), QString::number(k.year));
+            EXPECT_EQ(ctx().viewyear, k.year);
+            EXPECT_EQ(shownFigures(), in2026);
+            EXPECT_FALSE(note->isHidden());
+            EXPECT_EQ(note->text(),
+                      QStringLiteral("This version has no PAYE tax tables of its own for the tax year %1: the 2026 "
+                                     "tables are carried forward and used for %1")
+                          .arg(k.year));
+            break;
+        }
+    }
+}
 
-    // A later year typed in is refused by its own name, not shown as another year.
-    dialogs->clear();
-    choose("cmbtaxyear", "2024");
-    typeYear(QStringLiteral("2027"));
-    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2027)});
-    EXPECT_EQ(text("edtto1"), "");
+// A company in 2027 opens on 2027, at the top of the year list, with the 2026 tables and the note.
+TEST_F(TaxTablesScreen, ACompanyIn2027OpensOnItsYearWithTheCarriedTables)
+{
+    open(2027, QStringLiteral("31/01/2027"), QStringLiteral("M"), QStringLiteral("N"));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    QComboBox* years = w<QComboBox>("cmbtaxyear");
+    EXPECT_EQ(years->itemText(0), "2027");
+    EXPECT_EQ(years->itemText(1), "2026");
+    EXPECT_EQ(years->currentText(), "2027");
+    EXPECT_FALSE(w<QLabel>("lblcarried")->isHidden());
+    EXPECT_EQ(w<QLabel>("lblcarried")->text(), qv::carriedForwardNote(2027));
+    // The 2026 (2025) ZWG monthly set.
+    EXPECT_EQ(text("edtto1"), "2,800");
+    EXPECT_EQ(text("edtto5"), "84,000");
+    EXPECT_EQ(text("edtmaxpension"), "3,000");
 }
 
 // 2026 keeps the 2025 tables: a 2026 company opens on 2026 and sees the 2025 sets and limits, and

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace qv {
@@ -115,6 +116,11 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     headFont.setPointSizeF(headFont.pointSizeF() * 1.4);
     lblhead->setFont(headFont);
     outer->addWidget(lblhead);
+    // Shown under the heading when the viewed year works with an earlier year's tables.
+    lblcarried = label("lblcarried", QString());
+    lblcarried->setWordWrap(true);
+    lblcarried->setVisible(false);
+    outer->addWidget(lblcarried);
 
     auto* choices = new QGridLayout;
     cmbtaxyear = combo("cmbtaxyear", true);
@@ -306,7 +312,8 @@ void Tqvtax::fillyears()
 {
     const QSignalBlocker block(cmbtaxyear);
     cmbtaxyear->clear();
-    for (int year = lastTaxTableYear(); year >= firstTaxTableYear(); --year)
+    // A company in a year after the last built-in one sees its own year at the top of the list.
+    for (int year = std::max(lastTaxTableYear(), ctx().c2taxyear); year >= firstTaxTableYear(); --year)
         cmbtaxyear->addItem(QString::number(year));
 }
 
@@ -340,6 +347,9 @@ void Tqvtax::showyear()
     c.viewyear = cmbtaxyear->currentText().trimmed().toInt();
     c.taxcurrency = cmbusd->currentText() == kUsd ? QStringLiteral("U") : QStringLiteral("Z");
     arrangescreen();
+    const bool carried = taxTablesCarriedForward(c.viewyear);
+    lblcarried->setText(carried ? carriedForwardNote(c.viewyear) : QString());
+    lblcarried->setVisible(carried);
     if (!loadViewedYear()) {
         // No figures of another year stay on screen under this one.
         clearAmounts();

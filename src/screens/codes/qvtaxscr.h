@@ -57,7 +57,7 @@ private:
     int paydateSemester() const;
 
     QLineEdit *edtcompany, *edtcompanyname;
-    QLabel *lblhead, *lblsem, *lblusd, *lblpptpaid, *lblbands, *lblcar;
+    QLabel *lblhead, *lblcarried, *lblsem, *lblusd, *lblpptpaid, *lblbands, *lblcar;
     QComboBox *cmbtaxyear, *cmbsemester, *cmbusd, *cmbpptpaid;
     // Band rows 1 to 8 (index 0 unused).
     std::array<QLineEdit*, 9> edtfrom{}, edtto{}, edtpc{}, edtrange{}, edtr{}, edtcumtax{};

@@ -547,6 +547,15 @@ void Tqvcodates::shownextperiod()
         return;
     }
     const std::optional<PeriodRecord> last = lastperiodrecord(c.c2comp, viewyear_);
+    // The company's year is done once its last period (December's) is updated: the next period is
+    // the first of the next tax year, offered with what opening that year does.
+    if (last && viewyear_ == c.c2taxyear && last->period < editperiod_
+        && yearEndsWith(c2paid_, last->period, last->payDay, viewyear_)) {
+        viewyear_ += 1;
+        loadyear();
+        dialogs().message(newTaxYearNote(viewyear_));
+        return;
+    }
     crossrate_ = 1;
     QDate pay;
     if (!last) {

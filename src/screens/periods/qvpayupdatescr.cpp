@@ -210,8 +210,14 @@ void Tqvpayupdate::checkandrun()
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtfile}) e->show();
     btnupdate->hide();
     imgexit->hide();
-    if (update::startPayUpdate() == update::PayUpdateOutcome::Finished) c.updatedone = kY;
+    // The period being closed, as the screen shows it.
+    const int period = edtperiod->text().trimmed().toInt(), year = edttaxyear->text().trimmed().toInt();
+    const bool done = update::startPayUpdate() == update::PayUpdateOutcome::Finished;
     showProgress();
+    if (done) {
+        c.updatedone = kY;
+        dialogs().message(update::payUpdateDoneMessage(period, year, update::payupdate().postedcount));
+    }
     btnexit->click();
 }
 
