@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 using namespace qv;
 
@@ -128,6 +129,95 @@ TEST_F(ImportOnTakenOnCompany, LeaveTakenWithATwoDigitYearIsThisCentury)
     EXPECT_TRUE(bad.refused[0].startsWith("Line 3")) << bad.refused[0].toStdString();
     const auto left = changes(again, everyTable());
     EXPECT_TRUE(left.empty()) << show(left);
+}
+
+// Every loan's stored balance is what its amount and its transactions give.
+void expectBalancesFromHistory()
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l6number, l6loanno, l6bal from qvloan where l6comp = 'ABC'"));
+    std::vector<std::tuple<QString, QString, double>> loans;
+    while (q.next()) loans.emplace_back(q.value(0).toString().left(5), q.value(1).toString().left(7), q.value(2).toDouble());
+    q.finish();
+    for (const auto& [number, loanno, bal] : loans) {
+        ctx().m1number = number;
+        LoanBalanceMode plain;
+        plain.project = QStringLiteral("N");
+        const LoanFigures f = b200loanbalfigures(loanno, plain);
+        EXPECT_EQ(std::llround(double(f.bal) * 100), std::llround(bal * 100)) << number.toStdString() << " " << loanno.toStdString();
+    }
+}
+
+// The CABS file imported twice changes nothing the second time; a later file brings each CABS
+// loan to its amount by journal, writes off the CABS loan of an employee it leaves out, and never
+// touches the loan Loan Capture gave the first employee (code 501 like every new loan).
+TEST_F(ImportOnTakenOnCompany, CabsFileTwiceThenAmended)
+{
+    LoanDetails captured;
+    captured.loanno = loanKey(QStringLiteral("100"));
+    captured.date = QDate(2025, 1, 10);
+    captured.code = 501;
+    captured.type = QStringLiteral("M");
+    captured.amt = 500;
+    captured.repay = 50;
+    ASSERT_TRUE(saveloan(kFirst, captured)) << dialogs->texts().join('|').toStdString();
+    // The capture screen works the balance out once the loan is saved.
+    bool worked = false;
+    EXPECT_EQ(workLoanBalance(kFirst, captured.loanno, QStringLiteral("N"), &worked), 500);
+    ASSERT_TRUE(worked);
+    const QStringList capturedRow = qvtest::tableRows(QStringLiteral("qvloan"), false);
+    ASSERT_EQ(capturedRow.size(), 1);
+
+    import::ImportOptions o;
+    o.headerLines = 1;
+    const QByteArray file = "No,Amount,x,Repay,First,Surname\n1,1000,x,100,Tendai,Moyo,x\n2,600,x,60,Tendai,Moyo,x\n";
+    const auto before = everyTable();
+    auto r = importFile(QStringLiteral("CABS Loans"), file, o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    const auto first = everyTable();
+    auto d = changes(before, first);
+    EXPECT_EQ(tablesOf(d), QStringList({"QVLOAN"})) << show(d);
+    EXPECT_EQ(d["QVLOAN"].size(), 2) << show(d);
+    for (const QString& row : d["QVLOAN"]) EXPECT_TRUE(row.startsWith("+")) << row.toStdString();
+    const QString cabs = loanKey(QStringLiteral("CABS A"));
+    const auto loanCell = [&](const QString& number, const char* column) {
+        return num(QStringLiteral("select %1 from qvloan where l6comp = 'ABC' and l6number = ? and l6loanno = ?").arg(QLatin1String(column)),
+                   {number, cabs});
+    };
+    EXPECT_EQ(loanCell(kFirst, "l6bal"), 1000);
+    EXPECT_EQ(loanCell(kFirst, "l6repay"), 100);
+    EXPECT_EQ(loanCell(kSecond, "l6bal"), 600);
+    expectBalancesFromHistory();
+
+    // The same file again: not a row changes.
+    r = importFile(QStringLiteral("CABS Loans"), file, o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    d = changes(first, everyTable());
+    EXPECT_TRUE(d.empty()) << show(d);
+    expectBalancesFromHistory();
+
+    // 200 paid back by hand (a journal of Loan Journals), then the bank's new figure for the first
+    // employee; the second is no longer on the file.
+    LoanJournal paid;
+    paid.loanno = cabs;
+    paid.date = QDate(2025, 1, 20);
+    paid.type = QStringLiteral("J");
+    paid.amt = -200;
+    paid.comment = QStringLiteral("Paid in cash");
+    paid.taxyear = 2025;
+    ASSERT_TRUE(savejournal(kFirst, paid)) << dialogs->texts().join('|').toStdString();
+    r = importFile(QStringLiteral("CABS Loans"), "No,Amount\n1,1200,x,120,Tendai,Moyo,x\n", o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_EQ(loanCell(kFirst, "l6amt"), 1000);
+    EXPECT_EQ(loanCell(kFirst, "l6bal"), 1200);
+    EXPECT_EQ(loanCell(kFirst, "l6repay"), 120);
+    EXPECT_EQ(num("select l5amt from qvlntran where l5comp = 'ABC' and l5number = ? and l5loanno = ? and l5refer = 'CABS'", {kFirst, cabs}), 400);
+    EXPECT_EQ(loanCell(kSecond, "l6bal"), 0);
+    EXPECT_EQ(num("select l5amt from qvlntran where l5comp = 'ABC' and l5number = ? and l5loanno = ? and l5refer = 'CABS'", {kSecond, cabs}), -600);
+    expectBalancesFromHistory();
+    // The captured loan: its row as Loan Capture left it, no transaction of its own.
+    const QStringList now = qvtest::tableRows(QStringLiteral("qvloan"), false);
+    EXPECT_TRUE(now.contains(capturedRow[0])) << now.join('\n').toStdString();
+    EXPECT_EQ(num("select count(*) from qvlntran where l5comp = 'ABC' and l5loanno = ?", {captured.loanno}), 0);
 }
 
 } // namespace
