@@ -3,6 +3,7 @@
 // import is seen to write what its file says and nothing else.
 #include "employees/currentemployee.h"
 #include "input/importrun.h"
+#include "input/stddedimport.h"
 #include "input/loancapture.h"
 #include "payroll/loans.h"
 #include "support/payruncompany.h"
@@ -218,6 +219,52 @@ TEST_F(ImportOnTakenOnCompany, CabsFileTwiceThenAmended)
     const QStringList now = qvtest::tableRows(QStringLiteral("qvloan"), false);
     EXPECT_TRUE(now.contains(capturedRow[0])) << now.join('\n').toStdString();
     EXPECT_EQ(num("select count(*) from qvlntran where l5comp = 'ABC' and l5loanno = ?", {captured.loanno}), 0);
+}
+
+// The standard deductions re-import of pension: a corrected file with 0 clears the first
+// employee's amount and his year total with it; a file naming an employee twice is refused, both
+// lines named, and not a row changes.
+TEST_F(ImportOnTakenOnCompany, StdDednReimportZeroClearsAndADuplicateIsRefused)
+{
+    const auto stdDedns = [&](const QByteArray& bytes) {
+        const QString path = folder.filePath(QStringLiteral("pension.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        dialogs->clear();
+        import::StdDednImportOptions o;
+        o.code = 90;
+        const auto r = import::runStdDednImport(o, path);
+        if (dm().ibquorin.inTransaction()) dm().ibquorin.commit();
+        return r;
+    };
+    const QByteArray head = "Pension\nPpt,No,Amount,Name,Company\n";
+    const auto before = everyTable();
+    auto r = stdDedns(head + "1,1,150,Moyo,0,\n1,2,60,Moyo,0,\n");
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    const auto first = everyTable();
+    auto d = changes(before, first);
+    EXPECT_EQ(tablesOf(d), QStringList({"QVYTDDEDN", "QVYTDLESS"})) << show(d);
+    const auto total = [&](const QString& number) {
+        return num("select y8amt from qvytdless where y8comp = 'ABC' and y8year = 2025 and y8dedn = 90 and y8number = ?", {number});
+    };
+    EXPECT_EQ(total(kFirst), 150);
+
+    r = stdDedns(head + "1,1,0,Moyo,0,\n1,2,60,Moyo,0,\n");
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    const auto second = everyTable();
+    d = changes(first, second);
+    EXPECT_EQ(tablesOf(d), QStringList({"QVYTDDEDN", "QVYTDLESS"})) << show(d);
+    EXPECT_EQ(total(kFirst), 0);
+    EXPECT_EQ(total(kSecond), 60);
+    EXPECT_EQ(num("select sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2dedn = 90", {kFirst}), 0);
+
+    r = stdDedns(head + "1,1,150,Moyo,0,\n1,2,70,Moyo,0,\n1,1,0,Moyo,0,\n");
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 5, employee 00001: also on line 3"}));
+    d = changes(second, everyTable());
+    EXPECT_TRUE(d.empty()) << show(d);
 }
 
 } // namespace
