@@ -2,6 +2,7 @@
 // employee screen makes them: every table of the company compared before and after, so that an
 // import is seen to write what its file says and nothing else.
 #include "employees/currentemployee.h"
+#include "employees/idindexes.h"
 #include "input/importrun.h"
 #include "input/stddedimport.h"
 #include "input/loancapture.h"
@@ -265,6 +266,37 @@ TEST_F(ImportOnTakenOnCompany, StdDednReimportZeroClearsAndADuplicateIsRefused)
     EXPECT_EQ(r.refused, QStringList({"Line 5, employee 00001: also on line 3"}));
     d = changes(second, everyTable());
     EXPECT_TRUE(d.empty()) << show(d);
+}
+
+// "ID Number" rebuilds the ID index in the import's own transaction: the new number is indexed,
+// and a rebuild that fails keeps none of the import.
+TEST_F(ImportOnTakenOnCompany, IdNumbersAndTheirIndexCommitTogether)
+{
+    import::ImportOptions o;
+    o.pptIncluded = false;
+    o.headerLines = 1;
+    const auto before = everyTable();
+    auto r = importFile(QStringLiteral("ID Number"), "No,ID\n1,63-555555B55,x\n", o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    const auto first = everyTable();
+    const auto d = changes(before, first);
+    for (const QString& t : tablesOf(d)) EXPECT_TRUE(t == "QVMASTER" || t == "QVIDNUMBER") << show(d);
+    EXPECT_EQ(cell("select m1idno from qvmaster where m1comp = 'ABC' and m1number = ?", {kFirst}), "63-555555B55");
+    EXPECT_EQ(num("select count(*) from qvidnumber where i2comp = 'ABC' and i2number = ? and i2idno = ?", {kFirst, idIndexForm("63-555555B55")}), 1);
+
+    // No run makes the index refuse a row: a trigger of the test's own stands for a write that
+    // fails part way through the rebuild (a full disc, a lost connection).
+    exec(QStringLiteral("create exception qv_test_no_index 'the index refuses this row'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_test_no_index for qvidnumber before insert as begin "
+                        "if (new.i2idno starting with '77') then exception qv_test_no_index; end"));
+    dm().ibquorin.commit();
+    r = importFile(QStringLiteral("ID Number"), "No,ID\n2,77-777777C77,x\n", o);
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(dialogs->saw(import::kIdIndexFailed)) << dialogs->texts().join('|').toStdString();
+    const auto left = changes(first, everyTable());
+    EXPECT_TRUE(left.empty()) << show(left);
+    EXPECT_EQ(cell("select m1idno from qvmaster where m1comp = 'ABC' and m1number = ?", {kSecond}), "63-123400002A11");
 }
 
 } // namespace
