@@ -6,10 +6,12 @@
 #include "input/importrun.h"
 #include "input/stddedimport.h"
 #include "input/loancapture.h"
+#include "input/loanjournalfile.h"
 #include "payroll/loans.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -297,6 +299,33 @@ TEST_F(ImportOnTakenOnCompany, IdNumbersAndTheirIndexCommitTogether)
     const auto left = changes(first, everyTable());
     EXPECT_TRUE(left.empty()) << show(left);
     EXPECT_EQ(cell("select m1idno from qvmaster where m1comp = 'ABC' and m1number = ?", {kSecond}), "63-123400002A11");
+}
+
+// The loan journal file of a loan captured for "Chipó": in code page 1252, one byte for the "ó".
+TEST_F(ImportOnTakenOnCompany, LoanJournalFileIsInCodePage1252)
+{
+    const QString number = QStringLiteral("00004");
+    createEmployee(number, ppt, QStringLiteral("Chipó"));
+    setSalary(number, 22000, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    LoanDetails loan;
+    loan.loanno = loanKey(QStringLiteral("7"));
+    loan.date = QDate(2025, 1, 10);
+    loan.code = 501;
+    loan.type = QStringLiteral("M");
+    loan.amt = 800;
+    loan.repay = 80;
+    ASSERT_TRUE(saveloan(number, loan)) << dialogs->texts().join('|').toStdString();
+    LoanJournalOptions o;
+    o.taxyear = 2025;
+    o.runOn = QDateTime(QDate(2025, 1, 27), QTime(8, 0));
+    const QString path = folder.filePath(QStringLiteral("ABCLoanJnl.csv"));
+    ASSERT_TRUE(writeLoanJournal(o, path)) << dialogs->texts().join('|').toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains(",00004,Chip\xF3 Moyo,")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\xC3\xB3")) << bytes.toStdString();
 }
 
 } // namespace
