@@ -2,8 +2,8 @@
 //   "G" new loans with their amounts, repayments and balances;
 //   "L" the repayment of every loan replaced (loans the file does not name repay 0);
 //   "N" the loan transaction history, after the clearing chosen (all, this tax year's, none);
-//   "H" the CABS building society's layout: the balances of the CABS loans written off by journal,
-//       then each line's "CABS A" loan.
+//   "H" the CABS building society's layout: each employee's loan "CABS A" brought to the file's
+//       amount by journal (a new one made), those the file leaves out written off.
 // Loan numbers are kept right-justified in 7 (loanKey). A line naming a loan number that cannot be
 // written (taken, too long, or a loan the employee does not have) refuses the file.
 #include "common/amounts.h"
