@@ -149,6 +149,16 @@ std::optional<QString> justifiedCode(const QString& field, int width)
     return a24rspacejustify(s, width);
 }
 
+int centuryYear(int twoDigits, int thisYear)
+{
+    if (thisYear <= 0) thisYear = QDate::currentDate().year();
+    // The hundred years ending kYearsAhead after this one.
+    const int year = thisYear / 100 * 100 + twoDigits;
+    if (year > thisYear + kYearsAhead) return year - 100;
+    if (year <= thisYear + kYearsAhead - 100) return year + 100;
+    return year;
+}
+
 std::optional<QString> importDate(const QString& field)
 {
     QString t = field.trimmed();
@@ -166,7 +176,7 @@ std::optional<QString> importDate(const QString& field)
     int day = n[0], month = n[1], year = n[2];
     if (month > 12) std::swap(day, month);
     if (p[2].size() <= 2)
-        year += year >= 20 ? 1900 : 2000;
+        year = centuryYear(year);
     else if (p[2].size() == 3)
         return std::nullopt;
     if (!QDate::isValid(year, month, day)) return std::nullopt;

@@ -62,8 +62,14 @@ std::optional<QString> employeeKey(const QString& field);
 // longer.
 std::optional<QString> justifiedCode(const QString& field, int width);
 
+// The century of a two-digit year, the one rule of every import: this century up to
+// kYearsAhead years after the current year (`thisYear`, the clock's when 0), the last one beyond
+// ("25" in 2026 is 2025, "29" is 1929).
+inline constexpr int kYearsAhead = 2;
+int centuryYear(int twoDigits, int thisYear = 0);
+
 // A day, month and year ("1/2/85", "01-02-1985") as "dd/mm/yyyy"; a month above 12 is read as the
-// day (month first); a two-digit year below 20 is 20xx, else 19xx. None when it is no real date.
+// day (month first); a two-digit year by centuryYear. None when it is no real date.
 std::optional<QString> importDate(const QString& field);
 
 } // namespace qv::import

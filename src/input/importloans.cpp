@@ -2,8 +2,8 @@
 //   "G" new loans with their amounts, repayments and balances;
 //   "L" the repayment of every loan replaced (loans the file does not name repay 0);
 //   "N" the loan transaction history, after the clearing chosen (all, this tax year's, none);
-//   "H" the CABS building society's layout: the balances of the CABS loans written off by journal,
-//       then each line's "CABS A" loan.
+//   "H" the CABS building society's layout: each employee's loan "CABS A" brought to the file's
+//       amount by journal (a new one made), those the file leaves out written off.
 // Loan numbers are kept right-justified in 7 (loanKey). A line naming a loan number that cannot be
 // written (taken, too long, or a loan the employee does not have) refuses the file.
 #include "common/amounts.h"
@@ -17,10 +17,13 @@
 #include "input/loancapture.h"
 #include "payroll/loans.h"
 #include "payroll/payrun.h"
+#include "platform/dialogs.h"
 
 #include <QDate>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <map>
 
 namespace qv::import {
 
@@ -216,42 +219,157 @@ void checkTransaction(Job& job, const Employee& e, LineFields& f, Plan& p)
 
 // ---- "H" ----
 // employee number, loan amount, a field not used, repayment, first name, surname, one more.
+//
+// The file gives each employee's CABS loan as it now stands: the loan "CABS A" is brought to the
+// file's amount by one journal on the period's pay date ("CABS" its reference), and the loan of a
+// current employee the file leaves out is written off the same way. The loan row keeps its
+// original amount and its history, so that its amount with its transactions always gives its
+// balance. The balance the journal starts from leaves out a CABS journal of the same pay date, so
+// the same file imported again in the period writes the same journal again: nothing changes. No
+// other loan (a captured loan of code 501 among them) is touched.
 
 inline const QString kCabsLoan = QStringLiteral("CABS A");
+inline const QString kCabsRefer = QStringLiteral("CABS");
+
+// The CABS loan of an employee before the import: its balance without this pay date's CABS journal.
+struct CabsLoan {
+    long double balance = 0;
+};
+
+// The loans "CABS A" of the run's employees, read in the check pass; empty in `why` when every one
+// can take its journal.
+std::map<QString, CabsLoan> readCabsLoans(const Job& job, QString& why)
+{
+    std::map<QString, CabsLoan> out;
+    Database& db = dm().ibquorin;
+    const QString loanno = loanKey(kCabsLoan), payKey = loanPayDateKey();
+    for (const Employee& e : job.list) {
+        QSqlQuery q = db.exec(QStringLiteral("select L6AMT, L6ACNT, L6REPAY, L6PCENT, L6TAXYEAR, L6PERIOD from QVLOAN "
+                                             "where L6COMP = ? and L6NUMBER = ? and L6LOANNO = ?"),
+                              {job.comp, e.number, loanno});
+        if (!q.next()) continue;
+        LoanRecord loan;
+        loan.loanno = loanno;
+        loan.amt = q.value(0).toDouble();
+        loan.acnt = q.value(1).toString().trimmed();
+        loan.repay = q.value(2).toDouble();
+        loan.pcent = q.value(3).toDouble();
+        loan.taxyear = q.value(4).toInt();
+        loan.period = q.value(5).toInt();
+        q.finish();
+        std::vector<LoanTranRecord> trans;
+        QSqlQuery t = db.exec(QStringLiteral("select L5DATE, L5TYPE, L5TAXYEAR, L5PERIOD, L5AMT, L5REFER from QVLNTRAN "
+                                             "where L5COMP = ? and L5NUMBER = ? and L5LOANNO = ? order by L5DATE, L5TYPE"),
+                              {job.comp, e.number, loanno});
+        while (t.next()) {
+            LoanTranRecord r;
+            r.date = t.value(0).toString().trimmed();
+            r.type = t.value(1).toString().trimmed();
+            r.taxyear = t.value(2).toInt();
+            r.period = t.value(3).toInt();
+            r.amt = t.value(4).toDouble();
+            if (r.date == payKey && r.type == QLatin1String("J")) {
+                // The journal of this pay date is the import's own, replaced by this run; any other
+                // journal there would be lost under it.
+                if (t.value(5).toString().trimmed() == kCabsRefer) continue;
+                why = QStringLiteral("Employee ") + e.number + QStringLiteral(": loan ") + kCabsLoan + QStringLiteral(" already has a journal dated ") +
+                      ctx().c2paydate + QStringLiteral(" that is not the CABS import's.");
+                return {};
+            }
+            trans.push_back(r);
+        }
+        LoanBalanceMode plain;
+        plain.project = QStringLiteral("N");
+        out[e.number].balance = loanFigures(loan, trans, plain).bal;
+    }
+    return out;
+}
+
+// The journal that takes the CABS loan of `number` from `from` to `to` on the pay date (none, and
+// an earlier one of the date removed, when they are the same); then the loan row's balance and
+// paid-up state worked out again from its history.
+void writeCabsJournal(Database& db, const QString& comp, const QString& number, long double from, long double to)
+{
+    const Context& c = ctx();
+    const QString loanno = loanKey(kCabsLoan);
+    const double amt = double(b10cents(to - from));
+    if (amt == 0) {
+        db.exec(QStringLiteral("delete from QVLNTRAN where L5COMP = ? and L5NUMBER = ? and L5LOANNO = ? and L5DATE = ? and L5TYPE = 'J' "
+                               "and L5REFER = ?"),
+                {comp, number, loanno, loanPayDateKey(), kCabsRefer});
+    } else {
+        const QString comment = to == 0 ? QStringLiteral("Clear CABS Loan") : QStringLiteral("CABS Loan Amount");
+        db.exec(QStringLiteral("update or insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5TYPE, L5DATE, L5TRANDATE, L5AMT, L5COMMENT, "
+                               "L5PERIOD, L5TAXYEAR, L5ACTYEAR, L5REFER, L5INTEREST, L5TDESC, L5SEM) "
+                               "values (?, ?, ?, 'J', ?, ?, ?, ?, ?, ?, ?, ?, 0, 'Journal', '1') "
+                               "matching (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE)"),
+                {comp, number, loanno, loanPayDateKey(), c.c2paydate, amt, comment, c.c2period, c.viewyear, c.viewyear, kCabsRefer});
+    }
+}
+
+// The loan row's balance, repayment cap and paid-up fields from its amount and history (the
+// balance routine, without this period's repayment taken off).
+void storeCabsBalance(const QString& number)
+{
+    if (!loadLoanEmployee(number)) return;
+    PayRun& pr = payrun();
+    pr.loanproject = QStringLiteral("N");
+    pr.lveinclude = QStringLiteral("N");
+    pr.loannetneg = QStringLiteral("Y");
+    payemp().loanno = loanKey(kCabsLoan);
+    b200loanbal();
+}
+
+struct CabsRun {
+    bool loaded = false;
+    QString why;                 // a loan that cannot take its journal
+    std::map<QString, CabsLoan> loans;
+    QHash<QString, int> lines;   // employee -> the line that names him
+};
+
+CabsRun& cabsRun()
+{
+    static CabsRun r;
+    return r;
+}
+
+// The CABS loans read once, when the employee list is in hand; false with the reason when one of
+// them cannot take its journal.
+bool loadCabsLoans(const Job& job, QString& why)
+{
+    CabsRun& run = cabsRun();
+    if (!run.loaded) {
+        run.loaded = true;
+        run.loans = readCabsLoans(job, run.why);
+    }
+    why = run.why;
+    return why.isEmpty();
+}
 
 QString prepareCabs(Job& job)
 {
     job.opt.pptIncluded = false;
     if (loanPayDateKey().isEmpty()) return QStringLiteral("The pay date of the period is not set: the CABS journals cannot be dated.");
-    job.before.push_back([&job](Database& db) {
-        Context& c = ctx();
-        PayEmployee& pe = payemp();
-        PayRun& pr = payrun();
-        for (const Employee& e : job.list) {
-            QSqlQuery q = db.exec(QStringLiteral("select L6LOANNO from QVLOAN where L6COMP = ? and L6NUMBER = ? and L6ACNT = '501' order by L6LOANNO"),
-                                  {job.comp, e.number});
-            QStringList loans;
-            while (q.next()) loans << q.value(0).toString().left(7);
-            if (loans.isEmpty() || !loadLoanEmployee(e.number)) continue;
-            pr.loanproject = QStringLiteral("N");
-            pr.lveinclude = QStringLiteral("N");
-            pr.loannetneg = QStringLiteral("Y");
-            for (const QString& loanno : loans) {
-                pe.loanno = loanno;
-                b200loanbal();
-                const long double balance = pe.loanbal;
-                if (balance <= 0 || pe.loancode != 501) continue;
-                db.exec(QStringLiteral("update or insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5TYPE, L5DATE, L5TRANDATE, L5AMT, L5COMMENT, "
-                                       "L5PERIOD, L5TAXYEAR, L5ACTYEAR, L5REFER, L5INTEREST, L5TDESC, L5SEM) "
-                                       "values (?, ?, ?, 'J', ?, ?, ?, 'Clear CABS Loan', ?, ?, ?, 'CABS', 0, 'Journal', '1') "
-                                       "matching (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE)"),
-                        {job.comp, e.number, loanno, loanPayDateKey(), c.c2paydate, double(-balance), c.c2period, c.viewyear, c.viewyear});
-                // The loan row carries the balance after its journal.
-                b200loanbal();
-            }
+    cabsRun() = CabsRun();
+    // The loans of the employees the file leaves out are written off after the lines.
+    job.after.push_back([&job](Database& db) {
+        const CabsRun& r = cabsRun();
+        for (const auto& [number, loan] : r.loans) {
+            if (r.lines.contains(number)) continue;
+            writeCabsJournal(db, job.comp, number, loan.balance, loan.balance > 0 ? 0 : loan.balance);
+            storeCabsBalance(number);
         }
     });
     return QString();
+}
+
+// After the check pass: a file with no line that reached its check still writes the loans off.
+bool confirmCabs(Job& job, std::vector<Plan>&)
+{
+    QString why;
+    if (loadCabsLoans(job, why)) return true;
+    dialogs().message(why);
+    return false;
 }
 
 void checkCabs(Job& job, const Employee& e, LineFields& f, Plan& p)
@@ -260,15 +378,33 @@ void checkCabs(Job& job, const Employee& e, LineFields& f, Plan& p)
     if (!readAmount(f, p, amt, true)) return;
     f.next();
     if (!readAmount(f, p, repay, true)) return;
+    if (amt < 0 || repay < 0) return p.refuse(QStringLiteral("a CABS loan amount or repayment below 0"));
+    QString why;
+    if (!loadCabsLoans(job, why)) return p.refuse(why);
+    CabsRun& run = cabsRun();
+    if (const int at = run.lines.value(e.number); at != 0)
+        return p.refuse(QStringLiteral("already on line %1").arg(at));
+    run.lines.insert(e.number, p.lineNo);
     const Context& c = ctx();
+    const QString comp = job.comp, number = e.number;
+    const long double to = b10cents(amt);
+    const double r = double(b10cents(repay));
+    if (const auto it = run.loans.find(number); it != run.loans.end()) {
+        const long double from = it->second.balance;
+        return p.writes([=](Database& db) {
+            writeCabsJournal(db, comp, number, from, to);
+            db.exec(QStringLiteral("update QVLOAN set L6REPAY = ? where L6COMP = ? and L6NUMBER = ? and L6LOANNO = ?"),
+                    {r, comp, number, loanKey(kCabsLoan)});
+            storeCabsBalance(number);
+        });
+    }
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const double a = double(b10cents(amt)), r = double(b10cents(repay));
-    const QVariantList binds{job.comp, e.number, loanKey(kCabsLoan), today, today, a, 501, c.c2period, c.c2taxyear, r, a};
+    const QVariantList binds{comp, number, loanKey(kCabsLoan), today, today, double(to), 501, c.c2period, c.c2taxyear, r, double(to), kCabsRefer};
     p.writes([=](Database& db) {
-        db.exec(QStringLiteral("update or insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6DATE, L6START, L6AMT, L6COMMENT, L6ACNT, L6PERIOD, "
-                               "L6TAXYEAR, L6REPAY, L6TYPE, L6BAL, L6REFER) values (?, ?, ?, ?, ?, ?, 'CABS Loan Amount', ?, ?, ?, ?, 'M', ?, 'CABS') "
-                               "matching (L6COMP, L6NUMBER, L6LOANNO)"),
+        db.exec(QStringLiteral("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6DATE, L6START, L6AMT, L6COMMENT, L6ACNT, L6PERIOD, "
+                               "L6TAXYEAR, L6REPAY, L6TYPE, L6BAL, L6REFER) values (?, ?, ?, ?, ?, ?, 'CABS Loan Amount', ?, ?, ?, ?, 'M', ?, ?)"),
                 binds);
+        storeCabsBalance(number);
     });
 }
 
@@ -298,6 +434,7 @@ const TypeOps* loanOps(QChar letter)
     static const TypeOps cabs = [] {
         TypeOps t{prepareCabs, checkCabs, nullptr};
         t.currentEmployees = true;
+        t.confirm = confirmCabs;
         return t;
     }();
     switch (letter.unicode()) {

@@ -145,6 +145,19 @@ int deductionSlot(const std::vector<std::pair<int, int>>& rows, int code)
 
 namespace {
 
+// The company's ID index made again for every employee (as the index's own rebuild does it).
+bool rebuildIdIndex()
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, kind = c.kindletter;
+    c.staffscope = QStringLiteral("A");
+    c.kindletter = QStringLiteral("I");
+    const bool done = d41makeidtbl();
+    c.staffscope = scope;
+    c.kindletter = kind;
+    return done;
+}
+
 void loadEmployees(Job& job, const TypeOps& ops)
 {
     Context& c = ctx();
@@ -375,6 +388,17 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
             if (o.afterWrite) o.afterWrite(p.lineNo);
         }
         for (auto& w : job.after) w(db);
+        // The ID index rebuilt from the numbers just written, in the same transaction: a rebuild
+        // that fails (it has shown why) keeps none of the import either.
+        if (job.letter == 'U' && o.fromButton && !rebuildIdIndex()) {
+            run.rollback();
+            if (progress) progress->finish();
+            result.written = 0;
+            result.skipped.clear();
+            result.message = kIdIndexFailed;
+            dialogs().message(result.message);
+            return result;
+        }
         if (!keepsPayGenerated(job.letter))
             db.exec(QStringLiteral("update QVPARAM set P7FLAG87 = 'N' where P7COMP = ?"), {job.comp});
         run.commit();
@@ -392,14 +416,6 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         c.salgenread = c.p7flag87;
     }
     if (progress) progress->finish();
-    if (job.letter == 'U' && o.fromButton) {
-        const QString scope = c.staffscope, kind = c.kindletter;
-        c.staffscope = QStringLiteral("A");
-        c.kindletter = QStringLiteral("I");
-        d41makeidtbl();
-        c.staffscope = scope;
-        c.kindletter = kind;
-    }
     if (!result.skipped.isEmpty()) {
         result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
                          + result.skipped.join(QLatin1Char('\n'));

@@ -57,7 +57,7 @@ struct ImportOptions {
     // context's: the last period of the chosen range, of the tax year viewed.
     int period = 0;
     int year = 0;
-    bool fromButton = true;     // the button also rebuilds the ID index after "U"
+    bool fromButton = true;     // the button also rebuilds the ID index after "U" (in the import's transaction)
     // Called after each line written in the write pass (its number in the file); the tests stop a
     // run there.
     std::function<void(int)> afterWrite;
@@ -90,5 +90,6 @@ inline const QString kAutomaticAllowance = QStringLiteral("Cannot import an Auto
 inline const QString kHoursPerDay = QStringLiteral("Please Correct Company Hours Per Day");
 inline const QString kMajorRunHeld = QStringLiteral("Another station is running a major run for this company. Please try later.");
 inline const QString kNotBuilt = QStringLiteral("This kind of import is not available yet.");
+inline const QString kIdIndexFailed = QStringLiteral("The ID index could not be rebuilt: the ID numbers were not imported and nothing has been changed.");
 
 } // namespace qv::import

@@ -210,7 +210,7 @@ void lineHrEmployee(Job& job, LineFields& f, Plan& p)
 // ---- a period of another payroll ("]") ----
 
 // A date of another payroll's file ("31.01.85", "15/02/1930"): the points and slashes dropped,
-// then day, month and a year of two (below 26: 20yy, else 19yy) or four digits. With `mend` a day
+// then day, month and a year of two (its century by centuryYear) or four digits. With `mend` a day
 // outside 1 to 31 or a month outside 1 to 12 reads 01. Empty when the text is; none when the
 // result is no real date.
 std::optional<QString> historyDate(const QString& text, bool mend)
@@ -226,7 +226,10 @@ std::optional<QString> historyDate(const QString& text, bool mend)
     }
     if (t.size() < 7) {
         const QString yy = t.mid(4, 2);
-        year = (yy.toInt() < 26 ? QStringLiteral("20") : QStringLiteral("19")) + yy;
+        bool whole = false;
+        const int n = yy.toInt(&whole);
+        if (!whole || yy.size() != 2) return std::nullopt;
+        year = QString::number(centuryYear(n));
     } else {
         year = t.mid(4, 4);
     }

@@ -10,6 +10,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/reportoutput.h"
 
 #include <QDate>
 #include <QFile>
@@ -168,7 +169,9 @@ bool writeLoanJournal(const LoanJournalOptions& o, const QString& path, Progress
         dialogs().message(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + out.errorString());
         return false;
     }
-    for (const QString& l : lines) out.write(l.toUtf8() + "\r\n");
+    // In the code page of the other spreadsheet outputs (an employee's "Chipo Ndlovú" stays one
+    // character a spreadsheet reads back).
+    for (const QString& l : lines) out.write(rep::toCp1252(l) + "\r\n");
     if (!out.commit()) {
         dialogs().message(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + out.errorString());
         return false;

@@ -8,7 +8,7 @@
 // qv::RunTransaction under the major-run lock; only after that commits is the file written, under
 // a temporary name in the same folder and then moved over the old file, so a failure never leaves a
 // half file or changes a loan without the file. A value holding the separator is written in double
-// quotes.
+// quotes. The file is in code page 1252 with CR LF line ends, as the other spreadsheet outputs.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

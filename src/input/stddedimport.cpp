@@ -11,6 +11,7 @@
 #include "input/importjob.h"
 #include "platform/dialogs.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <map>
@@ -30,6 +31,7 @@ struct NewEmployee {
 struct StdDednState {
     StdDednImportOptions opt;
     std::map<int, NewEmployee> pending;   // line -> the employee it would create
+    QHash<QString, int> lines;            // employee -> the line that posts his amount
 };
 
 // Posts one amount for the employee (see the header). No commit here.
@@ -78,6 +80,27 @@ void postAmount(Database& d, const QString& comp, int year, const QString& numbe
 
 using importhelpers::createEmployee;
 
+// The employee's first line: a second would leave one amount of the two, so the file is refused.
+bool firstLine(StdDednState& st, const QString& number, Plan& p)
+{
+    if (const int at = st.lines.value(number); at != 0) {
+        p.refuse(QStringLiteral("also on line %1").arg(at));
+        return false;
+    }
+    st.lines.insert(number, p.lineNo);
+    return true;
+}
+
+// The employee has an imported (period-22) row of the code this year.
+bool importedRow(const QString& comp, int year, const QString& number, int code)
+{
+    return dm().ibquorin.scalar(QStringLiteral("select count(*) from QVYTDDEDN where Y2COMP = ? and Y2NUMBER = ? and Y2YEAR = ? and Y2PERIOD = ? "
+                                               "and Y2SEQ >= ? and Y2DEDN = ?"),
+                                {comp, number, year, kStdDednPeriod, kStdDednSeq, code})
+               .toInt()
+           > 0;
+}
+
 void stdDednLine(StdDednState& st, Job& job, LineFields& f, Plan& p)
 {
     const StdDednImportOptions& o = st.opt;
@@ -102,7 +125,6 @@ void stdDednLine(StdDednState& st, Job& job, LineFields& f, Plan& p)
     const auto key = employeeKey(numberField);
     if (!key) return p.refuse(QStringLiteral("employee number \"") + numberField + QStringLiteral("\" is longer than 5 characters"));
     p.employee = *key;
-    if (*amount == 0) return p.skip(QStringLiteral("0 writes nothing"));
     if (surname.isEmpty()) return p.skip(QStringLiteral("no surname"));
     const Employee* e = *key == QLatin1String("99999") ? nullptr : findEmployee(job, *key);
     const QString comp = job.comp;
@@ -110,6 +132,8 @@ void stdDednLine(StdDednState& st, Job& job, LineFields& f, Plan& p)
     const double value = double(b10cents(*amount));
     if (!e) {
         if (*key == QLatin1String("99999")) return p.skip(QStringLiteral("employee not found"));
+        if (value == 0) return p.skip(QStringLiteral("0 writes nothing"));
+        if (!firstLine(st, *key, p)) return;
         const QString number = *key, ppt = p.ppt.isEmpty() ? a22rightjustify(QStringLiteral("1"), 3) : p.ppt;
         st.pending[p.lineNo] = NewEmployee{number, surname.left(30), ppt, [=](Database& d) { postAmount(d, comp, year, number, QString(), code, value); }};
         return p.skip(kNotOnFile);
@@ -118,6 +142,9 @@ void stdDednLine(StdDednState& st, Job& job, LineFields& f, Plan& p)
     if (o.specificPpt && e->ppt != a22rightjustify(o.ppt.trimmed(), 3))
         return p.skip(QStringLiteral("pay point ") + e->ppt.trimmed() + QStringLiteral(" is not the one chosen"));
     const QString number = e->number, cost = e->cost;
+    // 0 replaces the amount imported before (a corrected file clears it); with none, it writes nothing.
+    if (value == 0 && !importedRow(comp, year, number, code)) return p.skip(QStringLiteral("0 and no amount imported before"));
+    if (!firstLine(st, number, p)) return;
     p.writes([=](Database& d) { postAmount(d, comp, year, number, cost, code, value); });
 }
 

@@ -8,7 +8,8 @@
 // employee number, employee amount, surname, and for codes below 94 the company amount (read,
 // never posted); anything after is ignored. The first `headerLines` lines are skipped (0 reads
 // every line). A line without a number (the export's totals line among them) is passed over; an
-// amount of 0 writes nothing (listed); an empty surname is listed and not posted; an amount or
+// amount of 0 replaces the amount imported before (listed, writing nothing, when there is none);
+// a second line of one employee refuses the file; an empty surname is listed and not posted; an amount or
 // company amount that is not a plain number refuses the file. With one pay point chosen, lines of
 // employees of other pay points are listed and not posted. A number not on file is offered, after
 // a clean check, for a basic employee record; No lists the line.

@@ -7,6 +7,7 @@
 #include "input/importjob.h"
 #include "platform/dialogs.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -51,18 +52,30 @@ const std::map<int, const char*> kDateFields = {{1, "D3BIRTH"}, {2, "D3START"}, 
 bool amountField(int kind, int code) { return kind == 1 || kind == 2 || kind == 3 || kind == 7 || (kind == 4 && (code == 15 || code == 27 || (code >= 38 && code <= 40))); }
 
 // A layout's date text as stored: "." and "-" read as "/", a two-digit year given its century
-// (below 25 this one), month and day swapped for a US date, the first 10 characters; a date of
-// birth as dd/mm/yyyy.
-QString dateText(QString t, bool us, int field)
+// (centuryYear, as every import), month and day swapped for a US date, the first 10 characters; a
+// date of birth as dd/mm/yyyy. None when the parts are no real date (the line is refused).
+std::optional<QString> dateText(QString t, bool us, int field)
 {
     t.replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('/'));
     QStringList parts = t.split(QLatin1Char('/'));
-    if (parts.size() == 3 && parts[2].trimmed().size() == 2) {
-        const int yy = parts[2].trimmed().toInt();
-        parts[2] = (yy < 25 ? QStringLiteral("20") : QStringLiteral("19")) + parts[2].trimmed();
+    if (parts.size() != 3) return std::nullopt;
+    int n[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = parts[i].trimmed();
+        const int most = i == 2 ? 4 : 2;
+        if (parts[i].isEmpty() || parts[i].size() > most) return std::nullopt;
+        for (QChar ch : parts[i])
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+        n[i] = parts[i].toInt();
     }
-    if (parts.size() == 3 && (us || field == 1)) {
-        for (int i = 0; i < 2; ++i) parts[i] = parts[i].trimmed().rightJustified(2, QLatin1Char('0'));
+    if (parts[2].size() == 2)
+        parts[2] = QString::number(n[2] = centuryYear(n[2]));
+    else if (parts[2].size() != 4)
+        return std::nullopt;
+    if (us) std::swap(n[0], n[1]);
+    if (!QDate::isValid(n[2], n[1], n[0])) return std::nullopt;
+    if (us || field == 1) {
+        for (int i = 0; i < 2; ++i) parts[i] = parts[i].rightJustified(2, QLatin1Char('0'));
         if (us) std::swap(parts[0], parts[1]);
     }
     return parts.join(QLatin1Char('/')).left(10);
@@ -493,7 +506,11 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             } else if (kind == 6) {
                 if (tx.isEmpty()) continue;
                 anyDate = true;
-                if (const auto it = kDateFields.find(code); it != kDateFields.end()) dates[QString::fromLatin1(it->second)] = dateText(tx, st->o.usDate, code);
+                if (const auto it = kDateFields.find(code); it != kDateFields.end()) {
+                    const auto date = dateText(tx, st->o.usDate, code);
+                    if (!date) return p.refuse(QStringLiteral("date ") + quotedText(tx) + QStringLiteral(" is not a date"));
+                    dates[QString::fromLatin1(it->second)] = *date;
+                }
             } else if (kind == 7) {
                 if (a <= 0) continue;
                 const double days = double(a);

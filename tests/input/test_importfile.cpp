@@ -110,6 +110,22 @@ TEST(ImportFile, Dates)
     for (const Case& c : cases) EXPECT_EQ(importDate(c.text), c.date) << c.text;
 }
 
+// The century of a two-digit year: this one up to two years ahead of the year it is read in.
+TEST(ImportFile, CenturyOfATwoDigitYear)
+{
+    struct Case {
+        int yy, thisYear, year;
+    };
+    const Case cases[] = {{25, 2026, 2025}, {20, 2026, 2020}, {28, 2026, 2028}, {29, 2026, 1929}, {0, 2026, 2000},
+                          {99, 2026, 1999}, {85, 2026, 1985}, {1, 2099, 2101}, {2, 2099, 2002}, {98, 2099, 2098}};
+    for (const Case& c : cases) EXPECT_EQ(qv::import::centuryYear(c.yy, c.thisYear), c.year) << c.yy << " in " << c.thisYear;
+    // Read in this year: "25" was never 1925.
+    const int now = QDate::currentDate().year();
+    EXPECT_EQ(importDate("02/05/25"), QStringLiteral("02/05/%1").arg(qv::import::centuryYear(25, now)));
+    EXPECT_EQ(importDate(QStringLiteral("1/1/%1").arg((now + 2) % 100, 2, 10, QLatin1Char('0'))), QStringLiteral("01/01/%1").arg(now + 2));
+    EXPECT_EQ(importDate(QStringLiteral("1/1/%1").arg((now + 3) % 100, 2, 10, QLatin1Char('0'))), QStringLiteral("01/01/%1").arg(now + 3 - 100));
+}
+
 TEST(ImportFile, FieldsAndBrokenQuotes)
 {
     qv::ctx().p7flag109 = "N";

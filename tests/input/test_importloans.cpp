@@ -117,31 +117,54 @@ TEST_F(ImportLoansTest, TransactionsAfterEachClearing)
     }
 }
 
-TEST_F(ImportLoansTest, CabsJournalsAreMinusTheBalancesThenTheNewLoans)
+// A CABS import touches the loans "CABS A" only: a loan of account 501 under another number (as
+// Loan Capture gives every new loan) keeps its balance and gets no journal. The CABS loan of a
+// current employee the file leaves out is written off by journal; a line's employee without one
+// gets a new loan of the line's amount.
+TEST_F(ImportLoansTest, CabsJournalsTouchOnlyCabsLoans)
 {
     exec("update QVMASTER set M1CURRENT = 'Y'");
     loan("    1", "   5010", 500, 100);
     loanTran("    1", "   5010", "2024/01/31", "R", 200, 2024);   // balance 300
     loan("    2", "   5020", 80, 10);                              // balance 80
-    loan("    3", "   5030", 50, 10);
-    loanTran("    3", "   5030", "2024/01/31", "R", 50, 2024);     // paid up: no journal
-    loan("    2", "    600", 100, 10, "600");                      // not a CABS loan
+    loan("    2", "  CABSA", 100, 10);
+    loanTran("    2", "  CABSA", "2024/01/31", "R", 20, 2024);     // CABS balance 80
+    loan("    3", "  CABSA", 50, 10);
+    loanTran("    3", "  CABSA", "2024/01/31", "R", 50, 2024);     // paid up: no journal
+    loan("    2", "    600", 100, 10, "600");
     loan("    1", "   5010", 500, 100, "501", "XYZ");
     commit();
     const auto other = books("XYZ");
+    const QStringList untouched = list("select L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT from QVLOAN where L6COMP = 'ABC' "
+                                       "and L6LOANNO <> '  CABSA' order by L6NUMBER, L6LOANNO");
     const auto r = run("CABS Loans", "No,Amount\n1,1000,x,100,John,Moyo,x\n", opts());
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(list("select L5NUMBER, L5LOANNO, L5DATE, L5TRANDATE, L5AMT, L5COMMENT, L5PERIOD, L5TAXYEAR, L5ACTYEAR, L5REFER, L5TDESC "
                    "from QVLNTRAN where L5COMP = 'ABC' and L5TYPE = 'J' order by L5NUMBER"),
-              QStringList({"    1|   5010|2024/03/31|31/03/2024|-300|Clear CABS Loan|3|2024|2024|CABS|Journal",
-                           "    2|   5020|2024/03/31|31/03/2024|-80|Clear CABS Loan|3|2024|2024|CABS|Journal"}));
+              QStringList({"    2|  CABSA|2024/03/31|31/03/2024|-80|Clear CABS Loan|3|2024|2024|CABS|Journal"}));
+    EXPECT_EQ(list("select L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT from QVLOAN where L6COMP = 'ABC' and L6LOANNO <> '  CABSA' "
+                   "order by L6NUMBER, L6LOANNO"),
+              untouched);
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-    EXPECT_EQ(list("select L6NUMBER, L6LOANNO, L6BAL from QVLOAN where L6COMP = 'ABC' and L6LOANNO <> '  CABSA' order by L6NUMBER, L6LOANNO"),
-              QStringList({"    1|   5010|0", "    2|    600|100", "    2|   5020|0", "    3|   5030|0"}));
     EXPECT_EQ(list("select L6NUMBER, L6DATE, L6START, L6AMT, L6REPAY, L6BAL, L6ACNT, L6TYPE, L6REFER, L6COMMENT from QVLOAN "
-                   "where L6COMP = 'ABC' and L6LOANNO = '  CABSA'"),
+                   "where L6COMP = 'ABC' and L6LOANNO = '  CABSA' and L6NUMBER = '    1'"),
               QStringList({"    1|" + today + "|" + today + "|1000|100|1000|501|M|CABS|CABS Loan Amount"}));
+    EXPECT_EQ(list("select L6NUMBER, L6AMT, L6BAL from QVLOAN where L6COMP = 'ABC' and L6LOANNO = '  CABSA' and L6NUMBER <> '    1' "
+                   "order by L6NUMBER"),
+              QStringList({"    2|100|0", "    3|50|0"}));
     EXPECT_EQ(books("XYZ"), other);
+}
+
+// Two lines for one employee would leave only the last: the file is refused with both.
+TEST_F(ImportLoansTest, CabsEmployeeTwiceIsRefused)
+{
+    exec("update QVMASTER set M1CURRENT = 'Y'");
+    commit();
+    const auto before = books();
+    const auto r = run("CABS Loans", "No,Amount\n1,1000,x,100,John,Moyo,x\n2,10,x,1,Jo,Dube,x\n1,500,x,50,John,Moyo,x\n", opts());
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 4, employee 1: already on line 2"}));
+    EXPECT_EQ(books(), before);
 }
 
 } // namespace

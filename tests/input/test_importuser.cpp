@@ -183,6 +183,7 @@ TEST_F(UserImportTest, DatesAsStored)
         {2, "3.4.85", false, "D3START", "3/4/1985"},       {2, "3.4.15", false, "D3START", "3/4/2015"},
         {1, "3.4.85", false, "D3BIRTH", "03/04/1985"},     {4, "1-2-2020", false, "D3CONTRACT", "1/2/2020"},
         {5, "12/31/2019", true, "D3STARTPENSION", "31/12/2019"}, {6, "5/6/99", false, "D3SERVICEDATE", "5/6/1999"},
+        {2, "3.4.25", false, "D3START", "3/4/2025"},       {3, "30-11-24", false, "D3END", "30/11/2024"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.value.toStdString());
@@ -191,6 +192,20 @@ TEST_F(UserImportTest, DatesAsStored)
         const auto r = user(o, kLayoutHead + "2," + k.value + ",\n");
         ASSERT_TRUE(r.committed);
         EXPECT_EQ(text("select " + k.column + " from QVDATES where D3COMP = 'ABC' and D3NUMBER = '    2'"), k.expected);
+    }
+}
+
+// A date no rule can place refuses its line, and with it the file.
+TEST_F(UserImportTest, DateThatIsNoDateIsRefused)
+{
+    const auto before = snapshot();
+    for (const QByteArray& value : {QByteArray("31/2/2025"), QByteArray("3.4"), QByteArray("1/2/205"), QByteArray("12/31/2019"), QByteArray("a/b/25")}) {
+        SCOPED_TRACE(value.toStdString());
+        const auto r = user(layout(5, "M", {{6, 2}}), kLayoutHead + "2," + value + ",\n");
+        EXPECT_FALSE(r.committed);
+        ASSERT_EQ(r.refused.size(), 1);
+        EXPECT_TRUE(r.refused[0].contains("is not a date")) << r.refused[0].toStdString();
+        EXPECT_EQ(snapshot(), before);
     }
 }
 

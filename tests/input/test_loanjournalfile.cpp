@@ -79,4 +79,25 @@ TEST_F(LoanJournalFile, FileIsWrittenAsBuiltByHand)
     EXPECT_EQ(loanRows(QStringLiteral("XYZ")), QStringList{QStringLiteral("00001|1|999.00|9.00|999.00|501")});
 }
 
+// The file is in code page 1252, as the other spreadsheet outputs: "í" and "ó" are one byte each.
+TEST_F(LoanJournalFile, FileIsInCodePage1252)
+{
+    ctx().c2name = QStringLiteral("Minería Able");
+    exec(QStringLiteral("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00001'"), {QStringLiteral("Chipó")});
+    commit();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ABCLoanJnl.csv"));
+    LoanJournalOptions o;
+    o.taxyear = 2024;
+    o.code = 501;
+    o.runOn = QDateTime(QDate(2024, 3, 26), QTime(9, 5));
+    ASSERT_TRUE(writeLoanJournal(o, path)) << dialogs->texts().join('\n').toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("Toskane,Version 7.9.9.20,Miner\xED" "a Able,Pay Date")) << bytes.left(80).toStdString();
+    EXPECT_TRUE(bytes.contains(",Chip\xF3 Moyo")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\xC3")) << bytes.toStdString();
+}
+
 } // namespace

@@ -105,6 +105,30 @@ TEST_F(StdDednImportTest, TheExportFileReadsBackAndASecondImportReplacesInsteadO
     EXPECT_DOUBLE_EQ(total("    1", 90, "XYZ"), 200);
 }
 
+// A corrected file with 0 clears the amount imported before, its total back to the periods' sum;
+// two lines of one employee refuse the file, both named, and nothing changes.
+TEST_F(StdDednImportTest, ZeroReplacesAndADuplicateIsRefused)
+{
+    ASSERT_TRUE(import(kExport).committed);
+    QByteArray corrected = kExport;
+    corrected.replace("\"1234.50\"", "\"0\"");
+    auto r = import(corrected);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_EQ(ytd("    1"), QStringList({"1:11:90:100", "2:11:90:100", "22:4:90:0"}));
+    EXPECT_DOUBLE_EQ(total("    1", 90), 200);
+    EXPECT_DOUBLE_EQ(total("    1", 90), rowsSum("    1", 90));
+    EXPECT_EQ(ytd("    2"), QStringList({"22:4:90:60"}));
+
+    const auto before = snapshot();
+    const auto one = ytd("    1"), two = ytd("    2");
+    r = import("h\nh\n1,1,10,Moyo,0,\n2,2,5,Moyo,0,\n1, 1,0,Moyo,0,\n");
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 5, employee 1: also on line 3"}));
+    EXPECT_EQ(ytd("    1"), one);
+    EXPECT_EQ(ytd("    2"), two);
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(StdDednImportTest, LinesAsTheOptionsReadThem)
 {
     struct Case {
