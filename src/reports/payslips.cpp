@@ -642,6 +642,13 @@ PayeSplit aidsLevySplit(double payeWithLevy)
     return s;
 }
 
+PayeSplit storedPayeSplit(const QVariant& aidsamt, const QVariant& payenoaids, double payeamt)
+{
+    if (aidsamt.isNull() && payenoaids.isNull())
+        return aidsLevySplit(payeamt);
+    return PayeSplit{aidsamt.toDouble(), payenoaids.toDouble()};
+}
+
 QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
 {
     QString f = QStringLiteral("(p5comp = ") + quoted(in.comp) + QStringLiteral(")");
