@@ -838,13 +838,4 @@ std::vector<SlipEmployee> payslipSelection()
     return selectedEmployees(payslipFilterText(r, filterInputs()), printedPayPoints(ranges), ranges);
 }
 
-void leaveYtdPayslips()
-{
-    Context& c = ctx();
-    c.p7flag87 = N;
-    dm().ibquorin.exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {N, c.c2comp});
-    c.salgenread = N;
-    dm().ibquorin.commitRetaining();
-}
-
 } // namespace qv

@@ -157,7 +157,5 @@ namespace rep { struct Document; }
 using SlipPdfSink = std::function<void(rep::Document&& doc, const QString& file)>;
 void setSlipPdfSink(SlipPdfSink sink);
 
-// The leaving of "YTD Payslips": pay generated set "N" (committed).
-void leaveYtdPayslips();
 
 } // namespace qv

@@ -762,15 +762,6 @@ TEST_F(Payslips, OptionsAreStoredAndCommittedAndDBecomesB)
     EXPECT_TRUE(scalar(QStringLiteral("select q1flag12 from qvquest where q1comp = 'XYZ'")).isNull());
 }
 
-TEST_F(Payslips, LeavingYtdPayslipsMarksPayNotGeneratedAtOnce)
-{
-    exec(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
-    leaveYtdPayslips();
-    dm().ibquorin.rollback();
-    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")).toString().trimmed(), QStringLiteral("Y"));
-}
-
 TEST_F(Payslips, NothingSelectedSaysNothingToPrintAndWritesNoFile)
 {
     standardSlips();
