@@ -218,20 +218,39 @@ void stopRun(const QString& reason)
     noteRunFailure(ctx().m1number, reason);
 }
 
-// What the receiver `master` is owed by the stored nets, leaving employee `without` out: his own
-// net when he is paid by transfer, and the nets of the others paid into him by transfer (a payer
-// paid in cash or by cheque pays nothing into him), as a full run adds them up.
+
+} // namespace
+
+bool paysintoreceiver(const QString& pmethod)
+{
+    return !payhelp::cashOrCheque(pmethod);
+}
+
 long double receiverheld(const QString& master, const QString& without)
 {
+    // The rule of paysintoreceiver, on the stored methods.
     const QVariant held = dm().ibquorin.scalar(
         QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1current = 'Y' and m1herenow = 'Y' and"
-                       " coalesce(m1pmethod, '') <> 'C' and coalesce(m1pmethod, '') <> 'Q' and ((upper(m1number) = upper(?)) or"
+                       " coalesce(trim(m1pmethod), '') not in ('C', 'Q') and ((upper(m1number) = upper(?)) or"
                        " (upper(m1masterman) = upper(?) and upper(m1number) <> upper(?))) and upper(m1number) <> upper(?)"),
         {ctx().c2comp, master, master, master, without});
     return (long double)held.toDouble();
 }
 
-} // namespace
+long double receiverbankamount(const QString& receiver, long double stored, long double net, bool fullrun)
+{
+    return b10cents(fullrun ? stored + net : receiverheld(receiver, receiver) + net);
+}
+
+void creditreceiver(const QString& master, const QString& payer, long double net, bool fullrun)
+{
+    if (fullrun)
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(net)), ctx().c2comp, master});
+    else
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(receiverheld(master, payer) + net)), ctx().c2comp, master});
+}
 
 bool f280cellacnt()
 {
@@ -252,7 +271,6 @@ bool f280cellacnt()
 void paytomaster()
 {
     Context& c = ctx();
-    const PayGen& g = paygen();
     const QString number = c.m1number;
     const QString master = c.m1masterman.trimmed();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1acnt, m.m1bank, m.m1branch, m.m1absent, m.m1pmethod,"
@@ -282,21 +300,6 @@ void paytomaster()
     c.jointppt = text(9);
     c.jointcost = text(10);
     c.jointcell = text(11);
-    // Added to what the receiver holds: his own net when the walk has paid him already, the nets
-    // of the others paid into him before this one. A one-employee run works it out afresh, as the
-    // receiver's own write does: his stored net, the stored nets of the others paid into him and
-    // this employee's new net, so that working one of them again does not add his net twice.
-    try {
-        if (g.fullrun) {
-            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
-                               {double(b10cents(g.netpay)), c.c2comp, master});
-        } else {
-            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
-                               {double(b10cents(receiverheld(master, number) + g.netpay)), c.c2comp, master});
-        }
-    } catch (const DbError&) {
-        noteRunFailure(number, QStringLiteral("Master File Posting Error Employee Number ") + number);
-    }
 }
 
 void posttransfer(bool local)
@@ -425,6 +428,15 @@ void settlepayment()
             if (hasMaster(c.m1masterman)) {
                 if (!c.jointabsent.isEmpty() && !is(c.jointabsent, "N")) c.m1pmethod = QStringLiteral("C");
                 else if (!c.jointpmethod.isEmpty()) c.m1pmethod = c.jointpmethod;
+                // His net goes into the receiver's account only when he is not paid in cash or by
+                // cheque after all, as the stored methods say in a one-employee run.
+                if (paysintoreceiver(c.m1pmethod)) {
+                    try {
+                        creditreceiver(c.m1masterman.trimmed(), c.m1number, g.netpay, g.fullrun);
+                    } catch (const DbError&) {
+                        noteRunFailure(c.m1number, QStringLiteral("Master File Posting Error Employee Number ") + c.m1number);
+                    }
+                }
             }
         } else if (is(c.p7flag100, "N") && noAccount()) {
             c.m1pmethod = QStringLiteral("C");

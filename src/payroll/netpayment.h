@@ -35,9 +35,23 @@ void settlepayment();
 // has no account (or no cell number for a mobile-money payment to a payee) and is not paid through
 // a receiving employee. The payslip's "Paid By" is made from it, so it says what is paid.
 QString settledpmethod();
-// The net pay of the employee to his receiving employee (m1masterman): read without moving the
-// employee walk; a receiver who himself pays to someone else stops the run.
+// The receiving employee (m1masterman) of the employee's net pay, read into the joint fields without
+// moving the employee walk; a receiver who himself pays to someone else stops the run.
 void paytomaster();
+// Whether the net of a payer paid by `pmethod` (as settled) goes into his receiver's account: not
+// when he is paid in cash or by cheque. The one rule of the receiver's bank amount, in a full run
+// and in a one-employee run, of pay generation and of the old pay run.
+bool paysintoreceiver(const QString& pmethod);
+// What the stored nets owe the receiver `master`, employee `without` left out: his own net when he
+// is paid by transfer, and the nets of the others paid into him by the rule of paysintoreceiver.
+long double receiverheld(const QString& master, const QString& without);
+// The bank amount the receiver's own write stores: a full run (every receiver started at 0, each
+// payer adding his net when he is paid) adds his net `net` to what is `stored`; a one-employee run
+// works it out afresh, his net and receiverheld, so that working him again adds nothing twice.
+long double receiverbankamount(const QString& receiver, long double stored, long double net, bool fullrun);
+// Pays the net `net` of employee `payer` into his receiver `master`'s bank amount: a full run adds it,
+// a one-employee run works the amount out afresh (receiverheld without him, and his net).
+void creditreceiver(const QString& master, const QString& payer, long double net, bool fullrun);
 // Posts the employee's transfers: the local one when `local`, and the US$ one of an employee paid
 // partly in US$ (each currency in a row of its own).
 void posttransfer(bool local);

@@ -702,8 +702,8 @@ void paymethod();
 // The names and ID of whoever receives the transfer: the payee read with him, else his own.
 void payeedetails();
 void oldposttransfer();
-// Net pay paid to another employee: that employee's bank amount worked out afresh with this net; a
-// payee who pays someone else himself stops the run.
+// Net pay paid to another employee: the payee's joint record read into the joint fields (paymethod
+// then pays this net into his bank amount); a payee who pays someone else himself stops the run.
 void payothermaster();
 inline const QString kPaidToSomeoneElse =
     QStringLiteral(" has his Net Pay paid to someone else. Please correct and Rerun the Pay Generation");

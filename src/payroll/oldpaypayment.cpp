@@ -130,7 +130,6 @@ void coinage(long double amount)
 void payothermaster()
 {
     Context& c = ctx();
-    const OldWork& w = oldwork();
     const QString payer = c.m1number, payee = c.m1masterman.trimmed();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1net, m.m1current, m.m1herenow, m.m1acnt, m.m1bank, m.m1branch, "
                                                     "m.m1absent, m.m1pmethod, m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell "
@@ -158,17 +157,6 @@ void payothermaster()
     c.jointppt = text(12);
     c.jointcost = text(13);
     c.jointcell = text(14);
-    // His bank amount worked out afresh: his own net (when paid this period) and the nets of all who
-    // pay into him, this one's as it is now; a rerun never adds a net twice.
-    const bool paidnow = is(q.value(2).toString(), "Y") && is(q.value(3).toString(), "Y");
-    const long double own = paidnow ? q.value(1).toDouble() : 0;
-    const long double others =
-        dm().ibquorin.scalar(QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1masterman = ? and m1number <> ? "
-                                            "and m1number <> ? and m1current = 'Y' and m1herenow = 'Y'"),
-                             {c.c2comp, payee, payer, payee})
-            .toDouble();
-    dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
-                       {double(b10cents(own + others + w.net.m3net)), c.c2comp, payee});
 }
 
 void oldposttransfer()
@@ -249,6 +237,7 @@ void paymethod()
 {
     Context& c = ctx();
     const PayEmployee& e = payemp();
+    const OldWork& w = oldwork();
     const bool noaccount = c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
     if (noaccount && (is(c.p7flag99, "N") || !named(c.m1masterman)))
         c.m1pmethod = QStringLiteral("C");
@@ -265,6 +254,10 @@ void paymethod()
                 c.m1pmethod = QStringLiteral("C");
             else if (!c.jointpmethod.isEmpty())
                 c.m1pmethod = c.jointpmethod;
+            // His net into the payee's bank amount, once: a full run adds it to what the walk has
+            // gathered (the payee's own write adds his), a one-employee run works it out afresh.
+            if (paysintoreceiver(c.m1pmethod))
+                creditreceiver(c.m1masterman.trimmed(), c.m1number, w.net.m3net, oldrun().fullrun);
         }
     } else if (is(c.p7flag99, "Y") && is(c.p7flag100, "N") && noaccount) {
         c.m1pmethod = QStringLiteral("C");

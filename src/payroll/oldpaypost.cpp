@@ -16,6 +16,7 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/cotaccum.h"
+#include "payroll/netpayment.h"
 #include "payroll/oldpayhelpers.h"
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
@@ -249,11 +250,8 @@ void postmaster()
         const long double stored =
             dm().ibquorin.scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, c.m1number})
                 .toDouble();
-        const long double others =
-            dm().ibquorin.scalar(QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1masterman = ? and m1number <> ? "
-                                                "and m1current = 'Y' and m1herenow = 'Y'"),
-                                 {c.c2comp, c.m1number, c.m1number})
-                .toDouble();
+        // In a one-employee run the nets of those paid into him by the one rule of both runs.
+        const long double others = r.fullrun ? 0 : receiverheld(c.m1number, c.m1number);
         amt("m1bankamt", receiverBankAmount(r.fullrun, stored, w.net.m3net, others));
     }
     updateMasterRow(vals);

@@ -17,6 +17,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
 #include "payroll/moneywriteback.h"
+#include "payroll/netpayment.h"
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/paymasterrecord.h"
@@ -62,23 +63,6 @@ Table& masterRow()
     if (m.eof() || m.field("m1number").asString() != c.m1number || m.field("m1comp").asString() != c.c2comp)
         m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number});
     return m;
-}
-
-// The bank amount of a receiver of net pay. In a full run the receivers started the walk at 0 and
-// the pay of those who pay into him is added as they are paid: his own net is added to what is
-// there. A one-employee run works it out afresh: his net plus the net of everyone paid into him
-// this period, so that working him again does not add his net a second time.
-double bankamount(double stored)
-{
-    const Context& c = ctx();
-    const PayGen& g = paygen();
-    if (g.fullrun)
-        return double(b10cents((long double)stored + g.netpay));
-    const QVariant others = db().scalar(
-        QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1masterman = ? and m1number <> ? "
-                       "and m1current = 'Y' and m1herenow = 'Y'"),
-        {c.c2comp, c.m1number, c.m1number});
-    return double(b10cents((long double)g.netpay + others.toDouble()));
 }
 
 } // namespace
@@ -266,7 +250,7 @@ bool writemaster()
                                               {c.c2comp, c.m1number}).toDouble();
             const KeyedWritesOf own(QStringLiteral("QVMASTER"), c.m1number);
             db().exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
-                      {bankamount(stored), c.c2comp, c.m1number});
+                      {double(receiverbankamount(c.m1number, stored, g.netpay, g.fullrun)), c.c2comp, c.m1number});
         }
     } catch (const std::exception&) {
         m.cancel();

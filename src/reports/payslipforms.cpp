@@ -1048,14 +1048,10 @@ void Tqvqbnstborder::buildTotals()
         QVariantList row;
         for (int i = 0; i < rec.count(); ++i) row << q.value(i);
         // The levy and the PAYE without it as the run stored them (the sum of the employees' own
-        // levies); a row that carries no stored levy splits its PAYE total.
-        const QVariant aids = q.value(QStringLiteral("c7aidsamt")), noaids = q.value(QStringLiteral("c7payenoaids"));
-        if (!aids.isNull() && !noaids.isNull()) {
-            row << aids.toDouble() << noaids.toDouble();
-        } else {
-            const PayeSplit s = aidsLevySplit(q.value(QStringLiteral("c7payeamt")).toDouble());
-            row << s.levy << s.paye;
-        }
+        // levies).
+        const PayeSplit s = storedPayeSplit(q.value(QStringLiteral("c7aidsamt")), q.value(QStringLiteral("c7payenoaids")),
+                                            q.value(QStringLiteral("c7payeamt")).toDouble());
+        row << s.levy << s.paye;
         rows->append(row);
     }
     if (rows->count() == 0) {

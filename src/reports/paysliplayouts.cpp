@@ -1384,8 +1384,8 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
     line(QStringLiteral("Savings"), tv("c7savings"), tv("c7savingsamt"), 270);
     line(QStringLiteral("Net Negative Pay"), QVariant(), QVariant(tv("c7dedns").toDouble() - others), 270);
     line(QStringLiteral("Total Std Dedns"), QVariant(), tv("c7dedns"), 270);
-    // The levy and PAYE as one split of the total, so that they add up to it to the cent.
-    const PayeSplit split = aidsLevySplit(payeamt);
+    // The levy and the PAYE without it as the run stored them for the company.
+    const PayeSplit split = storedPayeSplit(tv("c7aidsamt"), tv("c7payenoaids"), payeamt);
     line(QStringLiteral("AIDS Levy"), QVariant(), split.levy, 270);
     line(QStringLiteral("PAYE"), QVariant(), split.paye, 270);
     line(QStringLiteral("Total PAYE"), tv("c7paye"), tv("c7payeamt"), 270);

@@ -642,6 +642,13 @@ PayeSplit aidsLevySplit(double payeWithLevy)
     return s;
 }
 
+PayeSplit storedPayeSplit(const QVariant& aidsamt, const QVariant& payenoaids, double payeamt)
+{
+    if (aidsamt.isNull() && payenoaids.isNull())
+        return aidsLevySplit(payeamt);
+    return PayeSplit{aidsamt.toDouble(), payenoaids.toDouble()};
+}
+
 QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
 {
     QString f = QStringLiteral("(p5comp = ") + quoted(in.comp) + QStringLiteral(")");
@@ -829,15 +836,6 @@ std::vector<SlipEmployee> payslipSelection()
     r.currencyside = is(ctx().p7flag122, "A") ? QStringLiteral("A") : QStringLiteral("B");
     const bool ranges = !is(r.specificstaff, "Y");
     return selectedEmployees(payslipFilterText(r, filterInputs()), printedPayPoints(ranges), ranges);
-}
-
-void leaveYtdPayslips()
-{
-    Context& c = ctx();
-    c.p7flag87 = N;
-    dm().ibquorin.exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {N, c.c2comp});
-    c.salgenread = N;
-    dm().ibquorin.commitRetaining();
 }
 
 } // namespace qv

@@ -98,6 +98,10 @@ struct PayeSplit {
     double levy = 0, paye = 0;
 };
 PayeSplit aidsLevySplit(double payeWithLevy);
+// The AIDS levy and PAYE parts of a totals row (QVCOTOTS) as the run stored them (c7aidsamt,
+// c7payenoaids: the sums of the employees' own levies); only a row written before the file carried
+// the stored levy (both null) splits its PAYE total `payeamt`.
+PayeSplit storedPayeSplit(const QVariant& aidsamt, const QVariant& payenoaids, double payeamt);
 
 // The inputs of the employee selection, apart from the request.
 struct SlipFilterInputs {
@@ -153,7 +157,5 @@ namespace rep { struct Document; }
 using SlipPdfSink = std::function<void(rep::Document&& doc, const QString& file)>;
 void setSlipPdfSink(SlipPdfSink sink);
 
-// The leaving of "YTD Payslips": pay generated set "N" (committed).
-void leaveYtdPayslips();
 
 } // namespace qv

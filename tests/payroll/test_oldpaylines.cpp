@@ -6,6 +6,7 @@
 #include "codes/taxyears.h"
 #include "common/amounts.h"
 #include "payroll/oldpaygen.h"
+#include "payroll/netpayment.h"
 #include "payroll/paygen.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/payebands.h"
@@ -2042,8 +2043,9 @@ TEST(OldPayPayment, LocalPaymentGroups)
         EXPECT_EQ(localPayGroup(k.method, k.over), k.group) << k.method;
 }
 
-// Net pay to another employee: his bank amount is worked out afresh (a rerun adds nothing twice); a
-// payee who pays someone else himself stops the run with the message.
+// Net pay to another employee: the payee is read, and his net paid into the payee's bank amount: a
+// one-employee run works it out afresh (a rerun adds nothing twice), a full run adds it to what the
+// walk has gathered; a payee who pays someone else himself stops the run with the message.
 TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
 {
     Context& c = ctx();
@@ -2052,9 +2054,13 @@ TEST_F(OldPayWriteBackTest, NetPayPaidToAnotherEmployee)
     c.m1number = "00022";
     c.m1masterman = "00021";
     oldwork().net.m3net = 400;
-    payothermaster();
-    payothermaster();
+    for (int i = 0; i < 2; ++i) {
+        payothermaster();
+        creditreceiver(c.m1masterman.trimmed(), c.m1number, oldwork().net.m3net, false);
+    }
     EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 400);
+    creditreceiver(c.m1masterman.trimmed(), c.m1number, 250, true);
+    EXPECT_DOUBLE_EQ(scalar("select m1bankamt from qvmaster where m1comp = 'WBK' and m1number = '00021'").toDouble(), 650);
     exec("update qvmaster set m1masterman = '00023' where m1comp = 'WBK' and m1number = '00021'");
     try {
         payothermaster();

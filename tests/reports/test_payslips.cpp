@@ -704,6 +704,42 @@ TEST_F(Payslips, BothCurrencyTotalsPrintTheLevyTheRunStored)
     EXPECT_EQ(totals, 1);
 }
 
+// The cost-centre payslip's company totals print the levy and the PAYE without it that the run
+// stored for the company, as the both-currency totals page does (the figures of the test above:
+// a split of the PAYE total by 100 / 103 is a cent off each).
+TEST_F(Payslips, CostCentreTotalsPrintTheLevyTheRunStored)
+{
+    exec(QStringLiteral("update qvcotots set c7payeamt = 310.23, c7aidsamt = 9.03, c7payenoaids = 301.20 where c7comp = 'ABC'"));
+    Slip a;
+    a.ppt = QStringLiteral("001");
+    a.number = QStringLiteral("00001");
+    a.surname = QStringLiteral("Moyo");
+    a.first = QStringLiteral("Tendai");
+    a.salary = 3000;
+    a.dedn = {{100, QStringLiteral("PAYE"), 103.41}};
+    a.net = 2896.59;
+    add(a);
+    // The cost-centre list takes the paid employees of a cost centre the company has.
+    exec(QStringLiteral("update qvmaster set m1gross = 3000, m1net = 2896.59 where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update or insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', 'C1', 'Field') matching (c1comp, c1cost)"));
+    request();
+    payslipreq().typeletter = QStringLiteral("C");
+    payslipreq().changed = QStringLiteral("Y");
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QString path = ctx().pdffolder + QStringLiteral("/ABC C Payslip 250624.pdf");
+    const auto pages = pdfWords(path);
+    int totals = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QString text = qvtest::pdfPageLines(path, int(i) + 1).join(QLatin1Char('\n'));
+        if (!text.contains(QStringLiteral("Total PAYE"))) continue;
+        ++totals;
+        EXPECT_TRUE(text.contains(QStringLiteral("AIDS Levy 9.03"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PAYE 301.20"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("AIDS Levy 9.04"))) << text.toStdString();
+    }
+    EXPECT_EQ(totals, 1);
+}
+
 TEST_F(Payslips, OptionsAreStoredAndCommittedAndDBecomesB)
 {
     standardSlips();
@@ -724,15 +760,6 @@ TEST_F(Payslips, OptionsAreStoredAndCommittedAndDBecomesB)
     EXPECT_EQ(scalar(QStringLiteral("select q1flag59 from qvquest where q1comp = 'ABC'")).toString().trimmed(), QStringLiteral("A"));
     EXPECT_EQ(scalar(QStringLiteral("select p7flag68 from qvparam where p7comp = 'XYZ'")).toString().trimmed(), QStringLiteral("B"));
     EXPECT_TRUE(scalar(QStringLiteral("select q1flag12 from qvquest where q1comp = 'XYZ'")).isNull());
-}
-
-TEST_F(Payslips, LeavingYtdPayslipsMarksPayNotGeneratedAtOnce)
-{
-    exec(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
-    leaveYtdPayslips();
-    dm().ibquorin.rollback();
-    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")).toString().trimmed(), QStringLiteral("Y"));
 }
 
 TEST_F(Payslips, NothingSelectedSaysNothingToPrintAndWritesNoFile)

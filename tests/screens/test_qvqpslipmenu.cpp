@@ -7,6 +7,8 @@
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "common/sharedvars.h"
+#include "common/questrec.h"
+#include "common/startup.h"
 #include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
@@ -16,6 +18,7 @@
 #include "platform/keyring.h"
 #include "platform/settings.h"
 #include "support/smtpstub.h"
+#include "support/tablerows.h"
 #include "screens/previewviewers.h"
 
 #include <QApplication>
@@ -30,6 +33,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
+#include <QSqlQuery>
 
 using qv::ctx;
 
@@ -246,23 +251,46 @@ TEST_F(PayslipScreen, TheAlphabeticLayoutIsRefusedForPickedEmployees)
     EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("A"));
 }
 
-TEST_F(PayslipScreen, LeavingYtdPayslipsMarksPayNotGenerated)
+// Every stored row of the company file as text, table by table: what leaving a screen must not change.
+std::map<QString, QStringList> everyStoredRow()
 {
-    ctx().ytdpayslips = "Y";
-    ctx().callmode = "P";
-    auto s = open();
-    EXPECT_FALSE(s->cmbcost->isVisible());
-    key(s->edtcomment, Qt::Key_Escape);
-    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+    qv::dm().ibquorin.commit();
+    std::map<QString, QStringList> out;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                                        "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+    QStringList tables;
+    while (q.next()) tables << q.value(0).toString();
+    for (const QString& t : tables) out[t] = qvtest::tableRows(t, false);
+    return out;
 }
 
-TEST_F(PayslipScreen, ClosingYtdPayslipsByTheWindowAlsoMarksPayNotGenerated)
+// "YTD Payslips" is a report: leaving it, by Escape or by the window, writes nothing, and the pay
+// of the period stays generated for the menu items that need it.
+TEST_F(PayslipScreen, LeavingYtdPayslipsWritesNothing)
 {
-    ctx().ytdpayslips = "Y";
-    ctx().callmode = "P";
-    auto s = open();
-    s->reject();
-    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+    // The company and its settings as every screen's load of them leaves them: the fixture's hand-made rows lack the
+    // defaults the take-on run writes, which the loader fills in.
+    qv::a003startup();
+    qv::a33rdquest();
+    for (const bool byWindow : {false, true}) {
+        ctx().ytdpayslips = "Y";
+        ctx().callmode = "P";
+        ctx().p7flag87 = "Y";
+        const auto before = everyStoredRow();
+        {
+            auto s = open();
+            EXPECT_FALSE(s->cmbcost->isVisible());
+            if (byWindow)
+                s->reject();
+            else
+                key(s->edtcomment, Qt::Key_Escape);
+        }
+        const auto after = everyStoredRow();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(rows, after.at(table)) << table.toStdString() << (byWindow ? " (closed by the window)" : " (Escape)");
+        EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+        EXPECT_EQ(ctx().p7flag87.trimmed(), QStringLiteral("Y"));
+    }
 }
 
 TEST_F(PayslipScreen, ClosingThePayRunPayslipsKeepsPayGenerated)

@@ -894,7 +894,8 @@ void Tqvqpslipmenu::exitSteps()
 {
     if (exited_) return;
     exited_ = true;
-    if (is(ctx().callmode, "P")) leaveYtdPayslips();
+    // Leaving writes nothing: the year-to-date payslips print what the runs stored and leave the
+    // pay's state (generated or not) as it was.
     Table& t = dm().qvpmasterptbl;
     if (t.isActive()) t.setFiltered(false);
 }
