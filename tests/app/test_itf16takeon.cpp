@@ -1,7 +1,7 @@
 // The ITF16 screen on a company made by the take-on run (pay point "  1"), paid for period 1 by pay
 // generation and closed by the pay update, its YTD totals completed: the full pay-point range is
 // the company's (its TIN kept on and read from the settings row), a return of the whole company or
-// of the one pay point writes every employee.
+// of the one pay point writes every employee, with the surname the employee screens keep.
 #include "common/context.h"
 #include "common/text.h"
 #include "periods/payupdate.h"
@@ -139,14 +139,16 @@ TEST_F(Itf16TakenOn, TheWholeCompanyTakesItsTinFromTheSettingsAndWritesEveryone)
     ASSERT_EQ(lines.size(), 4) << "header, two employees, trailer";
     EXPECT_EQ(lines[0].mid(11, 10), kTin.toLatin1());
     EXPECT_EQ(lines[0].mid(21, 10), kTin.toLatin1());
+    const QByteArray surname = QByteArray(20, ' ') + "Moyo";
     for (int i : {1, 2}) {
         EXPECT_TRUE(lines[i].startsWith("TAX")) << lines[i].constData();
         EXPECT_EQ(lines[i].mid(13, 3), QByteArray("  1"));
+        EXPECT_EQ(lines[i].mid(21, 24), surname) << "the surname the employee keeps";
     }
     EXPECT_EQ(lines[1].mid(16, 5), QByteArray("  123"));
     EXPECT_EQ(lines[2].mid(16, 5), QByteArray("  124"));
     EXPECT_EQ(lines[3].mid(3, 6), QByteArray("000002"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8ppt = ?"), {ppt}).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8name = 'Moyo' and p8ppt = ?"), {ppt}).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("select p7flag70 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
 }
 
@@ -180,6 +182,20 @@ TEST_F(Itf16TakenOn, OnePayPointTypedAsShownIsTheStoredPayPoint)
     EXPECT_EQ(lines[3].mid(3, 6), QByteArray("000002"));
     EXPECT_EQ(qv::withoutTrailingBlanks(scalar(QStringLiteral("select p7ppt from qvparam where p7comp = 'ABC'")).toString()), ppt);
     EXPECT_EQ(scalar(QStringLiteral("select p7flag70 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+}
+
+TEST_F(Itf16TakenOn, TheYtdTotalsFileNamesTheSurname)
+{
+    QFile f(out.filePath(QStringLiteral("ytd.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    int named = 0;
+    for (const QByteArray& l : lines)
+        if (l.startsWith("  123,") || l.startsWith("  124,") || l.startsWith("123,") || l.startsWith("124,")) {
+            EXPECT_EQ(l.split(',').value(2), QByteArray("Moyo")) << l.constData();
+            ++named;
+        }
+    EXPECT_EQ(named, 2) << f.fileName().toStdString();
 }
 
 } // namespace

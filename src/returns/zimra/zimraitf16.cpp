@@ -357,7 +357,7 @@ void Itf16Run::pass(int passNo)
     db_.exec(QStringLiteral("update qvparam set p7ppt = ?, p7toppt = ?, p7flag70 = ? where p7comp = ?"),
              {from, to, single ? QStringLiteral("Y") : QStringLiteral("N"), o_.comp});
 
-    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1surname, m.m1first, m.m1idno, m.m1job, m.m1blind, "
+    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1idno, m.m1job, m.m1blind, "
                                  "m.m1disabled, m.m1zperiods, m.m1uperiods, d.d3birth, d.d3start, d.d3end, p.p6addr1, "
                                  "p.p6addr2, p.p6addr3, p.p6spouse, p.p6mstat, "
                                  "(select count(*) from qvppt t where t.p1comp = m.m1comp and t.p1ppt = m.m1ppt) "

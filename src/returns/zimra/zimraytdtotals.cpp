@@ -911,7 +911,7 @@ YtdTotalsResult YtdTotalsRun::run()
         while (pq.next())
             pptList_.push_back(withoutTrailingBlanks(pq.value(0).toString()));   // pay points as stored: "  1"
 
-        QString sql = QStringLiteral("select m1number, m1ppt, m1surname, m1first from qvmaster where m1comp = ?");
+        QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first from qvmaster where m1comp = ?");
         QVariantList binds{o_.comp};
         if (!o_.fromPpt.isEmpty()) {
             sql += QStringLiteral(" and m1ppt >= ?");
