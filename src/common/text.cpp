@@ -1,4 +1,5 @@
 #include "common/text.h"
+#include "common/boxkey.h"
 
 #include "common/context.h"
 #include "common/sharedvars.h"
@@ -54,6 +55,30 @@ QString a24rspacejustify(const QString& before, int iMaxlength)
     QString s = before;
     s.remove(' ');
     return fitRight(s, iMaxlength);
+}
+
+int keyWidth(KeyKind kind)
+{
+    switch (kind) {
+    case KeyKind::PayPoint: return 3;
+    case KeyKind::Employee: return 5;
+    case KeyKind::CostCentre:
+    case KeyKind::Grade: return 6;
+    }
+    return 0;
+}
+
+QString boxKey(const QString& text, KeyKind kind)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    switch (kind) {
+    case KeyKind::PayPoint:
+    case KeyKind::Grade: return a22rightjustify(text, keyWidth(kind));
+    case KeyKind::Employee:
+    case KeyKind::CostCentre: return a24rspacejustify(text, keyWidth(kind));
+    }
+    return text;
 }
 
 QString a25rjustblanks(const QString& before, int iMaxlength)

@@ -3,6 +3,7 @@
 #include "codes/ledgeraccounts.h"
 #include "common/amounts.h"
 #include "common/runtransaction.h"
+#include "common/boxkey.h"
 #include "common/text.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -1472,8 +1473,7 @@ bool CostRow::hasData() const
 
 QString costKey(const QString& code)
 {
-    const QString t = code.trimmed();
-    return t.size() >= 6 ? t : QString(6 - t.size(), QLatin1Char(' ')) + t;
+    return boxKey(code, KeyKind::CostCentre);
 }
 
 AccountMap loadAccountMap(Database& db, const QString& comp)

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "payments/cobank.h"
 #include "common/session.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payments/paymenttext.h"
@@ -86,6 +87,9 @@ void f275posttrfr()
 
     // 7. The cell number.
     const QString cell = t.cell.left(12);
+    // The name the files write: first name, a blank and surname, without the blanks the name
+    // split leaves at its end.
+    const QString fullname = withoutTrailingSpace(t.fullname.left(45));
 
     // 8. The row of this payee, account and currency.
     const QString nst = is(t.nstflag, "Y") ? QStringLiteral("Y") : QStringLiteral("N");
@@ -133,14 +137,14 @@ void f275posttrfr()
         db.exec(QStringLiteral("update qvbtransfer set b7longsortcode = ?, b7fullname = ?, b7cell = ?, b7sex = ?, b7pmethod = ?,"
                                " b7net = ?, b7early = ?, b7empno = ?, b7nst = ? where b7comp = ? and b7number = ? and b7bank = ?"
                                " and b7branch = ? and upper(b7acnt) = upper(?) and coalesce(b7nst, 'N') = ?"),
-                {longcode, t.fullname.left(45), cell, t.sex.left(1), t.pmethod.left(1), amount, t.status.left(1),
+                {longcode, fullname, cell, t.sex.left(1), t.pmethod.left(1), amount, t.status.left(1),
                  t.m1number.left(5), nst, c.c2comp, number, bank, branch, acnt, nst});
     } else {
         db.exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7field1, b7field2, b7field3,"
                                " b7sortcode, b7ppt, b7cost, b7longsortcode, b7fullname, b7cell, b7sex, b7pmethod, b7net, b7early,"
                                " b7empno, b7nst) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {c.c2comp, number.left(5), bank, branch, acnt, field1, field2, field3, shortcode.left(5), t.ppt.left(3),
-                 t.cost.left(6), longcode.left(7), t.fullname.left(45), cell, t.sex.left(1), t.pmethod.left(1), amount,
+                 t.cost.left(6), longcode.left(7), fullname, cell, t.sex.left(1), t.pmethod.left(1), amount,
                  t.status.left(1), t.m1number.left(5), nst});
     }
 }

@@ -92,7 +92,7 @@ struct YtdTotalsLine {
 std::vector<YtdTotalsEmployee> ytdTotalsEmployees(Database& db, const QString& comp)
 {
     std::vector<YtdTotalsEmployee> out;
-    QSqlQuery q = db.exec(QStringLiteral("select distinct t.y10number, t.y10ppt, m.m1first, m.m1surname, m.m1zperiods, m.m1uperiods "
+    QSqlQuery q = db.exec(QStringLiteral("select distinct t.y10number, t.y10ppt, m.m1first, m.m1name, m.m1zperiods, m.m1uperiods "
                                          "from qvytdtotals t left join qvmaster m on m.m1comp = t.y10comp and "
                                          "m.m1number = t.y10number where t.y10comp = ? order by 2, 1"),
                           {comp});

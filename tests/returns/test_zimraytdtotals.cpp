@@ -36,7 +36,8 @@ struct YtdTotalsFixture {
     void employee(const QString& comp, const QString& number, const QString& ppt, const QString& surname,
                   const QString& first)
     {
-        exec("insert into qvmaster (m1comp, m1number, m1ppt, m1surname, m1first, m1zperiods, m1uperiods) "
+        // The surname where the employee routines keep it (M1NAME).
+        exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1zperiods, m1uperiods) "
              "values (?, ?, ?, ?, ?, 7, 7)",
              {comp, number, ppt, surname, first});
         exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values (?, ?, ?, 'N')", {comp, ppt, number});

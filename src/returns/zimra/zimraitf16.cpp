@@ -2,6 +2,7 @@
 #include "returns/zimra/zimraperiods.h"
 #include "returns/fixedrecord.h"
 
+#include "common/text.h"
 #include "common/amounts.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
@@ -356,7 +357,7 @@ void Itf16Run::pass(int passNo)
     db_.exec(QStringLiteral("update qvparam set p7ppt = ?, p7toppt = ?, p7flag70 = ? where p7comp = ?"),
              {from, to, single ? QStringLiteral("Y") : QStringLiteral("N"), o_.comp});
 
-    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1surname, m.m1first, m.m1idno, m.m1job, m.m1blind, "
+    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1idno, m.m1job, m.m1blind, "
                                  "m.m1disabled, m.m1zperiods, m.m1uperiods, d.d3birth, d.d3start, d.d3end, p.p6addr1, "
                                  "p.p6addr2, p.p6addr3, p.p6spouse, p.p6mstat, "
                                  "(select count(*) from qvppt t where t.p1comp = m.m1comp and t.p1ppt = m.m1ppt) "
@@ -383,7 +384,7 @@ void Itf16Run::pass(int passNo)
     QSqlQuery q = db_.exec(sql, binds);
     auto t = [&](int i) { return q.value(i).toString().trimmed(); };
     while (q.next())
-        emps.push_back({numberText(q.value(0)), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(10), t(11), t(12), t(13), t(14), t(15), t(16),
+        emps.push_back({numberText(q.value(0)), withoutTrailingBlanks(q.value(1).toString()), t(2), t(3), t(4), t(5), t(6), t(7), t(10), t(11), t(12), t(13), t(14), t(15), t(16),
                         t(17), q.value(8).toInt(), q.value(9).toInt(), q.value(18).toInt() > 0});
 
     for (const Emp& e : emps) {

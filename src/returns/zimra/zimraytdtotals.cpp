@@ -2,6 +2,7 @@
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
+#include "common/text.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/dates.h"
@@ -908,9 +909,9 @@ YtdTotalsResult YtdTotalsRun::run()
         pmasterPpt_ = payMasterPayPoints(db_, o_.comp);
         QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {o_.comp});
         while (pq.next())
-            pptList_.push_back(pq.value(0).toString().trimmed());
+            pptList_.push_back(withoutTrailingBlanks(pq.value(0).toString()));   // pay points as stored: "  1"
 
-        QString sql = QStringLiteral("select m1number, m1ppt, m1surname, m1first from qvmaster where m1comp = ?");
+        QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first from qvmaster where m1comp = ?");
         QVariantList binds{o_.comp};
         if (!o_.fromPpt.isEmpty()) {
             sql += QStringLiteral(" and m1ppt >= ?");
@@ -935,7 +936,7 @@ YtdTotalsResult YtdTotalsRun::run()
         std::vector<Emp> employees;
         QSqlQuery eq = db_.exec(sql, binds);
         while (eq.next())
-            employees.push_back({numberText(eq.value(0)), eq.value(1).toString().trimmed(),
+            employees.push_back({numberText(eq.value(0)), withoutTrailingBlanks(eq.value(1).toString()),
                                  eq.value(2).toString().trimmed(), eq.value(3).toString().trimmed().left(20)});
         for (const Emp& e : employees) {
             if (std::find(pptList_.begin(), pptList_.end(), e.ppt) == pptList_.end())

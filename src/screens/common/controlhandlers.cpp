@@ -8,6 +8,7 @@
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "common/boxkey.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -58,7 +59,7 @@ void amountExit(TextField& edit, int decimals)
 
 // A code edit: look the justified code up with `lookup`, which sets foundflag and leaves the
 // description in the context.
-void codeExit(TextField& code, TextField& desc, GridField* picklist, int width, QString Context::*variable,
+void codeExit(TextField& code, TextField& desc, GridField* picklist, KeyKind kind, QString Context::*variable,
               void (*lookup)(), const QString& (*description)())
 {
     Context& c = ctx();
@@ -69,7 +70,7 @@ void codeExit(TextField& code, TextField& desc, GridField* picklist, int width, 
         c.foundflag = QStringLiteral("X");
         return;
     }
-    const QString justified = a22rightjustify(text, width);
+    const QString justified = boxKey(text, kind);
     c.*variable = justified;
     lookup();
     if (c.foundflag != kY) {
@@ -236,17 +237,17 @@ const QString& costDescription() { return ctx().costdesc; }
 
 void n240exitgrade(TextField& code, TextField& desc, GridField* picklist)
 {
-    codeExit(code, desc, picklist, 6, &Context::m1grade, &f129locategrade, &gradeDescription);
+    codeExit(code, desc, picklist, KeyKind::Grade, &Context::m1grade, &f129locategrade, &gradeDescription);
 }
 
 void n245exitppt(TextField& code, TextField& desc, GridField* picklist)
 {
-    codeExit(code, desc, picklist, 3, &Context::m1ppt, &e14readppt, &pptDescription);
+    codeExit(code, desc, picklist, KeyKind::PayPoint, &Context::m1ppt, &e14readppt, &pptDescription);
 }
 
 void n250exitcost(TextField& code, TextField& desc, GridField* picklist)
 {
-    codeExit(code, desc, picklist, 6, &Context::m1cost, &f122readcost, &costDescription);
+    codeExit(code, desc, picklist, KeyKind::CostCentre, &Context::m1cost, &f122readcost, &costDescription);
 }
 
 // ---- fixed-list boxes ----

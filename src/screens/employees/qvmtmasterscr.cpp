@@ -14,6 +14,7 @@
 #include "common/paystate.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
+#include "common/boxkey.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
@@ -1677,7 +1678,7 @@ void Tqvmtmaster::lookupClicked(const QString& which, int row)
         markChanged(true);
     hideLookups();
     if (which == QLatin1String("grade")) {
-        c.m1grade = code->text();
+        c.m1grade = boxKey(code->text(), KeyKind::Grade);
         if (cmb("cmbminwage")->currentText() == kYes)
             minwageChanged();
     }
@@ -1823,7 +1824,7 @@ void Tqvmtmaster::minwageChanged()
     double days = 0;
     takeOnAmount(e("edtdays")->text(), days);
     c.m1days = days;
-    c.m1grade = e("edtgrade")->text();
+    c.m1grade = boxKey(e("edtgrade")->text(), KeyKind::Grade);
     f129locategrade();
     if (c.foundflag == Y)
         d79rdmin();
@@ -2026,9 +2027,9 @@ TakeOnEntry Tqvmtmaster::entry() const
     t.idno = e("edtidno")->text();
     t.tinno = e("edttinno")->text();
     t.sex = cmb("cmbsex")->currentText();
-    t.ppt = e("edtppt")->text();
-    t.cost = e("edtcost")->text();
-    t.grade = e("edtgrade")->text();
+    t.ppt = boxKey(e("edtppt")->text(), KeyKind::PayPoint);
+    t.cost = boxKey(e("edtcost")->text(), KeyKind::CostCentre);
+    t.grade = boxKey(e("edtgrade")->text(), KeyKind::Grade);
     // An amount that waits for the supervisor password is not taken.
     t.salary = passwordPending_ ? acceptedSalary_ : e("edtsalary")->text();
     t.rate = passwordPending_ ? acceptedRate_ : e("edtrate")->text();
@@ -2395,7 +2396,7 @@ void Tqvmtmaster::showCategoryGrid()
     dbgcat->setRowCount(0);
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select C11CAT, C11DESC from QVCAT where C11COMP = ? and C11GRADE = ? order by C11CAT"),
-        {ctx().c2comp, e("edtgrade")->text()});
+        {ctx().c2comp, boxKey(e("edtgrade")->text(), KeyKind::Grade)});
     while (q.next()) {
         const int row = dbgcat->rowCount();
         dbgcat->insertRow(row);
@@ -2432,7 +2433,7 @@ void Tqvmtmaster::catExit()
         ed->setFocus();
         return;
     }
-    c.m1grade = e("edtgrade")->text();
+    c.m1grade = boxKey(e("edtgrade")->text(), KeyKind::Grade);
     c.m1cat = code;
     f290locatecat();
     if (c.foundflag != Y) {

@@ -24,6 +24,7 @@
 #include "codes/grades.h"
 #include "common/codereads.h"
 #include "common/flagtexts.h"
+#include "common/boxkey.h"
 #include "payroll/neclevy.h"
 #include "payroll/nssa.h"
 #include "payroll/overtime.h"
@@ -1087,7 +1088,10 @@ void Tqvwage::showEmployee()
             return t;
         };
         m.number = rightTrimmed(q.value(0).toString());
-        m.ppt = rightTrimmed(q.value(5).toString());
+        // The placement keys in their stored form, as the pickers give them and the save writes them.
+        m.ppt = boxKey(q.value(5).toString(), KeyKind::PayPoint);
+        m.cost = boxKey(q.value(6).toString(), KeyKind::CostCentre);
+        m.grade = boxKey(q.value(7).toString(), KeyKind::Grade);
         m.mkids = q.value(i++).toInt();
         m.mnkids = q.value(i++).toInt();
         m.deps = q.value(i++).toInt();
@@ -3100,8 +3104,10 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
 {
     if (row < 0 || row >= grid->rowCount() || !employeeShown_)
         return;
-    const QString code = grid->item(row, 0)->text();
     const QString desc = grid->item(row, 1)->text();
+    const QString code = boxKey(grid->item(row, 0)->text(), grid == dbgppt    ? KeyKind::PayPoint
+                                                           : grid == dbgcost ? KeyKind::CostCentre
+                                                                             : KeyKind::Grade);
     Employee& m = *emp_;
     if (grid == dbgppt) {
         if (code != m.ppt)
@@ -3324,7 +3330,8 @@ void Tqvwage::writeEmployee()
         "m1normaldays = ?, m1name = ?, m1basicreqd = ?, m1zwlbasicreqd = ?, m1usdbasicreqd = ?");
     QVariantList binds{double(m.salary),  double(m.rate),     double(m.baserate), double(m.baseinzim),
                        double(m.nstsal),  double(m.nstrate),  double(m.nstpcent), double(m.stime),
-                       double(m.days),    m.cost,             m.grade,            m.ppt,
+                       double(m.days),    boxKey(m.cost, KeyKind::CostCentre), boxKey(m.grade, KeyKind::Grade),
+                       boxKey(m.ppt, KeyKind::PayPoint),
                        m.absent,          absent ? kN : kY,   double(m.stamt),    double(m.nettime),
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),

@@ -1,6 +1,7 @@
 #include "screens/exports/exportscreens.h"
 
 #include "common/calendar.h"
+#include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -82,7 +83,7 @@ private:
 };
 
 QString number5(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(5, QLatin1Char(' ')); }
-QString ppt3(const QString& t) { return t.trimmed().isEmpty() ? QString() : t.trimmed().rightJustified(3, QLatin1Char(' ')); }
+QString ppt3(const QString& t) { return boxKey(t, KeyKind::PayPoint); }
 
 } // namespace
 

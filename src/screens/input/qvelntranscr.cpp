@@ -1,3 +1,4 @@
+#include "common/boxkey.h"
 #include "common/text.h"
 #include "screens/input/qvelntranscr.h"
 #include "screens/common/namedwidgets.h"
@@ -202,8 +203,8 @@ void Tqvelntran::pickRange(QLineEdit* box)
         dialogs().message(kScreenNotBuilt);
         return;
     }
-    c.fromppt = edtfromppt->text();
-    c.toppt = edttoppt->text();
+    c.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    c.toppt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     vars().firstemp = edtfrommanno->text();
     vars().lastemp = edttomanno->text();
     c.kindletter = box == edtfromppt   ? QStringLiteral("N")
@@ -283,8 +284,8 @@ void Tqvelntran::FormActivate()
 void Tqvelntran::showEmployeeRange()
 {
     // The employee range applies within one pay point only.
-    const QString ppt = edtfromppt->text();
-    const bool one = !ppt.trimmed().isEmpty() && ppt == edttoppt->text();
+    const QString ppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    const bool one = !ppt.isEmpty() && ppt == boxKey(edttoppt->text(), KeyKind::PayPoint);
     edtfrommanno->setVisible(one);
     edttomanno->setVisible(one);
     if (!one) {
@@ -354,8 +355,8 @@ bool Tqvelntran::exportcsv()
     }
     LoanJournalOptions o;
     o.taxyear = year;
-    o.fromppt = edtfromppt->text().trimmed().isEmpty() ? QString() : edtfromppt->text();
-    o.toppt = edttoppt->text().trimmed().isEmpty() ? QString() : edttoppt->text();
+    o.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    o.toppt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     if (edtfrommanno->isVisibleTo(this)) {
         o.fromemp = edtfrommanno->text().trimmed().isEmpty() ? QString() : edtfrommanno->text();
         o.toemp = edttomanno->text().trimmed().isEmpty() ? QString() : edttomanno->text();

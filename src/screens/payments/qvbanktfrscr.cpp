@@ -1,6 +1,7 @@
 #include "screens/payments/qvbanktfrscr.h"
 
 #include "common/context.h"
+#include "common/boxkey.h"
 #include "common/paymethods.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
@@ -328,7 +329,7 @@ void Tqvbanktfr::buildNames()
     if (p.oneppt) {
         try {
             QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"),
-                                             {c.c2comp, edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' '))});
+                                             {c.c2comp, boxKey(edtfromppt->text(), KeyKind::PayPoint)});
             if (q.next()) p.pptshort = q.value(0).toString().trimmed();
         } catch (const std::exception& e) {
             dialogs().error(QString::fromUtf8(e.what()));
@@ -359,12 +360,12 @@ DiscRun Tqvbanktfr::options(int mode) const
     r.pmethod = paymentMethodLetter(cmbpmethod->currentText());
     const bool oneppt = cmboneppt->currentText() == QLatin1String("Yes");
     // No pay-point range: every pay point, whatever its code.
-    r.fromppt = oneppt ? edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' ')) : QString();
-    r.toppt = oneppt ? (is(c.p7flag60, "Y") ? r.fromppt : edttoppt->text().trimmed().rightJustified(3, QLatin1Char(' ')))
+    r.fromppt = oneppt ? boxKey(edtfromppt->text(), KeyKind::PayPoint) : QString();
+    r.toppt = oneppt ? (is(c.p7flag60, "Y") ? r.fromppt : boxKey(edttoppt->text(), KeyKind::PayPoint))
                      : QString();
     r.costrange = cmbonecost->currentText() == QLatin1String("Yes");
-    r.fromcost = edtfromcost->text();
-    r.tocost = edttocost->text();
+    r.fromcost = boxKey(edtfromcost->text(), KeyKind::CostCentre);
+    r.tocost = boxKey(edttocost->text(), KeyKind::CostCentre);
     const int early = kEarlyItems.indexOf(cmbearly->currentText());
     r.early = QString::fromLatin1(kEarlyLetters[early < 0 ? 3 : early]);
     r.transferbox = cmbtransfer->currentText();

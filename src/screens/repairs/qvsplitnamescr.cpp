@@ -2,6 +2,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/boxkey.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -245,8 +246,8 @@ void Tqvsplitname::btngenClick()
         o.upper = yes(cmbupper);
         o.swap = yes(cmbswap);
         o.inits = yes(cmbinits);
-        o.fromppt = edtfromppt->text();
-        o.toppt = yes(cmbspecific) ? edtfromppt->text() : edttoppt->text();
+        o.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+        o.toppt = boxKey(yes(cmbspecific) ? edtfromppt->text() : edttoppt->text(), KeyKind::PayPoint);
         const QString text = nameFixText(o);
         if (!text.isEmpty()) {
             btngen->setText(text);

@@ -2,6 +2,7 @@
 
 #include "codes/paypoints.h"
 #include "common/calendar.h"
+#include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
@@ -380,8 +381,8 @@ void Tqvqcotots::print()
     c.viewperiod = c.toperiod;
     // Unsplit control lines of 2021 are split by the sheet as it reads them; viewing writes nothing.
     if (bypoint_) {
-        c.fromppt = edtfromppt->text().trimmed();
-        c.toppt = edttoppt->text().trimmed();
+        c.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+        c.toppt = boxKey(edttoppt->text(), KeyKind::PayPoint);
         printcontrolbypoint();
     } else if (c.printmode == QLatin1String("E")) {
         prepcontrolexcel();   // the control lines' own spreadsheet

@@ -8,6 +8,7 @@
 #include "common/questrec.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
+#include "common/boxkey.h"
 #include "common/zwgcolumn.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -250,8 +251,8 @@ void Tqvfdsdisc::pickppt(QLineEdit* box)
         dialogs().message(kScreenNotBuilt);
         return;
     }
-    c.fromppt = edtfromppt->text().trimmed();
-    c.toppt = pptreturn() ? c.fromppt : edttoppt->text().trimmed();
+    c.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    c.toppt = pptreturn() ? c.fromppt : boxKey(edttoppt->text(), KeyKind::PayPoint);
     c.kindletter = box == edttoppt ? QStringLiteral("Y") : QStringLiteral("N");
     if (!rangeDialogs().showpprange())
         return;
@@ -349,13 +350,16 @@ void Tqvfdsdisc::FormCreate()
         cmbsem->setCurrentText(mark == QLatin1String("1") || mark == QLatin1String("2") ? mark : QStringLiteral("All"));
         c.semester = mark == QLatin1String("2") ? 2 : 1;
         a312storenstusage();
-        QSqlQuery q = db().exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ?"), {c.c2comp});
+        // The company's own pay points (999 is the company-total row), kept as stored: the range
+        // the boxes show is compared with them through the same key form.
+        QSqlQuery q = db().exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
+                                {c.c2comp, QStringLiteral("999")});
         if (q.next()) {
-            firstppt_ = trimmedText(q.value(0));
-            lastppt_ = trimmedText(q.value(1));
+            firstppt_ = boxKey(q.value(0).toString(), KeyKind::PayPoint);
+            lastppt_ = boxKey(q.value(1).toString(), KeyKind::PayPoint);
         }
-        edtfromppt->setText(firstppt_);
-        edttoppt->setText(lastppt_);
+        edtfromppt->setText(firstppt_.trimmed());
+        edttoppt->setText(lastppt_.trimmed());
         edtfromperiod->setText(QStringLiteral("1"));
         edttoperiod->setText(QString::number(std::max(c.yearupdates, 1)));
         edtfromperiod->hide();
@@ -373,8 +377,8 @@ void Tqvfdsdisc::readdetails()
     QString tin, a1, a2, a3;
     pptdesc_.clear();
     pptpayeno_.clear();
-    const QString ppt = edtfromppt->text().trimmed();
-    const bool partial = !pptreturn() && (ppt != firstppt_ || edttoppt->text().trimmed() != lastppt_);
+    const QString ppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    const bool partial = !pptreturn() && (ppt != firstppt_ || boxKey(edttoppt->text(), KeyKind::PayPoint) != lastppt_);
     if (pptreturn() || partial) {
         QSqlQuery q = db().exec(QStringLiteral("select p1desc, p1tinnumber, p1addr1, p1addr2, p1addr3, p1payeno from qvppt "
                                                "where p1comp = ? and p1ppt = ?"),
@@ -470,8 +474,8 @@ void Tqvfdsdisc::cmbspecificChange()
     if (cmbspecific->currentText() != kYes && cmbspecific->currentText() != kNo)
         cmbspecific->setCurrentText(kNo);
     if (!pptreturn()) {
-        edtfromppt->setText(firstppt_);
-        edttoppt->setText(lastppt_);
+        edtfromppt->setText(firstppt_.trimmed());
+        edttoppt->setText(lastppt_.trimmed());
     }
     chooseitf16ppt();
 }
@@ -530,7 +534,7 @@ bool Tqvfdsdisc::saveitf16details()
         RunTransaction tx(db());
         if (pptreturn())
             db().exec(QStringLiteral("update qvppt set p1tinnumber = ? where p1comp = ? and p1ppt = ?"),
-                      {edttinnumber->text().trimmed(), c.c2comp, edtfromppt->text().trimmed()});
+                      {edttinnumber->text().trimmed(), c.c2comp, boxKey(edtfromppt->text(), KeyKind::PayPoint)});
         else
             db().exec(QStringLiteral("update qvquest set q1tinnumber = ? where q1comp = ? and q1seq = '0'"),
                       {edttinnumber->text().trimmed().left(10), c.c2comp});
@@ -645,12 +649,13 @@ void Tqvfdsdisc::createitf16()
     o.bothCurrencyYear = c.mixedcurrency;
     o.zwgColumn = zwgcolumn();
     if (pptreturn()) {
-        o.pptReturn = edtfromppt->text().trimmed();
+        o.pptReturn = boxKey(edtfromppt->text(), KeyKind::PayPoint);
         o.fileNamePart = pptdesc_;
         o.payeNumber = pptpayeno_;
-    } else if (edtfromppt->text().trimmed() != firstppt_ || edttoppt->text().trimmed() != lastppt_) {
-        o.fromPpt = edtfromppt->text().trimmed();
-        o.toPpt = edttoppt->text().trimmed();
+    } else if (boxKey(edtfromppt->text(), KeyKind::PayPoint) != firstppt_
+               || boxKey(edttoppt->text(), KeyKind::PayPoint) != lastppt_) {
+        o.fromPpt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+        o.toPpt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     }
     // The whole company: every employee, also one whose pay point is missing from the pay point
     // table (the run stops on him by name rather than leave him out).

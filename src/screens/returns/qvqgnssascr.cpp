@@ -1,6 +1,7 @@
 #include "screens/returns/qvqgnssascr.h"
 
 #include "common/captions.h"
+#include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
@@ -204,8 +205,8 @@ void Tqvqgnssa::pickppts(QLineEdit* b)
         dialogs().message(kScreenNotBuilt);
         return;
     }
-    c.fromppt = edtfromppt->text();
-    c.toppt = edttoppt->text();
+    c.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    c.toppt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     vars().firstemp = edtfrommanno->text();
     vars().lastemp = edttomanno->text();
     c.kindletter = b == edtfromppt ? QStringLiteral("N") : b == edttoppt ? QStringLiteral("Y") : b == edtfrommanno ? QStringLiteral("A") : QStringLiteral("B");
@@ -225,7 +226,7 @@ void Tqvqgnssa::pickppts(QLineEdit* b)
 
 void Tqvqgnssa::showemployeerange()
 {
-    const bool one = !edtfromppt->text().trimmed().isEmpty() && edtfromppt->text().trimmed() == edttoppt->text().trimmed();
+    const bool one = !edtfromppt->text().trimmed().isEmpty() && boxKey(edtfromppt->text(), KeyKind::PayPoint) == boxKey(edttoppt->text(), KeyKind::PayPoint);
     edtfrommanno->setVisible(one);
     edttomanno->setVisible(one);
     if (!one) {
@@ -290,8 +291,8 @@ bool Tqvqgnssa::run(const QString& printmode)
     o.year = year;
     o.fromPeriod = edtfromperiod->text().toInt();
     o.toPeriod = edttoperiod->text().toInt();
-    o.fromPpt = edtfromppt->text().trimmed();
-    o.toPpt = edttoppt->text().trimmed();
+    o.fromPpt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    o.toPpt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     auto emp = [](const QLineEdit* e) {
         const QString t = e->text().trimmed();
         return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));

@@ -1,6 +1,7 @@
 #include "screens/returns/qvqknssascr.h"
 
 #include "common/captions.h"
+#include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/currency.h"
@@ -284,8 +285,8 @@ void Tqvqknssa::chooseRange(QLineEdit* box)
         return;
     }
     c.kindletter = box == edtfromppt ? QStringLiteral("N") : box == edttoppt ? QStringLiteral("Y") : box == edtfrommanno ? QStringLiteral("A") : QStringLiteral("B");
-    c.fromppt = edtfromppt->text().trimmed();
-    c.toppt = edttoppt->text().trimmed();
+    c.fromppt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    c.toppt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     if (!d.showpprange())
         return;
     edtfromppt->setText(c.fromppt.trimmed());
@@ -441,7 +442,7 @@ void Tqvqknssa::optionsChanged()
     cmbbasic->setVisible(basic);
     lblexport->setVisible(!is(c.c2paid, "M"));
     cmbexport->setVisible(!is(c.c2paid, "M"));
-    const bool onePpt = !edtfromppt->text().trimmed().isEmpty() && edtfromppt->text().trimmed() == edttoppt->text().trimmed();
+    const bool onePpt = !edtfromppt->text().trimmed().isEmpty() && boxKey(edtfromppt->text(), KeyKind::PayPoint) == boxKey(edttoppt->text(), KeyKind::PayPoint);
     for (QWidget* w : std::initializer_list<QWidget*>{lblfromman, edtfrommanno, lbltoman, edttomanno})
         w->setVisible(onePpt);
     periodsChanged();
@@ -527,8 +528,8 @@ nssa::P4Options Tqvqknssa::walkOptions() const
     a126nssapcent();
     o.employeePercent = payrun().nssaepcent;
     o.employerPercent = payrun().nssacpcent;
-    o.fromPpt = edtfromppt->text().trimmed();
-    o.toPpt = edttoppt->text().trimmed();
+    o.fromPpt = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    o.toPpt = boxKey(edttoppt->text(), KeyKind::PayPoint);
     if (edtfrommanno->isVisibleTo(this)) {
         o.fromEmployee = edtfrommanno->text().trimmed();
         o.toEmployee = edttomanno->text().trimmed();

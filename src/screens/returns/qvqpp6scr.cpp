@@ -5,6 +5,7 @@
 #include "common/currency.h"
 #include "common/questrec.h"
 #include "common/startup.h"
+#include "common/boxkey.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -185,12 +186,13 @@ bool Tqvqpp6::print(bool pdf)
     o.year = year_;
     o.yearCode = yearcode();
     o.companyAsEmployer = companyAsEmployer_;
-    const QString from = edtfromppt->text().trimmed(), to = single_ ? from : edttoppt->text().trimmed();
+    const QString from = boxKey(edtfromppt->text(), KeyKind::PayPoint),
+                  to = single_ ? from : boxKey(edttoppt->text(), KeyKind::PayPoint);
     o.fromPpt = from;
     o.toPpt = to;
     if (single_) {
-        o.fromEmployee = edtfrommanno->text().trimmed().isEmpty() ? QString() : edtfrommanno->text().trimmed().rightJustified(5, QLatin1Char(' '));
-        o.toEmployee = edttomanno->text().trimmed().isEmpty() ? QString() : edttomanno->text().trimmed().rightJustified(5, QLatin1Char(' '));
+        o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
+        o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
     }
     const bool sem1 = cmbsem->currentText() == QLatin1String("1") && q1flag52_ != QLatin1String("A");
     o.yearEndCaption = (sem1 && year_ == 2024)                                           ? QStringLiteral("5th April")
