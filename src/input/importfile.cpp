@@ -60,9 +60,10 @@ FileText decodeImportBytes(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(body);
     if (utf8.hasError()) text = fromCp1252(body);
+    // A line ends at CR LF, at LF or at a CR alone (the old Macintosh spreadsheets' line end).
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     out.lines = text.split(QLatin1Char('\n'));
-    for (QString& l : out.lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
     if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();
     return out;
 }

@@ -18,6 +18,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qv::import {
 
 // ---- the type list ----
@@ -101,6 +103,17 @@ QString confirmText(const ImportOptions& o, const QString& path, const QString& 
                  + QLatin1Char(' ') + chosenDesc;
     }
     return kAboutTo + phrase + QStringLiteral(" from ") + path;
+}
+
+QString noLineText(const QString& path)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" holds no line to import. Nothing has been changed.");
+}
+
+QString nothingToReplaceText(const QString& path)
+{
+    return QStringLiteral("No line of the file ") + path
+           + QStringLiteral(" can be imported, so the existing amounts of the other staff are not removed. Nothing has been changed.");
 }
 
 // ---- slots ----
@@ -237,6 +250,7 @@ const Employee* lineEmployee(const Job& job, const QString& field, Plan& p)
         return nullptr;
     }
     p.employee = e->number;
+    p.onPayroll = true;
     return e;
 }
 
@@ -329,6 +343,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
                     p.skip(QStringLiteral("employee not found"));
                 } else {
                     p.employee = e->number;
+                    p.onPayroll = true;
                     ops->check(job, *e, f, p);
                     if (f.broken() && p.verdict != Plan::Refuse)
                         p.refuse(kBrokenQuote);
@@ -342,6 +357,12 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
 
     for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);
+    if (result.refused.isEmpty() && plans.empty()) {
+        // Nothing under the header: an empty file, a header alone, or a file saved without the
+        // layout's lines. Even the clearing of earlier amounts waits for a line to replace them.
+        if (progress) progress->finish();
+        return refuseRun(noLineText(path));
+    }
     if (!result.refused.isEmpty()) {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
@@ -352,6 +373,15 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     if (ops->confirm && !ops->confirm(job, plans)) {
         if (progress) progress->finish();
         return result;
+    }
+    // "Remove Existing Amounts" takes the allowance from every employee: only for a file that
+    // names at least one employee of the payroll (a line with 0 for him is a line that replaces).
+    if (o.remove && ops->clear
+        && std::none_of(plans.begin(), plans.end(), [](const Plan& p) { return p.verdict == Plan::Write || p.onPayroll; })) {
+        if (progress) progress->finish();
+        QStringList skipped;
+        for (const Plan& p : plans) skipped << lineText(p);
+        return refuseRun(nothingToReplaceText(path) + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
     }
     for (const Plan& p : plans)
         if (p.verdict == Plan::Skip) result.skipped << lineText(p);

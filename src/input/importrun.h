@@ -89,6 +89,12 @@ inline const QString kAboutTo = QStringLiteral("You are about to ");
 inline const QString kAutomaticAllowance = QStringLiteral("Cannot import an Automatic Allowance");
 inline const QString kHoursPerDay = QStringLiteral("Please Correct Company Hours Per Day");
 inline const QString kMajorRunHeld = QStringLiteral("Another station is running a major run for this company. Please try later.");
+// A file with no line under its header: "The file <path> holds no line to import. Nothing has
+// been changed."
+QString noLineText(const QString& path);
+// "Remove Existing Amounts" when no line of the file names an employee of the payroll: the
+// existing amounts are kept.
+QString nothingToReplaceText(const QString& path);
 inline const QString kNotBuilt = QStringLiteral("This kind of import is not available yet.");
 
 } // namespace qv::import

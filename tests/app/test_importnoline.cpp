@@ -1,0 +1,130 @@
+// An allowance file with nothing under its header, on a company the take-on run made and the pay
+// run paid: "Remove Existing Amounts" (the default) must not clear the allowance from everyone
+// when no line of the file replaces it. The file is refused by name and every table of the
+// database is as it was; a file with old Macintosh line ends (CR alone) is read line by line.
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+#include "companytables.h"
+
+#include "input/importrun.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class ImportNoLine : public qvtest::PayRunCompany<> {
+protected:
+    QTemporaryDir files;
+    int code = 0;   // an allowance the take-on made that takes the file's value as its amount
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        for (const char* n : {"00010", "00011", "00012"}) {
+            createEmployee(QString::fromLatin1(n), ppt);
+            setSalary(QString::fromLatin1(n), 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+        }
+        code = scalar(QStringLiteral("select min(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 1 and 92 "
+                                     "and coalesce(a1type, '') not in ('O', 'U', 'R', 'C', 'L') and coalesce(a1bigrate, 0) in (0, 1)"))
+                   .toInt();
+        ASSERT_GT(code, 0);
+        // The employees' earlier input of the allowance, as the monetary screen keeps it.
+        addEarning(QStringLiteral("00010"), 1, code, 500, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00011"), 1, code, 700, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00012"), 1, code, 900, 0, QStringLiteral("N"));
+        dm().ibquorin.commit();
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    apptest::Rows database()
+    {
+        dm().ibquorin.commit();
+        apptest::Rows out;
+        for (const QString& t : apptest::allTables())
+            out[t] = qvtest::tableRows(t, false);
+        return out;
+    }
+    QString file(const QByteArray& bytes)
+    {
+        const QString path = files.filePath(QStringLiteral("ABC input.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+    import::ImportResult importAllowance(const QString& path)
+    {
+        import::ImportOptions o;   // "Remove Existing Amounts for other staff" stays "Yes"
+        o.entry = QStringLiteral("Allowance");
+        o.code = code;
+        o.pptIncluded = false;
+        dialogs->clear();
+        const import::ImportResult r = import::runImport(o, path);
+        dm().ibquorin.commit();
+        return r;
+    }
+    QStringList amounts()
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e2number, e2amt from qvearn where e2comp = 'ABC' and e2allow = ? "
+                                                        "order by e2number"),
+                                         {code});
+        while (q.next()) out << q.value(0).toString().trimmed() + QLatin1Char('=') + QString::number(q.value(1).toDouble());
+        return out;
+    }
+};
+
+TEST_F(ImportNoLine, AFileWithNoLineIsRefusedByNameAndNothingIsRemoved)
+{
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool noLine;   // refused as holding no line (else: no line can be written)
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", true},
+        {"header alone", "No,Amount,Name\r\n", true},
+        {"header alone, no line end", "No,Amount,Name", true},
+        {"blank lines under the header", "No,Amount,Name\n\n\n", true},
+        {"only employees not on the payroll", "No,Amount,Name\n00077,80,Moyo\n00078,40,Moyo\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(c.bytes);
+        const apptest::Rows before = database();
+        const import::ImportResult r = importAllowance(path);
+        EXPECT_FALSE(r.committed);
+        EXPECT_EQ(r.written, 0);
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+        const QString said = dialogs->texts().first();
+        EXPECT_TRUE(said.startsWith(c.noLine ? import::noLineText(path) : import::nothingToReplaceText(path))) << said.toStdString();
+        EXPECT_TRUE(said.contains(path)) << "the file is named";
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+        EXPECT_EQ(amounts(), (QStringList{"00010=500", "00011=700", "00012=900"}));
+    }
+}
+
+// A file saved with CR alone at each line's end is three lines, not one header: its two
+// employees get the file's amounts and the third, not in the file, loses the allowance.
+TEST_F(ImportNoLine, CarriageReturnsAloneEndLines)
+{
+    if (HasFatalFailure()) return;
+    const import::ImportResult r = importAllowance(file("No,Amount,Name\r00010,80.25,Moyo\r00011,40,Moyo\r"));
+    EXPECT_TRUE(r.committed) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(amounts(), (QStringList{"00010=80.25", "00011=40"}));
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+} // namespace
