@@ -1,5 +1,6 @@
 #include "input/importrun.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/filters.h"
 #include "common/runlock.h"
@@ -16,6 +17,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -114,6 +117,26 @@ QString nothingToReplaceText(const QString& path)
 {
     return QStringLiteral("No line of the file ") + path
            + QStringLiteral(" can be imported, so the existing amounts of the other staff are not removed. Nothing has been changed.");
+}
+
+QString listedLines(const QStringList& lines, const QString& fileName)
+{
+    if (lines.size() <= kListedLines) return lines.join(QLatin1Char('\n'));
+    QString out = lines.mid(0, kListedLines).join(QLatin1Char('\n'));
+    out += QStringLiteral("\n... and %1 more line(s), %2 in all.").arg(lines.size() - kListedLines).arg(lines.size());
+    const QString folder = QFileInfo(companyDatabaseFile(ctx().c2comp)).absolutePath();
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QSaveFile f(path);
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Text);
+    for (const QString& l : lines) {
+        if (!written) break;
+        written = f.write(l.toUtf8()) >= 0 && f.write("\n", 1) == 1;
+    }
+    if (written && f.commit())
+        out += QStringLiteral("\nThe whole list is in the file ") + path + QLatin1Char('.');
+    else
+        out += QStringLiteral("\nThe whole list could not be written to ") + path + QStringLiteral(": ") + f.errorString();
+    return out;
 }
 
 // ---- slots ----
@@ -366,7 +389,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     if (!result.refused.isEmpty()) {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
-                         + result.refused.join(QLatin1Char('\n'));
+                         + listedLines(result.refused, kRefusedLinesFile);
         dialogs().message(result.message);
         return result;
     }
@@ -381,7 +404,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (progress) progress->finish();
         QStringList skipped;
         for (const Plan& p : plans) skipped << lineText(p);
-        return refuseRun(nothingToReplaceText(path) + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')));
+        return refuseRun(nothingToReplaceText(path) + QLatin1Char('\n') + listedLines(skipped, kSkippedLinesFile));
     }
     for (const Plan& p : plans)
         if (p.verdict == Plan::Skip) result.skipped << lineText(p);
@@ -432,7 +455,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     }
     if (!result.skipped.isEmpty()) {
         result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
-                         + result.skipped.join(QLatin1Char('\n'));
+                         + listedLines(result.skipped, kSkippedLinesFile);
         dialogs().message(result.message);
     }
     return result;

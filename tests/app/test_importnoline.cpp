@@ -1,7 +1,9 @@
 // An allowance file with nothing under its header, on a company the take-on run made and the pay
 // run paid: "Remove Existing Amounts" (the default) must not clear the allowance from everyone
 // when no line of the file replaces it. The file is refused by name and every table of the
-// database is as it was; a file with old Macintosh line ends (CR alone) is read line by line.
+// database is as it was; a file with old Macintosh line ends (CR alone) is read line by line. A
+// refusal of many lines lists the first hundred and the count, the whole list in a file of the
+// company's folder that the message names.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
@@ -9,6 +11,8 @@
 #include "input/importrun.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include "common/connect.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +129,47 @@ TEST_F(ImportNoLine, CarriageReturnsAloneEndLines)
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(amounts(), (QStringList{"00010=80.25", "00011=40"}));
     EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+// Lines whose employee number is too long are refused; the message lists at most 100 of them.
+TEST_F(ImportNoLine, ALongRefusalListsItsFirstHundredLinesAndWritesTheWholeListToAFile)
+{
+    if (HasFatalFailure()) return;
+    const QString listFile = QFileInfo(companyDatabaseFile(QStringLiteral("ABC"))).absolutePath() + QLatin1Char('/') + import::kRefusedLinesFile;
+    for (const int refused : {1, 100, 101, 20000}) {
+        SCOPED_TRACE(refused);
+        QFile::remove(listFile);
+        QByteArray bytes = "No,Amount,Name\n00010,80,Moyo\n";
+        for (int i = 0; i < refused; ++i) bytes += QByteArray::number(1000000 + i) + ",5,Moyo\n";
+        const QString path = file(bytes);
+        const apptest::Rows before = database();
+        const import::ImportResult r = importAllowance(path);
+        EXPECT_FALSE(r.committed);
+        ASSERT_EQ(r.refused.size(), refused);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        const QString said = dialogs->texts().first();
+        const int listed = std::min(refused, import::kListedLines);
+        for (const int i : {0, listed - 1})
+            EXPECT_TRUE(said.contains(QStringLiteral("Line %1, employee %2: ").arg(i + 3).arg(1000000 + i))) << i;
+        EXPECT_FALSE(said.contains(QStringLiteral("Line %1,").arg(listed + 3))) << "no more than the first 100 lines";
+        EXPECT_EQ(said.count(QLatin1Char('\n')) < listed + 4, true) << said.count(QLatin1Char('\n'));
+        if (refused <= import::kListedLines) {
+            EXPECT_FALSE(QFile::exists(listFile));
+            EXPECT_FALSE(said.contains(QStringLiteral("more line")));
+        } else {
+            EXPECT_TRUE(said.contains(QStringLiteral("... and %1 more line(s), %2 in all.").arg(refused - 100).arg(refused)))
+                << said.right(300).toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("The whole list is in the file ") + listFile)) << said.right(300).toStdString();
+            QFile f(listFile);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList whole = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            EXPECT_EQ(whole, r.refused);
+        }
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+    }
+    QFile::remove(listFile);
 }
 
 } // namespace
