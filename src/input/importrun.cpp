@@ -231,6 +231,9 @@ QString lineText(const Plan& p)
 
 const QString kBrokenQuote = QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)");
 
+// A message with the file's encoding note after it.
+QString withNote(const QString& message, const QString& note) { return note.isEmpty() ? message : message + QStringLiteral("\n") + note; }
+
 bool keepsPayGenerated(QChar l) { return l == 'C' || l == 'F' || l == 'I' || l == 'U' || l == 'V'; }
 
 ImportResult refuseRun(const QString& text)
@@ -384,12 +387,13 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         // Nothing under the header: an empty file, a header alone, or a file saved without the
         // layout's lines. Even the clearing of earlier amounts waits for a line to replace them.
         if (progress) progress->finish();
-        return refuseRun(noLineText(path));
+        return refuseRun(withNote(noLineText(path), file.encodingNote));
     }
     if (!result.refused.isEmpty()) {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
                          + listedLines(result.refused, kRefusedLinesFile);
+        result.message = withNote(result.message, file.encodingNote);
         dialogs().message(result.message);
         return result;
     }
@@ -404,7 +408,8 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (progress) progress->finish();
         QStringList skipped;
         for (const Plan& p : plans) skipped << lineText(p);
-        return refuseRun(nothingToReplaceText(path) + QLatin1Char('\n') + listedLines(skipped, kSkippedLinesFile));
+        return refuseRun(withNote(nothingToReplaceText(path) + QLatin1Char('\n') + listedLines(skipped, kSkippedLinesFile),
+                                  file.encodingNote));
     }
     for (const Plan& p : plans)
         if (p.verdict == Plan::Skip) result.skipped << lineText(p);
@@ -456,6 +461,10 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     if (!result.skipped.isEmpty()) {
         result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
                          + listedLines(result.skipped, kSkippedLinesFile);
+        result.message = withNote(result.message, file.encodingNote);
+        dialogs().message(result.message);
+    } else if (!file.encodingNote.isEmpty()) {
+        result.message = QStringLiteral("%1 line(s) imported.\n").arg(result.written) + file.encodingNote;
         dialogs().message(result.message);
     }
     return result;

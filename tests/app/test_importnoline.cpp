@@ -3,7 +3,8 @@
 // when no line of the file replaces it. The file is refused by name and every table of the
 // database is as it was; a file with old Macintosh line ends (CR alone) is read line by line. A
 // refusal of many lines lists the first hundred and the count, the whole list in a file of the
-// company's folder that the message names.
+// company's folder that the message names. A file that is not UTF-8 is read as Windows-1252
+// throughout, and the operator is told so.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
@@ -170,6 +171,50 @@ TEST_F(ImportNoLine, ALongRefusalListsItsFirstHundredLinesAndWritesTheWholeListT
             EXPECT_EQ(after.at(table), rows) << table.toStdString();
     }
     QFile::remove(listFile);
+}
+
+// The name column carries "Zo\u00eb": in UTF-8 the file is read as it is and nothing is said;
+// a file with one line in Windows-1252 is read as Windows-1252 throughout and the message says
+// so, naming that line and the first line of UTF-8 characters that it reads otherwise.
+TEST_F(ImportNoLine, AFileThatIsNotUtf8IsReadAsWindows1252AndTheMessageSaysSo)
+{
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString note;   // "" nothing said
+    };
+    const QByteArray head = "No,Amount,Name\n";
+    const std::vector<Case> cases = {
+        {"UTF-8", head + "00010,80,Zo\xC3\xAB\n00011,40,Moyo\n", QString()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + head + "00010,80,Zo\xC3\xAB\n00011,40,Moyo\n", QString()},
+        {"Windows-1252", head + "00010,80,Moyo\n00011,40,Zo\xEB\n",
+         QStringLiteral("The file is not UTF-8 text (line 3 is not): it was read as Windows-1252 throughout.")},
+        {"UTF-8 with one Windows-1252 line", head + "00010,80,Zo\xC3\xAB\n00011,40,Zo\xEB\n",
+         QStringLiteral("The file is not UTF-8 text (line 3 is not): it was read as Windows-1252 throughout. Line 2 holds UTF-8 "
+                        "characters, which Windows-1252 reads as other characters: please save the file again in one encoding "
+                        "and check the names imported.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const import::ImportResult r = importAllowance(file(c.bytes));
+        EXPECT_TRUE(r.committed) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(amounts(), (QStringList{"00010=80", "00011=40"}));
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(dialogs->texts().size(), 1);
+            EXPECT_EQ(dialogs->texts().first(), QStringLiteral("2 line(s) imported.\n") + c.note);
+            EXPECT_EQ(r.message, dialogs->texts().first());
+        }
+    }
+    // With a line refused, the refusal carries the note too.
+    const import::ImportResult r = importAllowance(file(head + "00010,80,Zo\xEB\n1234567,40,Moyo\n"));
+    EXPECT_FALSE(r.committed);
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().first().endsWith(
+        QStringLiteral("The file is not UTF-8 text (line 2 is not): it was read as Windows-1252 throughout.")))
+        << dialogs->texts().first().toStdString();
 }
 
 } // namespace
