@@ -130,6 +130,40 @@ bool takeMajorRunLock()
     return a == RunLockAnswer::Taken;
 }
 
+void refuseHeldLock(RunLockAnswer answer, const QString& why)
+{
+    const QString notStarted = QStringLiteral("The run did not start: ");
+    if (answer == RunLockAnswer::Failed) {
+        dialogs().error(QStringLiteral("The run lock of the company could not be taken: ") + why);
+        return;
+    }
+    QString mark;
+    try {
+        mark = dm().ibquorin.scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString();
+    } catch (const DbError& e) {
+        dialogs().message(notStarted + e.message());
+        return;
+    }
+    if (mark.trimmed() == QLatin1String("Y")) {
+        try {
+            a15cannotrun();
+        } catch (const DbError& e) {
+            // The override could not clear the mark (its row in another station's hands): its
+            // edit is dropped, never posted later.
+            dm().qvcompanytbl.cancel();
+            dialogs().message(notStarted + e.message());
+        }
+        return;
+    }
+    if (!why.isEmpty()) {
+        dialogs().message(notStarted + QStringLiteral("the company record is being changed at another station (a major run may be "
+                                                      "in progress there). Try again once that work has been saved."));
+        return;
+    }
+    dialogs().message(notStarted + QStringLiteral("another station started a major run of the company at the same moment, or the "
+                                                  "company record is missing. Please try again."));
+}
+
 void releaseMajorRunLock()
 {
     const QString file = dm().ibquorin.databaseName();

@@ -36,6 +36,11 @@ bool takeMajorRunLock();
 RunLockAnswer tryCurrentMajorRunLock(QString* error = nullptr);
 // The same on the database `databaseName` for company `comp` (a run on another connection).
 bool takeMajorRunLock(const QString& databaseName, const QString& comp);
+// What a run that could not take the lock says, as pay generation does: a failure as an error;
+// a lock set in the company row (another station's major run, or one that was stopped part way
+// and left it set) with the override question (a15cannotrun); a company row in another
+// station's hands with its own text. The run itself does not start.
+void refuseHeldLock(RunLockAnswer answer, const QString& why);
 // Clears the lock of the current company, committed at once. When another station's transaction
 // has the company row in hand (after an override, that station's own major run holds the lock),
 // the lock is left to it and the operator is told so (no error: the run's work is not affected).

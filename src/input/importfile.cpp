@@ -37,6 +37,44 @@ QString fromCp1252(const QByteArray& bytes)
 
 bool startsWith(const QByteArray& bytes, const char* sig, int n) { return bytes.size() >= n && std::memcmp(bytes.constData(), sig, n) == 0; }
 
+// The note of a file read as Windows-1252: its first line that is not UTF-8 and, when there is
+// one, its first line of UTF-8 characters beyond ASCII (that Windows-1252 reads otherwise).
+QString cp1252Note(const QByteArray& body)
+{
+    int notUtf8 = 0, utf8Chars = 0, lineNo = 0;
+    qsizetype from = 0;
+    while (from <= body.size() && (notUtf8 == 0 || utf8Chars == 0)) {
+        // Lines end as the reader ends them: CR LF, LF or a CR alone.
+        qsizetype end = from;
+        while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
+        ++lineNo;
+        const QByteArray line = body.mid(from, end - from);
+        from = end + (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n' ? 2 : 1);
+        bool ascii = true;
+        for (char ch : line)
+            if (static_cast<unsigned char>(ch) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) continue;
+        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Decoded into a text (the decoder works when its result is taken), with the line end after
+        // it, so that a sequence cut by the end of the line counts as broken.
+        const QString decoded = d.decode(line + '\n');
+        if (d.hasError()) {
+            if (notUtf8 == 0) notUtf8 = lineNo;
+        } else if (utf8Chars == 0) {
+            utf8Chars = lineNo;
+        }
+    }
+    QString note = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8);
+    if (utf8Chars > 0)
+        note += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the file "
+                               "again in one encoding and check the names imported.")
+                    .arg(utf8Chars);
+    return note;
+}
+
 } // namespace
 
 QString fileMissingText(const QString& path) { return QStringLiteral("File ") + path + QStringLiteral(" does not exist."); }
@@ -59,10 +97,14 @@ FileText decodeImportBytes(const QByteArray& bytes)
     if (startsWith(body, "\xEF\xBB\xBF", 3)) body.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(body);
-    if (utf8.hasError()) text = fromCp1252(body);
+    if (utf8.hasError()) {
+        text = fromCp1252(body);
+        out.encodingNote = cp1252Note(body);
+    }
+    // A line ends at CR LF, at LF or at a CR alone (the old Macintosh spreadsheets' line end).
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     out.lines = text.split(QLatin1Char('\n'));
-    for (QString& l : out.lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
     if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();
     return out;
 }

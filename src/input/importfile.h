@@ -4,8 +4,10 @@
 //
 // A file is refused before anything is read from it when it is above the CSV limit, or when it is
 // not text (NUL bytes, a UTF-16 byte-order mark, a workbook's signature): the operator is asked
-// to save it as CSV. Text is UTF-8 when it is valid UTF-8 (a byte-order mark dropped), otherwise
-// Windows-1252, the code page our own exports write.
+// to save it as CSV. Text is UTF-8 when the whole file is valid UTF-8 (a byte-order mark dropped),
+// otherwise Windows-1252 throughout, the code page our own exports write; the run then says so,
+// naming the first line that is not UTF-8 and the first that holds UTF-8 characters (which
+// Windows-1252 reads as other characters).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,9 @@ inline constexpr qint64 kCsvLimit = 64LL * 1024 * 1024;
 struct FileText {
     QStringList lines;   // without their line ends; a last empty line dropped
     QString refusal;     // why the file cannot be read ("" when it was read)
+    // Said to the operator with the run's message when the file was not UTF-8 and was read as
+    // Windows-1252 throughout ("" when it was UTF-8).
+    QString encodingNote;
     qint64 size = 0;
 };
 

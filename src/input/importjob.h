@@ -35,6 +35,7 @@ struct Plan {
     QString ppt;        // the line's pay point, right-justified to 3 ("" when the line has none)
     QString employee;
     QString reason;
+    bool onPayroll = false;   // the line's employee is one of the run's list (whatever its verdict)
     std::function<void(Database&)> write;
     void skip(const QString& why) { verdict = Skip; reason = why; }
     void refuse(const QString& why) { verdict = Refuse; reason = why; }

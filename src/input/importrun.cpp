@@ -1,5 +1,6 @@
 #include "input/importrun.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/filters.h"
 #include "common/runlock.h"
@@ -16,7 +17,11 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace qv::import {
 
@@ -101,6 +106,37 @@ QString confirmText(const ImportOptions& o, const QString& path, const QString& 
                  + QLatin1Char(' ') + chosenDesc;
     }
     return kAboutTo + phrase + QStringLiteral(" from ") + path;
+}
+
+QString noLineText(const QString& path)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" holds no line to import. Nothing has been changed.");
+}
+
+QString nothingToReplaceText(const QString& path)
+{
+    return QStringLiteral("No line of the file ") + path
+           + QStringLiteral(" can be imported, so the existing amounts of the other staff are not removed. Nothing has been changed.");
+}
+
+QString listedLines(const QStringList& lines, const QString& fileName)
+{
+    if (lines.size() <= kListedLines) return lines.join(QLatin1Char('\n'));
+    QString out = lines.mid(0, kListedLines).join(QLatin1Char('\n'));
+    out += QStringLiteral("\n... and %1 more line(s), %2 in all.").arg(lines.size() - kListedLines).arg(lines.size());
+    const QString folder = QFileInfo(companyDatabaseFile(ctx().c2comp)).absolutePath();
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QSaveFile f(path);
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Text);
+    for (const QString& l : lines) {
+        if (!written) break;
+        written = f.write(l.toUtf8()) >= 0 && f.write("\n", 1) == 1;
+    }
+    if (written && f.commit())
+        out += QStringLiteral("\nThe whole list is in the file ") + path + QLatin1Char('.');
+    else
+        out += QStringLiteral("\nThe whole list could not be written to ") + path + QStringLiteral(": ") + f.errorString();
+    return out;
 }
 
 // ---- slots ----
@@ -208,6 +244,9 @@ QString lineText(const Plan& p)
 
 const QString kBrokenQuote = QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)");
 
+// A message with the file's encoding note after it.
+QString withNote(const QString& message, const QString& note) { return note.isEmpty() ? message : message + QStringLiteral("\n") + note; }
+
 bool keepsPayGenerated(QChar l) { return l == 'C' || l == 'F' || l == 'I' || l == 'U' || l == 'V'; }
 
 ImportResult refuseRun(const QString& text)
@@ -250,6 +289,7 @@ const Employee* lineEmployee(const Job& job, const QString& field, Plan& p)
         return nullptr;
     }
     p.employee = e->number;
+    p.onPayroll = true;
     return e;
 }
 
@@ -342,6 +382,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
                     p.skip(QStringLiteral("employee not found"));
                 } else {
                     p.employee = e->number;
+                    p.onPayroll = true;
                     ops->check(job, *e, f, p);
                     if (f.broken() && p.verdict != Plan::Refuse)
                         p.refuse(kBrokenQuote);
@@ -355,16 +396,33 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
 
     for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);
+    if (result.refused.isEmpty() && plans.empty()) {
+        // Nothing under the header: an empty file, a header alone, or a file saved without the
+        // layout's lines. Even the clearing of earlier amounts waits for a line to replace them.
+        if (progress) progress->finish();
+        return refuseRun(withNote(noLineText(path), file.encodingNote));
+    }
     if (!result.refused.isEmpty()) {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
-                         + result.refused.join(QLatin1Char('\n'));
+                         + listedLines(result.refused, kRefusedLinesFile);
+        result.message = withNote(result.message, file.encodingNote);
         dialogs().message(result.message);
         return result;
     }
     if (ops->confirm && !ops->confirm(job, plans)) {
         if (progress) progress->finish();
         return result;
+    }
+    // "Remove Existing Amounts" takes the allowance from every employee: only for a file that
+    // names at least one employee of the payroll (a line with 0 for him is a line that replaces).
+    if (o.remove && ops->clear
+        && std::none_of(plans.begin(), plans.end(), [](const Plan& p) { return p.verdict == Plan::Write || p.onPayroll; })) {
+        if (progress) progress->finish();
+        QStringList skipped;
+        for (const Plan& p : plans) skipped << lineText(p);
+        return refuseRun(withNote(nothingToReplaceText(path) + QLatin1Char('\n') + listedLines(skipped, kSkippedLinesFile),
+                                  file.encodingNote));
     }
     for (const Plan& p : plans)
         if (p.verdict == Plan::Skip) result.skipped << lineText(p);
@@ -418,7 +476,11 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     if (progress) progress->finish();
     if (!result.skipped.isEmpty()) {
         result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
-                         + result.skipped.join(QLatin1Char('\n'));
+                         + listedLines(result.skipped, kSkippedLinesFile);
+        result.message = withNote(result.message, file.encodingNote);
+        dialogs().message(result.message);
+    } else if (!file.encodingNote.isEmpty()) {
+        result.message = QStringLiteral("%1 line(s) imported.\n").arg(result.written) + file.encodingNote;
         dialogs().message(result.message);
     }
     return result;

@@ -89,6 +89,19 @@ inline const QString kAboutTo = QStringLiteral("You are about to ");
 inline const QString kAutomaticAllowance = QStringLiteral("Cannot import an Automatic Allowance");
 inline const QString kHoursPerDay = QStringLiteral("Please Correct Company Hours Per Day");
 inline const QString kMajorRunHeld = QStringLiteral("Another station is running a major run for this company. Please try later.");
+// A file with no line under its header: "The file <path> holds no line to import. Nothing has
+// been changed."
+QString noLineText(const QString& path);
+// "Remove Existing Amounts" when no line of the file names an employee of the payroll: the
+// existing amounts are kept.
+QString nothingToReplaceText(const QString& path);
+// A message's list of lines: the lines themselves up to kListedLines; a longer list gives its
+// first kListedLines lines and the count, and is written whole to `fileName` in the company's
+// folder, named in the text (or the reason it could not be written).
+inline constexpr int kListedLines = 100;
+inline const QString kRefusedLinesFile = QStringLiteral("import refused lines.txt");
+inline const QString kSkippedLinesFile = QStringLiteral("import skipped lines.txt");
+QString listedLines(const QStringList& lines, const QString& fileName);
 inline const QString kNotBuilt = QStringLiteral("This kind of import is not available yet.");
 inline const QString kIdIndexFailed = QStringLiteral("The ID index could not be rebuilt: the ID numbers were not imported and nothing has been changed.");
 

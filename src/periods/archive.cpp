@@ -2,6 +2,7 @@
 #include "periods/archive.h"
 
 #include "common/context.h"
+#include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -46,7 +47,15 @@ Outcome runWhole(const std::function<void()>& body, int steps)
     QString failure;
     {
         RunTransaction run;
-        if (!run.takeMajorRunLock()) return Outcome::Held;
+        // A lock left set (another station's run, or one stopped part way) is said, with the
+        // override, as pay generation says it.
+        QString why;
+        const RunLockAnswer answer = run.tryMajorRunLock(&why);
+        if (answer != RunLockAnswer::Taken) {
+            run.rollback();
+            refuseHeldLock(answer, why);
+            return Outcome::Held;
+        }
         progress().start(steps);
         try {
             body();

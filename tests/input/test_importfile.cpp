@@ -62,6 +62,15 @@ TEST(ImportFile, Utf8WithBomAndWindows1252Decode)
     const FileText w = decodeImportBytes("1,Caf\xE9,\x80" "5\n");
     ASSERT_EQ(w.lines.size(), 1);
     EXPECT_EQ(w.lines[0], QString::fromUtf8("1,Caf\xC3\xA9,\xE2\x82\xAC" "5"));
+    EXPECT_TRUE(u.encodingNote.isEmpty());
+    EXPECT_EQ(w.encodingNote, "The file is not UTF-8 text (line 1 is not): it was read as Windows-1252 throughout.");
+    // A UTF-8 file with one line of the code page: the whole file is read in the code page, and
+    // the note names both lines (ending in a CR alone).
+    const FileText m = decodeImportBytes("No,Name\r1,Z\xC3\xA9ro\r2,Caf\xE9\r");
+    ASSERT_EQ(m.lines.size(), 3);
+    EXPECT_EQ(m.lines[2], QString::fromUtf8("2,Caf\xC3\xA9"));
+    EXPECT_TRUE(m.encodingNote.startsWith("The file is not UTF-8 text (line 3 is not)")) << m.encodingNote.toStdString();
+    EXPECT_TRUE(m.encodingNote.contains("Line 2 holds UTF-8 characters")) << m.encodingNote.toStdString();
 }
 
 TEST(ImportFile, PlainNumbers)

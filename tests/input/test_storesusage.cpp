@@ -259,18 +259,21 @@ TEST_F(StoresImportTest, TheFileReplacesTheCompanysStores)
         {"no trailing separator: the last column is read too", "a,b,c,1,2\n,\n1,Moyo,x,4,5\n", "N", {"1:4 2:5", "-", "-"}},
         {"an empty quantity reads 0, leading zeros added", "a,b,c,1,2,\n,\n45,Moyo,x,,8,\n", "N", {"-", "-", "-", "2:8"}},
         {"blank separators", "a b c 7 9 \nhead \n2 Dube x 1.5 2 \n", "B", {"-", "7:1.5 9:2", "-"}},
-        {"only the header", "a,b,c,1,\n", "N", {"-", "-", "-"}},
+        // A file with no line under its header is refused: the stores of the case before stay.
+        {"only the header", "a,b,c,1,\n", "N", {"-", "7:1.5 9:2", "-"}},
     };
     for (const Case& k : cases) {
         resetFlag();
         ctx().p7flag109 = k.blank;
+        const bool noLine = QByteArray(k.file).count('\n') == 1;
         const auto r = import(k.file);
-        EXPECT_TRUE(r.committed) << k.what << ": " << r.message.toStdString();
+        EXPECT_EQ(r.committed, !noLine) << k.what << ": " << r.message.toStdString();
+        if (noLine) EXPECT_EQ(r.message, qv::import::noLineText(dir.filePath("ABCStores.csv"))) << k.what;
         QStringList now{held("    1"), held("    2"), held("    3")};
         if (k.held.size() > 3) now << held("00045");
         EXPECT_EQ(now, k.held) << k.what;
-        EXPECT_EQ(flag87(), "N") << k.what;
-        EXPECT_EQ(ctx().p7flag87, "N") << k.what;
+        EXPECT_EQ(flag87(), noLine ? "Y" : "N") << k.what;
+        EXPECT_EQ(ctx().p7flag87, noLine ? "Y" : "N") << k.what;
         EXPECT_EQ(stores("XYZ"), other) << k.what;
         EXPECT_EQ(flag87("XYZ"), "Y") << k.what;
     }

@@ -514,14 +514,27 @@ TEST_F(ArchiveTest, AFailedReturnOrTotalsDeletionAndAHeldLockChangeNothing)
     EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
 
     stepHook() = nullptr;
+    // The mark as a run killed part way leaves it (no run of a test can be killed half-way).
     exec("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
     commit();
+    qv::ctx().accesslevel = QStringLiteral("Y");
     dialogs->setDefaultAnswer(qv::Answer::No);
+    const QString override = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
+    // Every run that meets the mark says so and offers the override; refused, nothing changes.
+    dialogs->clear();
     EXPECT_EQ(deleteOldTotals(2021), Outcome::Held);
     EXPECT_EQ(returnEmployee("00001"), Outcome::Held);
     EXPECT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Held);
     EXPECT_EQ(removeOldRecords(2023, 2023).outcome, Outcome::Held);
+    EXPECT_EQ(dialogs->texts(), QStringList(4, override));
     EXPECT_EQ(snapshot(), before);
+    // The override clears the mark; the next run goes.
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    EXPECT_EQ(deleteOldTotals(2021), Outcome::Held);
+    EXPECT_EQ(dialogs->texts(), (QStringList{override, QStringLiteral("Press Update to continue")}));
+    EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
+    EXPECT_EQ(deleteOldTotals(2021), Outcome::Done);
 }
 
 } // namespace

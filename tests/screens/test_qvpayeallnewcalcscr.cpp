@@ -32,6 +32,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -939,4 +942,66 @@ TEST_F(PayeCalcScreens, JustZwgSumsTheScreenPeriodsSemesterWhicheverWayTheEmploy
     s->DBNav1Click(0);   // the navigator goes without the employee check
     ASSERT_EQ(s->currentEmployee(), "00001");
     EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00");
+}
+
+// "Show YTD Employees" and then Esc, through the modal loop as the menu runs the screen, on each
+// of the three screens: the screen closes and is freed, and no handler of its boxes runs on a
+// screen that has given its tables back or is being taken down (the number box, left with a
+// number typed in it, would read an employee).
+TEST_F(PayeCalcScreens, ShowYtdEmployeesThenEscapeLeavesThroughTheModalLoop)
+{
+    installPayrollScreens();
+    struct Case {
+        const char* screen;
+        const char* focus;   // where the operator is when Esc is pressed
+        const char* typed;   // typed into the number box first ("" none)
+    };
+    const Case cases[] = {
+        {"Tqvpayeallnewcalc", "btnytdstaff", ""}, {"Tqvpayeallnewcalc", "edtempno", ""}, {"Tqvpayeallnewcalc", "edtempno", "2"},
+        {"Tqvpayezimracalc", "btnytdstaff", ""},  {"Tqvpayezimracalc", "edtempno", "2"}, {"Tqvpayaveragecalc", "btnytdstaff", ""},
+        {"Tqvpayaveragecalc", "edtempno", "2"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.screen) + " " + k.focus + " " + k.typed);
+        QDialog* d = screens().create(QString::fromLatin1(k.screen), nullptr);
+        ASSERT_NE(d, nullptr);
+        QPointer<QDialog> alive(d);
+        bool clicked = false, shownAll = false, escaped = false;
+        QTimer::singleShot(0, d, [&] {
+            auto* ytd = d->findChild<QPushButton*>(QStringLiteral("btnytdstaff"));
+            if (!ytd || ytd->isHidden()) return d->reject();
+            QTest::mouseClick(ytd, Qt::LeftButton);
+            clicked = true;
+            shownAll = ytd->text() == QLatin1String("Current Staff Only");
+            auto* where = d->findChild<QWidget*>(QString::fromLatin1(k.focus));
+            where->setFocus();
+            QApplication::processEvents();
+            if (*k.typed) QTest::keyClicks(where, QString::fromLatin1(k.typed));
+            escaped = true;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+        });
+        // If Esc did not close it, the test must still end.
+        QTimer::singleShot(5000, d, [d] { d->reject(); });
+        screens().runModal(d);
+        EXPECT_TRUE(clicked) << "the button is shown on the history view";
+        EXPECT_TRUE(shownAll) << "the year's employees are listed";
+        EXPECT_TRUE(escaped);
+        ASSERT_TRUE(alive);
+        EXPECT_FALSE(d->isVisible()) << "Esc left the screen";
+        // The window system takes the focus from the closed window's number box (as it does when
+        // the menu comes back): its leaving must not read an employee into a screen that is done.
+        auto* s = static_cast<PayeCalcScreen*>(d);
+        const QString shown = s->currentEmployee();
+        auto* number = d->findChild<QLineEdit*>(QStringLiteral("edtempno"));
+        number->setText(shown.trimmed() == QLatin1String("00001") ? QStringLiteral("2") : QStringLiteral("1"));
+        dialogs->clear();
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(number, &out);
+        EXPECT_EQ(s->currentEmployee(), shown);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        delete d;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(dm().ibquorin.isOpen());
+    }
 }

@@ -717,6 +717,11 @@ void PayeCalcScreen::finish()
 {
     if (closing_) return;
     closing_ = true;
+    // Leaving hides the screen and then frees its boxes: a box that loses the focus on the way
+    // (the number box or the period list, whose leaving reads an employee) must find no handler
+    // of a screen that has given its tables back, or whose members are already gone.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    removeEventFilter(this);
     dm().qvpayetbl.setFiltered(false);
     // Under enquiry access nothing the screen read is kept: repairs of the records read go.
     if (!is(ctx().accesslevel, "Y") && dm().ibquorin.isOpen()) dm().ibquorin.rollback();
@@ -1123,6 +1128,8 @@ void PayeCalcScreen::btnytdstaffClick()
         staffscope_ = Y;
         c.staffscope = Y;
         c.filtertext.clear();
+        // The working's reads may have given the master table back since the list was filled.
+        dm().qvmastertbl.ensureOpen();
         e29filterytdmaster();
         fillmastergrid();
         btnytdstaff->setText(QStringLiteral("Current Staff Only"));
