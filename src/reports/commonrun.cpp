@@ -499,7 +499,7 @@ QString tranFilterText(int r, const QString& before)
         f = c.viewyear == 2024 ? QStringLiteral("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))")
                                : QStringLiteral("((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
     } else if (r == 96) {
-        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nstamt <> 0))");
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nststamt <> 0))");
     } else {
         return before;
     }

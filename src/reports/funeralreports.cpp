@@ -79,7 +79,7 @@ std::array<const char*, 4> ytdFields(int reportno)
         return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt1", "t1amt3", "t1amt2"}
                      : std::array<const char*, 4>{"t1salary", "t1medaide", "t1medaiddep", "t1medaidc"};
     if (reportno == 96)
-        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1stamt", "t1nstamt", ""};
+        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1stamt", "t1nststamt", ""};
     return y2024 ? std::array<const char*, 4>{"t1amt1", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1fune", "t1func", ""};
 }
 
