@@ -525,6 +525,9 @@ void readoptions(const CommonRunBoxes& b)
     const ReportBoxes& x = b.boxes;
     const int r = c.reportno;
     run.boxes = b;
+    // The menu item's currency of report 66 ("US$ Medical Aid By Cost Centre" sets usdmedaid "Y");
+    // every other run lists local amounts.
+    worklistvars().medaidcurrency = r == 66 && c.usdmedaid == Y ? Y : N;
     run.allperiodsflag = yn(yes(x.cmballperiods));
     run.necbox = yn(yes(x.cmbnec));
     run.allflag = yn(yes(x.cmball));
