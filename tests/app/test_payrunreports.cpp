@@ -7,6 +7,7 @@
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
+#include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
@@ -33,9 +34,10 @@ protected:
         exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
     }
 
-    void employee(const QString& number, double zwg, double usd, const QString& more = QStringLiteral("m1pmethod = 'C'"))
+    void employee(const QString& number, double zwg, double usd, const QString& more = QStringLiteral("m1pmethod = 'C'"),
+                  const QString& first = QString())
     {
-        createEmployee(number, ppt);
+        createEmployee(number, ppt, first);
         setSalary(number, zwg, usd, more);
     }
 
@@ -116,6 +118,55 @@ TEST_F(PayRunReports, ShortTimeRangePrintsTheShortTimeThePayUpdatePosted)
     const QStringList second = rangeReport(96, &again);
     EXPECT_EQ(second.filter(QStringLiteral("Moyo")) + second.filter(QStringLiteral("Totals")),
               lines.filter(QStringLiteral("Moyo")) + lines.filter(QStringLiteral("Totals")));
+}
+
+// Two employees whose numbers differ only by blanks, "    9" and "9", each made by the employee
+// routine and paid by the run: each has his own sums in the reports keyed by employee number.
+TEST_F(PayRunReports, NumbersThatDifferOnlyByBlanksKeepTheirOwnSums)
+{
+    employee(QStringLiteral("    9"), 22000, 440, QStringLiteral("m1pmethod = 'C', m1stime = 2"), QStringLiteral("Rudo"));
+    employee(QStringLiteral("9"), 11000, 0, QStringLiteral("m1pmethod = 'C', m1stime = 1"), QStringLiteral("Farai"));
+    payAndClose();
+    if (HasFatalFailure())
+        return;
+    const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
+    ASSERT_NE(cents(tranSum("t1stamt", justified)), cents(tranSum("t1stamt", bare)));
+
+    // Short time (96): his own local and US$ short time on each line.
+    QString all;
+    const QStringList lines = rangeReport(96, &all);
+    for (const auto& [number, first] : {std::pair{justified, QStringLiteral("Rudo")}, std::pair{bare, QStringLiteral("Farai")}}) {
+        const QStringList his = lines.filter(QStringLiteral("Moyo ") + first);
+        ASSERT_EQ(his.size(), 1) << all.toStdString();
+        EXPECT_TRUE(his.first().endsWith(amountText(tranSum("t1stamt", number)) + QLatin1Char(' ') + amountText(tranSum("t1nststamt", number))))
+            << number.toStdString() << ": " << his.first().toStdString();
+    }
+
+    // The year-to-date allowances summary (112): his own salary on each line.
+    CodeSummaryOptions o;
+    o.report = 112;
+    o.year = year;
+    o.fromperiod = period;
+    o.toperiod = period;
+    o.path = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Summary.csv"));
+    const CodeSummaryResult r = a120longsumm(o);
+    ASSERT_TRUE(r.ok) << dialogs->texts().join('|').toStdString();
+    QFile f(o.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList file = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& number : {justified, bare}) {
+        const double salary = num(QStringLiteral("select sum(y1amt) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                                 "and y1period = ? and y1allow = 0"),
+                                  {number, year, period});
+        ASSERT_GT(salary, 0) << number.toStdString();
+        QStringList mine;
+        for (const QString& l : file)
+            if (l.section(QLatin1Char(','), 1, 1) == number || l.section(QLatin1Char(','), 1, 1) == number.trimmed())
+                mine << l;
+        EXPECT_TRUE(std::any_of(mine.cbegin(), mine.cend(), [&](const QString& l) {
+            return l.section(QLatin1Char(','), 2, 2).toDouble() == salary;
+        })) << number.toStdString() << " " << salary << "\n" << file.join('\n').toStdString();
+    }
 }
 
 } // namespace
