@@ -97,6 +97,7 @@ namespace {
 
 using flagtext::Y;
 using flagtext::N;
+using reportshared::numberKey;
 using reportshared::oneOf;
 bool yes(const QString& box) { return box == QLatin1String("Yes"); }
 QString yn(bool b) { return b ? Y : N; }
@@ -499,7 +500,7 @@ QString tranFilterText(int r, const QString& before)
         f = c.viewyear == 2024 ? QStringLiteral("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))")
                                : QStringLiteral("((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
     } else if (r == 96) {
-        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nstamt <> 0))");
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nststamt <> 0))");
     } else {
         return before;
     }
@@ -525,6 +526,9 @@ void readoptions(const CommonRunBoxes& b)
     const ReportBoxes& x = b.boxes;
     const int r = c.reportno;
     run.boxes = b;
+    // The menu item's currency of report 66 ("US$ Medical Aid By Cost Centre" sets usdmedaid "Y");
+    // every other run lists local amounts.
+    worklistvars().medaidcurrency = r == 66 && c.usdmedaid == Y ? Y : N;
     run.allperiodsflag = yn(yes(x.cmballperiods));
     run.necbox = yn(yes(x.cmbnec));
     run.allflag = yn(yes(x.cmball));
@@ -745,7 +749,7 @@ void paymentRule()
 // "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
 // to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
 // the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
-// nothing). By trimmed number, in listingfigures[0].
+// nothing). By stored number (numberKey), in listingfigures[0].
 QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
 {
     const Context& c = ctx();
@@ -766,7 +770,7 @@ QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cros
             add = usdcode ? amount : b10cents(amount / cross);
         else
             add = usdcode ? b10cents(amount * cross) : amount;
-        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        std::vector<double>& f = out[numberKey(q.value(0))];
         f.resize(1, 0.0);
         f[0] += double(add);
     }
@@ -790,7 +794,7 @@ void costRule()
     if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
         // Just the regular earnings: salary and the regular allowances.
         const long double salary = usd ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal) : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
-        const std::vector<double> allow = run.listingfigures.value(c.m1number.trimmed());
+        const std::vector<double> allow = run.listingfigures.value(numberKey(c.m1number));
         row(3) = salary + (allow.empty() ? 0 : allow[0]);
     } else {
         row(3) = both(A(Amt::gross), A(Amt::nstgr));
@@ -1009,16 +1013,6 @@ RunReads& runReads()
 {
     static thread_local RunReads reads;
     return reads;
-}
-
-// An employee number as a key: the blanks the server pads it with on the right dropped (the
-// leading blanks of a right-justified number are part of it).
-QString numberKey(const QString& number)
-{
-    int n = int(number.size());
-    while (n > 0 && number.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return number.left(n);
 }
 
 // True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
@@ -1450,12 +1444,12 @@ void b16checkrec()
         ytdpayerecord();
     } else if (r == 26 && past && run.pptotals26 == Y) {
         // The year's summarised earnings: an employee with gross or company contributions in the range.
-        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
         if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
             select();
     } else if (oneOf(r, {50, 51, 53, 54})) {
         // Stores, the levies, days worked and arrears: the figures the run read for the company.
-        const auto f = run.listingfigures.constFind(c.m1number.trimmed());
+        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
         if (f != run.listingfigures.cend() && listingSelects(r, *f))
             select();
     } else if (r == 156 || r == 157) {

@@ -21,6 +21,7 @@ namespace {
 
 using flagtext::Y;
 using flagtext::N;
+using reportshared::numberKey;
 using reportshared::cents;
 
 const QStringList kFuneralFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
@@ -79,7 +80,7 @@ std::array<const char*, 4> ytdFields(int reportno)
         return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt1", "t1amt3", "t1amt2"}
                      : std::array<const char*, 4>{"t1salary", "t1medaide", "t1medaiddep", "t1medaidc"};
     if (reportno == 96)
-        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1stamt", "t1nstamt", ""};
+        return y2024 ? std::array<const char*, 4>{"t1salary", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1stamt", "t1nststamt", ""};
     return y2024 ? std::array<const char*, 4>{"t1amt1", "t1amt2", "t1amt3", ""} : std::array<const char*, 4>{"t1salary", "t1fune", "t1func", ""};
 }
 
@@ -151,7 +152,7 @@ std::unique_ptr<rep::MemoryRows> funeralYtdRows(int reportno)
                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     QHash<QString, std::array<double, 4>> amounts;
     while (t.next())
-        amounts.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble()});
+        amounts.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble()});
     t.finish();
     QString where = QStringLiteral("where p.p5comp = ? and p.p5ppt >= ? and p.p5ppt <= ?");
     QVariantList binds{c.c2comp, c.fromppt, c.toppt};
@@ -169,8 +170,7 @@ std::unique_ptr<rep::MemoryRows> funeralYtdRows(int reportno)
                                      binds);
     auto rows = std::make_unique<rep::MemoryRows>(kFuneralFields);
     while (q.next()) {
-        const QString number = q.value(2).toString().trimmed();
-        const auto it = amounts.constFind(number);
+        const auto it = amounts.constFind(numberKey(q.value(2)));
         if (it == amounts.cend())
             continue;
         QVariantList row;

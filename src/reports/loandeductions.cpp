@@ -101,7 +101,7 @@ QHash<QString, std::vector<LoanRow>> loansOfCompany()
                                                     "order by l6number, l6loanno"),
                                      {ctx().c2comp});
     while (q.next())
-        out[q.value(0).toString().trimmed()].push_back(
+        out[reportshared::numberKey(q.value(0))].push_back(
             {q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), q.value(4).toDouble(),
              q.value(5).toDouble()});
     return out;
@@ -150,7 +150,7 @@ void LoanDeductionsForm::open(bool current)
                                                         "group by l5number, l5loanno, l5type"),
                                          {c.c2comp});
         while (q.next()) {
-            Sums& s = sums[q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed()];
+            Sums& s = sums[reportshared::numberKey(q.value(0)) + QLatin1Char('|') + q.value(1).toString().trimmed()];
             const QString type = q.value(2).toString().trimmed();
             const long double amt = q.value(3).toDouble();
             if (type == QLatin1String("I"))
@@ -178,7 +178,8 @@ void LoanDeductionsForm::open(bool current)
             const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
             const QString name = pm.field(QStringLiteral("p5name")).asString().trimmed();
             const QString first = pm.field(QStringLiteral("p5firstname")).asString().trimmed();
-            const auto it = loans.constFind(number);
+            const QString key = reportshared::numberKey(pm.field(QStringLiteral("p5number")).asString());
+            const auto it = loans.constFind(key);
             if (it == loans.constEnd())
                 continue;
             for (const LoanRow& l : *it) {
@@ -189,7 +190,7 @@ void LoanDeductionsForm::open(bool current)
                     rows->append({code, desc, number, name, first, l.loanno, l.date, QString(), QString(), 0.0, 0.0, 0.0, double(f.repay),
                                   double(f.bal)});
                 } else {
-                    const Sums s = sums.value(number + QLatin1Char('|') + l.loanno);
+                    const Sums s = sums.value(key + QLatin1Char('|') + l.loanno);
                     const QString loanCode = QString::number(loanCodeOf(l.acnt));
                     const long double bal = updated ? static_cast<long double>(l.bal) : b10cents(static_cast<long double>(l.bal) - l.repay);
                     rows->append({code, desc, number, name, first, l.loanno, l.date, loanCode, codeNames.value(loanCode),

@@ -69,13 +69,13 @@ QHash<QString, std::vector<Loan>> readLoans()
         l.rec.period = q.value(7).toInt();
         l.date = q.value(8).toString().trimmed();
         l.start = q.value(9).toString().trimmed();
-        out[q.value(0).toString().trimmed()].push_back(std::move(l));
+        out[reportshared::numberKey(q.value(0))].push_back(std::move(l));
     }
     QSqlQuery t = db().exec(QStringLiteral("select l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt from qvlntran where l5comp = ? "
                                            "order by l5number, l5loanno, l5date, l5type"),
                             {comp});
     while (t.next()) {
-        auto it = out.find(t.value(0).toString().trimmed());
+        auto it = out.find(reportshared::numberKey(t.value(0)));
         if (it == out.end())
             continue;
         const QString loanno = loanNumber(t.value(1));
@@ -391,7 +391,7 @@ bool runLoansReport(const LoansReportOptions& o, LoansReportResult& out, Progres
     steps.employee = [&](const FrameEmployee& e) {
         if (!loansInRange(o.ranges, e))
             return false;
-        const auto it = loans.constFind(e.number);
+        const auto it = loans.constFind(e.key);
         if (it == loans.constEnd())
             return false;
         // Two currencies: employees with a loan of the last three years.
@@ -436,7 +436,7 @@ bool runLoansReport(const LoansReportOptions& o, LoansReportResult& out, Progres
         if (lines.empty())
             return false;
         out.loans += int(lines.size());
-        kept.lines.insert(e.number, std::move(lines));
+        kept.lines.insert(e.key, std::move(lines));
         return true;
     };
     FrameCounts n;
@@ -476,10 +476,11 @@ rep::LayoutPtr loansReportLayout(const LoansReportOptions& o, const QString& pri
     const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(range);
     for (int i = 0; i < marked->count(); ++i) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
-        if (kept.comp != ctx().c2comp || !kept.lines.contains(number))
+        const QString key = reportshared::numberKey(marked->at(i, QStringLiteral("p5number")));
+        if (kept.comp != ctx().c2comp || !kept.lines.contains(key))
             continue;
         bool first = true;
-        for (const LoanLine& l : kept.lines.value(number)) {
+        for (const LoanLine& l : kept.lines.value(key)) {
             const double z = l.usd ? 0.0 : 1.0, u = l.usd ? 1.0 : 0.0;
             form.rows->append({marked->at(i, QStringLiteral("p5ppt")).toString().trimmed(), marked->at(i, QStringLiteral("p1desc")).toString().trimmed(),
                                number, marked->at(i, QStringLiteral("p5name")).toString().trimmed(), l.loanno, l.date, l.start, l.acnt, l.desc,

@@ -31,6 +31,7 @@ const QStringList kMedAidCurrentFields{QStringLiteral("ppt"),    QStringLiteral(
                           QStringLiteral("medno"),  QStringLiteral("idno"),    QStringLiteral("cost"),   QStringLiteral("costdesc"),
                           QStringLiteral("total"),  QStringLiteral("emp"),     QStringLiteral("dep"),    QStringLiteral("comp")};
 
+using reportshared::numberKey;
 using reportshared::cents;
 
 LayoutColumns medAidCurrentColumns(bool sheet)
@@ -247,7 +248,7 @@ std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
                                                "and t1period <= ? group by t1number"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
-        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});
+        sums.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});
     t.finish();
     QSqlQuery q = db.exec(QStringLiteral("select e.m1medaid, a.m4name, e.m1mscheme, s.m6desc, p.p5number, e.m1name, e.m1first, e.m1medaidno, "
                                          "e.m1idno, d.d3birth from qvpmaster p "
@@ -262,7 +263,7 @@ std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
         QVariantList row;
         for (int i = 0; i < 7; ++i)
             row << q.value(i).toString().trimmed();
-        const auto v = sums.value(row[4].toString(), {0, 0, 0});
+        const auto v = sums.value(numberKey(q.value(4)), {0, 0, 0});
         const double e = cents(v[0]), d = cents(v[1]), k = cents(v[2]);
         row << q.value(7).toString().trimmed() << cents((long double)e + d) << q.value(8).toString().trimmed() << cents((long double)e + d + k)
             << q.value(9).toString().trimmed() << k;

@@ -26,6 +26,7 @@ const QStringList kConstructionFields{QStringLiteral("ppt"),   QStringLiteral("p
                           QStringLiteral("penc"),  QStringLiteral("nece"),    QStringLiteral("necc"),   QStringLiteral("union"),
                           QStringLiteral("surcharge")};
 
+using reportshared::numberKey;
 using reportshared::cents;
 using reportshared::text;
 LayoutColumn constructionMoney(const char* name, const char* head1, const char* head2, const char* field)
@@ -67,7 +68,7 @@ std::unique_ptr<rep::MemoryRows> constructionReadRows()
     QHash<QString, double> surcharge;
     QSqlQuery l = db.exec(QStringLiteral("select l1number, sum(l1amt) from qvless where l1comp = ? and l1dedn = 17 group by l1number"), {c.c2comp});
     while (l.next())
-        surcharge.insert(l.value(0).toString().trimmed(), l.value(1).toDouble());
+        surcharge.insert(numberKey(l.value(0)), l.value(1).toDouble());
     l.finish();
     QString where = QStringLiteral("where p.p5comp = ? and p.p5ppt >= ? and p.p5ppt <= ? and p.p5fnec = 'Y'");
     QVariantList binds{c.c2comp, c.fromppt, c.toppt};
@@ -90,7 +91,7 @@ std::unique_ptr<rep::MemoryRows> constructionReadRows()
             row << q.value(i).toString().trimmed();
         const double pe = q.value(10).toDouble(), pc = q.value(11).toDouble(), ne = q.value(12).toDouble(), nc = q.value(13).toDouble();
         row << cents((long double)pe + pc + ne + nc) << pe << pc << ne << nc << q.value(14).toDouble()
-            << surcharge.value(row[2].toString(), 0.0);
+            << surcharge.value(numberKey(q.value(2)), 0.0);
         rows->append(row);
     }
     return rows;

@@ -15,6 +15,7 @@
 #include "payroll/tranreads.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -59,6 +60,7 @@ const QStringList kLeadFields{QStringLiteral("ppt"),  QStringLiteral("pptdesc"),
 // the listings print.
 struct Marked {
     QVariantList lead;                  // the kLeadFields values
+    QString key;                        // his stored number as the key of his figures
     double btotal1 = 0, btotal2 = 0, total1 = 0, total2 = 0;
     double amt[11]{};                   // p5amt1 .. p5amt10 (entry 0 unused)
     QString absent, job, passport, start, end, current;
@@ -84,6 +86,7 @@ std::vector<Marked> markedRows()
         Marked m;
         for (int i = 0; i < 7; ++i)
             m.lead << q.value(i).toString().trimmed();
+        m.key = reportshared::numberKey(q.value(2));
         m.btotal1 = q.value(7).toDouble();
         m.btotal2 = q.value(8).toDouble();
         m.total1 = q.value(9).toDouble();
@@ -118,7 +121,7 @@ QHash<QString, std::vector<double>> historySums(const QStringList& columns)
         std::vector<double> v;
         for (int i = 1; i <= int(columns.size()); ++i)
             v.push_back(q.value(i).toDouble());
-        out.insert(q.value(0).toString().trimmed(), v);
+        out.insert(reportshared::numberKey(q.value(0)), v);
     }
     return out;
 }
@@ -349,7 +352,7 @@ bool prepytdsumbonus()
         historySums({QStringLiteral("t1netsal"), QStringLiteral("t1gross"), QStringLiteral("t1ben"), QStringLiteral("t1paye"),
                      QStringLiteral("t1dedns"), QStringLiteral("t1odedns"), QStringLiteral("t1net")});
     for (const Marked& m : markedRows()) {
-        const std::vector<double> h = history.value(m.lead[2].toString(), std::vector<double>(7, 0.0));
+        const std::vector<double> h = history.value(m.key, std::vector<double>(7, 0.0));
         QVariantList r = m.lead;
         // The allowances and bonus of the year's rows, as the walk summed them.
         r << h[0] << m.total1 << m.total2 << h[1] << h[2] << periodCents(h[1] + h[2]) << h[3] << h[4] << h[5] << h[6];
@@ -400,7 +403,7 @@ QHash<QString, std::vector<double>> storesFigures()
             value += k == kSundryPosition ? (long double)qty : b10cents((long double)qty * c.storeitemsell[size_t(k)]);
         }
         f[0] = double(b10cents(value));
-        out.insert(q.value(0).toString().trimmed(), f);
+        out.insert(reportshared::numberKey(q.value(0)), f);
     }
     return out;
 }
@@ -434,7 +437,7 @@ QHash<QString, std::vector<double>> daysFigures()
                 slot = int(i) + 1;
         if (slot == 0)
             continue;
-        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        std::vector<double>& f = out[reportshared::numberKey(q.value(0))];
         f.resize(12, 0.0);
         f[size_t(slot - 1)] += q.value(2).toDouble();
     }
@@ -453,18 +456,18 @@ QHash<QString, std::vector<double>> arrearsFigures()
                                   + arrearsFilter(r.arrstartyear, r.arrstartperiod) + QStringLiteral(" group by t1number"),
                               {c.c2comp});
         while (q.next())
-            history.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+            history.insert(reportshared::numberKey(q.value(0)), {q.value(1).toDouble(), q.value(2).toDouble()});
     }
     QHash<QString, double> thisnet;
     {
         QSqlQuery q = db.exec(QStringLiteral("select m3number, m3net from qvmtd where m3comp = ?"), {c.c2comp});
         while (q.next())
-            thisnet.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
+            thisnet.insert(reportshared::numberKey(q.value(0)), q.value(1).toDouble());
     }
     QHash<QString, std::vector<double>> out;
     QSqlQuery q = db.exec(QStringLiteral("select m1number, m1arrears, m1pdnow, m1current, m1exemp from qvmaster where m1comp = ?"), {c.c2comp});
     while (q.next()) {
-        const QString number = q.value(0).toString().trimmed();
+        const QString number = reportshared::numberKey(q.value(0));
         const double bf = q.value(1).toDouble(), paidnow = q.value(2).toDouble();
         const QString current = q.value(3).toString().trimmed(), exemp = q.value(4).toString().trimmed();
         const auto [paidback, net] = history.value(number, {0.0, 0.0});
@@ -592,7 +595,7 @@ bool prepstores()
         fields << QStringLiteral("q%1").arg(k);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     for (const Marked& m : markedRows()) {
-        const std::vector<double> f = figuresOf(m.lead[2].toString(), size_t(kStoresPositions) + 1);
+        const std::vector<double> f = figuresOf(m.key, size_t(kStoresPositions) + 1);
         QVariantList r = m.lead;
         r << f[0] << (m.current == QLatin1String("N") ? QStringLiteral("Not working") : QString());
         for (int k = 1; k <= kStoresPositions; ++k)
@@ -634,7 +637,7 @@ bool prepdaysworked()
         fields << QStringLiteral("p%1").arg(k);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     for (const Marked& m : markedRows()) {
-        const std::vector<double> f = figuresOf(m.lead[2].toString(), 12);
+        const std::vector<double> f = figuresOf(m.key, 12);
         QVariantList r = m.lead;
         long double total = 0;
         for (int k = 0; k < 12; ++k)
@@ -671,7 +674,7 @@ bool preparrears()
         fields << QLatin1String(f);
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     for (const Marked& m : markedRows()) {
-        const std::vector<double> f = figuresOf(m.lead[2].toString(), 7);
+        const std::vector<double> f = figuresOf(m.key, 7);
         QVariantList r = m.lead;
         for (int k = 0; k < 6; ++k)
             r << f[size_t(k)];
@@ -841,7 +844,7 @@ QHash<QString, std::vector<double>> mandevFigures(const QString& box, const QStr
                                          "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? order by t1number, t1period"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (q.next()) {
-        std::vector<double>& f = out[q.value(0).toString().trimmed()];
+        std::vector<double>& f = out[reportshared::numberKey(q.value(0))];
         f.resize(18, 0.0);
         const int period = q.value(1).toInt();
         long double v[16];
@@ -1017,7 +1020,7 @@ bool prepmandev()
     };
     int count = 0;
     for (const Marked& m : markedRows()) {
-        const std::vector<double> f = figuresOf(m.lead[2].toString(), 18);
+        const std::vector<double> f = figuresOf(m.key, 18);
         // Each figure as printed (the levies are summed to four places): the totals are the sums
         // of the lines.
         QVariantList line = m.lead;
@@ -1096,7 +1099,7 @@ QHash<QString, std::vector<double>> sumEarnFigures()
     QHash<QString, std::vector<double>> out;
     QSqlQuery q = sumEarnQuery(QStringLiteral("t1number"));
     while (q.next())
-        out.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+        out.insert(reportshared::numberKey(q.value(0)), {q.value(1).toDouble(), q.value(2).toDouble()});
     return out;
 }
 
@@ -1108,7 +1111,7 @@ bool prepytdsumearn()
     // The employees the walk selected, with their names, grade and ID number.
     QHash<QString, QVariantList> people;
     for (const Marked& m : markedRows())
-        people.insert(m.lead[2].toString(), m.lead);
+        people.insert(m.key, m.lead);
     QHash<QString, QString> descs;
     {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {ctx().c2comp});
@@ -1119,7 +1122,7 @@ bool prepytdsumearn()
     std::vector<std::pair<QString, QVariantList>> lines;
     QSqlQuery q = sumEarnQuery(QStringLiteral("t1ppt, t1number"));
     while (q.next()) {
-        const QString ppt = q.value(0).toString().trimmed(), number = q.value(1).toString().trimmed();
+        const QString ppt = q.value(0).toString().trimmed(), number = reportshared::numberKey(q.value(1));
         const double gross = q.value(2).toDouble(), company = q.value(3).toDouble();
         const auto who = people.constFind(number);
         if (who == people.cend() || (gross == 0 && company == 0))
@@ -1128,7 +1131,7 @@ bool prepytdsumearn()
         r[0] = ppt;
         r[1] = descs.value(ppt);
         r << gross << company;
-        lines.emplace_back(ppt + QLatin1Char('|') + QString(number).rightJustified(5, QLatin1Char(' ')), r);
+        lines.emplace_back(ppt + QLatin1Char('|') + number.trimmed().rightJustified(5, QLatin1Char(' ')), r);
     }
     std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList fields = kLeadFields;

@@ -70,6 +70,11 @@ inline bool oneOf(int r, std::initializer_list<int> list) { return std::find(lis
 inline QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 // A stored text without its trailing blanks (leading blanks kept).
 inline QString rightTrimmed(const QVariant& v) { return withoutTrailingSpace(v.toString()); }
+// An employee number as the key of his sums: the stored number without the blanks the server pads
+// it with on the right. Its leading blanks (a right-justified number) are part of it, so "9" and
+// "    9" are two employees with their own sums.
+inline QString numberKey(const QString& number) { return withoutTrailingSpace(number); }
+inline QString numberKey(const QVariant& v) { return numberKey(v.toString()); }
 // Loan numbers are kept right-justified: only the padding after the number goes.
 inline QString loanNumber(const QVariant& v)
 {

@@ -87,7 +87,8 @@ std::vector<FrameEmployee> currentEmployees(const QString& showabsent, const QSt
         QString ppt = q.value(3).toString();
         while (ppt.endsWith(QLatin1Char(' ')))
             ppt.chop(1);
-        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), ppt});
+        out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), ppt,
+                       reportshared::numberKey(q.value(0))});
     }
     return out;
 }

@@ -44,7 +44,8 @@ struct FrameOptions {
 
 // The employee in hand (also in ctx().m1number, m1name, m1first, m1ppt).
 struct FrameEmployee {
-    QString number, name, first, ppt;
+    QString number, name, first, ppt;   // number: the trimmed text
+    QString key;                        // the stored number (reportshared::numberKey), the key of his figures
 };
 
 struct FrameSteps {

@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
 #include "reports/reportoutput.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -41,7 +42,7 @@ QHash<QString, QHash<int, long double>> readSums(const CodeSummaryOptions& o)
     QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
     QHash<QString, QHash<int, long double>> out;
     while (q.next())
-        out[q.value(0).toString().trimmed()][q.value(1).toInt()] += (long double)q.value(2).toDouble();
+        out[reportshared::numberKey(q.value(0))][q.value(1).toInt()] += (long double)q.value(2).toDouble();
     return out;
 }
 
@@ -198,7 +199,7 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
         int done = 0;
         for (const WorkRow& w : rows) {
             p.step();
-            const auto found = sums.constFind(w.number.trimmed());
+            const auto found = sums.constFind(reportshared::numberKey(w.number));
             const QHash<int, long double>& mine = found == sums.cend() ? kNone : found.value();
             // Each employee's values start from 0.
             std::vector<long double> values(columns, 0.0L);

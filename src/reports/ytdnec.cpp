@@ -29,6 +29,7 @@ const QStringList kYtdNecFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc
                           QStringLiteral("uemp"),  QStringLiteral("ucomp"),   QStringLiteral("utotal"), QStringLiteral("salary"),
                           QStringLiteral("usalary")};
 
+using reportshared::numberKey;
 using reportshared::cents;
 using reportshared::text;
 LayoutColumn ytdNecMoney(const char* name, const char* head1, const char* head2, const char* field)
@@ -49,7 +50,7 @@ std::unique_ptr<rep::MemoryRows> ytdNecReadRows(bool marked)
                                          "or t1usdnece <> 0 or t1usdnecc <> 0) group by t1number"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
-        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble(),
+        sums.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble(),
                                                       t.value(5).toDouble(), t.value(6).toDouble()});
     t.finish();
     QString where = QStringLiteral("where p.p5comp = ?");
@@ -75,7 +76,7 @@ std::unique_ptr<rep::MemoryRows> ytdNecReadRows(bool marked)
         QVariantList row;
         for (int i = 0; i < 9; ++i)
             row << m.value(i).toString().trimmed();
-        const auto it = sums.constFind(row[2].toString());
+        const auto it = sums.constFind(numberKey(m.value(2)));
         if (it == sums.cend() && !marked)
             continue;   // no NEC in the range
         const std::array<double, 6> v = it == sums.cend() ? std::array<double, 6>{} : it.value();

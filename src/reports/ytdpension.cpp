@@ -24,6 +24,7 @@ const QStringList kYtdPensionFields{QStringLiteral("ppt"),   QStringLiteral("ppt
                           QStringLiteral("emp"),   QStringLiteral("comp"),    QStringLiteral("total"),  QStringLiteral("uemp"),
                           QStringLiteral("ucomp"), QStringLiteral("utotal")};
 
+using reportshared::numberKey;
 using reportshared::cents;
 
 bool showsUsd(int reportno, const QString& rangemark)
@@ -67,7 +68,7 @@ std::unique_ptr<rep::MemoryRows> ytdPensionReadRows(int reportno)
                                    sumOf(converted ? QStringLiteral("t1amt3") : QStringLiteral("t1salary"))),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
-        sums.insert(t.value(0).toString().trimmed(),
+        sums.insert(numberKey(t.value(0)),
                     {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble(), t.value(5).toDouble()});
     t.finish();
     QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1idno, e.m1pensionno from qvpmaster p "
@@ -80,7 +81,7 @@ std::unique_ptr<rep::MemoryRows> ytdPensionReadRows(int reportno)
         QVariantList row;
         for (int i = 0; i < 7; ++i)
             row << m.value(i).toString().trimmed();
-        const auto v = sums.value(row[2].toString(), {0, 0, 0, 0, 0});
+        const auto v = sums.value(numberKey(m.value(2)), {0, 0, 0, 0, 0});
         row << cents(v[0]) << cents(v[1]) << cents(v[2]) << cents((long double)cents(v[1]) + cents(v[2])) << cents(v[3]) << cents(v[4])
             << cents((long double)cents(v[3]) + cents(v[4]));
         rows->append(row);
@@ -128,7 +129,7 @@ std::unique_ptr<rep::MemoryRows> readRows2024()
                                          "and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
-        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble()});
+        sums.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble()});
     t.finish();
     QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1idno, e.m1pensionno, "
                                          "d.d3startpension, d.d3birth, coalesce(p.p5amt3, 0), e.m1grade from qvpmaster p "
@@ -142,7 +143,7 @@ std::unique_ptr<rep::MemoryRows> readRows2024()
         QVariantList row;
         for (int i = 0; i < 9; ++i)
             row << m.value(i).toString().trimmed();
-        const auto v = sums.value(row[2].toString(), {0, 0});
+        const auto v = sums.value(numberKey(m.value(2)), {0, 0});
         const double emp = cents(v[0]), comp = cents(v[1]);
         row << cents(m.value(9).toDouble()) << m.value(10).toString().trimmed() << emp << comp << cents((long double)emp + comp);
         rows->append(row);

@@ -23,6 +23,7 @@ const QStringList kYtdUnionFields{QStringLiteral("ppt"),   QStringLiteral("pptde
                           QStringLiteral("first"), QStringLiteral("grade"),   QStringLiteral("idno"),   QStringLiteral("periods"),
                           QStringLiteral("local"), QStringLiteral("usd")};
 
+using reportshared::numberKey;
 using reportshared::cents;
 
 class YtdUnionForm : public LayoutForm {
@@ -88,7 +89,7 @@ std::unique_ptr<rep::MemoryRows> ytdUnionReadRows()
                                          "t1uunionb <> 0) group by t1number"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
-        sums.insert(t.value(0).toString().trimmed(), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});
+        sums.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});
     t.finish();
     QSqlQuery m = db.exec(QStringLiteral("select p.p5ppt, t.p1desc, p.p5number, p.p5name, p.p5firstname, e.m1grade, e.m1idno from qvpmaster p "
                                          "left join qvppt t on t.p1comp = p.p5comp and t.p1ppt = p.p5ppt "
@@ -100,7 +101,7 @@ std::unique_ptr<rep::MemoryRows> ytdUnionReadRows()
         QVariantList row;
         for (int i = 0; i < 7; ++i)
             row << m.value(i).toString().trimmed();
-        const auto v = sums.value(row[2].toString(), {0, 0, 0});
+        const auto v = sums.value(numberKey(m.value(2)), {0, 0, 0});
         row << int(v[0]) << cents(v[1]) << cents(v[2]);
         rows->append(row);
     }

@@ -1713,4 +1713,47 @@ TEST_F(CommonReportsScreen, PayrollByPayPointAndPeriodFromTheList)
     EXPECT_FALSE(text.contains(QStringLiteral("%1 %2 ").arg(year).arg(first + 1))) << text.toStdString();
 }
 
+// The two "Medical Aid by Cost Centre" items of the Medical Aid menu over a period generated in both
+// currencies with a member of a US$ scheme: the US$ item prints his US$ contributions as the pay
+// generation stored them, the other item his local ones (none).
+TEST_F(CommonReportsScreen, UsdMedicalAidByCostCentreFromItsMenuItemPrintsTheUsdContributions)
+{
+    exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+    exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1nstsal = 400 where m1comp = 'ABC' and m1number = '00002'"));
+    // The scheme as the scheme screen keeps a US$ one; employee 2 its member.
+    exec(QStringLiteral("update qvmscheme set m6self = 40, m6cself = 60, m6curr = 'Y' where m6comp = 'ABC' and m6medaid = 'CIM' and m6scheme = 'P'"));
+    exec(QStringLiteral("update qvmaster set m1medaid = 'CIM', m1mscheme = 'P', m1paymedaid = 'Y', m1self = 'Y' "
+                        "where m1comp = 'ABC' and m1number = '00002'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const double own = money("qvmtd", "m3", QStringLiteral("00002"), "m3nstmedaide");
+    const double firm = money("qvmtd", "m3", QStringLiteral("00002"), "m3nstmedaidc");
+    ASSERT_EQ(cents(own), 4000);
+    ASSERT_EQ(cents(firm), 6000);
+    ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00002"), "m3medaide")), 0);
+    auto amount = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+
+    const QString usdPdf = pdfFromMenu(dialogs, QStringLiteral("&Medical Aid|Current Contribution Reports|US$ Medical Aid By Cost Centre"));
+    ASSERT_TRUE(QFileInfo::exists(usdPdf)) << usdPdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList usd = pdfText(usdPdf);
+    const QString usdText = usd.join(QLatin1Char('\n'));
+    EXPECT_TRUE(usdText.contains(QStringLiteral("US$ Amounts"))) << usdText.toStdString();
+    const QStringList his = usd.filter(QStringLiteral("Tendai 00002"));
+    ASSERT_EQ(his.size(), 1) << usdText.toStdString();
+    EXPECT_TRUE(his.first().contains(amount(own + firm))) << his.first().toStdString();
+    EXPECT_TRUE(his.first().contains(amount(own))) << his.first().toStdString();
+    EXPECT_TRUE(his.first().contains(amount(firm))) << his.first().toStdString();
+
+    // The local item: no one pays local medical aid; nothing of his US$ amounts.
+    const QString localPdf = pdfFromMenu(dialogs, QStringLiteral("&Medical Aid|Current Contribution Reports|Medical Aid by Cost Centre"));
+    const QString localText = QFileInfo::exists(localPdf) ? pdfText(localPdf).join(QLatin1Char('\n')) : QString();
+    EXPECT_FALSE(localText.contains(QStringLiteral("Tendai 00002"))) << localText.toStdString();
+    EXPECT_FALSE(localText.contains(QStringLiteral("US$ Amounts"))) << localText.toStdString();
+}
+
 } // namespace

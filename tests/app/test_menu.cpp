@@ -378,6 +378,29 @@ TEST_F(MenuTest, PayUpdateRefusesWhenThePeriodAlreadyHasTransactions)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvusage where u2option = 598")), 1);
 }
 
+// The cost-centre analysis screen can rewrite the year-to-date lines ("Reset Pay Points"): every
+// item that opens it is refused under enquiry access and opens it otherwise.
+TEST_F(MenuTest, EveryItemOpeningTheCostCentreAnalysisIsRefusedUnderEnquiryAccess)
+{
+    registerScreen(QStringLiteral("Tqvaccum"));
+    employee("    1");
+    const QStringList items{QStringLiteral("Reports|Labour Costs|Cost Centre Analysis"),
+                            QStringLiteral("Reports|Other Options|Previous Formats|Cost Centre Analysis original"),
+                            QStringLiteral("Year End|Year to Date Reports|Cost Centre Analysis")};
+    ctx().accesslevel = QStringLiteral("E");
+    for (const QString& item : items)
+        menu->click(item);
+    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquireOnly));
+    EXPECT_TRUE(opened.empty());
+    ctx().accesslevel = QStringLiteral("Y");
+    dialogs->clear();
+    for (const QString& item : items)
+        menu->click(item);
+    ASSERT_EQ(opened.size(), 3u) << dialogs->texts().join('|').toStdString();
+    for (const auto& o : opened)
+        EXPECT_EQ(o.screen, QStringLiteral("Tqvaccum"));
+}
+
 TEST_F(MenuTest, EnquiryAccessRefusesWhatTheAdaptationHidesEvenWhereItChangesNothing)
 {
     registerScreen(QStringLiteral("Tqvqpp6"));

@@ -688,6 +688,23 @@ TEST_F(OvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Overtime Report 4 Rates"))) << previewed.join('\n').toStdString();
 }
 
+// Opening the overtime report leaves the shared connection's transaction as it found it: work in
+// hand elsewhere is neither committed nor lost by the screen.
+TEST_F(OvertimeScreens, OpeningTheScreenCommitsNothingItDidNotDo)
+{
+    exec(QStringLiteral("update qvcompany set c2name = 'Work In Hand' where c2comp = 'ABC'"));
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            EXPECT_GT(child<QTableWidget>(s, "dbgallow")->rowCount(), 0);
+            EXPECT_EQ(scalar(QStringLiteral("select c2name from qvcompany where c2comp = 'ABC'")).toString().trimmed(),
+                      QStringLiteral("Work In Hand"));
+        },
+        "reports_currentearnings_overtime_timehalfanddoubletime");
+    ASSERT_TRUE(shown);
+    dm().ibquorin.rollback();
+    EXPECT_EQ(scalar(QStringLiteral("select c2name from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("Acme Trading"));
+}
+
 TEST_F(OvertimeScreens, ByCostCentreItemPreviewsAndWritesItsFilesAndStaysOpen)
 {
     if (HasFatalFailure()) return;

@@ -59,9 +59,9 @@ protected:
         // The history of periods 1 and 2.
         for (int period = 1; period <= 2; ++period) {
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
-                                "t1medaidc, t1stamt, t1nstamt) values (?, '    1', 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                "t1medaidc, t1stamt, t1nststamt) values (?, '    1', 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {comp, period, 1000 * k, 5 * k, 7.5 * k, 20 * k, 10 * k, 30 * k, 0.0, 0.0});
-            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1stamt, t1nstamt) values (?, '    2', 2025, ?, ?, ?, ?)"),
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1stamt, t1nststamt) values (?, '    2', 2025, ?, ?, ?, ?)"),
                  {comp, period, 600 * k, 15 * k, period * 1.5 * k});
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1medaide) values (?, '    3', 2025, ?, ?, ?, ?)"),
                  {comp, period, 800 * k, 4 * k, 6 * k});

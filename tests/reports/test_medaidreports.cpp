@@ -234,18 +234,19 @@ TEST_F(MedAidReports, MedicalAidByCostCentre)
     exec(QStringLiteral("update qvmtd set m3cost = 'zzzzzz' where m3number = '    4'"));
     dm().ibquorin.commit();
     QString all;
-    worklistvars().medaidcurrency = QStringLiteral("N");
+    // The menu items' switch: "N" for "Medical Aid by Cost Centre", "Y" for the US$ one.
+    ctx().usdmedaid = QStringLiteral("N");
     EXPECT_EQ(run(66, &all), (QStringList{QStringLiteral("Cost Centre C01 Cost C01"),
                                           QStringLiteral("1 Tendai Moyo F 05/06/1990 M01 MA1 60.00 63-001 20.00 10.00 30.00"),
                                           QStringLiteral("3 Farai Moyo F 05/06/1990 M02 MA3 20.00 63-003 8.00 0.00 12.00"),
                                           QStringLiteral("Employees 2 Cost Centre Totals 80.00 28.00 10.00 42.00"),
                                           QStringLiteral("Employees 2 Company Totals 80.00 28.00 10.00 42.00")}))
         << all.toStdString();
-    worklistvars().medaidcurrency = QStringLiteral("Y");
+    ctx().usdmedaid = QStringLiteral("Y");
     const QStringList usd = run(66, &all);
     ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
     EXPECT_EQ(usd.last(), QStringLiteral("Employees 2 Company Totals 8.00 2.80 1.00 4.20")) << all.toStdString();
-    worklistvars().medaidcurrency = QStringLiteral("N");
+    ctx().usdmedaid = QStringLiteral("N");
 }
 
 // Reports 40, 33 and 43: the members by membership number within each society (33 by scheme

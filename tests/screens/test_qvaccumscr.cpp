@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include "common/passwords.h"
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -243,6 +244,39 @@ TEST_F(CostScreen, ResetPayPointsIsRefusedUnderTheLockAndCopiesThePeriodsOtherwi
     dialogs->answer(qv::Answer::Yes);
     screen.findChild<QPushButton*>("btnfixppt")->click();
     EXPECT_EQ(rows(), QStringList({"1 001 A01", "2 002 A02"}));
+}
+
+// Under enquiry-only access "Reset Pay Points" is not offered, and a click that reaches it anyway
+// changes no year-to-date line.
+TEST_F(CostScreen, ResetPayPointsFollowsTheAccessLevel)
+{
+    open("P", 2);
+    ctx().viewyear = 2025;
+    ctx().fromperiod = 1;
+    ctx().toperiod = 2;
+    auto rows = [&] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select y1period, y1ppt, y1cost from qvytdallow where y1comp = 'ABC' order by y1period");
+        while (q.next()) out << QString("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString().trimmed(), q.value(2).toString().trimmed());
+        return out;
+    };
+    const QStringList before = rows();
+    ctx().accesslevel = "E";
+    {
+        qv::Tqvaccum screen;
+        ctx().fromperiod = 1;
+        ctx().toperiod = 2;
+        auto* reset = screen.findChild<QPushButton*>("btnfixppt");
+        ASSERT_TRUE(reset);
+        EXPECT_FALSE(reset->isVisibleTo(&screen));
+        dialogs->setDefaultAnswer(qv::Answer::Yes);
+        reset->click();
+        EXPECT_TRUE(dialogs->saw(qv::kEnquireOnly)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(rows(), before);
+    }
+    ctx().accesslevel = "Y";
+    qv::Tqvaccum screen;
+    EXPECT_TRUE(screen.findChild<QPushButton*>("btnfixppt")->isVisibleTo(&screen));
 }
 
 } // namespace

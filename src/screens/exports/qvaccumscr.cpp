@@ -13,6 +13,7 @@
 #include "payroll/costsplit.h"
 #include "payroll/paygen.h"
 #include "platform/dialogs.h"
+#include "common/passwords.h"
 #include "platform/progress.h"
 #include "reports/reportrequest.h"
 #include "screens/common/numberkeys.h"
@@ -259,6 +260,8 @@ void Tqvaccum::FormActivate()
     edttoperiod->setVisible(!current && yes(cmbrange));
     edttodate->setVisible(!current && yes(cmbrange));
     btnpastel->setVisible(c.printmode == QLatin1String("A"));
+    // "Reset Pay Points" rewrites the year-to-date lines: not for an operator who may only enquire.
+    btnfixppt->setVisible(c.accesslevel != QLatin1String("E"));
     setWindowTitle(c.reportno == 3 ? QStringLiteral("Cost Journal in ZWG") : QStringLiteral("Cost Centre Analysis"));
     // One pay point: its first and last employee are shown.
     const bool onePpt = c.fromppt == c.toppt;
@@ -568,6 +571,10 @@ void Tqvaccum::btnpastelClick()
 void Tqvaccum::btnfixpptClick()
 {
     const Context& c = ctx();
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquireOnly);
+        return;
+    }
     costs::resetYtdPayPoints(c.viewyear, c.fromperiod, c.toperiod);
 }
 

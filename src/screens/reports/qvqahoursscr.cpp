@@ -109,7 +109,8 @@ void Tqvqahours::activateOptions()
         dbgallow->setItem(row, 0, new QTableWidgetItem(QString::number(q.value(0).toInt())));
         dbgallow->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
     }
-    dm().ibquorin.commit();
+    // Only read: whatever the connection's transaction holds stays the work of whoever did it.
+    q.finish();
 }
 
 void Tqvqahours::showCodes()
