@@ -14,6 +14,7 @@
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
 #include "backup/cloudservice.h"
+#include "backup/localbackup.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
@@ -1302,8 +1303,11 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
         dialogs().message(kEnquireOnly);
         return;
     }
-    if (def.opener == Opener::Nothing)
+    // An item that has nothing to run says so, as the items whose screen this build lacks do.
+    if (def.opener == Opener::Nothing) {
+        dialogs().message(kScreenNotBuilt);
         return;
+    }
     if (def.opener == Opener::Special) {
         special(def, action);
         return;
@@ -1570,8 +1574,14 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             c.backupmode = QStringLiteral("Y");
             c.q1flag20 = QStringLiteral("M");
             btnbackup->hide();
+            // The log backup says nothing when it succeeds (a failure says so itself): the
+            // operator is told where the backup for the maker now is.
+            backupvars().lastzip.clear();
             if (menuHooks().logRunBackup)
                 menuHooks().logRunBackup();
+            if (!backupvars().lastzip.isEmpty())
+                dialogs().message(QStringLiteral("Your Backup for Brelcove has been made in ") +
+                                  QDir::toNativeSeparators(backupvars().lastzip));
         } else if (name == QLatin1String("Backup3")) {
             c.backupkind = QStringLiteral("N");
             c.backupmode = QStringLiteral("N");

@@ -249,6 +249,11 @@ TEST_F(BackupRoadsTest, ThePayRunsLogStepAndTheBackupForTheMakerMakeTheLogBackup
         EXPECT_TRUE(qv::dm().ibquorin.isOpen());
         EXPECT_EQ(stamp(), QStringLiteral("2501OT"));
         EXPECT_FALSE(dialogs->texts().contains(qv::kScreenNotBuilt)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        // The item tells the operator where the backup for the maker is; the pay run's log step
+        // goes on quietly.
+        const QString told = QStringLiteral("Your Backup for Brelcove has been made in ") +
+                             QDir::toNativeSeparators(qv::joinPath(ctx().backupfolder, name));
+        EXPECT_EQ(dialogs->saw(told), !payRun) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -274,6 +279,7 @@ TEST_F(BackupRoadsTest, ALogBackupThatBreaksIsReportedAndTheDatabaseIsOpenAgain)
         EXPECT_EQ(failures, QStringList{QStringLiteral("The backup was not made, the earlier backup is kept: no space left on the device")})
             << dialogs->texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("Backup Created")).isEmpty());
+        EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("has been made")).isEmpty());
         EXPECT_TRUE(qv::dm().ibquorin.isOpen());
         EXPECT_TRUE(QDir(ctx().backupfolder).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
         EXPECT_EQ(stamp(), QString());
