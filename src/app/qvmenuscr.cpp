@@ -19,6 +19,7 @@
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
@@ -1601,11 +1602,26 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             }
             a003startup();
             c.viewyear = c.c2taxyear;
-            accept();
-            screens().runModal(screen.get());
+            // As the other restores: the menu steps aside, and is done with only when a backup
+            // was put back; otherwise the operator goes on in it.
+            const bool shown = isVisible();
+            hide();
+            const bool restored = screens().runModal(screen.get()) == QDialog::Accepted;
             screen.reset();
             c.restoreactive = QStringLiteral("N");
             c.backupactive = QStringLiteral("N");
+            if (!restored) {
+                try {
+                    if (!dm().ibquorin.isOpen())
+                        b71connect();
+                } catch (const DbError& e) {
+                    dialogs().error(e.message());
+                }
+                if (shown)
+                    show();
+                return;
+            }
+            accept();
             if (menuHooks().b01version)
                 menuHooks().b01version();
             if (menuHooks().afterRestore)

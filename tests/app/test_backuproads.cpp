@@ -402,3 +402,55 @@ TEST_F(BackupRoadsTest, RestoreFromTheMenuPutsTheBackupBackAndUpgrades)
 }
 
 } // namespace
+
+namespace {
+
+// The restore screens left without a restore (closed by Esc): the menu comes back with the
+// company connected as it was, its run goes on to Exit, and nothing was put back.
+TEST_F(BackupRoadsTest, ARestoreScreenLeftWithoutARestoreReturnsToTheMenu)
+{
+    auto markers = [] { return qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvusage")).toInt(); };
+    sql(QStringLiteral("insert into qvusage (u2comp, u2option, u2year) values ('ABC', 1, 2025)"));
+    for (const char* item : {"Restore1", "CopyBack"}) {
+        SCOPED_TRACE(item);
+        dialogs->clear();
+        bool afterRestoreRan = false;
+        qv::menuHooks().afterRestore = [&afterRestoreRan] { afterRestoreRan = true; };
+        qv::Tqvmenu menu;
+        bool menuHiddenMeanwhile = false, exited = false;
+        ModalDriver driver;
+        driver.then("menu", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                    [&](QWidget*) { menu.click(QString::fromLatin1(item)); })
+            .then("Restore screen", [](QWidget* w) { return is(w, QStringLiteral("qvrestore")); },
+                  [&](QWidget* w) {
+                      menuHiddenMeanwhile = !menu.isVisible();
+                      QTest::keyClick(w, Qt::Key_Escape);
+                  })
+            .then("menu again", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                  [&](QWidget*) {
+                      exited = true;
+                      menu.ExitProgram();
+                  });
+        driver.start([&menu] {
+            while (QWidget* m = QApplication::activeModalWidget()) {
+                if (m == &menu)
+                    break;
+                static_cast<QDialog*>(m)->reject();
+            }
+            menu.done(QDialog::Rejected);
+        }, 60000);
+        menu.exec();
+        driver.stop();
+        EXPECT_TRUE(driver.done() && !driver.gaveUp()) << "waiting for " << driver.waitingFor().toStdString() << " (taken: "
+                                                        << driver.taken().join(QStringLiteral(", ")).toStdString() << ")";
+        EXPECT_TRUE(menuHiddenMeanwhile);
+        EXPECT_TRUE(exited);
+        EXPECT_FALSE(afterRestoreRan);
+        EXPECT_EQ(ctx().restoreactive, QStringLiteral("N"));
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        EXPECT_EQ(markers(), 1);
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
+    }
+}
+
+} // namespace
