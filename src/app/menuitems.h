@@ -16,7 +16,7 @@ enum class Opener {
     YtdReports,        // Tqveytdreport: the menu is not hidden unless the row says so; EndItem only
     UserExport,        // Tqvexreport: the menu stays shown; EndItem only
     Web,               // a web page in the browser (the row's screen field names the page)
-    Nothing,           // the item does nothing when clicked
+    Nothing,           // nothing to run: the item says the option is not available
     Special,           // a handler of the menu of the item's name (pay runs, repairs, restore ...)
 };
 

@@ -440,7 +440,9 @@ void CorrectAbsentFlag(const RepairProgress& p)
 
 void ResetAbsentFlag(const RepairProgress& p)
 {
-    ResetAbsentFlags(p.status);
+    // It rewrites every pay-master absent flag, so it asks first as Correct Absent Flag does.
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to reset the Absent flag?")))
+        ResetAbsentFlags(p.status);
 }
 
 void CheckEndDates(const RepairProgress& p)

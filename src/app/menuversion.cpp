@@ -300,15 +300,35 @@ void RestoreDatabase(QDialog* menu)
     a003startup();
     c.viewyear = c.c2taxyear;
     QDialog* screen = screens().create(QStringLiteral("Tqvrestore"), nullptr);
+    // The menu steps aside while the restore screen runs; it is done with only once a backup
+    // has been put back (the restored company is then logged on afresh).
+    const bool menuShown = menu && menu->isVisible();
     if (menu)
-        menu->accept();
+        menu->hide();
     c.backupdone = kN;
+    bool restored = false;
     if (screen) {
-        // The backup screen closes accepted only when it has made a backup.
-        if (screens().runModal(screen) == QDialog::Accepted) c.backupdone = QStringLiteral("Y");
+        // The restore screen closes accepted only when it has put a backup back.
+        restored = screens().runModal(screen) == QDialog::Accepted;
+        if (restored) c.backupdone = QStringLiteral("Y");
         delete screen;
     }
     c.restoreactive = kN;
+    if (!restored) {
+        // Left without a restore: the company is as it was and the operator goes on in the menu.
+        c.backupactive = kN;
+        try {
+            if (!dm().ibquorin.isOpen())
+                b71connect();
+        } catch (const DbError& e) {
+            dialogs().error(e.message());
+        }
+        if (menuShown)
+            menu->show();
+        return;
+    }
+    if (menu)
+        menu->accept();
     try {
         b71connect();
         c.backupactive = kN;

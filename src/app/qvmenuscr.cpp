@@ -15,10 +15,12 @@
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
 #include "backup/cloudservice.h"
+#include "backup/localbackup.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
@@ -1314,8 +1316,11 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
         dialogs().message(kEnquireOnly);
         return;
     }
-    if (def.opener == Opener::Nothing)
+    // An item that has nothing to run says so, as the items whose screen this build lacks do.
+    if (def.opener == Opener::Nothing) {
+        dialogs().message(kScreenNotBuilt);
         return;
+    }
     if (def.opener == Opener::Special) {
         special(def, action);
         return;
@@ -1582,8 +1587,14 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             c.backupmode = QStringLiteral("Y");
             c.q1flag20 = QStringLiteral("M");
             btnbackup->hide();
+            // The log backup says nothing when it succeeds (a failure says so itself): the
+            // operator is told where the backup for the maker now is.
+            backupvars().lastzip.clear();
             if (menuHooks().logRunBackup)
                 menuHooks().logRunBackup();
+            if (!backupvars().lastzip.isEmpty())
+                dialogs().message(QStringLiteral("Your Backup for Brelcove has been made in ") +
+                                  QDir::toNativeSeparators(backupvars().lastzip));
         } else if (name == QLatin1String("Backup3")) {
             c.backupkind = QStringLiteral("N");
             c.backupmode = QStringLiteral("N");
@@ -1603,11 +1614,26 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             }
             a003startup();
             c.viewyear = c.c2taxyear;
-            accept();
-            screens().runModal(screen.get());
+            // As the other restores: the menu steps aside, and is done with only when a backup
+            // was put back; otherwise the operator goes on in it.
+            const bool shown = isVisible();
+            hide();
+            const bool restored = screens().runModal(screen.get()) == QDialog::Accepted;
             screen.reset();
             c.restoreactive = QStringLiteral("N");
             c.backupactive = QStringLiteral("N");
+            if (!restored) {
+                try {
+                    if (!dm().ibquorin.isOpen())
+                        b71connect();
+                } catch (const DbError& e) {
+                    dialogs().error(e.message());
+                }
+                if (shown)
+                    show();
+                return;
+            }
+            accept();
             if (menuHooks().b01version)
                 menuHooks().b01version();
             if (menuHooks().afterRestore)

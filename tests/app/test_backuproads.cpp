@@ -249,6 +249,11 @@ TEST_F(BackupRoadsTest, ThePayRunsLogStepAndTheBackupForTheMakerMakeTheLogBackup
         EXPECT_TRUE(qv::dm().ibquorin.isOpen());
         EXPECT_EQ(stamp(), QStringLiteral("2501OT"));
         EXPECT_FALSE(dialogs->texts().contains(qv::kScreenNotBuilt)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        // The item tells the operator where the backup for the maker is; the pay run's log step
+        // goes on quietly.
+        const QString told = QStringLiteral("Your Backup for Brelcove has been made in ") +
+                             QDir::toNativeSeparators(qv::joinPath(ctx().backupfolder, name));
+        EXPECT_EQ(dialogs->saw(told), !payRun) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -274,6 +279,7 @@ TEST_F(BackupRoadsTest, ALogBackupThatBreaksIsReportedAndTheDatabaseIsOpenAgain)
         EXPECT_EQ(failures, QStringList{QStringLiteral("The backup was not made, the earlier backup is kept: no space left on the device")})
             << dialogs->texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("Backup Created")).isEmpty());
+        EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("has been made")).isEmpty());
         EXPECT_TRUE(qv::dm().ibquorin.isOpen());
         EXPECT_TRUE(QDir(ctx().backupfolder).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
         EXPECT_EQ(stamp(), QString());
@@ -393,6 +399,58 @@ TEST_F(BackupRoadsTest, RestoreFromTheMenuPutsTheBackupBackAndUpgrades)
     EXPECT_EQ(markers(), 3);
     EXPECT_GT(ctx().dbversion, 0);   // the version check ran on the restored database
     EXPECT_TRUE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+}
+
+} // namespace
+
+namespace {
+
+// The restore screens left without a restore (closed by Esc): the menu comes back with the
+// company connected as it was, its run goes on to Exit, and nothing was put back.
+TEST_F(BackupRoadsTest, ARestoreScreenLeftWithoutARestoreReturnsToTheMenu)
+{
+    auto markers = [] { return qv::dm().ibquorin.scalar(QStringLiteral("select count(*) from qvusage")).toInt(); };
+    sql(QStringLiteral("insert into qvusage (u2comp, u2option, u2year) values ('ABC', 1, 2025)"));
+    for (const char* item : {"Restore1", "CopyBack"}) {
+        SCOPED_TRACE(item);
+        dialogs->clear();
+        bool afterRestoreRan = false;
+        qv::menuHooks().afterRestore = [&afterRestoreRan] { afterRestoreRan = true; };
+        qv::Tqvmenu menu;
+        bool menuHiddenMeanwhile = false, exited = false;
+        ModalDriver driver;
+        driver.then("menu", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                    [&](QWidget*) { menu.click(QString::fromLatin1(item)); })
+            .then("Restore screen", [](QWidget* w) { return is(w, QStringLiteral("qvrestore")); },
+                  [&](QWidget* w) {
+                      menuHiddenMeanwhile = !menu.isVisible();
+                      QTest::keyClick(w, Qt::Key_Escape);
+                  })
+            .then("menu again", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                  [&](QWidget*) {
+                      exited = true;
+                      menu.ExitProgram();
+                  });
+        driver.start([&menu] {
+            while (QWidget* m = QApplication::activeModalWidget()) {
+                if (m == &menu)
+                    break;
+                static_cast<QDialog*>(m)->reject();
+            }
+            menu.done(QDialog::Rejected);
+        }, 60000);
+        menu.exec();
+        driver.stop();
+        EXPECT_TRUE(driver.done() && !driver.gaveUp()) << "waiting for " << driver.waitingFor().toStdString() << " (taken: "
+                                                        << driver.taken().join(QStringLiteral(", ")).toStdString() << ")";
+        EXPECT_TRUE(menuHiddenMeanwhile);
+        EXPECT_TRUE(exited);
+        EXPECT_FALSE(afterRestoreRan);
+        EXPECT_EQ(ctx().restoreactive, QStringLiteral("N"));
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        EXPECT_EQ(markers(), 1);
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
+    }
 }
 
 } // namespace

@@ -490,7 +490,15 @@ TEST_F(CloudScreensTest, RestoreCloudBackupsThatCannotGoOnSaysWhyAndLeavesTheCom
                                 static_cast<QDialog*>(w)->reject();
                             }
                         });
+        // Nothing was restored: the operator is back in the menu, still logged on.
+        bool menuBack = false;
+        driver.then("menu again", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                    [&](QWidget*) {
+                        menuBack = true;
+                        menu.done(QDialog::Rejected);
+                    });
         ASSERT_TRUE(run(menu, driver));
+        EXPECT_TRUE(menuBack);
         EXPECT_EQ(dialogs->texts(), c.says);
         EXPECT_EQ(downloads, c.downloads);
         if (c.downloads) {

@@ -1,6 +1,8 @@
 // The main menu: its items, the adaptation to access and pay state, the item frame with its
 // request variables and registered screens, and the use counts.
+#include "app/menuversion.h"
 #include "app/qvmenuscr.h"
+#include "backup/localbackup.h"
 #include "common/passwords.h"
 #include "screens/common/screenregistry.h"
 #include "menufixture.h"
@@ -623,3 +625,41 @@ TEST_F(MenuTest, ResetEditModesClearsTheEditModesLeftByStationsOfThisCompanyOnly
 }
 
 } // namespace
+
+// Every row of the menu, clicked once on a company with one employee, answering No to every
+// question: each opens a screen or a web page, or tells the operator something. A row that has
+// nothing to run says that the option is not available; none is silent.
+TEST_F(MenuTest, NoItemOfTheMenuIsSilentWhenClicked)
+{
+    menu->FormActivate();
+    employee("    1");
+    dialogs->setDefaultAnswer(qv::Answer::No);
+    QStringList webPages;
+    qv::screens().setWebOpener([&webPages](const QString& page) { webPages << page; });
+    // The log backup for the maker stands in for the zip (the backup tests make the real one).
+    qv::menuHooks().logRunBackup = [] { qv::LogRunBackup(); };
+    qv::runLogServices().d18brelcovelogbackup = [] { qv::backupvars().lastzip = QStringLiteral("/backups/ABC quorinm.zip"); };
+    QStringList silent;
+    int nothingRows = 0;
+    for (const qv::MenuItemDef& d : qv::menuItems()) {
+        const QString path = QString::fromUtf8(d.path);
+        if (path.endsWith(QLatin1String("|-")))
+            continue;   // a separator line
+        SCOPED_TRACE(path.toStdString());
+        dialogs->clear();
+        opened.clear();
+        webPages.clear();
+        menu->show();
+        menu->click(QString::fromLatin1(d.name));
+        const bool said = !dialogs->texts().isEmpty() || !opened.empty() || !webPages.isEmpty();
+        if (!said)
+            silent << path;
+        if (d.opener == qv::Opener::Nothing) {
+            ++nothingRows;
+            EXPECT_EQ(dialogs->texts(), QStringList{qv::kScreenNotBuilt});
+        }
+    }
+    qv::runLogServices() = {};
+    EXPECT_EQ(nothingRows, 17);
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(QLatin1Char('\n')).toStdString();
+}

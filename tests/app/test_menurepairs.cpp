@@ -220,24 +220,43 @@ TEST_F(RepairTest, ClearStoresUsageAsksAndClearsThisCompany)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore")), 1);
 }
 
-TEST_F(RepairTest, AbsentFlagFollowsTheMasterCorrectAsksResetDoesNot)
+// Both absent-flag items rewrite the pay-master flags from the masterfile's, so both ask first:
+// No leaves every flag as it was, Yes makes the company's follow the master (another company's stay).
+TEST_F(RepairTest, AbsentFlagFollowsTheMasterAfterItsQuestionInBothItems)
 {
+    struct Item {
+        const char* name;
+        void (*run)(const qv::RepairProgress&);
+        const char* question;
+    };
+    const Item items[] = {
+        {"Correct Absent Flag", &qv::CorrectAbsentFlag, "Are you sure you want to correct the Absent flag?"},
+        {"Reset Absent Flag", &qv::ResetAbsentFlag, "Are you sure you want to reset the Absent flag?"},
+    };
     master("ABC", "    1", "  1", 0, 0, "Y");
     pmaster("ABC", "    1", "  1", 0, 0, "N");
     master("ABC", "    2", "  1", 0, 0, "N");
     pmaster("ABC", "    2", "  1", 0, 0, "Y");
     master("XYZ", "    1", "  1", 0, 0, "Y");
     pmaster("XYZ", "    1", "  1", 0, 0, "N");
-    dialogs->answer(Answer::No);
-    qv::CorrectAbsentFlag();
-    EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("N"));
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to correct the Absent flag?")});
-    dialogs->clear();
-    qv::ResetAbsentFlag();
-    EXPECT_TRUE(dialogs->texts().isEmpty());
-    EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("Y"));
-    EXPECT_EQ(pmasterField("p5absent", "ABC", "    2"), QStringLiteral("N"));
-    EXPECT_EQ(pmasterField("p5absent", "XYZ", "    1"), QStringLiteral("N"));
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        sql(QStringLiteral("update qvpmaster set p5absent = 'N' where p5number = '    1'"));
+        sql(QStringLiteral("update qvpmaster set p5absent = 'Y' where p5number = '    2'"));
+        dialogs->clear();
+        dialogs->answer(Answer::No);
+        item.run({});
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(item.question)});
+        EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("N"));
+        EXPECT_EQ(pmasterField("p5absent", "ABC", "    2"), QStringLiteral("Y"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        item.run({});
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(item.question)});
+        EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("Y"));
+        EXPECT_EQ(pmasterField("p5absent", "ABC", "    2"), QStringLiteral("N"));
+        EXPECT_EQ(pmasterField("p5absent", "XYZ", "    1"), QStringLiteral("N"));
+    }
 }
 
 // Only an end day holding the year before the viewed one, of an employee paid in the viewed year,

@@ -540,7 +540,9 @@ TEST_F(StartScreenTest, TheRealMenuIsOpenedThroughTheRegistry)
     EXPECT_EQ(ends, 1);
 }
 
-TEST_F(StartScreenTest, RestoreFromTheMenuLogsOnAgain)
+// A restore that put a backup back logs the restored company on again (its password is asked);
+// a restore screen left without a restore leaves the operator in the menu, logged on as before.
+TEST_F(StartScreenTest, RestoreFromTheMenuLogsOnAgainOnlyAfterARestore)
 {
     qv::installMenuServices();
     // The fake menu again (installMenuServices registered the real one).
@@ -554,26 +556,46 @@ TEST_F(StartScreenTest, RestoreFromTheMenuLogsOnAgain)
         d->setObjectName(QStringLiteral("qvrestore"));
         return d;
     });
-    qv::screens().setModalRunner([this](QDialog* d) {
-        shown << d->objectName();
-        if (shown.size() == 1)
-            qv::RestoreDatabase(d);   // the operator restores from the first menu
-        return 0;
-    });
     companyFile(QStringLiteral("ABC"), QStringLiteral("pw"));
-    qv::Tqvinitial s;
-    s.show();
-    typeCode(s, QStringLiteral("ABC"));
-    child<QPushButton>(s, "btnshow")->click();
-    typePassword(s, QStringLiteral("pw"));
-    // The restored company asks for its password again; the program waits for it.
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore")}));
-    EXPECT_EQ(ctx().restoreactive, QStringLiteral("N"));
-    EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(child<QLineEdit>(s, "edtpass")->isVisible());
-    typePassword(s, QStringLiteral("pw"));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore"), QStringLiteral("qvmenu")}));
-    EXPECT_EQ(ends, 1);
+    for (const bool restoreMade : {true, false}) {
+        SCOPED_TRACE(restoreMade ? "a backup put back" : "left without a restore");
+        shown.clear();
+        ends = 0;
+        bool menuShownAfter = false;
+        qv::screens().setModalRunner([this, restoreMade, &menuShownAfter](QDialog* d) {
+            shown << d->objectName();
+            if (d->objectName() == QLatin1String("qvrestore"))
+                return restoreMade ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            if (shown.size() == 1) {
+                d->show();
+                qv::RestoreDatabase(d);   // the operator restores from the first menu
+                menuShownAfter = d->isVisible();
+            }
+            return 0;
+        });
+        qv::Tqvinitial s;
+        s.show();
+        typeCode(s, QStringLiteral("ABC"));
+        child<QPushButton>(s, "btnshow")->click();
+        typePassword(s, QStringLiteral("pw"));
+        EXPECT_EQ(ctx().restoreactive, QStringLiteral("N"));
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        if (!restoreMade) {
+            // Back in the menu; its close ends the program as an Exit does.
+            EXPECT_TRUE(menuShownAfter);
+            EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore")}));
+            EXPECT_EQ(ends, 1);
+            continue;
+        }
+        // The restored company asks for its password again; the program waits for it.
+        EXPECT_FALSE(menuShownAfter);
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore")}));
+        EXPECT_EQ(ends, 0);
+        EXPECT_TRUE(child<QLineEdit>(s, "edtpass")->isVisible());
+        typePassword(s, QStringLiteral("pw"));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore"), QStringLiteral("qvmenu")}));
+        EXPECT_EQ(ends, 1);
+    }
     qv::screens().unregisterScreen(QStringLiteral("Tqvrestore"));
 }
 

@@ -474,9 +474,13 @@ void TCloudRestore::btnRestoreClick()
         ProgressLabel->hide();
     }
     gaugeProgress->hide();
-    if (out.restored)
+    // The screen closes accepted only when the company was restored.
+    if (out.restored) {
         dialogs().message(QStringLiteral("Restored File ") + name);
-    accept();
+        accept();
+    } else {
+        reject();
+    }
 }
 
 } // namespace qv
