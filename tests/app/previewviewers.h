@@ -3,6 +3,7 @@
 // what a screen previewed, and the look-up of a line in the text of a preview.
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "support/previewviewers.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,14 +22,7 @@ private:
 };
 
 // Keeps every document previewed, in order.
-class CapturedPreviews : public qv::rep::ReportViewer {
-public:
-    explicit CapturedPreviews(std::vector<qv::rep::Document>* out) : out_(out) {}
-    void preview(const qv::rep::Document& doc, int) override { out_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* out_;
-};
+using CapturedPreviews = qvtest::DocumentCapture;
 
 // Keeps the lines of every page of the last document previewed.
 class Capture : public qv::rep::ReportViewer {

@@ -1,30 +1,10 @@
 #pragma once
-// Report viewers that the report tests install in place of the preview window: each keeps what
-// was previewed, for the test to look at.
-#include "reports/reportoutput.h"
-
-#include <vector>
+// Report viewers that the report tests install in place of the preview window (tests/support).
+#include "support/previewviewers.h"
 
 namespace reporttest {
 
-// Keeps every document previewed, in order.
-class Capture : public qv::rep::ReportViewer {
-public:
-    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
-    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
-
-private:
-    std::vector<qv::rep::Document>* docs_;
-};
-
-// Counts the documents previewed.
-class PreviewCounter : public qv::rep::ReportViewer {
-public:
-    explicit PreviewCounter(int* count) : count_(count) {}
-    void preview(const qv::rep::Document&, int) override { ++*count_; }
-
-private:
-    int* count_;
-};
+using Capture = qvtest::DocumentCapture;
+using qvtest::PreviewCounter;
 
 } // namespace reporttest
