@@ -56,8 +56,9 @@ protected:
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    1', ?, ?, ?)"), {comp, 1000 * k, 5 * k, 7.5 * k});
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary) values (?, '    2', ?)"), {comp, 600 * k});
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    3', ?, ?, ?)"), {comp, 800 * k, 4 * k, 0.0});
-        // The history of periods 1 and 2, by hand for two companies with the same numbers and tenfold
-        // figures, in the columns the pay update posts (short time in t1stamt and t1nststamt); the same
+        // The history of periods 1 and 2, by hand: the test keeps two companies with the same numbers
+        // in one database file, which no run makes (the take-on gives each company a file of its own).
+        // The columns are those the pay update posts (short time in t1stamt and t1nststamt); the same
         // report over history that the pay runs themselves wrote is tests/app/test_payrunreports.cpp.
         for (int period = 1; period <= 2; ++period) {
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
