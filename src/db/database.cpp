@@ -643,7 +643,8 @@ QString Database::writtenTable(const QByteArray& text, bool query)
     } else {
         if (k.size() > 4096) k.clear();
         t = classify(text, query);
-        k.insert(text, t);
+        // A lent buffer is the lender's to change or free: the key keeps its own copy.
+        k.insert(ownBuffer ? text : QByteArray(text.constData(), text.size()), t);
     }
     if (ownBuffer) {
         if (b.size() > 4096) b.clear();
