@@ -1,6 +1,7 @@
 #include "payments/transferdisc.h"
 
 #include "common/context.h"
+#include "common/filewithrun.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "db/filter.h"
@@ -12,7 +13,6 @@
 #include "reports/reportoutput.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -445,11 +445,9 @@ DiscResult writeDisc(const DiscRun& run)
         for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";
     }
 
-    QSaveFile file(run.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return refuse(QStringLiteral("There was a problem with creating this Bank disc - please try another one"));
-    {
-        RunTransaction tx;
+    // The file under a temporary name, the marks, method changes and total, the file into place, the
+    // commit: a failure at any step leaves the tables and the old file as they were.
+    const FileWithRun placed = writeFileWithRun(run.path, bytes, [&] {
         for (const Mark& m : marks)
             db.exec(QStringLiteral("update qvbtransfer set b7print = ? where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ?"
                                    " and b7acnt = ? and b7nst = ?"),
@@ -465,9 +463,13 @@ DiscResult writeDisc(const DiscRun& run)
         if (isdisc && !earlier)
             db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});
-        tx.commit();
-    }
-    if (!file.commit()) return refuse(QStringLiteral("There was a problem with creating this disc - please try another one"));
+    });
+    if (placed.failed == FileStep::Write)
+        return refuse(QStringLiteral("There was a problem with creating this Bank disc - please try another one (") + placed.reason +
+                      QStringLiteral(")"));
+    if (!placed.ok())
+        return refuse(QStringLiteral("There was a problem with creating this disc - please try another one (") + placed.reason +
+                      QStringLiteral(")"));
     result.written = true;
     result.records = int(records.size());
     result.totalcents = totalcents;

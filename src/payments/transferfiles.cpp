@@ -1,6 +1,7 @@
 #include "payments/transferfiles.h"
 
 #include "common/context.h"
+#include "common/filewithrun.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/text.h"
@@ -14,7 +15,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -582,19 +582,16 @@ TransferFileResult writeTransferFile(TransferRun run)
     QByteArray bytes;
     for (const QString& line : out) bytes += rep::toCp1252(line) + "\r\n";
 
-    // The run's own writes, then the file into place.
-    QSaveFile file(run.path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return refuse(QStringLiteral("There was a problem with creating the file ") + run.path);
-    {
-        RunTransaction tx;
+    // The file under a temporary name, the run's own writes, the file into place, the commit: a
+    // failure at any step leaves the tables and the old file as they were.
+    const FileWithRun placed = writeFileWithRun(run.path, bytes, [&] {
         if (is(run.letter, "N"))
             db.exec(QStringLiteral("update qvquest set q1flag45 = ? where q1comp = ? and q1seq = '0'"), {run.notify, c.c2comp});
         if (is(run.letter, "U") && !lines.empty())
             db.exec(QStringLiteral("update qvquest set q1flag102 = 'Y' where q1comp = ? and q1seq = '0'"), {c.c2comp});
-        tx.commit();
-    }
-    if (!file.commit()) return refuse(QStringLiteral("There was a problem with creating the file ") + run.path);
+    });
+    if (!placed.ok())
+        return refuse(QStringLiteral("There was a problem with creating the file ") + run.path + QStringLiteral(": ") + placed.reason);
     result.written = true;
     result.lines = int(lines.size());
     result.totalcents = v.totalcents;

@@ -4,6 +4,7 @@
 // tables as they were.
 #include "codes/coderows.h"
 
+#include "common/filewithrun.h"
 #include "payments/cobank.h"
 #include "payments/transferdisc.h"
 #include "payments/transferfiles.h"
@@ -727,3 +728,86 @@ TEST_F(TransferDisc, EarlierPeriodKeepsThePaidAccountAndNeverPaysThePrefixAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Every step of putting a file in place with its run, made to fail in turn: the temporary file's
+// write, the run's writes, the rename over the old file and the commit.
+const std::pair<qv::FileStep, const char*> kFailingSteps[] = {
+    {qv::FileStep::Write, "write"}, {qv::FileStep::Writes, "writes"}, {qv::FileStep::Place, "rename"}, {qv::FileStep::Commit, "commit"}};
+
+struct FailStepAt {
+    explicit FailStepAt(qv::FileStep at)
+    {
+        qv::setFileStepHook([at](qv::FileStep step) {
+            if (step == at) throw std::runtime_error("step failed on purpose");
+        });
+    }
+    ~FailStepAt() { qv::setFileStepHook(nullptr); }
+};
+
+QStringList filesIn(const QTemporaryDir& d) { return QDir(d.path()).entryList(QDir::Files, QDir::Name); }
+
+} // namespace
+
+// A disc that fails at any step keeps the old disc, its marks, method changes and total as they
+// were, and leaves no temporary or set-aside file; the same run then writes and keeps them all.
+TEST_F(TransferDisc, AFailureAtAnyStepKeepsTheOldDiscAndTheTables)
+{
+    const QByteArray old = "old disc\r\n";
+    {
+        QFile f(dir.filePath("pay.tfr"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    for (const auto& [step, name] : kFailingSteps) {
+        SCOPED_TRACE(name);
+        FailStepAt failing(step);
+        const qv::DiscResult res = qv::writeTransferDisc(disc());
+        EXPECT_FALSE(res.written);
+        EXPECT_TRUE(res.message.contains("step failed on purpose")) << res.message.toStdString();
+        EXPECT_TRUE(res.message.startsWith(step == qv::FileStep::Write ? "There was a problem with creating this Bank disc"
+                                                                        : "There was a problem with creating this disc"))
+            << res.message.toStdString();
+        EXPECT_EQ(fileBytes("pay.tfr"), old);
+        EXPECT_EQ(filesIn(dir), QStringList({"pay.tfr"}));
+        EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:-", "99999:-"}));
+        EXPECT_DOUBLE_EQ(trfamt(), 7.0);
+    }
+    const qv::DiscResult res = qv::writeTransferDisc(disc());
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    EXPECT_TRUE(fileBytes("pay.tfr").startsWith("UHL20250124"));
+    EXPECT_EQ(filesIn(dir), QStringList({"pay.tfr"}));
+    EXPECT_EQ(prints(), QStringList({"1:Y", "2:Y", "3:-", "99999:Y"}));
+    EXPECT_DOUBLE_EQ(trfamt(), 1734.50);
+}
+
+// The same for a service file and the notification choice it stores (Nedbank), and for a first file
+// where none stood before: a failure leaves no file at all.
+TEST_F(TransferFiles, AFailureAtAnyStepKeepsTheOldFileAndTheTables)
+{
+    qv::TransferRun r = run("N");
+    r.notify = "S";
+    for (const bool hadOld : {false, true}) {
+        if (hadOld) {
+            QFile f(dir.filePath("out.csv"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old file\r\n");
+        }
+        for (const auto& [step, name] : kFailingSteps) {
+            SCOPED_TRACE(std::string(name) + (hadOld ? " over an old file" : " as the first file"));
+            FailStepAt failing(step);
+            const qv::TransferFileResult res = qv::writepayfile(r);
+            EXPECT_FALSE(res.written);
+            EXPECT_TRUE(res.message.contains("step failed on purpose")) << res.message.toStdString();
+            EXPECT_EQ(fileBytes(), hadOld ? QByteArray("old file\r\n") : QByteArray("<none>"));
+            EXPECT_EQ(filesIn(dir), hadOld ? QStringList({"out.csv"}) : QStringList());
+            EXPECT_EQ(quest("q1flag45"), "E");
+        }
+    }
+    const qv::TransferFileResult res = qv::writepayfile(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    EXPECT_TRUE(fileBytes().startsWith("Beneficiary Name,")) << fileBytes().toStdString();
+    EXPECT_EQ(filesIn(dir), QStringList({"out.csv"}));
+    EXPECT_EQ(quest("q1flag45"), "S");
+}
