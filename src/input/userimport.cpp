@@ -98,6 +98,7 @@ struct UserState {
     QHash<QString, int> made;                           // numbers created by the run -> line
     QHash<QString, double> usdSalary;                   // m1nstsal as stored
     double cross = 1;                                   // the written period's cross rate
+    bool rateKnown = false;                             // the period has a cross rate of its own
     int dataLines = 0;
     int running = 0;
     QStringList notes;                                  // columns written nowhere
@@ -180,6 +181,7 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
         q = db.exec(QStringLiteral("select C3CROSSRATE from QVCODATES where C3COMP = ? and C3YEAR = ? and C3PERIOD = ?"), {job.comp, c.c2taxyear, c.c2period});
         const double rate = q.next() ? q.value(0).toDouble() : 0;
         st->cross = rate > 0 ? rate : 1;
+        st->rateKnown = rate > 0;
         return QString();
     };
     t.clear = [st, layout10](Job& job, Database& d) {
@@ -522,6 +524,15 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
                 });
             }
         }
+        // A one-currency period's combined figures are in its pay currency: the other side is
+        // converted at the period's rate, so a period without one cannot take it.
+        if (st->period && !st->rateKnown) {
+            const bool usdToConvert = tot->usdSalary != 0 || tot->usdEarn != 0 || tot->usdPaye != 0 || tot->usdDedns != 0;
+            const bool localToConvert = tot->salary != 0 || tot->earn != 0 || tot->paye != 0 || tot->dedns != 0;
+            if ((mode == QLatin1String("N") && usdToConvert) || (mode == QLatin1String("A") && localToConvert))
+                return p.refuse(QStringLiteral("the period has no exchange rate to convert the %1 amounts at")
+                                    .arg(mode == QLatin1String("N") ? QStringLiteral("US$") : QStringLiteral("ZWG")));
+        }
         const bool period = st->period;
         const double cross = st->cross, busd = c.c2usdrate;
         const QString paydate = c.c2paydate, currency = mode;
@@ -565,17 +576,23 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             }
             if (!period) return;
             const Totals& T = *tot;
-            // The combined figures: in a period paid in two currencies (modes "E" and "C") they are
-            // the local side's, as the pay update writes them, and the US$ figures stand apart in
-            // the t1nst columns, never added to a local amount; in one currency both sides add up.
-            const bool twoCurrency = currency == QLatin1String("E") || currency == QLatin1String("C");
-            const long double k = twoCurrency ? 0 : 1;
-            const long double allows = T.earn + T.usdEarn * k, dedns = T.dedns + T.usdDedns * k, paye = T.paye + T.usdPaye * k;
-            const long double salary = T.salary + T.usdSalary * k, gross = salary + allows;
+            // The combined figures are in the period's pay currency, as the pay update writes them:
+            // in a period paid in two currencies (modes "E" and "C") they are the local side's and the
+            // US$ figures stand apart in the t1nst columns; in a ZWG period ("N") the US$ side is
+            // converted at the period's rate and added, in a US$ period ("A") the ZWG side is. Each
+            // converted total is rounded to the cent first, so gross and net are the sums of what is
+            // stored. The t1rt and t1nst columns keep each currency as it was read.
+            const auto m = [](long double v) { return double(std::llround(v * 100)) / 100; };
+            const auto combined = [&](long double local, long double usd) -> long double {
+                if (currency == QLatin1String("N")) return m(local) + m(usd * cross);
+                if (currency == QLatin1String("A")) return m(local / cross) + m(usd);
+                return m(local);
+            };
+            const long double allows = combined(T.earn, T.usdEarn), dedns = combined(T.dedns, T.usdDedns), paye = combined(T.paye, T.usdPaye);
+            const long double salary = combined(T.salary, T.usdSalary), gross = salary + allows;
             const long double rtgross = T.salary + T.earn, nstgross = T.usdSalary + T.usdEarn;
             const QVariant days = d.scalar(QStringLiteral("select M1DAYS from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {comp, number});
             const QVariant cost = d.scalar(QStringLiteral("select M1COST from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {comp, number});
-            const auto m = [](long double v) { return double(std::llround(v * 100)) / 100; };
             d.exec(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1ACTYEAR, T1PERIOD, T1USENOSTRA, T1ALLOWS, T1DEDNS, T1ODEDNS, T1GROSS, T1PAYE, "
                                   "T1NET, T1NETSAL, T1SALARY, T1DAYS, T1RTEARN, T1RTDEDNS, T1RTPAYE, T1RTODEDNS, T1RTGROSS, T1RTNET, T1NSTSALARY, T1NSTEARN, "
                                   "T1NSTDEDNS, T1NSTPAYE, T1NSTODEDNS, T1NSTBEN, T1NSTGROSS, T1NSTNET, T1NSSAE, T1NECE, T1USDNSSAE, T1USDNECE, T1NSSAC, "

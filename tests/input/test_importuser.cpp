@@ -258,21 +258,25 @@ TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
     EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    3'").toInt(), 0);
     EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'XYZ'").toInt(), 1);
     EXPECT_EQ(tran("T1NSTSALARY"), 150);   // stored 100 + code 100's 50
-    EXPECT_EQ(tran("T1SALARY"), 1150);
-    EXPECT_EQ(tran("T1ALLOWS"), 210);
-    EXPECT_EQ(tran("T1GROSS"), 1360);
+    // A ZWG period (mode "N", rate 25): the US$ figures (salary 150, code 30's 10, code 91's 12,
+    // a code the tables lack and so not a local one) converted into the combined figures.
+    EXPECT_EQ(tran("T1SALARY"), 1000 + 150 * 25);
+    EXPECT_EQ(tran("T1ALLOWS"), 200 + 10 * 25);
+    EXPECT_EQ(tran("T1GROSS"), 5200);
     EXPECT_EQ(tran("T1PAYE"), 150);
-    EXPECT_EQ(tran("T1DEDNS"), 42);
-    EXPECT_EQ(tran("T1NET"), 1168);
+    EXPECT_EQ(tran("T1DEDNS"), 30 + 12 * 25);
+    EXPECT_EQ(tran("T1NET"), 5200 - 150 - 330);
     EXPECT_EQ(tran("T1NSSAE"), 12);
     EXPECT_EQ(value("select count(*) from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1PERIOD = 3").toInt(), 4);
     EXPECT_EQ(value("select Y2DEDN from QVYTDDEDN where Y2COMP = 'ABC' and Y2NUMBER = '    1' and Y2SEQ = 2").toInt(), 20);
 }
 
 // A period paid in two currencies ("E", "C"): the combined figures are the local side's, as the
-// pay update writes them, the US$ side stands in its own columns, never added to a local amount;
-// in one currency ("N") both sides add up. The row records the written period's cross rate (25).
-TEST_F(UserImportTest, TwoCurrencyCombinedFiguresAreTheLocalSide)
+// pay update writes them, the US$ side stands in its own columns, never added to a local amount.
+// In one currency the combined figures are the pay currency's: in a ZWG period ("N") the US$ side
+// converted at the period's rate of 25 (40 US$ of salary are 1,000 ZWG, not 40), in a US$ period
+// ("A") the ZWG side (1,000 ZWG of salary are 40 US$). The row records the rate.
+TEST_F(UserImportTest, CombinedFiguresAreInThePeriodsPayCurrency)
 {
     const auto o = layout(20, "P", {{1, 0}, {1, 100}, {1, 3}, {1, 30}, {2, 100}, {2, 111}, {2, 20}, {2, 21}});
     struct Case {
@@ -280,19 +284,20 @@ TEST_F(UserImportTest, TwoCurrencyCombinedFiguresAreTheLocalSide)
         double salary, allows, gross, paye, dedns, net;
     } cases[] = {{"E", 1000, 200, 1200, 150, 30, 1020},
                  {"C", 1000, 200, 1200, 150, 30, 1020},
-                 {"N", 1040, 210, 1250, 152, 31, 1067}};
+                 {"N", 2000, 450, 2450, 200, 55, 2195},
+                 {"A", 80, 18, 98, 8, 2.2, 87.8}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
         qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
         const auto r = user(o, kLayoutHead + "1,1000,40,200,10,150,2,30,1,\n");
         ASSERT_TRUE(r.committed) << r.message.toStdString();
-        EXPECT_EQ(tran("T1SALARY"), k.salary);
-        EXPECT_EQ(tran("T1NETSAL"), k.salary);
-        EXPECT_EQ(tran("T1ALLOWS"), k.allows);
-        EXPECT_EQ(tran("T1GROSS"), k.gross);
-        EXPECT_EQ(tran("T1PAYE"), k.paye);
-        EXPECT_EQ(tran("T1DEDNS"), k.dedns);
-        EXPECT_EQ(tran("T1NET"), k.net);
+        EXPECT_DOUBLE_EQ(tran("T1SALARY"), k.salary);
+        EXPECT_DOUBLE_EQ(tran("T1NETSAL"), k.salary);
+        EXPECT_DOUBLE_EQ(tran("T1ALLOWS"), k.allows);
+        EXPECT_DOUBLE_EQ(tran("T1GROSS"), k.gross);
+        EXPECT_DOUBLE_EQ(tran("T1PAYE"), k.paye);
+        EXPECT_DOUBLE_EQ(tran("T1DEDNS"), k.dedns);
+        EXPECT_DOUBLE_EQ(tran("T1NET"), k.net);
         EXPECT_EQ(tran("T1RTGROSS"), 1200);
         EXPECT_EQ(tran("T1RTNET"), 1020);
         EXPECT_EQ(tran("T1NSTSALARY"), 40);
@@ -306,23 +311,45 @@ TEST_F(UserImportTest, TwoCurrencyCombinedFiguresAreTheLocalSide)
     }
 }
 
-// A period without a cross rate: nothing is converted, so the run goes through in every mode and
-// the row records the rate 1.
-TEST_F(UserImportTest, APeriodWithoutACrossRateRecordsOne)
+// A period without a cross rate: in two currencies nothing is converted, so the run goes through
+// and the row records the rate 1; in one currency the other side cannot be converted, so the line
+// is refused and the period's history stays as it was; a line in the pay currency alone goes through.
+TEST_F(UserImportTest, APeriodWithoutACrossRateConvertsNothing)
 {
     exec("update QVCODATES set C3CROSSRATE = 0 where C3COMP = 'ABC' and C3PERIOD = 3");
     commit();
     const auto o = layout(20, "P", {{1, 0}, {1, 30}});
-    for (const char* mode : {"E", "N"}) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* mode;
+        const char* line;
+        bool committed;
+        const char* refusal;
+        double gross, rtgross, nstgross;
+    } cases[] = {{"E", "1,1000,10,\n", true, "", 1000, 1000, 10},
+                 {"N", "1,1000,10,\n", false, "no exchange rate to convert the US$ amounts", 0, 0, 0},
+                 {"A", "1,1000,10,\n", false, "no exchange rate to convert the ZWG amounts", 0, 0, 0},
+                 {"N", "1,1000,0,\n", true, "", 1000, 1000, 0},
+                 {"A", "1,0,10,\n", true, "", 10, 0, 10}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.mode) + " " + k.line);
         exec("delete from QVTRAN");
+        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
         commit();
-        qv::ctx().p7flag122 = QString::fromLatin1(mode);
-        const auto r = user(o, kLayoutHead + "1,1000,10,\n");
-        EXPECT_TRUE(r.committed) << r.message.toStdString();
-        EXPECT_EQ(tran("T1SALARY"), 1000);
-        EXPECT_EQ(tran("T1NSTEARN"), 10);
+        qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
+        const auto before = snapshot();
+        const auto r = user(o, kLayoutHead + k.line);
+        ASSERT_EQ(r.committed, k.committed) << r.message.toStdString();
+        if (!k.committed) {
+            ASSERT_EQ(r.refused.size(), 1);
+            EXPECT_TRUE(r.refused[0].contains(k.refusal)) << r.refused[0].toStdString();
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(value("select T1GROSS from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    3'").toDouble(), 77);
+            continue;
+        }
         EXPECT_EQ(tran("T1CROSSRATE"), 1);
+        EXPECT_EQ(tran("T1GROSS"), k.gross);
+        EXPECT_EQ(tran("T1RTGROSS"), k.rtgross);
+        EXPECT_EQ(tran("T1NSTGROSS"), k.nstgross);
     }
 }
 
