@@ -11,6 +11,7 @@
 #include "db/filter.h"
 #include "db/table.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
 #include "employees/idindexes.h"
 #include "input/importjob.h"
@@ -300,8 +301,20 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
     return runImport(*ops, o, path, progress);
 }
 
+namespace {
+// An import reads its employees as their screens do (the leave rate, the currencies of the pay
+// point) and writes only what its file says: the fill-ins of such a read (a blank pension number,
+// pay point, grade or cost centre) are held and dropped, never stored by the check pass of a file
+// that is then refused, nor slipped into an import's transaction.
+struct ImportReadsOnly {
+    MasterRepairsHeld held;
+    ~ImportReadsOnly() { takemasterrepairs(); }
+};
+} // namespace
+
 ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QString& path, Progress* progress)
 {
+    const ImportReadsOnly readsOnly;
     Context& c = ctx();
     Job job;
     job.opt = o;

@@ -329,3 +329,30 @@ TEST_F(ImportOnTakenOnCompany, LoanJournalFileIsInCodePage1252)
 }
 
 } // namespace
+
+// An import reads its employees (a Leave Taken line works out the employee's leave rate as the
+// leave screen does), and such a read fills a blank pension number with "n/a" when a screen does
+// it. An import stores none of that: a refused file changes no table at all, and a file that goes
+// through writes its leave rows alone.
+TEST_F(ImportOnTakenOnCompany, AnImportsReadsOfItsEmployeesWriteNothing)
+{
+    // Written by hand: every employee the screens made has been read and so filled; a blank
+    // pension number is what an employee taken over from an older file or another program has.
+    dm().ibquorin.exec(QStringLiteral("update qvmaster set m1pensionno = '' where m1comp = 'ABC' and m1number in (?, ?)"), {kSecond, kThird});
+    dm().ibquorin.commit();
+    import::ImportOptions o;
+    o.pptIncluded = false;
+    o.headerLines = 1;
+    const auto before = everyTable();
+    const auto refused = importFile(QStringLiteral("Leave Taken"), "Ppt,No,Days\n1,2,1,02/05/25,,R,,Moyo,x\n1,3,1,31/02/25,,R,,Moyo,x\n", o);
+    EXPECT_FALSE(refused.committed);
+    ASSERT_EQ(refused.refused.size(), 1);
+    auto d = changes(before, everyTable());
+    EXPECT_TRUE(d.empty()) << show(d);
+
+    const auto r = importFile(QStringLiteral("Leave Taken"), "Ppt,No,Days\n1,2,1,02/05/25,,R,,Moyo,x\n1,3,1,03/05/25,,R,,Moyo,x\n", o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString() << r.refused.join('|').toStdString();
+    d = changes(before, everyTable());
+    EXPECT_EQ(tablesOf(d), QStringList({"QVLTRAN"})) << show(d);
+    EXPECT_EQ(cell("select m1pensionno from qvmaster where m1comp = 'ABC' and m1number = ?", {kSecond}), "");
+}
