@@ -81,6 +81,18 @@ std::optional<QString> dateText(QString t, bool us, int field)
     return parts.join(QLatin1Char('/')).left(10);
 }
 
+// The tables that hold rows of an employee, with their company column: his records, his current
+// pay, loans and leave, the run's working rows and his history and year-to-date figures.
+const std::pair<const char*, const char*> kEmployeeRowTables[] = {
+    {"QVMASTER", "M1COMP"},     {"QVPMASTER", "P5COMP"},   {"QVDATES", "D3COMP"},      {"QVPERSONAL", "P6COMP"},
+    {"QVMONEY", "M2COMP"},      {"QVEARN", "E2COMP"},      {"QVLESS", "L1COMP"},       {"QVMCOST", "C10COMP"},
+    {"QVLOAN", "L6COMP"},       {"QVLNTRAN", "L5COMP"},    {"QVLTRAN", "L3COMP"},      {"QVIDNUMBER", "I2COMP"},
+    {"QVPAYE", "P2COMP"},       {"QVNORM", "N1COMP"},      {"QVMTD", "M3COMP"},        {"QVTRAN", "T1COMP"},
+    {"QVYTDALLOW", "Y1COMP"},   {"QVYTDDEDN", "Y2COMP"},   {"QVYTDEARN", "Y7COMP"},    {"QVYTDLESS", "Y8COMP"},
+    {"QVYTDMONEY", "Y3COMP"},   {"QVYTDTOTALS", "Y10COMP"}, {"QVWARNING", "W1COMP"},   {"QVREMARKS", "R1COMP"},
+    {"QVUNIFORM", "U1COMP"},    {"QVSUBS", "S1COMP"},      {"QVMEDEXP", "M5COMP"},
+};
+
 struct Totals {
     long double salary = 0, usdSalary = 0, earn = 0, usdEarn = 0, paye = 0, usdPaye = 0, dedns = 0, usdDedns = 0;
     long double nssae = 0, nece = 0, usdNssae = 0, usdNece = 0;
@@ -166,14 +178,19 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             if (st->kind[i] == 2) dednCodes.insert(st->code[i]);
         }
         const bool remove = st->o.remove && st->o.layout.exportno <= 9;
-        q = db.exec(QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW from QVEARN where E2COMP = ?"), {job.comp});
-        while (q.next())
-            if (!(remove && allowCodes.contains(q.value(2).toInt()))) st->earn[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
-        q = db.exec(QStringLiteral("select L1NUMBER, L1SEQ, L1DEDN from QVLESS where L1COMP = ?"), {job.comp});
-        while (q.next())
-            if (!(remove && dednCodes.contains(q.value(2).toInt()))) st->less[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
-        q = db.exec(QStringLiteral("select I2IDNO, I2NUMBER from QVIDNUMBER where I2COMP = ? and I2SEQ = 1"), {job.comp});
-        while (q.next()) st->ids.insert(q.value(0).toString(), q.value(1).toString().left(5));
+        // Under "Create New Tables" every row of the old employees goes before the first line: the
+        // created ones find their slots free.
+        const bool fresh = st->o.layout.exportno == 10 && st->o.newTables;
+        if (!fresh) {
+            q = db.exec(QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW from QVEARN where E2COMP = ?"), {job.comp});
+            while (q.next())
+                if (!(remove && allowCodes.contains(q.value(2).toInt()))) st->earn[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
+            q = db.exec(QStringLiteral("select L1NUMBER, L1SEQ, L1DEDN from QVLESS where L1COMP = ?"), {job.comp});
+            while (q.next())
+                if (!(remove && dednCodes.contains(q.value(2).toInt()))) st->less[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
+            q = db.exec(QStringLiteral("select I2IDNO, I2NUMBER from QVIDNUMBER where I2COMP = ? and I2SEQ = 1"), {job.comp});
+            while (q.next()) st->ids.insert(q.value(0).toString(), q.value(1).toString().left(5));
+        }
         // The rate of the period the history is written for (recorded on the row, as the pay
         // update records it), read from its calendar row: the company context may still hold
         // another period's. 1 when the period has none.
@@ -191,9 +208,12 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
                                   "delete from QVYTDALLOW where Y1COMP = ? and Y1YEAR = ? and Y1PERIOD = ?",
                                   "delete from QVYTDDEDN where Y2COMP = ? and Y2YEAR = ? and Y2PERIOD = ?"})
                 d.exec(QString::fromLatin1(s), {job.comp, c.c2taxyear, c.c2period});
+        // "Create New Tables" removes every employee of the company: with him go all of his rows,
+        // so that a number the file creates again starts with none of the old holder's pay,
+        // loans, leave or history.
         if (layout10 && st->o.newTables)
-            for (const char* s : {"delete from QVMASTER where M1COMP = ?", "delete from QVPMASTER where P5COMP = ?", "delete from QVDATES where D3COMP = ?"})
-                d.exec(QString::fromLatin1(s), {job.comp});
+            for (const auto& [table, comp] : kEmployeeRowTables)
+                d.exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(table), QLatin1String(comp)), {job.comp});
         if (st->o.remove && st->o.layout.exportno <= 9)
             for (int i = 1; i <= kUserColumns; ++i) {
                 if (st->kind[i] == 1) d.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2ALLOW = ?"), {job.comp, st->code[i]});

@@ -5,6 +5,8 @@
 #include "employees/idindexes.h"
 #include "input/importrun.h"
 #include "input/stddedimport.h"
+#include "input/userimport.h"
+#include "periods/payupdate.h"
 #include "input/loancapture.h"
 #include "input/loanjournalfile.h"
 #include "payroll/loans.h"
@@ -355,4 +357,97 @@ TEST_F(ImportOnTakenOnCompany, AnImportsReadsOfItsEmployeesWriteNothing)
     d = changes(before, everyTable());
     EXPECT_EQ(tablesOf(d), QStringList({"QVLTRAN"})) << show(d);
     EXPECT_EQ(cell("select m1pensionno from qvmaster where m1comp = 'ABC' and m1number = ?", {kSecond}), "");
+}
+
+// "Create New Tables" on layout 10 removes every employee of the company with all of his rows: a
+// number the file creates again starts without the old holder's earnings, deductions, loan,
+// personal row or history. The earnings and deductions come from a user import, the loan from
+// Loan Capture, the history from a pay run and update of the period. A refused file removes nothing.
+TEST_F(ImportOnTakenOnCompany, CreateNewTablesTakesEveryRowOfTheRemovedEmployees)
+{
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+
+    const int allowCode = scalar(QStringLiteral("select min(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 1 and 99 "
+                                                "and coalesce(a1type, '') not in ('O', 'C', 'L', 'R', 'D')")).toInt();
+    const int dednCode = scalar(QStringLiteral("select min(d1dedn) from qvdedn where d1comp = 'ABC' and d1dedn between 1 and 80")).toInt();
+    ASSERT_GT(allowCode, 0);
+    ASSERT_GT(dednCode, 0);
+    const auto writeFile = [&](const QByteArray& bytes) {
+        const QString path = folder.filePath(QStringLiteral("user.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        return path;
+    };
+    import::UserImportOptions current;
+    current.layout.exportno = 5;
+    current.layout.repname = QStringLiteral("Amounts");
+    current.layout.reptype = QStringLiteral("M");
+    current.layout.includenames = QStringLiteral("N");
+    current.layout.column[1].fieldtype = 1;
+    current.layout.column[1].code = allowCode;
+    current.layout.column[2].fieldtype = 2;
+    current.layout.column[2].code = dednCode;
+    current.ppt = false;
+    auto r = import::runUserImport(current, writeFile("Amounts\nNo\n00001,150,20,End\n00003,75,10,End\n"));
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    LoanDetails loan;
+    loan.loanno = loanKey(QStringLiteral("100"));
+    loan.date = QDate(2025, 1, 10);
+    loan.code = 501;
+    loan.type = QStringLiteral("M");
+    loan.amt = 500;
+    loan.repay = 50;
+    ASSERT_TRUE(saveloan(kThird, loan)) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    const auto rowsOf = [](const char* table, const char* prefix, const QString& number) {
+        return scalar(QStringLiteral("select count(*) from %1 where %2comp = 'ABC' and %2number = ?").arg(QLatin1String(table), QLatin1String(prefix)),
+                      {number}).toInt();
+    };
+    const std::pair<const char*, const char*> standing[] = {{"QVEARN", "e2"}, {"QVLESS", "l1"},   {"QVLOAN", "l6"},
+                                                            {"QVTRAN", "t1"}, {"QVPERSONAL", "p6"}, {"QVMONEY", "m2"}};
+    for (const auto& [table, prefix] : standing) {
+        if (QLatin1String(table) != QLatin1String("QVLOAN")) EXPECT_GT(rowsOf(table, prefix, kFirst), 0) << table;
+        EXPECT_GT(rowsOf(table, prefix, kThird), 0) << table;
+    }
+
+    import::UserImportOptions fresh;
+    fresh.layout.exportno = 10;
+    fresh.layout.repname = QStringLiteral("New Employee Details");
+    fresh.layout.reptype = QStringLiteral("M");
+    fresh.layout.includenames = QStringLiteral("Y");
+    fresh.layout.column[1].fieldtype = 4;
+    fresh.layout.column[1].code = 6;   // first name
+    fresh.ppt = false;
+    fresh.newTables = true;
+    // A refused file (a number of six characters) removes no one.
+    const auto before = everyTable();
+    r = import::runUserImport(fresh, writeFile("New\nNo\n00001,Banda,Ann,Ann,End\n123456,Phiri,Joe,Joe,End\n"));
+    EXPECT_FALSE(r.committed);
+    auto d = changes(before, everyTable());
+    EXPECT_TRUE(d.empty()) << show(d);
+
+    r = import::runUserImport(fresh, writeFile("New\nNo\n00001,Banda,Ann,Ann,End\n00002,Phiri,Joe,Joe,End\n"));
+    ASSERT_TRUE(r.committed) << r.message.toStdString() << r.refused.join('|').toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(cell("select m1name from qvmaster where m1comp = 'ABC' and m1number = ?", {kFirst}), "Banda");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")).toInt(), 2);
+    for (const auto& [table, prefix] : standing) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rowsOf(table, prefix, kThird), 0);
+        if (QLatin1String(table) == QLatin1String("QVMONEY")) {
+            // The created employee's own new row, with nothing of the old holder's pay.
+            EXPECT_EQ(rowsOf(table, prefix, kFirst), 1);
+            EXPECT_EQ(num(QStringLiteral("select coalesce(m2nssae, 0) from qvmoney where m2comp = 'ABC' and m2number = ?"), {kFirst}), 0);
+        } else {
+            EXPECT_EQ(rowsOf(table, prefix, kFirst), 0);
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvlntran where l5comp = 'ABC'")).toInt(), 0);
 }
