@@ -11,12 +11,16 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
+#include "employees/employeehelpers.h"
 #include "employees/employeenames.h"
 #include "employees/employeesave.h"
 #include "employees/employeetakeon.h"
 #include "employees/idindexes.h"
+#include "employees/lasttransactions.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+
+#include <QSqlQuery>
 
 namespace qv {
 
@@ -106,11 +110,11 @@ void writeContract(const ContractEntry& e)
     if (!c.d3birth.trimmed().isEmpty())
         d20age(c.d3birth, age);
     c.empage = age;
-    const bool newContract = e.useNewDates && e.newDatesSet;
-    if (newContract) {
+    const bool newStart = e.useNewDates && e.newStartSet, newEnd = e.useNewDates && e.newEndSet;
+    if (newStart)
         c.d3contract = e.newStart;
+    if (newEnd)
         c.d3end = e.newEnd;
-    }
     Table& t = d.qvdatestbl.ensureOpen();
     if (t.locate(QStringLiteral("d3comp;d3number"), {c.c2comp, e.number}, Locate::CaseInsensitive)) {
         t.edit();
@@ -121,12 +125,12 @@ void writeContract(const ContractEntry& e)
     }
     t.field("d3birth").setString(c.d3birth);
     t.field("d3age").setInteger(c.empage);
-    if (newContract) {
+    if (newStart)
         t.field("d3contract").setString(c.d3contract);
+    if (newEnd)
         t.field("d3end").setString(c.d3end);
-    }
     t.post();
-    if (newContract) {
+    if (newEnd) {
         // The end of the contract is the employee's end date: the master and pay-point rows take
         // it with the leaver data, and pay must be generated again.
         m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, e.number}, Locate::CaseInsensitive);
@@ -154,12 +158,46 @@ QString checkContract(const ContractEntry& e)
     return QString();
 }
 
+QString checkContractDates(const ContractEntry& e)
+{
+    const bool newStart = e.useNewDates && e.newStartSet, newEnd = e.useNewDates && e.newEndSet;
+    if (!newStart && !newEnd)
+        return QString();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select D3START, D3CONTRACT, D3END from QVDATES where D3COMP = ? and D3NUMBER = ?"),
+                                     {ctx().c2comp, e.number});
+    const bool found = q.next();
+    const auto stored = [&](int i) { return found ? q.value(i).toString().trimmed() : QString(); };
+    const QString start = stored(0), contract = newStart ? e.newStart : stored(1), end = newEnd ? e.newEnd : stored(2);
+    if (newEnd && !start.isEmpty() && employeehelpers::earlierDate(e.newEnd, start))
+        return QStringLiteral("The End of Contract ") + e.newEnd + QStringLiteral(" is before the employee's Start Date ") + start;
+    if (!contract.isEmpty() && !end.isEmpty() && employeehelpers::earlierDate(end, contract))
+        return QStringLiteral("The End of Contract ") + end + QStringLiteral(" is before the Start of Contract Date ") + contract;
+    return QString();
+}
+
 bool saveContract(const ContractEntry& entry)
 {
-    const QString refusal = checkContract(entry);
+    QString refusal = checkContract(entry);
+    if (refusal.isEmpty())
+        refusal = checkContractDates(entry);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return false;
+    }
+    // A new end of contract is the employee's termination date: the dates screen's test of one
+    // (not before his last paid period), which says why it refuses.
+    if (entry.useNewDates && entry.newEndSet) {
+        Context& c = ctx();
+        c.m1number = entry.number;
+        e48justreadpm();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select D3END from QVDATES where D3COMP = ? and D3NUMBER = ?"), {c.c2comp, entry.number});
+        c.entrytext = q.next() ? q.value(0).toString().trimmed() : QString();
+        q.finish();
+        QString current;
+        if (!d295validend(entry.newEnd, current)) {
+            c.m1number = entry.number;
+            return false;
+        }
     }
     if (majorRunLocked())
         return false;

@@ -17,16 +17,24 @@ struct ContractEntry {
     QString exjobfrom, exjobto; // mode 4: the last job's dates ("dd/mm/yyyy")
     QString birth;              // "" when no birth date was entered (the stored one stays)
     bool useNewDates = false;   // "Use New Contract Dates" "Yes"
-    bool newDatesSet = false;   // the operator set the new-contract dates on this screen
-    QString newStart, newEnd;
+    // The operator set that picker for this employee: only a date set is saved; the one left as
+    // offered (the pay date, or the date last saved for another employee) stays as stored.
+    bool newStartSet = false, newEndSet = false;
+    QString newStart, newEnd;   // "dd/mm/yyyy"
 };
 
 // The refusal of a save ("" when it may be written): enquiry access, a refused ID, no employee,
 // an empty surname.
 QString checkContract(const ContractEntry& entry);
 
-// Checks (a refusal is said), the major-run lock in multi-user mode, then the run. True when
-// written; a failure is reported and nothing is kept.
+// The refusal of the new contract's dates against the employee's stored ones ("" when they may be
+// written): an end of contract before the start of the contract (the new one when set, else the
+// stored one) or of his employment; a start of contract after the contract's end.
+QString checkContractDates(const ContractEntry& entry);
+
+// Checks (a refusal is said; a new end of contract also as the dates screen checks a termination
+// date: not before the employee's last paid period), the major-run lock in multi-user mode, then
+// the run. True when written; a failure is reported and nothing is kept.
 bool saveContract(const ContractEntry& entry);
 
 } // namespace qv

@@ -902,6 +902,83 @@ TEST_F(Contracts, NewContractDatesOnlyWhenSet)
     EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
 }
 
+// One new-contract picker changed saves that date alone: a new start leaves the end date (and so
+// the employee current) as it was. The dates saved are offered for the next employee but saved
+// for him only when the operator sets them there; F3 and F4 ask to save and go on. An end of
+// contract before the contract's start is refused and nothing is written.
+TEST_F(Contracts, OnlyTheNewContractDateSetIsSavedAndOnlyForItsEmployee)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Zulu";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    qv::dm().closeAll();
+    loadCompany();
+    sql("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'");
+    const auto expectNoEnd = [&](const QString& number) {
+        EXPECT_EQ(column("QVDATES", "D3", "D3END", number), "") << number.toStdString();
+        EXPECT_EQ(col("M1ENDYR", number), "0") << number.toStdString();
+        EXPECT_EQ(col("M1CURRENT", number), "Y") << number.toStdString();
+    };
+    QString first, second;
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        auto* grid = w<QTableWidget>(s, "dbgmaster");
+        ASSERT_EQ(grid->rowCount(), 2);
+        first = grid->item(0, 1)->data(Qt::UserRole).toString();
+        second = grid->item(1, 1)->data(Qt::UserRole).toString();
+        const QString secondContract = column("QVDATES", "D3", "D3CONTRACT", second);
+        s->showEmployeeNumber(first);
+        // The start alone, saved with F9, which goes on to the next employee.
+        pick(s, "dtpnewstart", QDate(2025, 4, 1));
+        key(w<QPushButton>(s, "btnupdate"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", first), "01/04/2025");
+        expectNoEnd(first);
+        EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "Y");
+
+        // The next employee is offered the saved start; a save of his kin alone writes no date.
+        ASSERT_EQ(s->shownNumber(), second);
+        EXPECT_EQ(w<QDateEdit>(s, "dtpnewstart")->date(), QDate(2025, 4, 1));
+        type(s, "edtkin", QStringLiteral("Chipo"));
+        dialogs->answer(qv::Answer::Ok);
+        key(w<QPushButton>(s, "btnupdate"), Qt::Key_F4);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6KIN", second), "Chipo");
+        EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", second), secondContract);
+        expectNoEnd(second);
+
+        // The end alone, saved from the question of F3: the employee's end date with the leaver
+        // data; the next employee shown is not given it by a save of his own.
+        ASSERT_EQ(s->shownNumber(), first);
+        dialogs->clear();
+        pick(s, "dtpnewterm", QDate(2026, 3, 31));
+        dialogs->answer(qv::Answer::Ok);
+        key(w<QPushButton>(s, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+        EXPECT_EQ(column("QVDATES", "D3", "D3END", first), "31/03/2026");
+        EXPECT_EQ(col("M1ENDYR", first), "2026");
+        EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", first), "01/04/2025");
+        ASSERT_EQ(s->shownNumber(), second);
+        dialogs->clear();
+        type(s, "edtkin", QStringLiteral("Rudo"));
+        dialogs->answer(qv::Answer::Ok);
+        key(w<QPushButton>(s, "btnupdate"), Qt::Key_F4);
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6KIN", second), "Rudo");
+        EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", second), secondContract);
+        expectNoEnd(second);
+
+        // An end of contract before its start: refused, the stored dates stay.
+        ASSERT_EQ(s->shownNumber(), first);
+        dialogs->clear();
+        pick(s, "dtpnewterm", QDate(2025, 3, 1));
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"The End of Contract 01/03/2025 is before the Start of Contract Date 01/04/2025"});
+        EXPECT_EQ(s->shownNumber(), first);
+    });
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", first), "31/03/2026");
+    EXPECT_EQ(col("M1ENDYR", first), "2026");
+}
+
 // A birth date never entered is not stored; the surname "A/B" makes one file in the PDF folder.
 TEST_F(Contracts, NoBirthDateAndASurnameWithASlash)
 {

@@ -269,13 +269,13 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
             d20age(d.toString(QStringLiteral("dd/MM/yyyy")), age);
         e("Edtage")->setText(birthEntered_ ? QString::number(age) : QString());
     });
-    for (const char* n : {"dtpnewstart", "dtpnewterm"})
-        connect(dtp(n), &QDateEdit::dateChanged, this, [this] {
+    // Each picker of the new contract counts as set only when the operator changes it: a save
+    // writes that date alone.
+    for (const auto& [n, set] : {std::pair{"dtpnewstart", &newStartSet_}, std::pair{"dtpnewterm", &newEndSet_}})
+        connect(dtp(n), &QDateEdit::dateChanged, this, [this, set = set] {
             if (loading_)
                 return;
-            newDatesSet_ = true;
-            newStart_ = pickerText(dtp("dtpnewstart"));
-            newEnd_ = pickerText(dtp("dtpnewterm"));
+            *set = true;
             changed_ = true;
         });
     for (const char* n : {"dtpexjobfrom", "dtpexjobto"})
@@ -369,7 +369,7 @@ void Tqvcontract::FormActivate()
     cmbnewdates->setCurrentText(QStringLiteral("Yes"));
     newStart_ = c.c2paydate;
     newEnd_ = c.c2paydate;
-    newDatesSet_ = false;
+    newStartSet_ = newEndSet_ = false;
     c.staffscope = QStringLiteral("Y");
     e29filterytdmaster();
     fillList();
@@ -448,6 +448,7 @@ void Tqvcontract::showEmployee()
     lblterm->setText(ended ? QStringLiteral("End of Contract") : QStringLiteral("End of Contract Unknown"));
     setPicker(dtp("dtpnewstart"), newStart_);
     setPicker(dtp("dtpnewterm"), newEnd_);
+    newStartSet_ = newEndSet_ = false;
     QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select P6CELL, P6KIN, P6BIRTHPLACE, P6EXEMPLOYER, P6MUSHA, P6EXJOBFROM, "
                                                     "P6EXJOBTO from QVPERSONAL where P6COMP = ? and P6NUMBER = ?"),
                                      {c.c2comp, shownNumber_});
@@ -474,6 +475,7 @@ void Tqvcontract::clearDetails()
     birthEntered_ = false;
     setPicker(dtp("dtpnewstart"), newStart_);
     setPicker(dtp("dtpnewterm"), newEnd_);
+    newStartSet_ = newEndSet_ = false;
     changed_ = false;
 }
 
@@ -516,9 +518,10 @@ bool Tqvcontract::save()
     entry.exjobto = pickerText(dtp("dtpexjobto"));
     entry.birth = birthEntered_ ? pickerText(dtp("dtpbirth")) : QString();
     entry.useNewDates = cmbnewdates->currentText() == QLatin1String("Yes");
-    entry.newDatesSet = newDatesSet_;
-    entry.newStart = newStart_;
-    entry.newEnd = newEnd_;
+    entry.newStartSet = newStartSet_;
+    entry.newEndSet = newEndSet_;
+    entry.newStart = pickerText(dtp("dtpnewstart"));
+    entry.newEnd = pickerText(dtp("dtpnewterm"));
     const QString refusal = checkContract(entry);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
@@ -532,6 +535,12 @@ bool Tqvcontract::save()
     }
     if (!saveContract(entry))
         return false;
+    // The dates saved are offered for the next employee; saved, they are set no longer.
+    if (entry.useNewDates && newStartSet_)
+        newStart_ = entry.newStart;
+    if (entry.useNewDates && newEndSet_)
+        newEnd_ = entry.newEnd;
+    newStartSet_ = newEndSet_ = false;
     changed_ = false;
     return true;
 }

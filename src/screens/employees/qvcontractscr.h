@@ -68,8 +68,9 @@ private:
     bool idAccepted_ = true;
     QString first_;                // the first name as last accepted
     QString inits_;
-    QString newStart_, newEnd_;    // the new contract's dates, kept for the screen's life
-    bool newDatesSet_ = false;     // ... set by the operator on this screen
+    QString newStart_, newEnd_;    // the new contract's dates offered: the pay date, then the dates last saved
+    bool newStartSet_ = false;     // the operator set that picker for the employee shown;
+    bool newEndSet_ = false;       // forgotten when another employee is shown
     bool birthEntered_ = false;    // the birth picker holds a date (stored or entered)
     bool changed_ = false;
     bool loading_ = false;
