@@ -229,3 +229,25 @@ TEST_F(StdDednExportMenu, YearToDateFromTheMenuSumsThePeriodsAndItsSheetReadsBac
 }
 
 } // namespace
+
+namespace {
+
+// The industry councils are one list for every company (QVNEC has no company column): the export
+// screen lists them all and opens without a database error.
+TEST_F(StdDednExportMenu, TheCouncilListOpensWithEveryCouncil)
+{
+    // Written by hand: the councils come with the program's first company; this database has none.
+    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  1', 'Catering')"));
+    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  2', 'Mining')"));
+    QStringList listed;
+    openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportcurrentstddedns", "qvecurrstddedn", [&](QDialog* d) {
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("dbgnec"));
+        ASSERT_NE(grid, nullptr);
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text();
+        qvtest::press(c(d, "cmbreport"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(listed, QStringList({"1 Catering", "2 Mining"}));
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(QStringLiteral("Column unknown"))) << t.toStdString();
+}
+
+} // namespace
