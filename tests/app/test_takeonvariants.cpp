@@ -20,6 +20,7 @@
 #include "employees/warnings.h"
 #include "db/database.h"
 #include "support/fixtures.h"
+#include "support/tablerows.h"
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -697,6 +698,29 @@ TEST_F(Warnings, OpensOnTheLastAndAddsOrAsksToOverwrite)
     }
 }
 
+// A warning save that fails keeps the stored warning as it was and says so once.
+TEST_F(Warnings, ASaveThatFailsKeepsTheStoredWarning)
+{
+    // Made by hand: the trigger refuses every change of a warning the way a damaged database would.
+    sql("create exception qv_test_no_warning 'no warning changes'");
+    sql("create trigger qv_test_no_warning_rows for qvwarning before insert or update as begin exception qv_test_no_warning; end");
+    const QStringList before = qvtest::tableRows(QStringLiteral("QVWARNING"), false);
+    setPeriod(7);
+    dialogs->answer(qv::Answer::Ok);       // overwrite the warning of period 7
+    dialogs->answer(qv::Answer::Cancel);   // the save question on closing, the warning unsaved
+    warnings([&](qv::Tqvwarning* s) {
+        addWarning(s, QStringLiteral("Took a bag of seed"));
+        w<QPushButton>(s, "btnupdate")->click();
+    });
+    EXPECT_EQ(qvtest::tableRows(QStringLiteral("QVWARNING"), false), before);
+    const QStringList said = dialogs->texts();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const QString& t) { return t.contains("could not be saved"); }), 1)
+        << said.join('|').toStdString();
+    EXPECT_EQ(keys(), (QStringList{"3 Late", "7 Absent"}));
+    sql("drop trigger qv_test_no_warning_rows");
+    sql("drop exception qv_test_no_warning");
+}
+
 // Every character of a text counts: a 260-character description of words is offered for
 // condensing, declining stops the save, accepting keeps its first 250; one of 250 passes.
 TEST_F(Warnings, LongDescriptionIsOfferedAndADeclineStopsTheSave)
@@ -977,6 +1001,38 @@ TEST_F(Contracts, OnlyTheNewContractDateSetIsSavedAndOnlyForItsEmployee)
     });
     EXPECT_EQ(column("QVDATES", "D3", "D3END", first), "31/03/2026");
     EXPECT_EQ(col("M1ENDYR", first), "2026");
+}
+
+// A contract save that fails part way (the dates row cannot be written after the master and
+// personal rows were) keeps every row as it was and says so once; the screen stays on the employee.
+TEST_F(Contracts, ASaveThatFailsPartWayKeepsEveryRow)
+{
+    // Made by hand: no run of the program fails on its own here; the trigger refuses a new end date
+    // the way a damaged database would (a read of the employee may still fill his dates row).
+    sql("create exception qv_test_no_dates 'no dates changes'");
+    sql("create trigger qv_test_no_dates_rows for qvdates before update as begin "
+        "if (new.d3end is distinct from old.d3end) then exception qv_test_no_dates; end");
+    const QStringList tables{"QVMASTER", "QVPERSONAL", "QVDATES", "QVPMASTER", "QVIDNUMBER", "QVPARAM"};
+    const auto rowsNow = [&] {
+        QStringList out;
+        for (const QString& t : tables) out << t + ": " + qvtest::tableRows(t, false).join(QLatin1Char('\n'));
+        return out;
+    };
+    QStringList before;
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        // As the screen shows the employee (the read fills his blank contract and promotion dates).
+        before = rowsNow();
+        type(s, "edtjob", QStringLiteral("Tractor Driver"));
+        type(s, "edtkin", QStringLiteral("Chipo"));
+        pick(s, "dtpnewterm", QDate(2026, 3, 31));
+        w<QPushButton>(s, "btnupdate")->click();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts()[0].contains("could not be saved")) << dialogs->texts()[0].toStdString();
+        EXPECT_EQ(s->shownNumber(), "   70");
+    });
+    EXPECT_EQ(rowsNow(), before);
+    sql("drop trigger qv_test_no_dates_rows");
+    sql("drop exception qv_test_no_dates");
 }
 
 // A birth date never entered is not stored; the surname "A/B" makes one file in the PDF folder.
