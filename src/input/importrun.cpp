@@ -457,6 +457,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
             p.write(db);
             ++result.written;
             if (o.afterWrite) o.afterWrite(p.lineNo);
+            if (o.lineWritten) o.lineWritten(p.lineNo, p.employee);
         }
         for (auto& w : job.after) w(db);
         // The ID index rebuilt from the numbers just written, in the same transaction: a rebuild

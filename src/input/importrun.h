@@ -61,6 +61,9 @@ struct ImportOptions {
     // Called after each line written in the write pass (its number in the file); the tests stop a
     // run there.
     std::function<void(int)> afterWrite;
+    // Called with each line written (its number in the file and the employee it was written to,
+    // as stored): the screen's progress boxes.
+    std::function<void(int, const QString&)> lineWritten;
 };
 
 struct ImportResult {

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/input/importscreens.h"
 #include "support/fixtures.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableWidget>
@@ -273,3 +275,132 @@ TEST_F(InputScreen, LoanTransactionsTakeTheClearingChosen)
     while (q.next()) dates << q.value(0).toString().trimmed();
     EXPECT_EQ(dates, QStringList({"2020/01/31", "2025/03/05"}));   // this tax year's cleared, earlier kept
 }
+
+namespace {
+
+QStringList shownMemos(QWidget* s)
+{
+    QStringList out;
+    for (const char* name : {"memallow", "Memonoppt", "Memo1", "Memobank", "Memomedaid", "memolvetaken", "Memopersonal", "Memouniform"}) {
+        auto* memo = s->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(memo, nullptr) << name;
+        if (memo && memo->isVisible()) out << QString::fromLatin1(name);
+    }
+    return out;
+}
+
+// The code chosen shows in its boxes; a code typed there chooses its grid row, another key is
+// refused with "Non Numeric Field"; each type shows the help text of its layout, the general one
+// by the pay-point option; the new-number box is there for the start and birth dates only.
+TEST_F(InputScreen, CodeBoxesHelpTextsAndNumericKeys)
+{
+    auto s = open();
+    auto* code = child<QLineEdit>(s.get(), "edtallow");
+    EXPECT_EQ(code->text(), "3");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtadesc")->text(), "Bonus");
+    clickCode(s.get(), 12);
+    EXPECT_EQ(code->text(), "12");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtadesc")->text(), "Overtime");
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_X);
+    EXPECT_EQ(code->text(), "12");
+    EXPECT_TRUE(dialogs->saw("Non Numeric Field")) << dialogs->texts().join('|').toStdString();
+    code->setText("3");
+    emit code->editingFinished();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtadesc")->text(), "Bonus");
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtdedn")->isHidden());
+
+    EXPECT_EQ(shownMemos(s.get()), QStringList({"memallow"}));
+    child<QComboBox>(s.get(), "cmbppt")->setCurrentText("No");
+    EXPECT_EQ(shownMemos(s.get()), QStringList({"Memonoppt"}));
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnoptions"), Qt::LeftButton);
+    auto* type = child<QComboBox>(s.get(), "cmbad");
+    const struct {
+        const char* entry;
+        QStringList memos;
+        bool newNumber;
+    } cases[] = {{"Leave Taken", {"memolvetaken"}, false}, {"Medical Aid", {"Memomedaid"}, false},
+                 {"Start Date", {"Memonoppt"}, true},      {"Bank No", {"Memobank"}, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.entry);
+        ASSERT_GE(type->findText(QString::fromLatin1(k.entry)), 0);
+        type->setCurrentText(QString::fromLatin1(k.entry));
+        EXPECT_EQ(shownMemos(s.get()), k.memos);
+        EXPECT_EQ(child<QLineEdit>(s.get(), "edtnewnumber")->isVisible(), k.newNumber);
+        EXPECT_TRUE(child<QLineEdit>(s.get(), "edtallow")->isHidden());
+    }
+}
+
+// A click in the folder box opens "Change Excel Folder": the folder chosen lists its files and
+// the file name is proposed in it again.
+TEST_F(InputScreen, AClickInTheFolderBoxChangesTheFolder)
+{
+    QTemporaryDir other;
+    QFile f(QDir(other.path()).filePath("ABC salary.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("No,Salary,Name\n1,100,Moyo\n");
+    f.close();
+    qv::RangeDialogs& rd = qv::rangeDialogs();
+    const auto before = rd.showexfolder;
+    rd.showexfolder = [&] {
+        ctx().csvfolder = other.path();
+        return true;
+    };
+    auto s = open();
+    auto* box = child<QLineEdit>(s.get(), "edtfolder");
+    QTest::mouseClick(box, Qt::LeftButton);
+    rd.showexfolder = before;
+    EXPECT_EQ(box->text(), other.path());
+    auto* list = child<QTreeWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "ABC salary.csv");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), QDir(other.path()).filePath("ABC input"));
+}
+
+// The progress boxes of a run: the last line written with its employee's name and amount, the
+// records read, the number of employees and the times.
+TEST_F(InputScreen, TheProgressBoxesFollowTheRun)
+{
+    auto s = open();
+    clickCode(s.get(), 12);
+    child<QComboBox>(s.get(), "cmbppt")->setCurrentText("No");
+    clickFile(s.get());
+    dialogs->answer(qv::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnread"), Qt::LeftButton);
+    ASSERT_EQ(s->result(), QDialog::Accepted);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtnumber")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtname")->text(), "Moyo");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtcount")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtamt")->text(), "4");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtempcount")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtstarttime")->text().size(), 8);
+    EXPECT_FALSE(child<QLineEdit>(s.get(), "edtcurrenttime")->text().isEmpty());
+}
+
+// A start-date file under old employee numbers: the line of old number 901 is written to employee
+// 2, whose number the new-number box shows.
+TEST_F(InputScreen, TheNewNumberOfAnOldOneIsShown)
+{
+    // Written by hand: the old-number table is filled by the user import's Old Number column,
+    // which this screen's tests do not run.
+    sql("insert into QVNEWNO (N3COMP, N3OLDNO, N3NUMBER, N3NAME) values ('ABC', '  901', '    2', 'Moyo')");
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '    2', '01/01/2020')");
+    auto s = open();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("No,Date,Name\n901,01/02/2025,Moyo\n");
+    f.close();
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnoptions"), Qt::LeftButton);
+    child<QComboBox>(s.get(), "cmbad")->setCurrentText("Start Date");
+    child<QComboBox>(s.get(), "cmbppt")->setCurrentText("No");
+    child<QComboBox>(s.get(), "cmbnegative")->setCurrentText("Yes");
+    clickFile(s.get());
+    dialogs->answer(qv::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnread"), Qt::LeftButton);
+    ASSERT_EQ(s->result(), QDialog::Accepted) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtnewnumber")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtnumber")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtamt")->text(), "01/02/2025");
+}
+
+} // namespace

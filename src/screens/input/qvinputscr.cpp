@@ -6,6 +6,7 @@
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "input/importfile.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
@@ -13,8 +14,10 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -47,6 +51,53 @@ bool automaticAllowance(int code)
 bool deductionGridCode(int code)
 {
     return (code >= 1 && code <= 95 && code != 87 && code != 89) || code == 114 || code == 125 || (code >= 141 && code <= 180);
+}
+
+// The help texts of the file layouts: each names the fields of a line in their order.
+QStringList layoutHelp(const QStringList& fields)
+{
+    QStringList lines{QStringLiteral("The Excel Input file for this program"), QStringLiteral("should be a csv file. Click on the"),
+                      QStringLiteral("relevant file in the list."), QStringLiteral("Each record should have the following"),
+                      QStringLiteral("fields followed by an extra field like"), QStringLiteral("Name. Numbers should not have"),
+                      QStringLiteral("commas"), QString()};
+    lines += fields;
+    lines << QString() << QStringLiteral("Other Fields are allowed after these but") << QStringLiteral("will not be used for update purposes");
+    return lines;
+}
+
+struct LayoutMemo {
+    const char* name;
+    QStringList fields;
+};
+
+const std::vector<LayoutMemo>& layoutMemos()
+{
+    static const std::vector<LayoutMemo> memos{
+        {"memallow", {QStringLiteral("Pay Point"), QStringLiteral("Employee Number"), QStringLiteral("Amount")}},
+        {"Memonoppt", {QStringLiteral("Employee Number"), QStringLiteral("Amount"), QStringLiteral("Name")}},
+        {"Memo1", {QStringLiteral("Pay Point (when included)"), QStringLiteral("Employee Number"), QStringLiteral("Account Number"),
+                   QStringLiteral("Name"), QStringLiteral("Master Employee Number"), QStringLiteral("Payee Name")}},
+        {"Memobank", {QStringLiteral("Pay Point"), QStringLiteral("Employee Number"), QStringLiteral("Bank Number"),
+                      QStringLiteral("Branch Number")}},
+        {"Memomedaid", {QStringLiteral("Employee Number"), QStringLiteral("Medical Aid No (when chosen)"), QStringLiteral("Name"),
+                        QStringLiteral("Employee Amount"), QStringLiteral("Company Amount"), QStringLiteral("Dependants Amount")}},
+        {"memolvetaken", {QStringLiteral("Pay Point"), QStringLiteral("Employee Number"), QStringLiteral("Days Taken"),
+                          QStringLiteral("From Date (dd/mm/yyyy)"), QStringLiteral("To Date (dd/mm/yyyy)"), QStringLiteral("Reference"),
+                          QStringLiteral("Comment"), QStringLiteral("Name")}},
+        {"Memopersonal", {QStringLiteral("Pay Point"), QStringLiteral("Employee Number"), QStringLiteral("Start Date"),
+                          QStringLiteral("Birth Date"), QStringLiteral("Contract Date"), QStringLiteral("End Date"),
+                          QStringLiteral("Pension Start Date"), QStringLiteral("Service Date"), QStringLiteral("Absent Flag"),
+                          QStringLiteral("ID Number")}},
+        {"Memouniform", {QStringLiteral("Pay Point (when included)"), QStringLiteral("Employee Number"), QStringLiteral("Size"),
+                         QStringLiteral("Quantity")}},
+    };
+    return memos;
+}
+
+// The letters the general reading loop reads: a value follows the employee number.
+bool readsAValue(QChar l)
+{
+    return QStringLiteral("ABCDEIJOPQRSTUWXY*$?\\&%").contains(l);
 }
 
 } // namespace
@@ -124,6 +175,30 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     dbgallow->setHorizontalHeaderLabels({QStringLiteral("Allowance Code"), QStringLiteral("Description")});
     dbgdedn = grid("dbgdedn");
     dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Deduction Code"), QStringLiteral("Description")});
+    edtallow = edit("edtallow", false);
+    edtadesc = edit("edtadesc", true);
+    edtdedn = edit("edtdedn", false);
+    edtddesc = edit("edtddesc", true);
+    lblallow = label("lblallow", QStringLiteral("Allowance Code"));
+    lbldedn = label("lbldedn", QStringLiteral("Deduction Code"));
+    edtnewnumber = edit("edtnewnumber", true);
+    edtnumber = edit("edtnumber", true);
+    edtname = edit("edtname", true);
+    edtcount = edit("edtcount", true);
+    edtamt = edit("edtamt", true);
+    edtempcount = edit("edtempcount", true);
+    edtstarttime = edit("edtstarttime", true);
+    edtcurrenttime = edit("edtcurrenttime", true);
+    lblaction = label("lblaction", QString());
+    for (const LayoutMemo& m : layoutMemos()) {
+        auto* memo = new QPlainTextEdit(layoutHelp(m.fields).join(QLatin1Char('\n')), this);
+        memo->setObjectName(QString::fromLatin1(m.name));
+        memo->setReadOnly(true);
+        memo->hide();
+        memos_.append({QString::fromLatin1(m.name), memo});
+    }
+    // The boxes that take codes or counts refuse other keys with "Non Numeric Field".
+    for (QLineEdit* e : {edtallow, edtdedn, edtlines}) e->installEventFilter(new NumericKeys(this));
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Date")});
@@ -171,6 +246,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     period->addWidget(edttodate, 1);
     form->addWidget(lbltoperiod, row, 0);
     form->addLayout(period, row++, 1);
+    add(new QLabel(QStringLiteral("New Employee Number"), this), edtnewnumber);
     add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
     add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
     add(new QLabel(QStringLiteral("Last Modified"), this), edtmodified);
@@ -185,11 +261,32 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
         status->addWidget(boxes[i].second, i, 1);
     }
     grids->addLayout(status);
+    auto* codes = new QGridLayout;
+    codes->addWidget(lblallow, 0, 0);
+    codes->addWidget(edtallow, 0, 1);
+    codes->addWidget(edtadesc, 0, 2);
+    codes->addWidget(lbldedn, 1, 0);
+    codes->addWidget(edtdedn, 1, 1);
+    codes->addWidget(edtddesc, 1, 2);
+    grids->addLayout(codes);
     grids->addWidget(lblgrid);
     grids->addWidget(dbgallow);
     grids->addWidget(dbgdedn);
+    for (const auto& [name, memo] : memos_) grids->addWidget(memo);
     body->addLayout(grids, 1);
     outer->addLayout(body, 1);
+    auto* run = new QGridLayout;
+    const std::pair<const char*, QLineEdit*> runBoxes[] = {{"Employee Number", edtnumber}, {"Name", edtname},
+                                                           {"Records Read", edtcount},     {"Amount", edtamt},
+                                                           {"Number of Employees", edtempcount}, {"Start Time", edtstarttime},
+                                                           {"Current Time", edtcurrenttime}};
+    int col = 0;
+    for (const auto& [caption, box] : runBoxes) {
+        run->addWidget(new QLabel(QString::fromLatin1(caption), this), 0, col);
+        run->addWidget(box, 1, col++);
+    }
+    outer->addLayout(run);
+    outer->addWidget(lblaction);
     outer->addWidget(gaugePaygen);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnread);
@@ -206,7 +303,24 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) { chooseDeduction(r); });
     connect(ListView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { chooseFile(item->data(0, Qt::UserRole).toString()); });
-    connect(&progress(), &Progress::changed, gaugePaygen, [this] { gaugePaygen->setValue(progress().percent()); });
+    connect(&progress(), &Progress::changed, gaugePaygen, [this] {
+        gaugePaygen->setValue(progress().percent());
+        if (!progress().caption().isEmpty()) lblaction->setText(progress().caption());
+    });
+    connect(cmbppt, &QComboBox::currentTextChanged, this, [this] { showLayoutHelp(); });
+    onClick(edtfolder, [this] { changeFolder(); });
+    for (QLineEdit* e : {edtallow, edtadesc})
+        onClick(e, [this] {
+            dbgallow->show();
+            dbgallow->setFocus();
+        });
+    for (QLineEdit* e : {edtdedn, edtddesc})
+        onClick(e, [this] {
+            dbgdedn->show();
+            dbgdedn->setFocus();
+        });
+    connect(edtallow, &QLineEdit::editingFinished, this, [this] { codeTyped(true); });
+    connect(edtdedn, &QLineEdit::editingFinished, this, [this] { codeTyped(false); });
 }
 
 void Tqvinput::showEvent(QShowEvent* e)
@@ -338,12 +452,104 @@ void Tqvinput::typeChanged()
     }
     dbgallow->setVisible(l == 'A' || l == 'Y');
     dbgdedn->setVisible(l == 'D');
+    for (QWidget* w : std::initializer_list<QWidget*>{lblallow, edtallow, edtadesc}) w->setVisible(l == 'A' || l == 'Y');
+    for (QWidget* w : std::initializer_list<QWidget*>{lbldedn, edtdedn, edtddesc}) w->setVisible(l == 'D');
+    edtnewnumber->setVisible(l == 'E' || l == 'I');
+    edtnewnumber->clear();
     lblgrid->setText(l == 'D' ? QStringLiteral("Click on Specific Deduction") : QStringLiteral("Click on Specific Allowance"));
     lblgrid->setVisible(l == 'A' || l == 'D' || l == 'Y');
     for (QWidget* w : std::initializer_list<QWidget*>{lbltoperiod, edttoperiod, edttodate}) w->setVisible(l == '%');
     if (l == '%') showPeriod();
     if (l == 'A' && dbgallow->rowCount() > 0) chooseAllowance(0);
     if (l == 'D' && dbgdedn->rowCount() > 0) chooseDeduction(0);
+    showLayoutHelp();
+}
+
+// One help text for the chosen type: the layouts of their own, or the general one with or without
+// the pay point.
+void Tqvinput::showLayoutHelp()
+{
+    const QChar l = import::mapType(cmbad->currentText()).letter;
+    QString shown;
+    if (l == 'F') shown = QStringLiteral("Memopersonal");
+    else if (l == 'K') shown = QStringLiteral("memolvetaken");
+    else if (l == 'M' || l == '~') shown = QStringLiteral("Memomedaid");
+    else if (l == 'O') shown = QStringLiteral("Memo1");
+    else if (l == 'Z') shown = QStringLiteral("Memouniform");
+    else if (l == '@') shown = QStringLiteral("Memobank");
+    else if (l != 'R') shown = cmbppt->currentText() == kYes ? QStringLiteral("memallow") : QStringLiteral("Memonoppt");
+    for (const auto& [name, memo] : memos_) memo->setVisible(name == shown);
+}
+
+// "Change Excel Folder": the chosen folder becomes the file list's, with the file name proposed again.
+void Tqvinput::changeFolder()
+{
+    if (!pickExcelFolder(edtfolder)) return;
+    const Context& c = ctx();
+    path_ = joinPath(edtfolder->text(), c.c2comp + QStringLiteral(" input"));
+    edtfilename->setText(path_);
+    edtmodified->clear();
+    fillFileList();
+}
+
+// A code typed in the allowance or deduction box chooses its row of the grid; a code not in it
+// puts the chosen one back.
+void Tqvinput::codeTyped(bool allowance)
+{
+    QTableWidget* grid = allowance ? dbgallow : dbgdedn;
+    QLineEdit* box = allowance ? edtallow : edtdedn;
+    const QString typed = box->text().trimmed();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == typed) {
+            if (allowance) chooseAllowance(r);
+            else chooseDeduction(r);
+            return;
+        }
+    box->setText(code_ > 0 ? QString::number(code_) : QString());
+}
+
+void Tqvinput::startProgress()
+{
+    runLines_ = import::readImportFile(path_).lines;
+    runWritten_ = 0;
+    for (QLineEdit* e : {edtnumber, edtname, edtcount, edtamt, edtnewnumber}) e->clear();
+    int employees = 0;
+    try {
+        employees = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVMASTER where M1COMP = ?"), {ctx().c2comp}).toInt();
+    } catch (const DbError&) {
+        employees = 0;   // the count is only shown
+    }
+    edtempcount->setText(QString::number(employees));
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss"));
+    edtstarttime->setText(now);
+    edtcurrenttime->setText(now);
+}
+
+// A line written: its employee with his name, the records read, the line's value, the time; a
+// line written to another number than the file's (an old number) shows the new one.
+void Tqvinput::lineWritten(int lineNo, const QString& employee)
+{
+    edtcount->setText(QString::number(++runWritten_));
+    edtcurrenttime->setText(QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss")));
+    edtnumber->setText(employee.trimmed());
+    QString name;
+    try {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NAME, M1FIRST from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                                         {ctx().c2comp, employee});
+        if (q.next()) name = (q.value(1).toString().trimmed() + QLatin1Char(' ') + q.value(0).toString().trimmed()).trimmed();
+    } catch (const DbError&) {
+        name.clear();   // the name is only shown
+    }
+    edtname->setText(name);
+    if (lineNo < 1 || lineNo > runLines_.size()) return;
+    const QChar l = import::mapType(cmbad->currentText()).letter;
+    import::LineFields f(runLines_[lineNo - 1]);
+    if (cmbppt->currentText() == kYes || l == 'K') f.next();
+    const QString fileNumber = f.next();
+    if (readsAValue(l)) edtamt->setText(f.next());
+    else if (l == 'K') edtamt->setText(f.next());
+    const auto key = import::employeeKey(fileNumber);
+    if ((l == 'E' || l == 'I') && key && *key != employee) edtnewnumber->setText(employee.trimmed());
 }
 
 void Tqvinput::chooseAllowance(int row)
@@ -352,6 +558,8 @@ void Tqvinput::chooseAllowance(int row)
     dbgallow->selectRow(row);
     code_ = dbgallow->item(row, 0)->text().toInt();
     desc_ = dbgallow->item(row, 1)->text();
+    edtallow->setText(QString::number(code_));
+    edtadesc->setText(desc_);
     if (automaticAllowance(code_)) {
         dialogs().message(import::kAutomaticAllowance);
         dbgallow->setFocus();
@@ -364,6 +572,8 @@ void Tqvinput::chooseDeduction(int row)
     dbgdedn->selectRow(row);
     code_ = dbgdedn->item(row, 0)->text().toInt();
     desc_ = dbgdedn->item(row, 1)->text();
+    edtdedn->setText(QString::number(code_));
+    edtddesc->setText(desc_);
 }
 
 void Tqvinput::showPayPoint()
@@ -493,7 +703,8 @@ bool Tqvinput::runImport()
         dialogs().error(QStringLiteral("File does not exist. Please click on required file"));
         return false;
     }
-    const import::ImportOptions o = options();
+    import::ImportOptions o = options();
+    o.lineWritten = [this](int lineNo, const QString& employee) { lineWritten(lineNo, employee); };
     if (!dialogs().confirm(import::confirmText(o, path_, desc_))) {
         if (o.entry == QLatin1String("Allowance"))
             dbgallow->setFocus();
@@ -505,6 +716,7 @@ bool Tqvinput::runImport()
     }
     btnread->hide();
     btnexit->hide();
+    startProgress();
     result_ = {};
     try {
         result_ = import::runImport(o, path_, &progress());

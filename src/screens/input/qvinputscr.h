@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,11 @@ private:
     void chooseDeduction(int row);
     void showPayPoint();
     void showPeriod();
+    void showLayoutHelp();                  // the help text of the chosen type's file layout
+    void changeFolder();                    // a click in the folder box: "Change Excel Folder"
+    void codeTyped(bool allowance);         // a code typed in the allowance or deduction box
+    void startProgress();                   // the progress boxes at the start of a run
+    void lineWritten(int lineNo, const QString& employee);
 
     QLineEdit *edtcompany, *edtcompanyname, *edtlines, *edtfolder, *edtfilename, *edtmodified;
     QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtfromppt, *edtfrompptdesc;
@@ -53,6 +59,16 @@ private:
     QLineEdit *edttoperiod, *edttodate;
     QLabel* lbltoperiod;
     QComboBox* cmbtrans = nullptr;   // loan transactions cleared first: "All", "YTD", "None"
+    QLineEdit *edtallow, *edtadesc, *edtdedn, *edtddesc;   // the code chosen in the grid, or typed
+    QLabel *lblallow, *lbldedn;
+    QLineEdit* edtnewnumber;                // the new number an old employee number was written to
+    // Progress of a run: employee number and name, records read, amount, number of employees,
+    // the action, start and current time.
+    QLineEdit *edtnumber, *edtname, *edtcount, *edtamt, *edtempcount, *edtstarttime, *edtcurrenttime;
+    QLabel* lblaction;
+    QList<std::pair<QString, QPlainTextEdit*>> memos_;   // the layout help texts by name
+    QStringList runLines_;                  // the file's lines during a run
+    int runWritten_ = 0;
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;
     QPushButton *btnoptions, *btnread, *btnexit;
