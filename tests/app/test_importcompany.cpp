@@ -451,3 +451,51 @@ TEST_F(ImportOnTakenOnCompany, CreateNewTablesTakesEveryRowOfTheRemovedEmployees
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvlntran where l5comp = 'ABC'")).toInt(), 0);
 }
+
+// A Period layout on a ZWG company (mode "N") whose employee also has a US$ salary: the history
+// row of the period holds each currency in its own columns and the combined figures in ZWG, the
+// US$ side converted at the period's rate of 25; the run writes the period's history rows and
+// nothing else.
+TEST_F(ImportOnTakenOnCompany, PeriodLayoutInAZwgCompanyConvertsTheUsdSide)
+{
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1nstsal = 40 where m1comp = 'ABC' and m1number = ?"), {kFirst});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().p7flag122, "N");
+    import::UserImportOptions o;
+    o.layout.exportno = 20;
+    o.layout.repname = QStringLiteral("History");
+    o.layout.reptype = QStringLiteral("P");
+    o.layout.includenames = QStringLiteral("N");
+    o.layout.column[1].fieldtype = 1;   // allowance 0: the ZWG salary
+    o.layout.column[1].code = 0;
+    o.layout.column[2].fieldtype = 2;   // deduction 100: the ZWG PAYE
+    o.layout.column[2].code = 100;
+    o.layout.column[3].fieldtype = 2;   // deduction 111: the US$ PAYE
+    o.layout.column[3].code = 111;
+    o.ppt = false;
+    const QString path = folder.filePath(QStringLiteral("history.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("History\nNo\n00001,1000,150,2,End\n");
+    f.close();
+    const auto before = everyTable();
+    const auto r = import::runUserImport(o, path);
+    ASSERT_TRUE(r.committed) << r.message.toStdString() << r.refused.join('|').toStdString();
+    const auto d = changes(before, everyTable());
+    for (const QString& t : tablesOf(d))
+        EXPECT_TRUE(t == "QVTRAN" || t == "QVYTDALLOW" || t == "QVYTDDEDN" || t == "QVPARAM") << t.toStdString() << "\n" << show(d);
+    const auto tran = [&](const char* col) {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(col)),
+                   {kFirst, ctx().c2taxyear, ctx().c2period});
+    };
+    EXPECT_EQ(cents(tran("t1nstsalary")), cents(40));
+    EXPECT_EQ(cents(tran("t1rtgross")), cents(1000));
+    EXPECT_EQ(cents(tran("t1salary")), cents(1000 + 40 * 25));
+    EXPECT_EQ(cents(tran("t1gross")), cents(2000));
+    EXPECT_EQ(cents(tran("t1paye")), cents(150 + 2 * 25));
+    EXPECT_EQ(cents(tran("t1net")), cents(2000 - 200));
+    EXPECT_EQ(cents(tran("t1crossrate")), cents(25));
+}
