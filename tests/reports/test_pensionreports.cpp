@@ -234,7 +234,7 @@ TEST_F(PensionReport, ByPeriodFromTheHistory)
 }
 
 // Report 4 over 2024 while the fund was a local-currency deduction (code 90's US$ flag "N"): the
-// "YTD Pension Report" of the history as the run converted it to ZWG (the ZiG-marked periods
+// "YTD Pension Report" of the history as the run converted it to ZWG (the periods paid in ZWL
 // divided), the salary the run took into the employee's row, pension and birth dates; report 10
 // and a US$ fund keep "Pension Dedns by Period".
 TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
@@ -250,7 +250,8 @@ TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
                                 "values (?, '    3', 2024, ?, ?, ?, ?)"),
                  {comp, period, 800 * D * k, 20 * D * k, 30 * D * k});
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'Y')"),
+            // Paid in ZWL: the row is not marked as paid with ZiG.
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'N')"),
                  {comp, period});
         }
     }

@@ -52,20 +52,20 @@ protected:
     static double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
     static long long cents(double v) { return std::llround(v * 100); }
 
-    // The company "ABC" as the take-on run makes it for tax year 2025, paid monthly unless `paid`
-    // says otherwise ("W" weekly, "F" fortnightly, working five or ten days a period), opened, with
-    // the cross rate 25 and `ppt` and `cost` read from it. A failure fails the test: the caller
-    // stops on HasFatalFailure().
-    void takeOnCompany(const QString& paid = QStringLiteral("M"))
+    // The company "ABC" as the take-on run makes it for tax year `taxYear` (2025 unless said),
+    // paid monthly unless `paid` says otherwise ("W" weekly, "F" fortnightly, working five or ten
+    // days a period), opened, with the cross rate 25 and `ppt` and `cost` read from it. A failure
+    // fails the test: the caller stops on HasFatalFailure().
+    void takeOnCompany(const QString& paid = QStringLiteral("M"), int taxYear = 2025)
     {
         qv::TakeOnChoices base;
         base.code = QStringLiteral("ABC");
         base.paid = paid;
-        base.taxYear = 2025;
+        base.taxYear = taxYear;
         base.name = QStringLiteral("Acme Trading");
         base.password = QStringLiteral("Se cret");
         const QDate today(2026, 12, 14);
-        qv::TakeOnChoices ch = qv::setdefaults(base, qv::takeOnPayDate(2025, paid, today));
+        qv::TakeOnChoices ch = qv::setdefaults(base, qv::takeOnPayDate(taxYear, paid, today));
         // The defaults pay monthly.
         ch.paid = paid;
         if (paid != QLatin1String("M"))
