@@ -154,15 +154,25 @@ TEST_F(PensionReport, UsdLayoutForReport64InModeC)
     Context& c = ctx();
     c.p7flag122 = QStringLiteral("C");
     c.periodmode = QStringLiteral("C");
-    // Code 90 is not a US$ deduction: the two-currency pension layout.
+    // Code 90 is not a US$ deduction: the two-currency pension layout, titled with the second fund
+    // and printing that fund's contributions (the employee the US$ pension selects pays none into
+    // it; the second fund has no US$ side).
     QString all;
     QString pdf = run(64, QStringLiteral("F"));
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
     QStringList got = listed(pdf, &all);
     EXPECT_FALSE(all.contains(QLatin1String("US$ Pension"))) << all.toStdString();
-    // Local contributions and total, then the US$ ones.
+    EXPECT_TRUE(all.contains(QLatin1String("Current Provident Fund Report"))) << all.toStdString();
     ASSERT_FALSE(got.isEmpty()) << all.toStdString();
-    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 50.00 75.00 125.00 2.00 3.00 5.00")) << all.toStdString();
+    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 0.00 0.00 0.00 0.00 0.00 0.00")) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("50.00 75.00 125.00"))) << all.toStdString();
+    // A member of the second fund with a US$ pension too: his second-fund contributions.
+    exec(QStringLiteral("update qvmtd set m3penue = 1 where m3comp = 'ABC' and m3number = '    3'"));
+    dm().ibquorin.commit();
+    got = listed(run(64, QStringLiteral("F")), &all);
+    EXPECT_TRUE(got.contains(QStringLiteral("3 Moyo Farai G4 F 01/01/2020 01/02/1980 PN3 63-003 20.00 30.00 50.00 0.00 0.00 0.00")))
+        << all.toStdString();
+    exec(QStringLiteral("update qvmtd set m3penue = 0 where m3comp = 'ABC' and m3number = '    3'"));
     exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 90"));
     dm().ibquorin.commit();
     pdf = run(64, QStringLiteral("F"));
