@@ -329,19 +329,22 @@ TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
 }
 
 // Report 8: the Old Mutual file byte for byte: the heading row (the surname column headed "Name"),
-// a row per member of the first fund with the salary the run worked out, and the totals.
+// a row per member of the first fund with the salary the run worked out, his current
+// contributions from the month-to-date record (never the master's spare amounts, which other
+// runs fill), and the totals.
 TEST_F(PensionReport, OldMutualFileByteForByte)
 {
     exec(QStringLiteral("update qvmaster set m1inits = 'TM', m1amount1 = 48, m1amount2 = 72 where m1comp = 'ABC' and m1number = '    1'"));
+    exec(QStringLiteral("update qvmtd set m3pensione = 51, m3pensionc = 76 where m3comp = 'ABC' and m3number = '    1'"));
     dm().ibquorin.commit();
     QFile f(run(8, QStringLiteral("E")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
     const QByteArray want = "\"Number\",\"Pension No\",\"Name\",\"Inits\",\"ID No\",\"Sex\",\"DOBirth\",\"Salary\",\"Curr Emp Pension\","
                             "\"Curr Comp Pension\",\"Emp Pension\",\"Comp Pension\",\"Total\",\"End Date\"\r\n"
-                            "\"1\",\"PN1\",\"Moyo\",\"TM\",\"63-001\",\"M\",\"01/02/1980\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
-                            "\"75.00\",\"125.00\",\"\"\r\n"
-                            "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
-                            "\"75.00\",\"125.00\",\"\"\r\n";
+                            "\"1\",\"PN1\",\"Moyo\",\"TM\",\"63-001\",\"M\",\"01/02/1980\",\"1000.00\",\"51.00\",\"76.00\",\"51.00\","
+                            "\"76.00\",\"127.00\",\"\"\r\n"
+                            "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1000.00\",\"51.00\",\"76.00\",\"51.00\","
+                            "\"76.00\",\"127.00\",\"\"\r\n";
     EXPECT_EQ(f.readAll().toStdString(), want.toStdString());
     EXPECT_EQ(oldMutualHeadings().at(2), QStringLiteral("Name"));
 }
