@@ -178,8 +178,13 @@ TEST_F(ZwlHistoryReports, EveryReportPrintsTheZwlPeriodRestated)
                 EXPECT_TRUE(period.first().contains(QLatin1Char(' ') + amountText(figure))) << p << "\n" << all.toStdString();
             }
         }
+        // Run again: the same text (the run's own time apart).
         QString again;
-        EXPECT_EQ(zwlRangeReport(k.reportno, &again), lines);
+        const auto timeless = [](QStringList l) {
+            l.removeIf([](const QString& t) { return t.contains(QLatin1String("Run on")) || t.contains(QLatin1String("Version")); });
+            return l;
+        };
+        EXPECT_EQ(timeless(zwlRangeReport(k.reportno, &again)), timeless(lines));
     }
 }
 
