@@ -44,22 +44,15 @@ protected:
         setSalary(number, zwg, usd, more);
     }
 
-    // The period generated and closed by the pay update, committed as their screens commit them.
-    // A failure fails the test: the caller stops on HasFatalFailure().
+    // The period generated and closed by the pay update (the fixture's run), remembered as the
+    // period the reports read. A failure fails the test: the caller stops on HasFatalFailure().
     void payAndClose()
     {
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         year = ctx().c2taxyear;
         period = ctx().c2period;
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        update::resetPayUpdate();
-        dialogs->clear();
-        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
+        payAndClosePeriod();
     }
 
     // The PDF lines of report `reportno` over the closed period (callmode "P"); the whole text in `all`.

@@ -5,14 +5,11 @@
 // figure over 2498.7242, to cents) beside the ZWG period as stored, never the two added as they
 // are; the company total is the sum of the lines; run twice, the same text.
 #include "common/sharedvars.h"
-#include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
-#include "screens/periods/qvcodatesscr.h"
 #include "support/payruncompany.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -40,33 +37,21 @@ protected:
         setSalary(number, 1000 * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A'"));
         exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
         setMoney(kZwlPerZwg);
-        payAndCloseZwl();
+        payAndClosePeriod();
         if (HasFatalFailure())
             return;
         // Period 1 was paid before ZiG came in: its company-total row carries the mark of the
         // release that paid it. This program marks every period it pays as paid with ZiG, so no
-        // run of it can make this row; the mark is the only hand-written value of the test.
+        // run of it can make this mark; it is the one value of the history the test writes itself.
         exec(QStringLiteral("update qvcotots set c7zigused = 'N' where c7comp = 'ABC' and c7taxyear = 2024 and c7period = 1"));
         // Period 2 opened by Start of Pay at the cross rate 25, in ZWG: the same figures without
         // the ZWL factor.
-        dialogs->clear();
-        dialogs->setDefaultAnswer(Answer::Yes);
-        {
-            auto start = std::make_unique<Tqvcodates>();
-            start->show();
-            QApplication::processEvents();
-            ASSERT_EQ(start->editperiod(), 2) << dialogs->texts().join('\n').toStdString();
-            start->edtcrossrateEnter();
-            start->edtcrossrate->setText(QStringLiteral("25"));
-            start->edtcrossrateExit();
-            start->btnstartClick();
-        }
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ASSERT_EQ(ctx().c2period, 2) << dialogs->texts().join('\n').toStdString();
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
         setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A'"));
         setMoney(1);
-        payAndCloseZwl();
+        payAndClosePeriod();
     }
 
     void setMoney(double factor)
@@ -74,22 +59,6 @@ protected:
         exec(QStringLiteral("update qvmoney set m2union = ?, m2medaide = ?, m2medaidc = ?, m2nece = ?, m2necc = ? where m2comp = 'ABC' and m2number = ?"),
              {std::round(10 * factor * 100) / 100, std::round(20 * factor * 100) / 100, std::round(30 * factor * 100) / 100,
               std::round(4 * factor * 100) / 100, std::round(6 * factor * 100) / 100, number});
-    }
-
-    // The current period generated and closed by the pay update, committed as their screens commit
-    // them. A failure fails the test: the caller stops on HasFatalFailure().
-    void payAndCloseZwl()
-    {
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        update::resetPayUpdate();
-        dialogs->clear();
-        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
     }
 
     // The PDF lines of report `reportno` over periods 1 and 2 of 2024; the whole text in `all`.
