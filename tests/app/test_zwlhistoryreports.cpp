@@ -34,7 +34,7 @@ protected:
         exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
         createEmployee(number, ppt);
         // A union member paying medical aid by fixed amounts of his money record.
-        setSalary(number, 1000 * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A'"));
+        setSalary(number, 1000 * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A', m1stime = 2"));
         exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
         setMoney(kZwlPerZwg);
         payAndClosePeriod();
@@ -49,7 +49,7 @@ protected:
         startNextPeriod();
         if (HasFatalFailure())
             return;
-        setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A'"));
+        setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A', m1stime = 2"));
         setMoney(1);
         payAndClosePeriod();
     }
@@ -106,13 +106,14 @@ TEST_F(ZwlHistoryReports, EveryReportPrintsTheZwlPeriodRestated)
 {
     if (HasFatalFailure())
         return;
-    for (const char* col : {"t1salary", "t1netsal", "t1union", "t1medaide", "t1medaidc", "t1nssac"})
+    for (const char* col : {"t1salary", "t1netsal", "t1net", "t1union", "t1medaide", "t1medaidc", "t1nssac", "t1stamt"})
         ASSERT_GT(stored(col, 1), 100 * stored(col, 2)) << col;
     struct Case {
         int reportno;
         std::vector<const char*> columns;   // the figures of his line and of the company total
         const char* line;                   // the opening of his line (none: the period lines)
         const char* total = "Company Totals";
+        bool convertBox = false;            // "Convert" box "Yes" (medical aid leaves ZWL as is without it)
     };
     const Case cases[] = {
         {7, {"t1salary"}, "7 Moyo"},                        // YTD Basic Salary
@@ -120,11 +121,17 @@ TEST_F(ZwlHistoryReports, EveryReportPrintsTheZwlPeriodRestated)
         {32, {"t1medaide", "t1medaidc"}, "7 Moyo"},         // Employee Contributions by Medical Aid
         {62, {"t1netsal"}, nullptr},                        // Payroll Summary by Period
         {3, {"t1nssac", "t1medaidc"}, "7 Moyo"},            // YTD Company Dedns
+        {2, {"t1netsal", "t1net"}, "7 Tendai"},            // Payroll Summary over past periods
+        {96, {"t1stamt"}, "7 Moyo"},                        // YTD Short Time
+        {93, {"t1medaide", "t1medaidc"}, "7 Moyo", "Company Totals", true},   // YTD Medical Aid, converted
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reportno);
         QString all;
-        const QStringList lines = zwlRangeReport(k.reportno, &all);
+        CommonRunBoxes boxes;
+        if (k.convertBox)
+            boxes.boxes.cmbusd = QStringLiteral("Yes");
+        const QStringList lines = zwlRangeReport(k.reportno, &all, boxes);
         ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
         const QStringList totals = lines.filter(QLatin1String(k.total));
         ASSERT_EQ(totals.size(), 1) << all.toStdString();
@@ -153,7 +160,7 @@ TEST_F(ZwlHistoryReports, EveryReportPrintsTheZwlPeriodRestated)
             l.removeIf([](const QString& t) { return t.contains(QLatin1String("Run on")) || t.contains(QLatin1String("Version")); });
             return l;
         };
-        EXPECT_EQ(timeless(zwlRangeReport(k.reportno, &again)), timeless(lines));
+        EXPECT_EQ(timeless(zwlRangeReport(k.reportno, &again, boxes)), timeless(lines));
     }
 }
 
