@@ -1563,7 +1563,10 @@ bool buildJournal(const CostResult& r, const AccountMap& accounts, std::vector<J
             }
         }
         post(QLatin1Char('G'), 200, grossAll - mappedAllow, 0);
-        post(QLatin1Char('P'), 200, 0, cents(row.net));
+        // A benefit is debited with the gross pay it belongs to and never paid out in the net
+        // pay: the net pay line credits it beside the stored net, so the benefit stands on both
+        // sides and the journal still proves the stored net against the gross and deductions.
+        post(QLatin1Char('P'), 200, 0, cents(row.net) + cents(row.ben1));
         if (cents(j.debits) != cents(j.credits)) {
             if (error)
                 *error = QStringLiteral("The journal of cost centre %1 does not balance: debits %2, credits %3, a difference of %4. "

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runkind.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "payroll/leavedue.h"
 #include "payroll/paygen.h"
@@ -67,7 +68,7 @@ void CompanyLeaveDue::read(bool listing)
 
     QSqlQuery m = db().exec(QStringLiteral("select m1number, m1current, m1days, m1ppt from qvmaster where m1comp = ?"), {g.comp});
     while (m.next()) {
-        Employee& e = emps_[m.value(0).toString().trimmed()];
+        Employee& e = emps_[employeeKey(m.value(0).toString())];
         e.current = m.value(1).toString().trimmed();
         e.days = m.value(2).toDouble();
         e.ppt = m.value(3).toString();
@@ -84,7 +85,7 @@ void CompanyLeaveDue::read(bool listing)
     QString lastNumber;
     auto it = emps_.end();
     auto employeeOf = [&](const QVariant& number) {
-        const QString n = number.toString().trimmed();
+        const QString n = employeeKey(number.toString());
         if (n != lastNumber || it == emps_.end()) {
             lastNumber = n;
             it = emps_.find(n);
@@ -157,7 +158,7 @@ void CompanyLeaveDue::read(bool listing)
 bool CompanyLeaveDue::needsWalk(const QString& number) const
 {
     const Registers& g = reg_;
-    auto it = emps_.constFind(number);
+    auto it = emps_.constFind(employeeKey(number));
     if (it == emps_.cend() || g.lvetype != kLE)
         return false;
     const bool finalFds = !g.c3finalfds.isEmpty() && !is(g.c3finalfds, "N");
@@ -169,7 +170,7 @@ bool CompanyLeaveDue::needsWalk(const QString& number) const
 bool CompanyLeaveDue::figures(const QString& number, LeaveDueFigures& out) const
 {
     out = LeaveDueFigures{};
-    auto it = emps_.constFind(number);
+    auto it = emps_.constFind(employeeKey(number));
     if (it == emps_.cend())
         return false;
     const Registers& g = reg_;

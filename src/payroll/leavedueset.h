@@ -14,6 +14,8 @@
 // An employee whose leave earned this period is pro rata (p7flag81 "Y": it needs his whole record
 // and the pay run's registers), or whose cash in lieu follows his pay point while his record names
 // none, is left to b100lvedue: needsWalk() says so.
+#include "common/text.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -65,7 +67,10 @@ public:
         std::vector<EarnRow> earn;
     };
 
-    // Every employee of the company with a QVMASTER row, by number (trimmed), with his rows.
+    // An employee's key: his stored number without the blanks the server pads it with on the
+    // right; its leading blanks are part of it, so "9" and "    9" are two employees.
+    static QString employeeKey(const QString& number) { return withoutTrailingSpace(number); }
+    // Every employee of the company with a QVMASTER row, by number (employeeKey), with his rows.
     const QHash<QString, Employee>& employees() const { return emps_; }
     // The same, handed over: figures() knows no one afterwards.
     QHash<QString, Employee> takeEmployees() { return std::exchange(emps_, {}); }

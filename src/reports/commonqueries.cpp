@@ -3,6 +3,7 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/release.h"
 #include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
@@ -186,6 +187,22 @@ QVariant cotZigOfYear(int year, int period)
     return q.value(0).isNull() ? QVariant(QString()) : QVariant(q.value(0).toString().trimmed());
 }
 
+// The ZWL mark of a period of `year` from c7zigused of its company-total row (`cot`, invalid
+// without a row): "Y" for a 2024 period still paid in ZWL (its row not marked as paid with ZiG,
+// or one of the first three periods without a row or of a company kept on ZWL for them), "N" for
+// one paid in ZWG, "X" for a later period without a row; no period of another year is in ZWL.
+QString zwlMarkOf(int year, int period, const QVariant& cot)
+{
+    if (year != 2024)
+        return cot.isValid() ? N : QStringLiteral("X");
+    const bool early = period >= 1 && period <= 3;
+    if (early && (!cot.isValid() || isPreZigCompany(ctx().c2comp)))
+        return Y;
+    if (!cot.isValid())
+        return QStringLiteral("X");
+    return cot.toString() == Y ? N : Y;
+}
+
 // The fill of period p of viewyear over the company's QVTRAN rows, with the period's mode and marks.
 PeriodFill fillOf(int p)
 {
@@ -195,7 +212,7 @@ PeriodFill fillOf(int p)
     f.binds = {c.c2comp, c.viewyear, p};
     f.mode = queryModeOf(p);
     const QVariant cot = cotZigOf(p);
-    f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
+    f.zig = periodZigMark(p);
     f.cotzig = c.viewyear > 2024 ? Y : (cot.toString() == Y ? Y : N);
     return f;
 }
@@ -238,12 +255,35 @@ void n542cleart1amts()
               {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
 }
 
-QString periodZigMark(int period)
+QString periodZigMark(int period) { return zwlMarkOf(ctx().viewyear, period, cotZigOf(period)); }
+
+bool zwlPeriod2024(int period)
 {
-    const QVariant z = cotZigOf(period);
-    if (!z.isValid())
-        return QStringLiteral("X");
-    return z.toString() == Y ? Y : N;
+    const Context& c = ctx();
+    return c.viewyear == 2024 && queryModeOf(period) != QLatin1String("A") && periodZigMark(period) == Y;
+}
+
+std::vector<int> zwlPeriods2024(int from, int to)
+{
+    std::vector<int> out;
+    if (ctx().viewyear != 2024)
+        return out;
+    for (int p = std::max(from, 1); p <= to; ++p)
+        if (zwlPeriod2024(p))
+            out.push_back(p);
+    return out;
+}
+
+QString zwgTerm(const QString& column, const std::vector<int>& zwlPeriods, const QString& periodColumn)
+{
+    const QString col = QStringLiteral("coalesce(") + columnName(column) + QStringLiteral(", 0)");
+    if (zwlPeriods.empty())
+        return col;
+    QStringList list;
+    for (int p : zwlPeriods)
+        list << QString::number(p);
+    return QStringLiteral("case when ") + columnName(periodColumn) + QStringLiteral(" in (") + list.join(QLatin1Char(','))
+           + QStringLiteral(") then ") + PeriodFill::divided(col) + QStringLiteral(" else ") + col + QStringLiteral(" end");
 }
 
 void n545convertrtgs()
@@ -300,7 +340,7 @@ void convertleaverhistory()
         f.binds << year << period;
         f.mode = modeOfYear(year, period);
         const QVariant cot = cotZigOfYear(year, period);
-        f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
+        f.zig = zwlMarkOf(year, period, cot);
         f.cotzig = year > 2024 ? Y : (cot.toString() == Y ? Y : N);
         f.summary();
     }

@@ -54,8 +54,22 @@ void n555zigmedaid(const QString& target, const QString& source);
 // t1amt1 from `first` and t1amt2 from `second` as n547just does, the second not converted for the
 // short-time report (reportno 96). Whole: both or neither.
 void n556converttwo(const QString& first, const QString& second);
-// The ZiG mark of a period of viewyear from its company-total row: "Y", "N", "X" without a row.
+// The ZWL mark of a period of viewyear: "Y" for a 2024 period still paid in ZWL (its company-total
+// row not marked as paid with ZiG, c7zigused empty or "N"; one of the first three periods without
+// such a row, or of a company kept on ZWL for them, too), "N" for one paid in ZWG, "X" for a later
+// period without a row. No period of another year is in ZWL.
 QString periodZigMark(int period);
+
+// The one restatement of 2024's ZWL history in ZWG that every report over past periods uses: a
+// period still paid in ZWL (periodZigMark "Y") and not paid in US$ only has its local amounts
+// divided by 2498.7242 and cut to cents, as the work amounts of the summary, pension, funeral,
+// medical aid and short-time reports are filled.
+bool zwlPeriod2024(int period);
+// The periods of viewyear's from .. to that zwlPeriod2024 takes (none outside 2024).
+std::vector<int> zwlPeriods2024(int from, int to);
+// A summing statement's term for a local column of the history (null read as 0): the column
+// restated in ZWG in the periods `zwlPeriods` (of the row's `periodColumn`), else as stored.
+QString zwgTerm(const QString& column, const std::vector<int>& zwlPeriods, const QString& periodColumn = QStringLiteral("t1period"));
 
 // The sixteen work amounts of a history row (entries 1 .. 16; entry 0 unused).
 using TranAmts = std::array<long double, 17>;

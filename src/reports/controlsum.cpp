@@ -177,10 +177,8 @@ std::vector<bool> preZigPeriods(int from, int to)
     std::vector<bool> out(size_t(std::max(to, 0) + 1), false);
     if (c.viewyear != 2024)
         return out;
-    for (int p = std::max(from, 0); p <= to; ++p) {
-        const QString mark = periodZigMark(p);
-        out[size_t(p)] = mark == N || (mark == QLatin1String("X") && p <= 3);
-    }
+    for (int p = std::max(from, 0); p <= to; ++p)
+        out[size_t(p)] = periodZigMark(p) == Y;
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "common/formatting.h"
 #include "reports/reportheads.h"
@@ -750,6 +751,15 @@ const QString kSplitColumns = QStringLiteral("t1netsal, t1allows, t1gross, t1ben
 
 using CurrencySums = std::array<long double, 16>;
 
+// The split columns with their local ones restated in ZWG in the 2024 periods `zwl` paid in ZWL.
+QString splitColumnsInZwg(const std::vector<int>& zwl)
+{
+    QStringList cols;
+    for (const QString& col : kSplitColumns.split(QStringLiteral(", ")))
+        cols << (col.startsWith(QLatin1String("t1nst")) ? col : zwgTerm(col, zwl));
+    return cols.join(QStringLiteral(", "));
+}
+
 // Adds a history row of period `period` (its split columns from column `first` of the query)
 // into the local sums (0 to 7: salary, allowances, gross, benefits, PAYE, standard and sundry
 // deductions, net) and the US$ sums (8 to 15, the same) by the currency mode of its period: a
@@ -819,7 +829,10 @@ void EarnCostForm::openPayPointPeriods()
     };
     QMap<QString, QMap<int, Line>> lines;
     {
-        QString sql = QStringLiteral("select t1ppt, m1ppt, t1number, t1period, t1nettime, ") + kSplitColumns
+        // The local amounts in ZWG where 2024 periods were paid in ZWL, as the other reports over
+        // past periods print them.
+        QString sql = QStringLiteral("select t1ppt, m1ppt, t1number, t1period, t1nettime, ")
+                      + splitColumnsInZwg(zwlPeriods2024(c.fromperiod, c.toperiod))
                       + QStringLiteral(" from qvtran left join qvmaster on m1comp = t1comp and m1number = t1number "
                                        "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
         const QString rows = tranFilterText(62, QString());
@@ -830,7 +843,7 @@ void EarnCostForm::openPayPointPeriods()
             if (ppt.isEmpty()) ppt = trimmed(q.value(1));
             const int period = q.value(3).toInt();
             Line& l = lines[ppt][period];
-            l.staff.insert(trimmed(q.value(2)));
+            l.staff.insert(reportshared::numberKey(q.value(2)));
             l.time += (long double)q.value(4).toDouble();
             addByCurrency(l.sums, period, q, 5);
         }

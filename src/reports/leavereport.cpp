@@ -32,6 +32,7 @@ using rep::Element;
 namespace {
 
 using reportshared::db;
+using reportshared::numberKey;
 
 double leaveCents(double v) { return std::round(v * 100.0) / 100.0; }
 double dec3(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -536,7 +537,7 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
     steps.employee = [&](const FrameEmployee& e) {
         if (!leaveInRange(o.ranges, e))
             return false;
-        c.m1number = e.number;
+        c.m1number = e.key;
         e51locatemaster();
         LeaveFigures g;
         bool printed = false;
@@ -545,9 +546,10 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
             if (normal) {
                 r.lvemode = o.historical ? QStringLiteral("M") : o.yearToDate ? QStringLiteral("Y") : QStringLiteral("M");
                 double rz = 0, ru = 0, sz = 0, su = 0;
-                const bool walk = company.needsWalk(e.number);
+                // His figures by his stored number: "9" and "    9" are two employees.
+                const bool walk = company.needsWalk(e.key);
                 if (!walk)
-                    takeFigures(r, company, e.number);
+                    takeFigures(r, company, e.key);
                 undone(mayWrite, [&] {
                     if (walk) {
                         r.lvecurrcill = 0;
@@ -590,19 +592,19 @@ bool runLeaveReport(const LeaveReportOptions& o, LeaveReportResult& out, Progres
                 g.due = D;
                 printed = D != 0 || B != 0 || T != 0 || X != 0 || o.includeZero;
             } else {
-                takeFigures(r, company, e.number);
+                takeFigures(r, company, e.key);
                 g.ytd = dec3(r.lvetaken + r.lvejournals);
-                takeFigures(r, companyPeriod, e.number);
+                takeFigures(r, companyPeriod, e.key);
                 g.mtd = leaveCents(r.lvetaken + r.lvejournals);
                 printed = g.ytd != 0 || g.mtd != 0;
             }
         }
-        c.m1number = e.number;
+        c.m1number = e.key;
         c.m1name = e.name;
         c.m1first = e.first;
         c.m1ppt = e.ppt;
         if (printed)
-            kept.rows.insert(e.number, g);
+            kept.rows.insert(e.key, g);
         return printed;
     };
     FrameCounts n;
@@ -646,7 +648,7 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
     QHash<QString, std::pair<QString, QString>> names;   // first name, cost centre
     QSqlQuery q = db().exec(QStringLiteral("select m1number, m1first, m1cost from qvmaster where m1comp = ?"), {ctx().c2comp});
     while (q.next())
-        names.insert(q.value(0).toString().trimmed(), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        names.insert(numberKey(q.value(0)), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
     FrameOptions range = o.ranges;
     if (range.fromppt.isEmpty() && range.toppt.isEmpty())
         range.toppt = QStringLiteral("~~~");   // every pay point
@@ -663,15 +665,18 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const QString na = marked->at(a, QStringLiteral("p5number")).toString().trimmed();
             const QString nb = marked->at(b, QStringLiteral("p5number")).toString().trimmed();
-            const QString ca = names.value(na).second, cb = names.value(nb).second;
+            const QString ca = names.value(numberKey(marked->at(a, QStringLiteral("p5number")))).second,
+                          cb = names.value(numberKey(marked->at(b, QStringLiteral("p5number")))).second;
             return ca != cb ? ca < cb : na < nb;
         });
     for (int i : order) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
-        if (kept.comp != ctx().c2comp || !kept.rows.contains(number))
+        // His figures and names by his stored number: "9" and "    9" are two employees.
+        const QString key = numberKey(marked->at(i, QStringLiteral("p5number")));
+        if (kept.comp != ctx().c2comp || !kept.rows.contains(key))
             continue;
-        const LeaveFigures g = kept.rows.value(number);
-        const auto nm = names.value(number);
+        const LeaveFigures g = kept.rows.value(key);
+        const auto nm = names.value(key);
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
         QString full = marked->at(i, QStringLiteral("p5fullname")).toString().trimmed();
         if (full.isEmpty())

@@ -30,6 +30,7 @@ using rep::Element;
 namespace {
 
 using reportshared::db;
+using reportshared::numberKey;
 
 const QString kLeaveTranQty = QStringLiteral("###,###,##0.000");
 using reportshared::kMoney9;
@@ -145,7 +146,7 @@ QHash<QString, std::vector<LeaveRow>> leaveRowsOf(int year, const QString& lvety
         r.from = q.value(10).toString().trimmed();
         r.datefrom = q.value(11).toString().trimmed();
         r.to = q.value(12).toString().trimmed();
-        out[q.value(0).toString().trimmed()].push_back(r);
+        out[numberKey(q.value(0))].push_back(r);
     }
     return out;
 }
@@ -157,7 +158,7 @@ QHash<QString, std::vector<AllowRow>> allowRowsOf(int year)
                                            "and t1lveallow <> 0 order by t1number, t1year, t1period"),
                             {ctx().c2comp, year});
     while (q.next())
-        out[q.value(0).toString().trimmed()].push_back({q.value(1).toInt(), q.value(2).toString().trimmed(), q.value(3).toDouble(), q.value(4).toDouble()});
+        out[numberKey(q.value(0))].push_back({q.value(1).toInt(), q.value(2).toString().trimmed(), q.value(3).toDouble(), q.value(4).toDouble()});
     return out;
 }
 
@@ -406,8 +407,8 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
             return false;
         Due d;
         LeaveDueFigures fig;
-        if (!company.needsWalk(e.number)) {
-            if (company.figures(e.number, fig)) {
+        if (!company.needsWalk(e.key)) {
+            if (company.figures(e.key, fig)) {
                 d.due = fig.lvedue;
                 d.bf = fig.lvebf;
                 d.curr = fig.lvecurrcill + fig.lvethisallow;
@@ -416,7 +417,7 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
             // The leave routine may write (the period's generated rows, the leave earned): inside a
             // savepoint rolled back.
             db().exec(QStringLiteral("savepoint leavedue"));
-            c.m1number = e.number;
+            c.m1number = e.key;
             e51locatemaster();
             if (c.foundflag == QLatin1String("Y")) {
                 c.viewyear = o.year;
@@ -428,11 +429,11 @@ bool runLeaveTransactions(const LeaveTransOptions& o, LeaveTransResult& out, Pro
             }
             db().exec(QStringLiteral("rollback to savepoint leavedue"));
         }
-        c.m1number = e.number;
+        c.m1number = e.key;
         c.m1name = e.name;
         c.m1first = e.first;
         c.m1ppt = e.ppt;
-        kept.due.insert(e.number, d);
+        kept.due.insert(e.key, d);
         return d.due != 0 || d.bf != 0;
     };
     FrameCounts n;
@@ -476,7 +477,7 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
     QHash<QString, double> m2;
     QSqlQuery q = db().exec(QStringLiteral("select m2number, m2lveallow from qvmoney where m2comp = ?"), {ctx().c2comp});
     while (q.next())
-        m2.insert(q.value(0).toString().trimmed(), q.value(1).toDouble());
+        m2.insert(numberKey(q.value(0)), q.value(1).toDouble());
     FrameOptions all;
     all.toppt = QStringLiteral("~~~");
     const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(all);
@@ -486,17 +487,19 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
         const QString ppt = marked->at(i, QStringLiteral("p5ppt")).toString().trimmed();
         const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
+        // His sums and lines by his stored number ("9" and "    9" are two employees).
+        const QString key = numberKey(marked->at(i, QStringLiteral("p5number")));
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
-        const Due d = kept.comp == ctx().c2comp ? kept.due.value(number) : Due{};
-        form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(number) : 0.0, none, none, none,
+        const Due d = kept.comp == ctx().c2comp ? kept.due.value(key) : Due{};
+        form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(key) : 0.0, none, none, none,
                            none, none, none, none, none, 0.0, none, none, none, 0.0, 0.0, 1, none});
-        const auto held = leave.constFind(number);
+        const auto held = leave.constFind(key);
         for (const LeaveRow& l : held == leave.cend() ? kNoLeave : *held) {
             form.rows->append({QStringLiteral("L"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, l.taxyear, l.period, l.paydate, l.refer, l.lvetype,
                                l.ldesc, l.ttype, l.tdesc, l.qty, l.from, l.datefrom, l.to, 0.0, 0.0, 0, none});
             ++lines;
         }
-        const auto periods = allows.constFind(number);
+        const auto periods = allows.constFind(key);
         for (const AllowRow& a : periods == allows.cend() ? kNoAllow : *periods) {
             form.rows->append({QStringLiteral("A"), ppt, pptdesc, number, name, 0.0, 0.0, 0.0, 0.0, none, a.period, a.paydate, none, none, none, none,
                                none, 0.0, none, none, none, a.cill, a.allow, 0, none});

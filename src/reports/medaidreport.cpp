@@ -38,12 +38,13 @@ struct Contribution {
 };
 
 // The medical-aid transactions of the range by employee: a row with an employee, company or
-// dependants' contribution marks him; the sums are of T1MEDAIDTOT and T1MEDAIDC.
+// dependants' contribution marks him; the sums are of T1MEDAIDTOT and T1MEDAIDC. The range is of
+// the tax year (t1year), as every report by period takes it, whatever year the period was paid in.
 QHash<QString, Contribution> contributionsOf(const MedAidOptions& o)
 {
     QHash<QString, Contribution> out;
     QSqlQuery q = db().exec(QStringLiteral("select t1number, t1medaide, t1medaidc, t1medaiddep, t1medaidtot from qvtran where t1comp = ? and "
-                                           "t1actyear = ? and t1period >= ? and t1period <= ? and (t1medaidtot <> 0 or t1medaidc <> 0 or "
+                                           "t1year = ? and t1period >= ? and t1period <= ? and (t1medaidtot <> 0 or t1medaidc <> 0 or "
                                            "t1medaide <> 0 or t1medaiddep <> 0)"),
                             {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
     while (q.next()) {

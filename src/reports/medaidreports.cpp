@@ -5,6 +5,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
+#include "reports/commonqueries.h"
 #include "reports/reportshared.h"
 #include "reports/workrowframe.h"
 #include "common/session.h"
@@ -240,12 +241,16 @@ std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
     const Context& c = ctx();
     Database& db = dm().ibquorin;
     QHash<QString, std::array<double, 3>> sums;
+    // The local amounts in ZWG where 2024 periods were paid in ZWL.
+    const std::vector<int> zwl = zwlPeriods2024(c.fromperiod, c.toperiod);
     QSqlQuery t = db.exec(usd ? QStringLiteral("select t1number, sum(coalesce(t1nstmedaide, 0)), sum(coalesce(t1umedaiddep, 0)), "
                                                "sum(coalesce(t1nstmedaidc, 0)) from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                "and t1period <= ? group by t1number")
-                              : QStringLiteral("select t1number, sum(coalesce(t1medaide, 0)), sum(coalesce(t1medaiddep, 0)), "
-                                               "sum(coalesce(t1medaidc, 0)) from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
-                                               "and t1period <= ? group by t1number"),
+                              : QString(QStringLiteral("select t1number, sum(") + zwgTerm(QStringLiteral("t1medaide"), zwl)
+                                    + QStringLiteral("), sum(") + zwgTerm(QStringLiteral("t1medaiddep"), zwl) + QStringLiteral("), sum(")
+                                    + zwgTerm(QStringLiteral("t1medaidc"), zwl)
+                                    + QStringLiteral(") from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                     "and t1period <= ? group by t1number")),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (t.next())
         sums.insert(numberKey(t.value(0)), {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble()});

@@ -57,13 +57,17 @@ public:
         s.add(Element::count(QStringLiteral("qrecount"), w, 0, w)).mask = QStringLiteral("##,##0");
         s.add(Element::label(QStringLiteral("qreprinted"), 2 * w, 0, QStringLiteral("Employees Printed"), w));
         QuickRep1 = l;
-        // One statement for the company: the rows the run selected with the employee's fields.
+        // One statement for the company: the rows the run selected with the employee's fields. The
+        // current contributions are the month-to-date record's first fund (the master's spare
+        // amounts hold what other runs leave there).
         const Context& ctxv = ctx();
         QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select p.p5number, e.m1pensionno, p.p5name, e.m1inits, e.m1idno, e.m1sex, d.d3birth, p.p5amt8, e.m1amount1, e.m1amount2, "
+            QStringLiteral("select p.p5number, e.m1pensionno, p.p5name, e.m1inits, e.m1idno, e.m1sex, d.d3birth, p.p5amt8, "
+                           "coalesce(m.m3pensione, 0), coalesce(m.m3pensionc, 0), "
                            "p.p6total1, p.p6total2, p.p6btotal2, d.d3end from qvpmaster p "
                            "left join qvmaster e on e.m1comp = p.p5comp and e.m1number = p.p5number "
                            "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                           "left join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number "
                            "where p.p5comp = ? and p.p5fmedaid = 'Y' order by p.p5ppt, p.p5number"),
             {ctxv.c2comp});
         auto rows = std::make_unique<rep::MemoryRows>(fields);

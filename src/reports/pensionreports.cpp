@@ -337,7 +337,8 @@ bool printpension()
         forms.qvqdpenzim = std::make_unique<PensionForm>(QStringLiteral("Tqvqdpenzim"), true, c.reportno == 10);
         return prepusdpension();
     }
-    forms.qvqdpension = std::make_unique<PensionForm>(QStringLiteral("Tqvqdpension"), false, c.reportno == 10);
+    // Report 4 prints the first fund; reports 10 and 64 the second, as their titles name it.
+    forms.qvqdpension = std::make_unique<PensionForm>(QStringLiteral("Tqvqdpension"), false, c.reportno != 4);
     return preppension();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/seldomlistings.h"
 
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "reports/engineframe.h"
@@ -476,9 +477,9 @@ bool negativePayRun(bool includeAbsent, FrameCounts& out, Progress* progress)
                                                "or coalesce(m2nstnegall, 0) < 0 or coalesce(m2nstnegbf, 0) > 0)"),
                                 {ctx().c2comp});
         while (q.next())
-            negative.insert(q.value(0).toString().trimmed(), true);
+            negative.insert(reportshared::numberKey(q.value(0)), true);
     };
-    steps.employee = [&](const FrameEmployee& e) { return negative.contains(e.number); };
+    steps.employee = [&](const FrameEmployee& e) { return negative.contains(e.key); };
     return runWorkRows(o, steps, out, progress);
 }
 
@@ -494,8 +495,11 @@ std::unique_ptr<rep::MemoryRows> negativePayRows()
 rep::LayoutPtr negativePayLayout(bool includeAbsent, rep::MemoryRows* rows)
 {
     const Context& c = ctx();
-    const bool single = trimmedIs(c.p7flag122, "A") || trimmedIs(c.p7flag122, "N");
-    const QString currency = trimmedIs(c.p7flag122, "A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
+    // A period paid in US$ alone (the period's US$ mark, usdperiodflag) prints its amounts as US$,
+    // in one pair of columns, whatever the company's mode.
+    const bool usdPeriod = trimmedIs(c.rangeusage, "Y");
+    const bool single = trimmedIs(c.p7flag122, "A") || trimmedIs(c.p7flag122, "N") || usdPeriod;
+    const QString currency = trimmedIs(c.p7flag122, "A") || usdPeriod ? QStringLiteral("US$") : QStringLiteral("ZWG");
     std::vector<SeldomCol> cols{{QStringLiteral("Pay"), QStringLiteral("Point"), QStringLiteral("m1ppt"), {}, {}, 30},
                           {QStringLiteral("Employee"), QStringLiteral("Number"), QStringLiteral("m1number"), {}, {}, 40},
                           {QString(), QStringLiteral("Name"), QStringLiteral("m1fullname"), {}, {}, 130},
@@ -516,6 +520,13 @@ bool negativePayReport(bool includeAbsent, FrameCounts& out, Progress* progress)
     if (!negativePayRun(includeAbsent, out, progress))
         return false;
     auto rows = negativePayRows();
+    // The currency use of the current period (usdperiodflag), which names the columns.
+    Context& c = ctx();
+    const int heldFrom = c.fromperiod, heldTo = c.toperiod;
+    c.fromperiod = c.toperiod = c.c2period;
+    a303currentusd();
+    c.fromperiod = heldFrom;
+    c.toperiod = heldTo;
     rep::LayoutPtr lay = negativePayLayout(includeAbsent, rows.get());
     return send(lay, std::move(rows), false);
 }

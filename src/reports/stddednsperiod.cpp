@@ -1,5 +1,6 @@
 #include "reports/stddednsperiod.h"
 
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 
 #include "common/context.h"
@@ -198,10 +199,20 @@ rep::LayoutPtr Tqvqdydedns::object(const QString& name) const
 
 QStringList stdDednRangeSums(bool employee)
 {
+    // The local amounts in ZWG where 2024 periods of the range were paid in ZWL.
+    const std::vector<int> zwl = zwlPeriods2024(ctx().fromperiod, ctx().toperiod);
     QStringList exprs;
     for (const bool usd : {false, true})
-        for (const StdDednColumn& col : stdDednColumns(employee))
-            exprs << QStringLiteral("sum(") + addedFields(usd ? col.usd : col.local) + QLatin1Char(')');
+        for (const StdDednColumn& col : stdDednColumns(employee)) {
+            if (usd || zwl.empty()) {
+                exprs << QStringLiteral("sum(") + addedFields(usd ? col.usd : col.local) + QLatin1Char(')');
+                continue;
+            }
+            QStringList terms;
+            for (const QString& f : col.local)
+                terms << zwgTerm(f, zwl);
+            exprs << QStringLiteral("sum(") + (terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "))) + QLatin1Char(')');
+        }
     return exprs;
 }
 

@@ -151,7 +151,9 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
                 progress->breathe(e.number + QLatin1Char(' ') + e.name);
             clearWorkRegisters();
             c.repprint = o.rowkind;
-            c.m1number = e.number;
+            // The stored number: the master read and the work row written are his own ("9" and
+            // "    9" are two employees).
+            c.m1number = e.key;
             c.m1name = e.name;
             c.m1first = e.first;
             c.m1ppt = e.ppt;

@@ -6,6 +6,7 @@
 #include "common/sharedvars.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/necconstruction.h"
 #include "reports/reportheads.h"
@@ -44,8 +45,12 @@ std::unique_ptr<rep::MemoryRows> ytdNecReadRows(bool marked)
     const CommonRun& run = commonrun();
     Database& db = dm().ibquorin;
     QHash<QString, std::array<double, 6>> sums;
-    QSqlQuery t = db.exec(QStringLiteral("select t1number, sum(coalesce(t1nece, 0)), sum(coalesce(t1necc, 0)), sum(coalesce(t1usdnece, 0)), "
-                                         "sum(coalesce(t1usdnecc, 0)), sum(coalesce(t1salary, 0)), sum(coalesce(t1nstsalary, 0)) from qvtran "
+    // The local amounts in ZWG where 2024 periods were paid in ZWL.
+    const std::vector<int> zwl = zwlPeriods2024(c.fromperiod, c.toperiod);
+    const auto local = [&zwl](const char* col) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(col), zwl) + QLatin1Char(')'); };
+    QSqlQuery t = db.exec(QStringLiteral("select t1number, ") + local("t1nece") + QStringLiteral(", ") + local("t1necc")
+                              + QStringLiteral(", sum(coalesce(t1usdnece, 0)), sum(coalesce(t1usdnecc, 0)), ") + local("t1salary")
+                              + QStringLiteral(", sum(coalesce(t1nstsalary, 0)) from qvtran "
                                          "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? and (t1nece <> 0 or t1necc <> 0 "
                                          "or t1usdnece <> 0 or t1usdnecc <> 0) group by t1number"),
                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});

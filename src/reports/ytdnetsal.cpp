@@ -5,8 +5,10 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/columnlayouts.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -49,11 +51,16 @@ public:
         const Context& c = ctx();
         Database& db = dm().ibquorin;
         QHash<QString, std::array<double, 4>> sums;
-        QSqlQuery t = db.exec(QStringLiteral("select t1number, sum(t1salary), sum(t1stamt), sum(t1netsal), sum(t1days) from qvtran "
-                                             "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+        // The money in ZWG where 2024 periods were paid in ZWL; the days as worked.
+        const std::vector<int> zwl = zwlPeriods2024(c.fromperiod, c.toperiod);
+        const auto sum = [&zwl](const char* col) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(col), zwl) + QLatin1Char(')'); };
+        QSqlQuery t = db.exec(QStringLiteral("select t1number, ") + sum("t1salary") + QStringLiteral(", ") + sum("t1stamt")
+                                  + QStringLiteral(", ") + sum("t1netsal")
+                                  + QStringLiteral(", sum(t1days) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                   "t1period <= ? group by t1number"),
                               {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         while (t.next())
-            sums.insert(t.value(0).toString().trimmed(),
+            sums.insert(reportshared::numberKey(t.value(0)),
                         {t.value(1).toDouble(), t.value(2).toDouble(), t.value(3).toDouble(), t.value(4).toDouble()});
         t.finish();
         auto rows = std::make_unique<rep::MemoryRows>(kYtdNetSalFields);
@@ -65,7 +72,7 @@ public:
             QVariantList row;
             for (int i = 0; i < 5; ++i)
                 row << m.value(i).toString().trimmed();
-            const std::array<double, 4> v = sums.value(row[2].toString(), {0, 0, 0, 0});
+            const std::array<double, 4> v = sums.value(reportshared::numberKey(m.value(2)), {0, 0, 0, 0});
             for (double x : v)
                 row << double(std::llround(x * 100.0)) / 100.0;
             rows->append(row);

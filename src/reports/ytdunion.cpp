@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
 #include "reports/reportshared.h"
@@ -83,7 +84,11 @@ std::unique_ptr<rep::MemoryRows> ytdUnionReadRows()
     const Context& c = ctx();
     Database& db = dm().ibquorin;
     QHash<QString, std::array<double, 3>> sums;
-    QSqlQuery t = db.exec(QStringLiteral("select t1number, count(*), sum(coalesce(t1union, 0) + coalesce(t1zunionb, 0)), "
+    // The local amounts in ZWG where 2024 periods were paid in ZWL.
+    const std::vector<int> zwl = zwlPeriods2024(c.fromperiod, c.toperiod);
+    QSqlQuery t = db.exec(QStringLiteral("select t1number, count(*), sum(") + zwgTerm(QStringLiteral("t1union"), zwl) + QStringLiteral(" + ")
+                              + zwgTerm(QStringLiteral("t1zunionb"), zwl)
+                              + QStringLiteral("), "
                                          "sum(coalesce(t1usdunion, 0) + coalesce(t1uunionb, 0)) from qvtran where t1comp = ? and t1year = ? "
                                          "and t1period >= ? and t1period <= ? and (t1union <> 0 or t1zunionb <> 0 or t1usdunion <> 0 or "
                                          "t1uunionb <> 0) group by t1number"),

@@ -469,6 +469,23 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
     EXPECT_EQ(stored(), before) << "M1STAMT and M1FLAG1 stay as stored";
 }
 
+// Before this period's pay is generated the basic salary, tax-free usage, short time and negative
+// pay items open no screen; the rounding amounts open theirs at once.
+TEST_F(TranScreen, SeldomUsedListingsWaitForThePayGeneration)
+{
+    if (HasFatalFailure()) return;
+    exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const char* const waiting[] = {"reports_currentearnings_basicsalary", "reports_currentearnings_seldomused_taxfreeusage",
+                                   "reports_currentdeductions_seldomused_shorttime", "reports_currentdeductions_seldomused_negativepay"};
+    for (const char* item : waiting) {
+        openFromMenu<QDialog>([](QDialog*) {}, item);
+        EXPECT_FALSE(shown) << item;
+    }
+    openFromMenu<QDialog>([](QDialog*) {}, "reports_currentearnings_seldomused_roundingamounts");
+    EXPECT_TRUE(shown);
+}
+
 class PrintCapture : public rep::ReportPrinter {
 public:
     explicit PrintCapture(int* jobs) : jobs_(jobs) {}

@@ -5,6 +5,8 @@
 #include "common/sharedvars.h"
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
+#include "reports/leavereport.h"
+#include "reports/reportrender.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
 #include "reports/ytdcodesummary.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -41,22 +44,15 @@ protected:
         setSalary(number, zwg, usd, more);
     }
 
-    // The period generated and closed by the pay update, committed as their screens commit them.
-    // A failure fails the test: the caller stops on HasFatalFailure().
+    // The period generated and closed by the pay update (the fixture's run), remembered as the
+    // period the reports read. A failure fails the test: the caller stops on HasFatalFailure().
     void payAndClose()
     {
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         year = ctx().c2taxyear;
         period = ctx().c2period;
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        update::resetPayUpdate();
-        dialogs->clear();
-        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
+        payAndClosePeriod();
     }
 
     // The PDF lines of report `reportno` over the closed period (callmode "P"); the whole text in `all`.
@@ -167,6 +163,40 @@ TEST_F(PayRunReports, NumbersThatDifferOnlyByBlanksKeepTheirOwnSums)
             return l.section(QLatin1Char(','), 2, 2).toDouble() == salary;
         })) << number.toStdString() << " " << salary << "\n" << file.join('\n').toStdString();
     }
+}
+
+// The leave report over the same two employees: a line each, with the leave due the leave routine
+// gives him alone (one set of leave rows for both would print one line with their sum).
+TEST_F(PayRunReports, LeaveReportKeepsEachNumbersOwnLeave)
+{
+    employee(QStringLiteral("    9"), 22000, 440, QStringLiteral("m1pmethod = 'C', m1days = 22"), QStringLiteral("Rudo"));
+    employee(QStringLiteral("9"), 11000, 0, QStringLiteral("m1pmethod = 'C', m1days = 22"), QStringLiteral("Farai"));
+    payAndClose();
+    if (HasFatalFailure())
+        return;
+    LeaveReportOptions o;
+    o.year = year;
+    o.yearToDate = true;
+    LeaveReportResult res;
+    ASSERT_TRUE(runLeaveReport(o, res)) << dialogs->texts().join('\n').toStdString();
+    QStringList lines;
+    const rep::Document doc = rep::render(*leaveReportLayout(o, QStringLiteral("P")), true);
+    for (int p = 0; p < int(doc.pages.size()); ++p)
+        lines << rep::pageLines(doc, p);
+    const QString all = lines.join('\n');
+    double total = 0;
+    for (const QString& first : {QStringLiteral("Rudo"), QStringLiteral("Farai")}) {
+        const QStringList his = lines.filter(QRegularExpression(QStringLiteral("^9 ") + first + QStringLiteral(" Moyo ")));
+        ASSERT_EQ(his.size(), 1) << first.toStdString() << "\n" << all.toStdString();
+        const double due = his.first().section(QLatin1Char(' '), 3, 3).toDouble();
+        EXPECT_GT(due, 0) << his.first().toStdString();
+        total += due;
+    }
+    // The two dues are each his own: together the report's total.
+    const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^Totals ")));
+    ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
+    EXPECT_NEAR(totals.first().section(QLatin1Char(' '), 1, 1).toDouble(), total, 0.0005) << all.toStdString();
+    EXPECT_EQ(res.marked, 2);
 }
 
 } // namespace

@@ -409,6 +409,34 @@ TEST_F(Fixture, JournalBalancesPerRowMapsAccountsAndWritesThePastelFile)
     EXPECT_TRUE(nine.endsWith("\"05/03/2025\",\"5\",\"3\",\"2025\",\"Company\",\"Total\",\"0\",\"0\",\"0\"\r\n")) << nine.toStdString();
 }
 
+// A benefit (allowance type "B") is part of the gross pay the journal debits and is not paid out
+// in the stored net: the net pay line credits it beside the net, so the journal balances. The
+// other employees' lines are as without it.
+TEST_F(Fixture, JournalOfABenefitCreditsItWithTheNetPay)
+{
+    x("update qvallow set a1type = 'B' where a1comp = 'ABC' and a1allow = 5");
+    // His housing of 100 is a benefit: his net is 100 less than the cash pay's.
+    x("update qvmtd set m3net = 837 where m3comp = 'ABC' and m3number = '00001'");
+    CostOptions o = current();
+    o.journal = true;
+    CostResult r;
+    QString error;
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    ASSERT_EQ(r.journal.size(), 3u);
+    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
+    std::map<QString, double> lines;
+    QSqlQuery q = db.exec("select j3acnt, j3dramt from qvjsage where j3comp = 'ABC'");
+    double sum = 0;
+    while (q.next()) {
+        lines[q.value(0).toString().leftJustified(20).left(20)] = q.value(1).toDouble();
+        sum += q.value(1).toDouble();
+    }
+    // The gross with the benefit on the debit side; the nets with it on the credit side.
+    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11110").leftJustified(20)], 1100 + 2000 + 550);
+    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11120").leftJustified(20)], -(837 + 100 + 1760 + 550));
+    EXPECT_NEAR(sum, 0, 0.001);
+}
+
 TEST_F(Fixture, JournalThatDoesNotBalanceIsRefusedAndNothingChanges)
 {
     x("update qvmtd set m3net = 938 where m3comp = 'ABC' and m3number = '00001'");

@@ -6,6 +6,7 @@
 
 #include "common/companytest.h"
 #include "db/dberror.h"
+#include "platform/settings.h"
 #include "reports/employeenumbers.h"
 
 #include <cmath>
@@ -36,9 +37,11 @@ protected:
         c.periodcurrency[3] = QStringLiteral("E");
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
             exec(QStringLiteral("insert into qvquest (q1comp, q1seq, q1lastrepno) values (?, '0', 0)"), {comp});
-            // Period 1 ZiG-marked, period 2 not, period 3 without a company-total row.
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 1, 'Y')"), {comp});
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 2, 'N')"), {comp});
+            // Period 1 paid in ZWL (its company-total row not marked as paid with ZiG), periods 2
+            // and 3 with ZiG.
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 1, 'N')"), {comp});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 2, 'Y')"), {comp});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 3, 'Y')"), {comp});
             for (int p = 1; p <= 3; ++p)
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1netsal, t1allows, t1ben, t1gross, "
                                     "t1dedns, t1odedns, t1paye, t1net, t1rtsalary, t1rtben, t1rtgross, t1nstsalary, t1nstben, "
@@ -76,9 +79,9 @@ TEST_F(CommonQueriesTest, ClearingTakesTheRangeOfThisCompany)
         EXPECT_EQ(col(QStringLiteral("t1amt16"), p, QStringLiteral("XYZ")), 500);
 }
 
-// The fill of each report kind, period by period, worked by hand: period 1 (mode "N", ZiG-marked)
+// The fill of each report kind, period by period, worked by hand: period 1 (mode "N", paid in ZWL)
 // divided by 2498.7242 where the kind's switch allows it, period 2 (mode "A") the US$ amounts
-// from the local columns, period 3 (both currencies, no company-total row) copies.
+// from the local columns, period 3 (both currencies, paid with ZiG) copies.
 TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
 {
     struct Cell {
@@ -99,9 +102,9 @@ TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
                      {"t1amt7", 1, 0}, {"t1amt1", 2, 0}, {"t1amt6", 2, 0}, {"t1amt7", 2, 1000 * D}, {"t1amt9", 2, 23 * D},
                      {"t1amt11", 2, 6 * D}, {"t1amt12", 2, 30 * D}, {"t1amt1", 3, 700 * D}, {"t1amt3", 3, 11 * D},
                      {"t1amt7", 3, 40}, {"t1amt9", 3, 4}}},
-        // Pension over periods 1 .. 1: the last period ZiG-marked, so period 1 is divided.
+        // Pension over periods 1 .. 1: the last period paid in ZWL, so period 1 is divided.
         {4, 1, "N", {{"t1amt1", 1, 80}, {"t1amt2", 1, 160}, {"t1amt3", 1, 500}}},
-        // Pension over periods 1 .. 3: the last period has no mark, so nothing is divided.
+        // Pension over periods 1 .. 3: the last period paid with ZiG, so nothing is divided.
         {10, 3, "N", {{"t1amt1", 1, 80 * D}, {"t1amt3", 3, 500 * D}}},
         // Funeral: always divided where the period allows; never in a US$-only period.
         {25, 3, "N", {{"t1amt1", 1, 500}, {"t1amt2", 1, 7}, {"t1amt3", 1, 8}, {"t1amt2", 2, 7 * D}, {"t1amt3", 3, 8 * D}}},
@@ -160,7 +163,7 @@ TEST_F(CommonQueriesTest, SingleColumnFillsOfOnePeriod)
     EXPECT_EQ(col(QStringLiteral("t1amt1"), 3), std::llround(24 * D * 100));
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(col(QStringLiteral("t1amt1"), p, QStringLiteral("XYZ")), 500);
 
-    // n556converttwo in period 1 (ZiG-marked, 2024) paid in both currencies.
+    // n556converttwo in period 1 (paid in ZWL, 2024) paid in both currencies.
     ctx().periodcurrency[1] = QStringLiteral("E");
     ctx().viewperiod = 1;
     struct Case {
@@ -356,4 +359,49 @@ TEST_F(CommonQueriesTest, DistinctEmployeeCounts)
         EXPECT_EQ(n533ytdallowances({7, 9, 11}, partial), want) << partial;
         EXPECT_EQ(n534ytddedns({7, 9, 11}, partial), want) << partial;
     }
+}
+
+// The ZWL mark of a 2024 period, the one the restating of every report reads: a company-total row
+// not marked as paid with ZiG (c7zigused "N" or empty) is still in ZWL, one marked "Y" in ZWG; the
+// first three periods without a row are in ZWL, a later one is unknown; a company kept on ZWL for
+// its first three periods is in ZWL there whatever its rows say; no period of 2025 is in ZWL.
+TEST_F(CommonQueriesTest, TheZwlMarkOfAPeriod)
+{
+    exec(QStringLiteral("delete from qvcotots"));
+    struct Row {
+        int year, period;
+        const char* zigused;   // nullptr: stored null
+    };
+    for (const Row& r : {Row{2024, 1, "Y"}, Row{2024, 2, "N"}, Row{2024, 4, nullptr}, Row{2024, 5, "Y"}, Row{2025, 1, "N"}})
+        exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values ('ABC', '999', ?, ?, ?)"),
+             {r.year, r.period, r.zigused ? QVariant(QString::fromLatin1(r.zigused)) : QVariant(QMetaType::fromType<QString>())});
+    dm().ibquorin.commit();
+    struct Case {
+        int year, period;
+        bool keptOnZwl;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {2024, 1, false, "N"}, {2024, 2, false, "Y"}, {2024, 3, false, "Y"}, {2024, 4, false, "Y"}, {2024, 5, false, "N"},
+        {2024, 6, false, "X"}, {2024, 1, true, "Y"},  {2024, 5, true, "N"},  {2025, 1, false, "N"}, {2025, 2, false, "X"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 %3").arg(k.year).arg(k.period).arg(k.keptOnZwl).toStdString());
+        setSetting(QStringLiteral("Clients/PreZigCompanies"), k.keptOnZwl ? QStringLiteral("xyz, abc") : QString());
+        ctx().viewyear = k.year;
+        EXPECT_EQ(periodZigMark(k.period), QLatin1String(k.mark));
+    }
+    setSetting(QStringLiteral("Clients/PreZigCompanies"), QString());
+    // The periods restated: those in ZWL not paid in US$ only (period 2 is, in this fixture).
+    ctx().viewyear = 2024;
+    ctx().periodcurrency[4] = QStringLiteral("N");
+    ctx().periodcurrency[5] = QStringLiteral("N");
+    EXPECT_EQ(zwlPeriods2024(1, 6), (std::vector<int>{3, 4}));
+    // A summed term restates those periods only; outside 2024 none.
+    EXPECT_EQ(zwgTerm(QStringLiteral("t1salary"), {3, 4}),
+              QStringLiteral("case when t1period in (3,4) then cast((coalesce(t1salary, 0) / 2498.7242) as numeric (10,2)) else coalesce(t1salary, 0) end"));
+    EXPECT_EQ(zwgTerm(QStringLiteral("t1salary"), {}), QStringLiteral("coalesce(t1salary, 0)"));
+    EXPECT_THROW(zwgTerm(QStringLiteral("t1salary) from rdb$database --"), {1}), DbError);
+    ctx().viewyear = 2025;
+    EXPECT_TRUE(zwlPeriods2024(1, 6).empty());
 }

@@ -794,8 +794,10 @@ TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            // Paid with ZiG, as the pay run marks every period it pays.
             for (const char* ppt : {"001", "002", "999"})
-                exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) values (?, ?, 2024, ?, 'N', 1000)"),
+                exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7zigused) "
+                                    "values (?, ?, 2024, ?, 'N', 1000, 'Y')"),
                      {comp, QLatin1String(ppt), period});
         }
     exec(QStringLiteral("update qvtran set t1paye = 100.35, t1dedns = 12.5, t1odedns = 5.05, t1net = t1gross - 117.9 where t1gross <> 0"));

@@ -166,7 +166,7 @@ TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
 }
 
 // Over 2024 reports 25, 96 and 93 print the history as the run converted it: the ZWL amounts of a
-// ZiG-marked period divided into ZWG, those of a period already in ZWG as they are, so no line adds
+// period paid in ZWL divided into ZWG, those of a period already in ZWG as they are, so no line adds
 // the two currencies; medical aid keeps dependants and company in their own columns.
 TEST_F(FuneralReport, Of2024PrintTheConvertedHistory)
 {
@@ -174,7 +174,7 @@ TEST_F(FuneralReport, Of2024PrintTheConvertedHistory)
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
         for (int period = 1; period <= 2; ++period) {
-            // Period 1 was paid in ZWL (ZiG-marked), period 2 in ZWG.
+            // Period 1 was paid in ZWL (its row not marked as paid with ZiG), period 2 in ZWG.
             const double z = period == 1 ? D : 1;
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
                                 "t1medaidc) values (?, '    1', 2024, ?, ?, ?, ?, ?, ?, ?)"),
@@ -182,7 +182,7 @@ TEST_F(FuneralReport, Of2024PrintTheConvertedHistory)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1stamt, t1nststamt) values (?, '    2', 2024, ?, ?, ?, ?)"),
                  {comp, period, 600 * z * k, 15 * z * k, period * 1.5 * k});
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', ?)"),
-                 {comp, period, period == 1 ? QStringLiteral("Y") : QStringLiteral("N")});
+                 {comp, period, period == 1 ? QStringLiteral("N") : QStringLiteral("Y")});
         }
     }
     dm().ibquorin.commit();

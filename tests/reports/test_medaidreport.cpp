@@ -109,6 +109,25 @@ TEST_F(MedAidReport, ListsTheContributorsWithTheirSums)
     }
 }
 
+// The range is of the tax year: a period of tax year 2024 paid in 2025 counts, one of tax year
+// 2023 paid in 2024 does not (rows written as the fixture's others are).
+TEST_F(MedAidReport, TheRangeIsOfTheTaxYear)
+{
+    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "
+                        "values ('ABC', '1003', 2024, 2, 2025, 1, 2, 0, 1)"));
+    exec(QStringLiteral("update qvtran set t1year = 2023 where t1comp = 'ABC' and t1number = '1002'"));
+    MedAidOptions o;
+    o.nameOrder = false;
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 3;
+    o.allSocieties = true;
+    const QStringList got = lines(o);
+    const QString all = got.join('\n');
+    EXPECT_TRUE(got.contains(QStringLiteral("001 1003 Moyo G M1003 5.00 6.00 11.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("1002 Banda"))) << all.toStdString();
+}
+
 TEST_F(MedAidReport, CurrentDeductionsInPayeeNameOrderOfThisCompanyOnly)
 {
     Context& c = ctx();

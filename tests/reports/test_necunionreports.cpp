@@ -329,6 +329,51 @@ TEST_F(NecUnionReport, YtdNecAndConstruction)
     EXPECT_EQ(both.last(), QStringLiteral("Employees 2 Company Totals 5.50 8.50 14.00 1.00 1.50 2.50")) << all.toStdString();
 }
 
+// Reports 9 and 13 over 2024 whose period 1 was still paid in ZWL: that period's NEC restated in
+// ZWG (over 2498.7242, to cents) beside period 2's, as stored; the US$ NEC never divided. The rows
+// are written by hand as the test's others are: its NEC members have no run-made history, and the
+// ZWL mark of a period is one no run of this program writes.
+TEST_F(NecUnionReport, YtdNecOf2024RestatesTheZwlPeriod)
+{
+    constexpr double D = 2498.7242;
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int period = 1; period <= 2; ++period) {
+            const double z = period == 1 ? D : 1;
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nece, t1necc, t1usdnece, t1usdnecc, t1salary) "
+                                "values (?, '    1', 2024, ?, ?, ?, ?, ?, ?)"),
+                 {comp, period, 2 * z * k, 3 * z * k, 0.5 * k, 0.75 * k, 1000 * z * k});
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'E', ?)"),
+                 {comp, period, period == 1 ? QStringLiteral("N") : QStringLiteral("Y")});
+        }
+    }
+    exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values ('ABC', '    1', '01/02/1980')"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    auto pdf = [&](int report, QString* all) {
+        c.reportno = report;
+        c.printmode = QStringLiteral("F");
+        QFile::remove(out.filePath(QStringLiteral("ABC Nec.pdf")));
+        vars().outfilename = QStringLiteral("ABC Nec.csv");
+        EXPECT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+        return listed(repvars().pdffile, all);
+    };
+    QString all;
+    const QStringList nec = pdf(9, &all);
+    ASSERT_FALSE(nec.isEmpty()) << all.toStdString();
+    EXPECT_EQ(nec.first(), QStringLiteral("1 Moyo Tendai G4 63-001 4.00 6.00 10.00 1.00 1.50 2.50")) << all.toStdString();
+    EXPECT_EQ(nec.last(), QStringLiteral("Employees 1 Company Totals 4.00 6.00 10.00 1.00 1.50 2.50")) << all.toStdString();
+    const QStringList construction = pdf(13, &all);
+    ASSERT_FALSE(construction.isEmpty()) << all.toStdString();
+    EXPECT_EQ(construction.last(), QStringLiteral("Company Totals 4.00 6.00 10.00")) << all.toStdString();
+}
+
 // Reports 35 and 36: the NEC members of the month grouped by their month's cost centre or grade,
 // the groups' totals, never the total line "zzzzzz".
 TEST_F(NecUnionReport, NecByCostCentreAndByGrade)

@@ -215,7 +215,7 @@ TEST_F(NssaRecord, ZigPeriodsOf2024RescaledAtTheFixedRateWithoutOne)
     c.viewyear = 2024;
     exec(QStringLiteral("update qvtran set t1year = 2024"));
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values ('ABC', '999', 2024, 1, "
-                        "'N', 'Y')"));
+                        "'N', 'N')"));
     exec(QStringLiteral("update qvtran set t1netsal = ?, t1nssae = ?, t1nssac = ? where t1period = 1"),
          {2498.7242 * 1000, 2498.7242 * 45, 2498.7242 * 45});
     dm().ibquorin.commit();

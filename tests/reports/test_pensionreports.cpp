@@ -154,15 +154,25 @@ TEST_F(PensionReport, UsdLayoutForReport64InModeC)
     Context& c = ctx();
     c.p7flag122 = QStringLiteral("C");
     c.periodmode = QStringLiteral("C");
-    // Code 90 is not a US$ deduction: the two-currency pension layout.
+    // Code 90 is not a US$ deduction: the two-currency pension layout, titled with the second fund
+    // and printing that fund's contributions (the employee the US$ pension selects pays none into
+    // it; the second fund has no US$ side).
     QString all;
     QString pdf = run(64, QStringLiteral("F"));
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
     QStringList got = listed(pdf, &all);
     EXPECT_FALSE(all.contains(QLatin1String("US$ Pension"))) << all.toStdString();
-    // Local contributions and total, then the US$ ones.
+    EXPECT_TRUE(all.contains(QLatin1String("Current Provident Fund Report"))) << all.toStdString();
     ASSERT_FALSE(got.isEmpty()) << all.toStdString();
-    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 50.00 75.00 125.00 2.00 3.00 5.00")) << all.toStdString();
+    EXPECT_EQ(got.first(), QStringLiteral("1 Moyo Tendai G4 M 01/01/2020 01/02/1980 PN1 63-001 0.00 0.00 0.00 0.00 0.00 0.00")) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("50.00 75.00 125.00"))) << all.toStdString();
+    // A member of the second fund with a US$ pension too: his second-fund contributions.
+    exec(QStringLiteral("update qvmtd set m3penue = 1 where m3comp = 'ABC' and m3number = '    3'"));
+    dm().ibquorin.commit();
+    got = listed(run(64, QStringLiteral("F")), &all);
+    EXPECT_TRUE(got.contains(QStringLiteral("3 Moyo Farai G4 F 01/01/2020 01/02/1980 PN3 63-003 20.00 30.00 50.00 0.00 0.00 0.00")))
+        << all.toStdString();
+    exec(QStringLiteral("update qvmtd set m3penue = 0 where m3comp = 'ABC' and m3number = '    3'"));
     exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 90"));
     dm().ibquorin.commit();
     pdf = run(64, QStringLiteral("F"));
@@ -234,7 +244,7 @@ TEST_F(PensionReport, ByPeriodFromTheHistory)
 }
 
 // Report 4 over 2024 while the fund was a local-currency deduction (code 90's US$ flag "N"): the
-// "YTD Pension Report" of the history as the run converted it to ZWG (the ZiG-marked periods
+// "YTD Pension Report" of the history as the run converted it to ZWG (the periods paid in ZWL
 // divided), the salary the run took into the employee's row, pension and birth dates; report 10
 // and a US$ fund keep "Pension Dedns by Period".
 TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
@@ -250,7 +260,8 @@ TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
                                 "values (?, '    3', 2024, ?, ?, ?, ?)"),
                  {comp, period, 800 * D * k, 20 * D * k, 30 * D * k});
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'Y')"),
+            // Paid in ZWL: the row is not marked as paid with ZiG.
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'N')"),
                  {comp, period});
         }
     }
@@ -318,19 +329,22 @@ TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
 }
 
 // Report 8: the Old Mutual file byte for byte: the heading row (the surname column headed "Name"),
-// a row per member of the first fund with the salary the run worked out, and the totals.
+// a row per member of the first fund with the salary the run worked out, his current
+// contributions from the month-to-date record (never the master's spare amounts, which other
+// runs fill), and the totals.
 TEST_F(PensionReport, OldMutualFileByteForByte)
 {
     exec(QStringLiteral("update qvmaster set m1inits = 'TM', m1amount1 = 48, m1amount2 = 72 where m1comp = 'ABC' and m1number = '    1'"));
+    exec(QStringLiteral("update qvmtd set m3pensione = 51, m3pensionc = 76 where m3comp = 'ABC' and m3number = '    1'"));
     dm().ibquorin.commit();
     QFile f(run(8, QStringLiteral("E")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
     const QByteArray want = "\"Number\",\"Pension No\",\"Name\",\"Inits\",\"ID No\",\"Sex\",\"DOBirth\",\"Salary\",\"Curr Emp Pension\","
                             "\"Curr Comp Pension\",\"Emp Pension\",\"Comp Pension\",\"Total\",\"End Date\"\r\n"
-                            "\"1\",\"PN1\",\"Moyo\",\"TM\",\"63-001\",\"M\",\"01/02/1980\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
-                            "\"75.00\",\"125.00\",\"\"\r\n"
-                            "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1000.00\",\"48.00\",\"72.00\",\"50.00\","
-                            "\"75.00\",\"125.00\",\"\"\r\n";
+                            "\"1\",\"PN1\",\"Moyo\",\"TM\",\"63-001\",\"M\",\"01/02/1980\",\"1000.00\",\"51.00\",\"76.00\",\"51.00\","
+                            "\"76.00\",\"127.00\",\"\"\r\n"
+                            "\"Company Totals\",\"1\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1000.00\",\"51.00\",\"76.00\",\"51.00\","
+                            "\"76.00\",\"127.00\",\"\"\r\n";
     EXPECT_EQ(f.readAll().toStdString(), want.toStdString());
     EXPECT_EQ(oldMutualHeadings().at(2), QStringLiteral("Name"));
 }

@@ -497,7 +497,7 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
                             "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2023, 300, 'N')"),
              {comp});
-        // ZWL 24,987.24 gross, 2,498.72 PAYE in period 2 of 2024 (ZiG-marked): 10.00, 1.00 and 9.00
+        // ZWL 24,987.24 gross, 2,498.72 PAYE in period 2 of 2024 (paid in ZWL): 10.00, 1.00 and 9.00
         // in ZWG; a row of 2023 paid in 2023.
         for (const auto& [year, actyear, gross, paye] : {std::tuple{2024, 2024, 24987.24, 2498.72}, std::tuple{2023, 2023, 7777.0, 77.0}})
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
@@ -506,7 +506,7 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused, c7gross) "
-                                "values (?, '999', 2024, ?, 'N', 'Y', 1000)"),
+                                "values (?, '999', 2024, ?, 'N', 'N', 1000)"),
                  {comp, period});
         }
     }

@@ -5,6 +5,7 @@
 #include "reports/seldomlistings.h"
 
 #include "common/companytest.h"
+#include "common/currency.h"
 #include "reports/reportrender.h"
 
 #include <QSqlQuery>
@@ -145,6 +146,31 @@ TEST_F(Seldom, NegativePayMarksItsOwnRowsAndKeepsTheMasterFile)
     EXPECT_TRUE(lines.contains(QStringLiteral("001 1004 Full 1004 0.00 -20.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Absent Employees Included"))) << text.toStdString();
     EXPECT_EQ(master(), before) << "M1FLAG1 is not written";
+}
+
+// Negative pay of a company paying both currencies: a current period paid in US$ alone (its
+// company-total row's mode "A", read as the run reads it) prints one pair of columns headed US$;
+// one paid in both currencies the ZWG and the US$ pairs. (The fixture's company-total row is
+// written as its other rows are.)
+TEST_F(Seldom, NegativePayOfAPeriodPaidInUsdAloneIsInUsd)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.viewyear = 2024;
+    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2024, 3, 'A')"));
+    FrameCounts n;
+    ASSERT_TRUE(negativePayRun(true, n));
+    for (const char* mode : {"A", "E"}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC' and c7period = 3"), {QString::fromLatin1(mode)});
+        c.fromperiod = c.toperiod = c.c2period;
+        a303currentusd();
+        auto rows = negativePayRows();
+        const QString text = linesOf(*negativePayLayout(true, rows.get())).join(QLatin1Char('\n'));
+        const bool usd = QLatin1String(mode) == QLatin1String("A");
+        EXPECT_EQ(text.contains(QStringLiteral("Absent Employees Included   US$")), usd) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("US$ Brought")), !usd) << text.toStdString();
+    }
 }
 
 } // namespace
