@@ -124,6 +124,8 @@ void f61storededn()
     c.backdedncount = 0;
     for (size_t i = 0; i <= 420; ++i) {
         c.dedncodetext[i].clear();
+        if (i <= 199)   // the loan codes' descriptions at 211-259 are the loan load's
+            c.dedndesc[i].clear();
         c.dednshort[i].clear();
         c.dedntype[i] = QStringLiteral("A");
         c.dednusd[i] = N;
@@ -203,6 +205,7 @@ void f61storededn()
         if (code == 96)
             c.dednshort[size_t(code)] = c.p7stimename.left(12);
         c.dedncodetext[size_t(code)] = QString::number(code);
+        c.dedndesc[size_t(code)] = t.field("d1desc").asString().trimmed();
         if (changed)
             t.post();
         t.next();
@@ -213,8 +216,10 @@ void f58storeloantype()
 {
     Context& c = ctx();
     c.foundflag = Y;
-    for (int code = 501; code <= 549; ++code)   // a loan code deleted since the last load keeps no flag
+    for (int code = 501; code <= 549; ++code) {   // a loan code deleted since the last load keeps no flag
         c.dednusd[size_t(code - 290)] = N;
+        c.dedndesc[size_t(code - 290)].clear();
+    }
     dednFilterTo(QStringLiteral("d1dedn > 500"));
     Table& t = dm().qvdedntbl;
     bool refused = false;
@@ -228,6 +233,7 @@ void f58storeloantype()
         if (usd.isEmpty() || is(usd, "R") || (is(usd, "B") && is(c.q1flag25, "N") && is(c.p7flag122, "E")))
             usd = N;
         c.dednusd[size_t(code - 290)] = usd;
+        c.dedndesc[size_t(code - 290)] = t.field("d1desc").asString().trimmed();
     }
     if (refused) {
         c.foundflag = N;

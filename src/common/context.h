@@ -547,6 +547,7 @@ struct Context {
     int dednrowcount = 0, dcomprowcount = 0;   // f96firstdedn / f97firstdcomp: 1 when any row
     // Per deduction code 0..420; loan codes 501-549 keep their US$ flag at code - 290.
     std::array<QString, 423> dedncodetext{}, dednshort{}, dedntype{}, dednusd{};
+    std::array<QString, 423> dedndesc{};   // the code's description (D1DESC), loans at code - 290 too
     std::array<double, 423> dednpercent{};
     // Back-deduction pairs (code, back-pay code) in slots 1..backdedncount: two for each of the
     // codes 1-199 at most.

@@ -7,6 +7,7 @@
 #include "common/currency.h"
 #include "common/flagtexts.h"
 #include "common/session.h"
+#include "common/startup.h"
 #include "common/texthelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -139,6 +140,9 @@ void a315readcotots()
 
 void a310anytransfers()
 {
+    // The company record first: the counts are those of the current period, not of a year or
+    // period an earlier screen left in view.
+    a04rdcompany();
     ctx().c7ppt = kCompanyTotal;
     dm().qvcototstbl.ensureOpen();
     a315readcotots();

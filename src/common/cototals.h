@@ -52,6 +52,7 @@ std::vector<QString> payPointSlots();
 const std::vector<CarriedForward>& carriedForwardTotals();
 
 void a315readcotots();
+// The transfer counts of the current period (company record read first), company-total row.
 void a310anytransfers();
 void a319accumbfwds();
 void a320writecotots(const QString& ppt, const CarriedForward& cf);

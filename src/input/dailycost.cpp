@@ -1,6 +1,7 @@
 // The daily cost valuation and the conversion of the old daily table.
 #include "input/dailycost.h"
 
+#include "common/text.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
@@ -62,7 +63,7 @@ std::vector<Person> people()
         e51locatemaster();
         if (c.foundflag != QLatin1String("Y")) continue;
         p.pmethod = c.m1pmethod.trimmed();
-        p.cost = c.m1cost.trimmed();
+        p.cost = withoutTrailingSpace(c.m1cost);   // keys in their stored form ("     1")
         p.ppt = c.m1ppt;
         p.days = c.m1days;
         d80minwage();
@@ -103,7 +104,8 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
     QSqlQuery q = db().exec(QStringLiteral("select D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ? and D9NUMBER = ?")
                                 + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9DAY, D9COST"),
                             oneDay ? QVariantList{comp, p.number, o.day} : QVariantList{comp, p.number});
-    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toDouble()});
+    while (q.next())
+        rows.push_back({q.value(0).toInt(), withoutTrailingSpace(q.value(1).toString()), q.value(2).toString().trimmed(), q.value(3).toDouble()});
     bool valued = false;
     for (const Row& r : rows) {
         if (r.split == QLatin1String("N") || r.day < 1 || r.day > 31) {
@@ -190,7 +192,7 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
                                                "where C1COMP = ? and C1COST <> 'zzzzzz'"),
                                 {c.c2comp});
         while (k.next())
-            centres.insert(k.value(0).toString().trimmed(),
+            centres.insert(withoutTrailingSpace(k.value(0).toString()),
                            {k.value(1).toString().trimmed(), k.value(2).toString().trimmed(), k.value(3).toDouble(), k.value(4).toDouble()});
         if (progress) progress->start(qint64(staff.size()), QStringLiteral("Please wait whilst the Table is being Created"));
         RunTransaction run;

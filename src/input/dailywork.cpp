@@ -1,6 +1,8 @@
 // Daily work by cost centre: the day register, the cost centres' rates and the save of a quantity.
 #include "input/dailywork.h"
 
+#include "common/text.h"
+#include "common/boxkey.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runlock.h"
@@ -49,7 +51,7 @@ int readDailyDay(const QString& text)
 DailyCostCentre dailyCostCentre(const QString& code)
 {
     DailyCostCentre out;
-    out.code = code.trimmed();
+    out.code = boxKey(code, KeyKind::CostCentre);   // a typed code or a stored key, in its stored form
     QSqlQuery q = db().exec(QStringLiteral("select C1DESC, C1UNIT, C1TASK, C1CBUDG, C1MBUDG, C1YBUDG from QVCOST where C1COMP = ? and C1COST = ?"),
                             {ctx().c2comp, out.code});
     if (out.code.isEmpty() || !q.next()) return out;
@@ -100,7 +102,7 @@ std::vector<DailyRow> dailyRows(const QString& number)
                                            "order by D9DAY, D9COST"),
                             {ctx().c2comp, number});
     while (q.next())
-        out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toDouble(), q.value(3).toDouble(),
+        out.push_back({q.value(0).toInt(), withoutTrailingSpace(q.value(1).toString()), q.value(2).toDouble(), q.value(3).toDouble(),
                        q.value(4).toString().trimmed()});
     return out;
 }
@@ -133,7 +135,7 @@ QString saveDailyQty(const QString& number, int day, const QString& cost, double
         run.commit();
     } catch (const DbError& e) {
         if (dm().qvdaymantbl.isActive()) dm().qvdaymantbl.refresh();
-        dialogs().error(QStringLiteral("Cost Centre - ") + cost + QStringLiteral(" Day = ") + QString::number(day)
+        dialogs().error(QStringLiteral("Cost Centre - ") + cost.trimmed() + QStringLiteral(" Day = ") + QString::number(day)
                         + QStringLiteral(" Invalid Update for Employee Number ") + number + QLatin1Char('\n') + e.message());
         return QStringLiteral("-");
     }

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -127,7 +128,7 @@ MultEmployee multEmployee(const QString& number, double days)
             out.found = true;
             out.name = c.m1name.trimmed();
             out.first = c.m1first.trimmed();
-            out.cost = c.m1cost.trimmed();
+            out.cost = withoutTrailingSpace(c.m1cost);   // the key as stored ("     1")
             out.rate = c.m1rate;
             out.salary = c.m1salary;
             out.days = c.m1days;
@@ -178,7 +179,7 @@ std::vector<MultRow> multRows(const QString& number)
                             {ctx().c2comp, number});
     while (q.next()) {
         MultRow r;
-        r.cost = q.value(0).toString().trimmed();
+        r.cost = withoutTrailingSpace(q.value(0).toString());
         for (int k = 0; k < kMultColumns; ++k) {
             r.qty[size_t(k)] = q.value(1 + k).toDouble();
             r.amt[size_t(k)] = q.value(1 + kMultColumns + k).toDouble();
@@ -248,7 +249,8 @@ MultRecreate recreateMultCost(Progress* progress)
         for (const AdgenEmployee& e : staff) {
             QSqlQuery m = db().exec(QStringLiteral("select M1COST, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
                                     {c.c2comp, e.number});
-            const QString cost = m.next() ? m.value(0).toString().trimmed() : QString();
+            // The employee's cost centre as stored: its leading blanks are part of the key.
+            const QString cost = m.next() ? withoutTrailingSpace(m.value(0).toString()) : QString();
             if (progress) {
                 progress->setCaption(e.number + QLatin1Char(' ') + m.value(1).toString().trimmed() + QLatin1Char(' ')
                                      + m.value(2).toString().trimmed());
@@ -259,7 +261,9 @@ MultRecreate recreateMultCost(Progress* progress)
                 invalid << cost;
                 continue;
             }
-            if (k.value(0).toString().trimmed() != QLatin1String("N")) continue;
+            // An empty switch reads "N", as the company's cost-centre load reads it.
+            const QString nosplit = k.value(0).toString().trimmed();
+            if (!nosplit.isEmpty() && nosplit != QLatin1String("N")) continue;
             MultFigures qty{};
             qty[0] = c.c2normaltime;
             QSqlQuery earn = db().exec(QStringLiteral("select E2ALLOW, sum(E2QTY) from QVEARN where E2COMP = ? and E2NUMBER = ? and "
@@ -275,7 +279,7 @@ MultRecreate recreateMultCost(Progress* progress)
         }
     });
     if (progress) progress->finish();
-    for (const QString& cost : invalid) dialogs().message(QStringLiteral("Invalid Cost Centre ") + cost);
+    for (const QString& cost : invalid) dialogs().message(QStringLiteral("Invalid Cost Centre ") + cost.trimmed());
     out.ran = ok;
     out.rows = ok ? written : 0;
     out.invalid = invalid;

@@ -88,7 +88,7 @@ struct MultRecreate {
     QStringList invalid;   // cost centres not found ("Invalid Cost Centre " + code, told per employee)
 };
 // Empties the company's rows and writes one per current employee whose own cost centre exists and
-// is splittable (C1NOSPLIT "N"): normal time the company's normal time per period, overtime the
+// is splittable (C1NOSPLIT "N" or empty): normal time the company's normal time per period, overtime the
 // quantities of his current earnings of the columns' codes, values empty. One run: any failed write
 // undoes all of it (the old rows stay).
 MultRecreate recreateMultCost(Progress* progress = nullptr);

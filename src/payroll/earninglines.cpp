@@ -222,7 +222,7 @@ void ensureusdtwincode()
     const int d = c.dedncode;
     const int twin = dednusdtwin(d);
     if (twin == 0 || twin >= int(c.dedncodetext.size())) return;
-    const QString desc = (kUsdPrefix + rawCodeTextFrom1(c.dedncodetext, d)).left(20);
+    const QString desc = (kUsdPrefix + rawCodeTextFrom1(c.dedndesc, d)).left(20);
     const QString type = rawCodeTextFrom1(c.dedntype, d);
     const QString shortname = rawCodeTextFrom1(c.dednshort, d);
     const int cls = paygen().dednclass[size_t(d)];
@@ -238,7 +238,8 @@ void ensureusdtwincode()
         c.usdflag = Y;
         c33writededn();
     }
-    c.dedncodetext[size_t(twin)] = desc;
+    c.dedncodetext[size_t(twin)] = QString::number(twin);
+    c.dedndesc[size_t(twin)] = desc;
     c.dedntype[size_t(twin)] = type;
     c.dednshort[size_t(twin)] = shortname;
     c.dednusd[size_t(twin)] = Y;

@@ -270,7 +270,7 @@ void deductionlines()
                 DednLine& l = d.line[size_t(d.next)];
                 l.code = s.code;
                 l.amount = b10cents(s.amount);
-                l.text = codeText(c.dedncodetext, s.code);
+                l.text = codeText(c.dedndesc, s.code);
                 ++d.next;
             } else {
                 d.sundry += b10cents(s.amount);

@@ -130,7 +130,7 @@ void postpaydedn()
                                     : (code == 100 || code == 111 || (code == 99 && l.amount != 0 && is(c.p7flag125, "Y")));
         if (!write)
             continue;
-        QString text = code > 500 && is(c.q1flag46, "Y") ? l.text : codeText(c.dedncodetext, index);
+        QString text = code > 500 && is(c.q1flag46, "Y") ? l.text : codeText(c.dedndesc, index);
         if (code == 90)
             text = c.p7penname.trimmed();
         else if (code == 94)

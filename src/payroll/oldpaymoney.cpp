@@ -205,7 +205,7 @@ int usdtwincode(int code)
     QSqlQuery own = db.exec(QStringLiteral("select d1desc, d1short, d1type, d1clear from qvdedn where d1comp = ? and d1dedn = ?"),
                             {c.c2comp, code});
     const bool hasown = own.next();
-    const QString desc = QStringLiteral("US$ ") + (hasown ? own.value(0).toString().trimmed() : at(c.dedncodetext, code).trimmed());
+    const QString desc = QStringLiteral("US$ ") + (hasown ? own.value(0).toString().trimmed() : at(c.dedndesc, code).trimmed());
     const QString shortdesc = hasown ? own.value(1).toString().trimmed() : at(c.dednshort, code);
     const QString type = hasown ? own.value(2).toString().trimmed() : at(c.dedntype, code);
     const QString clear = hasown ? own.value(3).toString().trimmed() : oldrun().dednclear[size_t(code)];
@@ -233,7 +233,8 @@ int usdtwincode(int code)
     }
     c.dedntype[size_t(twin)] = type;
     c.dednusd[size_t(twin)] = QStringLiteral("Y");
-    c.dedncodetext[size_t(twin)] = desc;
+    c.dedncodetext[size_t(twin)] = QString::number(twin);
+    c.dedndesc[size_t(twin)] = desc;
     c.dednshort[size_t(twin)] = shortdesc;
     oldrun().dednclear[size_t(twin)] = clear;
     return twin;

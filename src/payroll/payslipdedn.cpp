@@ -45,8 +45,8 @@ QString codeFlag(int code)
 QString codeDesc(int code)
 {
     const Context& c = ctx();
-    if (code > 500 && code - 290 < int(c.dedncodetext.size())) return c.dedncodetext[size_t(code - 290)].trimmed();
-    return code >= 0 && code < int(c.dedncodetext.size()) ? c.dedncodetext[size_t(code)].trimmed() : QString();
+    if (code > 500 && code - 290 < int(c.dedndesc.size())) return c.dedndesc[size_t(code - 290)].trimmed();
+    return code >= 0 && code < int(c.dedndesc.size()) ? c.dedndesc[size_t(code)].trimmed() : QString();
 }
 
 enum class Limit { None, LineNumber, ZwgCount };

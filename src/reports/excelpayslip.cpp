@@ -137,8 +137,8 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
     h.value("qrdinits", 9, 1, f("m1inits"));
     h.value("qrdname", 10, 1, f("m1name"));
 
-    auto s1 = [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep")); };
-    auto s2 = [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaidc") + num(r, "m3medaidc")); };
+    auto s1 = [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaide")); };
+    auto s2 = [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaidc")); };
     const rep::RowTest loan = [](const RowSource& r) { return num(r, "p4loanbal") > 0 || num(r, "p4loanamt") > 0; };
     h.labelWhen("qrlcompmedaid", 1, 2, QStringLiteral("Comp M/Aid"), nonzero("m3medaidc"));
     h.amount("qrdcompmedaid", 2, 2, d("m3medaidc"), kSix);

@@ -524,22 +524,19 @@ void Tqvqborderall::build(bool logo)
     lab(b, QStringLiteral("qrlpaidto"), 548, fy, QStringLiteral("Paid to "), 40).enabled = false;
     fld(b, QStringLiteral("qrdpaidto"), 590, fy, QStringLiteral("p4payee"), 190).enabled = false;
     const double fy2 = fy + kSlipFormPitch;
+    // The year-to-date medical aid as the run stored it (this period included).
     lab(b, QStringLiteral("qrlytdmedaid"), 4, fy2, QStringLiteral("YTD Med Aid"), 60);
-    calcAmt(b, QStringLiteral("qrdytdmedaid"), 66, fy2, [](const RowSource& r) {
-        return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"));
-    });
+    calcAmt(b, QStringLiteral("qrdytdmedaid"), 66, fy2, field("m3ytdmedaide"));
     lab(b, QStringLiteral("qrlcompmedaid"), 140, fy2, QStringLiteral("Comp M/Aid"), 60);
     calcAmt(b, QStringLiteral("qrdcompmedaid"), 202, fy2, field("m3medaidc"));
     lab(b, QStringLiteral("qrlytdcomedaid"), 276, fy2, QStringLiteral("YTD Co M/Aid"), 60);
-    calcAmt(b, QStringLiteral("qrdytdcomedaid"), 338, fy2, sum2("m3ytdmedaidc", "m3medaidc"));
+    calcAmt(b, QStringLiteral("qrdytdcomedaid"), 338, fy2, field("m3ytdmedaidc"));
     lab(b, QStringLiteral("qrlusdytdmedaid"), 4, fy2, QStringLiteral("US$ YTD M/Aid"), 60).enabled = false;
-    calcAmt(b, QStringLiteral("qrdusdytdmedaid"), 66, fy2, [](const RowSource& r) {
-        return QVariant(num(r, "m3nstytdmedaide") + num(r, "m3nstmedaide") + num(r, "m3umedaiddep"));
-    }).enabled = false;
+    calcAmt(b, QStringLiteral("qrdusdytdmedaid"), 66, fy2, field("m3nstytdmedaide")).enabled = false;
     lab(b, QStringLiteral("qrlusdcompmedaid"), 140, fy2, QStringLiteral("US$ Comp M/Aid"), 60).enabled = false;
     calcAmt(b, QStringLiteral("qrdusdcompmedaid"), 202, fy2, field("m3nstmedaidc")).enabled = false;
     lab(b, QStringLiteral("qrlusdytdcomedaid"), 276, fy2, QStringLiteral("US$ YTD Co M/Aid"), 60).enabled = false;
-    calcAmt(b, QStringLiteral("qrdusdytdcomedaid"), 338, fy2, sum2("m3nstytdmedaidc", "m3nstmedaidc")).enabled = false;
+    calcAmt(b, QStringLiteral("qrdusdytdcomedaid"), 338, fy2, field("m3nstytdmedaidc")).enabled = false;
     lab(b, QStringLiteral("qrloutst"), 412, fy2, QStringLiteral("Outstanding"), 60).enabled = false;
     calcAmt(b, QStringLiteral("qrdoutst1"), 474, fy2, field("m1outst1")).enabled = false;
     calcAmt(b, QStringLiteral("qrdoutst2"), 538, fy2, field("m1outst2")).enabled = false;
@@ -1000,18 +997,16 @@ void Tqvqbnstborder::build()
     tot("uallow", 392, "Allowances", "m3nstallow");
     tot("unet", 588, "Net Pay", "m3nstnet");
     y += kSlipFormPitch;
+    // The year-to-date medical aid as the run stored it (this period included).
+    auto field = [](const char* f) -> rep::RowValue { return [f](const RowSource& r) { return QVariant(num(r, f)); }; };
     lab(b, QStringLiteral("qrlytdmaid"), 4, y, QStringLiteral("YTD M/Aid"), 60);
-    calcAmt(b, QStringLiteral("qrdytdmaid"), 66, y, [](const RowSource& r) {
-        return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"));
-    });
+    calcAmt(b, QStringLiteral("qrdytdmaid"), 66, y, field("m3ytdmedaide"));
     lab(b, QStringLiteral("qrlytdzco"), 140, y, QStringLiteral("YTD Z$ Co M/Aid"), 70);
-    calcAmt(b, QStringLiteral("qrdytdzco"), 212, y, [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaidc") + num(r, "m3medaidc")); });
+    calcAmt(b, QStringLiteral("qrdytdzco"), 212, y, field("m3ytdmedaidc"));
     lab(b, QStringLiteral("qrlytduco"), 290, y, QStringLiteral("YTD US Co M/Aid"), 70);
-    calcAmt(b, QStringLiteral("qrdytduco"), 362, y, [](const RowSource& r) { return QVariant(num(r, "m3nstytdmedaidc") + num(r, "m3nstmedaidc")); });
+    calcAmt(b, QStringLiteral("qrdytduco"), 362, y, field("m3nstytdmedaidc"));
     lab(b, QStringLiteral("qrlytdumaid"), 440, y, QStringLiteral("YTD US$ M/Aid"), 70);
-    calcAmt(b, QStringLiteral("qrdytdumaid"), 512, y, [](const RowSource& r) {
-        return QVariant(num(r, "m3nstytdmedaide") + num(r, "m3nstmedaide") + num(r, "m3umedaiddep"));
-    });
+    calcAmt(b, QStringLiteral("qrdytdumaid"), 512, y, field("m3nstytdmedaide"));
     y += kSlipFormPitch;
     lab(b, QStringLiteral("qrlloanbalz"), 4, y, QStringLiteral("Loan Bal"), 60).when(nonZero(QStringLiteral("p4loanbal")));
     amt(b, QStringLiteral("qrdloanbalz"), 66, y, QStringLiteral("p4loanbal"));

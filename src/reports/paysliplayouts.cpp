@@ -494,9 +494,9 @@ Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
     p.lab("qrlcompmedaid", 240, y, QStringLiteral("Comp M/Aid"), 48).when(p.nz("m3medaidc"));
     p.amt("qrdcompmedaid", 290, y, "m3medaidc");
     p.lab("qrlytdmedaid", 356, y, QStringLiteral("YTD Med Aid"), 50);
-    p.calc("qrdytdmedaid", 408, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"); });
+    p.calc("qrdytdmedaid", 408, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide"); });
     p.lab("qrlytdcomedaid", 470, y, QStringLiteral("YTD Co M/Aid"), 54);
-    p.calc("qrdytdcomedaid", 526, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc") + num(r, "m3medaidc"); });
+    p.calc("qrdytdcomedaid", 526, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc"); });
     p.lab("qrlearly", 600, y, QStringLiteral("Early Paid"), 50).when([](const RowSource& r) {
         const QString st = str(r, "m1status");
         return !st.isEmpty() && st != QLatin1String("N");
@@ -741,7 +741,7 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
         [](const RowSource& r) { return std::fabs(num(r, "m3loanbal") - num(r, "m3loanamt")) >= 0.005; });
     p.calc("qrdloanbal", 378, y, [](const RowSource& r, const QString&) { return num(r, "m3loanbal") - num(r, "m3loanamt"); });
     p.lab("qrlytdcomedaid", 440, y, QStringLiteral("YTD Co M/Aid"), 54);
-    p.calc("qrdytdcomedaid", 496, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc") + num(r, "m3medaidc"); });
+    p.calc("qrdytdcomedaid", 496, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc"); });
     p.lab("qrlpaydate", 580, y, QStringLiteral("Pay Date"), 40);
     p.lab("qrdpaydate", 622, y, c.c2paydate, 80);
     y += kLine + 4;
@@ -1151,9 +1151,9 @@ Tqvqbcost::Tqvqbcost() : PayslipForm(QStringLiteral("Tqvqbcost"))
     p.lab("qrlcompmedaid", 0, y, QStringLiteral("Comp M/Aid"), 46);
     p.amt("qrdcompmedaid", 48, y, "m3medaidc", 52);
     p.lab("qrlytdmedaid", 106, y, QStringLiteral("YTD Med Aid"), 48);
-    p.calc("qrdytdmedaid", 156, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"); }, 52);
+    p.calc("qrdytdmedaid", 156, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide"); }, 52);
     p.lab("qrlytdcomedaid", 214, y, QStringLiteral("YTD Co M/Aid"), 52);
-    p.calc("qrdytdcomedaid", 268, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc") + num(r, "m3medaidc"); }, 52);
+    p.calc("qrdytdcomedaid", 268, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc"); }, 52);
     p.lab("qrlloandedn", 326, y, QStringLiteral("Loan Dedn"), 42).when([](const RowSource& r) { return num(r, "p4loanamt") > 0; });
     p.amt("qrdloandedn", 370, y, "p4loanamt", 50);
     p.lab("qrlloanbal", 424, y, QStringLiteral("Loan Balance"), 52).when(p.nz("p4loanbal"));
@@ -1525,7 +1525,7 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
                                                          : QString();
     }, 300);
     p.lab("qrlytdmedaid", 410, y, QStringLiteral("YTD Med Aid"), 50);
-    p.calc("qrdytdmedaid", 462, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"); }, 74);
+    p.calc("qrdytdmedaid", 462, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaide"); }, 74);
     y += kLine;
     p.lab("qrlcost", 0, y, QStringLiteral("Cost "), 24);
     p.fld("qrdcost", 26, y, "m1cost", 40);
@@ -1533,7 +1533,7 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
     p.lab("qrlloanbal", 200, y, QStringLiteral("Loan Balance"), 52).when(p.nz("m3loanbal"));
     p.amt("qrdloanbal", 254, y, "m3loanbal", 56).when([](const RowSource& r) { return num(r, "m3loanbal") > 0 || num(r, "m3loanamt") > 0; });
     p.lab("qrlytdcomedaid", 410, y, QStringLiteral("YTD Co M/Aid"), 50);
-    p.calc("qrdytdcomedaid", 462, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc") + num(r, "m3medaidc"); }, 74);
+    p.calc("qrdytdcomedaid", 462, y, [](const RowSource& r, const QString&) { return num(r, "m3ytdmedaidc"); }, 74);
     y += kLine + 2;
     p.lab("qrhallow", 0, y, QStringLiteral("Allowances"), 80).bold();
     p.lab("qrhdedn", 200, y, QStringLiteral("Deductions"), 80).bold();

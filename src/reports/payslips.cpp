@@ -297,22 +297,35 @@ bool printbordered(const QStringList& printedPpts, bool ranges)
 
     std::unique_ptr<Tqvqborderall> local;
     std::unique_ptr<Tqvqbnstborder> usd;
+    // The both-currency part's employees first: in mode "E" an employee with US$ lines gets the
+    // both-currency payslip, which carries his local lines too, and no bordered payslip beside it.
+    const bool usdPart = is(mode, "C") || ((!bonusrun || secondbonus || bonuscode) && counts.anyUsd && is(mode, "E"));
+    std::vector<SlipEmployee> usdEmps;
+    if (usdPart) {
+        r.currencyside = is(mode, "C") ? QStringLiteral("B") : N;
+        usdEmps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+        r.currencyside = QStringLiteral("A");
+    }
     if ((counts.anyLocal || is(mode, "A") || is(mode, "N")) && !is(mode, "C")) {
         if (bonusrun && !secondbonus) r.compositepending = N;
         else if (!counts.anyUsd && (is(mode, "A") || is(mode, "E") || is(mode, "N"))) r.compositepending = N;
-        const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+        std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+        if (usdPart) {
+            QSet<QString> onBoth;
+            for (const SlipEmployee& e : usdEmps) onBoth.insert(e.ppt + QLatin1Char('|') + e.number);
+            std::erase_if(emps, [&](const SlipEmployee& e) { return onBoth.contains(e.ppt + QLatin1Char('|') + e.number); });
+        }
         if (!emps.empty()) {
             local = std::make_unique<Tqvqborderall>();
             local->fillborderall(emps, printedPpts, ranges);
             ++r.reportcount;
         }
     }
-    if (is(mode, "C") || ((!bonusrun || secondbonus || bonuscode) && counts.anyUsd && is(mode, "E"))) {
+    if (usdPart) {
         r.currencyside = is(mode, "C") ? QStringLiteral("B") : N;
-        const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
-        if (!emps.empty()) {
+        if (!usdEmps.empty()) {
             usd = std::make_unique<Tqvqbnstborder>();
-            usd->fillnstborder(emps);
+            usd->fillnstborder(usdEmps);
             ++r.reportcount;
         }
     }

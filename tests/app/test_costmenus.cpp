@@ -35,15 +35,17 @@ protected:
         sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
         sql(QStringLiteral("update qvcompany set c2timehd = 'D', c2otimehd = 'H', c2hpday = 8, c2normaltime = 22, c2sw = 'W' "
                            "where c2comp = 'ABC'"));
-        sql(QStringLiteral("update qvmaster set m1cost = 'FARM', m1rate = 80, m1days = 22, m1inhouse = 'N' where m1comp = 'ABC'"));
+        sql(QStringLiteral("update qvmaster set m1cost = '  FARM', m1rate = 80, m1days = 22, m1inhouse = 'N' where m1comp = 'ABC'"));
+        // The cost centres' codes in their stored, right-justified form ("  FARM"), as the code
+        // screen keeps them; the screens are typed and show the bare code.
         for (const char* comp : {"ABC", "XYZ"}) {
-            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, 'FARM', 'Farm', 'N')"), {QString::fromLatin1(comp)});
-            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, 'SHOP', 'Shop', 'N')"), {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, '  FARM', 'Farm', 'N')"), {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, '  SHOP', 'Shop', 'N')"), {QString::fromLatin1(comp)});
         }
         sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (1, 2)"));
         sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 1, 'Time and Half', 'O', 1.5)"));
         sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 2, 'Double Time', 'O', 2)"));
-        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00010', 'FARM', 9)"));
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00010', '  FARM', 9)"));
         ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
         qv::installCostScreens();
         menu->FormActivate();
@@ -54,8 +56,8 @@ protected:
     QString theirs() { return rows(QStringLiteral("select * from qvmcost where c10comp = 'XYZ'")); }
     void keepFirstRows()
     {
-        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', 'FARM', 16)"));
-        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', 'SHOP', 4)"));
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', '  FARM', 16)"));
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', '  SHOP', 4)"));
     }
 };
 
@@ -83,7 +85,7 @@ TEST_F(CostMenus, AnEmptyTableIsOfferedForRecreateAndARowIsValuedAndSaved)
     });
     EXPECT_TRUE(dialogs->saw(qv::kMultRecreate));
     EXPECT_EQ(shownFirst, QStringLiteral("00010"));
-    EXPECT_EQ(cost, QStringLiteral("FARM")) << "no rows: his own cost centre";
+    EXPECT_EQ(cost, QStringLiteral("  FARM")) << "no rows: his own cost centre, as stored";
     EXPECT_EQ(ot1, QStringLiteral("60.00"));
     EXPECT_EQ(normal, QStringLiteral("1,280.00"));
     EXPECT_EQ(after, QStringLiteral("00011")) << "automatic call-up";
@@ -94,8 +96,8 @@ TEST_F(CostMenus, AnEmptyTableIsOfferedForRecreateAndARowIsValuedAndSaved)
 
 TEST_F(CostMenus, TheSaveQuestionWithoutACostCentreStoresNothing)
 {
-    sql(QStringLiteral("update qvmaster set m1cost = 'GONE' where m1comp = 'ABC' and m1number = '00010'"));
-    sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', 'SHOP', 1)"));
+    sql(QStringLiteral("update qvmaster set m1cost = '  GONE' where m1comp = 'ABC' and m1number = '00010'"));
+    sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', '  SHOP', 1)"));
     const QString before = splits();
     QString shown;
     openFromMenu("multcost", "qvmult", [&](QDialog* d) {
@@ -126,7 +128,7 @@ TEST_F(CostMenus, F6DeletesTheRowUnderTheCursorAndF7Recreates)
         EXPECT_EQ(w<QTableWidget>(d, "dbgmult")->rowCount(), 2);
         EXPECT_EQ(e(d, "edttotal0")->text(), QStringLiteral("20.00"));
         s->dbgmultCellClick(1);
-        EXPECT_EQ(s->currentCost(), QStringLiteral("SHOP"));
+        EXPECT_EQ(s->currentCost(), QStringLiteral("  SHOP"));
         dialogs->clear();
         qvtest::press(e(d, "edthours"), Qt::Key_F6);
         EXPECT_TRUE(dialogs->saw(qv::kMultDeleteRow));
@@ -139,7 +141,7 @@ TEST_F(CostMenus, F6DeletesTheRowUnderTheCursorAndF7Recreates)
         EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
     });
     EXPECT_EQ(afterDelete, QStringLiteral("00010|FARM|16|0|0|0"));
-    EXPECT_EQ(costAfterDelete, QStringLiteral("FARM"));
+    EXPECT_EQ(costAfterDelete, QStringLiteral("  FARM"));
     EXPECT_EQ(afterCreate, QStringLiteral("00010|FARM|22|0|0|0;00011|FARM|22|0|0|0"));
     EXPECT_EQ(count(QStringLiteral("select c10otime2 from qvmcost where c10comp = 'ABC' and c10number = '00011'")), 6);
     EXPECT_EQ(flag87(), QStringLiteral("N"));
@@ -166,7 +168,7 @@ TEST_F(CostMenus, MultiUserSeesAnotherStationsRowAfterMovingOn)
             qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
             other.setDatabaseName(qv::dm().ibquorin.databaseName());
             other.open();
-            other.exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', 'SHOP', 7)"));
+            other.exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', '  SHOP', 7)"));
             other.commit();
             other.close();
             qvtest::press(e(d, "edthours"), Qt::Key_F3);
@@ -182,8 +184,8 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
     bool plainList = false;
     openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) { plainList = !w<QTableWidget>(d, "dbgnotask")->isHidden() && w<QTableWidget>(d, "dbgcost")->isHidden(); });
     EXPECT_TRUE(plainList) << "no task cost centres: the two-column list";
-    sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1task, c1cbudg, c1mbudg, c1ybudg) values ('ABC', 'PICK', 'Picking', 'Y', 4, 50, 12.5)"));
-    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt, d9split) values ('ABC', '00010', 30, 'PICK', 1, 12.5, 'N')"));
+    sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1task, c1cbudg, c1mbudg, c1ybudg) values ('ABC', '  PICK', 'Picking', 'Y', 4, 50, 12.5)"));
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt, d9split) values ('ABC', '00010', 30, '  PICK', 1, 12.5, 'N')"));
     QString firstCost, guide, caption, secondCost, dayAfter31, dayAfterHalf;
     bool closedPastEnd = false;
     openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) {
@@ -212,13 +214,13 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
         qvtest::press(e(d, "edtqty"), Qt::Key_F3);
         closedPastEnd = !d->isVisible();
     });
-    EXPECT_EQ(firstCost, QStringLiteral("PICK"));
+    EXPECT_EQ(firstCost, QStringLiteral("  PICK"));   // the key as stored
     EXPECT_EQ(dayAfter31, QStringLiteral("1"));
     EXPECT_EQ(dayAfterHalf, QStringLiteral("1"));
     EXPECT_TRUE(dialogs->saw(qv::kDailyDayWhole));
     EXPECT_EQ(guide, QStringLiteral("37.50"));
     EXPECT_EQ(caption, QStringLiteral("Quantity"));
-    EXPECT_EQ(secondCost, QStringLiteral("PICK")) << "the next employee keeps the cost centre";
+    EXPECT_EQ(secondCost, QStringLiteral("  PICK")) << "the next employee keeps the cost centre";
     EXPECT_TRUE(closedPastEnd);
     EXPECT_EQ(qv::dailyDay(), 30) << "the day stays for the next opening";
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9amt, d9split from qvdayman where d9comp = 'ABC'")),
@@ -268,7 +270,7 @@ TEST_F(CostMenus, DailyClicksInTheNumberAndTheCostCentreEmptyThem)
     EXPECT_EQ(qty, QStringLiteral("0"));
     EXPECT_EQ(amt, QStringLiteral("0"));
     EXPECT_EQ(costAfterClick, QString());
-    EXPECT_EQ(costTaken, QStringLiteral("SHOP"));
+    EXPECT_EQ(costTaken, QStringLiteral("  SHOP"));
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9cost, d9qty from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|SHOP|1.5"));
 }
 
@@ -336,7 +338,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
 {
     sql(QStringLiteral("update qvcost set c1task = 'N' where c1comp = 'ABC'"));
     sql(QStringLiteral("update qvparam set p7flag111 = 'N' where p7comp = 'ABC'"));
-    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty) values ('ABC', '00010', 3, 'SHOP', 1.5)"));
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty) values ('ABC', '00010', 3, '  SHOP', 1.5)"));
     QTemporaryDir dir;
     QString byCost, byEmployee;
     bool dayHidden = true;
@@ -370,7 +372,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     });
     EXPECT_TRUE(QFile::exists(byEmployee)) << byEmployee.toStdString();
     EXPECT_EQ(text(QStringLiteral("select p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
-    sql(QStringLiteral("insert into qvdaily (d2comp, d2number, d2cost, d2day, d2qty) values ('ABC', '00011', 'FARM', 2, 4)"));
+    sql(QStringLiteral("insert into qvdaily (d2comp, d2number, d2cost, d2day, d2qty) values ('ABC', '00011', '  FARM', 2, 4)"));
     bool onlyExit = false;
     openFromMenu("ConvertDailyTable1", "qvqkdaily", [&](QDialog* d) {
         EXPECT_EQ(w<QPushButton>(d, "btnpreview")->text(), QStringLiteral("Convert Daily Table"));
@@ -424,7 +426,7 @@ TEST_F(CostMenus, TheDailyReportTakesTheSharedPaymentMethodsAndItsFolderFromTheF
 
 TEST_F(CostMenus, TheEnquiryShowsEachEmployeesRowsAndPrintsThemAsStored)
 {
-    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt) values ('ABC', '00010', 3, 'SHOP', 1.5, 77.25)"));
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt) values ('ABC', '00010', 3, '  SHOP', 1.5, 77.25)"));
     sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5absent) values ('ABC', '  1', '00010', 'Moyo00010', 'N')"));
     const QString before = rows(QStringLiteral("select * from qvdayman where d9comp = 'ABC'"));
     QTemporaryDir dir;

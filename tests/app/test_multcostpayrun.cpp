@@ -6,6 +6,7 @@
 #include "support/payruncompany.h"
 
 #include "codes/allowcodes.h"
+#include "common/text.h"
 #include "input/multcost.h"
 
 #include <QSqlQuery>
@@ -113,6 +114,43 @@ TEST_F(MultCostPayRun, SplitCostingTakesDaysSalaryAndOvertimeFromTheRows)
     EXPECT_EQ(lines(2), QStringList{QStringLiteral("200@10000")});
     // The run values the rows as the entry did.
     EXPECT_EQ(rowValues(), entered);
+}
+
+// The recreate over a company made by the take-on run: each current employee's row is keyed by his
+// cost centre as the employee routine stored it ("     1", its leading blanks part of the key), the
+// take-on's cost centre (its split switch empty, read as "N") is found, and the rows read back and
+// saved again keep that key.
+TEST_F(MultCostPayRun, RecreateKeysEachRowByTheStoredCostCentre)
+{
+    takeOnCompany();
+    if (HasFatalFailure()) return;
+    // The key without the column's padding: "     1", six characters right-justified.
+    const QString key = withoutTrailingSpace(cost);
+    ASSERT_EQ(key.size(), 6);
+    ASSERT_TRUE(key.startsWith(QLatin1Char(' '))) << key.toStdString();
+    const QString split = scalar(QStringLiteral("select c1nosplit from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    ASSERT_TRUE(split.isEmpty() || split == QLatin1String("N")) << split.toStdString();
+    createEmployee(kEmp, ppt);
+    setSalary(kEmp, 4400, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    ctx().accesslevel = QStringLiteral("Y");
+    dialogs->clear();
+    const MultRecreate done = recreateMultCost(nullptr);
+    ASSERT_TRUE(done.ran) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(done.rows, 1) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(done.invalid.isEmpty()) << done.invalid.join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select c10cost from qvmcost where c10comp = 'ABC' and c10number = ?"), {kEmp}).toString().left(6), key);
+    // The rows read back keep the key, so a save of the row replaces it rather than adding one.
+    const std::vector<MultRow> rows = multRows(kEmp);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().cost, key);
+    EXPECT_EQ(multEmployee(kEmp, -1).cost, key);
+    f48storeallows();
+    MultRow again = rows.front();
+    again.qty[0] = 10;
+    ASSERT_EQ(saveMultRow(kEmp, again, multTotals({again})), QString()) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvmcost where c10comp = 'ABC' and c10number = ?"), {kEmp}), 1.0);
+    EXPECT_EQ(cents(num(QStringLiteral("select c10hours from qvmcost where c10comp = 'ABC' and c10number = ?"), {kEmp})), 1000);
 }
 
 } // namespace

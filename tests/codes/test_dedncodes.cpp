@@ -66,6 +66,8 @@ TEST_F(DednCodes, LoadRepairsStoredRowsOfTheCompanyOnly)
     EXPECT_EQ(c.dednshort[96], QStringLiteral("Short Time H"));
     EXPECT_EQ(c.dedncodetext[195], QStringLiteral("195"));
     EXPECT_TRUE(c.dedncodetext[200].isEmpty());
+    EXPECT_EQ(c.dedndesc[111], QStringLiteral("US$ PAYE"));   // the description, as corrected
+    EXPECT_EQ(c.dedndesc[86], dednValue(86, "d1desc"));
     EXPECT_EQ(c.dedntype[50], QStringLiteral("A"));
 
     // Over no filter at all the load still keeps to the company's rows.

@@ -17,11 +17,12 @@ protected:
     {
         ImportTest::SetUp();
         ctx().p7flag89 = QStringLiteral("N");
+        // Cost centres keyed in their stored, right-justified form, as the code screen keeps them.
         for (const char* comp : {"ABC", "XYZ"}) {
-            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK, C1CBUDG, C1MBUDG, C1YBUDG) values (?, 'PICK', 'Picking', 'Y', 4, 50, 12.5)", {comp});
-            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK, C1CBUDG, C1MBUDG, C1YBUDG) values (?, 'NOQTY', 'No task qty', 'Y', 0, 50, 0)", {comp});
-            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK) values (?, 'FARM', 'Farm', 'N')", {comp});
-            exec("insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9AMT, D9SPLIT) values (?, '    1', 5, 'FARM', 1, 40, 'N')", {comp});
+            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK, C1CBUDG, C1MBUDG, C1YBUDG) values (?, '  PICK', 'Picking', 'Y', 4, 50, 12.5)", {comp});
+            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK, C1CBUDG, C1MBUDG, C1YBUDG) values (?, ' NOQTY', 'No task qty', 'Y', 0, 50, 0)", {comp});
+            exec("insert into QVCOST (C1COMP, C1COST, C1DESC, C1TASK) values (?, '  FARM', 'Farm', 'N')", {comp});
+            exec("insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9AMT, D9SPLIT) values (?, '    1', 5, '  FARM', 1, 40, 'N')", {comp});
         }
         exec("update QVPARAM set P7FLAG111 = 'Y'");
         commit();
@@ -94,9 +95,9 @@ TEST_F(DailyWorkTest, TheDayIsAWholeNumberFromOneToThirty)
 TEST_F(DailyWorkTest, ASaveUpdatesTheQuantityKeepsTheValueAndMarksThePay)
 {
     const QString theirs = rowsOf("XYZ");
-    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 5, QStringLiteral("FARM"), 2.004), QString());
-    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 6, QStringLiteral("PICK"), 3), QString());
-    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    2"), 6, QStringLiteral("PICK"), 0), QString()) << "a zero is stored";
+    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 5, QStringLiteral("  FARM"), 2.004), QString());
+    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 6, QStringLiteral("  PICK"), 3), QString());
+    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    2"), 6, QStringLiteral("  PICK"), 0), QString()) << "a zero is stored";
     EXPECT_EQ(rowsOf(), QStringLiteral("1|5|FARM|2|40|N;1|6|PICK|3|0|;2|6|PICK|0|0|"));
     EXPECT_EQ(flags(), QStringLiteral("NN"));
     EXPECT_EQ(ctx().p7flag111, QStringLiteral("N"));
@@ -110,7 +111,7 @@ TEST_F(DailyWorkTest, AFailedSaveKeepsTheFlags)
     exec("create trigger dayman_refuse for QVDAYMAN before insert as begin exception dayman_refused; end");
     commit();
     const QString before = rowsOf();
-    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 7, QStringLiteral("FARM"), 1), QStringLiteral("-"));
+    EXPECT_EQ(qv::saveDailyQty(QStringLiteral("    1"), 7, QStringLiteral("  FARM"), 1), QStringLiteral("-"));
     EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cost Centre - FARM Day = 7 Invalid Update for Employee Number     1")));
     EXPECT_EQ(rowsOf(), before);
     EXPECT_EQ(flags(), QStringLiteral("YY"));

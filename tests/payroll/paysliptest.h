@@ -23,7 +23,7 @@ protected:
             c.allowusd[size_t(code)] = QStringLiteral("N");
             c.allowdesc[size_t(code)] = QStringLiteral("Allowance %1").arg(code);
             c.dednusd[size_t(code)] = QStringLiteral("N");
-            c.dedncodetext[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
+            c.dedndesc[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
         }
         c.callmode = QStringLiteral("C");
         c.c2f6 = QStringLiteral("N");

@@ -212,7 +212,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
 TEST_F(EarningLines, UsdTwinOfADeductionCodeIsCreatedOnce)
 {
     Context& c = ctx();
-    c.dedncodetext[45] = QStringLiteral("Canteen Meals Plan");
+    c.dedndesc[45] = QStringLiteral("Canteen Meals Plan");
     c.dedntype[45] = QStringLiteral("A");
     c.dednshort[45] = QStringLiteral("Canteen");
     paygen().dednclass[45] = 3;
@@ -222,7 +222,8 @@ TEST_F(EarningLines, UsdTwinOfADeductionCodeIsCreatedOnce)
     c.rowamount = 12.5;
     ensureusdtwincode();
     EXPECT_EQ(c.dedncode, 265);
-    EXPECT_EQ(c.dedncodetext[265], QStringLiteral("US$ Canteen Meals Pl"));
+    EXPECT_EQ(c.dedndesc[265], QStringLiteral("US$ Canteen Meals Pl"));
+    EXPECT_EQ(c.dedncodetext[265], QStringLiteral("265"));
     EXPECT_EQ(c.dedntype[265], QStringLiteral("A"));
     EXPECT_EQ(c.dednshort[265], QStringLiteral("Canteen"));
     EXPECT_EQ(c.dednusd[265], QStringLiteral("Y"));

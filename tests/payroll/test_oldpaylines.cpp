@@ -1169,7 +1169,7 @@ protected:
         PayEmployee::DednSlot& s = payemp().dednslots[size_t(i)];
         s.code = code;
         s.amount = amount;
-        ctx().dedncodetext[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
+        ctx().dedndesc[size_t(code)] = QStringLiteral("Deduction %1").arg(code);
         ctx().dednusd[size_t(code)] = "N";
     }
 };
@@ -1434,8 +1434,8 @@ TEST_F(OldPayDednLinesTest, DeductionRecordOfASeparateRunAndWithoutCodes)
     c.c2comp = "PDD";
     c.m1number = "00011";
     c.m1masterman = "";
-    c.dedncodetext[100] = "PAYE";
-    c.dedncodetext[111] = "US$ PAYE";
+    c.dedndesc[100] = "PAYE";
+    c.dedndesc[111] = "US$ PAYE";
     c.q1flag9 = "Y";
     oldwork().payesplit.zpaye = 0;
     oldwork().payesplit.nstpaye = 0;

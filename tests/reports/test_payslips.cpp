@@ -610,15 +610,28 @@ TEST_F(Payslips, ModeEPrintsTheBorderedThenTheBothCurrencyPayslipsInOnePdf)
     b.usddedn = {{111, QStringLiteral("US$ PAYE"), 30}, {115, QStringLiteral("US$ Union"), 3}};
     b.usdnet = 267;
     add(b);
+    Slip z;   // ZWG only
+    z.ppt = QStringLiteral("001");
+    z.number = QStringLiteral("00003");
+    z.surname = QStringLiteral("Ncube");
+    z.first = QStringLiteral("Farai");
+    z.salary = 1000;
+    z.dedn = {{100, QStringLiteral("PAYE"), 100}};
+    z.net = 900;
+    add(z);
     request();
     ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqborderall"), QStringLiteral("Tqvqbnstborder")}));
+    EXPECT_EQ(payslipreq().printed, 3) << "one payslip each";
     const auto pages = pdfWords(pdfPath());
-    // Bordered pages first (employee 1 only: the local side), then both-currency pages.
+    // Bordered pages first (employee 3 only: the one without US$ lines; employee 1, paid in both,
+    // gets the both-currency payslip alone), then both-currency pages.
     std::vector<int> kinds;   // 1 bordered, 2 both currencies, 3 totals
     for (const PageWords& w : pages) kinds.push_back(has(w, QStringLiteral("Summary")) ? 1 : has(w, QStringLiteral("ZWG")) && has(w, QStringLiteral("Income")) ? 2 : 3);
     ASSERT_GE(kinds.size(), 3u);
     EXPECT_EQ(kinds[0], 1);
+    EXPECT_TRUE(has(pages[0], QStringLiteral("Ncube")));
+    EXPECT_FALSE(has(pages[0], QStringLiteral("Moyo")));
     EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end()));
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), 1);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 2), 2);

@@ -91,8 +91,10 @@ protected:
         sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString k = QString::fromLatin1(comp);
+            // Cost centres in their stored, right-justified form, as the code screen keeps them.
             for (const char* cost : {"FARM", "SHOP", "zzzzzz"})
-                sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values (?, ?, ?)", {k, QString::fromLatin1(cost), QStringLiteral("Desc ") + cost});
+                sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values (?, ?, ?)",
+                    {k, QString::fromLatin1(cost).rightJustified(6, QLatin1Char(' ')), QStringLiteral("Desc ") + cost});
             sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE) values (?, 1, 'Time and Half', 'O', 1.5)", {k});
             sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE) values (?, 2, 'Double Time', 'O', 2)", {k});
             // 63 is not of overtime type: valued at 0, default label; 64 is, with its own label.
@@ -106,9 +108,9 @@ protected:
             sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, '00010', 1, 5, 0, 240)", {k});
             // The pay run's stored amounts: 1.11 everywhere, so that a rewrite would show.
             sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME1, C10OTIME2, C10OTIME3, C10OTIME4, C10AMT, C10AMT1, "
-                "C10AMT2, C10AMT3, C10AMT4, C10SAMT) values (?, '00010', 'FARM', 12, 8, 4, 2, 1, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11)", {k});
-            sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10AMT, C10SAMT) values (?, '00010', 'SHOP', 8, 1.11, 1.11)", {k});
-            sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10AMT, C10SAMT) values (?, '00020', 'SHOP', 5, 777.77, 12.5)", {k});
+                "C10AMT2, C10AMT3, C10AMT4, C10SAMT) values (?, '00010', '  FARM', 12, 8, 4, 2, 1, 1.11, 1.11, 1.11, 1.11, 1.11, 1.11)", {k});
+            sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10AMT, C10SAMT) values (?, '00010', '  SHOP', 8, 1.11, 1.11)", {k});
+            sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10AMT, C10SAMT) values (?, '00020', '  SHOP', 5, 777.77, 12.5)", {k});
         }
         ctx().c2comp = "ABC";
         ctx().accesslevel = "Y";

@@ -1,6 +1,7 @@
 // The daily work by cost centre screen.
 #include "screens/input/qvcbulkscr.h"
 
+#include "common/text.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
@@ -38,13 +39,8 @@ const QString kRateMask = QStringLiteral("##,###,###,##0.#####");
 
 using inputscr::caption;
 
-// A cost centre as typed: as it stands, else right-justified to its six characters.
-DailyCostCentre typedCost(const QString& text)
-{
-    DailyCostCentre c = dailyCostCentre(text.trimmed());
-    if (!c.found && !text.trimmed().isEmpty()) c = dailyCostCentre(text.trimmed().rightJustified(6, QLatin1Char(' ')));
-    return c;
-}
+// A cost centre as typed, taken in its stored, right-justified form.
+DailyCostCentre typedCost(const QString& text) { return dailyCostCentre(text); }
 
 } // namespace
 
@@ -260,7 +256,7 @@ void Tqvcbulk::showemployee(const QString& number)
     emp_.number = number;
     emp_.name = q.value(0).toString().trimmed();
     emp_.first = q.value(1).toString().trimmed();
-    emp_.cost = q.value(2).toString().trimmed();
+    emp_.cost = withoutTrailingSpace(q.value(2).toString());
     emp_.rate = q.value(3).toDouble();
     loading_ = true;
     edtempno->setText(number.trimmed());
@@ -287,7 +283,7 @@ void Tqvcbulk::takeCost(const DailyCostCentre& c)
 {
     cost_ = c;
     loading_ = true;
-    edtcost->setText(c.code);
+    edtcost->setText(c.code.trimmed());
     keepEntryText(edtcost);
     edtcostdesc->setText(c.desc);
     lblqty->setText(dailyQtyCaption(c, ctx().c2timehd));

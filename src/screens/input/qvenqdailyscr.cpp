@@ -178,7 +178,7 @@ void Tqvenqdaily::showemployee(const QString& number)
     edtempno->setText(number.trimmed());
     edtppt->setText(q.value(0).toString().trimmed());
     edtfirst->setText(shownName);
-    edtcost->setText(cost.code + QLatin1Char(' ') + (cost.found ? cost.desc : QStringLiteral("Cost Centre Removed")));
+    edtcost->setText(cost.code.trimmed() + QLatin1Char(' ') + (cost.found ? cost.desc : QStringLiteral("Cost Centre Removed")));
     const int at = dblpname->findData(number);
     if (at >= 0) dblpname->setCurrentIndex(at);
     const int row = int(staff_.indexOf(number));

@@ -2,10 +2,12 @@
 #include "screens/input/qvmultscr.h"
 
 #include "codes/allowcodes.h"
+#include "common/boxkey.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
@@ -199,9 +201,9 @@ Tqvmult::Tqvmult(QWidget* parent) : QDialog(parent)
         chooseEmployee(number);
     });
     connect(edtcost, &QLineEdit::editingFinished, this, [this] {
-        if (loading_ || edtcost->text().trimmed() == cost_) return;
+        if (loading_ || boxKey(edtcost->text(), KeyKind::CostCentre) == cost_) return;
         askchanges();
-        if (takeCost(edtcost->text().trimmed())) {
+        if (takeCost(edtcost->text())) {
             const auto at = std::find_if(rows_.begin(), rows_.end(), [this](const MultRow& row) { return row.cost == cost_; });
             showRow(at == rows_.end() ? nullptr : &*at);
         }
@@ -274,7 +276,7 @@ void Tqvmult::FormActivate()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ? and C1COST <> 'zzzzzz' order by C1COST"),
                                      {c.c2comp});
     while (q.next()) {
-        costs_ << q.value(0).toString().trimmed();
+        costs_ << withoutTrailingSpace(q.value(0).toString());   // the key as stored
         appendGridRow(dbgcost, {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     }
     loadStaff();
@@ -373,18 +375,20 @@ void Tqvmult::showTotals()
     for (int k = 0; k < kMultColumns; ++k) edttotal[size_t(k)]->setText(multMoney(totals_[size_t(k)]));
     dbgmult->setRowCount(0);
     for (const MultRow& r : rows_)
-        appendGridRow(dbgmult, {r.cost, formatFloat(r.qty[0], kMultGridMask), formatFloat(r.amt[0], kMultGridMask), formatFloat(r.qty[1], kMultGridMask),
+        appendGridRow(dbgmult, {r.cost.trimmed(), formatFloat(r.qty[0], kMultGridMask), formatFloat(r.amt[0], kMultGridMask), formatFloat(r.qty[1], kMultGridMask),
                                 formatFloat(r.amt[1], kMultGridMask), formatFloat(r.qty[2], kMultGridMask), formatFloat(r.amt[2], kMultGridMask),
                                 formatFloat(r.qty[3], kMultGridMask), formatFloat(r.amt[3], kMultGridMask)});
 }
 
-// Makes `code` the current cost centre when it exists; an unknown one is told (with the text of
-// a shown row or of the cost field) and the field emptied and focused.
-bool Tqvmult::takeCost(const QString& code)
+// Makes the cost centre of `text` (a typed box, a shown row or a stored key, each taken in its
+// stored, right-justified form) the current one when it exists; an unknown one is told and the
+// field emptied and focused.
+bool Tqvmult::takeCost(const QString& text)
 {
+    const QString code = boxKey(text, KeyKind::CostCentre);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1DESC from QVCOST where C1COMP = ? and C1COST = ?"), {ctx().c2comp, code});
     if (code.isEmpty() || !q.next()) {
-        dialogs().message(QStringLiteral("Invalid Cost ") + code);
+        dialogs().message(QStringLiteral("Invalid Cost ") + text.trimmed());
         cost_.clear();
         loading_ = true;
         edtcost->clear();
@@ -395,7 +399,7 @@ bool Tqvmult::takeCost(const QString& code)
     }
     cost_ = code;
     loading_ = true;
-    edtcost->setText(code);
+    edtcost->setText(code.trimmed());
     edtcostdesc->setText(q.value(0).toString().trimmed());
     loading_ = false;
     return true;

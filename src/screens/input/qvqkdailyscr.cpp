@@ -1,6 +1,7 @@
 // The daily cost reports screen.
 #include "screens/input/qvqkdailyscr.h"
 
+#include "common/boxkey.h"
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
@@ -253,7 +254,7 @@ bool Tqvqkdaily::output(const QString& mode)
     if (!runDailyValuation(o, r, &p)) return false;
     edtcount->setText(QString::number(r.marked));
     const QDateTime now = QDateTime::currentDateTime();
-    const rep::Document doc = dailyCostDocument(o, mode, edtfromcost->text().trimmed(), edttocost->text().trimmed(),
+    const rep::Document doc = dailyCostDocument(o, mode, boxKey(edtfromcost->text(), KeyKind::CostCentre), boxKey(edttocost->text(), KeyKind::CostCentre),
                                                 now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ") + now.toString(QStringLiteral("hh:mm")));
     if (mode == QLatin1String("P")) return rep::previewDocument(doc, 100);
     const QString path = mode == QLatin1String("F") ? pdfPath() : excelPath();

@@ -1,6 +1,7 @@
 // The multiple cost centre report screen.
 #include "screens/input/qvqkmultscr.h"
 
+#include "common/boxkey.h"
 #include "common/context.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -159,8 +160,9 @@ bool Tqvqkmult::output(const QString& mode)
                                                           : QStringLiteral("Are you sure you want to Create this Excel File?");
     if (!dialogs().confirm(question)) return false;
     MultReportOptions o;
-    o.fromCost = edtfromcost->text().trimmed();
-    o.toCost = edttocost->text().trimmed();
+    // The range in the cost centres' stored, right-justified form.
+    o.fromCost = boxKey(edtfromcost->text(), KeyKind::CostCentre);
+    o.toCost = boxKey(edttocost->text(), KeyKind::CostCentre);
     const QDateTime now = QDateTime::currentDateTime();
     o.runOn = now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ") + now.toString(QStringLiteral("hh:mm"));
     Progress p;

@@ -1,5 +1,6 @@
 #include "screens/reports/qvqkmcostscr.h"
 
+#include "common/boxkey.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -130,8 +131,9 @@ AllocationOptions Tqvqkmcost::allocationOptions() const
 {
     AllocationOptions o;
     o.comp = ctx().c2comp;
-    o.fromcost = edtcost->text().trimmed();
-    o.tocost = edttocost->text().trimmed();
+    // The range in the cost centres' stored, right-justified form.
+    o.fromcost = boxKey(edtcost->text(), KeyKind::CostCentre);
+    o.tocost = boxKey(edttocost->text(), KeyKind::CostCentre);
     o.newPage = cmbnewpage->currentText() == QLatin1String("Yes");
     return o;
 }

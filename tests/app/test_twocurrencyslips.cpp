@@ -1,0 +1,155 @@
+// Payslips of a month paid in both currencies: a company made by the take-on run with Currency
+// Flags at Both Currencies, four employees made by their own routine (US$ only, ZWG only, both, both
+// with a US$ medical aid), the period paid by pay generation; the whole run's payslip PDF is read
+// back page by page and each employee's slip compared with what the run stored for him.
+#include "reports/payslips.h"
+#include "reports/pdftext.h"
+#include "support/payruncompany.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class TwoCurrencySlips : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+        staff(QStringLiteral("00001"), QStringLiteral("Usdonly"), 0, 1600);
+        staff(QStringLiteral("00002"), QStringLiteral("Zwgonly"), 22000, 0);
+        staff(QStringLiteral("00003"), QStringLiteral("Bothpay"), 11000, 500);
+        staff(QStringLiteral("00004"), QStringLiteral("Bothaid"), 11000, 1000, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A'"));
+        // The US$ medical aid as Monetary Details keeps a fixed contribution.
+        exec(QStringLiteral("update qvmoney set m2nstmedaide = 50, m2nstmedaidc = 50 where m2comp = 'ABC' and m2number = '00004'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    void staff(const QString& number, const QString& first, double zwg, double usd,
+               const QString& more = QStringLiteral("m1pmethod = 'C'"))
+    {
+        createEmployee(number, ppt, first);
+        setSalary(number, zwg, usd, more);
+    }
+
+    // The whole run's payslips as one PDF: the lines of each page.
+    std::vector<QStringList> printedPages()
+    {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+        QDir().mkpath(c.pdffolder);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        payslipreq().earlychoice = QStringLiteral("A");
+        dialogs->clear();
+        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        std::vector<QStringList> pages;
+        const QString pdf = payslipreq().pdffile;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) pages.push_back(qvtest::pdfPageLines(pdf, p));
+        return pages;
+    }
+    static QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    static QString wholeText(const std::vector<QStringList>& pages)
+    {
+        QString all;
+        for (const QStringList& p : pages) all += p.join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
+        return all;
+    }
+    // The page of the employee's slip (one slip a page here), empty when he has none.
+    static QString slipOf(const std::vector<QStringList>& pages, const QString& name)
+    {
+        for (const QStringList& p : pages) {
+            const QString text = p.join(QLatin1Char('\n'));
+            if (text.contains(name)) return text;
+        }
+        return {};
+    }
+    // The name the deduction code has in the company's code table; the lines the run makes of
+    // codes without a row (US$ medical aid) keep the run's own name.
+    static QString codeDescription(int code)
+    {
+        const QString d = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
+        return d.isEmpty() && code == 83 ? QStringLiteral("US$ Med Aid") : d;
+    }
+};
+
+// Every employee gets exactly one payslip: the both-currency slip when he has US$ lines, the
+// bordered slip of the local currency otherwise; nobody's slip is printed twice.
+TEST_F(TwoCurrencySlips, EachEmployeeGetsTheOneSlipHisCurrenciesCallFor)
+{
+    const std::vector<QStringList> pages = printedPages();
+    ASSERT_FALSE(pages.empty());
+    const QString all = wholeText(pages);
+    struct Case {
+        const char* first;
+        bool usd;   // the both-currency slip
+    };
+    for (const Case& k : {Case{"Usdonly", true}, Case{"Zwgonly", false}, Case{"Bothpay", true}, Case{"Bothaid", true}}) {
+        const QString name = QString::fromLatin1(k.first) + QStringLiteral(" Moyo");
+        int slips = 0;
+        for (const QStringList& p : pages)
+            for (const QString& line : p)
+                if (line.contains(name)) ++slips;
+        EXPECT_EQ(slips, 1) << k.first << "\n" << all.toStdString();
+        EXPECT_EQ(slipOf(pages, name).contains(QStringLiteral("US$ Deductions")), k.usd) << k.first << "\n" << all.toStdString();
+    }
+}
+
+// Each deduction line of a slip carries its code, the code's name and the amount the run stored
+// in that slot, in the column of its currency; the nets and the year-to-date medical aid are the
+// stored ones (one month of US$ 50 shows 50 to date, not 100).
+TEST_F(TwoCurrencySlips, EachLineCarriesItsNameAndTheStoredFigures)
+{
+    const std::vector<QStringList> pages = printedPages();
+    const QString all = wholeText(pages);
+    for (const char* first : {"Usdonly", "Bothpay", "Bothaid"}) {
+        const QString name = QString::fromLatin1(first) + QStringLiteral(" Moyo");
+        const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"),
+                                      {QString::fromLatin1(first)}).toString();
+        const QString slip = slipOf(pages, name);
+        ASSERT_FALSE(slip.isEmpty()) << first << "\n" << all.toStdString();
+        int lines = 0;
+        for (int slot = 1; slot <= 20; ++slot) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p4ded%1, p4desc%1, p4amt%1 from qvpaydedn where p4comp = 'ABC' and p4number = ?")
+                                                 .arg(slot),
+                                             {number});
+            ASSERT_TRUE(q.next()) << first;
+            const int code = q.value(0).toInt();
+            const QString desc = q.value(1).toString().trimmed();
+            const double amount = q.value(2).toDouble();
+            if (amount == 0) continue;
+            ++lines;
+            const QString codeName = codeDescription(code);
+            EXPECT_FALSE(codeName.isEmpty()) << code;
+            EXPECT_EQ(desc, codeName) << first << " slot " << slot;
+            EXPECT_TRUE(slip.contains(QString::number(code) + QLatin1Char(' ') + codeName + QLatin1Char(' ') + amountText(amount)))
+                << first << " slot " << slot << "\n" << slip.toStdString();
+        }
+        EXPECT_GE(lines, 2) << first;   // PAYE and NSSA in US$ at least
+        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + amountText(money("qvmtd", "m3", number, "m3nstnet"))))
+            << first << "\n" << slip.toStdString();
+    }
+    const QString aid = slipOf(pages, QStringLiteral("Bothaid Moyo"));
+    EXPECT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00004"), "m3nstytdmedaide")), 5000);
+    EXPECT_TRUE(aid.contains(QStringLiteral("83 US$ Medical Aid 50.00")) || aid.contains(QStringLiteral("83 ") + codeDescription(83) + QStringLiteral(" 50.00")))
+        << aid.toStdString();
+    EXPECT_TRUE(aid.contains(QStringLiteral("YTD US$ M/Aid 50.00"))) << aid.toStdString();
+    EXPECT_TRUE(aid.contains(QStringLiteral("YTD US Co M/Aid 50.00"))) << aid.toStdString();
+    EXPECT_FALSE(aid.contains(QStringLiteral("100.00"))) << aid.toStdString();
+}
+
+} // namespace
