@@ -48,16 +48,13 @@ bool lockSetInCompanyRow()
 // the operator overrode it.
 bool runLockFreeOrOverridden()
 {
-    {
-        RunTransaction probe;
-        if (probe.takeMajorRunLock()) {
-            probe.rollback();   // releases it again
-            return true;
-        }
+    RunTransaction probe;
+    if (probe.takeMajorRunLock()) {
+        probe.rollback();   // releases it again
+        return true;
     }
-    if (!lockSetInCompanyRow())
-        return false;   // not a lock another run holds: the reason has been shown
-    a15cannotrun();
+    // Refused: the reason has been shown, and a mark that was set has had the override question
+    // (outside the probe's run, which is over).
     return !lockSetInCompanyRow();
 }
 
