@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -133,6 +134,38 @@ bool readCompanyRow(const QString& file, const QString& company, const QString& 
         error = e.message();
         return false;
     }
+}
+
+// Opens the working file on an attachment of our own and keeps it open in `guard`, when no other
+// attachment has the file: another program on this computer (the file is then in use) or another
+// connection of this program (the monitoring tables list it). Every commit such an attachment
+// made later would go into the file kept aside, not into the restored company. Held through the
+// swap, our attachment keeps any other from opening the file meanwhile.
+bool holdWorkingFileAlone(const QString& file, const QString& user, const QString& password, std::unique_ptr<Database>& guard,
+                          QString& error)
+{
+    auto db = std::make_unique<Database>(oneConnectionName());
+    try {
+        db->setDatabaseName(file);
+        db->setCredentials(user, password);
+        db->open();
+        const int others = db->scalar(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                                     "CURRENT_CONNECTION and coalesce(MON$SYSTEM_FLAG, 0) = 0"))
+                               .toInt();
+        db->commit();
+        if (others > 0) {
+            error = QStringLiteral("The company is in use: another window or program has its database %1 open. Close the "
+                                   "company there, then restore again.")
+                        .arg(file);
+            db->close();
+            return false;
+        }
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+    guard = std::move(db);
+    return true;
 }
 
 // Reads an entry of an open archive whole into `out` (a file; empty: the bytes are only checked),
@@ -476,7 +509,11 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
     pass(rq.checkpoint, "checked");
 
     const QString kept = keptFileOf(rq.workingFile);
+    std::unique_ptr<Database> alone;
     if (QFileInfo::exists(rq.workingFile)) {
+        QString inUse;
+        if (!holdWorkingFileAlone(rq.workingFile, user, password, alone, inUse))
+            return fail(QStringLiteral("The company was not restored: ") + inUse);
         if (!removeStale(kept))
             return fail(QStringLiteral("Cannot replace ") + kept);
         if (::link(QFile::encodeName(rq.workingFile).constData(), QFile::encodeName(kept).constData()) != 0) {
@@ -492,6 +529,14 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
     if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(rq.workingFile).constData()) != 0)
         return fail(QStringLiteral("Cannot replace ") + rq.workingFile + QStringLiteral(": ") + systemError());
     syncFolderOf(rq.workingFile);
+    // The attachment that held the old file goes (on the file now kept aside).
+    if (alone) {
+        try {
+            alone->close();
+        } catch (const DbError&) {
+        }
+        alone.reset();
+    }
     pass(rq.checkpoint, "renamed");
     out.ok = true;
     return out;

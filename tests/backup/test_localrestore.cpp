@@ -7,6 +7,10 @@
 #include "db/upgradesteps.h"
 #include "support/childrun.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <csignal>
 
 using qvtest::CompanyFixture;
@@ -263,6 +267,108 @@ TEST_F(RestoreTest, KilledAtAnyPointTheOldOrTheNewDatabaseOpens)
         qv::dm().ibquorin.close();
         EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
     }
+}
+
+// Another window of this program with the company open: its later commits would go into the file
+// the restore keeps aside, so the restore refuses, the working file as it was; once that window
+// has closed the company, the restore goes.
+TEST_F(RestoreTest, ARestoreWhileAnotherConnectionHasTheCompanyOpenIsRefused)
+{
+    addMarkers(1, 5);
+    const QString zip = backupNow();
+    addMarkers(6, 8);
+    auto other = std::make_unique<qv::Database>(qvtest::uniqueConnectionName(QStringLiteral("otherwindow")));
+    other->setDatabaseName(dbfile);
+    other->useAdminCredentials();
+    other->open();
+    ASSERT_EQ(other->scalar(QStringLiteral("select count(*) from QVUSAGE")).toInt(), 8);
+    other->commit();
+    qv::dm().ibquorin.close();
+    const QByteArray before = qvtest::fileHash(dbfile);
+    qv::dm().ibquorin.open();
+    dialogs->clear();
+    EXPECT_FALSE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip));
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->texts().first().contains(QStringLiteral("The company is in use"))) << dialogs->texts().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+    EXPECT_FALSE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+    // The other window's work still reaches the company.
+    other->exec(QStringLiteral("insert into QVUSAGE (U2COMP, U2OPTION, U2YEAR) values ('ABC', 9, 2025)"));
+    other->commit();
+    EXPECT_EQ(markers(), 9);
+    other->close();
+    other.reset();
+    qv::dm().ibquorin.close();
+    EXPECT_NE(qvtest::fileHash(dbfile), before) << "the ninth marker is in the company's own file";
+    qv::dm().ibquorin.open();
+    dialogs->clear();
+    ASSERT_TRUE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(markers(), 5);
+}
+
+// The child of the next test: another program on this computer that opens the company, says so
+// in a file and keeps the company open until the parent tells it to close it.
+TEST_F(RestoreTest, OtherProgramHoldingTheCompany)
+{
+    const QByteArray job = qgetenv("QV_RESTORE_HOLD");
+    if (job.isEmpty())
+        GTEST_SKIP() << "run by ARestoreWhileAnotherProgramHasTheCompanyOpenIsRefused";
+    const QList<QByteArray> parts = job.split('|');   // working file | ready file | release file
+    qv::dm().ibquorin.close();
+    qv::Database db(qvtest::uniqueConnectionName(QStringLiteral("holder")));
+    db.setDatabaseName(QString::fromLocal8Bit(parts.value(0)));
+    db.useAdminCredentials();
+    db.open();
+    db.scalar(QStringLiteral("select count(*) from QVUSAGE"));
+    QFile ready(QString::fromLocal8Bit(parts.value(1)));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(QString::fromLocal8Bit(parts.value(2))) && waited.elapsed() < 120000)
+        QThread::msleep(20);
+    db.exec(QStringLiteral("insert into QVUSAGE (U2COMP, U2OPTION, U2YEAR) values ('ABC', 99, 2025)"));
+    db.commit();
+    db.close();
+}
+
+TEST_F(RestoreTest, ARestoreWhileAnotherProgramHasTheCompanyOpenIsRefused)
+{
+    addMarkers(1, 4);
+    const QString zip = backupNow();
+    addMarkers(5, 6);
+    qv::dm().ibquorin.close();
+    const QString ready = root.file(QStringLiteral("holder.ready")), release = root.file(QStringLiteral("holder.release"));
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RESTORE_HOLD"), dbfile + QLatin1Char('|') + ready + QLatin1Char('|') + release);
+    holder.setProcessEnvironment(env);
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.setStandardOutputFile(QProcess::nullDevice());
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreTest.OtherProgramHoldingTheCompany")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(ready) && waited.elapsed() < 60000 && holder.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(ready)) << "the other program opened the company";
+
+    dialogs->clear();
+    EXPECT_FALSE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip));
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->texts().first().contains(QStringLiteral("The company is in use"))) << dialogs->texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+
+    // The other program's commit after the refused restore is in the company's file.
+    qv::dm().ibquorin.close();
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(markersIn(dbfile), 7);
+    qv::dm().ibquorin.open();
+    ASSERT_TRUE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(markers(), 4);
 }
 
 } // namespace
