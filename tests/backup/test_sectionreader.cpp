@@ -533,6 +533,77 @@ TEST_F(SectionReaderTest, BlankCutEmployeeNumbersAreReadAsEmpty)
     EXPECT_EQ(text("select m1ppt || '|' || trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '  555'"), QStringLiteral("  1|Plain"));
 }
 
+// Damaged files are refused whole before anything is written, each bad line named by its file and
+// line: a value read as an amount that is no number or is no sane amount, one read as a whole
+// number that is none, an employee number longer than the five characters it would be cut to,
+// and an employee twice in a section of one line an employee. A run with a Clear keeps this
+// company's rows as they were.
+TEST_F(SectionReaderTest, DamagedFilesAreRefusedByFileAndLineBeforeAnythingIsWritten)
+{
+    exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '  123', 1, 5, 9)");
+    options.clear = true;
+    options.master = true;
+    options.money = true;
+    options.current = true;
+    options.ytdallow = true;
+    const QStringList before = abcRows();
+    QStringList money = {"  555", "  1"};
+    for (int p = 3; p <= 19; ++p) money << "";
+    const auto moneyWith = [&](int pos, const QString& v) {
+        QStringList m = money;
+        m[pos - 1] = v;
+        return line(m);
+    };
+    struct Case {
+        const char* what;
+        const char* section;   // the damaged file; every other file of the run is empty
+        QStringList lines;
+        QString refusal;       // what the message says of the bad line
+    };
+    const std::vector<Case> cases = {
+        {"letters in a salary", "master", {masterLine("  555", "  1", "New", {{6, "12a"}})},
+         "XYZ master 2024.csv, line 2: Salary \"12a\" is not a number"},
+        {"a salary too large", "master", {masterLine("  555", "  1", "New"), masterLine("  556", "  1", "Big", {{6, "1e308"}})},
+         "XYZ master 2024.csv, line 3: Salary \"1e308\" is too large to be an amount"},
+        {"an amount of 10^20", "money", {moneyWith(9, "100000000000000000000")},
+         "XYZ money 2024.csv, line 2: CompNec \"100000000000000000000\" is too large to be an amount"},
+        {"an amount beyond a double", "money", {moneyWith(5, "1e400")}, "XYZ money 2024.csv, line 2: Lve Allow \"1e400\" is not a number"},
+        {"an eight-character number", "master", {masterLine("12345678", "  1", "Long")},
+         "XYZ master 2024.csv, line 2: employee number \"12345678\" is longer than 5 characters"},
+        {"an employee twice", "master", {masterLine("  555", "  1", "New"), masterLine("555", "  1", "Again")},
+         "XYZ master 2024.csv, line 3: employee 555 is on line 2 already"},
+        {"a code that is not whole", "currearn", {line({"  123", "  1", "5x", "Bonus", "1", "10", "1"})},
+         "XYZ currearn 2024.csv, line 2: Allowance \"5x\" is not a whole number"},
+        {"a year that is not whole", "ytdallow", {line({"  123", "  1", "7", "Housing", "2O24", "5", "0", "150", "5", "     1", "End"})},
+         "XYZ ytdallow 2024.csv, line 2: Year \"2O24\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+        file(QString::fromLatin1(c.section), c.lines);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(qv::Answer::Yes);
+        const ReadResult r = read();
+        EXPECT_FALSE(r.committed);
+        EXPECT_TRUE(r.failure.startsWith("The files were not read: 1 line(s) refused. Nothing has been changed.")) << r.failure.toStdString();
+        EXPECT_TRUE(r.failure.contains(c.refusal)) << r.failure.toStdString();
+        EXPECT_TRUE(dialogs->saw(r.failure));
+        EXPECT_EQ(abcRows(), before);
+    }
+    // Many bad lines: the first hundred listed and the rest counted.
+    for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+    QStringList bad;
+    for (int i = 0; i < 150; ++i) bad << masterLine(QString::number(1000 + i), "  1", "Bad", {{7, "x"}});
+    file("master", bad);
+    const ReadResult r = read();
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(r.failure.contains("XYZ master 2024.csv, line 101: Rate \"x\" is not a number"));
+    EXPECT_FALSE(r.failure.contains("line 102:"));
+    EXPECT_TRUE(r.failure.endsWith("... and 50 more line(s), 150 in all.")) << r.failure.right(200).toStdString();
+    EXPECT_EQ(abcRows(), before);
+}
+
 TEST(SectionReaderChild, ReadAndDie)
 {
     const QByteArray db = qgetenv("QV_SECTION_CHILD_DB");
