@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -136,6 +137,36 @@ bool readCompanyRow(const QString& file, const QString& company, const QString& 
     }
 }
 
+// The largest database a restore takes from a zip, in megabytes (the setting
+// "Backup/LargestDatabaseMB", 16384 by default): a larger entry is a damaged or hostile file.
+qint64 largestRestoredDatabase()
+{
+    bool ok = false;
+    const qint64 mb = setting(QStringLiteral("Backup/LargestDatabaseMB"), 16384).toLongLong(&ok);
+    return (ok && mb > 0 ? mb : 16384) * 1024 * 1024;
+}
+
+// Why the database entry of a zip is not extracted into `folder` at all ("" when it may be): its
+// size, as the zip declares it, above the largest a restore takes or above the free space of the
+// disk (with room to spare for the engine's work).
+QString entryBeyondBound(const zip_stat_t& st, const QString& folder)
+{
+    if ((st.valid & ZIP_STAT_SIZE) == 0)
+        return QStringLiteral("The backup file is damaged: it does not say how large its database is");
+    const auto mb = [](quint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 0); };
+    const qint64 largest = largestRestoredDatabase();
+    if (st.size > quint64(largest))
+        return QStringLiteral("The backup's database (%1 MB) is larger than a restore takes (%2 MB): the backup file is damaged or "
+                              "not a backup of this program")
+            .arg(mb(st.size), mb(quint64(largest)));
+    const QStorageInfo disk(folder);
+    const qint64 spare = 64LL * 1024 * 1024;
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && st.size + quint64(spare) > quint64(disk.bytesAvailable()))
+        return QStringLiteral("There is not room on the disk for the backup's database (%1 MB, %2 MB free in %3)")
+            .arg(mb(st.size), mb(quint64(disk.bytesAvailable())), folder);
+    return {};
+}
+
 // Opens the working file on an attachment of our own and keeps it open in `guard`, when no other
 // attachment has the file: another program on this computer (the file is then in use) or another
 // connection of this program (the monitoring tables list it). Every commit such an attachment
@@ -198,6 +229,11 @@ bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QStr
             break;
         c = crc32(c, reinterpret_cast<const Bytef*>(buf.constData()), uInt(got));
         total += quint64(got);
+        if ((st.valid & ZIP_STAT_SIZE) != 0 && total > st.size) {
+            error = QStringLiteral("The backup file is damaged: its database is larger than the file says");
+            ok = false;
+            break;
+        }
         if (keep && f.write(buf.constData(), got) != got) {
             error = QStringLiteral("Cannot write ") + out;
             ok = false;
@@ -473,7 +509,11 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
             zip_stat_t st;
             zip_stat_init(&st);
             zip_stat_index(za, zip_uint64_t(chosen), 0, &st);
-            extractEntry(za, chosen, st, staging, why);
+            // Bounded before a byte is written: by the size the zip declares, and the extraction
+            // stops where the entry runs past it.
+            why = entryBeyondBound(st, QFileInfo(staging).absolutePath());
+            if (why.isEmpty())
+                extractEntry(za, chosen, st, staging, why);
         }
         zip_discard(za);
         if (!why.isEmpty())

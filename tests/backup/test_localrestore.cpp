@@ -269,6 +269,37 @@ TEST_F(RestoreTest, KilledAtAnyPointTheOldOrTheNewDatabaseOpens)
     }
 }
 
+// A database entry larger than a restore takes is refused by the size the zip declares, before
+// any of it is written out; the working file stays as it was.
+TEST_F(RestoreTest, AnEntryLargerThanTheBoundIsRefusedBeforeItIsWritten)
+{
+    addMarkers(1, 3);
+    const QByteArray db = databaseOf(backupNow());
+    qv::setSetting(QStringLiteral("Backup/LargestDatabaseMB"), 1);
+    const QString zip = root.file(QStringLiteral("large.zip"));
+    ASSERT_TRUE(qvtest::writeZip(zip, {{QStringLiteral("vavarod.iru"), db}}));
+    qv::dm().ibquorin.close();
+    const QByteArray before = qvtest::fileHash(dbfile);
+    std::vector<std::string> points;
+    qv::StagedRestoreRequest rq;
+    rq.source = zip;
+    rq.company = QStringLiteral("ABC");
+    rq.workingFile = dbfile;
+    rq.ourVersion = qv::upgrade::kCurrentVersion;
+    rq.checkpoint = [&](const char* at) { points.emplace_back(at); };
+    const qv::BackupOutcome out = qv::restoreStaged(rq);
+    qv::setSetting(QStringLiteral("Backup/LargestDatabaseMB"), QVariant());
+    EXPECT_FALSE(out.ok);
+    const QString size = QString::number(double(db.size()) / (1024.0 * 1024.0), 'f', 0);
+    EXPECT_TRUE(out.error.startsWith(QStringLiteral("The backup's database (%1 MB) is larger than a restore takes (1 MB)").arg(size)))
+        << out.error.toStdString();
+    EXPECT_TRUE(points.empty()) << "nothing was staged";
+    EXPECT_EQ(qvtest::fileHash(dbfile), before);
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(markers(), 3);
+}
+
 // Another window of this program with the company open: its later commits would go into the file
 // the restore keeps aside, so the restore refuses, the working file as it was; once that window
 // has closed the company, the restore goes.
