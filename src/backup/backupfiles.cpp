@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -55,6 +57,96 @@ bool removeStale(const QString& file)
         return true;
     return QFile::remove(file);
 }
+
+// The work folder of a backup: ".quorin-backup-XXXXXX" (hidden) beside the company's database (a company
+// on a server: beside the zip), private to the user (0700, the copy in it 0600), with the file
+// "busy" locked while the backup runs. A folder of an earlier backup that was stopped part way
+// (no process holds its lock) is removed by the next backup, and so is the temporary file libzip
+// leaves beside a part zip ("<zip>.part.XXXXXX") when it is stopped while writing.
+const QString kWorkPrefix = QStringLiteral(".quorin-backup-");
+const QString kBusyFile = QStringLiteral("busy");
+
+QString workFolderOf(const VerifiedZipRequest& rq)
+{
+    return isServerDatabase(rq.database) ? QFileInfo(rq.zipFile).absolutePath() : QFileInfo(rq.database).absolutePath();
+}
+
+// Opens and locks the busy file of a work folder: the descriptor (kept open while the backup
+// runs), or -1 when another process holds the lock (or it cannot be made).
+int lockBusyFile(const QString& folder, bool create)
+{
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(kBusyFile));
+    const int fd = ::open(name.constData(), create ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDWR | O_CLOEXEC), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void removeLeftovers(const QString& workParent, const QString& zipFile)
+{
+    const QFileInfoList folders =
+        QDir(workParent).entryInfoList({kWorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& fi : folders) {
+        if (fi.isSymLink())
+            continue;
+        const bool hasBusy = QFileInfo::exists(QDir(fi.absoluteFilePath()).filePath(kBusyFile));
+        const int fd = hasBusy ? lockBusyFile(fi.absoluteFilePath(), false) : -2;
+        if (fd == -1)
+            continue;   // a backup in progress
+        QDir(fi.absoluteFilePath()).removeRecursively();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const QFileInfo zip(zipFile);
+    const QString partName = zip.fileName() + QStringLiteral(".part.");
+    for (const QFileInfo& fi : QDir(zip.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString n = fi.fileName();
+        if (n.startsWith(partName) && n.size() == partName.size() + 6)
+            QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+// A backup's work folder: made private and locked in the constructor, removed with its contents
+// in the destructor (on every way out).
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& parent)
+    {
+        QByteArray tmpl = QFile::encodeName(QDir(parent).filePath(kWorkPrefix + QStringLiteral("XXXXXX")));
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            error_ = systemError();
+            return;
+        }
+        path_ = QFile::decodeName(tmpl);
+        ::chmod(tmpl.constData(), 0700);
+        busy_ = lockBusyFile(path_, true);
+        if (busy_ < 0) {
+            error_ = QStringLiteral("its lock cannot be taken");
+            QDir(path_).removeRecursively();
+            path_.clear();
+        }
+    }
+    ~WorkFolder()
+    {
+        if (!path_.isEmpty())
+            QDir(path_).removeRecursively();
+        if (busy_ >= 0)
+            ::close(busy_);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool isValid() const { return !path_.isEmpty(); }
+    QString errorString() const { return error_; }
+    QString filePath(const QString& name) const { return QDir(path_).filePath(name); }
+
+private:
+    QString path_, error_;
+    int busy_ = -1;
+};
 
 // Size and CRC-32 of a file's bytes.
 bool measure(const QString& file, quint64& size, quint32& crc)
@@ -350,9 +442,11 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         out.error = QStringLiteral("The database backup tool (gbak) was not found");
         return out;
     }
-    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quorin-backup-XXXXXX")));
+    const QString workParent = workFolderOf(rq);
+    removeLeftovers(workParent, rq.zipFile);
+    WorkFolder work(workParent);
     if (!work.isValid()) {
-        out.error = QStringLiteral("Cannot make a temporary folder: ") + work.errorString();
+        out.error = QStringLiteral("Cannot make a work folder in ") + workParent + QStringLiteral(": ") + work.errorString();
         return out;
     }
     const QString copy = work.filePath(kEntry);
@@ -378,6 +472,8 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         out.error = QStringLiteral("The backup copy could not be restored for checking: ") + c.failure;
         return out;
     }
+    // The copy holds the company's whole pay data: for the user alone.
+    ::chmod(QFile::encodeName(copy).constData(), 0600);
     pass(rq.checkpoint, "restored");
 
     bool holdsRow = false;
