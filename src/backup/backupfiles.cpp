@@ -88,8 +88,11 @@ int lockBusyFile(const QString& folder, bool create)
 
 void removeLeftovers(const QString& workParent, const QString& zipFile)
 {
-    const QFileInfoList folders =
+    QFileInfoList folders =
         QDir(workParent).entryInfoList({kWorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    // Backups of earlier versions of the program made their copy in the temporary folder, and
+    // one stopped part way left it there.
+    folders += QDir::temp().entryInfoList({QStringLiteral("quorin-backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : folders) {
         if (fi.isSymLink())
             continue;

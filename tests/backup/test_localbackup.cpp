@@ -292,6 +292,14 @@ TEST_F(BackupTest, ABackupKilledPartWayLeavesItsCopyInTheCompanysFolderAndTheNex
     partial.close();
     const QString unrelated = zip + QStringLiteral(".part.notes.txt");
     QFile(unrelated).open(QIODevice::WriteOnly);
+    // What a backup of an earlier version, stopped part way, left in the temporary folder (made
+    // here: no run of this version writes there).
+    const QString oldLeftover = QDir::temp().filePath(QStringLiteral("quorin-backup-Zx81Qa"));
+    ASSERT_TRUE(QDir().mkpath(oldLeftover));
+    QFile oldCopy(QDir(oldLeftover).filePath(QStringLiteral("vavarod.iru")));
+    ASSERT_TRUE(oldCopy.open(QIODevice::WriteOnly));
+    oldCopy.write("a whole company");
+    oldCopy.close();
 
     qv::dm().ibquorin.open();
     dialogs->clear();
@@ -299,6 +307,7 @@ TEST_F(BackupTest, ABackupKilledPartWayLeavesItsCopyInTheCompanysFolderAndTheNex
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".quorin-backup-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(libzipTemp));
     EXPECT_TRUE(QFileInfo::exists(unrelated)) << "only libzip's own temporary names are removed";
+    EXPECT_FALSE(QFileInfo::exists(oldLeftover));
     EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("quorin-backup-*")}, QDir::Dirs).isEmpty());
     QString name;
     int method = 0, entries = 0;
