@@ -73,13 +73,13 @@ public:
                 value += rest_.at(k++);
             }
             const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return {};
+            if (comma < 0) return none();
             value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
             rest_ = rest_.mid(comma + 1);
             return value.trimmed();
         }
         const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return {};
+        if (comma < 0) return none();
         QString value = rest_.left(comma);
         rest_ = rest_.mid(comma + 1);
         return value.remove(QLatin1Char('"')).trimmed();
@@ -89,7 +89,7 @@ public:
     {
         if (ctx().p7flag109 != QLatin1String("B")) return next();
         const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return {};
+        if (blank < 0) return none();
         QString value = rest_.left(blank);
         rest_ = rest_.mid(blank + 1);
         return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
@@ -98,9 +98,17 @@ public:
     {
         for (int i = 0; i < n; ++i) next();
     }
+    // The values asked for that the line did not hold (no separator was left).
+    int missing() const { return missing_; }
 
 private:
+    QString none()
+    {
+        ++missing_;
+        return {};
+    }
     QString rest_;
+    int missing_ = 0;
 };
 
 long double amountOf(const QString& text)
@@ -1395,6 +1403,11 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
                          QString::fromLatin1(*col.caption ? col.caption : col.field)});
     }
     std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.position < b.position; });
+    // A whole line of the file holds every value the writer writes but the last, which ends the
+    // line: fewer is a line cut short, whose missing values would be read as empty.
+    const int written = int(writerCaptions(section).size());
+    const int positions = reads.empty() ? 0 : reads.back().position;
+    const int mayMiss = written > 0 ? positions - (written - 1) : positions;
     QHash<QString, int> firstLine;   // employee -> the line that named him first
     for (int i = 1; i < ls.size(); ++i) {
         if (ls.at(i).trimmed().isEmpty()) continue;
@@ -1411,6 +1424,12 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
             if (values.back().isEmpty() && (r.number || r.skippedWhenEmpty)) passedOver = true;
         }
         if (passedOver) continue;
+        if (c.missing() > mayMiss) {
+            refuse(QStringLiteral("the line holds %1 of the %2 values of a line of this file (it is cut short)")
+                       .arg(positions - c.missing())
+                       .arg(written - 1));
+            continue;
+        }
         QString employee;
         for (size_t k = 0; k < reads.size(); ++k) {
             const Read& r = reads[k];
