@@ -48,14 +48,16 @@ bool lockSetInCompanyRow()
 // the operator overrode it.
 bool runLockFreeOrOverridden()
 {
+    const bool markSet = lockSetInCompanyRow();
     RunTransaction probe;
     if (probe.takeMajorRunLock()) {
         probe.rollback();   // releases it again
         return true;
     }
     // Refused: the reason has been shown, and a mark that was set has had the override question
-    // (outside the probe's run, which is over).
-    return !lockSetInCompanyRow();
+    // (outside the probe's run, which is over). Only a mark the operator overrode lets the
+    // calculation go on; a company record in another station's hands does not.
+    return markSet && !lockSetInCompanyRow();
 }
 
 } // namespace

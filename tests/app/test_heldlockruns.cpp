@@ -8,6 +8,7 @@
 #include "companytables.h"
 
 #include "common/runlock.h"
+#include "platform/settings.h"
 #include "input/adgen.h"
 #include "input/incrbasic.h"
 #include "input/loancapture.h"
@@ -186,6 +187,37 @@ TEST_F(HeldLockRuns, TheOverrideClearsTheMarkAndTheRunGoesThen)
         }
         EXPECT_EQ(mark(), QStringLiteral("N")) << "the run's own lock released";
     }
+}
+
+// The company record in another station's hands (its run in progress after an override): each
+// run says so once, without the override question, and changes nothing.
+TEST_F(HeldLockRuns, ACompanyRecordInAnotherStationsHandsIsSaidOnce)
+{
+    if (HasFatalFailure()) return;
+    dm().ibquorin.commit();
+    qv::setSetting(QStringLiteral("Database/RunLockTimeout"), 0);
+    qv::Database station(qvtest::uniqueConnectionName(QStringLiteral("station")));
+    station.setDatabaseName(dm().ibquorin.databaseName());
+    station.useAdminCredentials();
+    station.open();
+    station.exec(QStringLiteral("update qvcompany set c2name = c2name where c2comp = 'ABC'"));   // not committed
+    const QString inHand = QStringLiteral("The run did not start: the company record is being changed at another station");
+    for (const LockedRun& r : runs()) {
+        SCOPED_TRACE(r.name);
+        const apptest::Rows before = database();
+        dialogs->clear();
+        for (int i = 0; i < r.questionsFirst; ++i) dialogs->answer(Answer::Yes);
+        EXPECT_FALSE(r.run());
+        const QStringList said = dialogs->texts().mid(r.questionsFirst);
+        ASSERT_EQ(said.size(), 1) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(said.first().startsWith(inHand)) << said.first().toStdString();
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+    }
+    station.rollback();
+    station.close();
+    qv::setSetting(QStringLiteral("Database/RunLockTimeout"), QVariant());
 }
 
 } // namespace
