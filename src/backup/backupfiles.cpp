@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -53,6 +57,99 @@ bool removeStale(const QString& file)
         return true;
     return QFile::remove(file);
 }
+
+// The work folder of a backup: ".quorin-backup-XXXXXX" (hidden) beside the company's database (a company
+// on a server: beside the zip), private to the user (0700, the copy in it 0600), with the file
+// "busy" locked while the backup runs. A folder of an earlier backup that was stopped part way
+// (no process holds its lock) is removed by the next backup, and so is the temporary file libzip
+// leaves beside a part zip ("<zip>.part.XXXXXX") when it is stopped while writing.
+const QString kWorkPrefix = QStringLiteral(".quorin-backup-");
+const QString kBusyFile = QStringLiteral("busy");
+
+QString workFolderOf(const VerifiedZipRequest& rq)
+{
+    return isServerDatabase(rq.database) ? QFileInfo(rq.zipFile).absolutePath() : QFileInfo(rq.database).absolutePath();
+}
+
+// Opens and locks the busy file of a work folder: the descriptor (kept open while the backup
+// runs), or -1 when another process holds the lock (or it cannot be made).
+int lockBusyFile(const QString& folder, bool create)
+{
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(kBusyFile));
+    const int fd = ::open(name.constData(), create ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDWR | O_CLOEXEC), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void removeLeftovers(const QString& workParent, const QString& zipFile)
+{
+    QFileInfoList folders =
+        QDir(workParent).entryInfoList({kWorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    // Backups of earlier versions of the program made their copy in the temporary folder, and
+    // one stopped part way left it there.
+    folders += QDir::temp().entryInfoList({QStringLiteral("quorin-backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : folders) {
+        if (fi.isSymLink())
+            continue;
+        const bool hasBusy = QFileInfo::exists(QDir(fi.absoluteFilePath()).filePath(kBusyFile));
+        const int fd = hasBusy ? lockBusyFile(fi.absoluteFilePath(), false) : -2;
+        if (fd == -1)
+            continue;   // a backup in progress
+        QDir(fi.absoluteFilePath()).removeRecursively();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const QFileInfo zip(zipFile);
+    const QString partName = zip.fileName() + QStringLiteral(".part.");
+    for (const QFileInfo& fi : QDir(zip.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString n = fi.fileName();
+        if (n.startsWith(partName) && n.size() == partName.size() + 6)
+            QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+// A backup's work folder: made private and locked in the constructor, removed with its contents
+// in the destructor (on every way out).
+class WorkFolder {
+public:
+    explicit WorkFolder(const QString& parent)
+    {
+        QByteArray tmpl = QFile::encodeName(QDir(parent).filePath(kWorkPrefix + QStringLiteral("XXXXXX")));
+        if (::mkdtemp(tmpl.data()) == nullptr) {
+            error_ = systemError();
+            return;
+        }
+        path_ = QFile::decodeName(tmpl);
+        ::chmod(tmpl.constData(), 0700);
+        busy_ = lockBusyFile(path_, true);
+        if (busy_ < 0) {
+            error_ = QStringLiteral("its lock cannot be taken");
+            QDir(path_).removeRecursively();
+            path_.clear();
+        }
+    }
+    ~WorkFolder()
+    {
+        if (!path_.isEmpty())
+            QDir(path_).removeRecursively();
+        if (busy_ >= 0)
+            ::close(busy_);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool isValid() const { return !path_.isEmpty(); }
+    QString errorString() const { return error_; }
+    QString filePath(const QString& name) const { return QDir(path_).filePath(name); }
+
+private:
+    QString path_, error_;
+    int busy_ = -1;
+};
 
 // Size and CRC-32 of a file's bytes.
 bool measure(const QString& file, quint64& size, quint32& crc)
@@ -135,6 +232,68 @@ bool readCompanyRow(const QString& file, const QString& company, const QString& 
     }
 }
 
+// The largest database a restore takes from a zip, in megabytes (the setting
+// "Backup/LargestDatabaseMB", 16384 by default): a larger entry is a damaged or hostile file.
+qint64 largestRestoredDatabase()
+{
+    bool ok = false;
+    const qint64 mb = setting(QStringLiteral("Backup/LargestDatabaseMB"), 16384).toLongLong(&ok);
+    return (ok && mb > 0 ? mb : 16384) * 1024 * 1024;
+}
+
+// Why the database entry of a zip is not extracted into `folder` at all ("" when it may be): its
+// size, as the zip declares it, above the largest a restore takes or above the free space of the
+// disk (with room to spare for the engine's work).
+QString entryBeyondBound(const zip_stat_t& st, const QString& folder)
+{
+    if ((st.valid & ZIP_STAT_SIZE) == 0)
+        return QStringLiteral("The backup file is damaged: it does not say how large its database is");
+    const auto mb = [](quint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 0); };
+    const qint64 largest = largestRestoredDatabase();
+    if (st.size > quint64(largest))
+        return QStringLiteral("The backup's database (%1 MB) is larger than a restore takes (%2 MB): the backup file is damaged or "
+                              "not a backup of this program")
+            .arg(mb(st.size), mb(quint64(largest)));
+    const QStorageInfo disk(folder);
+    const qint64 spare = 64LL * 1024 * 1024;
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && st.size + quint64(spare) > quint64(disk.bytesAvailable()))
+        return QStringLiteral("There is not room on the disk for the backup's database (%1 MB, %2 MB free in %3)")
+            .arg(mb(st.size), mb(quint64(disk.bytesAvailable())), folder);
+    return {};
+}
+
+// Opens the working file on an attachment of our own and keeps it open in `guard`, when no other
+// attachment has the file: another program on this computer (the file is then in use) or another
+// connection of this program (the monitoring tables list it). Every commit such an attachment
+// made later would go into the file kept aside, not into the restored company. Held through the
+// swap, our attachment keeps any other from opening the file meanwhile.
+bool holdWorkingFileAlone(const QString& file, const QString& user, const QString& password, std::unique_ptr<Database>& guard,
+                          QString& error)
+{
+    auto db = std::make_unique<Database>(oneConnectionName());
+    try {
+        db->setDatabaseName(file);
+        db->setCredentials(user, password);
+        db->open();
+        const int others = db->scalar(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
+                                                     "CURRENT_CONNECTION and coalesce(MON$SYSTEM_FLAG, 0) = 0"))
+                               .toInt();
+        db->commit();
+        if (others > 0) {
+            error = QStringLiteral("The company is in use: another window or program has its database %1 open. Close the "
+                                   "company there, then restore again.")
+                        .arg(file);
+            db->close();
+            return false;
+        }
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+    guard = std::move(db);
+    return true;
+}
+
 // Reads an entry of an open archive whole into `out` (a file; empty: the bytes are only checked),
 // checking its size and CRC.
 bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QString& out, QString& error)
@@ -165,6 +324,11 @@ bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QStr
             break;
         c = crc32(c, reinterpret_cast<const Bytef*>(buf.constData()), uInt(got));
         total += quint64(got);
+        if ((st.valid & ZIP_STAT_SIZE) != 0 && total > st.size) {
+            error = QStringLiteral("The backup file is damaged: its database is larger than the file says");
+            ok = false;
+            break;
+        }
         if (keep && f.write(buf.constData(), got) != got) {
             error = QStringLiteral("Cannot write ") + out;
             ok = false;
@@ -281,9 +445,11 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         out.error = QStringLiteral("The database backup tool (gbak) was not found");
         return out;
     }
-    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quorin-backup-XXXXXX")));
+    const QString workParent = workFolderOf(rq);
+    removeLeftovers(workParent, rq.zipFile);
+    WorkFolder work(workParent);
     if (!work.isValid()) {
-        out.error = QStringLiteral("Cannot make a temporary folder: ") + work.errorString();
+        out.error = QStringLiteral("Cannot make a work folder in ") + workParent + QStringLiteral(": ") + work.errorString();
         return out;
     }
     const QString copy = work.filePath(kEntry);
@@ -309,6 +475,8 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         out.error = QStringLiteral("The backup copy could not be restored for checking: ") + c.failure;
         return out;
     }
+    // The copy holds the company's whole pay data: for the user alone.
+    ::chmod(QFile::encodeName(copy).constData(), 0600);
     pass(rq.checkpoint, "restored");
 
     bool holdsRow = false;
@@ -440,7 +608,11 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
             zip_stat_t st;
             zip_stat_init(&st);
             zip_stat_index(za, zip_uint64_t(chosen), 0, &st);
-            extractEntry(za, chosen, st, staging, why);
+            // Bounded before a byte is written: by the size the zip declares, and the extraction
+            // stops where the entry runs past it.
+            why = entryBeyondBound(st, QFileInfo(staging).absolutePath());
+            if (why.isEmpty())
+                extractEntry(za, chosen, st, staging, why);
         }
         zip_discard(za);
         if (!why.isEmpty())
@@ -476,7 +648,11 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
     pass(rq.checkpoint, "checked");
 
     const QString kept = keptFileOf(rq.workingFile);
+    std::unique_ptr<Database> alone;
     if (QFileInfo::exists(rq.workingFile)) {
+        QString inUse;
+        if (!holdWorkingFileAlone(rq.workingFile, user, password, alone, inUse))
+            return fail(QStringLiteral("The company was not restored: ") + inUse);
         if (!removeStale(kept))
             return fail(QStringLiteral("Cannot replace ") + kept);
         if (::link(QFile::encodeName(rq.workingFile).constData(), QFile::encodeName(kept).constData()) != 0) {
@@ -492,6 +668,14 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
     if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(rq.workingFile).constData()) != 0)
         return fail(QStringLiteral("Cannot replace ") + rq.workingFile + QStringLiteral(": ") + systemError());
     syncFolderOf(rq.workingFile);
+    // The attachment that held the old file goes (on the file now kept aside).
+    if (alone) {
+        try {
+            alone->close();
+        } catch (const DbError&) {
+        }
+        alone.reset();
+    }
     pass(rq.checkpoint, "renamed");
     out.ok = true;
     return out;

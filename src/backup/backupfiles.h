@@ -2,7 +2,8 @@
 // The files of a backup and of a restore, apart from the company context:
 //  - a verified zip: Firebird's own copy of the database (gbak, with our connection closed) is
 //    restored as it is made (the backup piped into a second gbak) into a fresh file in a private
-//    temporary folder, that file must open and hold the
+//    work folder beside the company's database (0700, the file 0600; what a backup stopped part
+//    way left there is removed by the next one), that file must open and hold the
 //    company's row, and is zipped as the one deflated entry "vavarod.iru" into "<zip>.part"; the
 //    part is synced, read back whole (name, size, CRC) and only then renamed over the old zip. A
 //    failure anywhere leaves the old zip as it was.

@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/mailsettings.h"
+#include "common/passwords.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
@@ -190,6 +191,11 @@ EmailSave saveEmailSettings(const EmailSettingsForm& f)
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
+    // An operator who may only enquire sends mail and messages but stores no setting.
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquireOnly + QStringLiteral(": the settings were not saved."));
+        return EmailSave::Refused;
+    }
     if (c.p7flag89 != QLatin1String("N") && majorRunLocked())
         return EmailSave::Locked;
     auto refuse = [](const QString& text) {

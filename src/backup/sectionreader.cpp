@@ -1,6 +1,7 @@
 #include "backup/sectionreader.h"
 
 #include "backup/periodtables.h"
+#include "backup/sectionlayouts.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -27,6 +28,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -71,13 +73,13 @@ public:
                 value += rest_.at(k++);
             }
             const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return {};
+            if (comma < 0) return none();
             value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
             rest_ = rest_.mid(comma + 1);
             return value.trimmed();
         }
         const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return {};
+        if (comma < 0) return none();
         QString value = rest_.left(comma);
         rest_ = rest_.mid(comma + 1);
         return value.remove(QLatin1Char('"')).trimmed();
@@ -87,7 +89,7 @@ public:
     {
         if (ctx().p7flag109 != QLatin1String("B")) return next();
         const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return {};
+        if (blank < 0) return none();
         QString value = rest_.left(blank);
         rest_ = rest_.mid(blank + 1);
         return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
@@ -96,9 +98,17 @@ public:
     {
         for (int i = 0; i < n; ++i) next();
     }
+    // The values asked for that the line did not hold (no separator was left).
+    int missing() const { return missing_; }
 
 private:
+    QString none()
+    {
+        ++missing_;
+        return {};
+    }
     QString rest_;
+    int missing_ = 0;
 };
 
 long double amountOf(const QString& text)
@@ -1351,6 +1361,116 @@ QString checkTransactions(const QStringList& ls, const QString& file)
     return {};
 }
 
+// The largest amount a line may carry: a figure above it is a damaged value, never pay.
+constexpr double kLargestAmount = 1e13;
+// Lines refused by a run listed in its message; the rest are counted.
+constexpr int kListedRefusals = 100;
+
+bool isAmountMask(Mask m) { return m == Mask::Amount || m == Mask::Amount10 || m == Mask::Plain; }
+bool isWholeMask(Mask m) { return m == Mask::Whole || m == Mask::AtLeastOne || m == Mask::NoZero; }
+
+// The sections with one line an employee.
+bool oneLineAnEmployee(const QString& section)
+{
+    return section == QLatin1String("master") || section == QLatin1String("personal") || section == QLatin1String("money")
+           || section == QLatin1String("start");
+}
+
+// Every line of a section's file checked as the run will read it, before anything is written: a
+// value read as an amount must be a number of a sane size, one read as a whole number a whole
+// number, an employee number at most 5 characters (a longer one would be cut to another
+// employee's), and a section of one line an employee names each employee once. Each refusal is
+// "<file>, line <n>: <why>".
+void checkSectionLines(const QString& section, const QStringList& ls, const QString& file, QStringList& refused)
+{
+    struct Read {
+        int position;
+        Mask mask;
+        bool read, number, whole, blankCut, skippedWhenEmpty;
+        QString caption;
+    };
+    std::vector<Read> reads;
+    for (int i = 0; i < columnCount(); ++i) {
+        const Column& col = columns()[i];
+        if (section != QLatin1String(col.section)) continue;
+        const QString reader = QString::fromLatin1(col.reader);
+        const bool number = reader.startsWith(QLatin1String("employee number"));
+        const bool blankCut = number || (reader.startsWith(QLatin1String("pay point")) && section != QLatin1String("cotots"))
+                              || (section == QLatin1String("tran") && (col.position == 8 || col.position == 18));
+        const bool whole = isWholeMask(col.mask) || reader.contains(QLatin1String(" whole"));
+        reads.push_back({col.position, col.mask, !reader.isEmpty(), number, whole, blankCut,
+                         reader.contains(QLatin1String("line skipped when empty")),
+                         QString::fromLatin1(*col.caption ? col.caption : col.field)});
+    }
+    std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.position < b.position; });
+    // A whole line of the file holds every value the writer writes but the last, which ends the
+    // line: fewer is a line cut short, whose missing values would be read as empty.
+    const int written = int(writerCaptions(section).size());
+    const int positions = reads.empty() ? 0 : reads.back().position;
+    const int mayMiss = written > 0 ? positions - (written - 1) : positions;
+    QHash<QString, int> firstLine;   // employee -> the line that named him first
+    for (int i = 1; i < ls.size(); ++i) {
+        if (ls.at(i).trimmed().isEmpty()) continue;
+        const int lineNo = i + 1;
+        auto refuse = [&](const QString& why) { refused << QStringLiteral("%1, line %2: %3").arg(file).arg(lineNo).arg(why); };
+        Cutter c(ls.at(i));
+        int at = 1;
+        std::vector<QString> values;
+        bool passedOver = false;   // a line the run passes over: none of its values is used
+        for (const Read& r : reads) {
+            for (; at < r.position; ++at) c.next();   // a position the run passes over
+            values.push_back(r.blankCut ? c.field12() : c.next());
+            ++at;
+            if (values.back().isEmpty() && (r.number || r.skippedWhenEmpty)) passedOver = true;
+        }
+        if (passedOver) continue;
+        if (c.missing() > mayMiss) {
+            refuse(QStringLiteral("the line holds %1 of the %2 values of a line of this file (it is cut short)")
+                       .arg(positions - c.missing())
+                       .arg(written - 1));
+            continue;
+        }
+        QString employee;
+        for (size_t k = 0; k < reads.size(); ++k) {
+            const Read& r = reads[k];
+            const QString& v = values[k];
+            if (!r.read || v.isEmpty()) continue;
+            if (r.number) {
+                if (v.size() > 5) refuse(QStringLiteral("employee number \"%1\" is longer than 5 characters").arg(v));
+                else employee = a22rightjustify(v, 5);
+            } else if (r.whole) {
+                bool ok = false;
+                v.toInt(&ok);
+                if (!ok) refuse(QStringLiteral("%1 \"%2\" is not a whole number").arg(r.caption, v));
+            } else if (isAmountMask(r.mask)) {
+                bool ok = false;
+                const double d = QLocale::c().toDouble(v, &ok);
+                if (!ok || !std::isfinite(d))
+                    refuse(QStringLiteral("%1 \"%2\" is not a number").arg(r.caption, v));
+                else if (std::fabs(d) >= kLargestAmount)
+                    refuse(QStringLiteral("%1 \"%2\" is too large to be an amount").arg(r.caption, v));
+            }
+        }
+        if (!employee.isEmpty() && oneLineAnEmployee(section)) {
+            const auto seen = firstLine.constFind(employee);
+            if (seen != firstLine.constEnd())
+                refuse(QStringLiteral("employee %1 is on line %2 already").arg(employee.trimmed()).arg(*seen));
+            else
+                firstLine.insert(employee, lineNo);
+        }
+    }
+}
+
+// The message of a run refused for its lines: the first lines and the count of the rest.
+QString refusedLinesText(const QStringList& refused)
+{
+    QString text = QStringLiteral("The files were not read: %1 line(s) refused. Nothing has been changed.").arg(refused.size());
+    for (int i = 0; i < refused.size() && i < kListedRefusals; ++i) text += QStringLiteral("\r\n") + refused.at(i);
+    if (refused.size() > kListedRefusals)
+        text += QStringLiteral("\r\n... and %1 more line(s), %2 in all.").arg(refused.size() - kListedRefusals).arg(refused.size());
+    return text;
+}
+
 } // namespace
 
 bool isCompanyCode(const QString& code)
@@ -1406,6 +1526,7 @@ ReadResult readSections(const ReaderOptions& o)
 
     // every file of the run read and checked first
     QHash<QString, QStringList> files;
+    QStringList refusedLines;
     for (const QString& step : runSteps(o)) {
         if (step == QLatin1String("costcentres") || step == QLatin1String("leavecleanup") || files.contains(step)) continue;
         const QString path = QDir(readerFolder(o)).filePath(readerFileName(step, o) + QStringLiteral(".csv"));
@@ -1424,7 +1545,13 @@ ReadResult readSections(const ReaderOptions& o)
                 return result;
             }
         }
+        checkSectionLines(step, lines, QFileInfo(path).fileName(), refusedLines);
         files.insert(step, lines);
+    }
+    if (!refusedLines.isEmpty()) {
+        result.failure = refusedLinesText(refusedLines);
+        dialogs().error(result.failure);
+        return result;
     }
 
     const QString compfolder = c.compfolder;

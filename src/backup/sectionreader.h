@@ -6,7 +6,11 @@
 //
 // A run reads every file it needs before anything is written and refuses it whole when one is
 // missing (naming the file), when a transaction line's period is above 99 or the lines name more
-// than 99 cost centres; then the clearing, the company-totals employee and every section are one
+// than 99 cost centres, and when a line is cut short (fewer values than the writer writes) or
+// holds a value the run cannot read as it stands (an amount
+// that is no number or no sane amount, a whole number that is none, an employee number longer
+// than five characters, an employee twice in the master, personal, money or start file: every
+// such line named by file and line, the first hundred listed); then the clearing, the company-totals employee and every section are one
 // run transaction: the first failed post rolls everything back and is reported with its file and
 // line. Every statement carries this company. A line whose employee is not on file (or whose two
 // numbers both exist) is skipped and listed at the end. Later sections follow this run's number

@@ -11,7 +11,7 @@ namespace qv {
 
 RunTransaction::RunTransaction() : RunTransaction(dm().ibquorin) {}
 
-RunTransaction::RunTransaction(Database& db) : db_(db) { db_.beginRun(); }
+RunTransaction::RunTransaction(Database& db) : db_(db), joined_(db.inRun()) { db_.beginRun(); }
 
 RunTransaction::~RunTransaction()
 {
@@ -27,8 +27,22 @@ RunTransaction::~RunTransaction()
 bool RunTransaction::takeMajorRunLock()
 {
     if (locked_) return true;
-    locked_ = qv::takeMajorRunLock();
-    return locked_;
+    QString why;
+    const RunLockAnswer answer = tryCurrentMajorRunLock(&why);
+    locked_ = answer == RunLockAnswer::Taken;
+    if (locked_) return true;
+    if (joined_) {
+        // Inside the caller's run its override would be rolled back with it: the caller's own
+        // run says why it stops.
+        if (answer == RunLockAnswer::Failed)
+            dialogs().error(QStringLiteral("The run lock of the company could not be taken: ") + why);
+        return false;
+    }
+    // Nothing of the run is kept, and the override (committed at once) is asked outside it, so
+    // that the mark a killed run left behind can be cleared from here as from pay generation.
+    end(false);
+    refuseHeldLock(answer, why);
+    return false;
 }
 
 RunLockAnswer RunTransaction::tryMajorRunLock(QString* error)

@@ -37,7 +37,9 @@ public:
     RunTransaction& operator=(const RunTransaction&) = delete;
 
     // Takes the company's major-run lock (see runlock.h); false when it is held elsewhere or
-    // cannot be taken (then the reason has been shown). Released when the run ends.
+    // cannot be taken. Then the run is over (nothing of it is kept) and the reason has been shown
+    // as pay generation shows it (refuseHeldLock): a mark left set offers the override. Released
+    // when the run ends.
     bool takeMajorRunLock();
     // The same without a message: the answer, and in `error` the text of a failure or of a lock
     // conflict, for the caller to explain.
@@ -58,6 +60,7 @@ public:
 private:
     void end(bool commitIt);
     Database& db_;
+    bool joined_;   // begun inside another run on the same connection
     bool finished_ = false;
     bool locked_ = false;
     std::unique_ptr<PeriodRunScope> period_;

@@ -8,6 +8,7 @@
 #include "common/sharedvars.h"
 #include "common/text.h"
 #include "db/filter.h"
+#include "db/filteredselect.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
@@ -15,6 +16,10 @@
 #include "employees/employeehelpers.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <vector>
 
 namespace qv {
 
@@ -378,33 +383,61 @@ bool d41makeidtbl()
 {
     Context& c = ctx();
     Progress& gauge = progress();
+    Database& db = dm().ibquorin;
     try {
         RunTransaction run;
-        Table& m = dm().qvmastertbl.ensureOpen();
+        // The employees of the scope read in one statement, their end dates in another, and the
+        // entries written one statement each: the rebuild reads or writes no master row of its
+        // own and takes the same time for each employee, however many there are.
+        const QString scope = c.staffscope == QLatin1String("C") ? currentMasterCondition()
+                                                                  : QStringLiteral("(m1number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")");
+        QSqlQuery q = selectFiltered(db, QStringLiteral("QVMASTER"),
+                                     QStringLiteral("M1NUMBER, M1IDNO, M1NAME, M1FIRST, M1PPT, M1COST, M1GRADE"),
+                                     QStringLiteral("M1COMP = ?"), {c.c2comp}, scope, QStringLiteral("M1NUMBER"));
+        struct Holder {
+            QString number, idno, name, first, ppt, cost, grade;
+        };
+        std::vector<Holder> staff;
+        while (q.next())
+            staff.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                             q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
+        q.finish();
+        QHash<QString, QString> ends;
+        QSqlQuery d = db.exec(QStringLiteral("select D3NUMBER, D3END from QVDATES where D3COMP = ?"), {c.c2comp});
+        while (d.next())
+            ends.insert(withoutTrailingBlanks(d.value(0).toString()), d.value(1).toString());
+        d.finish();
+
         // Only this company's entries are emptied.
         ids().close();
-        dm().ibquorin.exec(QStringLiteral("delete from QVIDNUMBER where I2COMP = ?"), {c.c2comp});
-        ids().open();
-        if (c.staffscope == QLatin1String("C"))
-            e28filtercurrentmaster();
-        else
-            e27filterallmaster();
-        gauge.start(m.recordCount(), QString());
+        db.exec(QStringLiteral("delete from QVIDNUMBER where I2COMP = ?"), {c.c2comp});
+        const QString insert = QStringLiteral("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME, I2FIRSTNAME, I2PPT, I2COST, "
+                                              "I2GRADE, I2ENDDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        gauge.start(qint64(staff.size()), QString());
         c.reccount = 0;
+        QHash<QString, int> lastSeq;   // index form -> the last sequence number given
         int count = 0;
-        for (m.first(); !m.eof(); m.next()) {
+        for (const Holder& h : staff) {
             ++count;
-            e52masterfields();
-            gauge.setCaption(c.m1number + QLatin1Char(' ') + c.m1name + QLatin1Char(' ') + c.m1first + QLatin1Char(' ')
-                             + c.m1idno);
+            gauge.setCaption(h.number + QLatin1Char(' ') + h.name + QLatin1Char(' ') + h.first + QLatin1Char(' ') + h.idno);
             gauge.setCount(count);
-            c.d3end.clear();
-            d02readdates();
-            if (!d45createid()) {
-                gauge.finish();
-                return false;   // shown; the run is rolled back
-            }
+            // The ID in index form, as an entry of the employee screen is made (d45createid): a
+            // placeholder is not indexed, a long ID only with the operator's consent.
+            c.m1idno = h.idno;
+            d42tba();
+            if (c.m1idno.trimmed().isEmpty())
+                continue;
+            d30idno();
+            if (c.idvalid == N)
+                continue;
+            const QString key = c.idkey.leftJustified(12, QLatin1Char(' '));
+            if (key.trimmed().isEmpty())
+                continue;
+            const int seq = ++lastSeq[key];
+            db.exec(insert, {c.c2comp, key, seq, h.number, h.name, h.first, h.ppt, h.cost, h.grade,
+                             ends.value(withoutTrailingBlanks(h.number))});
         }
+        ids().open();
         run.commit();
     } catch (const DbError& e) {
         gauge.finish();

@@ -36,6 +36,7 @@ struct Plan {
     QString employee;
     QString reason;
     bool onPayroll = false;   // the line's employee is one of the run's list (whatever its verdict)
+    QString key;        // what the line writes beside its employee, when the file says it (its code)
     std::function<void(Database&)> write;
     void skip(const QString& why) { verdict = Skip; reason = why; }
     void refuse(const QString& why) { verdict = Refuse; reason = why; }
@@ -97,6 +98,9 @@ struct TypeOps {
     // stops the run with nothing written.
     std::function<bool(Job&, std::vector<Plan>&)> confirm = nullptr;
     bool majorRun = false;      // the write pass holds the company's major-run lock
+    // A line replaces what an earlier line of the same employee (and key) wrote: a file that holds
+    // such lines twice is refused with them, since only one of them could be kept.
+    bool oneLineEach = false;
 };
 
 // The run with the operations of a type that the list does not carry (a screen of its own); the

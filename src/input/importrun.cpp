@@ -243,6 +243,25 @@ QString lineText(const Plan& p)
     return s + QStringLiteral(": ") + p.reason;
 }
 
+// A line that writes for an employee (and code) an earlier line of the file writes for already
+// is refused, naming that line: one of the two would silently replace the other.
+void refuseRepeatedLines(std::vector<Plan>& plans, bool codeInLine)
+{
+    QHash<QString, int> first;   // employee and key -> the first line writing them
+    for (Plan& p : plans) {
+        if (p.verdict != Plan::Write) continue;
+        const QString key = p.employee + QLatin1Char('|') + p.key;
+        const auto seen = first.constFind(key);
+        if (seen == first.constEnd()) {
+            first.insert(key, p.lineNo);
+            continue;
+        }
+        p.refuse(QStringLiteral("line %1 is for the same employee%2; a file gives each one line")
+                     .arg(*seen)
+                     .arg(codeInLine ? QStringLiteral(" and code ") + p.key : QString()));
+    }
+}
+
 const QString kBrokenQuote = QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)");
 
 // A message with the file's encoding note after it.
@@ -406,6 +425,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     } catch (const DbError& e) {
         return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
     }
+    if (ops->oneLineEach) refuseRepeatedLines(plans, job.opt.all);
 
     for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);

@@ -255,6 +255,7 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
         if (t.isEmpty()) return p.skip(QStringLiteral("no code"));
         if (!n) return p.refuse(quotedText(t) + QStringLiteral(" is not an allowance code"));
         code = *n;
+        p.key = QString::number(code);
         const QString why = allowanceRefusal(job, code);
         if (!why.isEmpty()) return p.refuse(why);
         if (!job.fileCodes.contains(code)) {
@@ -375,6 +376,7 @@ void checkDeduction(Job& job, const Employee& e, LineFields& f, Plan& p)
         if (t.isEmpty()) return p.skip(QStringLiteral("no code"));
         if (!n) return p.refuse(quotedText(t) + QStringLiteral(" is not a deduction code"));
         code = *n;
+        p.key = QString::number(code);
         const QString why = deductionRefusal(code);
         if (!why.isEmpty()) return p.refuse(why);
         if (!job.fileCodes.contains(code)) {
@@ -565,10 +567,16 @@ QString prepareAbsent(Job& job)
 
 const TypeOps* typeOps(QChar letter)
 {
-    static const TypeOps allowance{prepareAllowance, checkAllowance, clearAllowance};
-    static const TypeOps deduction{prepareDeduction, checkDeduction, clearDeduction};
-    static const TypeOps master{nullptr, checkMaster, nullptr};
-    static const TypeOps masterOld{nullptr, checkMaster, nullptr, true};
+    // An allowance, a deduction or a master field takes one value an employee: a second line
+    // would replace the first.
+    const auto oneLineEach = [](TypeOps t) {
+        t.oneLineEach = true;
+        return t;
+    };
+    static const TypeOps allowance = oneLineEach({prepareAllowance, checkAllowance, clearAllowance});
+    static const TypeOps deduction = oneLineEach({prepareDeduction, checkDeduction, clearDeduction});
+    static const TypeOps master = oneLineEach({nullptr, checkMaster, nullptr});
+    static const TypeOps masterOld = oneLineEach({nullptr, checkMaster, nullptr, true});
     static const TypeOps absent{prepareAbsent, checkMaster, nullptr, true};
     static const TypeOps accounts{nullptr, checkMaster, clearAccounts};
     static const TypeOps timeSheet = [] {

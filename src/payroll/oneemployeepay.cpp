@@ -48,17 +48,16 @@ bool lockSetInCompanyRow()
 // the operator overrode it.
 bool runLockFreeOrOverridden()
 {
-    {
-        RunTransaction probe;
-        if (probe.takeMajorRunLock()) {
-            probe.rollback();   // releases it again
-            return true;
-        }
+    const bool markSet = lockSetInCompanyRow();
+    RunTransaction probe;
+    if (probe.takeMajorRunLock()) {
+        probe.rollback();   // releases it again
+        return true;
     }
-    if (!lockSetInCompanyRow())
-        return false;   // not a lock another run holds: the reason has been shown
-    a15cannotrun();
-    return !lockSetInCompanyRow();
+    // Refused: the reason has been shown, and a mark that was set has had the override question
+    // (outside the probe's run, which is over). Only a mark the operator overrode lets the
+    // calculation go on; a company record in another station's hands does not.
+    return markSet && !lockSetInCompanyRow();
 }
 
 } // namespace

@@ -224,12 +224,6 @@ bool historyThere()
            > 0;
 }
 
-// Is the company's major-run lock set in the database?
-bool lockSet()
-{
-    return is(db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString(), "Y");
-}
-
 void emptyCompanyTable(const QString& table, const QString& compColumn)
 {
     db().exec(QStringLiteral("delete from %1 where %2 = ?").arg(table, compColumn), {ctx().c2comp});
@@ -302,11 +296,9 @@ PayUpdateOutcome startPayUpdate()
     }
     progress().finish();
     u.runbusy = kN;
-    if (held) {
-        // A lock left by a run that did not end (or another station's run): the override question.
-        if (lockSet()) a15cannotrun();
-        return PayUpdateOutcome::Refused;
-    }
+    if (held)
+        return PayUpdateOutcome::Refused;   // said, with the override when the mark is set
+
     if (outcome == PayUpdateOutcome::Refused) {
         dialogs().message(refusal);
         return outcome;

@@ -356,12 +356,9 @@ ReversalOutcome startReversal(const ReversalChoice& in)
     }
     progress().finish();
     rv.runbusy = kN;
-    if (held) {
-        // A lock left by a run that did not end (or another station's run): the override question.
-        if (is(db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {comp()}).toString(), "Y"))
-            a15cannotrun();
-        return ReversalOutcome::Refused;
-    }
+    if (held)
+        return ReversalOutcome::Refused;   // said, with the override when the mark is set
+
     if (!failure.isEmpty()) {
         dialogs().message(failure + kReversalUndone);
         return ReversalOutcome::Failed;

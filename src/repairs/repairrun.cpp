@@ -62,12 +62,9 @@ RepairOutcome RepairRun::exec(const std::function<void(RepairRun&)>& body)
         }
     }
     progress().finish();
-    if (held) {
-        // Taken by a run that did not end, or by another station's run: the override question.
-        const QVariant mark = dm().ibquorin.scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp});
-        if (mark.toString().trimmed() == QLatin1String("Y")) a15cannotrun();
-        return RepairOutcome::Held;
-    }
+    if (held)
+        return RepairOutcome::Held;   // said, with the override when the mark is set
+
     if (!failure_.isEmpty()) {
         dialogs().error(failure_);
         return RepairOutcome::Failed;

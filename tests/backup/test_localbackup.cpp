@@ -6,7 +6,11 @@
 #include "db/fixcorruption.h"
 #include "platform/process.h"
 
+#include "support/childrun.h"
+
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/stat.h>
 
 using qvtest::CompanyFixture;
 using qv::ctx;
@@ -233,6 +237,83 @@ TEST_F(BackupTest, ALogBackupThatBreaksReopensTheDatabaseAndIsReported)
     EXPECT_TRUE(qv::d17logbackup());
     EXPECT_TRUE(QFile::exists(qv::joinPath(ctx().backupfolder, QStringLiteral("ABC quorinm325 After 1204.zip"))));
     EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// The child of the next test: a screen backup of the parent's company into the parent's folder,
+// killed at the point the parent names.
+TEST_F(BackupTest, KilledBackupChild)
+{
+    const QByteArray job = qgetenv("QV_BACKUP_KILL");
+    if (job.isEmpty())
+        GTEST_SKIP() << "run by ABackupKilledPartWayLeavesItsCopyInTheCompanysFolderAndTheNextRemovesIt";
+    const QList<QByteArray> parts = job.split('|');   // point | working file | zip folder
+    const QByteArray point = parts.value(0);
+    qv::dm().ibquorin.close();
+    ctx().dbfile = QString::fromLocal8Bit(parts.value(1));
+    ctx().dbfolder = QFileInfo(ctx().dbfile).absolutePath();
+    qv::dm().ibquorin.setDatabaseName(ctx().dbfile);
+    qv::dm().ibquorin.open();
+    qv::backupvars().checkpoint = [point](const char* at) {
+        if (point == at)
+            ::raise(SIGKILL);
+    };
+    screenBackup(QString::fromLocal8Bit(parts.value(2)));
+}
+
+// A backup killed part way: its copy of the company's whole database is under the company's own
+// folder, private to the user (the folder 0700, the copy 0600), never in the shared temporary
+// folder; the next backup removes it, and the file libzip leaves beside a part zip when it is
+// stopped while writing.
+TEST_F(BackupTest, ABackupKilledPartWayLeavesItsCopyInTheCompanysFolderAndTheNextRemovesIt)
+{
+    const QString into = root.file(QStringLiteral("backups"));
+    QDir().mkpath(into);
+    const QString zip = qv::joinPath(into, QStringLiteral("ABC quorinm.zip"));
+    addMarkers(1, 4);
+    qv::dm().ibquorin.close();
+    const int status = qvtest::runChildTest("BackupTest.KilledBackupChild", "QV_BACKUP_KILL",
+                                            "restored|" + QFile::encodeName(dbfile) + '|' + QFile::encodeName(into));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << status;
+    const QFileInfoList left = QDir(folder).entryInfoList({QStringLiteral(".quorin-backup-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 1) << "the killed backup's work folder is beside the database";
+    const QString copy = QDir(left.first().absoluteFilePath()).filePath(QStringLiteral("vavarod.iru"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    struct stat sf {}, sc {};
+    ASSERT_EQ(::stat(QFile::encodeName(left.first().absoluteFilePath()).constData(), &sf), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &sc), 0);
+    EXPECT_EQ(sf.st_mode & 0777, 0700u);
+    EXPECT_EQ(sc.st_mode & 0777, 0600u);
+    // The partial zip libzip writes beside its target is renamed only at its end: no point of
+    // the run stops inside it, so the one a killed write leaves is made here.
+    const QString libzipTemp = zip + QStringLiteral(".part.Ab12Cd");
+    QFile partial(libzipTemp);
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write("PK half");
+    partial.close();
+    const QString unrelated = zip + QStringLiteral(".part.notes.txt");
+    QFile(unrelated).open(QIODevice::WriteOnly);
+    // What a backup of an earlier version, stopped part way, left in the temporary folder (made
+    // here: no run of this version writes there).
+    const QString oldLeftover = QDir::temp().filePath(QStringLiteral("quorin-backup-Zx81Qa"));
+    ASSERT_TRUE(QDir().mkpath(oldLeftover));
+    QFile oldCopy(QDir(oldLeftover).filePath(QStringLiteral("vavarod.iru")));
+    ASSERT_TRUE(oldCopy.open(QIODevice::WriteOnly));
+    oldCopy.write("a whole company");
+    oldCopy.close();
+
+    qv::dm().ibquorin.open();
+    dialogs->clear();
+    ASSERT_TRUE(screenBackup(into)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".quorin-backup-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(libzipTemp));
+    EXPECT_TRUE(QFileInfo::exists(unrelated)) << "only libzip's own temporary names are removed";
+    EXPECT_FALSE(QFileInfo::exists(oldLeftover));
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("quorin-backup-*")}, QDir::Dirs).isEmpty());
+    QString name;
+    int method = 0, entries = 0;
+    QTemporaryDir out;
+    const QString extracted = extractOnly(zip, out.path(), name, method, entries);
+    EXPECT_EQ(markersIn(extracted), 4);
 }
 
 } // namespace

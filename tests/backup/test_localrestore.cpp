@@ -7,6 +7,10 @@
 #include "db/upgradesteps.h"
 #include "support/childrun.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <csignal>
 
 using qvtest::CompanyFixture;
@@ -263,6 +267,139 @@ TEST_F(RestoreTest, KilledAtAnyPointTheOldOrTheNewDatabaseOpens)
         qv::dm().ibquorin.close();
         EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
     }
+}
+
+// A database entry larger than a restore takes is refused by the size the zip declares, before
+// any of it is written out; the working file stays as it was.
+TEST_F(RestoreTest, AnEntryLargerThanTheBoundIsRefusedBeforeItIsWritten)
+{
+    addMarkers(1, 3);
+    const QByteArray db = databaseOf(backupNow());
+    qv::setSetting(QStringLiteral("Backup/LargestDatabaseMB"), 1);
+    const QString zip = root.file(QStringLiteral("large.zip"));
+    ASSERT_TRUE(qvtest::writeZip(zip, {{QStringLiteral("vavarod.iru"), db}}));
+    qv::dm().ibquorin.close();
+    const QByteArray before = qvtest::fileHash(dbfile);
+    std::vector<std::string> points;
+    qv::StagedRestoreRequest rq;
+    rq.source = zip;
+    rq.company = QStringLiteral("ABC");
+    rq.workingFile = dbfile;
+    rq.ourVersion = qv::upgrade::kCurrentVersion;
+    rq.checkpoint = [&](const char* at) { points.emplace_back(at); };
+    const qv::BackupOutcome out = qv::restoreStaged(rq);
+    qv::setSetting(QStringLiteral("Backup/LargestDatabaseMB"), QVariant());
+    EXPECT_FALSE(out.ok);
+    const QString size = QString::number(double(db.size()) / (1024.0 * 1024.0), 'f', 0);
+    EXPECT_TRUE(out.error.startsWith(QStringLiteral("The backup's database (%1 MB) is larger than a restore takes (1 MB)").arg(size)))
+        << out.error.toStdString();
+    EXPECT_TRUE(points.empty()) << "nothing was staged";
+    EXPECT_EQ(qvtest::fileHash(dbfile), before);
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(markers(), 3);
+}
+
+// Another window of this program with the company open: its later commits would go into the file
+// the restore keeps aside, so the restore refuses, the working file as it was; once that window
+// has closed the company, the restore goes.
+TEST_F(RestoreTest, ARestoreWhileAnotherConnectionHasTheCompanyOpenIsRefused)
+{
+    addMarkers(1, 5);
+    const QString zip = backupNow();
+    addMarkers(6, 8);
+    auto other = std::make_unique<qv::Database>(qvtest::uniqueConnectionName(QStringLiteral("otherwindow")));
+    other->setDatabaseName(dbfile);
+    other->useAdminCredentials();
+    other->open();
+    ASSERT_EQ(other->scalar(QStringLiteral("select count(*) from QVUSAGE")).toInt(), 8);
+    other->commit();
+    qv::dm().ibquorin.close();
+    const QByteArray before = qvtest::fileHash(dbfile);
+    qv::dm().ibquorin.open();
+    dialogs->clear();
+    EXPECT_FALSE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip));
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->texts().first().contains(QStringLiteral("The company is in use"))) << dialogs->texts().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+    EXPECT_FALSE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+    // The other window's work still reaches the company.
+    other->exec(QStringLiteral("insert into QVUSAGE (U2COMP, U2OPTION, U2YEAR) values ('ABC', 9, 2025)"));
+    other->commit();
+    EXPECT_EQ(markers(), 9);
+    other->close();
+    other.reset();
+    qv::dm().ibquorin.close();
+    EXPECT_NE(qvtest::fileHash(dbfile), before) << "the ninth marker is in the company's own file";
+    qv::dm().ibquorin.open();
+    dialogs->clear();
+    ASSERT_TRUE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(markers(), 5);
+}
+
+// The child of the next test: another program on this computer that opens the company, says so
+// in a file and keeps the company open until the parent tells it to close it.
+TEST_F(RestoreTest, OtherProgramHoldingTheCompany)
+{
+    const QByteArray job = qgetenv("QV_RESTORE_HOLD");
+    if (job.isEmpty())
+        GTEST_SKIP() << "run by ARestoreWhileAnotherProgramHasTheCompanyOpenIsRefused";
+    const QList<QByteArray> parts = job.split('|');   // working file | ready file | release file
+    qv::dm().ibquorin.close();
+    qv::Database db(qvtest::uniqueConnectionName(QStringLiteral("holder")));
+    db.setDatabaseName(QString::fromLocal8Bit(parts.value(0)));
+    db.useAdminCredentials();
+    db.open();
+    db.scalar(QStringLiteral("select count(*) from QVUSAGE"));
+    QFile ready(QString::fromLocal8Bit(parts.value(1)));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(QString::fromLocal8Bit(parts.value(2))) && waited.elapsed() < 120000)
+        QThread::msleep(20);
+    db.exec(QStringLiteral("insert into QVUSAGE (U2COMP, U2OPTION, U2YEAR) values ('ABC', 99, 2025)"));
+    db.commit();
+    db.close();
+}
+
+TEST_F(RestoreTest, ARestoreWhileAnotherProgramHasTheCompanyOpenIsRefused)
+{
+    addMarkers(1, 4);
+    const QString zip = backupNow();
+    addMarkers(5, 6);
+    qv::dm().ibquorin.close();
+    const QString ready = root.file(QStringLiteral("holder.ready")), release = root.file(QStringLiteral("holder.release"));
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_RESTORE_HOLD"), dbfile + QLatin1Char('|') + ready + QLatin1Char('|') + release);
+    holder.setProcessEnvironment(env);
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.setStandardOutputFile(QProcess::nullDevice());
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreTest.OtherProgramHoldingTheCompany")});
+    ASSERT_TRUE(holder.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(ready) && waited.elapsed() < 60000 && holder.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFileInfo::exists(ready)) << "the other program opened the company";
+
+    dialogs->clear();
+    EXPECT_FALSE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip));
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->texts().first().contains(QStringLiteral("The company is in use"))) << dialogs->texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+    EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+
+    // The other program's commit after the refused restore is in the company's file.
+    qv::dm().ibquorin.close();
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(holder.waitForFinished(60000));
+    EXPECT_EQ(holder.exitCode(), 0);
+    EXPECT_EQ(markersIn(dbfile), 7);
+    qv::dm().ibquorin.open();
+    ASSERT_TRUE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(markers(), 4);
 }
 
 } // namespace

@@ -42,6 +42,24 @@ QString masterLine(const QString& number, const QString& ppt, const QString& sur
     return line(v);
 }
 
+// A personal line: number, pay point, the first address line and the other positions empty.
+QString personalLine(const QString& number, const QString& ppt, const QString& addr1)
+{
+    QStringList v = {number, ppt, addr1};
+    while (v.size() < 21) v << QString();
+    return line(v);
+}
+
+// A master line as the writer writes it: no further value after the last, which is never read.
+QString lastValueLine(const QString& number, const QString& ppt, const QString& surname, const QString& last)
+{
+    QStringList q = {number, ppt, "N", surname};
+    while (q.size() < 43) q << QString();
+    q << last;
+    for (QString& v : q) v = QLatin1Char('"') + v + QLatin1Char('"');
+    return q.join(QLatin1Char(','));
+}
+
 // A transaction line: pay point, number, period, gross, net, PAYE and the other amounts given.
 QString tranLine(const QString& ppt, const QString& number, int period, double gross, double net, double paye, const QString& cost = "     1",
                  std::map<int, double> more = {}, int year = 2024)
@@ -155,8 +173,8 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
                     masterLine("  123", "  1", "Moyo", {{5, "Tendai"}, {6, ".50"}, {8, "21.666"}, {15, "2"}, {16, "0"}, {29, "-12.50"}, {42, "Y"}, {43, "N"}, {44, "Y"}}),
                     // a number on file: the "1"-prefixed one; a comma inside a quoted name stays in it
                     masterLine(" 2345", "  2", "Ncube, Jr", {{18, "7"}, {19, "G2"}, {20, "3"}, {21, "4"}}),
-                    // the last value of a line is never read
-                    "\"   77\",\"  1\",\"N\",\"Last\""});
+                    // the last value of a line is never read (position 44, the pay-NEC flag, here)
+                    lastValueLine("   77", "  1", "Last", "Y")});
     file("personal", {});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
@@ -170,7 +188,8 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
               QStringLiteral("Ncube, Jr|  2| 2345|     7|    G2"));
     EXPECT_EQ(text("select n3number from qvnewno where n3comp = 'ABC' and n3oldno = ' 2345'"), QStringLiteral("12345"));
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 2345'"), QStringLiteral("Held"));
-    EXPECT_EQ(text("select coalesce(trim(m1name), '') from qvmaster where m1comp = 'ABC' and m1number = '   77'"), QString());   // the last value: not read
+    EXPECT_EQ(text("select trim(m1name) || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '   77'"),
+              QStringLiteral("Last|"));   // the last value: not read
     // reference records made when missing, "Barclays" only for a bank given
     EXPECT_EQ(text("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = '  2'"), QStringLiteral("Ppt   2"));
     EXPECT_EQ(scalar("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '  Wgr1'").toInt(), 1);
@@ -193,7 +212,7 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     QStringList dated = {" 2345", "  1", "12 Main Rd, Avondale"};
     while (dated.size() < 17) dated << QString();
     dated << "01/02/1980" << "31/03/2024" << "01/03/2010";
-    file("personal", {line(dated), line({"  500", "  1", "Nowhere"}), line({"  999", "  1", "Missing"})});
+    file("personal", {line(dated), personalLine("  500", "  1", "Nowhere"), personalLine("  999", "  1", "Missing")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 150)});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
@@ -223,7 +242,7 @@ TEST_F(SectionReaderTest, RenumberingFollowsThisRunsPairsNotAStalePair)
     exec("insert into qvnewno (n3comp, n3oldno, n3number) values ('ABC', ' 2345', ' 9000')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', ' 9000', '  1', 'Stale')");
     file("master", {masterLine(" 2345", "  1", "First"), masterLine("  123", "  1", "Second"), masterLine("   77", "  1", "Third")});
-    file("personal", {line({"  123", "  1", "Second's address"})});
+    file("personal", {personalLine("  123", "  1", "Second's address")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 103)});
     for (const char* s : {"ytdmoney", "ytdearn", "ytdless", "medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money", "cotots"})
         file(QString::fromLatin1(s), {});
@@ -525,12 +544,88 @@ TEST_F(SectionReaderTest, BlankCutEmployeeNumbersAreReadAsEmpty)
 {
     qv::ctx().p7flag109 = QStringLiteral("B");
     options.master = true;
-    file("master", {masterLine("  123", "  1", "Quoted"), "555 1 \"N\",\"Plain\",\"x\""});
+    file("master", {masterLine("  123", "  1", "Quoted"), "555 1 \"N\",\"Plain\"" + QString(",\"\"").repeated(41) + ",\"x\""});
     file("personal", {});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(scalar("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '  123'").toInt(), 0);
     EXPECT_EQ(text("select m1ppt || '|' || trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '  555'"), QStringLiteral("  1|Plain"));
+}
+
+// Damaged files are refused whole before anything is written, each bad line named by its file and
+// line: a line cut short (its missing values would be read as empty), a value read as an amount
+// that is no number or is no sane amount, one read as a whole number that is none, an employee
+// number longer than the five characters it would be cut to, and an employee twice in a section
+// of one line an employee. A run with a Clear keeps this
+// company's rows as they were.
+TEST_F(SectionReaderTest, DamagedFilesAreRefusedByFileAndLineBeforeAnythingIsWritten)
+{
+    exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '  123', 1, 5, 9)");
+    options.clear = true;
+    options.master = true;
+    options.money = true;
+    options.current = true;
+    options.ytdallow = true;
+    const QStringList before = abcRows();
+    QStringList money = {"  555", "  1"};
+    for (int p = 3; p <= 19; ++p) money << "";
+    const auto moneyWith = [&](int pos, const QString& v) {
+        QStringList m = money;
+        m[pos - 1] = v;
+        return line(m);
+    };
+    struct Case {
+        const char* what;
+        const char* section;   // the damaged file; every other file of the run is empty
+        QStringList lines;
+        QString refusal;       // what the message says of the bad line
+    };
+    const std::vector<Case> cases = {
+        {"letters in a salary", "master", {masterLine("  555", "  1", "New", {{6, "12a"}})},
+         "XYZ master 2024.csv, line 2: Salary \"12a\" is not a number"},
+        {"a salary too large", "master", {masterLine("  555", "  1", "New"), masterLine("  556", "  1", "Big", {{6, "1e308"}})},
+         "XYZ master 2024.csv, line 3: Salary \"1e308\" is too large to be an amount"},
+        {"an amount of 10^20", "money", {moneyWith(9, "100000000000000000000")},
+         "XYZ money 2024.csv, line 2: CompNec \"100000000000000000000\" is too large to be an amount"},
+        {"an amount beyond a double", "money", {moneyWith(5, "1e400")}, "XYZ money 2024.csv, line 2: Lve Allow \"1e400\" is not a number"},
+        {"an eight-character number", "master", {masterLine("12345678", "  1", "Long")},
+         "XYZ master 2024.csv, line 2: employee number \"12345678\" is longer than 5 characters"},
+        {"an employee twice", "master", {masterLine("  555", "  1", "New"), masterLine("555", "  1", "Again")},
+         "XYZ master 2024.csv, line 3: employee 555 is on line 2 already"},
+        {"a master line cut short", "master", {"\"  555\",\"  1\",\"N\",\"Cut\""},
+         "XYZ master 2024.csv, line 2: the line holds 3 of the 42 values of a line of this file (it is cut short)"},
+        {"a money line three values short", "money", {line(money.mid(0, 16))},
+         "XYZ money 2024.csv, line 2: the line holds 16 of the 18 values of a line of this file (it is cut short)"},
+        {"a code that is not whole", "currearn", {line({"  123", "  1", "5x", "Bonus", "1", "10", "1"})},
+         "XYZ currearn 2024.csv, line 2: Allowance \"5x\" is not a whole number"},
+        {"a year that is not whole", "ytdallow", {line({"  123", "  1", "7", "Housing", "2O24", "5", "0", "150", "5", "     1", "End"})},
+         "XYZ ytdallow 2024.csv, line 2: Year \"2O24\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+        file(QString::fromLatin1(c.section), c.lines);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(qv::Answer::Yes);
+        const ReadResult r = read();
+        EXPECT_FALSE(r.committed);
+        EXPECT_TRUE(r.failure.startsWith("The files were not read: 1 line(s) refused. Nothing has been changed.")) << r.failure.toStdString();
+        EXPECT_TRUE(r.failure.contains(c.refusal)) << r.failure.toStdString();
+        EXPECT_TRUE(dialogs->saw(r.failure));
+        EXPECT_EQ(abcRows(), before);
+    }
+    // Many bad lines: the first hundred listed and the rest counted.
+    for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+    QStringList bad;
+    for (int i = 0; i < 150; ++i) bad << masterLine(QString::number(1000 + i), "  1", "Bad", {{7, "x"}});
+    file("master", bad);
+    const ReadResult r = read();
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(r.failure.contains("XYZ master 2024.csv, line 101: Rate \"x\" is not a number"));
+    EXPECT_FALSE(r.failure.contains("line 102:"));
+    EXPECT_TRUE(r.failure.endsWith("... and 50 more line(s), 150 in all.")) << r.failure.right(200).toStdString();
+    EXPECT_EQ(abcRows(), before);
 }
 
 TEST(SectionReaderChild, ReadAndDie)
@@ -561,7 +656,7 @@ TEST_F(SectionReaderTest, AKilledRunLeavesEveryTableAsBefore)
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
     exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '  123', 1, 5, 9)");
     file("master", {masterLine("  555", "  1", "New")});
-    file("personal", {line({"  555", "  1", "Addr"})});
+    file("personal", {personalLine("  555", "  1", "Addr")});
     file("tran", {tranLine("  1", "  555", 5, 1000, 800, 103), tranLine("  1", "  555", 6, 1000, 800, 103), tranLine("  1", "  555", 7, 1000, 800, 103)});
     qv::dm().ibquorin.commit();
     const QStringList before = abcRows();

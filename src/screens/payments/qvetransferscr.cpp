@@ -1,6 +1,7 @@
 #include "screens/payments/qvetransferscr.h"
 
 #include "common/context.h"
+#include "common/passwords.h"
 #include "common/runtransaction.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -203,6 +204,18 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+namespace {
+
+// An operator with enquiry access sees the layouts and changes none: true (and said) then.
+bool transferEnquiryOnly()
+{
+    if (ctx().accesslevel != QLatin1String("E")) return false;
+    dialogs().message(kEnquireOnly);
+    return true;
+}
+
+} // namespace
+
 void Tqvetransfer::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -234,9 +247,13 @@ void Tqvetransfer::activate()
     GridWidgetField g(dbgreport);
     n80gridfont(g);
     try {
-        RunTransaction run;
-        h120tfrlayouts();
-        run.commit();
+        // The standard layouts a company lacks are written for it, but not for an operator who
+        // may only enquire: he sees what is stored.
+        if (c.accesslevel != QLatin1String("E")) {
+            RunTransaction run;
+            h120tfrlayouts();
+            run.commit();
+        }
     } catch (const DbError& e) {
         dialogs().message(QStringLiteral("The standard Bank Transfer Layouts could not be written\n") + failureCause(e));
     }
@@ -370,7 +387,7 @@ void Tqvetransfer::widthLeft(int i)
 
 bool Tqvetransfer::save()
 {
-    if (shown_ == 0) return false;
+    if (shown_ == 0 || transferEnquiryOnly()) return false;
     if (edtname->text().trimmed().isEmpty()) {
         if (dialogs().confirm(QStringLiteral("Please enter a Bank Transfer Layout Name")))
             edtname->setFocus();
@@ -396,7 +413,7 @@ bool Tqvetransfer::save()
 
 bool Tqvetransfer::reset()
 {
-    if (shown_ == 0 || shown_ >= kFirstUserLayout) return false;
+    if (shown_ == 0 || shown_ >= kFirstUserLayout || transferEnquiryOnly()) return false;
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Reset this Bank Transfer Layout to the Standard one?")))
         return false;
     const int number = shown_;
@@ -410,7 +427,7 @@ bool Tqvetransfer::reset()
 
 bool Tqvetransfer::deleteLayout()
 {
-    if (shown_ < kFirstUserLayout) return false;
+    if (shown_ < kFirstUserLayout || transferEnquiryOnly()) return false;
     const int number = shown_;
     if (!dialogs().okCancel(QStringLiteral("Are you Sure you want to Delete Transfer Layout ") + QString::number(number)))
         return false;

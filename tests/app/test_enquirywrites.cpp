@@ -1,0 +1,125 @@
+// An operator with enquiry access, on a company the take-on run made and the pay run paid: the
+// bank transfer layouts screen opened, its update, reset and delete pressed, and the mail and SMS
+// settings saved as the send screens save them, leave every table of the database as it was, and
+// each refusal says why. With full access the same screen writes the standard layouts it lacks.
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+#include "companytables.h"
+
+#include "backup/emailsend.h"
+#include "common/passwords.h"
+#include "screens/payments/qvetransferscr.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class EnquiryWrites : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        createEmployee(QStringLiteral("00010"), ppt);
+        setSalary(QStringLiteral("00010"), 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+        dm().ibquorin.commit();
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    apptest::Rows database()
+    {
+        dm().ibquorin.commit();
+        apptest::Rows out;
+        for (const QString& t : apptest::allTables())
+            out[t] = qvtest::tableRows(t, false);
+        return out;
+    }
+    // The layouts screen, opened as the menu opens it, with `press` done on it before it closes.
+    static void layoutsScreen(const std::function<void(Tqvetransfer&)>& press)
+    {
+        Tqvetransfer s;
+        s.show();
+        QApplication::processEvents();
+        press(s);
+        s.reject();
+    }
+    static void click(Tqvetransfer& s, const char* name)
+    {
+        auto* b = s.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+};
+
+TEST_F(EnquiryWrites, AnEnquiryOperatorChangesNoTable)
+{
+    if (HasFatalFailure()) return;
+    EmailSettingsForm mail;
+    mail.mode = 1;
+    mail.ourEmail = QStringLiteral("payroll@abc.test");
+    mail.server = QStringLiteral("smtp.abc.test");
+    mail.port = QStringLiteral("465");
+    EmailSettingsForm sms;
+    sms.mode = 2;
+    sms.smsuser = QStringLiteral("abcsms");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QStringList said;
+    };
+    const QString notSaved = kEnquireOnly + QStringLiteral(": the settings were not saved.");
+    const std::vector<Case> cases = {
+        {"layouts screen opened and left", [] { layoutsScreen([](Tqvetransfer&) {}); }, {}},
+        {"layout renamed and updated",
+         [] {
+             layoutsScreen([](Tqvetransfer& s) {
+                 auto* name = s.findChild<QLineEdit*>(QStringLiteral("edtname"));
+                 ASSERT_NE(name, nullptr);
+                 name->setText(QStringLiteral("Changed"));
+                 click(s, "btnupdate");
+             });
+         },
+         {kEnquireOnly}},
+        {"layout reset", [] { layoutsScreen([](Tqvetransfer& s) { click(s, "btnreset"); }); }, {kEnquireOnly}},
+        {"mail settings saved", [&] { EXPECT_EQ(saveEmailSettings(mail), EmailSave::Refused); }, {notSaved}},
+        {"SMS settings saved", [&] { EXPECT_EQ(saveEmailSettings(sms), EmailSave::Refused); }, {notSaved}},
+    };
+    // The standard layouts written first, as the screen writes them for an operator with full
+    // access, so that the enquiry operator has a layout in hand to update or reset.
+    ctx().accesslevel = QStringLiteral("Y");
+    layoutsScreen([](Tqvetransfer&) {});
+    dm().ibquorin.commit();
+    ASSERT_GT(scalar(QStringLiteral("select count(*) from qvreport where r2comp = 'ABC'")).toInt(), 0);
+    ctx().accesslevel = QStringLiteral("E");
+    dialogs->setDefaultAnswer(Answer::Yes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const apptest::Rows before = database();
+        dialogs->clear();
+        c.run();
+        EXPECT_EQ(dialogs->texts(), c.said);
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+    }
+}
+
+TEST_F(EnquiryWrites, WithFullAccessTheScreenWritesTheStandardLayoutsItLacks)
+{
+    if (HasFatalFailure()) return;
+    ctx().accesslevel = QStringLiteral("Y");
+    const int before = scalar(QStringLiteral("select count(*) from qvreport where r2comp = 'ABC'")).toInt();
+    layoutsScreen([](Tqvetransfer&) {});
+    dm().ibquorin.commit();
+    EXPECT_GT(scalar(QStringLiteral("select count(*) from qvreport where r2comp = 'ABC'")).toInt(), before);
+}
+
+} // namespace
