@@ -1,8 +1,7 @@
 // The ID-number import rebuilds the company's ID index in its own transaction, on a company the
 // take-on run made: the index holds every employee's ID in index form, numbered per ID, and
 // nothing else of the database changes but the imported ID numbers (no master row takes a default
-// grade or pension number on the way). The rebuild's time grows with the staff, not with its
-// square.
+// grade or pension number on the way). The rebuild's time against the staff is bench_idindex's.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
@@ -10,7 +9,6 @@
 #include "employees/idindexes.h"
 #include "input/importrun.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -121,30 +119,6 @@ TEST_F(IdIndexRebuild, TheImportRebuildsTheIndexAndChangesNothingElse)
     for (const auto& [table, rows] : before)
         if (table != QLatin1String("QVMASTER") && table != QLatin1String("QVIDNUMBER"))
             EXPECT_EQ(after.at(table), rows) << table.toStdString();
-}
-
-// Four times the staff takes about four times as long, not sixteen.
-TEST_F(IdIndexRebuild, TheRebuildsTimeGrowsWithTheStaff)
-{
-    if (HasFatalFailure()) return;
-    const auto rebuild = [&] {
-        ctx().staffscope = QStringLiteral("A");
-        QElapsedTimer t;
-        t.start();
-        EXPECT_TRUE(d41makeidtbl()) << dialogs->texts().join('\n').toStdString();
-        return t.nsecsElapsed() / 1e6;
-    };
-    staff(1, 100);
-    if (HasFatalFailure()) return;
-    rebuild();   // the first run reads the tables' descriptions
-    double small = 1e18;
-    for (int i = 0; i < 3; ++i) small = std::min(small, rebuild());
-    staff(101, 400);
-    if (HasFatalFailure()) return;
-    double large = 1e18;
-    for (int i = 0; i < 3; ++i) large = std::min(large, rebuild());
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvidnumber where i2comp = 'ABC'")).toInt(), 400);
-    EXPECT_LT(large, 8 * small + 50) << "100 employees: " << small << " ms, 400: " << large << " ms";
 }
 
 } // namespace
