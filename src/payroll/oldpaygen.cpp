@@ -50,6 +50,7 @@
 #include "payroll/leavedue.h"
 #include "payroll/masterwalkcolumns.h"
 #include "payroll/moneyrecord.h"
+#include "payroll/netpayment.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
 #include "payroll/payrules_basic.h"
@@ -714,6 +715,14 @@ void driver()
     if (!r.fullrun) {
         if (!locateEmployee(r.runempno))
             throw RunRefusal(kInvalidEmployee);
+        // What his last run paid is taken out of the payment tables (his notes and coins, his
+        // transfer rows and his share of the rows he shares with others), from his stored records
+        // before the run writes them again; his payment step then posts them as a full run does.
+        withdrawtransfers();
+        db().exec(QStringLiteral("delete from qvcoin where c4comp = ? and c4number = ?"), {c.c2comp, c.m1number});
+        for (Table* t : {&dm().qvcointbl, &dm().qvbtransfertbl})
+            if (t->isActive())
+                t->refresh();
         doemployee();
         if (r.nameok == kY && r.datesok == kN)
             noteRunFailure(r.runempno, QStringLiteral("has no usable dates record"));
