@@ -724,7 +724,9 @@ void driver()
             if (t->isActive())
                 t->refresh();
         doemployee();
-        if (r.nameok == kY && r.datesok == kN)
+        // Without a usable dates record he is not calculated (kept when he has pay history): the
+        // run says so rather than finish as though he were paid.
+        if (r.nameok == kY && r.datesok != kY)
             noteRunFailure(r.runempno, QStringLiteral("has no usable dates record"));
         else
             f261postearnings();
@@ -793,8 +795,9 @@ void driver()
                         r.deleted << number.trimmed();
                     else
                         noteRunFailure(number, QStringLiteral("could not be deleted"));
-                } else if (r.datesok == kN) {
-                    // An unusable dates record is listed, never a reason to delete him with his records.
+                } else if (r.datesok != kY) {
+                    // An unusable dates record is listed, never a reason to delete him with his
+                    // records; with pay history ("D") he is kept, and listed too: he was not paid.
                     g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
                 } else {
                     // His own earnings lines written back: the run's whole reads of QVEARN keep
