@@ -288,6 +288,14 @@ QString startchecks()
     paystep::f17readcobank();
     progress().setCaption(QStringLiteral("Please wait whilst Quorin Tables are initialised "));
     a139checkdate();
+    // The last end-of-period date picked on the screen is the one the checks, the current staff
+    // and the starter counts go by (and the one the run stores at its end), whatever the reloads
+    // of the company context below read.
+    const auto pickedEndDay = [&c, &r] {
+        if (!r.lastendday.isEmpty())
+            c.p7lastendday = r.lastendday;
+    };
+    pickedEndDay();
     paygen().stoprun = kN;
     const QString setup = [&]() -> QString {
         // Room for the pay points: a company beyond it is refused before anything is loaded.
@@ -298,6 +306,7 @@ QString startchecks()
     }();
     if (!setup.isEmpty() && setup != QLatin1String("\x01"))
         return setup;
+    pickedEndDay();
 
     StartCheckInput in;
     in.paydate = c.c2paydate;
