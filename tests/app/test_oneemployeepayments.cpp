@@ -4,11 +4,14 @@
 // and one after him, a cash payer into him, a cheque payer and one paid into his own account. In
 // pay generation and in the old pay run, after a full run every net is paid once: the transfers
 // total the nets of those paid by transfer, the coinage the nets of those paid in cash. A run of
-// any one of them alone then leaves both tables and the bank amounts as the full run left them.
+// any one of them alone then leaves both tables and the bank amounts as the full run left them; in
+// a company paying in both currencies too (pay generation), the US$ nets transferred in rows of
+// their own.
 #include "payroll/oldpaygen.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -31,9 +34,13 @@ const OnePayee kOnePayees[] = {
     {"00006", "C", "", 9870},       // cash
 };
 
-class OneEmployeePayments : public qvtest::PayRunCompany<::testing::TestWithParam<bool>> {
+struct OnePaymentsCase {
+    bool oldRun, twoCurrency;
+};
+
+class OneEmployeePayments : public qvtest::PayRunCompany<::testing::TestWithParam<OnePaymentsCase>> {
 protected:
-    bool oldRun() const { return GetParam(); }
+    bool oldRun() const { return GetParam().oldRun; }
 
     void makeCompany()
     {
@@ -41,15 +48,27 @@ protected:
         if (HasFatalFailure())
             return;
         exec(QStringLiteral("update qvparam set p7flag99 = 'Y' where p7comp = 'ABC'"));
+        const bool two = GetParam().twoCurrency;
+        if (two) {
+            exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+            exec(QStringLiteral("update qvcodates set c3usenostra = 'E' where c3comp = 'ABC'"));
+            exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+            // The two-currency payslip.
+            exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        }
         exec(QStringLiteral("update or insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', 7, 1, 'Main', '12345') "
                             "matching (b1comp, b1bank, b1branch)"));
         for (const OnePayee& p : kOnePayees) {
             const QString number = QString::fromLatin1(p.number);
             createEmployee(number, ppt);
             const QString method = QString::fromLatin1(p.pmethod);
-            setSalary(number, p.salary, 0,
+            // In both currencies a US$ salary beside, paid by transfer into a US$ account of his own
+            // where he is paid by transfer.
+            setSalary(number, p.salary, two ? std::round(p.salary / 100) : 0,
                       method == QLatin1String("B")
-                          ? QStringLiteral("m1pmethod = 'B', m1nstpmethod = 'C', m1bank = 7, m1branch = 1, m1acnt = '10%1'").arg(number)
+                          ? QStringLiteral("m1pmethod = 'B', m1nstpmethod = '%2', m1bank = 7, m1branch = 1, m1acnt = '10%1', "
+                                           "m1nstacnt = '20%1', m1nstbank = 7, m1nstbranch = 1")
+                                .arg(number, two ? QStringLiteral("B") : QStringLiteral("C"))
                           : QStringLiteral("m1pmethod = '%1', m1nstpmethod = 'C'").arg(method));
             if (*p.paidto)
                 exec(QStringLiteral("update qvmaster set m1masterman = ? where m1comp = 'ABC' and m1number = ?"),
@@ -119,9 +138,16 @@ TEST_P(OneEmployeePayments, EachNetIsPaidOnceAndARunOfOneLeavesThePaymentsOfTheF
     // Paid by transfer: the receiver, the two bank payers into him; in cash: the cash payer into
     // him and the cash employee; the cheque is neither.
     const long long transferred = cents(net("00001")) + cents(net("00003")) + cents(net("00005"));
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(b7net) from qvbtransfer where b7comp = 'ABC'"))), transferred);
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(b7net) from qvbtransfer where b7comp = 'ABC' and trim(b7acnt) = '1000003'"))), transferred)
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(b7net) from qvbtransfer where b7comp = 'ABC' and b7nst = 'N'"))), transferred);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(b7net) from qvbtransfer where b7comp = 'ABC' and b7nst = 'N' and trim(b7acnt) = '1000003'"))),
+              transferred)
         << "the receiver's account takes the nets paid into it";
+    // The US$ nets of those paid by transfer, once each.
+    const long long usdTransferred =
+        cents(num(QStringLiteral("select coalesce(sum(m3nstnet), 0) from qvmtd where m3comp = 'ABC' and m3number in ('00001', '00003', '00005')")));
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(b7net), 0) from qvbtransfer where b7comp = 'ABC' and b7nst = 'Y'"))), usdTransferred);
+    if (GetParam().twoCurrency)
+        ASSERT_GT(usdTransferred, 0) << "the two-currency case pays US$ by transfer";
     EXPECT_EQ(cents(money("QVMASTER", "M1", QStringLiteral("00003"), "M1BANKAMT")), transferred);
     const QString coined = QStringLiteral("select sum(c4zamt1 + c4zamt2 + c4zamt3 + c4zamt4 + c4zamt5 + c4zamt6 + c4zamt7 + c4rem) from qvcoin "
                                           "where c4comp = 'ABC'");
@@ -140,7 +166,10 @@ TEST_P(OneEmployeePayments, EachNetIsPaidOnceAndARunOfOneLeavesThePaymentsOfTheF
     EXPECT_EQ(payments(), full) << "after a second run of the receiver alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(PayRuns, OneEmployeePayments, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "OldPayRun" : "PayGeneration"); });
+INSTANTIATE_TEST_SUITE_P(PayRuns, OneEmployeePayments,
+                         ::testing::Values(OnePaymentsCase{false, false}, OnePaymentsCase{true, false}, OnePaymentsCase{false, true}),
+                         [](const ::testing::TestParamInfo<OnePaymentsCase>& i) {
+                             return std::string(i.param.oldRun ? "OldPayRun" : "PayGeneration") + (i.param.twoCurrency ? "BothCurrencies" : "Local");
+                         });
 
 } // namespace
