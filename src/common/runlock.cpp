@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -58,6 +59,12 @@ RunLockAnswer runAlone(const QString& databaseName, const QString& sql, const QV
     return answer;
 }
 
+// Which station holds the major-run mark it took: one token for the life of the session, kept in
+// the company row beside the mark.
+struct MajorRunHolder {
+    QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+};
+
 // Our own pending work is committed first, so that the lock statement never meets a change of
 // the company row that this process holds itself.
 void settleOwnWork(const QString& databaseName)
@@ -67,6 +74,8 @@ void settleOwnWork(const QString& databaseName)
 }
 
 } // namespace
+
+QString majorRunHolder() { return currentSession().kept<MajorRunHolder>().token; }
 
 bool majorRunLocked()
 {
@@ -97,9 +106,9 @@ RunLockAnswer tryMajorRunLock(const QString& databaseName, const QString& comp, 
     }
     int rows = 0;
     const RunLockAnswer a = runAlone(databaseName,
-                                     QStringLiteral("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = ? and "
+                                     QStringLiteral("update QVCOMPANY set C2POWERON = 'Y', C2POWERHOLDER = ? where C2COMP = ? and "
                                                     "(C2POWERON is null or C2POWERON <> 'Y')"),
-                                     {comp}, rows, error);
+                                     {majorRunHolder(), comp}, rows, error);
     if (a != RunLockAnswer::Taken) return a;
     return rows == 1 ? RunLockAnswer::Taken : RunLockAnswer::Held;
 }
@@ -174,8 +183,12 @@ void releaseMajorRunLock()
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
-    const RunLockAnswer a =
-        runAlone(file, QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"), {ctx().c2comp}, rows, &error);
+    // Only the mark this station set: after an override another station's run holds the mark it
+    // took since, and keeps it until that run ends.
+    const RunLockAnswer a = runAlone(file,
+                                     QStringLiteral("update QVCOMPANY set C2POWERON = 'N', C2POWERHOLDER = null where C2COMP = ? "
+                                                    "and C2POWERON = 'Y' and C2POWERHOLDER = ?"),
+                                     {ctx().c2comp, majorRunHolder()}, rows, &error);
     if (a == RunLockAnswer::Held)
         dialogs().message(QStringLiteral("The major-run mark of the company was left set: the company record is being changed "
                                          "at another station. If no major program is running there, the next major run offers "
@@ -218,6 +231,7 @@ void a17poweroff()
     c.p7flag90 = t.field("c2poweron").asString();
     t.edit();
     t.field("c2poweron").setString(QStringLiteral("N"));
+    t.field("c2powerholder").setString(QString());
     t.post();
     t.close();
     n00commit();

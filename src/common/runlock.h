@@ -41,7 +41,11 @@ bool takeMajorRunLock(const QString& databaseName, const QString& comp);
 // and left it set) with the override question (a15cannotrun); a company row in another
 // station's hands with its own text. The run itself does not start.
 void refuseHeldLock(RunLockAnswer answer, const QString& why);
-// Clears the lock of the current company, committed at once. When another station's transaction
+// Which station holds a mark it took (the company row keeps it beside the mark): one token for the
+// life of the session.
+QString majorRunHolder();
+// Clears the lock of the current company if this station holds it, committed at once: after an
+// override the mark another station took since is its own, and stays until its run ends. When another station's transaction
 // has the company row in hand (after an override, that station's own major run holds the lock),
 // the lock is left to it and the operator is told so (no error: the run's work is not affected).
 void releaseMajorRunLock();

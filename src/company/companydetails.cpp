@@ -155,20 +155,13 @@ DetailsSave saveCompanyDetails(const CompanyDetails& d)
         return DetailsSave::Refused;
     }
 
-    // The password: a new one typed, or one still stored in the clear, goes to the keyring first;
-    // the row keeps none.
+    // The password: a new one typed, or one still stored in the clear, goes to the keyring as the
+    // save commits (the row keeps none); a save that fails keeps the password the keyring held.
     const QString key = mailPasswordKey(c.c2comp);
+    const std::optional<QString> keptBefore = keyring().read(key);
     QString secret = d.epassword;
-    if (secret.isEmpty() && !keyring().read(key).has_value())
+    if (secret.isEmpty() && !keptBefore.has_value())
         secret = db.scalar(QStringLiteral("select e3password from qvemail where e3comp = ?"), comp).toString().trimmed();
-    if (!secret.isEmpty()) {
-        QString error;
-        if (!keyring().store(key, secret, &error)) {
-            dialogs().error(QStringLiteral("The mail password could not be kept in the keyring: ") + error
-                            + QStringLiteral(". Nothing was saved."));
-            return DetailsSave::Refused;
-        }
-    }
 
     QString c2email, p7xemail;
     splitEmail(d.email.trimmed(), c2email, p7xemail);
@@ -210,7 +203,28 @@ DetailsSave saveCompanyDetails(const CompanyDetails& d)
             db.exec(QStringLiteral("insert into qvemail (e3server, e3username, e3password, e3sslmethod, e3sslversion, e3port, "
                                    "e3comp) values (?, ?, ?, ?, ?, ?, ?)"),
                     mail);
-        run.commit();
+        // Every row written: the password to the keyring, then the commit. A keyring that refuses
+        // leaves everything as it was; a commit that fails puts back what the keyring held.
+        if (!secret.isEmpty()) {
+            QString error;
+            if (!keyring().store(key, secret, &error)) {
+                run.rollback();
+                dialogs().error(QStringLiteral("The mail password could not be kept in the keyring: ") + error
+                                + QStringLiteral(". Nothing was saved."));
+                return DetailsSave::Refused;
+            }
+        }
+        try {
+            run.commit();
+        } catch (const DbError&) {
+            if (!secret.isEmpty()) {
+                if (keptBefore.has_value())
+                    keyring().store(key, *keptBefore);
+                else
+                    keyring().remove(key);
+            }
+            throw;
+        }
     } catch (const DbError& e) {
         dialogs().error(QStringLiteral("The company details were not saved: ") + e.message());
         return DetailsSave::Failed;

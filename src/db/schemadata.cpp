@@ -106,6 +106,7 @@ const Column kQVCOMPANY[] = {
     {"C2COSTMONTH", "INTEGER", false, 0, ""},
     {"C2USEPERFORM", "CHAR(1)", false, 0, ""},
     {"C2WCIF2", "DOUBLE PRECISION", false, 0, ""},
+    {"C2POWERHOLDER", "VARCHAR(40)", false, 0, ""},
 };
 const Column kQVCODATES[] = {
     {"C3COMP", "CHAR(3)", true, 1, "Comp"},

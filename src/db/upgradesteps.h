@@ -28,7 +28,7 @@ extern const int kStepsFrom331Count;
 // 836 is the last step of the established chain; the steps after it are our own (837: room for
 // hashed passwords; 838: the bank-transfer table keyed by currency; 844: no single-precision
 // column left; 845: QVMASTER's index in ID-number order; 846: QVYTDDEDN's index by code; 847: the
-// listing tables QVALLP and QVDEDP without a primary key).
-constexpr int kCurrentVersion = 847;
+// listing tables QVALLP and QVDEDP without a primary key; 848: the holder of the major-run mark).
+constexpr int kCurrentVersion = 848;
 
 } // namespace qv::upgrade

@@ -1847,7 +1847,12 @@ extern const Action kStepsFrom331[] = {
     // employees about a quarter of their processor time (inserts, and collecting the emptied rows).
     {847, Store, "", 847},
     {847, Call, "DropListingKeys", 0},
-    {847, Call, "FinishUpgrade", 0},
+    // 848: the company row keeps which station holds the major-run mark (C2POWERON), so that a
+    // station's end of its run clears only its own mark, never the one another station took after
+    // an override. A mark set before the step has no holder.
+    {848, Store, "", 848},
+    {848, Sql, "ALTER TABLE QVCOMPANY ADD C2POWERHOLDER VARCHAR(40)", 0},
+    {848, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

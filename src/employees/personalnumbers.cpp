@@ -77,12 +77,18 @@ QString savePersonalNumbers(const QString& number, const QString& shownIdno, con
         m.field("m1spousecell").setString(cut(n.spousecell, 12));
         m.field("m1spouseidno").setString(cut(n.spouseidno, 15));
         m.field("m1tinno").setString(cut(n.tinno, 12));
-        if (c.p7flag100 == QLatin1String("Y") && isMobileMethod(pmethod))
-            m.field("m1acnt").setString(cut(n.cell, 12));
+        // A new mobile-money account is pay data: the period's pay is generated again, as the
+        // financial details' save of the same account asks.
+        bool accountChanged = false;
+        if (c.p7flag100 == QLatin1String("Y") && isMobileMethod(pmethod)) {
+            const QString acnt = cut(n.cell, 12);
+            accountChanged = m.field("m1acnt").asString().trimmed() != acnt.trimmed();
+            m.field("m1acnt").setString(acnt);
+        }
         m.post();
         c.m1idno = n.idno;
 
-        if (payChanged) {
+        if (payChanged || accountChanged) {
             c.p7flag87 = QStringLiteral("N");
             a70salgen();
         }

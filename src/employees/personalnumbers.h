@@ -19,7 +19,8 @@ struct PersonalNumbers {
 // qv::RunTransaction: the ID index moved from the shown ID to the new one (unless p7flag39 is
 // "I"), the QVPERSONAL row, the QVMASTER row, and with `payChanged` the period's pay-generated flag
 // p7flag87 "N" in QVPARAM. Texts are cut to their stored widths. Only the mobile-money methods
-// (isMobileMethod) take the cell number as their account (m1acnt), and only with p7flag100 "Y".
+// (isMobileMethod) take the cell number as their account (m1acnt), and only with p7flag100 "Y";
+// a save that changes that account marks the pay not generated (p7flag87 "N") as `payChanged` does.
 // Returns "" when committed, kEmployeeSaveStopped when a routine refused and has told the
 // operator, else the failure's text; on any failure nothing is kept.
 QString savePersonalNumbers(const QString& number, const QString& shownIdno, const PersonalNumbers& n, bool payChanged);

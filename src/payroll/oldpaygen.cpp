@@ -50,6 +50,7 @@
 #include "payroll/leavedue.h"
 #include "payroll/masterwalkcolumns.h"
 #include "payroll/moneyrecord.h"
+#include "payroll/netpayment.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
 #include "payroll/payrules_basic.h"
@@ -287,6 +288,14 @@ QString startchecks()
     paystep::f17readcobank();
     progress().setCaption(QStringLiteral("Please wait whilst Quorin Tables are initialised "));
     a139checkdate();
+    // The last end-of-period date picked on the screen is the one the checks, the current staff
+    // and the starter counts go by (and the one the run stores at its end), whatever the reloads
+    // of the company context below read.
+    const auto pickedEndDay = [&c, &r] {
+        if (!r.lastendday.isEmpty())
+            c.p7lastendday = r.lastendday;
+    };
+    pickedEndDay();
     paygen().stoprun = kN;
     const QString setup = [&]() -> QString {
         // Room for the pay points: a company beyond it is refused before anything is loaded.
@@ -297,6 +306,7 @@ QString startchecks()
     }();
     if (!setup.isEmpty() && setup != QLatin1String("\x01"))
         return setup;
+    pickedEndDay();
 
     StartCheckInput in;
     in.paydate = c.c2paydate;
@@ -714,8 +724,18 @@ void driver()
     if (!r.fullrun) {
         if (!locateEmployee(r.runempno))
             throw RunRefusal(kInvalidEmployee);
+        // What his last run paid is taken out of the payment tables (his notes and coins, his
+        // transfer rows and his share of the rows he shares with others), from his stored records
+        // before the run writes them again; his payment step then posts them as a full run does.
+        withdrawtransfers();
+        db().exec(QStringLiteral("delete from qvcoin where c4comp = ? and c4number = ?"), {c.c2comp, c.m1number});
+        for (Table* t : {&dm().qvcointbl, &dm().qvbtransfertbl})
+            if (t->isActive())
+                t->refresh();
         doemployee();
-        if (r.nameok == kY && r.datesok == kN)
+        // Without a usable dates record he is not calculated (kept when he has pay history): the
+        // run says so rather than finish as though he were paid.
+        if (r.nameok == kY && r.datesok != kY)
             noteRunFailure(r.runempno, QStringLiteral("has no usable dates record"));
         else
             f261postearnings();
@@ -784,8 +804,9 @@ void driver()
                         r.deleted << number.trimmed();
                     else
                         noteRunFailure(number, QStringLiteral("could not be deleted"));
-                } else if (r.datesok == kN) {
-                    // An unusable dates record is listed, never a reason to delete him with his records.
+                } else if (r.datesok != kY) {
+                    // An unusable dates record is listed, never a reason to delete him with his
+                    // records; with pay history ("D") he is kept, and listed too: he was not paid.
                     g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
                 } else {
                     // His own earnings lines written back: the run's whole reads of QVEARN keep

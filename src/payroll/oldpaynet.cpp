@@ -252,15 +252,10 @@ void prepaye()
     const PayEmployee& e = payemp();
     const bool finalfds = is(c.c3finalfds, "Y");
     const bool separate = !is(c.c2f6, "N");
-    // One employee run again: no column of an earlier working of his payslip or payment survives.
-    if (!r.fullrun) {
+    // One employee run again: no column of an earlier working of his payslip survives (his
+    // payments were taken out before he was read, and are posted again by the payment step).
+    if (!r.fullrun)
         clearemployeepayslips();
-        for (const char* sql : {"delete from qvcoin where c4comp = ? and c4number = ?", "delete from qvbtransfer where b7comp = ? and b7number = ?"})
-            dm().ibquorin.exec(QString::fromLatin1(sql), {c.c2comp, c.m1number});
-        for (Table* t : {&dm().qvcointbl, &dm().qvbtransfertbl})
-            if (t->isActive())
-                t->refresh();
-    }
     const bool nothing = w.p2ben == 0 && w.p2gross == 0 && w.t1nstgross == 0 && w.payesplit.p2paye == 0 && w.negallow == 0
                          && w.net.m2negall == 0 && w.payesplit.nstpaye == 0;
     if (!finalfds) {

@@ -289,7 +289,8 @@ void paymentanalysis()
     Context& c = ctx();
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
-    if (r.fullrun && (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod)))
+    // A run of one employee pays him as a full run does: his transfers are posted again.
+    if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod))
         paymethod();
     const long double net = b10cents(w.net.m3net), usdnet = w.net.p2nstnet;
     if (w.net.m3gross != 0 || net != 0 || usdnet != 0 || w.uroundlocal != 0)

@@ -258,7 +258,7 @@ PayGenOutcome inRun(bool lock, Body body)
     }
     printcommittedtotals();
     if (!g.skipped.isEmpty())
-        dialogs().message(QStringLiteral("These employees have no dates record and were not calculated:\n")
+        dialogs().message(QStringLiteral("These employees have no usable dates record and were not calculated:\n")
                           + g.skipped.join(QLatin1Char('\n')));
     return PayGenOutcome::Finished;
 }
@@ -654,7 +654,9 @@ void runpay()
                 } else if (number.trimmed() == QLatin1String("Total")) {
                     if (!m05deleterecords())
                         noteRunFailure(number, QStringLiteral("could not be deleted"));
-                } else if (g.datesok == kN) {
+                } else if (g.datesok != kY) {
+                    // No usable dates record: not calculated, listed at the run's end; with pay
+                    // history ("D") he is kept, his lines as they are.
                     g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
                 } else {
                     f261postearnings();
@@ -686,8 +688,8 @@ void runpay()
             if (!g.basicfromnet)
                 clearoneemployee();
             payemployee();
-            if (g.nameok == kY && g.datesok == kN)
-                noteRunFailure(g.runempno, QStringLiteral("has no dates record"));
+            if (g.nameok == kY && g.datesok != kY)
+                noteRunFailure(g.runempno, QStringLiteral("has no usable dates record"));
             else
                 f261postearnings();
         }

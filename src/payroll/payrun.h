@@ -298,6 +298,9 @@ struct PayEmployee {
     std::array<EarnSlot, 21> earnslots{};      // slots 1..20 (entry 0 unused)
     std::array<DednSlot, 21> dednslots{};      // slots 1..20 (entry 0 unused)
     int earnslotcount = 0, dednslotcount = 0;
+    // The employee whose QVEARN lines f237storeallow loaded into the slots: f261postearnings writes
+    // back only his, once (empty: nothing loaded since the last write-back).
+    QString earnslotsof;
     // work registers of the slot routines (allowcode, dedncode, rowamount, seqno, anyrows: context)
     double rowqty = 0, rowusdamt = 0, rowrtgsamt = 0, dednpcent = 0;
     QString rowcost, rowcurr;

@@ -311,7 +311,9 @@ void f237storeallow()
     resetEarnSummary();
     d211daysworked();
     e.daysworked = c.m1nettime;
+    e.earnslotsof.clear();
     if (!standOnCurrentEmployee()) return;
+    e.earnslotsof = c.m1number;
     Table& t = earnRows();
     t.first();
     while (!t.eof()) {
@@ -532,6 +534,11 @@ void f261postearnings()
     int p = 0, m = 0;
     c.rowamount = e.rowqty = e.rowusdamt = e.rowrtgsamt = 0;
     c.allowcode = 0;
+    // Only lines loaded for this employee go back: a run that did not load his (a final FDS run,
+    // an employee without a usable dates record) leaves his stored lines as they are, and the
+    // slots still holding another employee's lines never reach his rows.
+    if (e.earnslotsof.isEmpty() || e.earnslotsof != c.m1number) return;
+    e.earnslotsof.clear();
     if (!standOnCurrentEmployee()) return;
     Table& t = earnRows();
     t.first();

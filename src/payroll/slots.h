@@ -53,7 +53,8 @@ void f244removeduplicates();
 void f244deleteearn();     // deletes the employee's QVEARN row numbered seqno, when there is one
 // Deletes the company's QVEARN rows of allowcode (each employee's number shown on `progress`).
 void f165clearn(Progress* progress = nullptr);
-// Writes the slots back: row i holds slot i, rows 1-20 without a slot are deleted, rows above 20
+// Writes the slots back when they hold the lines f237storeallow loaded for this employee (else
+// nothing): row i holds slot i, rows 1-20 without a slot are deleted, rows above 20
 // are left alone; slots marked to keep ("Y") are dropped first.
 void f261postearnings();
 

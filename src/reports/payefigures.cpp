@@ -106,7 +106,15 @@ void ZimraAdvice::add(const AdviceRow& r)
 {
     ++rows_;
     const bool single = singleCurrency();
-    const AidsSplit p = aidsSplit(single ? r.payeamt : r.rtpaye);
+    // The single-currency PAYE is the row's whole PAYE, whose levy the run stored: printed as
+    // stored (the sum of the employees' levies, not the 3/103 of their sum). The local part of a
+    // two-currency row has no stored levy of its own and is split.
+    AidsSplit p = aidsSplit(single ? r.payeamt : r.rtpaye);
+    if (single && r.levystored) {
+        p.levy = r.aidsamt;
+        p.excl = r.payenoaids;
+        p.total = r.payeamt;
+    }
     addTo(paid, p);
     addTo(total, p);
     const AidsSplit a = aidsSplit(mode() == QLatin1String("A") ? r.usdadjust : r.zwgadjust);

@@ -41,10 +41,15 @@ struct CouncilWcif {
 };
 long double wcifDue(const std::vector<CouncilWcif>& councils);
 
-// One company-total row of QVCOTOTS (pay point "999") as the remittance advice reads it.
+// One company-total row of QVCOTOTS (pay point "999") as the remittance advice reads it. The row's
+// PAYE `payeamt` holds the levy the run stored (c7aidsamt, the sum of the employees' own levies,
+// beside the PAYE without it, c7payenoaids) when `levystored`; a row written before the file kept
+// them has neither, and its PAYE is split.
 struct AdviceRow {
     long double payeamt = 0, rtpaye = 0, nstpaye = 0, zwgadjust = 0, usdadjust = 0;
     long double gross = 0, ben = 0, rtgross = 0, rtben = 0, nstgr = 0, nstben = 0;
+    bool levystored = false;
+    long double aidsamt = 0, payenoaids = 0;
     int paye = 0, count = 0;
 };
 
@@ -54,8 +59,9 @@ struct AdviceRow {
 class ZimraAdvice {
 public:
     ZimraAdvice(bool scopeP, const QString& companyMode, const QString& periodMode);
-    // Adds a row: its PAYE and adjustments split into the totals, its gross summed; its staff
-    // counts are kept as those of the last row added.
+    // Adds a row: its PAYE and adjustments split into the totals (a single-currency row's PAYE by
+    // the levy the run stored, where it did), its gross summed; its staff counts are kept as those
+    // of the last row added.
     void add(const AdviceRow& row);
 
     bool singleCurrency() const;   // mode "A" or "N"

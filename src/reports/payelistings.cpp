@@ -413,7 +413,7 @@ PayeReconciliation payeReconciliation(int year, int period, const QString& curre
 {
     PayeReconciliation r;
     const Context& c = ctx();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7gross, c7ben, c7payeamt, c7paye, c7count from qvcotots "
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7gross, c7ben, c7payeamt, c7paye, c7count, c7aidsamt, c7payenoaids from qvcotots "
                                                     "where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                                      {c.c2comp, year, period});
     if (!q.next())
@@ -423,7 +423,13 @@ PayeReconciliation payeReconciliation(int year, int period, const QString& curre
     r.paye = q.value(2).toDouble();
     r.payers = q.value(3).toInt();
     r.staff = q.value(4).toInt();
-    const AidsSplit s = aidsSplit(r.paye);
+    // The levy the run stored with the row (the sum of the employees' levies); only a row written
+    // before the file kept it splits its PAYE.
+    AidsSplit s = aidsSplit(r.paye);
+    if (!q.value(5).isNull() || !q.value(6).isNull()) {
+        s.levy = q.value(5).toDouble();
+        s.excl = q.value(6).toDouble();
+    }
     r.aids = s.levy;
     r.payeexcl = s.excl;
     if (currencychoice == Y && periodcurrency == N) {

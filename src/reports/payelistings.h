@@ -74,8 +74,8 @@ inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");
 inline const QString kYtdUsdPayeTitle = QStringLiteral("YTD US$ PAYE Report");
 
 // The company reconciliation of a one-period YTD PAYE report (all 0 when the period has no
-// company-total row): gross plus benefits, total PAYE, the AIDS levy it holds (a341aidspart) and
-// PAYE less AIDS, converted when the report's currency is not the period's (US$ chosen for a ZWG
+// company-total row): gross plus benefits, total PAYE, the AIDS levy it holds (as the run stored
+// it, c7aidsamt; a row from before the file kept it, a341aidspart) and PAYE less AIDS, converted when the report's currency is not the period's (US$ chosen for a ZWG
 // period: divided by the period's rate; ZWG chosen for a US$ period: multiplied by it).
 struct PayeReconciliation {
     bool found = false;

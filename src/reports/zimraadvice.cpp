@@ -111,7 +111,7 @@ ZimraAdvice zimraAdviceFigures(const QString& companyMode, const QString& period
     ZimraAdvice advice(scopeP, companyMode, periodMode);
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select c7payeamt, c7rtpaye, c7nstpaye, c7zwgadjust, c7usdadjust, c7gross, c7ben, c7rtgross, c7rtben, c7nstgr, "
-                       "c7nstben, c7paye, c7count from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
+                       "c7nstben, c7paye, c7count, c7aidsamt, c7payenoaids from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
                        "c7period >= ? and c7period <= ? order by c7period"),
         {c.c2comp, c.viewyear, scopeP ? c.fromperiod : c.toperiod, c.toperiod});
     while (q.next()) {
@@ -129,6 +129,9 @@ ZimraAdvice zimraAdviceFigures(const QString& companyMode, const QString& period
         r.nstben = q.value(10).toDouble();
         r.paye = q.value(11).toInt();
         r.count = q.value(12).toInt();
+        r.levystored = !q.value(13).isNull() || !q.value(14).isNull();
+        r.aidsamt = q.value(13).toDouble();
+        r.payenoaids = q.value(14).toDouble();
         advice.add(r);
     }
     return advice;

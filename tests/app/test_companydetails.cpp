@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 using qv::ctx;
 using qv::dm;
@@ -129,6 +130,40 @@ TEST_F(CompanyDetailsMenu, TheMailPasswordIsKeptInTheKeyringOnly)
         save(s);
     });
     EXPECT_EQ(keys->read(QStringLiteral("ABC/mail")).value_or(QString()), secret);
+}
+
+// A save whose last write fails keeps what the keyring held: the password kept before it, or none;
+// the new password reaches the keyring only with a save that commits.
+TEST_F(CompanyDetailsMenu, AFailedSaveKeepsTheKeyringAsItWas)
+{
+    exec(QStringLiteral("create exception E_MAILROW 'mail row refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger T_MAILROW for QVEMAIL before insert or update as begin "
+                        "if (new.e3server = 'fail.acme.co.zw') then exception E_MAILROW; end"));
+    dm().ibquorin.commit();
+    for (const QString& before : {QString(), QStringLiteral("Kept-0ld")}) {
+        SCOPED_TRACE(before.toStdString());
+        keys->remove(QStringLiteral("ABC/mail"));
+        if (!before.isEmpty())
+            keys->store(QStringLiteral("ABC/mail"), before);
+        dialogs->clear();
+        openDetails([&](QDialog* s) {
+            type(s, "edteserver", QStringLiteral("fail.acme.co.zw"));
+            type(s, "edtepassword", QStringLiteral("N3w-pass"));
+            save(s);
+        });
+        EXPECT_FALSE(dialogs->saw(kUpdated)) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(keys->read(QStringLiteral("ABC/mail")), before.isEmpty() ? std::nullopt : std::optional<QString>(before));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvemail where e3comp = 'ABC'")).toInt(), 0);
+    }
+    // The same save to a server the row takes commits, and the new password with it.
+    openDetails([&](QDialog* s) {
+        type(s, "edteserver", QStringLiteral("smtp.acme.co.zw"));
+        type(s, "edtepassword", QStringLiteral("N3w-pass"));
+        save(s);
+    });
+    EXPECT_TRUE(dialogs->saw(kUpdated));
+    EXPECT_EQ(keys->read(QStringLiteral("ABC/mail")).value_or(QString()), QStringLiteral("N3w-pass"));
 }
 
 // A password still stored in the clear moves to the keyring at the first save; the SMS account

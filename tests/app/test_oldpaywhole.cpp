@@ -970,7 +970,8 @@ TEST_F(OldPayWhole, KilledInTheEmployeesOrInTheTotalsLeavesTheDatabaseAsBefore)
 {
     makeCompany(QStringLiteral("E"));
     ASSERT_FALSE(HasFatalFailure());
-    const QStringList lock{QStringLiteral("C2POWERON")};
+    // The run lock: the mark and the station holding it.
+    const QStringList lock{QStringLiteral("C2POWERON"), QStringLiteral("C2POWERHOLDER")};
     const Rows before = snapshot(lock);
     const QString file = dm().ibquorin.databaseName();
     for (const char* where : {"employees", "totals"}) {

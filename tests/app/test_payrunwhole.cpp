@@ -746,8 +746,9 @@ TEST(PayRunWholeChild, RunAndDie)
 TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
 {
     makeCompany(QStringLiteral("E"));
-    // Everything but the run lock, which the killed run leaves standing (below).
-    const QStringList lock{QStringLiteral("C2POWERON")};
+    // Everything but the run lock (the mark and the station holding it), which the killed run
+    // leaves standing (below).
+    const QStringList lock{QStringLiteral("C2POWERON"), QStringLiteral("C2POWERHOLDER")};
     const Rows before = snapshot(lock);
     const QString file = dm().ibquorin.databaseName();
     dm().closeAll();

@@ -373,14 +373,19 @@ TEST_F(PersonalScreens, IndexSwitchedOffTouchesNoIndex)
 // takes the cell number as its account.
 TEST_F(PersonalScreens, SaveKeepsWidthsAndBankAccounts)
 {
+    // The mobile-money account taken from the cell number is pay data: the pay is to be generated
+    // again; the other numbers are not.
     struct Case {
         const char* method;
         const char* acnt;
-    } cases[] = {{"T", "6200123456"}, {"S", "6200123456"}, {"E", "263771234567"}, {"C", "6200123456"}};
+        const char* flag87;
+    } cases[] = {{"T", "6200123456", "Y"}, {"S", "6200123456", "Y"}, {"E", "263771234567", "N"}, {"C", "6200123456", "Y"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.method);
         sql(QStringLiteral("update QVMASTER set M1PMETHOD = ?, M1ACNT = '6200123456' where M1COMP = 'ABC' and M1NUMBER = '    1'"),
             {QString::fromLatin1(k.method)});
+        sql(QStringLiteral("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'"));
+        ctx().p7flag87 = QStringLiteral("Y");
         numbers([&](QDialog* d) {
             EXPECT_EQ(w(d, "edtspouseid")->text(), QStringLiteral("63-1234567-X-42"));
             type(d, "edtcell", QStringLiteral("263771234567"));
@@ -395,8 +400,17 @@ TEST_F(PersonalScreens, SaveKeepsWidthsAndBankAccounts)
         EXPECT_EQ(master("M1TINNO"), QStringLiteral("123456789012"));
         EXPECT_EQ(personal("P6LICENCE"), QStringLiteral("LIC1234567"));
         EXPECT_EQ(personal("P6CELL"), QStringLiteral("263771234567"));
+        EXPECT_EQ(flag87(), QString::fromLatin1(k.flag87));
     }
-    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // no pay data changed
+    // The same account saved again changes no pay data.
+    sql(QStringLiteral("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'"));
+    ctx().p7flag87 = QStringLiteral("Y");
+    sql(QStringLiteral("update QVMASTER set M1PMETHOD = 'E', M1ACNT = '263771234567' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    numbers([&](QDialog* d) {
+        type(d, "edtcell", QStringLiteral("263771234567"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
 }
 
 TEST_F(PersonalScreens, TinTakesDigitsOnly)

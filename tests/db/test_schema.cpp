@@ -52,6 +52,7 @@ bool ownColumn(const char* table, const char* column)
     if (t == QLatin1String("QVTRAN")) return c == QLatin1String("T1SAVEBACK") || c == QLatin1String("T1TAKEON");
     if (t == QLatin1String("QVSERVICE")) return c == QLatin1String("S2PREVGRATUITY") || c == QLatin1String("S2PREVLONGSERVICE");
     if (t == QLatin1String("QVQUEST")) return c == QLatin1String("Q1USDCONVERTED");
+    if (t == QLatin1String("QVCOMPANY")) return c == QLatin1String("C2POWERHOLDER");
     return false;
 }
 
@@ -286,6 +287,11 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
     EXPECT_EQ(cols[QStringLiteral("QVQUEST")][QStringLiteral("Q1USDCONVERTED")].type, QStringLiteral("VARCHAR(1)"));
     EXPECT_EQ(cols[QStringLiteral("QVQUEST")][QStringLiteral("Q1USDCONVERTED")].position, columnsPerTable[QStringLiteral("QVQUEST")]);
     columnsPerTable[QStringLiteral("QVQUEST")]++;
+    // Step 848: the holder of the major-run mark.
+    ASSERT_TRUE(cols[QStringLiteral("QVCOMPANY")].contains(QStringLiteral("C2POWERHOLDER")));
+    EXPECT_EQ(cols[QStringLiteral("QVCOMPANY")][QStringLiteral("C2POWERHOLDER")].type, QStringLiteral("VARCHAR(40)"));
+    EXPECT_EQ(cols[QStringLiteral("QVCOMPANY")][QStringLiteral("C2POWERHOLDER")].position, columnsPerTable[QStringLiteral("QVCOMPANY")]);
+    columnsPerTable[QStringLiteral("QVCOMPANY")]++;
     EXPECT_EQ(cols.size(), 115);
     EXPECT_EQ(columnsPerTable.size(), 115);
     for (auto it = cols.constBegin(); it != cols.constEnd(); ++it)

@@ -1736,7 +1736,9 @@ TEST_F(OldPayWriteBackTest, PaymentGroupOverTheTransferLimit)
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    r.fullrun = false;   // the method as it stands
+    // An account of his own: the payment step keeps each method as it stands (without one he is
+    // paid in cash).
+    c.m1acnt = "1000021";
     r.pptcodes = QStringList{QString(), "  1", "999"};
     r.pptindex = 1;
     r.totalpptindex = 2;

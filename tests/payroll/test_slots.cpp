@@ -102,6 +102,8 @@ TEST_F(Slots, RowsThatStayOutAreOverwrittenOrDeletedAndRowsAbove20Stay)
 
 TEST_F(Slots, AddingReplacesTheCodeExceptShortTimeAndKeptLinesAreDropped)
 {
+    // His lines (none yet) loaded, as every run loads them before it adds to them and writes them back.
+    f237storeallow();
     add(3, 10);
     add(3, 20);
     add(40, 5);
@@ -140,6 +142,41 @@ TEST_F(Slots, AddingReplacesTheCodeExceptShortTimeAndKeptLinesAreDropped)
                                QStringLiteral("Deduction lines full - code 60 amount 33.00 not added for Employee Number 00001")};
     EXPECT_EQ(dialogs->texts(), expected);
     EXPECT_EQ(linesNotFitted(), expected);
+}
+
+// The write-back writes only the lines loaded for the employee it writes, once: without a load
+// (a final FDS run loads none), after another employee's load, or a second time, his stored lines
+// stay as they are.
+TEST_F(Slots, OnlyTheLinesLoadedForTheEmployeeAreWrittenBack)
+{
+    const struct {
+        const char* name;
+        const char* loadedFor;   // "" nothing loaded
+        bool twice;
+    } cases[] = {{"nothing loaded", "", false}, {"another employee's lines loaded", "00002", false}, {"written back twice", "00001", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        dm().ibquorin.exec(QStringLiteral("delete from qvearn"));
+        addEarn(1, 30, 100);
+        addEarn(2, 31, 200);
+        addEarn(1, 40, 999, 0, QStringLiteral("00002"));
+        payemp().earnslots = {};
+        payemp().earnslotsof.clear();
+        if (*k.loadedFor) {
+            ctx().m1number = QString::fromLatin1(k.loadedFor);
+            f237storeallow();
+            if (k.twice) {
+                f261postearnings();
+                for (auto& slot : payemp().earnslots) slot = PayEmployee::EarnSlot{};
+            }
+        }
+        ctx().m1number = QStringLiteral("00001");
+        f261postearnings();
+        std::vector<std::pair<int, int>> got;
+        for (const auto& r : lines(QStringLiteral("QVEARN"))) got.emplace_back(r.seq, r.code);
+        EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 30}, {2, 31}}));
+        EXPECT_EQ(lines(QStringLiteral("QVEARN"), QStringLiteral("00002")).size(), 1u);
+    }
 }
 
 TEST_F(Slots, UsdShortTimeLineClearsOnlyTheUpperSlots)

@@ -397,11 +397,13 @@ TEST_F(PayUpdateTest, KilledRunLeavesEverythingButTheLockAndARerunPostsOnce)
 
     qv::dm().ibquorin.open();
     auto after = snapshot();
-    // Only the lock stands: the company row differs in C2POWERON alone.
+    // Only the lock stands: the company row differs in the mark and the station holding it alone.
     EXPECT_EQ(txt("select c2poweron from qvcompany where c2comp = 'ABC'"), "Y");
-    exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
+    EXPECT_NE(txt("select coalesce(c2powerholder, '') from qvcompany where c2comp = 'ABC'"), "") << "the killed run's station holds it";
+    const QString holder = txt("select c2powerholder from qvcompany where c2comp = 'ABC'");
+    exec("update qvcompany set c2poweron = 'N', c2powerholder = null where c2comp = 'ABC'");
     after["QVCOMPANY"] = rows("QVCOMPANY");
-    exec("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'");
+    qv::dm().ibquorin.exec(QStringLiteral("update qvcompany set c2poweron = 'Y', c2powerholder = ? where c2comp = 'ABC'"), {holder});
     commit();
     expectSame(before, after);
 

@@ -80,8 +80,15 @@ Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
         edtcurrenttime->setText(p.currentTimeText());
         edtempcount->setText(QString::number(r.reccount));
+        // The current staff of the period until the first current employee is calculated, then
+        // the current employees calculated so far.
+        edtcount->setText(QString::number(r.currentcount > 0 ? r.currentcount : r.currentstaff));
         edtytdemp->setText(QString::number(r.readcount));
+        if (r.staffindb > 0)
+            edtytd->setText(QString::number(r.staffindb));
         edtnumber->setText(ctx().m1number);
+        edtppt->setText(ctx().m1ppt);
+        edtpdesc->setText(r.pptindex > 0 && r.pptindex < r.pptnames.size() ? r.pptnames.at(r.pptindex).trimmed() : QString());
         edthere->setText(r.statustext);
         if (!p.caption().isEmpty())
             lblcurrent->setText(p.caption());
@@ -449,6 +456,26 @@ void Tqvoldpaygen::showdates()
 
 void Tqvoldpaygen::clearcostprint() { clearCostCentrePayslips(); }
 
+void Tqvoldpaygen::showseparaterun()
+{
+    const Context& c = ctx();
+    const int code = (c.c2f6.trimmed().isEmpty() || c.c2f6 == kN) ? 0 : c.c2f6value;
+    if (code <= 0) {
+        lblseparate->clear();
+        lblseparate->hide();
+        return;
+    }
+    auto desc = [&c](int k) { return (k >= 0 && k < int(c.allowdesc.size())) ? c.allowdesc[size_t(k)].trimmed() : QString(); };
+    QString text = QStringLiteral("Separate Allowance Run for Code ") + QString::number(code) + QStringLiteral(" - ") + desc(code);
+    // The both-currencies mode with the US$ codes of their own pays the code's US$ twin beside it,
+    // as pay generation's caption says.
+    const int usdcode = code + 220;
+    if (c.p7flag122 == QLatin1String("E") && c.q1flag89 == kY)
+        text += QStringLiteral(" and ") + QString::number(usdcode) + QStringLiteral(" - ") + desc(usdcode);
+    lblseparate->setText(text);
+    lblseparate->show();
+}
+
 void Tqvoldpaygen::runOld()
 {
     if (runBegun())
@@ -459,6 +486,7 @@ void Tqvoldpaygen::runOld()
     r.stds = cmbstds->currentText();
     r.otherjob = cmbotherjob->currentText();
     r.lastendday = ctx().p7lastendday;
+    showseparaterun();
     btngen->hide();
     imgexit->hide();
     gaugePaygen->show();

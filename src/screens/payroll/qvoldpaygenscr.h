@@ -52,6 +52,7 @@ private:
     void buildForm();
     void setupscreen();
     void showrunsettings();
+    void showseparaterun();   // the separate allowance run's caption, or none
     void clearcostprint();
     void runOld();
 

@@ -1,0 +1,82 @@
+// The AIDS levy printed from the company's totals is the levy the run stored with them (c7aidsamt,
+// the sum of the employees' own levies, beside the PAYE without it), never 3/103 of the total PAYE:
+// the ZIMRA PAYE remittance advice and the one-period reconciliation of the YTD PAYE report, after
+// pay generation and after the old pay run of a company made by the take-on run.
+#include "common/amounts.h"
+#include "payroll/oldpaygen.h"
+#include "reports/payefigures.h"
+#include "reports/payelistings.h"
+#include "reports/zimraadvice.h"
+#include "support/payruncompany.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class StoredLevyTotals : public qvtest::PayRunCompany<::testing::TestWithParam<bool>> {
+protected:
+    bool run()
+    {
+        bool finished = false;
+        if (GetParam()) {
+            installPaySteps();
+            resetPayGen();
+            oldpay::resetOldRun();
+            dialogs->clear();
+            finished = oldpay::startOldPayGeneration() == oldpay::Outcome::Finished;
+        } else {
+            finished = startRun() == PayGenOutcome::Finished;
+        }
+        dm().ibquorin.commit();
+        return finished;
+    }
+};
+
+TEST_P(StoredLevyTotals, TheRemittanceAdviceAndTheReconciliationPrintTheStoredLevy)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    // Salaries whose levies, each to the cent, do not add up to 3/103 of their PAYE's sum.
+    const double salaries[] = {21733.33, 18456.77, 30999.41, 25512.19, 19877.63, 27341.07, 33118.91};
+    int i = 0;
+    for (double salary : salaries) {
+        const QString number = QStringLiteral("%1").arg(++i, 5, 10, QLatin1Char('0'));
+        createEmployee(number, ppt);
+        setSalary(number, salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+
+    const Context& c = ctx();
+    const QVariantList key{c.c2taxyear, c.c2period};
+    const double payeamt = num(QStringLiteral("select c7payeamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key);
+    const double stored = num(QStringLiteral("select c7aidsamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key);
+    const double levies = num(QStringLiteral("select sum(m3aids) from qvmtd where m3comp = 'ABC'"));
+    ASSERT_GT(payeamt, 0);
+    EXPECT_EQ(cents(stored), cents(levies)) << "the stored levy is the sum of the employees' levies";
+    ASSERT_NE(cents(stored), cents(double(b10cents((long double)payeamt * 3 / 103))))
+        << "the case must tell the stored levy from the split of the total: " << payeamt << " " << stored;
+
+    ctx().callmode = QStringLiteral("C");
+    ctx().viewyear = c.c2taxyear;
+    ctx().toperiod = c.c2period;
+    ctx().fromperiod = c.c2period;
+    const ZimraAdvice advice = zimraAdviceFigures(QStringLiteral("N"), QStringLiteral("N"));
+    ASSERT_EQ(advice.rows(), 1);
+    EXPECT_EQ(cents(double(advice.paid.levy)), cents(stored));
+    EXPECT_EQ(cents(double(advice.paid.excl + advice.paid.levy)), cents(payeamt));
+    EXPECT_EQ(cents(double(advice.total.levy)), cents(stored));
+
+    const PayeReconciliation rec = payeReconciliation(c.c2taxyear, c.c2period, QStringLiteral("N"), QStringLiteral("N"), 25);
+    ASSERT_TRUE(rec.found);
+    EXPECT_EQ(cents(double(rec.aids)), cents(stored));
+    EXPECT_EQ(cents(double(rec.payeexcl + rec.aids)), cents(payeamt));
+}
+
+INSTANTIATE_TEST_SUITE_P(PayRuns, StoredLevyTotals, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "OldPayRun" : "PayGeneration"); });
+
+} // namespace
