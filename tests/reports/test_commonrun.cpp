@@ -1567,7 +1567,8 @@ TEST_F(CommonRunTest, SpecificDeductionByPeriodSheet)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sheet = f.readAll();
     EXPECT_TRUE(sheet.contains("\"Specific Deduction by Period\",\"Deduction Code 30 Union Dues\"")) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Amount\",\"\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Amount\",\"Grade\",\"ID Number\",\"\""))
+        << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"11.50\",\"\"")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"\",\"2.00\",\"\"")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"13.50\",\"\"")) << sheet.toStdString();

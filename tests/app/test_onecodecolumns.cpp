@@ -1,0 +1,301 @@
+// The chosen allowance (report 5) and the chosen deduction (report 6) of the Common Reports over
+// what the pay run itself stored: a company made by the take-on run paying in both currencies,
+// employees made through their own routine, the period paid by pay generation (and closed by the
+// pay update for the range), then the report's PDF and spreadsheet read back against the stored
+// rows.
+#include "common/sharedvars.h"
+#include "periods/payupdate.h"
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/reportrequest.h"
+#include "support/payruncompany.h"
+
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class OneCodeColumns : public qvtest::PayRunCompany<> {
+protected:
+    int year = 0, period = 0;
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        // Both currencies, a US$ salary beside the local one.
+        exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+        exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+    }
+
+    void employee(const QString& number, double zwg, double usd, const QString& first = QString())
+    {
+        createEmployee(number, ppt, first);
+        setSalary(number, zwg, usd, QStringLiteral("m1pmethod = 'C', m1grade = 'G%1'").arg(number.right(1)));
+    }
+
+    // Pay generated (and with `close` the pay update run), committed as their screens commit them.
+    void pay(bool close)
+    {
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        year = ctx().c2taxyear;
+        period = ctx().c2period;
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        if (!close)
+            return;
+        update::resetPayUpdate();
+        dialogs->clear();
+        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // Report `reportno` of `code` in `scope` ("C" the current period, "P" the closed one) as a PDF
+    // (its lines) or, with `sheet`, as the spreadsheet (its lines); empty when it did not go out.
+    QStringList report(int reportno, int code, const QString& scope, bool sheet, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = scope;
+        c.printmode = sheet ? QStringLiteral("E") : QStringLiteral("F");
+        if (reportno == 5)
+            c.allowcode = code;
+        else
+            c.dedncode = code;
+        if (scope == QLatin1String("P")) {
+            c.viewyear = year;
+            c.fromperiod = period;
+            c.toperiod = period;
+        }
+        vars().firstemp.clear();
+        vars().lastemp.clear();
+        vars().outfilename = QStringLiteral("ABC Code.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Code.csv"));
+        QFile::remove(vars().outfilepath);
+        dialogs->clear();
+        if (!runCommonReport(boxes))
+            return {};
+        if (!sheet)
+            return qvtest::pdfLines(repvars().pdffile);
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    static QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    static QString cell(double v) { return QLatin1Char('"') + QString::number(v, 'f', 2) + QLatin1Char('"'); }
+    static QString cell(const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
+    double earnSum(const char* column, const QString& number, int code)
+    {
+        return num(QStringLiteral("select sum(%1) from qvearn where e2comp = 'ABC' and e2number = ? and e2allow = ?").arg(QLatin1String(column)),
+                   {number, code});
+    }
+    double ytdSum(const char* column, const QString& number, int code)
+    {
+        return num(QStringLiteral("select sum(%1) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and y1period = ? "
+                                  "and y1allow = ?")
+                       .arg(QLatin1String(column)),
+                   {number, year, period, code});
+    }
+};
+
+// Cash in lieu of leave split into both currencies (q1flag34) in a company paying part of each line
+// in US$ (the percentage split): the current report and the report over the closed period print
+// the local and the US$ amount the run stored in place of the one amount, on the page and in the
+// spreadsheet.
+TEST_F(OneCodeColumns, AnAllowanceKeptInBothCurrenciesPrintsItsLocalAndUsdAmounts)
+{
+    // The split of cash in lieu as the settings screen keeps it, and the company's split of 40% in
+    // US$ as its parameters screen keeps it; no run sets either.
+    exec(QStringLiteral("update qvquest set q1flag34 = 'Y'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'C', p7nstamt = 40 where p7comp = 'ABC'"));
+    employee(QStringLiteral("00001"), 22000, 440);
+    employee(QStringLiteral("00002"), 11000, 220);
+    addEarning(QStringLiteral("00001"), 1, 8, 500, 2, QStringLiteral("B"));
+    addEarning(QStringLiteral("00002"), 1, 8, 250, 1, QStringLiteral("B"));
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    const QString e1 = QStringLiteral("00001"), e2 = QStringLiteral("00002");
+    const double local1 = earnSum("e2rtgsamt", e1, 8), usd1 = earnSum("e2ntsamt", e1, 8);
+    const double local2 = earnSum("e2rtgsamt", e2, 8), usd2 = earnSum("e2ntsamt", e2, 8);
+    ASSERT_GT(local1, 0);
+    ASSERT_GT(usd1, 0);
+    ASSERT_GT(local2 + usd2, 0);
+
+    const QStringList page = report(5, 8, QStringLiteral("C"), false);
+    const QString all = page.join('\n');
+    ASSERT_FALSE(page.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString();
+    EXPECT_TRUE(mine.first().endsWith(amountText(local1) + QLatin1Char(' ') + amountText(usd1))) << mine.first().toStdString();
+    const QStringList heads = page.filter(QStringLiteral("ZWG Amount"));
+    ASSERT_EQ(heads.size(), 1) << all.toStdString();
+    EXPECT_TRUE(heads.first().endsWith(QStringLiteral("ZWG Amount US$ Amount"))) << heads.first().toStdString();
+    const QStringList totals = page.filter(QStringLiteral("Company Totals"));
+    ASSERT_EQ(totals.size(), 1) << all.toStdString();
+    EXPECT_TRUE(totals.first().endsWith(amountText(local1 + local2) + QLatin1Char(' ') + amountText(usd1 + usd2)))
+        << totals.first().toStdString();
+
+    // The spreadsheet: amount, quantity, the two amounts and the grade, cell by cell.
+    const QStringList sheet = report(5, 8, QStringLiteral("C"), true);
+    ASSERT_FALSE(sheet.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList head = sheet.filter(QStringLiteral("\"First Name\""));
+    ASSERT_EQ(head.size(), 1) << sheet.join('\n').toStdString();
+    EXPECT_TRUE(head.first().contains(QStringLiteral("\"First Name\",\"Quantity\",\"ZWG Amount\",\"US$ Amount\",\"Grade\"")))
+        << head.first().toStdString();
+    const QStringList row = sheet.filter(QStringLiteral("\"Tendai 00001\""));
+    ASSERT_EQ(row.size(), 1) << sheet.join('\n').toStdString();
+    EXPECT_TRUE(row.first().contains(QStringLiteral("\"Moyo\",\"Tendai 00001\",") + cell(2) + QLatin1Char(',') + cell(local1)
+                                     + QLatin1Char(',') + cell(usd1) + QStringLiteral(",\"G1\"")))
+        << row.first().toStdString();
+
+    // Over the closed period: the amounts the pay update posted for the code.
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const double ylocal = ytdSum("y1rtgsamt", e1, 8), yusd = ytdSum("y1nstamt", e1, 8);
+    // The pay update posts the local part of the line; both columns print what it posted.
+    ASSERT_GT(ylocal, 0);
+    const QStringList range = report(5, 8, QStringLiteral("P"), false);
+    const QStringList his = range.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(his.size(), 1) << range.join('\n').toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(his.first().endsWith(amountText(ylocal) + QLatin1Char(' ') + amountText(yusd))) << his.first().toStdString();
+    const QStringList rangeSheet = report(5, 8, QStringLiteral("P"), true);
+    const QStringList hisRow = rangeSheet.filter(QStringLiteral("\"Tendai 00001\""));
+    ASSERT_EQ(hisRow.size(), 1) << rangeSheet.join('\n').toStdString();
+    EXPECT_TRUE(hisRow.first().contains(QStringLiteral("\"Tendai 00001\",") + cell(2) + QLatin1Char(',') + cell(ylocal) + QLatin1Char(',') + cell(yusd) + QLatin1Char(',')))
+        << hisRow.first().toStdString();
+    const QStringList rangeHead = rangeSheet.filter(QStringLiteral("\"First Name\""));
+    ASSERT_EQ(rangeHead.size(), 1);
+    EXPECT_TRUE(rangeHead.first().contains(QStringLiteral("\"First Name\",\"Quantity\",\"ZWG Amount\",\"US$ Amt\""))) << rangeHead.first().toStdString();
+}
+
+// A code kept in one currency prints its one amount: no local or US$ column.
+TEST_F(OneCodeColumns, AnAllowanceOfOneCurrencyPrintsTheOneAmount)
+{
+    employee(QStringLiteral("00001"), 22000, 440);
+    addEarning(QStringLiteral("00001"), 1, 14, 300, 0, QStringLiteral("N"));
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    const double amount = earnSum("e2amt", QStringLiteral("00001"), 14);
+    ASSERT_GT(amount, 0);
+    const QStringList page = report(5, 14, QStringLiteral("C"), false);
+    const QString all = page.join('\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("ZWG Amount"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("US$ Amount"))) << all.toStdString();
+    const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString();
+    EXPECT_TRUE(mine.first().endsWith(QStringLiteral("Moyo Tendai 00001 ") + amountText(amount))) << mine.first().toStdString();
+}
+
+// The long-service allowance (the company's long-service code under its switch): the run's award
+// with the employee's start date, salary, rate and completed years of service.
+TEST_F(OneCodeColumns, TheLongServiceAllowancePrintsTheServiceColumns)
+{
+    // The company's long-service settings as the company parameters screen keeps them: the award
+    // of five years under code 87.
+    exec(QStringLiteral("update qvparam set p7flag12 = 'Y', p7flag46 = 'F', p7longaward = 87 where p7comp = 'ABC'"));
+    employee(QStringLiteral("00001"), 22000, 0);
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    const double award = earnSum("e2amt", QStringLiteral("00001"), 87);
+    ASSERT_GT(award, 0) << "the run pays the award";
+    const double salary = money("qvmaster", "m1", QStringLiteral("00001"), "m1salary");
+    const double rate = money("qvmaster", "m1", QStringLiteral("00001"), "m1rate");
+    const QString start = text("qvdates", "d3", QStringLiteral("00001"), "d3start");
+    // Started 1 January 2020: five completed years at the end of 2025.
+    const QStringList page = report(5, 87, QStringLiteral("C"), false);
+    const QString all = page.join('\n');
+    const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(mine.first().contains(start + QLatin1Char(' ') + amountText(salary) + QLatin1Char(' ') + amountText(rate) + QStringLiteral(" 5 ")))
+        << mine.first().toStdString();
+    EXPECT_TRUE(mine.first().endsWith(amountText(award))) << mine.first().toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Start Salary Rate Years"))) << all.toStdString();
+    // Another code: no service columns.
+    exec(QStringLiteral("update qvparam set p7flag12 = 'N' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const QString other = report(5, 87, QStringLiteral("C"), false).join('\n');
+    EXPECT_FALSE(other.contains(QStringLiteral("Years"))) << other.toStdString();
+    EXPECT_FALSE(other.contains(start)) << other.toStdString();
+}
+
+// The chosen deduction: grade and ID number always; the policy number with "Print Funeral Policy
+// No" and the cost centre with its name with "Print Cost Centre", on the page and in the sheet.
+TEST_F(OneCodeColumns, TheDeductionPrintsGradeIdPolicyAndCostCentre)
+{
+    employee(QStringLiteral("00001"), 22000, 0);
+    employee(QStringLiteral("00002"), 11000, 0);
+    addDeduction(QStringLiteral("00001"), 1, 14, 35, QStringLiteral("N"));
+    addDeduction(QStringLiteral("00002"), 1, 14, 12.5, QStringLiteral("N"));
+    // The policy number as the personal details screen keeps it; no run writes it.
+    if (num(QStringLiteral("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = '00001'")) == 0)
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number) values ('ABC', '00001')"));
+    exec(QStringLiteral("update qvpersonal set p6policy = 'POL-77' where p6comp = 'ABC' and p6number = '00001'"));
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    const double amt1 = num(QStringLiteral("select sum(l1amt) from qvless where l1comp = 'ABC' and l1number = '00001' and l1dedn = 14"));
+    const double amt2 = num(QStringLiteral("select sum(l1amt) from qvless where l1comp = 'ABC' and l1number = '00002' and l1dedn = 14"));
+    ASSERT_GT(amt1, 0);
+    const QString id1 = text("qvmaster", "m1", QStringLiteral("00001"), "m1idno");
+    const QString costdesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    ASSERT_FALSE(costdesc.isEmpty());
+
+    struct Case {
+        const char* salary;   // "Print Funeral Policy No"
+        const char* aids;     // "Print Cost Centre"
+        bool policy, costs;
+    };
+    const Case cases[] = {{"No", "No", false, false}, {"Yes", "No", true, false}, {"No", "Yes", false, true}, {"Yes", "Yes", true, true}};
+    for (const Case& k : cases) {
+        CommonRunBoxes b;
+        b.boxes.cmbsalary = QLatin1String(k.salary);
+        b.boxes.cmbaids = QLatin1String(k.aids);
+        const QStringList page = report(6, 14, QStringLiteral("C"), false, b);
+        const QString all = page.join('\n');
+        const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+        ASSERT_EQ(mine.size(), 1) << k.salary << k.aids << all.toStdString() << dialogs->texts().join('|').toStdString();
+        QString want = QStringLiteral("Moyo Tendai 00001 G1 ") + id1 + QLatin1Char(' ') + amountText(amt1);
+        if (k.policy)
+            want += QStringLiteral(" POL-77");
+        if (k.costs)
+            want += QLatin1Char(' ') + cost.trimmed() + QLatin1Char(' ') + costdesc;
+        EXPECT_TRUE(mine.first().endsWith(want)) << k.salary << k.aids << ": " << mine.first().toStdString() << " | " << want.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Policy No")), k.policy) << k.salary << k.aids;
+        const QStringList totals = page.filter(QStringLiteral("Company Totals"));
+        ASSERT_EQ(totals.size(), 1);
+        EXPECT_TRUE(totals.first().endsWith(amountText(amt1 + amt2))) << totals.first().toStdString();
+
+        const QStringList sheet = report(6, 14, QStringLiteral("C"), true, b);
+        const QStringList row = sheet.filter(QStringLiteral("\"Tendai 00001\""));
+        ASSERT_EQ(row.size(), 1) << sheet.join('\n').toStdString();
+        QString cells = QStringLiteral("\"Moyo\",\"Tendai 00001\",") + cell(amt1) + QStringLiteral(",\"G1\",") + cell(id1);
+        if (k.policy)
+            cells += QStringLiteral(",\"POL-77\"");
+        if (k.costs)
+            cells += QLatin1Char(',') + cell(cost.trimmed()) + QLatin1Char(',') + cell(costdesc);
+        EXPECT_TRUE(row.first().contains(cells)) << k.salary << k.aids << ": " << row.first().toStdString() << " | " << cells.toStdString();
+        EXPECT_TRUE(sheet.join('\n').contains(QStringLiteral("\"Code 14 "))) << sheet.join('\n').toStdString();
+    }
+}
+
+} // namespace
