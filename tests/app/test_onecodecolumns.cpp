@@ -299,3 +299,53 @@ TEST_F(OneCodeColumns, TheDeductionPrintsGradeIdPolicyAndCostCentre)
 }
 
 } // namespace
+
+namespace {
+
+// Report 69 runs in every scope and output. Over the current period it lists the employees'
+// earnings lines, printed and as a spreadsheet, each line the code, quantity and amount stored;
+// over a range of closed periods its record check reads nothing for anyone, so the run answers
+// that there is nothing to print (it is not refused).
+TEST_F(OneCodeColumns, EarningsByEmployeeInEveryScopeAndOutput)
+{
+    employee(QStringLiteral("00001"), 22000, 0);
+    addEarning(QStringLiteral("00001"), 1, 14, 300, 0, QStringLiteral("N"));
+    // Paid and closed: the range is the closed period; the housing line stays for the next one.
+    pay(true);
+    if (HasFatalFailure())
+        return;
+    const double housing = earnSum("e2amt", QStringLiteral("00001"), 14);
+    ASSERT_GT(housing, 0);
+    for (const bool sheet : {false, true}) {
+        const QStringList out = report(69, 0, QStringLiteral("C"), sheet);
+        ASSERT_FALSE(out.isEmpty()) << sheet << " " << dialogs->texts().join('|').toStdString();
+        const QStringList lines = out.filter(QStringLiteral("Housing Allowance"));
+        ASSERT_EQ(lines.size(), 1) << sheet << " " << out.join('\n').toStdString();
+        if (sheet)
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("\"14\",\"Housing Allowance\",\"0.00\",") + cell(housing))) << lines.first().toStdString();
+        else
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("14 Housing Allowance 0.00 ") + amountText(housing))) << lines.first().toStdString();
+
+        EXPECT_TRUE(report(69, 0, QStringLiteral("P"), sheet).isEmpty()) << sheet;
+        EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint}) << sheet << " " << dialogs->texts().join('|').toStdString();
+    }
+}
+
+// The numbers no layout is given for are refused before anything runs, with the text that says so.
+TEST_F(OneCodeColumns, NumbersWithoutALayoutAreRefusedBeforeTheRun)
+{
+    struct Case {
+        int reportno;
+        const char* scope;
+        const char* mode;
+    };
+    const Case cases[] = {{37, "P", "F"}, {68, "P", "F"}, {101, "P", "F"}, {155, "P", "F"}, {61, "C", "F"},
+                          {70, "C", "F"}, {155, "C", "F"}, {159, "C", "F"}, {2, "X", "E"}, {17, "P", "E"}};
+    for (const Case& k : cases)
+        EXPECT_EQ(notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode)), notInThisVersionText(k.reportno))
+            << k.reportno << k.scope << k.mode;
+    for (const Case& k : {Case{69, "P", "F"}, Case{69, "C", "F"}, Case{69, "P", "E"}, Case{69, "C", "E"}})
+        EXPECT_TRUE(notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode)).isEmpty()) << k.reportno << k.scope << k.mode;
+}
+
+} // namespace
