@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/columnlayouts.h"
+#include "reports/engineframe.h"
 #include "reports/commonprep.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
@@ -123,6 +124,14 @@ public:
             gf.element(QStringLiteral("qrlppttotalscost")).caption = QStringLiteral("Cost Centre Totals");
         }
         QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, medAidCurrentColumns(true));
+        // The company logo at the top right of the printed report.
+        rep::Element logo;
+        logo.name = QStringLiteral("qrilogo");
+        logo.kind = rep::ElementKind::Image;
+        logo.width = 80;
+        logo.height = 40;
+        logo.left = QuickRep1->page.width - QuickRep1->page.leftMargin - QuickRep1->page.rightMargin - logo.width;
+        QuickRep1->band(QStringLiteral("phb")).add(logo);
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -514,6 +523,9 @@ bool printcurrmedaid()
     forms.form = std::make_unique<CurrentMedAidForm>(c.reportno == 17 ? QStringLiteral("Tqvqdmedaid") : QStringLiteral("Tqvqdnstmedaid"), byCost);
     CurrentMedAidForm* form = forms.form.get();
     form->setRows(medAidCurrentReadRows(usd, byCost));
+    // The logo; a file that cannot be loaded is dropped for the rest of the run.
+    r.logoflag = c.logofile.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    loadlogo(form->QuickRep1);
     prepconvcaption();
     const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
     const QString name = specific ? dm().ibquorin

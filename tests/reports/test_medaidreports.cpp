@@ -16,6 +16,8 @@
 #include "db/table.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -331,6 +333,37 @@ TEST_F(MedAidReports, ReconciliationSpreadsheetCarriesEveryColumn)
         << farai.first().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Tendai")).isEmpty()) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("XYZ99")).isEmpty()) << lines.join('\n').toStdString();
+}
+
+// Reports 17 and 65 print the company logo when there is one; a file that cannot be loaded is
+// dropped and the report goes out without it.
+TEST_F(MedAidReports, CurrentContributionsCarryTheCompanyLogo)
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const QString png = out.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(png));
+    auto pictures = [] {
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), repvars().pdffile});
+        EXPECT_TRUE(images.waitForFinished(30000));
+        return int(QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+    };
+    struct Case {
+        int reportno;
+        const char* logo;   // "" none, "png" the picture, "missing" a file that is not there
+        int images;
+    };
+    for (const Case& k : {Case{17, "png", 1}, Case{65, "png", 1}, Case{17, "", 0}, Case{65, "missing", 0}}) {
+        const QString which = QLatin1String(k.logo);
+        ctx().logofile = which == QLatin1String("png") ? png : which.isEmpty() ? QString() : out.filePath(QStringLiteral("missing.png"));
+        QString all;
+        ASSERT_FALSE(run(k.reportno, &all).isEmpty()) << k.reportno << k.logo << all.toStdString();
+        EXPECT_EQ(pictures(), k.images) << k.reportno << k.logo;
+        if (which == QLatin1String("missing"))
+            EXPECT_TRUE(ctx().logofile.isEmpty());
+    }
+    ctx().logofile.clear();
 }
 
 } // namespace
