@@ -349,3 +349,58 @@ TEST_F(OneCodeColumns, NumbersWithoutALayoutAreRefusedBeforeTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The union report over a range paid in both currencies: the year's list (not the letter to the
+// union), each employee's periods, his local and US$ union dues and his local and US$ salaries as
+// the pay update posted them, on the page and in the spreadsheet.
+TEST_F(OneCodeColumns, UnionOverARangeOfBothCurrenciesListsDuesAndSalaries)
+{
+    // The company's union at 2% and the US$ union of deduction 94 in both currencies, as the
+    // company and deduction code screens keep them; no run sets either.
+    exec(QStringLiteral("update qvcompany set c2f7 = 'Y' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7unionpcent = 2 where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 94"));
+    employee(QStringLiteral("00001"), 22000, 440);
+    employee(QStringLiteral("00002"), 11000, 220);
+    exec(QStringLiteral("update qvmaster set m1unionfl = 'Y' where m1comp = 'ABC'"));
+    pay(true);
+    if (HasFatalFailure())
+        return;
+    auto tranSum = [this](const char* column, const QString& number) {
+        return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {number, year, period});
+    };
+    const QString e1 = QStringLiteral("00001");
+    const double local = tranSum("t1union", e1), usd = tranSum("t1usdunion", e1);
+    const double zsal = tranSum("t1rtsalary", e1), usal = tranSum("t1nstsalary", e1);
+    ASSERT_GT(local, 0);
+    ASSERT_GT(usd, 0);
+    ASSERT_GT(usal, 0);
+    const double local2 = tranSum("t1union", QStringLiteral("00002")), usd2 = tranSum("t1usdunion", QStringLiteral("00002"));
+
+    const QStringList page = report(14, 0, QStringLiteral("P"), false);
+    const QString all = page.join('\n');
+    ASSERT_FALSE(page.isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("General Secretary"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("ZWG Union US$ Union ZWG Salary US$ Salary"))) << all.toStdString();
+    const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString();
+    EXPECT_TRUE(mine.first().endsWith(QStringLiteral(" 1 ") + amountText(local) + QLatin1Char(' ') + amountText(usd) + QLatin1Char(' ')
+                                      + amountText(zsal) + QLatin1Char(' ') + amountText(usal)))
+        << mine.first().toStdString();
+    const QStringList totals = page.filter(QStringLiteral("Company Totals"));
+    ASSERT_EQ(totals.size(), 1) << all.toStdString();
+    EXPECT_TRUE(totals.first().contains(amountText(local + local2) + QLatin1Char(' ') + amountText(usd + usd2))) << totals.first().toStdString();
+
+    const QStringList sheet = report(14, 0, QStringLiteral("P"), true);
+    const QStringList row = sheet.filter(QStringLiteral("\"Tendai 00001\""));
+    ASSERT_EQ(row.size(), 1) << sheet.join('\n').toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(row.first().contains(QStringLiteral("\"G1\",\"63-123400001A11\",\"1\",") + cell(local) + QLatin1Char(',') + cell(usd)
+                                     + QLatin1Char(',') + cell(zsal) + QLatin1Char(',') + cell(usal)))
+        << row.first().toStdString();
+}
+
+} // namespace
