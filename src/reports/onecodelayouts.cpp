@@ -31,7 +31,8 @@ const QStringList kOneCodeFields{QStringLiteral("ppt"),    QStringLiteral("pptde
                                  QStringLiteral("first"),  QStringLiteral("qty"),     QStringLiteral("amount"),  QStringLiteral("local"),
                                  QStringLiteral("usd"),    QStringLiteral("grade"),   QStringLiteral("idno"),    QStringLiteral("policy"),
                                  QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("worked"), QStringLiteral("start"),
-                                 QStringLiteral("salary"), QStringLiteral("rate"),    QStringLiteral("years"),   QStringLiteral("sheetnumber")};
+                                 QStringLiteral("salary"), QStringLiteral("rate"),    QStringLiteral("years"),   QStringLiteral("sheetnumber"),
+                                 QStringLiteral("fullname")};
 
 // One column of a layout: its heading, the field of the detail line and, for money, the totals.
 struct OneCodeColumn {
@@ -46,8 +47,15 @@ struct OneCodeColumn {
 // Report 5: the long-service columns (worked date, start date, salary, rate, years), the quantity,
 // the single amount or, for a code paid in both currencies, the local and the US$ amounts.
 // Report 6: grade, ID number, the amount, the policy number and the cost centre.
-std::vector<OneCodeColumn> oneCodePrintedColumns(bool allow)
+// Report 6 by period: number, ID number, grade, the full name and the amount (with the policy and
+// cost-centre columns as on the current report).
+std::vector<OneCodeColumn> oneCodePrintedColumns(bool allow, bool current)
 {
+    if (!allow && !current)
+        return {{"number", "Number", "number", 0, 44, false, false},   {"idno", "ID Number", "idno", 46, 90, false, false},
+                {"grade", "Grade", "grade", 138, 50, false, false},     {"fullname", "Name", "fullname", 190, 200, false, false},
+                {"amount", "Amount", "amount", 392, 84, true, true},    {"policy", "Policy No", "policy", 482, 90, false, false},
+                {"cost", "Cost", "cost", 576, 40, false, false},        {"costdesc", "Cost Centre", "costdesc", 618, 150, false, false}};
     if (allow)
         return {{"worked", "Worked", "worked", 262, 56, false, false},   {"start", "Start", "start", 320, 56, false, false},
                 {"salary", "Salary", "salary", 378, 70, true, false},    {"rate", "Rate", "rate", 450, 56, true, false},
@@ -59,7 +67,7 @@ std::vector<OneCodeColumn> oneCodePrintedColumns(bool allow)
             {"cost", "Cost", "cost", 590, 40, false, false},        {"costdesc", "Cost Centre", "costdesc", 632, 150, false, false}};
 }
 
-rep::LayoutPtr oneCodePrintedLayout(const QString& title, bool allow)
+rep::LayoutPtr oneCodePrintedLayout(const QString& title, bool allow, bool current)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->title = title;
@@ -102,13 +110,15 @@ rep::LayoutPtr oneCodePrintedLayout(const QString& title, bool allow)
     s.add(Element::label(QStringLiteral("qrlend"), 0, 26, QString(30, QLatin1Char('*')) + kEndOfReport + QString(30, QLatin1Char('*')), width))
         .centre();
 
-    ch.add(Element::label(QStringLiteral("qrhnumber"), 0, 0, QStringLiteral("Number"), 44));
-    ch.add(Element::label(QStringLiteral("qrhname"), 46, 0, QStringLiteral("Name"), 110));
-    ch.add(Element::label(QStringLiteral("qrhfirst"), 158, 0, QStringLiteral("First Name"), 100));
-    d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("number"), 44));
-    d.add(Element::text(QStringLiteral("qrdname"), 46, 0, QStringLiteral("name"), 110));
-    d.add(Element::text(QStringLiteral("qrdfirst"), 158, 0, QStringLiteral("first"), 100));
-    for (const OneCodeColumn& c : oneCodePrintedColumns(allow)) {
+    if (allow || current) {
+        ch.add(Element::label(QStringLiteral("qrhnumber"), 0, 0, QStringLiteral("Number"), 44));
+        ch.add(Element::label(QStringLiteral("qrhname"), 46, 0, QStringLiteral("Name"), 110));
+        ch.add(Element::label(QStringLiteral("qrhfirst"), 158, 0, QStringLiteral("First Name"), 100));
+        d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("number"), 44));
+        d.add(Element::text(QStringLiteral("qrdname"), 46, 0, QStringLiteral("name"), 110));
+        d.add(Element::text(QStringLiteral("qrdfirst"), 158, 0, QStringLiteral("first"), 100));
+    }
+    for (const OneCodeColumn& c : oneCodePrintedColumns(allow, current)) {
         const QString name = QLatin1String(c.name), field = QLatin1String(c.field);
         Element& head = ch.add(Element::label(QStringLiteral("qrh") + name, c.left, 0, QLatin1String(c.head), c.width));
         if (c.money)
@@ -262,7 +272,7 @@ OneCodeForm::OneCodeForm(const QString& className) : LayoutForm(className)
     const Context& c = ctx();
     const QString title = oneCodeTitle(c.reportno, c.callmode);
     const bool allow = c.reportno == 5, current = c.callmode == QLatin1String("C");
-    QuickRep1 = oneCodePrintedLayout(title, allow);
+    QuickRep1 = oneCodePrintedLayout(title, allow, current);
     QuickRep2 = oneCodeSheetLayout(title, allow, current);
 }
 
@@ -361,7 +371,10 @@ void OneCodeForm::open(const OneCodeColumns& cols, int code)
                           pm.field(QStringLiteral("p5firstname")).asString().trimmed(),
                           cols.quantity.isEmpty() ? 0.0 : pm.field(cols.quantity).asFloat(), amount, money.first, money.second, m.grade,
                           m.idno, x.policy.value(key), m.cost, x.costdesc.value(m.cost), m.worked, m.start, m.salary, m.rate,
-                          oneCodeServiceYears(m.start), amount == 0 ? QString() : number});
+                          oneCodeServiceYears(m.start), amount == 0 ? QString() : number,
+                          (pm.field(QStringLiteral("p5firstname")).asString().trimmed() + QLatin1Char(' ')
+                           + pm.field(QStringLiteral("p5name")).asString().trimmed())
+                              .trimmed()});
         }
     }
     cursors_.clear();

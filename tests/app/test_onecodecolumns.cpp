@@ -302,6 +302,32 @@ TEST_F(OneCodeColumns, TheDeductionPrintsGradeIdPolicyAndCostCentre)
 
 namespace {
 
+// The chosen deduction over a closed period: number, ID number, grade, the full name and the
+// amount the pay update posted, with the policy number asked for.
+TEST_F(OneCodeColumns, TheDeductionByPeriodPrintsIdGradeAndFullName)
+{
+    employee(QStringLiteral("00001"), 22000, 0);
+    addDeduction(QStringLiteral("00001"), 1, 14, 35, QStringLiteral("N"));
+    if (num(QStringLiteral("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = '00001'")) == 0)
+        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number) values ('ABC', '00001')"));
+    // The policy number as the personal details screen keeps it; no run writes it.
+    exec(QStringLiteral("update qvpersonal set p6policy = 'POL-77' where p6comp = 'ABC' and p6number = '00001'"));
+    pay(true);
+    if (HasFatalFailure())
+        return;
+    const double posted = num(QStringLiteral("select sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2number = '00001' and y2year = ? "
+                                             "and y2period = ? and y2dedn = 14"),
+                              {year, period});
+    ASSERT_GT(posted, 0);
+    const QString id = text("qvmaster", "m1", QStringLiteral("00001"), "m1idno");
+    CommonRunBoxes b;
+    b.boxes.cmbsalary = QStringLiteral("Yes");
+    const QStringList page = report(6, 14, QStringLiteral("P"), false, b);
+    const QStringList mine = page.filter(QStringLiteral("Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << page.join('\n').toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(mine.first(), QStringLiteral("00001 ") + id + QStringLiteral(" G1 Tendai 00001 Moyo ") + amountText(posted) + QStringLiteral(" POL-77"));
+}
+
 // Report 69 runs in every scope and output. Over the current period it lists the employees'
 // earnings lines, printed and as a spreadsheet, each line the code, quantity and amount stored;
 // over a range of closed periods its record check reads nothing for anyone, so the run answers
