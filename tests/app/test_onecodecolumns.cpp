@@ -8,9 +8,13 @@
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
+#include "screens/reports/qvestddednscr.h"
 #include "support/payruncompany.h"
+#include "support/widgetevents.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -427,6 +431,63 @@ TEST_F(OneCodeColumns, UnionOverARangeOfBothCurrenciesListsDuesAndSalaries)
     EXPECT_TRUE(row.first().contains(QStringLiteral("\"G1\",\"63-123400001A11\",\"1\",") + cell(local) + QLatin1Char(',') + cell(usd)
                                      + QLatin1Char(',') + cell(zsal) + QLatin1Char(',') + cell(usal)))
         << row.first().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The YTD Standard Deductions screen's short time (96) over the closed period: the work rows in
+// the standard deductions' layout, titled "YTD Short Time", each employee with the short time's
+// quantity and, the range paying both currencies, its local and US$ amounts as the pay update
+// posted them; the company's totals.
+TEST_F(OneCodeColumns, YtdShortTimeListsQuantityAndBothAmounts)
+{
+    employee(QStringLiteral("00001"), 22000, 440);
+    employee(QStringLiteral("00002"), 11000, 220);
+    exec(QStringLiteral("update qvmaster set m1stime = 2 where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1stime = 1 where m1comp = 'ABC' and m1number = '00002'"));
+    pay(true);
+    if (HasFatalFailure())
+        return;
+    auto tranSum = [this](const char* column, const QString& number) {
+        return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {number, year, period});
+    };
+    const QString e1 = QStringLiteral("00001"), e2 = QStringLiteral("00002");
+    const double local1 = tranSum("t1stamt", e1), usd1 = tranSum("t1nststamt", e1), qty1 = tranSum("t1stime", e1);
+    const double local2 = tranSum("t1stamt", e2), usd2 = tranSum("t1nststamt", e2);
+    ASSERT_GT(local1, 0);
+    ASSERT_GT(usd1, 0);
+    ASSERT_GT(qty1, 0);
+
+    Context& c = ctx();
+    c.reportno = 96;
+    c.periodrange = QStringLiteral("N");
+    c.callmode = QStringLiteral("P");
+    Tqvestddedn s(nullptr);
+    s.show();
+    QApplication::processEvents();
+    c.fromperiod = period;
+    c.toperiod = period;
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    repvars().pdffile.clear();
+    qvtest::press(s.findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F10);
+    const QString pdf = repvars().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList page = qvtest::pdfLines(pdf);
+    const QString all = page.join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("YTD Short Time"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Quantity ZWG Amount US$ Amount"))) << all.toStdString();
+    const QStringList mine = page.filter(QStringLiteral("Moyo Tendai 00001"));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString();
+    EXPECT_TRUE(mine.first().endsWith(amountText(qty1) + QLatin1Char(' ') + amountText(local1) + QLatin1Char(' ') + amountText(usd1)))
+        << mine.first().toStdString();
+    const QStringList totals = page.filter(QStringLiteral("Company Totals"));
+    ASSERT_EQ(totals.size(), 1) << all.toStdString();
+    EXPECT_TRUE(totals.first().endsWith(amountText(local1 + local2) + QLatin1Char(' ') + amountText(usd1 + usd2))) << totals.first().toStdString();
 }
 
 } // namespace
