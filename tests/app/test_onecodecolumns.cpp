@@ -491,3 +491,77 @@ TEST_F(OneCodeColumns, YtdShortTimeListsQuantityAndBothAmounts)
 }
 
 } // namespace
+
+namespace {
+
+// The YTD Standard Deductions screen's union (94) over the closed period, in the standard
+// deductions' layout titled "YTD Union": each member's periods of dues and his dues as the pay
+// update posted them; a company paying both currencies has the local and US$ dues side by side,
+// one paying in its own currency one amount.
+class YtdUnionScreen : public OneCodeColumns {
+protected:
+    struct Case {
+        const char* mode;
+        bool both;
+    };
+    void check(const Case& k)
+    {
+        // The company's union at 2% and the US$ union of deduction 94 in both currencies, as the
+        // company and deduction code screens keep them; no run sets either.
+        exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {QLatin1String(k.mode)});
+        exec(QStringLiteral("update qvcompany set c2f7 = 'Y' where c2comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7unionpcent = 2 where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 94"));
+        employee(QStringLiteral("00001"), 22000, 440);
+        employee(QStringLiteral("00002"), 11000, 220);
+        exec(QStringLiteral("update qvmaster set m1unionfl = 'Y' where m1comp = 'ABC'"));
+        pay(true);
+        if (HasFatalFailure())
+            return;
+        auto tranSum = [this](const char* column, const QString& number) {
+            return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                           .arg(QLatin1String(column)),
+                       {number, year, period});
+        };
+        const QString e1 = QStringLiteral("00001");
+        const double local = tranSum("t1union", e1), usd = tranSum("t1usdunion", e1);
+        const double local2 = tranSum("t1union", QStringLiteral("00002")), usd2 = tranSum("t1usdunion", QStringLiteral("00002"));
+        ASSERT_GT(local, 0) << k.mode;
+        ASSERT_EQ(usd > 0, k.both) << k.mode;
+
+        Context& c = ctx();
+        c.reportno = 94;
+        c.periodrange = QStringLiteral("N");
+        c.callmode = QStringLiteral("P");
+        Tqvestddedn s(nullptr);
+        s.show();
+        QApplication::processEvents();
+        c.fromperiod = period;
+        c.toperiod = period;
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        qvtest::press(s.findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F10);
+        const QString pdf = repvars().pdffile;
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << k.mode << " " << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+        const QStringList page = qvtest::pdfLines(pdf);
+        const QString all = page.join('\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("YTD Union"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("General Secretary"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(k.both ? QStringLiteral("Periods ZWG Amount US$ Amount") : QStringLiteral("Periods Amount"))) << all.toStdString();
+        const QStringList mine = page.filter(QStringLiteral("Moyo Tendai 00001"));
+        ASSERT_EQ(mine.size(), 1) << all.toStdString();
+        const QString want = k.both ? QStringLiteral(" 1 ") + amountText(local) + QLatin1Char(' ') + amountText(usd)
+                                    : QStringLiteral(" 1 ") + amountText(local);
+        EXPECT_TRUE(mine.first().endsWith(want)) << k.mode << ": " << mine.first().toStdString();
+        const QStringList totals = page.filter(QStringLiteral("Company Totals"));
+        ASSERT_EQ(totals.size(), 1) << all.toStdString();
+        EXPECT_TRUE(totals.first().endsWith(k.both ? amountText(local + local2) + QLatin1Char(' ') + amountText(usd + usd2) : amountText(local + local2)))
+            << totals.first().toStdString();
+    }
+};
+
+TEST_F(YtdUnionScreen, BothCurrenciesSideBySide) { check({"E", true}); }
+TEST_F(YtdUnionScreen, OneCurrencyOneAmount) { check({"N", false}); }
+
+} // namespace

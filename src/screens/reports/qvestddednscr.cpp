@@ -591,11 +591,16 @@ bool Tqvestddedn::callOpener(const QString& opener)
         return printnecclothing();
     if (opener == QLatin1String("printnecengtransport"))
         return printnecengtransport();
-    if (reportno_ == 96) {
-        // Short time: the work rows of the range in the standard deductions' layout.
-        return printytdshorttime(ytdStdRangeCurrency(modes_, ctx().fromperiod, ctx().toperiod));
+    if (reportno_ == 94 || reportno_ == 96) {
+        // Union and short time in the standard deductions' layout, under the screen's number.
+        Context& c = ctx();
+        const int held = c.reportno;
+        c.reportno = reportno_;
+        const bool ok = printytdshorttime(ytdStdRangeCurrency(modes_, c.fromperiod, c.toperiod));
+        c.reportno = held;
+        return ok;
     }
-    // The pension, union, NEC and medical-aid layouts of the year.
+    // The pension, NEC and medical-aid layouts of the year.
     Context& c = ctx();
     const int held = c.reportno;
     c.reportno = reportno_;
