@@ -181,6 +181,8 @@ std::vector<OptionRule> optionRules(const OptionFacts& f)
                          {QStringLiteral("PAYE"), QStringLiteral("Gross"), QStringLiteral("Net Pay"), QStringLiteral("Net Basic"),
                           QStringLiteral("Allowance"), QStringLiteral("Deduction")}));
     rules.push_back(rule("cmbendofyear", r == 63, QStringLiteral("Use End of Year Date"), kNo));
+    // Report 6 prints the cost centre beside each line with it; report 63 lists by cost centre.
+    rules.push_back(rule("cmbaids", r == 6 || r == 63, r == 63 ? QStringLiteral("Cost Centre Order") : QStringLiteral("Print Cost Centre"), kNo));
     rules.push_back(rangeBox(f));
     // The transfer files: the notification method of Nedbank, the paying company bank and the
     // leading apostrophe of the accounts.

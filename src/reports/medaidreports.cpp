@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "reports/columnlayouts.h"
+#include "reports/engineframe.h"
 #include "reports/commonprep.h"
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
@@ -124,6 +125,14 @@ public:
             gf.element(QStringLiteral("qrlppttotalscost")).caption = QStringLiteral("Cost Centre Totals");
         }
         QuickRep2 = columnSheetLayout(QStringLiteral("QuickRep2"), title, medAidCurrentColumns(true));
+        // The company logo at the top right of the printed report.
+        rep::Element logo;
+        logo.name = QStringLiteral("qrilogo");
+        logo.kind = rep::ElementKind::Image;
+        logo.width = 80;
+        logo.height = 40;
+        logo.left = QuickRep1->page.width - QuickRep1->page.leftMargin - QuickRep1->page.rightMargin - logo.width;
+        QuickRep1->band(QStringLiteral("phb")).add(logo);
     }
     void setRows(std::unique_ptr<rep::MemoryRows> rows)
     {
@@ -282,7 +291,8 @@ std::unique_ptr<rep::MemoryRows> ytdMasterRows(bool usd)
 const QStringList kReconFields{QStringLiteral("ppt"),   QStringLiteral("pptdesc"), QStringLiteral("medno"), QStringLiteral("title"),
                                QStringLiteral("number"), QStringLiteral("first"),  QStringLiteral("name"),  QStringLiteral("joined"),
                                QStringLiteral("left"),  QStringLiteral("scheme"),  QStringLiteral("schemedesc"), QStringLiteral("empdep"),
-                               QStringLiteral("total"), QStringLiteral("comp")};
+                               QStringLiteral("total"), QStringLiteral("comp"),  QStringLiteral("end"),   QStringLiteral("medcode"),
+                               QStringLiteral("idno"),  QStringLiteral("grade"),  QStringLiteral("dob"),   QStringLiteral("sex")};
 
 LayoutColumns reconColumns(bool sheet)
 {
@@ -294,8 +304,29 @@ LayoutColumns reconColumns(bool sheet)
     };
     LayoutColumns c;
     if (sheet) {
+        // The spreadsheet's line: the society, the member, his dates, the scheme with its medical
+        // code, the amounts and the master's details.
         c.push_back(text("medaid", "Med Aid", "ppt", 0));
         c.push_back(text("medname", "Med Aid Name", "pptdesc", 0));
+        c.push_back(text("medno", "Member No", "medno", 0));
+        c.push_back(text("title", "Title", "title", 0));
+        c.push_back(text("number", "Number", "number", 0));
+        c.push_back(text("first", "First Name", "first", 0));
+        c.push_back(text("name", "Surname", "name", 0));
+        c.push_back(text("joined", "Joined", "joined", 0));
+        c.push_back(text("left", "Left", "left", 0));
+        c.push_back(text("end", "End Date", "end", 0));
+        c.push_back(text("scheme", "Scheme", "scheme", 0));
+        c.push_back(text("medcode", "Med Code", "medcode", 0));
+        c.push_back(text("schemedesc", "Description", "schemedesc", 0));
+        c.push_back(money("empdep", "Emp + Deps", "empdep"));
+        c.push_back(money("comp", "Company", "comp"));
+        c.push_back(money("total", "Total", "total"));
+        c.push_back(text("idno", "ID Number", "idno", 0));
+        c.push_back(text("grade", "Grade", "grade", 0));
+        c.push_back(text("dob", "Birth Date", "dob", 0));
+        c.push_back(text("sex", "Sex", "sex", 0));
+        return c;
     }
     c.push_back(text("medno", "Member No", "medno", 64));
     c.push_back(text("title", "Title", "title", 26));
@@ -342,7 +373,8 @@ std::unique_ptr<rep::MemoryRows> reconRows(int reportno, bool usd)
 {
     const Context& c = ctx();
     const QString amounts = usd ? QStringLiteral("m.m3nstmedaide, m.m3umedaiddep, m.m3nstmedaidc") : QStringLiteral("m.m3medaide, m.m3medaiddep, m.m3medaidc");
-    const QString person = QStringLiteral("e.m1title, e.m1number, e.m1first, e.m1name, d.d3joinmed, d.d3stopmed, s.m6desc, ") + amounts;
+    const QString person = QStringLiteral("e.m1title, e.m1number, e.m1first, e.m1name, d.d3joinmed, d.d3stopmed, s.m6desc, ") + amounts
+                           + QStringLiteral(", d.d3end, s.m6medcode, e.m1idno, e.m1grade, d.d3birth, e.m1sex");
     const QString joins = QStringLiteral("left join qvmaster e on e.m1comp = m.m3comp and e.m1number = m.m3number "
                                          "left join qvdates d on d.d3comp = m.m3comp and d.d3number = m.m3number ");
     QString sql;
@@ -369,7 +401,8 @@ std::unique_ptr<rep::MemoryRows> reconRows(int reportno, bool usd)
     while (q.next()) {
         const auto t = [&](int i) { return q.value(i).toString().trimmed(); };
         const double e = q.value(11).toDouble(), d = q.value(12).toDouble(), k = q.value(13).toDouble();
-        rows->append({t(0), t(1), t(2), t(4), t(5), t(6), t(7), t(8), t(9), t(3), t(10), cents((long double)e + d), cents((long double)e + d + k), k});
+        rows->append({t(0), t(1), t(2), t(4), t(5), t(6), t(7), t(8), t(9), t(3), t(10), cents((long double)e + d), cents((long double)e + d + k), k,
+                      t(14), t(15), t(16), t(17), t(18), t(19)});
     }
     return rows;
 }
@@ -495,6 +528,9 @@ bool printcurrmedaid()
     forms.form = std::make_unique<CurrentMedAidForm>(c.reportno == 17 ? QStringLiteral("Tqvqdmedaid") : QStringLiteral("Tqvqdnstmedaid"), byCost);
     CurrentMedAidForm* form = forms.form.get();
     form->setRows(medAidCurrentReadRows(usd, byCost));
+    // The logo; a file that cannot be loaded is dropped for the rest of the run.
+    r.logoflag = c.logofile.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    loadlogo(form->QuickRep1);
     prepconvcaption();
     const bool specific = run.boxes.boxes.cmbnec == QLatin1String("Yes");
     const QString name = specific ? dm().ibquorin

@@ -32,7 +32,8 @@ QString oneCodeQuantityMask(int code, const QString& type);
 class OneCodeForm : public LayoutForm {
 public:
     explicit OneCodeForm(const QString& className);
-    void open(const OneCodeColumns& cols);
+    // The rows of the employees the run selected; `code` is the chosen code as stored.
+    void open(const OneCodeColumns& cols, int code);
     int rowCount() const;
 };
 
@@ -40,6 +41,14 @@ struct OneCodeForms {
     std::unique_ptr<OneCodeForm> form;
 };
 OneCodeForms& onecodeforms();
+
+// Report 5's local and US$ amount columns instead of the one amount: a company paying in two
+// currencies (mode "E" with the US$ salary switch q1flag25, or the percentage split "C") and a
+// cash-in-lieu code (type "C") split by q1flag34 or another code (type "O") kept in both ("B").
+bool oneCodeInBothCurrencies(const QString& mode, const QString& type, const QString& money);
+// The company's long-service allowance (p7longaward under the switch p7flag12): its worked and
+// start dates, salary, rate and years of service are printed.
+bool oneCodeIsLongService(int code);
 
 // The preparer of the four layouts (prepcurrallow, prepytdallow, and their deduction kin):
 // captions from the chosen code, the quantity column and mask, the rows read, the output by

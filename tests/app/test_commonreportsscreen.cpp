@@ -485,6 +485,32 @@ TEST_F(CommonReportsScreen, PeriodRangeBoxes)
     rangeDialogs() = savedDialogs;
 }
 
+// Report 34 (loan deductions) from the preview and PDF images: after the question, the screen
+// points to the loans report, closes and nothing runs.
+TEST_F(CommonReportsScreen, LoanDeductionsByPreviewPointToTheLoansReport)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    for (const char* image : {"imgpreview", "imgpdf"}) {
+        c.callmode = QStringLiteral("C");
+        c.reportno = 34;
+        Tqveperreport s;
+        s.show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        s.findChild<QToolButton*>(QLatin1String(image))->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please use Loans report to print current loan deductions")))
+            << image << " " << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->saw(notInThisVersionText(34))) << image;
+        EXPECT_TRUE(repvars().pdffile.isEmpty()) << image;
+        EXPECT_FALSE(s.isVisible()) << image;
+    }
+}
+
 } // namespace
 
 namespace {

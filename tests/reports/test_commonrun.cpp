@@ -694,7 +694,7 @@ TEST(CommonRunList, DispatchRows)
                                                  {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
                                                  {26, "P"}, {29, "else"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
                                                  {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
-                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, "C"}, {46, ""}, {58, "P"}, {20, "P"}, {154, ""},
+                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, ""}, {46, ""}, {58, "P"}, {20, "P"}, {154, ""},
                                                  {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}, {62, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
@@ -1567,7 +1567,8 @@ TEST_F(CommonRunTest, SpecificDeductionByPeriodSheet)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sheet = f.readAll();
     EXPECT_TRUE(sheet.contains("\"Specific Deduction by Period\",\"Deduction Code 30 Union Dues\"")) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Amount\",\"\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Amount\",\"Grade\",\"ID Number\",\"\""))
+        << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"11.50\",\"\"")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"\",\"2.00\",\"\"")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"13.50\",\"\"")) << sheet.toStdString();

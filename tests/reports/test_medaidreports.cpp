@@ -16,6 +16,8 @@
 #include "db/table.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -284,6 +286,84 @@ TEST_F(MedAidReports, MembershipReconciliations)
         << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M02 First Mutual"))) << all.toStdString();
     EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
+}
+
+// Report 43's spreadsheet: a line per member of the ticked society with the society and its name,
+// the member's number, title, names and dates (joined, left, end), his scheme with its medical
+// code and description, the three amounts (company before the total), ID number, grade, birth date
+// and sex. The rows are the fixture's (two companies sharing employee numbers, as above).
+TEST_F(MedAidReports, ReconciliationSpreadsheetCarriesEveryColumn)
+{
+    exec(QStringLiteral("update qvmscheme set m6medcode = 'BAS01' where m6comp = 'ABC' and m6medaid = 'M02' and m6scheme = 'B'"));
+    exec(QStringLiteral("update qvmscheme set m6medcode = 'XYZ99' where m6comp = 'XYZ'"));
+    exec(QStringLiteral("update qvdates set d3end = '30/06/2025', d3joinmed = '01/02/2021' where d3comp = 'ABC' and d3number = '    4'"));
+    exec(QStringLiteral("update qvmaster set m1grade = 'G4', m1title = 'Ms' where m1comp = 'ABC' and m1number = '    4'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.reportno = 43;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    vars().outfilename = QStringLiteral("ABC Med.csv");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC Med.csv"));
+    QFile::remove(vars().outfilepath);
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("M02");
+    ASSERT_TRUE(runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList head = lines.filter(QStringLiteral("\"Member No\""));
+    ASSERT_EQ(head.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(head.first().startsWith(QStringLiteral(
+        "\"Med Aid\",\"Med Aid Name\",\"Member No\",\"Title\",\"Number\",\"First Name\",\"Surname\",\"Joined\",\"Left\",\"End Date\","
+        "\"Scheme\",\"Med Code\",\"Description\",\"Emp + Deps\",\"Company\",\"Total\",\"ID Number\",\"Grade\",\"Birth Date\",\"Sex\"")))
+        << head.first().toStdString();
+    const QStringList chipo = lines.filter(QStringLiteral("\"Chipo\""));
+    ASSERT_EQ(chipo.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(chipo.first().startsWith(QStringLiteral(
+        "\"M02\",\"First Mutual\",\"F400\",\"Ms\",\"4\",\"Chipo\",\"Moyo\",\"01/02/2021\",\"\",\"30/06/2025\",\"B\",\"BAS01\",\"Basic\","
+        "\"5.00\",\"5.00\",\"10.00\",\"63-004\",\"G4\",\"05/06/1990\",\"F\"")))
+        << chipo.first().toStdString();
+    const QStringList farai = lines.filter(QStringLiteral("\"Farai\""));
+    ASSERT_EQ(farai.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(farai.first().startsWith(QStringLiteral(
+        "\"M02\",\"First Mutual\",\"F300\",\"\",\"3\",\"Farai\",\"Moyo\",\"\",\"\",\"\",\"B\",\"BAS01\",\"Basic\","
+        "\"8.00\",\"12.00\",\"20.00\",\"63-003\",\"\",\"05/06/1990\",\"F\"")))
+        << farai.first().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Tendai")).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("XYZ99")).isEmpty()) << lines.join('\n').toStdString();
+}
+
+// Reports 17 and 65 print the company logo when there is one; a file that cannot be loaded is
+// dropped and the report goes out without it.
+TEST_F(MedAidReports, CurrentContributionsCarryTheCompanyLogo)
+{
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const QString png = out.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(picture.save(png));
+    auto pictures = [] {
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), repvars().pdffile});
+        EXPECT_TRUE(images.waitForFinished(30000));
+        return int(QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+    };
+    struct Case {
+        int reportno;
+        const char* logo;   // "" none, "png" the picture, "missing" a file that is not there
+        int images;
+    };
+    for (const Case& k : {Case{17, "png", 1}, Case{65, "png", 1}, Case{17, "", 0}, Case{65, "missing", 0}}) {
+        const QString which = QLatin1String(k.logo);
+        ctx().logofile = which == QLatin1String("png") ? png : which.isEmpty() ? QString() : out.filePath(QStringLiteral("missing.png"));
+        QString all;
+        ASSERT_FALSE(run(k.reportno, &all).isEmpty()) << k.reportno << k.logo << all.toStdString();
+        EXPECT_EQ(pictures(), k.images) << k.reportno << k.logo;
+        if (which == QLatin1String("missing"))
+            EXPECT_TRUE(ctx().logofile.isEmpty());
+    }
+    ctx().logofile.clear();
 }
 
 } // namespace

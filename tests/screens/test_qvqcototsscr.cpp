@@ -28,6 +28,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -424,4 +425,72 @@ TEST_F(ControlByPointScreen, OpensOnTheLatestYearOfThisCompanysTotals)
     EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->currentText(), QStringLiteral("12"));
     ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(all(0).contains(QStringLiteral("4,321.50"))) << all(0).toStdString();
+}
+
+// The output images and buttons after a run, by the company's icon setting (which the parameter
+// read sets to "A"): the images come back only with "A"; the company screen's buttons never show,
+// the pay-point screen's only with "N". Each image runs its output.
+TEST_F(ControlByPointScreen, OutputImagesAndButtonsFollowTheIconSetting)
+{
+    struct Case {
+        bool bypoint;
+        const char* flag;
+        bool images, buttons;
+    };
+    const Case cases[] = {{false, "A", true, false}, {false, "N", false, false}, {true, "A", true, false}, {true, "N", false, true}};
+    for (const Case& k : cases) {
+        docs.clear();
+        std::unique_ptr<qv::Tqvqcotots> s = k.bypoint ? openByPoint() : open();
+        ASSERT_EQ(docs.size(), 1u) << k.bypoint << k.flag << " " << dialogs->texts().join('|').toStdString();
+        auto shown = [&](bool images, bool buttons, const char* when) {
+            for (const char* name : {"imgpreview", "imgpdf", "imgexcel", "imgexit"}) {
+                auto* img = s->findChild<QToolButton*>(QLatin1String(name));
+                ASSERT_NE(img, nullptr) << name;
+                EXPECT_EQ(img->isVisible(), images) << k.bypoint << k.flag << " " << when << " " << name;
+            }
+            for (const char* name : {"btnpreview", "btnpdf", "btnexcel", "btnexit"})
+                EXPECT_EQ(s->findChild<QPushButton*>(QLatin1String(name))->isVisible(), buttons) << k.bypoint << k.flag << " " << when << " " << name;
+        };
+        shown(true, false, "opened");
+        // The preview image previews again, then the setting decides.
+        ctx().p7flag23 = QLatin1String(k.flag);
+        s->findChild<QToolButton*>("imgpreview")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(docs.size(), 2u) << k.bypoint << k.flag;
+        shown(k.images, k.buttons, "previewed");
+        // The PDF image writes the file.
+        const QString pdf = ctx().pdffolder + (k.bypoint ? QStringLiteral("/ABC  Ppt Control Per 3- All 310325.pdf")
+                                                         : QStringLiteral("/ABC Control Per 3- All 310325.pdf"));
+        QFile::remove(pdf);
+        s->findChild<QToolButton*>("imgpdf")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(pdf)) << k.bypoint << k.flag << " " << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+        s->findChild<QToolButton*>("imgexit")->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(s->isVisible()) << k.bypoint << k.flag;
+    }
+}
+
+// The calendar's navigator: each click moves to the first, prior, next or last period of the
+// calendar, makes it the chosen period and previews it at once, on both screens.
+TEST_F(ControlByPointScreen, NavigatorClickPreviewsThePeriodReached)
+{
+    for (const bool bypoint : {false, true}) {
+        docs.clear();
+        std::unique_ptr<qv::Tqvqcotots> s = bypoint ? openByPoint() : open(false);
+        docs.clear();
+        QWidget* nav = s->findChild<QWidget*>("DBNav1");
+        ASSERT_NE(nav, nullptr);
+        const std::pair<const char*, const char*> steps[] = {
+            {"nbFirst", "1"}, {"nbNext", "2"}, {"nbNext", "3"}, {"nbNext", "3"}, {"nbPrior", "2"}, {"nbLast", "3"}, {"nbFirst", "1"}};
+        size_t previews = 0;
+        for (const auto& [button, period] : steps) {
+            nav->findChild<QToolButton*>(QLatin1String(button))->click();
+            QApplication::processEvents();
+            EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->currentText(), QLatin1String(period)) << bypoint << button;
+            ASSERT_EQ(docs.size(), ++previews) << bypoint << button << " " << dialogs->texts().join('|').toStdString();
+            const QString t = bypoint ? all(docs.size() - 1) : text(docs.size() - 1);
+            EXPECT_TRUE(t.contains(QStringLiteral("Period %1 of 2025").arg(QLatin1String(period)))) << bypoint << button << "\n" << t.toStdString();
+        }
+    }
 }

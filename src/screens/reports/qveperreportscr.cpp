@@ -75,7 +75,7 @@ QToolButton* image(QWidget* parent, const char* name, const QString& hint)
 // The option boxes of the screen, with the label beside each.
 const char* const kOptionBoxes[] = {"cmball",     "cmbsalary",   "cmbnostra", "cmbusd",       "cmbnec",  "cmbpmethod",
                                     "cmbnewpage", "cmbpptorder", "cmbwhat",   "cmbendofyear", "cmbrange", "cmbppt",
-                                    "cmbfdsfilter", "cmbnotification", "cmbbank", "cmballperiods"};
+                                    "cmbfdsfilter", "cmbnotification", "cmbbank", "cmballperiods", "cmbaids"};
 
 bool oneOf(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
@@ -531,6 +531,7 @@ CommonRunBoxes Tqveperreport::boxes() const
     b.cmbpmethod = text("cmbpmethod");
     b.cmbnewpage = text("cmbnewpage");
     b.boxes.cmballperiods = text("cmballperiods");
+    b.boxes.cmbaids = text("cmbaids");
     b.cmbbank = text("cmbbank");
     b.cmbnotification = text("cmbnotification");
     b.edtreference = edtreference->text();

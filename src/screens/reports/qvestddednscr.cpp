@@ -20,6 +20,7 @@
 #include "reports/ytdnssap4.h"
 #include "reports/ytdzimrasummary.h"
 #include "reports/ytdtransumboth.h"
+#include "reports/ytdshorttime.h"
 #include "reports/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
@@ -590,7 +591,16 @@ bool Tqvestddedn::callOpener(const QString& opener)
         return printnecclothing();
     if (opener == QLatin1String("printnecengtransport"))
         return printnecengtransport();
-    // The pension, union, NEC, medical-aid and short-time layouts of the year.
+    if (reportno_ == 94 || reportno_ == 96) {
+        // Union and short time in the standard deductions' layout, under the screen's number.
+        Context& c = ctx();
+        const int held = c.reportno;
+        c.reportno = reportno_;
+        const bool ok = printytdshorttime(ytdStdRangeCurrency(modes_, c.fromperiod, c.toperiod));
+        c.reportno = held;
+        return ok;
+    }
+    // The pension, NEC and medical-aid layouts of the year.
     Context& c = ctx();
     const int held = c.reportno;
     c.reportno = reportno_;

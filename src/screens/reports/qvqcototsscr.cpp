@@ -15,7 +15,9 @@
 #include "reports/controlexcel.h"
 #include "reports/controltotals.h"
 #include "reports/reportheads.h"
+#include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/widgetfields.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -130,6 +133,23 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     dbgcodate->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgcodate->horizontalHeader()->setStretchLastSection(true);
     top->addWidget(dbgcodate);
+    // The calendar's navigator.
+    DBNav1 = new QWidget(this);
+    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    auto* nav = new QHBoxLayout(DBNav1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, const char*> navs[] = {{"nbFirst", "First record"}, {"nbPrior", "Prior record"},
+                                                        {"nbNext", "Next record"},   {"nbLast", "Last record"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(DBNav1);
+        b->setObjectName(QLatin1String(navs[i].first));
+        b->setText(QLatin1String(navs[i].second));
+        b->setToolTip(QLatin1String(navs[i].second));
+        nav->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] { DBNav1Click(i); });
+    }
+    nav->addStretch();
+    top->addWidget(DBNav1);
 
     auto* files = new QGridLayout;
     edtfilename = shown(this, QStringLiteral("edtfilename"));
@@ -158,7 +178,27 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Excel"));
     btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) buttons->addWidget(b);
+    // The output images, the screen's usual way to run it; the company screen's buttons are only
+    // reached through the images and keys.
+    auto image = [this](const char* name, const QString& hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(hint);
+        b->setToolTip(hint);
+        return b;
+    };
+    imgpreview = image("imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = image("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = image("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"));
+    for (QToolButton* b : {imgpreview, imgpdf, imgexcel, imgexit}) buttons->addWidget(b);
     top->addLayout(buttons);
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
+        b->setVisible(bypoint && trimmedIs(ctx().p7flag23, "N"));
+    connect(imgpreview, &QToolButton::clicked, this, &Tqvqcotots::btnpreviewClick);
+    connect(imgpdf, &QToolButton::clicked, this, &Tqvqcotots::btnpdfClick);
+    connect(imgexcel, &QToolButton::clicked, this, &Tqvqcotots::btnexcelClick);
+    connect(imgexit, &QToolButton::clicked, this, &Tqvqcotots::btnexitClick);
 
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqcotots::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqcotots::btnpdfClick);
@@ -185,6 +225,9 @@ void Tqvqcotots::FormActivate()
     Context& c = ctx();
     a003startup();
     ensureNetSalaryCode();
+    // The images at opening; the buttons by pay point by the company's icon setting.
+    for (QToolButton* b : {imgpreview, imgpdf, imgexcel, imgexit}) b->show();
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) b->setVisible(bypoint_ && trimmedIs(c.p7flag23, "N"));
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     c.viewyear = c.c2taxyear;
@@ -298,6 +341,25 @@ void Tqvqcotots::dbgcodateCellClick(int row)
     cmbperiodClick();
 }
 
+void Tqvqcotots::DBNav1Click(int button)
+{
+    if (running || dbgcodate->rowCount() == 0) return;
+    int row = dbgcodate->currentRow();
+    switch (button) {
+    case nbFirst: row = 0; break;
+    case nbPrior: row = std::max(0, row - 1); break;
+    case nbNext: row = row < 0 ? 0 : std::min(dbgcodate->rowCount() - 1, row + 1); break;
+    default: row = dbgcodate->rowCount() - 1; break;
+    }
+    dbgcodate->setCurrentCell(row, 0);
+    dbgcodateCellClick(row);
+    // By pay point the preview goes through its button, as F5 does.
+    if (bypoint_)
+        btnpreview->click();
+    else
+        run(QStringLiteral("P"));
+}
+
 void Tqvqcotots::edtscryearClick()
 {
     LineEditField sender(edtscryear);
@@ -331,6 +393,15 @@ void Tqvqcotots::showcontrols(bool on)
                        static_cast<QWidget*>(cmbperiod), static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(dbgcodate)})
         w->setEnabled(on);
     lblwait->setVisible(!on);
+}
+
+void Tqvqcotots::showicons()
+{
+    WidgetControl preview(imgpreview), pdf(imgpdf), excel(imgexcel), exit(imgexit);
+    ShownControl* images[4] = {&preview, &pdf, &excel, &exit};
+    n137showicon(images);
+    if (bypoint_)
+        for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) b->setVisible(trimmedIs(ctx().p7flag23, "N"));
 }
 
 void Tqvqcotots::run(const QString& printmode)
@@ -378,6 +449,13 @@ void Tqvqcotots::print()
     running = true;
     filename();
     showcontrols(false);
+    // The images (and the buttons) are hidden while the run lasts; afterwards the company's icon
+    // setting says which come back.
+    for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
+                       static_cast<QWidget*>(imgexit)})
+        w->hide();
+    if (bypoint_)
+        for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) b->hide();
     c.viewperiod = c.toperiod;
     // Unsplit control lines of 2021 are split by the sheet as it reads them; viewing writes nothing.
     if (bypoint_) {
@@ -391,6 +469,7 @@ void Tqvqcotots::print()
         printcontroltotals(c.viewyear, c.toperiod);
     }
     showcontrols(true);
+    showicons();
     edtcompanyname->setFocus();
     running = false;
 }

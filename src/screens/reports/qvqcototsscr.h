@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
+class QWidget;
 
 namespace qv {
 
@@ -35,6 +37,10 @@ public:
     void cmbperiodClick();
     void dbgcodateCellClick(int row);
     void edtscryearClick();
+    // The calendar navigator (first, prior, next, last row): the row reached becomes the period
+    // and the sheet is previewed at once.
+    void DBNav1Click(int button);
+    enum NavButton { nbFirst, nbPrior, nbNext, nbLast };
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +56,9 @@ private:
     void excel();
     void print();
     void showcontrols(bool on);
+    // The output images and buttons after a run: the images shown only when p7flag23 is "A"; the
+    // buttons (by pay point only) when it is "N".
+    void showicons();
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
     QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder, *edtfromppt, *edttoppt, *edtfrompptdesc, *edttopptdesc;
@@ -57,6 +66,8 @@ private:
     QTableWidget* dbgcodate;
     QLabel *lblwait, *lblformat;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
+    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
+    QWidget* DBNav1;
     bool bypoint_ = false;
     bool activated = false;
     bool running = false;
