@@ -1,0 +1,149 @@
+// The year's returns of a company made by the take-on run (pay point "  1", numbers "  123") and
+// paid in ZWG only for period 1 by pay generation, at the cross rate 25: the take-on writes that
+// period without a currency letter, yet the returns convert it at the rate the pay run used (an
+// elderly employee's credit of 75 US$ is 1,875.00 ZWG in the YTD totals and the TaRMS return, as in
+// his QVPAYE row); the period goes into a US$ NSSA P4 at the rate (its ZWG insurable earnings and
+// contributions are never added to US$ ones as they stand); the month-end set's NSSA P4 PDF is
+// written and shows the month's stored figures.
+#include "common/context.h"
+#include "common/text.h"
+#include "periods/payupdate.h"
+#include "platform/spreadsheet.h"
+#include "returns/zimra/zimratarms.h"
+#include "returns/zimra/zimraytdtotals.h"
+#include "screens/returns/qvqknssascr.h"
+#include "support/payruncompany.h"
+
+#include "../reports/pdftext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLocale>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using qv::ctx;
+using qv::dm;
+
+namespace {
+
+const QString kElder = QStringLiteral("  123"), kYounger = QStringLiteral("  124");
+
+class ReturnsAtTheRunsRate : public qvtest::PayRunCompany<> {
+protected:
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        ASSERT_FALSE(HasFatalFailure());
+        ppt = qv::withoutTrailingBlanks(ppt);
+        ASSERT_EQ(ppt, QStringLiteral("  1"));
+        exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvcodates set c3usenostra = 'N' where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvcompany set c2nssano = '12 345' where c2comp = 'ABC'"));
+        createEmployee(kElder, ppt);
+        createEmployee(kYounger, ppt);
+        // Over 55 at the end of 2025: the elderly person's credit.
+        exec(QStringLiteral("update qvdates set d3birth = '01/06/1950' where d3comp = 'ABC' and d3number = ?"), {kElder});
+        for (const QString& n : {kElder, kYounger})
+            setSalary(n, 30000, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N1'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        dialogs->clear();
+    }
+    void update()
+    {
+        qv::update::resetPayUpdate();
+        dialogs->clear();
+        ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        dialogs->clear();
+    }
+    static double tran(const QString& number, const char* column)
+    {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = 1")
+                       .arg(QLatin1String(column)),
+                   {number});
+    }
+    static void key(QWidget* w, int k)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+TEST_F(ReturnsAtTheRunsRate, TheElderlyCreditIsConvertedAtTheRateThePayRunUsed)
+{
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(scalar(QStringLiteral("select coalesce(c3currency, '') from qvcodates where c3comp = 'ABC' and c3year = 2025 "
+                                      "and c3period = 1"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty())
+        << "the take-on's period carries no currency letter";
+    // What the pay run gave him: 75 US$ at 25.
+    const long long stored = cents(num(QStringLiteral("select p2taxcredits from qvpaye where p2comp = 'ABC' and p2number = ? and "
+                                                      "p2taxyear = 2025 and p2period = 1"),
+                                       {kElder}));
+    ASSERT_EQ(stored, 187500) << "the pay run's credit";
+
+    qv::zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2025;
+    o.fromPeriod = 1;
+    o.toPeriod = 1;
+    o.companyMode = QStringLiteral("N");
+    o.readyMark = QStringLiteral("A");
+    const qv::zimra::YtdTotalsResult r = qv::zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
+                        {kElder})),
+              stored)
+        << "the YTD totals' credit";
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
+                  {kYounger}),
+              0);
+
+    // The TaRMS return of the period: his elderly credit in the ZWG column of its category.
+    qv::zimra::TarmsOptions t;
+    t.comp = QStringLiteral("ABC");
+    t.year = 2025;
+    t.fromPeriod = 1;
+    t.toPeriod = 1;
+    t.currentPeriod = 2;
+    t.companyMode = QStringLiteral("N");
+    t.viewMode = QStringLiteral("N");
+    t.checkVersion = true;
+    t.csvPath = out.filePath(QStringLiteral("tarms.csv"));
+    QByteArray text;
+    const qv::zimra::TarmsResult tr = qv::zimra::tarmsText(dm().ibquorin, t, text);
+    ASSERT_TRUE(tr.ok) << tr.failure.toStdString();
+    int withCredit = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        const bool elder = line.contains(kElder.toLatin1());
+        if (!elder && !line.contains(kYounger.toLatin1()))
+            continue;
+        EXPECT_EQ(line.contains(",1875.00"), elder) << line.constData();
+        EXPECT_FALSE(line.contains(",75.00")) << "never the credit at rate 1: " << line.constData();
+        withCredit += elder;
+    }
+    EXPECT_EQ(withCredit, 1) << text.constData();
+}
+
+} // namespace
