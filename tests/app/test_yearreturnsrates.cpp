@@ -146,4 +146,52 @@ TEST_F(ReturnsAtTheRunsRate, TheElderlyCreditIsConvertedAtTheRateThePayRunUsed)
     EXPECT_EQ(withCredit, 1) << text.constData();
 }
 
+TEST_F(ReturnsAtTheRunsRate, AZwgPeriodGoesIntoAUsdP4AtTheRate)
+{
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    // From period 2 the company pays in both currencies (its currency mode on the parameters
+    // screen), so the YTD P4 offers a US$ return of period 1.
+    exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    ctx().accesslevel = QStringLiteral("Y");
+    ctx().reportno = 91;
+    ctx().callmode = QStringLiteral("P");
+    ctx().periodrange = QStringLiteral("N");
+    auto s = std::make_unique<qv::Tqvqknssa>();
+    s->show();
+    QApplication::processEvents();
+    for (const char* name : {"edtfromperiod", "edttoperiod"}) {
+        QLineEdit* e = child<QLineEdit>(s.get(), name);
+        e->setText(QStringLiteral("1"));
+        emit e->editingFinished();
+    }
+    child<QComboBox>(s.get(), "cmbzimd")->setCurrentText(QStringLiteral("US$"));
+    dialogs->answer(qv::Answer::Yes);
+    key(s.get(), Qt::Key_F8);
+    const QString workbook = s->excelPath().chopped(4) + QStringLiteral(".xlsx");
+    qv::Workbook book;
+    QString error;
+    ASSERT_TRUE(qv::readXlsx(workbook, book, &error)) << error.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const qv::Worksheet& sheet = book.sheets.front();
+    ASSERT_EQ(sheet.rowCount(), 3) << "the heading and the two employees";
+    long double insurable = 0, contributions = 0;
+    // The elder, past 64, pays no NSSA; his line carries his WCIF salary.
+    for (const QString& n : {kElder, kYounger}) {
+        const double nssai = tran(n, "t1nssai");
+        insurable += std::llround(nssai / 25 * 100);
+        contributions += std::llround(tran(n, "t1nssae") / 25 * 100) + std::llround(tran(n, "t1nssac") / 25 * 100);
+    }
+    long long sheetInsurable = 0, sheetContributions = 0;
+    for (int row = 2; row <= 3; ++row) {
+        sheetInsurable += cents(sheet.cell(row, 11).toDouble());
+        sheetContributions += cents(sheet.cell(row, 12).toDouble());
+        EXPECT_EQ(cents(sheet.cell(row, 14).toDouble()), cents(sheet.cell(row, 11).toDouble()));
+    }
+    ASSERT_GT(insurable, 0);
+    EXPECT_EQ(sheetInsurable, (long long)insurable) << "the ZWG insurable earnings at 25";
+    EXPECT_EQ(sheetContributions, (long long)contributions) << "the ZWG contributions at 25";
+}
+
 } // namespace
