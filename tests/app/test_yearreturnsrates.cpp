@@ -194,4 +194,29 @@ TEST_F(ReturnsAtTheRunsRate, AZwgPeriodGoesIntoAUsdP4AtTheRate)
     EXPECT_EQ(sheetContributions, (long long)contributions) << "the ZWG contributions at 25";
 }
 
+TEST_F(ReturnsAtTheRunsRate, TheMonthEndSetWritesTheNssaP4Pdf)
+{
+    const auto pdfs = [] {
+        return QDir(ctx().pdffolder).entryList({QStringLiteral("*NSSA P4*.pdf")}, QDir::Files);
+    };
+    ASSERT_FALSE(ctx().pdffolder.isEmpty());
+    ASSERT_TRUE(pdfs().isEmpty());
+    ctx().printmode = QStringLiteral("F");
+    ASSERT_TRUE(qv::d53currnssap4()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(pdfs().size(), 1) << ctx().pdffolder.toStdString();
+    const QString text = qvtest::pdfLines(QDir(ctx().pdffolder).filePath(pdfs().front())).join('\n');
+    // The month's stored insurable earnings of the one who pays NSSA, as the return prints amounts.
+    for (const QString& n : {kYounger}) {
+        const double nssai = num(QStringLiteral("select m3nssai from qvmtd where m3comp = 'ABC' and m3number = ?"), {n});
+        ASSERT_GT(nssai, 0);
+        const QString shown = QLocale(QLocale::English).toString(nssai, 'f', 2);
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    }
+    // The set's other step, the P4 file, is still the workbook.
+    ctx().printmode = QStringLiteral("E");
+    ASSERT_TRUE(qv::d53currnssap4()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
 } // namespace

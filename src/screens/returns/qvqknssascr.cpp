@@ -661,7 +661,7 @@ bool Tqvqknssa::run(const QString& printmode)
     return true;
 }
 
-bool Tqvqknssa::monthEnd()
+bool Tqvqknssa::monthEnd(const QString& printmode)
 {
     Context& c = ctx();
     c.reportno = 2;
@@ -677,7 +677,7 @@ bool Tqvqknssa::monthEnd()
     cmbneconly->setCurrentText(QStringLiteral("No"));
     cmbbasic->setCurrentText(QStringLiteral("No"));
     optionsChanged();
-    const bool ok = a35preview(QStringLiteral("E"));
+    const bool ok = a35preview(is(printmode, "F") ? QStringLiteral("F") : QStringLiteral("E"));
     monthEnd_ = false;
     return ok;
 }
@@ -685,7 +685,7 @@ bool Tqvqknssa::monthEnd()
 bool d53currnssap4()
 {
     Tqvqknssa form;
-    return form.monthEnd();
+    return form.monthEnd(ctx().printmode);
 }
 
 void installNssaScreens()
