@@ -281,6 +281,30 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
+// A new installation has none of ZIMRA's templates: the upload version is still made, its
+// workbook headed by the program's own headings, and the run says it is complete.
+TEST_F(TarmsScreen, WithoutZimrasTemplatesTheReturnKeepsItsOwnHeadings)
+{
+    for (const char* name : {"paye_template_2.xlsx", "paye_template_3.xlsx"})
+        QFile::remove(QDir(qv::progFolder()).filePath(QString::fromLatin1(name)));
+    for (const char* ids : {"Yes", "No"}) {
+        SCOPED_TRACE(ids);
+        dialogs->clear();
+        auto s = open();
+        child<QComboBox>(s.get(), "cmbempno")->setCurrentText("No");
+        child<QComboBox>(s.get(), "cmbtemplate")->setCurrentText(QString::fromLatin1(ids));
+        dialogs->answer(qv::Answer::Yes);
+        child<QPushButton>(s.get(), "btnexcel")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+        qv::Workbook book;
+        ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
+        const qv::Worksheet& sheet = book.sheets.at(0);
+        EXPECT_EQ(qv::cellText(sheet.cell(2, 1)), "2000111111");
+        EXPECT_EQ(qv::cellText(sheet.cell(1, QLatin1String(ids) == QLatin1String("Yes") ? 5 : 4)),
+                  "Current Salary, wages, fees, Commissions etc (regular earnings)");
+    }
+}
+
 // The month-end set's TaRMS return: the menu item's switches whatever was left (the current period
 // of a monthly payroll), no question, no window; duplicate TINs refuse it as on the screen.
 TEST_F(TarmsScreen, TheMonthEndSetsReturnWithoutTheQuestion)
