@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -80,6 +81,36 @@ protected:
     QString csvPath(const QString& name) { return QDir(ctx().csvfolder).filePath(name + ".csv"); }
     int totalsRows() { return value("select count(*) from qvytdtotals where y10comp = 'ABC'").toInt(); }
 };
+
+// Each report offers the outputs it has and no other: none answers "not in this version".
+TEST_F(YtdReportsScreen, OnlyTheReportsOwnOutputsAreOffered)
+{
+    struct Case {
+        int report;
+        bool preview, pdf, excel;
+    } cases[] = {{2, true, true, true},    {10, false, false, true}, {11, false, false, true}, {14, false, false, true},
+                 {12, false, false, false}, {13, false, false, false}, {15, false, false, false}, {16, false, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.report);
+        ctx().reportno = k.report;
+        auto s = open();
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnpreview")->isVisible(), k.preview);
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnpdf")->isVisible(), k.pdf);
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnexcel")->isVisible(), k.excel);
+        EXPECT_TRUE(child<QPushButton>(s.get(), "btnexit")->isVisible());
+        if (!k.excel) {
+            // Their keys do nothing either.
+            dialogs->clear();
+            for (int key : {Qt::Key_F5, Qt::Key_F10, Qt::Key_F8}) {
+                QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(s.get(), &e);
+            }
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        }
+        // The year box is shown but for the employee lists read from ZIMRA's file and report 11.
+        EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->isVisible(), k.report != 11 && k.report != 12);
+    }
+}
 
 TEST_F(YtdReportsScreen, SpreadsheetOfTheYearAfterTheQuestion)
 {

@@ -3,6 +3,8 @@
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/currency.h"
+#include "common/paystate.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -17,6 +19,7 @@
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvfdsdiscscr.h"
 #include "screens/returns/qvqpp6scr.h"
@@ -137,8 +140,14 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
                                                         {"ZWG / US$ / Both Amounts", cmbadjustamts},
                                                         {"Remove Existing Amounts for all staff", cmbremove}};
     int row = 0;
+    lblsem = nullptr;
     for (const auto& [caption, w] : options) {
-        opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        if (w == cmbsem) {
+            label->setObjectName(QStringLiteral("lblsem"));
+            lblsem = label;
+        }
+        opts->addWidget(label, row, 0);
         opts->addWidget(w, row++, 1);
     }
     edtfilename = new QLineEdit(this);
@@ -170,6 +179,12 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(btnread, &QPushButton::clicked, this, &Tqveytdreport::btnreadClick);
     connect(ListView1, &QListWidget::itemClicked, this, &Tqveytdreport::ListView1Click);
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
+    // The year box opens the year choice, the period boxes the period-range dialog.
+    for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(cmbsem), static_cast<QWidget*>(edtfromperiod),
+                       static_cast<QWidget*>(edttoperiod)})
+        w->installEventFilter(this);
+    edtscryear->setToolTip(QStringLiteral("Click here to choose another tax year"));
+    yearBoxes_ = YearSemesterBoxes(edtscryear, lblsem, cmbsem, &loading_, [this](int year) { changeYear(year); });
     connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
     connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
     for (QComboBox* c : {cmbempno, cmbtemplate, cmbnonfds})
@@ -185,12 +200,98 @@ void Tqveytdreport::showEvent(QShowEvent* e)
     }
 }
 
+bool Tqveytdreport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!running_ && yearBoxes_.filter(watched, event))
+        return true;
+    if (!running_ && (watched == edtfromperiod || watched == edttoperiod) && event->type() == QEvent::MouseButtonPress) {
+        edtperiodClick(watched == edttoperiod);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The year the screen shows: the company's tax year, or last year while the new one has no pay
+// update yet (reports 2, 15 and 16, and the TaRMS and employee lists when their entry point asks
+// for the whole year), so that last year's returns can be built after the roll to the new year.
+void Tqveytdreport::setupyear()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    const bool lastYear = r == 2 || r == 15 || r == 16 || (r >= 10 && r <= 14 && c.periodrange != QLatin1String("N"));
+    c.lastyearok = lastYear ? QStringLiteral("Y") : QStringLiteral("N");
+    yearBoxes_.setUpYear([] { a137thisyrlastyr(); });
+    edtupdates->setText(QString::number(c.yearupdates));
+}
+
+void Tqveytdreport::edtscryearClick() { yearBoxes_.yearClick(); }
+
+// Another tax year chosen: its updates, calendar and currency usage, then its range and file name.
+void Tqveytdreport::changeYear(int year)
+{
+    Context& c = ctx();
+    c.viewyear = year;
+    a236updatesscryear();
+    a139checkdate();
+    a312storenstusage();
+    edtscryear->setText(QString::number(c.viewyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    setscope();
+}
+
+void Tqveytdreport::edtperiodClick(bool last)
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    const int year = c.viewyear;
+    c.kindletter = last ? QStringLiteral("T") : QStringLiteral("F");
+    c.fromperiod = fromperiod_;
+    c.toperiod = toperiod_;
+    if (!rangeDialogs().showperiodrange())
+        return;
+    if (c.viewyear != year) {
+        // the dialog's year box moved the year: that year's range
+        changeYear(c.viewyear);
+        return;
+    }
+    const int top = std::max(c.yearupdates, 0);
+    fromperiod_ = std::clamp(c.fromperiod, 0, std::max(top, 1));
+    toperiod_ = std::clamp(c.toperiod, fromperiod_, std::max(top, fromperiod_));
+    if (cmbrange->currentText() != QLatin1String("Yes"))
+        toperiod_ = fromperiod_;
+    edtfromperiod->setText(QString::number(fromperiod_));
+    edttoperiod->setText(QString::number(toperiod_));
+    makefilename();
+}
+
+// The outputs each report has: report 2 preview, PDF and the spreadsheet; 10, 11 and 14 the
+// spreadsheet; the imports none (their file is read by "Read Excel File").
+void Tqveytdreport::showOutputs()
+{
+    const int r = ctx().reportno;
+    btnpreview->setVisible(r == 2);
+    btnpdf->setVisible(r == 2);
+    btnexcel->setVisible(r == 2 || r == 10 || r == 11 || r == 14);
+}
+
 void Tqveytdreport::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_F5: btnpreview->click(); return;
-    case Qt::Key_F10: btnpdf->click(); return;
-    case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_F5:
+        if (btnpreview->isVisible())
+            btnpreview->click();
+        return;
+    case Qt::Key_F10:
+        if (btnpdf->isVisible())
+            btnpdf->click();
+        return;
+    case Qt::Key_F8:
+        if (btnexcel->isVisible())
+            btnexcel->click();
+        return;
     case Qt::Key_F9:
         if (btnread->isVisible())
             btnread->click();
@@ -207,6 +308,7 @@ void Tqveytdreport::FormActivate()
     Context& c = ctx();
     a003startup();
     c.callmode = QStringLiteral("P");
+    c.viewyear = c.c2taxyear;
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
@@ -252,6 +354,9 @@ void Tqveytdreport::FormActivate()
         w->setVisible(payeImport);
     cmbadjustamts->setVisible(c.reportno == 15);
     cmbremove->setVisible(c.reportno == 15);
+    showOutputs();
+    setupyear();
+    edtscryear->setVisible(c.reportno != 11 && c.reportno != 12);
     b58companyfolder();
     setscope();
     if (payeImport)
@@ -347,7 +452,7 @@ void Tqveytdreport::tarmsrange()
     if (c.periodrange == QLatin1String("Y")) {
         fromperiod_ = 1;
         toperiod_ = updates;
-    } else if (c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
+    } else if (c.viewyear == c.c2taxyear && c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
         fromperiod_ = toperiod_ = c.c2period;
     } else {
         toperiod_ = updates;
@@ -638,9 +743,11 @@ bool Tqveytdreport::runtarms()
     o.year = c.viewyear;
     o.fromPeriod = fromperiod_;
     o.toPeriod = toperiod_;
-    o.currentPeriod = c.c2period;
+    // A past year has no period being paid: every period comes from its history.
+    const bool thisYear = c.viewyear == c.c2taxyear;
+    o.currentPeriod = thisYear ? c.c2period : -1;
     o.paysMonthly = c.c2paid == QLatin1String("M");
-    o.payGenerated = c.p7flag87 == QLatin1String("Y");
+    o.payGenerated = thisYear && c.p7flag87 == QLatin1String("Y");
     o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
     o.viewMode = c.periodmode;
     o.withIds = cmbtemplate->currentText() == QLatin1String("Yes");

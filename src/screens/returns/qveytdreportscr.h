@@ -9,9 +9,12 @@
 // employee lists for ZIMRA (returns/zimra/zimradetails.h). Report 2 printed (preview or PDF) runs
 // the totals with the final-FDS-ready mark and tax year in their transaction, then lays them out
 // (reports/ytdtotalslayout.h).
+#include "screens/common/yearsemesterboxes.h"
+
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -46,11 +49,22 @@ public:
     // The output file of the last spreadsheet run (for the caller and the tests).
     QString lastFile() const { return lastfile_; }
 
+    // The year box's click: the period-range dialog's year choice; another year shows that
+    // year's updates and range.
+    void edtscryearClick();
+    // The period boxes' clicks: the period-range dialog for the first ("F") or the last ("T")
+    // period of the range.
+    void edtperiodClick(bool last);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setupyear();
+    void changeYear(int year);
+    void showOutputs();
     void setscope();
     void makefilename();
     bool runexcel();
@@ -64,6 +78,9 @@ private:
     QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edttaxyear, *edtupdates, *edtpdaysleft, *edtperiod;
     QLineEdit *edtrepno, *edtrepname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfilename, *edtfolder;
     QComboBox *cmbsem, *cmbrange, *cmbshorttime, *cmbnewpage;
+    QLabel* lblsem;
+    YearSemesterBoxes yearBoxes_;
+    bool loading_ = false;
     QComboBox *cmbempno, *cmbtemplate, *cmbnonfds;   // the TaRMS return's options
     QComboBox *cmbadjustamts, *cmbremove;            // the PAYE import's options
     QListWidget* ListView1;                          // the files of the CSV folder, newest first

@@ -1,0 +1,224 @@
+// The year-end road after the roll to a new tax year, offscreen through the menu: a company made by
+// the take-on run for December 2025 (pay point "  1", numbers "  123"), paid in ZWG by pay
+// generation and closed by the pay update, then started on period 1 of 2026 by Start of Pay. With
+// no pay update in 2026 yet, the Year End items open last year: Complete YTD Totals and the YTD
+// TaRMS Export build 2025's returns over its updated periods (their figures those the runs stored),
+// while the current-period TaRMS export stays in 2026; the year box chooses another year.
+#include "support/payruncompany.h"
+
+#include "app/qvmenuscr.h"
+#include "common/text.h"
+#include "periods/payupdate.h"
+#include "platform/spreadsheet.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+#include "screens/periods/qvcodatesscr.h"
+#include "screens/returns/qveytdreportscr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+const QString kRoadElder = QStringLiteral("  123"), kRoadYounger = QStringLiteral("  124");
+
+class YearEndRoad : public qvtest::PayRunCompany<> {
+protected:
+    MenuHooks savedHooks;
+    RangeDialogs savedRanges;
+    int december = 0;
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        TakeOnChoices base;
+        base.code = QStringLiteral("ABC");
+        base.paid = QStringLiteral("M");
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Acme Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2025, 12, 14);
+        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, base.paid, today));
+        ch.paid = base.paid;
+        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        ctx().c2comp = QStringLiteral("ABC");
+        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
+        ppt = withoutTrailingBlanks(
+            scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString());
+        ASSERT_EQ(ppt, QStringLiteral("  1"));
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25, c3usenostra = 'N' where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+        // The contact that Start of Pay asks for, as the company details screen keeps it.
+        exec(QStringLiteral("update qvcompany set c2contact = 'Tendai Moyo', c2cell = '0772123456', c2email = 'pay@acme.co.zw'"));
+        createEmployee(kRoadElder, ppt);
+        createEmployee(kRoadYounger, ppt);
+        exec(QStringLiteral("update qvdates set d3birth = '01/06/1950' where d3comp = 'ABC' and d3number = ?"), {kRoadElder});
+        for (const QString& n : {kRoadElder, kRoadYounger}) {
+            setSalary(n, 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+            exec(QStringLiteral("update qvmaster set m1tinno = ? where m1comp = 'ABC' and m1number = ?"),
+                 {QStringLiteral("20001111") + n.trimmed().right(2), n});
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(ctx().c2taxyear, 2025);
+        december = ctx().c2period;
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        update::resetPayUpdate();
+        dialogs->clear();
+        ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+
+        // Start of Pay: period 1 of 2026 at the rate 25.
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        {
+            auto start = std::make_unique<Tqvcodates>();
+            start->show();
+            QApplication::processEvents();
+            ASSERT_EQ(start->viewyear(), 2026);
+            start->edtcrossrateEnter();
+            start->edtcrossrate->setText(QStringLiteral("25"));
+            start->edtcrossrateExit();
+            start->btnstartClick();
+            ASSERT_FALSE(start->isVisible()) << dialogs->texts().join('\n').toStdString();
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(ctx().c2taxyear, 2026);
+        ASSERT_EQ(ctx().c2period, 1);
+        ctx().accesslevel = QStringLiteral("Y");
+        dialogs->clear();
+
+        savedHooks = menuHooks();
+        menuHooks().readParameters = [] {};
+        menuHooks().readCalendar = [] {};
+        menuHooks().currencyCaption = [] {};
+        menuHooks().reloadCompany = [] {};
+        savedRanges = rangeDialogs();
+        installReturnScreens();
+    }
+    void TearDown() override
+    {
+        screens().setModalRunner({});
+        for (const QString& n : screens().names())
+            screens().unregisterScreen(n);
+        menuHooks() = savedHooks;
+        rangeDialogs() = savedRanges;
+        PayRunCompany::TearDown();
+    }
+
+    // Opens the YTD Reports screen from `item` and hands it to `drive` while it is shown.
+    void openFromMenu(const QString& item, const std::function<void(Tqveytdreport*)>& drive)
+    {
+        bool opened = false;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveytdreport*>(d);
+            if (!s)
+                return 0;
+            opened = true;
+            s->show();
+            QApplication::processEvents();
+            drive(s);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(item);
+        EXPECT_TRUE(opened) << item.toStdString() << ": " << dialogs->texts().join('|').toStdString();
+    }
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QString box(QWidget* w, const char* name) { return child<QLineEdit>(w, name)->text(); }
+};
+
+TEST_F(YearEndRoad, CompleteYtdTotalsOfLastYearAfterTheRoll)
+{
+    const QString period = QString::number(december);
+    openFromMenu(QStringLiteral("Ye&ar End|Complete YTD Totals"), [&](Tqveytdreport* s) {
+        EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2025")) << "last year, while 2026 has no update";
+        EXPECT_EQ(box(s, "edtupdates"), period);
+        EXPECT_EQ(box(s, "edttoperiod"), period);
+        EXPECT_TRUE(box(s, "edtfilename").contains(QStringLiteral(" 2025 Per "))) << box(s, "edtfilename").toStdString();
+        // The report's three outputs are offered; nothing answers "not in this version".
+        for (const char* b : {"btnpreview", "btnpdf", "btnexcel"})
+            EXPECT_FALSE(child<QPushButton>(s, b)->isHidden()) << b;
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        child<QPushButton>(s, "btnexcel")->click();
+    });
+    EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("not in this version"))) << dialogs->texts().join('|').toStdString();
+    // 2025's figures: each employee's gross as the update stored it, his credit as the pay run gave it.
+    for (const QString& n : {kRoadElder, kRoadYounger}) {
+        const double gross = num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2025"), {n});
+        ASSERT_GT(gross, 0) << n.toStdString();
+        EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 103"), {n})),
+                  cents(gross))
+            << n.toStdString();
+    }
+    EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"), {kRoadElder})),
+              cents(num(QStringLiteral("select p2taxcredits from qvpaye where p2comp = 'ABC' and p2number = ? and p2taxyear = 2025"), {kRoadElder})));
+}
+
+TEST_F(YearEndRoad, TheYtdTarmsExportIsLastYearsAndTheCurrentOneStaysInTheNewYear)
+{
+    QString workbook;
+    openFromMenu(QStringLiteral("Ye&ar End|YTD TaRMS Export"), [&](Tqveytdreport* s) {
+        EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2025"));
+        EXPECT_EQ(box(s, "edttoperiod"), QString::number(december));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        child<QPushButton>(s, "btnexcel")->click();
+        workbook = s->lastFile();
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Tarms Export Complete!"))) << dialogs->texts().join('|').toStdString();
+    Workbook book;
+    ASSERT_TRUE(readXlsx(workbook, book)) << workbook.toStdString();
+    const Worksheet& sheet = book.sheets.at(0);
+    ASSERT_EQ(sheet.rowCount(), 3) << "the heading and 2025's two employees";
+    for (int row = 2; row <= 3; ++row)
+        EXPECT_TRUE(cellText(sheet.cell(row, 1)).startsWith(QStringLiteral("20001111"))) << row;
+
+    openFromMenu(QStringLiteral("&Pay Run|TaRMS Earnings Export"), [&](Tqveytdreport* s) {
+        EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2026")) << "the current period's export keeps the new year";
+        s->reject();
+    });
+}
+
+// The year box opens the year choice of the period-range dialog: another year shows its updates.
+TEST_F(YearEndRoad, TheYearBoxChoosesAnotherYear)
+{
+    rangeDialogs().showperiodrange = [] {
+        EXPECT_EQ(ctx().kindletter, QStringLiteral("G"));
+        ctx().viewyear = 2026;
+        return true;
+    };
+    openFromMenu(QStringLiteral("Ye&ar End|Complete YTD Totals"), [&](Tqveytdreport* s) {
+        ASSERT_EQ(box(s, "edtscryear"), QStringLiteral("2025"));
+        QLineEdit* year = child<QLineEdit>(s, "edtscryear");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(year, &press);
+        EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2026"));
+        EXPECT_EQ(box(s, "edtupdates"), QStringLiteral("0"));
+        EXPECT_EQ(box(s, "edttoperiod"), QStringLiteral("0"));
+        EXPECT_TRUE(box(s, "edtfilename").contains(QStringLiteral(" 2026 Per 0"))) << box(s, "edtfilename").toStdString();
+        s->reject();
+    });
+}
+
+} // namespace
