@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/spreadsheet.h"
 #include "reports/commonrun.h"
+#include "screens/common/rangehandlers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -110,6 +112,38 @@ TEST_F(YtdReportsScreen, OnlyTheReportsOwnOutputsAreOffered)
         // The year box is shown but for the employee lists read from ZIMRA's file and report 11.
         EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->isVisible(), k.report != 11 && k.report != 12);
     }
+}
+
+// The period boxes open the period-range dialog for their end of the range; the range chosen names
+// the file, held to the year's updated periods; cancelled, nothing changes.
+TEST_F(YtdReportsScreen, ThePeriodBoxesOpenThePeriodRangeDialog)
+{
+    const auto saved = qv::rangeDialogs();
+    QStringList kinds;
+    bool accept = true;
+    qv::rangeDialogs().showperiodrange = [&] {
+        kinds << ctx().kindletter;
+        ctx().fromperiod = 2;
+        ctx().toperiod = 9;   // past the updates
+        return accept;
+    };
+    auto s = open();
+    ASSERT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    ASSERT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    const auto click = [](QWidget* w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    accept = false;
+    click(child<QLineEdit>(s.get(), "edtfromperiod"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1") << "cancelled";
+    accept = true;
+    click(child<QLineEdit>(s.get(), "edttoperiod"));
+    EXPECT_EQ(kinds, (QStringList{"F", "T"}));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 2");
+    qv::rangeDialogs() = saved;
 }
 
 TEST_F(YtdReportsScreen, SpreadsheetOfTheYearAfterTheQuestion)
