@@ -7,8 +7,10 @@
 // written and shows the month's stored figures.
 #include "common/context.h"
 #include "common/text.h"
+#include "input/subscriptions.h"
 #include "periods/payupdate.h"
 #include "platform/spreadsheet.h"
+#include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "screens/returns/qvqknssascr.h"
@@ -217,6 +219,66 @@ TEST_F(ReturnsAtTheRunsRate, TheMonthEndSetWritesTheNssaP4Pdf)
     ctx().printmode = QStringLiteral("E");
     ASSERT_TRUE(qv::d53currnssap4()) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(pdfs().size(), 1);
+}
+
+// A subscription paid in US$ in a company paid in ZWG only: the ITF16's local column takes it at
+// its period's rate (20 US$ at 25 = 500.00), never as 20; a period without a rate stops the run,
+// naming the period and the employee, and keeps nothing.
+TEST_F(ReturnsAtTheRunsRate, AUsdSubscriptionGoesIntoTheLocalColumnAtItsPeriodsRate)
+{
+    // His subscription deduction of the month and the subscription itself as the Subscriptions
+    // screen saves it; the month paid again with it.
+    addDeduction(kElder, 1, 94, 500, QStringLiteral("N"));
+    qv::Subscription sub;
+    sub.number = kElder;
+    sub.period = 1;
+    sub.amountText = QStringLiteral("20");
+    sub.refer = QStringLiteral("ZIM1");
+    sub.date = QStringLiteral("15/01/2025");
+    sub.usd = true;
+    ctx().accesslevel = QStringLiteral("Y");
+    ASSERT_EQ(qv::saveSubscription(sub), QString()) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvsubs where s1comp = 'ABC' and s1number = ? and s1year = 2025"), {kElder}), 1)
+        << "the subscription of the pay date's year";
+    ASSERT_TRUE(qv::a003startup());
+    ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    qv::zimra::YtdTotalsOptions y;
+    y.comp = QStringLiteral("ABC");
+    y.year = 2025;
+    y.fromPeriod = 1;
+    y.toPeriod = 1;
+    y.companyMode = QStringLiteral("N");
+    y.readyMark = QStringLiteral("A");
+    ASSERT_TRUE(qv::zimra::runYtdTotals(dm().ibquorin, y).ok);
+
+    qv::zimra::Itf16Options o;
+    o.comp = o.companyCode = QStringLiteral("ABC");
+    o.companyName = QStringLiteral("Acme Trading");
+    o.year = 2025;
+    o.periodMode = QStringLiteral("N");
+    o.tinOnScreen = o.tinAtChoice = QStringLiteral("2000123456");
+    o.runDate = QDate(2026, 1, 20);
+    o.currentPeriod = 2;
+    o.folder = out.path();
+    const auto p8subs = [] {
+        return cents(num(QStringLiteral("select p8subs from qvp6 where p8comp = 'ABC' and p8number = ?"), {kElder}));
+    };
+    qv::zimra::Itf16Result r = qv::zimra::runItf16(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(p8subs(), 50000) << "20 US$ at 25";
+
+    exec(QStringLiteral("update qvcodates set c3crossrate = 0 where c3comp = 'ABC' and c3year = 2025 and c3period = 1"));
+    dm().ibquorin.commit();
+    r = qv::zimra::runItf16(dm().ibquorin, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("Period 1 of 2025 has no exchange rate"))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("employee 123"))) << r.failure.toStdString();
+    EXPECT_EQ(p8subs(), 50000) << "the last return's rows stay";
 }
 
 } // namespace
