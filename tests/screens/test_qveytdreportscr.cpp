@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/spreadsheet.h"
 #include "reports/commonrun.h"
+#include "reports/reportcatalogues.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QApplication>
@@ -83,6 +84,23 @@ protected:
     QString csvPath(const QString& name) { return QDir(ctx().csvfolder).filePath(name + ".csv"); }
     int totalsRows() { return value("select count(*) from qvytdtotals where y10comp = 'ABC'").toInt(); }
 };
+
+// The report's name and its file name's short name are the catalogue's of the year-to-date returns.
+TEST_F(YtdReportsScreen, NamesComeFromTheReturnsCatalogue)
+{
+    qv::h40ytdnames();
+    const qv::ReportCatalogues& names = qv::reportCatalogues();
+    for (int report : {2, 10, 11, 12, 13, 14, 15, 16}) {
+        SCOPED_TRACE(report);
+        ctx().reportno = report;
+        auto s = open();
+        ASSERT_FALSE(names.ytdreportnames[size_t(report)].isEmpty());
+        EXPECT_EQ(child<QLineEdit>(s.get(), "edtrepname")->text(), names.ytdreportnames[size_t(report)]);
+        if (report != 10)   // the TaRMS return names its file by its own rule
+            EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith("ABC " + names.ytdreportfiles[size_t(report)]))
+                << child<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+    }
+}
 
 // Each report offers the outputs it has and no other: none answers "not in this version".
 TEST_F(YtdReportsScreen, OnlyTheReportsOwnOutputsAreOffered)

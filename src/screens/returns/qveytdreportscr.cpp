@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "reports/reportcatalogues.h"
 #include "reports/reportoutput.h"
 #include "reports/ytdtotalslayout.h"
 #include "platform/folders.h"
@@ -61,21 +62,19 @@ QComboBox* yesNo(QWidget* parent, const char* name, const QStringList& items, co
 
 using retscr::hintedButton;
 
+// The report's name and the short name that begins its file name, from the catalogue of the
+// year-to-date returns (one table for the program).
 struct ReportName {
-    int number;
-    const char *name, *shortName;
+    QString name, shortName;
 };
-const ReportName kNames[] = {{2, "Complete YTD Totals", "YTD Totals"},    {10, "ZIMRA TaRMS Export", "TaRMS"},
-                             {11, "ZIMRA Employee Upload", "Zimra Upload"}, {12, "ZIMRA Tin Numbers", "Zimra Tin Nos"},
-                             {13, "Import Tin Nos", "Import Tin Nos"},      {14, "Template for Tin Number ", "Tin No Template"},
-                             {15, "Import Zimra PAYE", "Import Zimra PAYE"}, {16, "Import Zimra Earnings", "Import Zimra Earnings"}};
 
-const ReportName* nameOf(int number)
+ReportName nameOf(int number)
 {
-    for (const auto& n : kNames)
-        if (n.number == number)
-            return &n;
-    return nullptr;
+    h40ytdnames();
+    const ReportCatalogues& c = reportCatalogues();
+    if (number < 1 || number > ReportCatalogues::kShort)
+        return {};
+    return {c.ytdreportnames[size_t(number)], c.ytdreportfiles[size_t(number)]};
 }
 
 } // namespace
@@ -317,8 +316,7 @@ void Tqveytdreport::FormActivate()
     edtpdaysleft->setText(QString::number(c.c2pdaysleft));
     edtperiod->setText(QString::number(c.c2period));
     edtrepno->setText(QString::number(c.reportno));
-    const ReportName* n = nameOf(c.reportno);
-    edtrepname->setText(n ? QString::fromLatin1(n->name) : QString());
+    edtrepname->setText(nameOf(c.reportno).name);
     if (c.reportno == 2)
         setWindowTitle(QStringLiteral("Complete YTD Totals Report"));
     const bool tarms = c.reportno == 10;
@@ -519,8 +517,7 @@ void Tqveytdreport::makefilename()
         edtfolder->setText(c.csvfolder);
         return;
     }
-    const ReportName* n = nameOf(c.reportno);
-    QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
+    QString name = c.c2comp.trimmed() + QLatin1Char(' ') + nameOf(c.reportno).shortName;
     if (c.reportno == 11 || c.reportno == 12 || c.reportno == 14) {
         // the current pay date as ddmmyy
         const QStringList d = c.c2paydate.trimmed().split(QLatin1Char('/'));
