@@ -6,6 +6,7 @@
 // contributions are never added to US$ ones as they stand); the month-end set's NSSA P4 PDF is
 // written and shows the month's stored figures.
 #include "common/context.h"
+#include "codes/paypoints.h"
 #include "common/text.h"
 #include "input/subscriptions.h"
 #include "periods/payupdate.h"
@@ -13,6 +14,7 @@
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimraytdtotals.h"
+#include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/qvqknssascr.h"
 #include "support/payruncompany.h"
 
@@ -22,6 +24,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -279,6 +283,101 @@ TEST_F(ReturnsAtTheRunsRate, AUsdSubscriptionGoesIntoTheLocalColumnAtItsPeriodsR
     EXPECT_TRUE(r.failure.contains(QStringLiteral("Period 1 of 2025 has no exchange rate"))) << r.failure.toStdString();
     EXPECT_TRUE(r.failure.contains(QStringLiteral("employee 123"))) << r.failure.toStdString();
     EXPECT_EQ(p8subs(), 50000) << "the last return's rows stay";
+}
+
+// The YTD Reports' pay-point and employee ranges on the taken-on company with a second pay point
+// added as the employee screens add one: the whole list by default; one pay point names the file
+// and offers its employees; the totals and the TaRMS return then hold that range only.
+TEST_F(ReturnsAtTheRunsRate, TheYtdReportsTakeThePayPointAndEmployeeRange)
+{
+    const QString branch = QStringLiteral("  2"), third = QStringLiteral("  125");
+    ctx().m1ppt = branch;
+    ctx().pptdescread = QStringLiteral("Branch");
+    qv::b37newppt();
+    createEmployee(third, branch);
+    setSalary(third, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    ctx().accesslevel = QStringLiteral("Y");
+    const auto totalsOf = [] {
+        QStringList numbers;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select distinct y10number from qvytdtotals where y10comp = 'ABC' order by 1"));
+        while (q.next())
+            numbers << q.value(0).toString().trimmed();
+        return numbers;
+    };
+    struct Case {
+        const char *from, *to, *fromEmp, *toEmp;
+        const char* namePart;
+        QStringList employees;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, " YTD Totals 2025", {"123", "124", "125"}},
+        {"1", "1", nullptr, nullptr, " YTD Totals Ppt 1 2025", {"123", "124"}},
+        {"1", "1", "124", "124", " YTD Totals Ppt 1 2025", {"124"}},
+        {"2", "2", nullptr, nullptr, " YTD Totals Ppt 2 2025", {"125"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.namePart + std::string(k.fromEmp ? k.fromEmp : ""));
+        ctx().reportno = 2;
+        ctx().periodrange = QStringLiteral("Y");
+        ctx().bysemester = QStringLiteral("Y");
+        auto s = std::make_unique<qv::Tqveytdreport>();
+        s->show();
+        QApplication::processEvents();
+        QLineEdit* from = child<QLineEdit>(s.get(), "edtfromppt");
+        QLineEdit* to = child<QLineEdit>(s.get(), "edttoppt");
+        EXPECT_EQ(from->text(), QStringLiteral("1"));
+        EXPECT_EQ(to->text(), QStringLiteral("2")) << "the company's own pay points";
+        EXPECT_FALSE(child<QLineEdit>(s.get(), "edtfrommanno")->isVisible());
+        if (k.from) {
+            for (const auto& [box, text] : {std::pair{from, k.from}, std::pair{to, k.to}}) {
+                box->setText(QString::fromLatin1(text));
+                emit box->editingFinished();
+            }
+            ASSERT_TRUE(child<QLineEdit>(s.get(), "edtfrommanno")->isVisible());
+        }
+        if (k.fromEmp) {
+            EXPECT_EQ(child<QLineEdit>(s.get(), "edtfrommanno")->text(), QStringLiteral("123"));
+            child<QLineEdit>(s.get(), "edtfrommanno")->setText(QString::fromLatin1(k.fromEmp));
+            child<QLineEdit>(s.get(), "edttomanno")->setText(QString::fromLatin1(k.toEmp));
+        }
+        EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith(QStringLiteral("ABC") + QLatin1String(k.namePart)))
+            << child<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        child<QPushButton>(s.get(), "btnexcel")->click();
+        EXPECT_EQ(totalsOf(), k.employees) << dialogs->texts().join('|').toStdString();
+    }
+
+    // The TaRMS return of pay point 2 alone.
+    ctx().reportno = 10;
+    ctx().periodrange = QStringLiteral("Y");
+    ctx().bysemester = QStringLiteral("N");
+    ctx().ytdexportflag = QStringLiteral("N");
+    auto s = std::make_unique<qv::Tqveytdreport>();
+    s->show();
+    QApplication::processEvents();
+    for (QLineEdit* box : {child<QLineEdit>(s.get(), "edtfromppt"), child<QLineEdit>(s.get(), "edttoppt")}) {
+        box->setText(QStringLiteral("2"));
+        emit box->editingFinished();
+    }
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith(QStringLiteral("ABC TaRMS Ppt 2 2025")))
+        << child<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(s->lastFile(), book)) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(book.sheets.at(0).rowCount(), 2) << "the heading and employee 125";
+    bool found = false;
+    for (int c = 1; c <= book.sheets.at(0).columnCount(); ++c)
+        found = found || qv::cellText(book.sheets.at(0).cell(2, c)).trimmed() == QStringLiteral("125");
+    EXPECT_TRUE(found) << "the check version names him";
 }
 
 } // namespace

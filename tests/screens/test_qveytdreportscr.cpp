@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -206,6 +207,55 @@ TEST_F(YtdReportsScreen, ShortTimeAndSemesterInTheFileName)
     s->cmbrangeChange();
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 2 STime");
+}
+
+// The report's own controls: the TaRMS return's FAQ button opens its help article (the address a
+// setting) and F1 shows and hides its help panel; report 11's check version offers the ID sort;
+// report 2's PDF goes into the PDF folder the box names.
+TEST_F(YtdReportsScreen, TheReportsOwnHelpSortAndFolder)
+{
+    QStringList opened;
+    qv::setWebLinkOpener([&](const QString& link) { opened << link; });
+    ctx().reportno = 10;
+    {
+        auto s = open();
+        QPushButton* faq = child<QPushButton>(s.get(), "btnfaq");
+        ASSERT_TRUE(faq->isVisible());
+        faq->click();
+        EXPECT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened.value(0).startsWith("https://")) << opened.join('|').toStdString();
+        QLabel* help = s->findChild<QLabel*>("lblhelp");
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->isVisible());
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(s.get(), &f1);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->text().startsWith("This program produces an export for ZIMRA Paye Remittance via TaRMS"));
+        QApplication::sendEvent(s.get(), &f1);
+        EXPECT_FALSE(help->isVisible());
+    }
+    qv::setWebLinkOpener({});
+    ctx().reportno = 11;
+    {
+        auto s = open();
+        EXPECT_FALSE(child<QPushButton>(s.get(), "btnfaq")->isVisible());
+        auto* idno = child<QComboBox>(s.get(), "cmbidno");
+        EXPECT_FALSE(idno->isVisible());
+        child<QComboBox>(s.get(), "cmbempno")->setCurrentText("Yes");
+        s->cmbshorttimeChange();
+        EXPECT_TRUE(idno->isVisible());
+    }
+    ctx().reportno = 2;
+    auto s = open();
+    QLineEdit* folder = child<QLineEdit>(s.get(), "edtpfolder");
+    ASSERT_TRUE(folder->isVisible());
+    const QString chosen = QDir(ctx().csvfolder).filePath("chosen pdf");
+    folder->setText(chosen);
+    emit folder->editingFinished();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(QFileInfo(s->lastFile()).absolutePath(), QFileInfo(chosen).absoluteFilePath()) << s->lastFile().toStdString();
+    EXPECT_TRUE(QFile::exists(s->lastFile()));
 }
 
 TEST_F(YtdReportsScreen, DuplicateTinsRefuseTheRun)

@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/boxkey.h"
 #include "common/currency.h"
 #include "common/paystate.h"
 #include "common/startup.h"
@@ -15,6 +16,7 @@
 #include "reports/reportoutput.h"
 #include "reports/ytdtotalslayout.h"
 #include "platform/folders.h"
+#include "platform/settings.h"
 #include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrapayeimport.h"
 #include "returns/zimra/zimratarms.h"
@@ -152,11 +154,63 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     edtfilename = new QLineEdit(this);
     edtfilename->setObjectName(QStringLiteral("edtfilename"));
     edtfolder = readOnly(this, "edtfolder");
+    edtfromppt = new QLineEdit(this);
+    edtfromppt->setObjectName(QStringLiteral("edtfromppt"));
+    edttoppt = new QLineEdit(this);
+    edttoppt->setObjectName(QStringLiteral("edttoppt"));
+    edtfrommanno = new QLineEdit(this);
+    edtfrommanno->setObjectName(QStringLiteral("edtfrommanno"));
+    edttomanno = new QLineEdit(this);
+    edttomanno->setObjectName(QStringLiteral("edttomanno"));
+    edtpfolder = new QLineEdit(this);
+    edtpfolder->setObjectName(QStringLiteral("edtpfolder"));
+    edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
+    cmbidno = yesNo(this, "cmbidno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbidno->setToolTip(QStringLiteral("this is set to yes if you want to export our brelcove header lines"));
+    const std::pair<const char*, QWidget*> more[] = {{"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},
+                                                     {"From Employee", edtfrommanno}, {"To Employee", edttomanno},
+                                                     {"Sort by ID Number", cmbidno},  {"PDF Folder", edtpfolder}};
+    for (const auto& [caption, w] : more) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setBuddy(w);
+        opts->addWidget(label, row, 0);
+        opts->addWidget(w, row++, 1);
+    }
     opts->addWidget(new QLabel(QStringLiteral("Excel/PDF File Name"), this), row, 0);
     opts->addWidget(edtfilename, row++, 1);
     opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
     opts->addWidget(edtfolder, row++, 1);
     top->addLayout(opts);
+    btnfaq = new QPushButton(QStringLiteral("Frequently Asked Questions"), this);
+    btnfaq->setObjectName(QStringLiteral("btnfaq"));
+    btnfaq->setAutoDefault(false);
+    imgf1 = new QPushButton(QStringLiteral("F1"), this);
+    imgf1->setObjectName(QStringLiteral("imgf1"));
+    imgf1->setAutoDefault(false);
+    imgf1->setToolTip(QStringLiteral("Press F1 Once to show and twice to hide"));
+    lblhelp = new QLabel(this);
+    lblhelp->setObjectName(QStringLiteral("lblhelp"));
+    lblhelp->setText(QStringList{
+        QStringLiteral("This program produces an export for ZIMRA Paye Remittance via TaRMS"), QString(),
+        QStringLiteral("You can select the period(s) by clicking the period number next to \u201cexport to period\u201d "),
+        QStringLiteral("(non-monthly payrolls should export over a range of periods),"), QString(),
+        QStringLiteral("[If necessary] Collate the export of multiple datafiles manually via "),
+        QStringLiteral("Excel to save as 1 file,"), QString(),
+        QStringLiteral("Log-in to your Zimra employer TaRMS profile and find your PAYE Return under Tax "),
+        QStringLiteral("Return Management,"), QString(), QStringLiteral("Fill out the form:"), QString(),
+        QStringLiteral("Select your currency (choose between ZWG, USD, or ZWG/USD,)"), QString(),
+        QStringLiteral("Enter your PAYE(before Aids levy) and Aids levy amounts acquired "),
+        QStringLiteral("from Quorin (as you have always done before),"), QString(),
+        QStringLiteral("Attach the merged TaRMS file from exported from Quorin, you can "),
+        QStringLiteral("find this in your csv folder in Quorin files,"), QString(),
+        QStringLiteral("Attach any other documentation you feel necessary/relevant (PoPs etc.),"), QString(),
+        QStringLiteral("Click Submit.")}.join(QLatin1Char('\n')));
+    lblhelp->hide();
+    auto* help = new QHBoxLayout;
+    help->addWidget(btnfaq);
+    help->addWidget(imgf1);
+    top->addLayout(help);
+    top->addWidget(lblhelp);
     ListView1 = new QListWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     top->addWidget(ListView1);
@@ -178,6 +232,14 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(btnread, &QPushButton::clicked, this, &Tqveytdreport::btnreadClick);
     connect(ListView1, &QListWidget::itemClicked, this, &Tqveytdreport::ListView1Click);
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
+    for (QLineEdit* e : {edtfromppt, edttoppt})
+        connect(e, &QLineEdit::editingFinished, this, &Tqveytdreport::rangeChanged);
+    for (QLineEdit* e : {edtfrommanno, edttomanno})
+        connect(e, &QLineEdit::editingFinished, this, &Tqveytdreport::makefilename);
+    connect(edtpfolder, &QLineEdit::editingFinished, this, [this] { ctx().pdffolder = edtpfolder->text().trimmed(); });
+    connect(cmbidno, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
+    connect(btnfaq, &QPushButton::clicked, this, &Tqveytdreport::btnfaqClick);
+    connect(imgf1, &QPushButton::clicked, this, &Tqveytdreport::imgf1Click);
     // The year box opens the year choice, the period boxes the period-range dialog.
     for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(cmbsem), static_cast<QWidget*>(edtfromperiod),
                        static_cast<QWidget*>(edttoperiod)})
@@ -266,6 +328,57 @@ void Tqveytdreport::edtperiodClick(bool last)
     makefilename();
 }
 
+// The pay-point boxes hold a pay point as shown ("1"); the run meets it in its stored form ("  1").
+QString Tqveytdreport::pptKey(const QLineEdit* box) const { return boxKey(box->text(), KeyKind::PayPoint); }
+
+bool Tqveytdreport::wholePptRange() const
+{
+    return pptKey(edtfromppt) == firstPpt_ && pptKey(edttoppt) == lastPpt_;
+}
+
+bool Tqveytdreport::onePayPoint() const
+{
+    const QString from = pptKey(edtfromppt);
+    return !from.trimmed().isEmpty() && from == pptKey(edttoppt);
+}
+
+void Tqveytdreport::rangeChanged()
+{
+    const bool one = onePayPoint();
+    const bool wasShown = edtfrommanno->isVisibleTo(this);
+    for (QLineEdit* e : {edtfrommanno, edttomanno})
+        e->setVisible(one && ctx().reportno != 16);
+    if (one && !wasShown) {
+        // The pay point's first and last employee, shown as typed.
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(m1number), max(m1number) from qvmaster where m1comp = ? "
+                                                            "and m1ppt = ? and m1number <> '99999'"),
+                                             {ctx().c2comp, pptKey(edtfromppt)});
+            if (q.next() && !q.value(0).isNull()) {
+                edtfrommanno->setText(q.value(0).toString().trimmed());
+                edttomanno->setText(q.value(1).toString().trimmed());
+            }
+        } catch (const DbError& e) {
+            dialogs().error(e.message());
+        }
+    }
+    makefilename();
+}
+
+void Tqveytdreport::btnfaqClick()
+{
+    ctx().weblink = setting(QStringLiteral("returns/tarmsfaqpage"), QStringLiteral("https://www.quorin.co.zw/help/tarms-paye-return"))
+                        .toString()
+                        .trimmed();
+    n75rdweb();
+}
+
+void Tqveytdreport::imgf1Click()
+{
+    if (ctx().reportno == 10)
+        lblhelp->setVisible(!lblhelp->isVisibleTo(this));
+}
+
 // The outputs each report has: report 2 preview, PDF and the spreadsheet; 10, 11 and 14 the
 // spreadsheet; the imports none (their file is read by "Read Excel File").
 void Tqveytdreport::showOutputs()
@@ -296,6 +409,7 @@ void Tqveytdreport::keyPressEvent(QKeyEvent* e)
             btnread->click();
         return;
     case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_F1: imgf1Click(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
     default: QDialog::keyPressEvent(e);
@@ -356,6 +470,29 @@ void Tqveytdreport::FormActivate()
     setupyear();
     edtscryear->setVisible(c.reportno != 11 && c.reportno != 12);
     b58companyfolder();
+    // The whole list of the company's own pay points is the default range (the total row "999"
+    // is no one's).
+    try {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"),
+                                         {c.c2comp});
+        if (q.next() && !q.value(0).isNull()) {
+            firstPpt_ = boxKey(q.value(0).toString(), KeyKind::PayPoint);
+            lastPpt_ = boxKey(q.value(1).toString(), KeyKind::PayPoint);
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    edtfromppt->setText(firstPpt_.trimmed());
+    edttoppt->setText(lastPpt_.trimmed());
+    for (QLineEdit* e : {edtfromppt, edttoppt})
+        e->setVisible(c.reportno != 16);
+    edtpfolder->setText(c.pdffolder);
+    edtpfolder->setVisible(c.reportno == 2);
+    cmbidno->setVisible(c.reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"));
+    btnfaq->setVisible(c.reportno == 10);
+    imgf1->setVisible(c.reportno == 10);
+    lblhelp->hide();
+    rangeChanged();
     setscope();
     if (payeImport)
         FillListViewWithFiles();
@@ -508,7 +645,8 @@ void Tqveytdreport::makefilename()
 {
     Context& c = ctx();
     if (c.reportno == 10) {
-        const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
+        const QString name = zimra::tarmsFileName(c.c2comp, pptKey(edtfromppt), pptKey(edttoppt), wholePptRange(), c.viewyear,
+                                                  fromperiod_, toperiod_,
                                                   c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
                                                   cmbnonfds->currentText() != QLatin1String("Non-FDS"),
                                                   cmbempno->currentText() == QLatin1String("Yes"),
@@ -518,6 +656,12 @@ void Tqveytdreport::makefilename()
         return;
     }
     QString name = c.c2comp.trimmed() + QLatin1Char(' ') + nameOf(c.reportno).shortName;
+    if (c.reportno != 16 && !wholePptRange()) {
+        QString from = pptKey(edtfromppt), to = pptKey(edttoppt);
+        from.remove(QLatin1Char(' '));
+        to.remove(QLatin1Char(' '));
+        name += from == to ? QStringLiteral(" Ppt ") + from : QStringLiteral(" Ppts ") + from + QStringLiteral(" to ") + to;
+    }
     if (c.reportno == 11 || c.reportno == 12 || c.reportno == 14) {
         // the current pay date as ddmmyy
         const QStringList d = c.c2paydate.trimmed().split(QLatin1Char('/'));
@@ -557,7 +701,11 @@ void Tqveytdreport::cmbrangeChange()
     setscope();
 }
 
-void Tqveytdreport::cmbshorttimeChange() { makefilename(); }
+void Tqveytdreport::cmbshorttimeChange()
+{
+    cmbidno->setVisible(ctx().reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"));
+    makefilename();
+}
 
 void Tqveytdreport::btnpreviewClick()
 {
@@ -712,6 +860,14 @@ bool Tqveytdreport::runlists()
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(QStringLiteral("employeetemplate.xlsx"));
     o.listPath = importpath_;
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
+    if (onePayPoint()) {
+        o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
+        o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
+    }
     running_ = true;
     const zimra::DetailsResult r = reportno == 11   ? zimra::runEmployeeDetails(dm().ibquorin, o, &progress())
                                    : reportno == 14 ? zimra::runTinTemplate(dm().ibquorin, o, &progress())
@@ -750,6 +906,10 @@ bool Tqveytdreport::runtarms()
     o.withIds = cmbtemplate->currentText() == QLatin1String("Yes");
     o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
     o.fds = cmbnonfds->currentText() != QLatin1String("Non-FDS");
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
@@ -785,6 +945,14 @@ zimra::YtdTotalsOptions Tqveytdreport::ytdoptions() const
     o.q1flag91 = c.q1flag91;
     o.q1flag93 = c.q1flag93;
     o.paysMonthly = c.c2paid == QLatin1String("M");
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
+    if (onePayPoint()) {
+        o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
+        o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
+    }
     return o;
 }
 

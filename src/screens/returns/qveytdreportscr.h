@@ -55,6 +55,10 @@ public:
     // The period boxes' clicks: the period-range dialog for the first ("F") or the last ("T")
     // period of the range.
     void edtperiodClick(bool last);
+    // A pay-point box left: the range, with one pay point's first and last employee.
+    void rangeChanged();
+    void btnfaqClick();       // report 10: the help article on the TaRMS PAYE return
+    void imgf1Click();        // report 10: shows or hides the help panel
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -65,6 +69,9 @@ private:
     void setupyear();
     void changeYear(int year);
     void showOutputs();
+    bool wholePptRange() const;
+    bool onePayPoint() const;
+    QString pptKey(const QLineEdit* box) const;
     void setscope();
     void makefilename();
     bool runexcel();
@@ -83,6 +90,11 @@ private:
     bool loading_ = false;
     QComboBox *cmbempno, *cmbtemplate, *cmbnonfds;   // the TaRMS return's options
     QComboBox *cmbadjustamts, *cmbremove;            // the PAYE import's options
+    QComboBox* cmbidno;                              // report 11's check version: "Sort by ID Number"
+    QLineEdit *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtpfolder;
+    QPushButton *btnfaq, *imgf1;
+    QLabel* lblhelp;                                 // the TaRMS help panel
+    QString firstPpt_, lastPpt_;                     // the company's own pay points, as stored
     QListWidget* ListView1;                          // the files of the CSV folder, newest first
     QPushButton* btnread;
     QString importpath_;
