@@ -8,6 +8,7 @@
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
+#include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "reports/commonrun.h"
 #include "reports/reportcatalogues.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -256,6 +258,30 @@ TEST_F(YtdReportsScreen, TheReportsOwnHelpSortAndFolder)
     child<QPushButton>(s.get(), "btnpdf")->click();
     EXPECT_EQ(QFileInfo(s->lastFile()).absolutePath(), QFileInfo(chosen).absoluteFilePath()) << s->lastFile().toStdString();
     EXPECT_TRUE(QFile::exists(s->lastFile()));
+}
+
+// A run shows its status: the year's employees before it, its start and current time as
+// hh:mm:ss, the employees it created, and the gauge only while it runs.
+TEST_F(YtdReportsScreen, TheRunShowsItsStatus)
+{
+    employee("00002", "Banda", "Chipo", "2000222222");
+    auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtytdcount")->text(), "2");
+    auto* gauge = s->findChild<QWidget*>("gauge");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isVisible());
+    bool gaugeShown = false;
+    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(), [&] { gaugeShown = gaugeShown || gauge->isVisible(); });
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    QObject::disconnect(conn);
+    const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    for (const char* name : {"edtstarttime", "edtcurrenttime"})
+        EXPECT_TRUE(clock.match(child<QLineEdit>(s.get(), name)->text()).hasMatch()) << name;
+    EXPECT_EQ(s->findChild<QLabel*>("lblcount")->text(), "Employees Created");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtcount")->text(), "2");
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_TRUE(gaugeShown) << "the gauge while the run steps";
 }
 
 TEST_F(YtdReportsScreen, DuplicateTinsRefuseTheRun)

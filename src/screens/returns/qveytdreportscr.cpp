@@ -37,7 +37,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTime>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -215,6 +217,31 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     ListView1->setObjectName(QStringLiteral("ListView1"));
     top->addWidget(ListView1);
 
+    auto* runbox = new QGridLayout;
+    edtnumber = readOnly(this, "edtnumber");
+    edtcount = readOnly(this, "edtcount");
+    edtytdcount = readOnly(this, "edtytdcount");
+    edtstarttime = readOnly(this, "edtstarttime");
+    edtcurrenttime = readOnly(this, "edtcurrenttime");
+    lblcount = new QLabel(QStringLiteral("Employees Read"), this);
+    lblcount->setObjectName(QStringLiteral("lblcount"));
+    runbox->addWidget(new QLabel(QStringLiteral("Employee"), this), 0, 0);
+    runbox->addWidget(edtnumber, 0, 1, 1, 3);
+    runbox->addWidget(lblcount, 1, 0);
+    runbox->addWidget(edtcount, 1, 1);
+    runbox->addWidget(new QLabel(QStringLiteral("YTD Employees"), this), 1, 2);
+    runbox->addWidget(edtytdcount, 1, 3);
+    runbox->addWidget(new QLabel(QStringLiteral("Start Time"), this), 2, 0);
+    runbox->addWidget(edtstarttime, 2, 1);
+    runbox->addWidget(new QLabel(QStringLiteral("Current Time"), this), 2, 2);
+    runbox->addWidget(edtcurrenttime, 2, 3);
+    gauge = new QProgressBar(this);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge->setRange(0, 100);
+    gauge->hide();
+    runbox->addWidget(gauge, 3, 0, 1, 4);
+    top->addLayout(runbox);
+
     auto* buttons = new QHBoxLayout;
     btnpreview = hintedButton(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
     btnpdf = hintedButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
@@ -326,6 +353,40 @@ void Tqveytdreport::edtperiodClick(bool last)
     edtfromperiod->setText(QString::number(fromperiod_));
     edttoperiod->setText(QString::number(toperiod_));
     makefilename();
+}
+
+// A run's status boxes: the start time, then the employee read, the count and the current time as
+// the run steps, the gauge while it runs; the buttons wait meanwhile.
+void Tqveytdreport::startStatus()
+{
+    running_ = true;
+    Progress& p = progress();
+    lblcount->setText(ctx().printmode == QLatin1String("E") ? QStringLiteral("Employees Created") : QStringLiteral("Employees Read"));
+    edtnumber->clear();
+    edtcount->setText(QStringLiteral("0"));
+    edtstarttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    edtcurrenttime->setText(edtstarttime->text());
+    gauge->setValue(0);
+    gauge->show();
+    p.start(edtytdcount->text().toLongLong());
+    statusConn_ = connect(&p, &Progress::changed, this, [this, &p] {
+        gauge->setValue(p.percent());
+        edtcurrenttime->setText(p.currentTimeText());
+        if (!p.caption().isEmpty())
+            edtnumber->setText(p.caption());
+        edtcount->setText(QString::number(p.count()));
+    });
+}
+
+void Tqveytdreport::endStatus()
+{
+    Progress& p = progress();
+    edtcount->setText(QString::number(p.count()));
+    edtcurrenttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    p.finish();
+    disconnect(statusConn_);
+    gauge->hide();
+    running_ = false;
 }
 
 // The pay-point boxes hold a pay point as shown ("1"); the run meets it in its stored form ("  1").
@@ -484,6 +545,14 @@ void Tqveytdreport::FormActivate()
     }
     edtfromppt->setText(firstPpt_.trimmed());
     edttoppt->setText(lastPpt_.trimmed());
+    // The employees a run walks, the gauge's whole.
+    try {
+        edtytdcount->setText(QString::number(
+            dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999'"), {c.c2comp})
+                .toLongLong()));
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
     for (QLineEdit* e : {edtfromppt, edttoppt})
         e->setVisible(c.reportno != 16);
     edtpfolder->setText(c.pdffolder);
@@ -745,9 +814,10 @@ bool Tqveytdreport::runpreview(bool pdf)
     o.readyMark = (c.periodmode == QLatin1String("A") || wholeYear) ? QStringLiteral("A")
                   : o.semester == 0                                ? QStringLiteral("N")
                                                                    : QString::number(o.semester);
-    running_ = true;
+    c.printmode = pdf ? QStringLiteral("F") : QStringLiteral("P");
+    startStatus();
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
@@ -868,11 +938,12 @@ bool Tqveytdreport::runlists()
         o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
         o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
     }
-    running_ = true;
+    c.printmode = QStringLiteral("E");
+    startStatus();
     const zimra::DetailsResult r = reportno == 11   ? zimra::runEmployeeDetails(dm().ibquorin, o, &progress())
                                    : reportno == 14 ? zimra::runTinTemplate(dm().ibquorin, o, &progress())
                                                     : zimra::runAltTinRead(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.refused.isEmpty()) {
         dialogs().error(QStringLiteral("The list was not read:\n") + r.refused.join(QLatin1Char('\n')));
         return false;
@@ -890,7 +961,8 @@ bool Tqveytdreport::runlists()
 bool Tqveytdreport::runtarms()
 {
     Context& c = ctx();
-    running_ = true;
+    c.printmode = QStringLiteral("E");
+    startStatus();
     zimra::TarmsOptions o;
     o.comp = c.c2comp;
     o.year = c.viewyear;
@@ -918,7 +990,7 @@ bool Tqveytdreport::runtarms()
     const bool original = c.ytdexportflag == QLatin1String("Y");
     const zimra::TarmsResult r = original ? zimra::runOriginalTarms(dm().ibquorin, o, &progress())
                                           : zimra::runTarms(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
@@ -959,13 +1031,14 @@ zimra::YtdTotalsOptions Tqveytdreport::ytdoptions() const
 bool Tqveytdreport::runexcel()
 {
     Context& c = ctx();
-    running_ = true;
+    c.printmode = QStringLiteral("E");
+    startStatus();
     zimra::YtdTotalsOptions o = ytdoptions();
     o.spreadsheet = true;
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace qv {
@@ -69,6 +70,8 @@ private:
     void setupyear();
     void changeYear(int year);
     void showOutputs();
+    void startStatus();
+    void endStatus();
     bool wholePptRange() const;
     bool onePayPoint() const;
     QString pptKey(const QLineEdit* box) const;
@@ -94,6 +97,11 @@ private:
     QLineEdit *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtpfolder;
     QPushButton *btnfaq, *imgf1;
     QLabel* lblhelp;                                 // the TaRMS help panel
+    // The run's status: the employee being read, the count, the year's employees, the times.
+    QLineEdit *edtnumber, *edtcount, *edtytdcount, *edtstarttime, *edtcurrenttime;
+    QLabel* lblcount;
+    QProgressBar* gauge;
+    QMetaObject::Connection statusConn_;
     QString firstPpt_, lastPpt_;                     // the company's own pay points, as stored
     QListWidget* ListView1;                          // the files of the CSV folder, newest first
     QPushButton* btnread;
