@@ -1,10 +1,11 @@
-// The year's returns of a company made by the take-on run (pay point "  1", numbers "  123") and
-// paid in ZWG only for period 1 by pay generation, at the cross rate 25: the take-on writes that
-// period without a currency letter, yet the returns convert it at the rate the pay run used (an
-// elderly employee's credit of 75 US$ is 1,875.00 ZWG in the YTD totals and the TaRMS return, as in
-// his QVPAYE row); the period goes into a US$ NSSA P4 at the rate (its ZWG insurable earnings and
-// contributions are never added to US$ ones as they stand); the month-end set's NSSA P4 PDF is
-// written and shows the month's stored figures.
+// The year's returns of a company made by the take-on run (pay point "  1", numbers "  123", a
+// first name with a comma and a letter of code page 1252) and paid in ZWG only for period 1 by
+// pay generation, at the cross rate 25: the take-on writes that period without a currency letter,
+// yet the returns convert it at the rate the pay run used (an elderly employee's credit of 75 US$
+// is 1,875.00 ZWG in the YTD totals and the TaRMS return, as in his QVPAYE row; a US$ subscription
+// goes into the ITF16's local column at the rate); the period goes into a US$ NSSA P4 at the rate;
+// the month-end set's NSSA P4 PDF is written and its P4 file sums to the month's stored figures;
+// the YTD Reports take the pay-point and employee ranges.
 #include "common/context.h"
 #include "codes/paypoints.h"
 #include "common/text.h"
@@ -37,6 +38,7 @@ using qv::dm;
 namespace {
 
 const QString kElder = QStringLiteral("  123"), kYounger = QStringLiteral("  124");
+const QString kYoungerFirst = QString::fromUtf8("Ren\u00e9e, Ann");
 
 class ReturnsAtTheRunsRate : public qvtest::PayRunCompany<> {
 protected:
@@ -53,7 +55,8 @@ protected:
         exec(QStringLiteral("update qvcodates set c3usenostra = 'N' where c3comp = 'ABC'"));
         exec(QStringLiteral("update qvcompany set c2nssano = '12 345' where c2comp = 'ABC'"));
         createEmployee(kElder, ppt);
-        createEmployee(kYounger, ppt);
+        // A comma and a letter of code page 1252 in his first names.
+        createEmployee(kYounger, ppt, kYoungerFirst);
         // Over 55 at the end of 2025: the elderly person's credit.
         exec(QStringLiteral("update qvdates set d3birth = '01/06/1950' where d3comp = 'ABC' and d3number = ?"), {kElder});
         for (const QString& n : {kElder, kYounger})
@@ -190,11 +193,14 @@ TEST_F(ReturnsAtTheRunsRate, AZwgPeriodGoesIntoAUsdP4AtTheRate)
         contributions += std::llround(tran(n, "t1nssae") / 25 * 100) + std::llround(tran(n, "t1nssac") / 25 * 100);
     }
     long long sheetInsurable = 0, sheetContributions = 0;
+    QStringList firstNames;
     for (int row = 2; row <= 3; ++row) {
+        firstNames << qv::cellText(sheet.cell(row, 8));
         sheetInsurable += cents(sheet.cell(row, 11).toDouble());
         sheetContributions += cents(sheet.cell(row, 12).toDouble());
         EXPECT_EQ(cents(sheet.cell(row, 14).toDouble()), cents(sheet.cell(row, 11).toDouble()));
     }
+    EXPECT_TRUE(firstNames.contains(kYoungerFirst)) << firstNames.join('|').toStdString() << ": the name with its comma is one cell";
     ASSERT_GT(insurable, 0);
     EXPECT_EQ(sheetInsurable, (long long)insurable) << "the ZWG insurable earnings at 25";
     EXPECT_EQ(sheetContributions, (long long)contributions) << "the ZWG contributions at 25";
@@ -219,10 +225,23 @@ TEST_F(ReturnsAtTheRunsRate, TheMonthEndSetWritesTheNssaP4Pdf)
         const QString shown = QLocale(QLocale::English).toString(nssai, 'f', 2);
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     }
-    // The set's other step, the P4 file, is still the workbook.
+    // The set's other step, the P4 file, is still the workbook: its sums are the month's stored
+    // figures.
     ctx().printmode = QStringLiteral("E");
     ASSERT_TRUE(qv::d53currnssap4()) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(pdfs().size(), 1);
+    const QStringList books = QDir(ctx().csvfolder).entryList({QStringLiteral("*NSSA P4*.xlsx")}, QDir::Files);
+    ASSERT_EQ(books.size(), 1) << ctx().csvfolder.toStdString();
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(QDir(ctx().csvfolder).filePath(books.front()), book));
+    const qv::Worksheet& sheet = book.sheets.front();
+    long long insurable = 0, contributions = 0;
+    for (int row = 2; row <= sheet.rowCount(); ++row) {
+        insurable += cents(sheet.cell(row, 11).toDouble());
+        contributions += cents(sheet.cell(row, 12).toDouble());
+    }
+    EXPECT_EQ(insurable, cents(num(QStringLiteral("select sum(m3nssai) from qvmtd where m3comp = 'ABC'"))));
+    EXPECT_EQ(contributions, cents(num(QStringLiteral("select sum(m3nssae + m3nssac) from qvmtd where m3comp = 'ABC'"))));
 }
 
 // A subscription paid in US$ in a company paid in ZWG only: the ITF16's local column takes it at
