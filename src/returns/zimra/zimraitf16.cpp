@@ -131,6 +131,17 @@ Itf16Record itf16TrailerRecord(int count, long long salaryUnits, long long payeU
     return b.finish(kTrailerLength);
 }
 
+int previousSemesterCount(int taxYear, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    if (taxYear == 2009)
+        return month == 1 ? 1 : 11;
+    if (taxYear == 2008)
+        return month <= 3 ? 4 : month <= 7 ? 2 : 1;
+    return 0;
+}
+
 int p6YearCode(int year, int semester, int pass, const QString& zwgColumn)
 {
     const bool zwg = zwgColumn == QLatin1String("Y");
