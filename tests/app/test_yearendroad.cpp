@@ -3,7 +3,8 @@
 // generation and closed by the pay update, then started on period 1 of 2026 by Start of Pay. With
 // no pay update in 2026 yet, the Year End items open last year: Complete YTD Totals and the YTD
 // TaRMS Export build 2025's returns over its updated periods (their figures those the runs stored),
-// while the current-period TaRMS export stays in 2026; the year box chooses another year.
+// while the current-period TaRMS export stays in 2026 and, once January is paid, is January's;
+// the year box chooses another year.
 #include "support/payruncompany.h"
 
 #include "app/qvmenuscr.h"
@@ -198,6 +199,31 @@ TEST_F(YearEndRoad, TheYtdTarmsExportIsLastYearsAndTheCurrentOneStaysInTheNewYea
         EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2026")) << "the current period's export keeps the new year";
         s->reject();
     });
+
+    // 2026's first period paid: its own TaRMS return from the month's figures.
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ctx().accesslevel = QStringLiteral("Y");
+    QString current;
+    openFromMenu(QStringLiteral("&Pay Run|TaRMS Earnings Export"), [&](Tqveytdreport* s) {
+        EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2026"));
+        EXPECT_EQ(box(s, "edtfromperiod"), QStringLiteral("1"));
+        EXPECT_TRUE(box(s, "edtfilename").startsWith(QStringLiteral("ABC TaRMS 2026 Per 1 "))) << box(s, "edtfilename").toStdString();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        child<QPushButton>(s, "btnexcel")->click();
+        current = s->lastFile();
+    });
+    Workbook now;
+    ASSERT_TRUE(readXlsx(current, now)) << current.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(now.sheets.at(0).rowCount(), 3) << "the heading and the two employees of January";
+    // The elder's credit of the month: 75 US$ at January's rate 25, in a ZWG column.
+    bool credit = false;
+    for (int c = 1; c <= now.sheets.at(0).columnCount(); ++c)
+        for (int row = 2; row <= 3; ++row)
+            credit = credit || cents(now.sheets.at(0).cell(row, c).toDouble()) == 187500;
+    EXPECT_TRUE(credit);
 }
 
 // The year box opens the year choice of the period-range dialog: another year shows its updates.
