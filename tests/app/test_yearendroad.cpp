@@ -4,7 +4,7 @@
 // no pay update in 2026 yet, the Year End items open last year: Complete YTD Totals and the YTD
 // TaRMS Export build 2025's returns over its updated periods (their figures those the runs stored),
 // while the current-period TaRMS export stays in 2026 and, once January is paid, is January's;
-// the year box chooses another year.
+// the printed totals give the ITF16 and the P6s their year, 2025; the year box chooses another year.
 #include "support/payruncompany.h"
 
 #include "app/qvmenuscr.h"
@@ -15,9 +15,15 @@
 #include "screens/common/screenregistry.h"
 #include "screens/periods/qvcodatesscr.h"
 #include "screens/returns/qveytdreportscr.h"
+#include "screens/returns/qvfdsdiscscr.h"
+#include "screens/returns/qvqpp6scr.h"
+
+#include "../reports/pdftext.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -245,6 +251,69 @@ TEST_F(YearEndRoad, TheYearBoxChoosesAnotherYear)
         EXPECT_TRUE(box(s, "edtfilename").contains(QStringLiteral(" 2026 Per 0"))) << box(s, "edtfilename").toStdString();
         s->reject();
     });
+}
+
+// Last year's ITF16 and P6s after the roll: the printed Complete YTD Totals of 2025 set the
+// return's year, the ITF16 screen builds 2025's return (a TAX record and a P6 row for each
+// employee, the trailer's count theirs) and the P6 screen prints 2025's certificates.
+TEST_F(YearEndRoad, LastYearsItf16AndP6sAfterTheRoll)
+{
+    installP6Screen();
+    openFromMenu(QStringLiteral("Ye&ar End|Complete YTD Totals"), [&](Tqveytdreport* s) {
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        child<QPushButton>(s, "btnpdf")->click();
+        EXPECT_TRUE(QFile::exists(s->lastFile())) << dialogs->texts().join('|').toStdString();
+        s->reject();
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select p7taxyear from qvparam where p7comp = 'ABC'")).toInt(), 2025);
+    ASSERT_TRUE(a003startup());
+    ctx().accesslevel = QStringLiteral("Y");
+    ctx().p7flag89 = QStringLiteral("N");
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    QString folder;
+    {
+        Tqvfdsdisc itf16;
+        itf16.show();
+        QApplication::processEvents();
+        EXPECT_EQ(box(&itf16, "edtscryear"), QStringLiteral("2025"));
+        const std::pair<const char*, QString> details[] = {{"edttinnumber", QStringLiteral("2000123456")},
+                                                           {"edtpaddr1", QStringLiteral("1 Main Road")},
+                                                           {"edtcontact", QStringLiteral("T Moyo")},
+                                                           {"edtcell", QStringLiteral("0772000000")},
+                                                           {"Edtemail", QStringLiteral("pay@acme.co.zw")}};
+        for (const auto& [name, text] : details) {
+            QLineEdit* e = child<QLineEdit>(&itf16, name);
+            e->setText(text);
+            emit e->editingFinished();
+        }
+        child<QPushButton>(&itf16, "btnupdate")->click();
+        folder = box(&itf16, "edtfolder");
+        QDir(folder).removeRecursively();
+        child<QPushButton>(&itf16, "btncreate")->click();
+    }
+    QList<QByteArray> records;
+    QDirIterator it(folder, {QStringLiteral("*.fds")});
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                records << l.trimmed();
+    }
+    ASSERT_EQ(records.size(), 4) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(records[0].startsWith("HDR2025"));
+    EXPECT_EQ(records[3].mid(3, 6), QByteArray("000002")) << "the trailer counts the TAX records";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8year = 2025")).toInt(), 2);
+
+    Tqvqpp6 p6;
+    p6.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box(&p6, "edtscryear"), QStringLiteral("2025"));
+    QDir(box(&p6, "edtpfolder")).removeRecursively();
+    child<QPushButton>(&p6, "btnpdf")->click();
+    EXPECT_EQ(qvtest::pdfPageCount(p6.lastFile()), 3) << "2025's two certificates and the totals";
 }
 
 } // namespace
