@@ -16,6 +16,7 @@
 #include "screens/periods/qvcodatesscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/qvfdsdiscscr.h"
+#include "screens/returns/qvqknssascr.h"
 #include "screens/returns/qvqpp6scr.h"
 
 #include "../reports/pdftext.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -314,6 +316,53 @@ TEST_F(YearEndRoad, LastYearsItf16AndP6sAfterTheRoll)
     QDir(box(&p6, "edtpfolder")).removeRecursively();
     child<QPushButton>(&p6, "btnpdf")->click();
     EXPECT_EQ(qvtest::pdfPageCount(p6.lastFile()), 3) << "2025's two certificates and the totals";
+}
+
+// Last year's NSSA P4 after the roll, from the Year End menu: the year box chooses 2025 and the
+// return holds its insurable earnings and contributions as the update stored them.
+TEST_F(YearEndRoad, LastYearsNssaP4FromTheYearBox)
+{
+    installNssaScreens();
+    rangeDialogs().showperiodrange = [] {
+        if (ctx().kindletter == QStringLiteral("G"))
+            ctx().viewyear = 2025;
+        return true;
+    };
+    QString workbook;
+    bool opened = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = dynamic_cast<Tqvqknssa*>(d);
+        if (!s)
+            return 0;
+        opened = true;
+        s->show();
+        QApplication::processEvents();
+        QLineEdit* year = child<QLineEdit>(s, "edtscryear");
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(year, &release);
+        EXPECT_EQ(year->text(), QStringLiteral("2025"));
+        EXPECT_EQ(box(s, "edttoperiod"), QString::number(december));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(s, &f8);
+        workbook = s->excelPath().chopped(4) + QStringLiteral(".xlsx");
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Ye&ar End|Year to Date Reports|NSSA P4"));
+    ASSERT_TRUE(opened) << dialogs->texts().join('|').toStdString();
+    Workbook book;
+    ASSERT_TRUE(readXlsx(workbook, book)) << workbook.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const Worksheet& sheet = book.sheets.front();
+    long long insurable = 0, contributions = 0;
+    for (int row = 2; row <= sheet.rowCount(); ++row) {
+        insurable += cents(sheet.cell(row, 11).toDouble());
+        contributions += cents(sheet.cell(row, 12).toDouble());
+    }
+    EXPECT_GT(insurable, 0);
+    EXPECT_EQ(insurable, cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1comp = 'ABC' and t1year = 2025"))));
+    EXPECT_EQ(contributions, cents(num(QStringLiteral("select sum(t1nssae + t1nssac) from qvtran where t1comp = 'ABC' and t1year = 2025"))));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
+#include "common/calendar.h"
 #include "common/currency.h"
 #include "common/excel.h"
 #include "common/paramrec.h"
@@ -406,6 +408,10 @@ void Tqvqknssa::defaultRange()
 // read again, and the currency box and the range follow them.
 void Tqvqknssa::yearChanged()
 {
+    // The chosen year's own pay updates and calendar, so that its range is its updated periods.
+    a236updatesscryear();
+    a139checkdate();
+    edtupdates->setText(QString::number(ctx().yearupdates));
     a312storenstusage();
     edtscryear->setText(QString::number(ctx().viewyear));
     fillCurrencies(false);
