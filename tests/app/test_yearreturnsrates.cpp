@@ -294,6 +294,18 @@ TEST_F(ReturnsAtTheRunsRate, AUsdSubscriptionGoesIntoTheLocalColumnAtItsPeriodsR
     qv::zimra::Itf16Result r = qv::zimra::runItf16(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(p8subs(), 50000) << "20 US$ at 25";
+    // A return of one semester takes that semester's subscriptions only (the period is of
+    // semester 1 in the calendar).
+    for (const auto& [semester, expected] : {std::pair{2, 0LL}, std::pair{1, 50000LL}}) {
+        qv::zimra::Itf16Options half = o;
+        half.twoSemesters = true;
+        half.semester = semester;
+        const qv::zimra::Itf16Result h = qv::zimra::runItf16(dm().ibquorin, half);
+        ASSERT_TRUE(h.ok) << h.failure.toStdString();
+        EXPECT_EQ(p8subs(), expected) << "semester " << semester;
+    }
+    r = qv::zimra::runItf16(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
 
     exec(QStringLiteral("update qvcodates set c3crossrate = 0 where c3comp = 'ABC' and c3year = 2025 and c3period = 1"));
     dm().ibquorin.commit();
