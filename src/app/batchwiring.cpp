@@ -16,18 +16,15 @@
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/qvqknssascr.h"
 
-#include <stdexcept>
 
 namespace qv {
 
 namespace {
 
-// The NSSA P4 of the batch: the P4 file without a question ("E"); the PDF of the batch is not in
-// this build and says so.
+// The NSSA P4 of the batch without a question: its PDF ("F") or its P4 file ("E").
 bool batchNssaP4()
 {
     Context& c = ctx();
-    if (c.printmode != QLatin1String("E")) throw std::runtime_error("the NSSA P4 PDF of the batch is not available in this version");
     c.reportno = 2;
     c.callmode = QStringLiteral("C");
     c.periodrange = QStringLiteral("N");

@@ -2336,23 +2336,25 @@ bool preparerun(const CommonRunBoxes& boxes)
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
         selectionRules();
-        // The pay-point spreadsheet is put in place whole before the run's rows are kept; a
-        // failure keeps neither.
-        if (payPointFileRun(r, c.callmode, c.printmode, boxes.cmbppt)) {
+        const bool pptFile = payPointFileRun(r, c.callmode, c.printmode, boxes.cmbppt);
+        const bool accountFile = r == 49 && run.printcount > 0;
+        tx.commit();
+        // The master fields the walk held stand for the layout once the run is kept.
+        payemasterfields().kept = payemasterfields().comp == c.c2comp && !payemasterfields().rows.isEmpty();
+        // The run's files go in place only once its rows are kept: the pay-point spreadsheet,
+        // and report 49's account file when anyone was paid; a file that cannot be written is
+        // reported as the run's failure.
+        if (pptFile) {
             QString error;
             if (!writePayPointFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
         }
-        // Report 49's account file likewise, when anyone was paid.
-        if (r == 49 && run.printcount > 0) {
+        if (accountFile) {
             QString error;
             if (!writeAccountFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("There was a problem with creating this file ") + vars().outfilepath + QLatin1Char(' ') + error)
                                              .toStdString());
         }
-        tx.commit();
-        // The master fields the walk held stand for the layout once the run is kept.
-        payemasterfields().kept = payemasterfields().comp == c.c2comp && !payemasterfields().rows.isEmpty();
     } catch (const FailureShown& f) {
         run.anyrows = N;
         run.message = f.text;

@@ -1,4 +1,4 @@
-// The ITF16 screen on a company made by the take-on run (pay point "  1"), paid for period 1 by pay
+// The ITF16 screen and the P6 certificates on a company made by the take-on run (pay point "  1"), paid for period 1 by pay
 // generation and closed by the pay update, its YTD totals completed: the full pay-point range is
 // the company's (its TIN kept on and read from the settings row), a return of the whole company or
 // of the one pay point writes every employee, with the surname the employee screens keep.
@@ -6,14 +6,19 @@
 #include "common/text.h"
 #include "periods/payupdate.h"
 #include "returns/zimra/zimraytdtotals.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/returns/qvfdsdiscscr.h"
+#include "screens/returns/qvqpp6scr.h"
 #include "support/payruncompany.h"
+
+#include "../reports/pdftext.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using qv::ctx;
@@ -196,6 +201,93 @@ TEST_F(Itf16TakenOn, TheYtdTotalsFileNamesTheSurname)
             ++named;
         }
     EXPECT_EQ(named, 2) << f.fileName().toStdString();
+}
+
+} // namespace
+
+// The P6 certificates of the ITF16 just run, from its screen: every employee's, one employee's
+// again (the pay-point range narrowed to the one pay point offers its employees, typed as shown),
+// and the year box's choice of another year, which prints that year's rows (none here) and comes
+// back to the return's own.
+namespace {
+
+class P6AfterTheItf16 : public Itf16TakenOn {
+protected:
+    void SetUp() override
+    {
+        Itf16TakenOn::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        auto s = open();
+        fillDetails(s.get(), kTin);
+        child<QPushButton>(s.get(), "btncreate")->click();
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC'")).toInt(), 2)
+            << dialogs->texts().join('|').toStdString();
+        dialogs->clear();
+        saved = qv::rangeDialogs();
+    }
+    void TearDown() override
+    {
+        qv::rangeDialogs() = saved;
+        Itf16TakenOn::TearDown();
+    }
+    // The PDF of the screen as it stands: its number of pages (a certificate each and the totals).
+    static int pdfPages(qv::Tqvqpp6* s)
+    {
+        QDir(child<QLineEdit>(s, "edtpfolder")->text()).removeRecursively();
+        child<QPushButton>(s, "btnpdf")->click();
+        return qvtest::pdfPageCount(s->lastFile());
+    }
+    qv::RangeDialogs saved;
+};
+
+TEST_F(P6AfterTheItf16, EveryOneOnePersonAndAnotherYear)
+{
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    auto s = std::make_unique<qv::Tqvqpp6>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), QStringLiteral("2025"));
+    EXPECT_EQ(pdfPages(s.get()), 3) << "two certificates and the totals";
+    const QString pdf = s->lastFile();
+    EXPECT_TRUE(qvtest::pdfLines(pdf).join('\n').contains(QStringLiteral("Moyo"))) << pdf.toStdString();
+
+    // One pay point, then one employee of it.
+    QLineEdit* to = child<QLineEdit>(s.get(), "edttoppt");
+    for (QLineEdit* e : {child<QLineEdit>(s.get(), "edtfromppt"), to}) {
+        e->setText(QStringLiteral("1"));
+        emit e->editingFinished();
+    }
+    QLineEdit* fromEmp = child<QLineEdit>(s.get(), "edtfrommanno");
+    QLineEdit* toEmp = child<QLineEdit>(s.get(), "edttomanno");
+    ASSERT_TRUE(fromEmp->isVisible()) << child<QLineEdit>(s.get(), "edtfromppt")->text().toStdString() << "/" << to->text().toStdString() << "/" << fromEmp->text().toStdString();
+    EXPECT_EQ(fromEmp->text(), QStringLiteral("123"));
+    EXPECT_EQ(toEmp->text(), QStringLiteral("124"));
+    fromEmp->setText(QStringLiteral("124"));
+    EXPECT_EQ(pdfPages(s.get()), 2) << "his certificate again, and the totals";
+    const QString one = qvtest::pdfLines(s->lastFile()).join('\n');
+    EXPECT_TRUE(one.contains(QStringLiteral("Tendai   124")) || one.contains(QStringLiteral("Tendai 124"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QStringLiteral("Tendai 123"))) << one.toStdString();
+
+    // Another year through the year box: its own rows, then back to the return's year.
+    int chosen = 2024;
+    qv::rangeDialogs().showperiodrange = [&] {
+        EXPECT_EQ(ctx().kindletter, QStringLiteral("G"));
+        ctx().viewyear = chosen;
+        return true;
+    };
+    fromEmp->setText(QStringLiteral("123"));
+    QLineEdit* year = child<QLineEdit>(s.get(), "edtscryear");
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(year, &press);
+    };
+    click();
+    EXPECT_EQ(year->text(), QStringLiteral("2024"));
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith(QStringLiteral("ABC P6s 2024")));
+    EXPECT_EQ(pdfPages(s.get()), 1) << "no certificate of 2024: the totals page alone";
+    chosen = 2025;
+    click();
+    EXPECT_EQ(pdfPages(s.get()), 3);
 }
 
 } // namespace

@@ -144,7 +144,8 @@ TEST(NssaP4, FileNames)
 
 TEST(NssaP4, RowConversions)
 {
-    // One row of each mode, reported in each currency, at rate 25, percentages 4.5 + 4.5.
+    // One row of each mode, reported in each currency, at rate 25, percentages 4.5 + 4.5. A period
+    // paid in ZWG only goes into a US$ report at the rate, as a US$ one goes into a ZWG report.
     P4Row n{"N", 5, 25, 45, 45, 1000, 0, 0, 1000, 1000};
     P4Row a{"A", 5, 25, 4.5L, 4.5L, 100, 0, 0, 100, 100};
     P4Row e{"E", 5, 25, 40, 40, 6000, 5, 5, 1000, 900, 200};
@@ -153,7 +154,7 @@ TEST(NssaP4, RowConversions)
         const char* currency;
         long double insurable, employee, employer, total, usdEmployee, usdEmployer;
     } cases[] = {
-        {&n, "Z", 1000, 45, 45, 90, 0, 0},         {&n, "U", 1000, 0, 0, 0, 0, 0},
+        {&n, "Z", 1000, 45, 45, 90, 0, 0},         {&n, "U", 40, 1.8L, 1.8L, 3.6L, 0, 0},
         {&n, "B", 1000, 45, 45, 90, 0, 0},         {&a, "Z", 2500, 112.5L, 112.5L, 225, 0, 0},
         {&a, "U", 100, 4.5L, 4.5L, 9, 0, 0},       {&a, "B", 100, 0, 0, 9, 4.5L, 4.5L},
         {&e, "Z", 1000, 40, 40, 80, 0, 0},         {&e, "U", 200, 5, 13, 18, 0, 0},
@@ -201,6 +202,10 @@ TEST(NssaP4, RowGuards)
     EXPECT_THROW(p4AccumulateRow(usOnly, P4Row{"A", 5, 0, 4.5L, 4.5L, 100}, r), std::runtime_error);
     r.currency = "U";
     EXPECT_NO_THROW(p4AccumulateRow(usOnly, P4Row{"A", 5, 0, 4.5L, 4.5L, 100}, r));
+    // A ZWG-only period in a US$ report without a rate is refused, never taken one to one.
+    P4Accum zwgOnly;
+    EXPECT_THROW(p4AccumulateRow(zwgOnly, P4Row{"N", 5, 0, 45, 45, 1000, 0, 0, 1000, 1000}, r), std::runtime_error);
+    EXPECT_EQ(p4Amount(zwgOnly.insurable), "0.00");
     // The rebuild of a year before 2024 needs a combined percentage.
     P4Rules old;
     old.year = 2023;
@@ -217,7 +222,7 @@ TEST(NssaP4, RowGuards)
 
 // The single-currency WCIF field over a range that mixes periods: every row counts in the report's
 // currency (rate 25): a US$-only period's net pay and back pay in a US$ report, at the rate in a ZWG
-// one; a mixed period's own part; a ZWG-only period nothing in US$.
+// one; a mixed period's own part; a ZWG-only period's net pay at the rate in a US$ report.
 TEST(NssaP4, WcifSalaryOfAMixedRangeIsInTheReportsCurrency)
 {
     // mode, month, rate, nssae, nssac, nssai, usdnssae, usdnssac, salary, netsal, usdsalary, usdstamt,
@@ -230,7 +235,7 @@ TEST(NssaP4, WcifSalaryOfAMixedRangeIsInTheReportsCurrency)
         const char* currency;
         long double wcif;
     } cases[] = {
-        {{&a, &e}, "U", 110 + 200},  {{&e, &a}, "U", 200 + 110},  {{&n, &a}, "U", 110},
+        {{&a, &e}, "U", 110 + 200},  {{&e, &a}, "U", 200 + 110},  {{&n, &a}, "U", 40 + 110},
         {{&a, &e}, "Z", 2750 + 900}, {{&e, &a}, "Z", 900 + 2750}, {{&n, &e}, "Z", 1000 + 900},
     };
     for (const auto& c : cases) {
@@ -335,7 +340,8 @@ TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
         QByteArray text;
     } cases[] = {
         {"Z", heading + kONeil + "0.00,-5.00,0.00,0.00\r\n" + kSmith + "1000.00,210.00,2400.00,1000.00\r\n"},
-        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,27.00,300.00,200.00\r\n"},
+        // March, paid in ZWG only, at the run's rate 25: contributions 90 / 25 = 3.60, WCIF 1000 / 25 = 40.
+        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,30.60,340.00,200.00\r\n"},
         {"B", p4HeaderLine(true, 25, false).bytes + kONeil + "-2.50,-2.50,0.00,0.00,0.00,0.00,0.00,,,\r\n" + kSmith
                   + "105.00,105.00,8.00,8.00,6000.00,2400.00,300.00,,,\r\n"},
     };

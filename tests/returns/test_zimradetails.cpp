@@ -96,12 +96,19 @@ TEST(ZimraDetails, EmployeeDetailsWorkbookWithTheTemplateHeadings)
 {
     ZimraDetailsFixture f;
     DetailsOptions o = f.options("ABC Zimra Upload.csv");
-    // No template: named, nothing written.
+    // No template (a new installation): the workbook with the program's own headings.
     DetailsResult r = runEmployeeDetails(f.db(), o);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("employeetemplate.xlsx")) << r.failure.toStdString();
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_FALSE(QFile::exists(o.csvPath));
-    EXPECT_FALSE(QFile::exists(qv::changeFileExt(o.csvPath, ".xlsx")));
+    {
+        qv::Workbook own;
+        QString error;
+        ASSERT_TRUE(qv::readXlsx(r.file, own, &error)) << error.toStdString();
+        EXPECT_EQ(qv::cellText(own.sheets.at(0).cell(1, 3)), "Middle Name");
+        EXPECT_EQ(qv::cellText(own.sheets.at(0).cell(2, 2)), "Mary, Ann");
+        EXPECT_EQ(own.sheets.at(0).rowCount(), 4);
+    }
+    ASSERT_TRUE(QFile::remove(r.file));
 
     qv::Workbook templ;
     templ.sheets.emplace_back();

@@ -73,6 +73,28 @@ TEST(ZimraItf16, HeaderForFirstSemester)
     EXPECT_TRUE(refused.bytes.isEmpty());
 }
 
+// The previous-semester code of the header's field 10, by the company's tax year and the month of
+// its pay date; every other year writes "00".
+TEST(ZimraItf16, PreviousSemesterCodeOfTheOldSemesters)
+{
+    struct Case {
+        int year, month, code;
+    } cases[] = {{2009, 1, 1}, {2009, 2, 11}, {2009, 12, 11}, {2008, 1, 4}, {2008, 3, 4}, {2008, 4, 2},
+                 {2008, 7, 2},  {2008, 8, 1},  {2008, 12, 1}, {2010, 5, 0}, {2024, 1, 0}, {2009, 0, 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(previousSemesterCount(k.year, k.month), k.code) << k.year << "/" << k.month;
+    Itf16Header h;
+    h.year = 2009;
+    h.tinAtChoice = h.tinOnScreen = "2000123456";
+    h.companyName = "Acme";
+    h.runDate = QDate(2009, 3, 2);
+    h.currentPeriod = 3;
+    h.semesterCode = previousSemesterCount(2009, 3);
+    const Itf16Record r = itf16HeaderRecord(h);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.bytes.mid(93, 2), "11");
+}
+
 TEST(ZimraItf16, EmployeeRecord)
 {
     const Itf16Record r = itf16TaxRecord(moyo(), 2024);

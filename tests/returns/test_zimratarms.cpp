@@ -200,15 +200,35 @@ TEST(ZimraTarms, WorkbookCarriesTheTemplateHeadingsAndTheTextGoes)
     EXPECT_EQ(s.rowCount(), 2);
 }
 
-TEST(ZimraTarms, UnreadableTemplateIsNamedAndNothingIsWritten)
+// A new installation has no template of ZIMRA's (or one that cannot be read): the return is still
+// made, its workbook headed by the program's own heading line, and the text goes.
+TEST(ZimraTarms, WithoutItsTemplateTheWorkbookKeepsItsOwnHeadings)
 {
-    TarmsFixture f;
-    TarmsOptions o = f.options();
-    const TarmsResult r = runTarms(f.db(), o);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("paye_template_2.xlsx")) << r.failure.toStdString();
-    EXPECT_FALSE(QFile::exists(o.csvPath));
-    EXPECT_FALSE(QFile::exists(qv::changeFileExt(o.csvPath, ".xlsx")));
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "unreadable template" : "no template");
+        TarmsFixture f;
+        TarmsOptions o = f.options();
+        if (present) {
+            QFile t(o.templatePath);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write("not a workbook");
+        }
+        const TarmsResult r = runTarms(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(r.lines, 1);
+        EXPECT_FALSE(QFile::exists(o.csvPath));
+        qv::Workbook book;
+        QString error;
+        ASSERT_TRUE(qv::readXlsx(r.workbook, book, &error)) << error.toStdString();
+        const qv::Worksheet& s = book.sheets.at(0);
+        const QList<QByteArray> heading = tarmsHeadingLine(false, false).trimmed().split(',');
+        EXPECT_EQ(qv::cellText(s.cell(1, 1)), QString::fromLatin1(heading.value(0)));
+        EXPECT_EQ(qv::cellText(s.cell(1, 3)), QString::fromLatin1(heading.value(2)));
+        EXPECT_EQ(qv::cellText(s.cell(1, 4)), "Current Salary, wages, fees, Commissions etc (regular earnings)");
+        EXPECT_EQ(qv::cellText(s.cell(2, 1)), "2000111111");
+        EXPECT_EQ(s.cell(2, 4).toDouble(), 1110.0);
+        EXPECT_EQ(s.rowCount(), 2);
+    }
 }
 
 // The Original TaRMS Export: Moyo's pairs (see kMoyoAmounts) stored in his pay-master row by the

@@ -525,6 +525,24 @@ TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
     EXPECT_FALSE(QFile::exists(f.root.file("A01 YTD Totals.csv")));
 }
 
+// A run without a tax year builds nothing: the last run's work rows stand and the parameters keep
+// their year (never an empty one).
+TEST(ZimraYtdTotals, WithoutATaxYearNothingIsTouched)
+{
+    YtdTotalsFixture f;
+    f.singleCurrency("A01");
+    f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('A01', '00009', 1)");
+    f.exec("update qvparam set p7taxyear = 2024 where p7comp = 'A01'");
+    YtdTotalsOptions o = f.options("A01", 1, 2, "A");
+    o.year = 0;
+    const YtdTotalsResult r = runYtdTotals(f.db(), o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("No tax year")) << r.failure.toStdString();
+    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01'"), 1);
+    EXPECT_EQ(f.count("select count(*) from qvparam where p7comp = 'A01' and p7taxyear = 2024"),
+              f.count("select count(*) from qvparam where p7comp = 'A01'"));
+}
+
 TEST(ZimraYtdTotals, ShortTimeOnlyWhenAsked)
 {
     YtdTotalsFixture f;

@@ -8,15 +8,22 @@
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
+#include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "reports/commonrun.h"
+#include "reports/reportcatalogues.h"
+#include "screens/common/rangehandlers.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -81,6 +88,85 @@ protected:
     int totalsRows() { return value("select count(*) from qvytdtotals where y10comp = 'ABC'").toInt(); }
 };
 
+// The report's name and its file name's short name are the catalogue's of the year-to-date returns.
+TEST_F(YtdReportsScreen, NamesComeFromTheReturnsCatalogue)
+{
+    qv::h40ytdnames();
+    const qv::ReportCatalogues& names = qv::reportCatalogues();
+    for (int report : {2, 10, 11, 12, 13, 14, 15, 16}) {
+        SCOPED_TRACE(report);
+        ctx().reportno = report;
+        auto s = open();
+        ASSERT_FALSE(names.ytdreportnames[size_t(report)].isEmpty());
+        EXPECT_EQ(child<QLineEdit>(s.get(), "edtrepname")->text(), names.ytdreportnames[size_t(report)]);
+        if (report != 10)   // the TaRMS return names its file by its own rule
+            EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith("ABC " + names.ytdreportfiles[size_t(report)]))
+                << child<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+    }
+}
+
+// Each report offers the outputs it has and no other: none answers "not in this version".
+TEST_F(YtdReportsScreen, OnlyTheReportsOwnOutputsAreOffered)
+{
+    struct Case {
+        int report;
+        bool preview, pdf, excel;
+    } cases[] = {{2, true, true, true},    {10, false, false, true}, {11, false, false, true}, {14, false, false, true},
+                 {12, false, false, false}, {13, false, false, false}, {15, false, false, false}, {16, false, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.report);
+        ctx().reportno = k.report;
+        auto s = open();
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnpreview")->isVisible(), k.preview);
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnpdf")->isVisible(), k.pdf);
+        EXPECT_EQ(child<QPushButton>(s.get(), "btnexcel")->isVisible(), k.excel);
+        EXPECT_TRUE(child<QPushButton>(s.get(), "btnexit")->isVisible());
+        if (!k.excel) {
+            // Their keys do nothing either.
+            dialogs->clear();
+            for (int key : {Qt::Key_F5, Qt::Key_F10, Qt::Key_F8}) {
+                QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(s.get(), &e);
+            }
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        }
+        // The year box is shown but for the employee lists read from ZIMRA's file and report 11.
+        EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->isVisible(), k.report != 11 && k.report != 12);
+    }
+}
+
+// The period boxes open the period-range dialog for their end of the range; the range chosen names
+// the file, held to the year's updated periods; cancelled, nothing changes.
+TEST_F(YtdReportsScreen, ThePeriodBoxesOpenThePeriodRangeDialog)
+{
+    const auto saved = qv::rangeDialogs();
+    QStringList kinds;
+    bool accept = true;
+    qv::rangeDialogs().showperiodrange = [&] {
+        kinds << ctx().kindletter;
+        ctx().fromperiod = 2;
+        ctx().toperiod = 9;   // past the updates
+        return accept;
+    };
+    auto s = open();
+    ASSERT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    ASSERT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    const auto click = [](QWidget* w) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    accept = false;
+    click(child<QLineEdit>(s.get(), "edtfromperiod"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1") << "cancelled";
+    accept = true;
+    click(child<QLineEdit>(s.get(), "edttoperiod"));
+    EXPECT_EQ(kinds, (QStringList{"F", "T"}));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 2");
+    qv::rangeDialogs() = saved;
+}
+
 TEST_F(YtdReportsScreen, SpreadsheetOfTheYearAfterTheQuestion)
 {
     auto s = open();
@@ -123,6 +209,79 @@ TEST_F(YtdReportsScreen, ShortTimeAndSemesterInTheFileName)
     s->cmbrangeChange();
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 2 STime");
+}
+
+// The report's own controls: the TaRMS return's FAQ button opens its help article (the address a
+// setting) and F1 shows and hides its help panel; report 11's check version offers the ID sort;
+// report 2's PDF goes into the PDF folder the box names.
+TEST_F(YtdReportsScreen, TheReportsOwnHelpSortAndFolder)
+{
+    QStringList opened;
+    qv::setWebLinkOpener([&](const QString& link) { opened << link; });
+    ctx().reportno = 10;
+    {
+        auto s = open();
+        QPushButton* faq = child<QPushButton>(s.get(), "btnfaq");
+        ASSERT_TRUE(faq->isVisible());
+        faq->click();
+        EXPECT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened.value(0).startsWith("https://")) << opened.join('|').toStdString();
+        QLabel* help = s->findChild<QLabel*>("lblhelp");
+        ASSERT_NE(help, nullptr);
+        EXPECT_FALSE(help->isVisible());
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(s.get(), &f1);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->text().startsWith("This program produces an export for ZIMRA Paye Remittance via TaRMS"));
+        QApplication::sendEvent(s.get(), &f1);
+        EXPECT_FALSE(help->isVisible());
+    }
+    qv::setWebLinkOpener({});
+    ctx().reportno = 11;
+    {
+        auto s = open();
+        EXPECT_FALSE(child<QPushButton>(s.get(), "btnfaq")->isVisible());
+        auto* idno = child<QComboBox>(s.get(), "cmbidno");
+        EXPECT_FALSE(idno->isVisible());
+        child<QComboBox>(s.get(), "cmbempno")->setCurrentText("Yes");
+        s->cmbshorttimeChange();
+        EXPECT_TRUE(idno->isVisible());
+    }
+    ctx().reportno = 2;
+    auto s = open();
+    QLineEdit* folder = child<QLineEdit>(s.get(), "edtpfolder");
+    ASSERT_TRUE(folder->isVisible());
+    const QString chosen = QDir(ctx().csvfolder).filePath("chosen pdf");
+    folder->setText(chosen);
+    emit folder->editingFinished();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(QFileInfo(s->lastFile()).absolutePath(), QFileInfo(chosen).absoluteFilePath()) << s->lastFile().toStdString();
+    EXPECT_TRUE(QFile::exists(s->lastFile()));
+}
+
+// A run shows its status: the year's employees before it, its start and current time as
+// hh:mm:ss, the employees it created, and the gauge only while it runs.
+TEST_F(YtdReportsScreen, TheRunShowsItsStatus)
+{
+    employee("00002", "Banda", "Chipo", "2000222222");
+    auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtytdcount")->text(), "2");
+    auto* gauge = s->findChild<QWidget*>("gauge");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isVisible());
+    bool gaugeShown = false;
+    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(), [&] { gaugeShown = gaugeShown || gauge->isVisible(); });
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    QObject::disconnect(conn);
+    const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
+    for (const char* name : {"edtstarttime", "edtcurrenttime"})
+        EXPECT_TRUE(clock.match(child<QLineEdit>(s.get(), name)->text()).hasMatch()) << name;
+    EXPECT_EQ(s->findChild<QLabel*>("lblcount")->text(), "Employees Created");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtcount")->text(), "2");
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_TRUE(gaugeShown) << "the gauge while the run steps";
 }
 
 TEST_F(YtdReportsScreen, DuplicateTinsRefuseTheRun)
@@ -279,6 +438,30 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(qv::cellText(sheet.cell(2, 4)), "USD");
     EXPECT_DOUBLE_EQ(sheet.cell(2, 7).toDouble(), 1234.5);   // periods 1 and 2, US$ only
     EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+// A new installation has none of ZIMRA's templates: the upload version is still made, its
+// workbook headed by the program's own headings, and the run says it is complete.
+TEST_F(TarmsScreen, WithoutZimrasTemplatesTheReturnKeepsItsOwnHeadings)
+{
+    for (const char* name : {"paye_template_2.xlsx", "paye_template_3.xlsx"})
+        QFile::remove(QDir(qv::progFolder()).filePath(QString::fromLatin1(name)));
+    for (const char* ids : {"Yes", "No"}) {
+        SCOPED_TRACE(ids);
+        dialogs->clear();
+        auto s = open();
+        child<QComboBox>(s.get(), "cmbempno")->setCurrentText("No");
+        child<QComboBox>(s.get(), "cmbtemplate")->setCurrentText(QString::fromLatin1(ids));
+        dialogs->answer(qv::Answer::Yes);
+        child<QPushButton>(s.get(), "btnexcel")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+        qv::Workbook book;
+        ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
+        const qv::Worksheet& sheet = book.sheets.at(0);
+        EXPECT_EQ(qv::cellText(sheet.cell(2, 1)), "2000111111");
+        EXPECT_EQ(qv::cellText(sheet.cell(1, QLatin1String(ids) == QLatin1String("Yes") ? 5 : 4)),
+                  "Current Salary, wages, fees, Commissions etc (regular earnings)");
+    }
 }
 
 // The month-end set's TaRMS return: the menu item's switches whatever was left (the current period

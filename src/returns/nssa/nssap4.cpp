@@ -210,6 +210,11 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         needRate(rate, "a period paid in both currencies");
     if (is(mode, "A") && zwg)
         needRate(rate, "a period paid in US$ in a ZWG report");
+    // A period paid in ZWG only goes into a US$ report at the rate, as a US$ one goes into a ZWG
+    // report: its ZWG figures are never added to US$ ones as they stand.
+    const bool zwgIntoUsd = usd && is(mode, "N");
+    if (zwgIntoUsd)
+        needRate(rate, "a period paid in ZWG only in a US$ report");
     a.lastMode = mode;
 
     // Leave pay of mixed periods of 2025 before period 11 is not counted.
@@ -259,13 +264,15 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         a.usdWcif += usdAmt;
         // The single-currency WCIF salary, row by row in the report's currency: ZWG takes the local
         // amount (a US$-only period's at the rate), US$ a US$-only period's amount and a mixed
-        // period's US$ part; a period paid in ZWG only has none in US$.
+        // period's US$ part, a period paid in ZWG only its local amount at the rate.
         if (zwg)
             a.reportWcif += local;
         else if (usd && is(mode, "A"))
             a.reportWcif += local;
         else if (usd && mixed(mode))
             a.reportWcif += usdAmt;
+        else if (zwgIntoUsd)
+            a.reportWcif += b10cents(local / rate);
     }
 
     if (row.nssae == 0 && row.nssac == 0 && row.usdNssae == 0 && row.usdNssac == 0 && row.nssai == 0)
@@ -284,6 +291,8 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
     }
     if (is(mode, "A") && zwg)
         insurable = b10cents(insurable * rate);
+    if (zwgIntoUsd)
+        insurable = b10cents(insurable / rate);
     if (both) {
         if (is(mode, "A")) {
             a.employeeUsdNssa += row.nssae;
@@ -311,6 +320,8 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         add(b10cents(row.nssae * rate), b10cents(row.nssac * rate));
     } else if (zwg) {
         add(row.nssae, row.nssac);
+    } else if (zwgIntoUsd) {
+        add(b10cents(row.nssae / rate), b10cents(row.nssac / rate));
     } else if (is(mode, "A")) {
         add(row.nssae, row.nssac);
     } else {

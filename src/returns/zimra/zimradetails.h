@@ -2,8 +2,9 @@
 // The employee lists of the YTD Reports screen for ZIMRA's TaRMS portal, over the current
 // employees of the chosen pay-point and employee ranges in pay-point and number order:
 // - report 11, "TaRMS Employee Details Export": identity and employment dates, delivered as a
-//   workbook whose heading row comes from ZIMRA's employee template (the check version keeps
-//   this program's headings and puts pay point and number in front);
+//   workbook whose heading row comes from ZIMRA's employee template (the check version, or a
+//   template that is not installed, keeps this program's headings; the check version also puts
+//   pay point and number in front);
 // - report 14, "Create Tin Import Template": pay point, number, TIN, the name ZIMRA knows him by,
 //   first name and surname, a CSV text that the TIN import reads back;
 // - report 12, "Alternative Read of Zimra Tin Numbers": a list of TINs and names (a workbook or

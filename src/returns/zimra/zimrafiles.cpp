@@ -3,7 +3,9 @@
 #include "platform/spreadsheet.h"
 #include "reports/reportoutput.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace qv::zimra {
@@ -43,12 +45,21 @@ bool fitsCp1252(const QString& text)
 QString deliverWorkbook(const QByteArray& text, const QString& csvPath, const QString& templatePath,
                         QString* workbookPath)
 {
+    // ZIMRA's template only dresses the heading row: one that is not installed (a new
+    // installation has none) or cannot be read leaves the text's own headings, and the return
+    // goes on.
     Workbook templ;
+    bool withTemplate = false;
     if (!templatePath.isEmpty()) {
         QString error;
-        if (!readXlsx(templatePath, templ, &error) || templ.sheets.empty())
-            return QStringLiteral("The template ") + templatePath + QStringLiteral(" could not be read: ")
-                   + (error.isEmpty() ? QStringLiteral("it has no sheet") : error);
+        if (!QFileInfo::exists(templatePath))
+            qWarning().noquote() << "The template" << templatePath << "is not installed: the workbook keeps its own headings";
+        else if (!readXlsx(templatePath, templ, &error) || templ.sheets.empty())
+            qWarning().noquote() << "The template" << templatePath << "could not be read ("
+                                 << (error.isEmpty() ? QStringLiteral("it has no sheet") : error)
+                                 << "): the workbook keeps its own headings";
+        else
+            withTemplate = true;
     }
     const QString xlsx = changeFileExt(csvPath, QStringLiteral(".xlsx"));
     QSaveFile f(csvPath);
@@ -61,7 +72,7 @@ QString deliverWorkbook(const QByteArray& text, const QString& csvPath, const QS
         QFile::remove(xlsx);
         return QStringLiteral("Error converting to xlsx: ") + error;
     }
-    if (!templatePath.isEmpty()) {
+    if (withTemplate) {
         const Worksheet& t = templ.sheets.front();
         Worksheet& s = book.sheets.front();
         for (int c = 1; c <= t.columnCount(); ++c)

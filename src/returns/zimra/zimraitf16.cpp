@@ -131,6 +131,17 @@ Itf16Record itf16TrailerRecord(int count, long long salaryUnits, long long payeU
     return b.finish(kTrailerLength);
 }
 
+int previousSemesterCount(int taxYear, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    if (taxYear == 2009)
+        return month == 1 ? 1 : 11;
+    if (taxYear == 2008)
+        return month <= 3 ? 4 : month <= 7 ? 2 : 1;
+    return 0;
+}
+
 int p6YearCode(int year, int semester, int pass, const QString& zwgColumn)
 {
     const bool zwg = zwgColumn == QLatin1String("Y");
@@ -222,7 +233,8 @@ private:
     Progress* progress_;
     Itf16Result result_;
     std::map<int, CodeTypes> allow_, dedn_;
-    std::map<int, double> rates_;
+    std::map<int, double> rates_;   // the periods' cross rates above 0 (a period without one is absent)
+    std::map<int, int> semesters_;  // the periods' semesters (c3sem)
     std::vector<QByteArray> files_;
     int p6Counter_ = 0;
     QDate periodStart_, periodEnd_;
@@ -470,17 +482,34 @@ void Itf16Run::pass(int passNo)
         if (!hasData)
             continue;
 
-        // His P6 row: the amounts in cents, his own subscriptions of the year.
+        // His P6 row: the amounts in cents, his own subscriptions of the return (its semester's
+        // periods in a two-semester year), each in the pass's currency: the US$ column takes a
+        // local row at its period's rate, the local column a US$ row at it; a row that must be
+        // converted in a period without a rate stops the run, naming it.
         long double subs = a.subs;
         if (subs != 0) {
             subs = 0;
+            const bool usdColumn = passNo == 1 || o_.periodMode == QLatin1String("A");
             QSqlQuery s = db_.exec(QStringLiteral("select s1amt, s2nstflag, s1period from qvsubs where s1comp = ? and "
-                                                  "s1number = ? and s1year = ?"),
+                                                  "s1number = ? and s1year = ? order by s1period"),
                                    {o_.comp, e.number, o_.year});
             while (s.next()) {
+                const int period = s.value(2).toInt();
+                if (o_.twoSemesters && o_.semester != 0) {
+                    const auto sem = semesters_.find(period);
+                    if (sem == semesters_.end() || sem->second != o_.semester)
+                        continue;
+                }
                 long double v = s.value(0).toDouble();
-                if (passNo == 1 && s.value(1).toString().trimmed() != QLatin1String("Y"))
-                    v = b05frate(v, rates_.count(s.value(2).toInt()) ? rates_.at(s.value(2).toInt()) : 1.0);
+                const bool usdRow = s.value(1).toString().trimmed() == QLatin1String("Y");
+                if (usdRow != usdColumn && v != 0) {
+                    const auto rate = rates_.find(period);
+                    if (rate == rates_.end())
+                        fail(QStringLiteral("Period ") + QString::number(period) + QStringLiteral(" of ") + QString::number(o_.year)
+                             + QStringLiteral(" has no exchange rate, so the subscriptions of employee ") + e.number.trimmed()
+                             + QStringLiteral(" cannot be converted. Enter the period's rate first."));
+                    v = usdColumn ? b05frate(v, rate->second) : b04nstamt(v, rate->second);
+                }
                 subs += v;
             }
         }
@@ -558,10 +587,13 @@ Itf16Result Itf16Run::run()
         QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1type from qvdedn where d1comp = ? and d1dedn < 100"), {o_.comp});
         while (d.next())
             dedn_[d.value(0).toInt()] = {d.value(1).toString().trimmed(), QString()};
-        QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate from qvcodates where c3comp = ? and c3year = ?"),
+        QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3sem from qvcodates where c3comp = ? and c3year = ?"),
                                {o_.comp, y});
-        while (r.next())
-            rates_[r.value(0).toInt()] = r.value(1).toDouble() > 0 ? r.value(1).toDouble() : 1.0;
+        while (r.next()) {
+            if (r.value(1).toDouble() > 0)
+                rates_[r.value(0).toInt()] = r.value(1).toDouble();
+            semesters_[r.value(0).toInt()] = r.value(2).toString().trimmed().toInt();
+        }
 
         removeOldRows();
         p6Counter_ = o_.semester == 2 ? 10000 : 0;

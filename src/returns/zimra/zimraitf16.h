@@ -60,6 +60,11 @@ Itf16Record itf16TrailerRecord(int count, long long salaryUnits, long long payeU
 // both-currencies pass, 2 the single-column pass; `zwgColumn` "Y" takes the local column.
 int p6YearCode(int year, int semester, int pass, const QString& zwgColumn);
 
+// The header's previous-semester code of the old semesters, by the company's tax year and the
+// month of its pay date: 2009 month 1 gives 1, months 2 to 12 give 11; 2008 months 1 to 3 give 4,
+// months 4 to 7 give 2, months 8 to 12 give 1; any other year (or month) 0, written "00".
+int previousSemesterCount(int taxYear, int month);
+
 // The file name of a pass without extension: "ITF16 <code>[ <ppt>] <year>[ Sem n] <name>" and the
 // currency ending. `name` is the company name (or the pay point's description for a pay-point
 // return), cut to 25 characters, blanks at its end and every "/" dropped.

@@ -34,15 +34,17 @@ std::vector<YearPeriod> readYearPeriods(Database& db, const QString& comp, int y
             if (!hasRow[size_t(p)] || keptOnZwl)
                 periods[size_t(p)].preZig = true;
     }
-    QSqlQuery r = db.exec(QStringLiteral("select c3period, c3crossrate, c3currency from qvcodates where c3comp = ? and "
+    QSqlQuery r = db.exec(QStringLiteral("select c3period, c3crossrate from qvcodates where c3comp = ? and "
                                          "c3year = ?"),
                           {comp, year});
     while (r.next()) {
         const int p = r.value(0).toInt();
         if (p < 0 || p >= count)
             continue;
+        // The rate the pay run converted the period at: its cross rate whatever its currency letter
+        // (the take-on writes period 1 without one), 1 only when the period has no rate.
         const double rate = r.value(1).toDouble();
-        periods[size_t(p)].rate = (r.value(2).toString().trimmed().isEmpty() || rate <= 0) ? 1.0 : rate;
+        periods[size_t(p)].rate = rate > 0 ? rate : 1.0;
     }
     return periods;
 }

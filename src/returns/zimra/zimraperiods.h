@@ -1,7 +1,7 @@
 #pragma once
 // The pay periods of a tax year as the returns read them: each period's currency usage letter and
 // US$ leave-rate mark from the company-total rows (QVCOTOTS, pay point "999"), and its cross rate
-// from the pay calendar (QVCODATES; 1 when the period has no currency or no rate above 0); in
+// from the pay calendar (QVCODATES; 1 when the period has no rate above 0); in
 // tax year 2024 whether it was still paid in ZWL.
 #include <QString>
 #include <QVariant>

@@ -9,7 +9,8 @@
 //
 // The run reads this company's rows only, through bound statements; the text is written in
 // code page 1252 with CR LF line ends, then made into a workbook whose heading row comes from
-// ZIMRA's template (unless the check version is asked for); the text is deleted only once the
+// ZIMRA's template (unless the check version is asked for, or the template is not installed: then
+// the text's own headings stay); the text is deleted only once the
 // workbook exists. A failure keeps no file.
 #include <QByteArray>
 #include <QString>

@@ -882,6 +882,12 @@ void YtdTotalsRun::writePayPointTotals()
 
 YtdTotalsResult YtdTotalsRun::run()
 {
+    // The totals are of one tax year: without one the last run's work rows stay and the
+    // parameters keep their year.
+    if (o_.year <= 0) {
+        result_.failure = QStringLiteral("No tax year was chosen for the YTD totals; nothing was changed.");
+        return result_;
+    }
     try {
         RunTransaction tx(db_);
         readPeriods();

@@ -3,20 +3,26 @@
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/boxkey.h"
+#include "common/currency.h"
+#include "common/paystate.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "reports/reportcatalogues.h"
 #include "reports/reportoutput.h"
 #include "reports/ytdtotalslayout.h"
 #include "platform/folders.h"
+#include "platform/settings.h"
 #include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrapayeimport.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvfdsdiscscr.h"
 #include "screens/returns/qvqpp6scr.h"
@@ -31,7 +37,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTime>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -58,21 +66,19 @@ QComboBox* yesNo(QWidget* parent, const char* name, const QStringList& items, co
 
 using retscr::hintedButton;
 
+// The report's name and the short name that begins its file name, from the catalogue of the
+// year-to-date returns (one table for the program).
 struct ReportName {
-    int number;
-    const char *name, *shortName;
+    QString name, shortName;
 };
-const ReportName kNames[] = {{2, "Complete YTD Totals", "YTD Totals"},    {10, "ZIMRA TaRMS Export", "TaRMS"},
-                             {11, "ZIMRA Employee Upload", "Zimra Upload"}, {12, "ZIMRA Tin Numbers", "Zimra Tin Nos"},
-                             {13, "Import Tin Nos", "Import Tin Nos"},      {14, "Template for Tin Number ", "Tin No Template"},
-                             {15, "Import Zimra PAYE", "Import Zimra PAYE"}, {16, "Import Zimra Earnings", "Import Zimra Earnings"}};
 
-const ReportName* nameOf(int number)
+ReportName nameOf(int number)
 {
-    for (const auto& n : kNames)
-        if (n.number == number)
-            return &n;
-    return nullptr;
+    h40ytdnames();
+    const ReportCatalogues& c = reportCatalogues();
+    if (number < 1 || number > ReportCatalogues::kShort)
+        return {};
+    return {c.ytdreportnames[size_t(number)], c.ytdreportfiles[size_t(number)]};
 }
 
 } // namespace
@@ -137,21 +143,104 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
                                                         {"ZWG / US$ / Both Amounts", cmbadjustamts},
                                                         {"Remove Existing Amounts for all staff", cmbremove}};
     int row = 0;
+    lblsem = nullptr;
     for (const auto& [caption, w] : options) {
-        opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        if (w == cmbsem) {
+            label->setObjectName(QStringLiteral("lblsem"));
+            lblsem = label;
+        }
+        opts->addWidget(label, row, 0);
         opts->addWidget(w, row++, 1);
     }
     edtfilename = new QLineEdit(this);
     edtfilename->setObjectName(QStringLiteral("edtfilename"));
     edtfolder = readOnly(this, "edtfolder");
+    edtfromppt = new QLineEdit(this);
+    edtfromppt->setObjectName(QStringLiteral("edtfromppt"));
+    edttoppt = new QLineEdit(this);
+    edttoppt->setObjectName(QStringLiteral("edttoppt"));
+    edtfrommanno = new QLineEdit(this);
+    edtfrommanno->setObjectName(QStringLiteral("edtfrommanno"));
+    edttomanno = new QLineEdit(this);
+    edttomanno->setObjectName(QStringLiteral("edttomanno"));
+    edtpfolder = new QLineEdit(this);
+    edtpfolder->setObjectName(QStringLiteral("edtpfolder"));
+    edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
+    cmbidno = yesNo(this, "cmbidno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbidno->setToolTip(QStringLiteral("this is set to yes if you want to export our brelcove header lines"));
+    const std::pair<const char*, QWidget*> more[] = {{"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},
+                                                     {"From Employee", edtfrommanno}, {"To Employee", edttomanno},
+                                                     {"Sort by ID Number", cmbidno},  {"PDF Folder", edtpfolder}};
+    for (const auto& [caption, w] : more) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setBuddy(w);
+        opts->addWidget(label, row, 0);
+        opts->addWidget(w, row++, 1);
+    }
     opts->addWidget(new QLabel(QStringLiteral("Excel/PDF File Name"), this), row, 0);
     opts->addWidget(edtfilename, row++, 1);
     opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
     opts->addWidget(edtfolder, row++, 1);
     top->addLayout(opts);
+    btnfaq = new QPushButton(QStringLiteral("Frequently Asked Questions"), this);
+    btnfaq->setObjectName(QStringLiteral("btnfaq"));
+    btnfaq->setAutoDefault(false);
+    imgf1 = new QPushButton(QStringLiteral("F1"), this);
+    imgf1->setObjectName(QStringLiteral("imgf1"));
+    imgf1->setAutoDefault(false);
+    imgf1->setToolTip(QStringLiteral("Press F1 Once to show and twice to hide"));
+    lblhelp = new QLabel(this);
+    lblhelp->setObjectName(QStringLiteral("lblhelp"));
+    lblhelp->setText(QStringList{
+        QStringLiteral("This program produces an export for ZIMRA Paye Remittance via TaRMS"), QString(),
+        QStringLiteral("You can select the period(s) by clicking the period number next to \u201cexport to period\u201d "),
+        QStringLiteral("(non-monthly payrolls should export over a range of periods),"), QString(),
+        QStringLiteral("[If necessary] Collate the export of multiple datafiles manually via "),
+        QStringLiteral("Excel to save as 1 file,"), QString(),
+        QStringLiteral("Log-in to your Zimra employer TaRMS profile and find your PAYE Return under Tax "),
+        QStringLiteral("Return Management,"), QString(), QStringLiteral("Fill out the form:"), QString(),
+        QStringLiteral("Select your currency (choose between ZWG, USD, or ZWG/USD,)"), QString(),
+        QStringLiteral("Enter your PAYE(before Aids levy) and Aids levy amounts acquired "),
+        QStringLiteral("from Quorin (as you have always done before),"), QString(),
+        QStringLiteral("Attach the merged TaRMS file from exported from Quorin, you can "),
+        QStringLiteral("find this in your csv folder in Quorin files,"), QString(),
+        QStringLiteral("Attach any other documentation you feel necessary/relevant (PoPs etc.),"), QString(),
+        QStringLiteral("Click Submit.")}.join(QLatin1Char('\n')));
+    lblhelp->hide();
+    auto* help = new QHBoxLayout;
+    help->addWidget(btnfaq);
+    help->addWidget(imgf1);
+    top->addLayout(help);
+    top->addWidget(lblhelp);
     ListView1 = new QListWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     top->addWidget(ListView1);
+
+    auto* runbox = new QGridLayout;
+    edtnumber = readOnly(this, "edtnumber");
+    edtcount = readOnly(this, "edtcount");
+    edtytdcount = readOnly(this, "edtytdcount");
+    edtstarttime = readOnly(this, "edtstarttime");
+    edtcurrenttime = readOnly(this, "edtcurrenttime");
+    lblcount = new QLabel(QStringLiteral("Employees Read"), this);
+    lblcount->setObjectName(QStringLiteral("lblcount"));
+    runbox->addWidget(new QLabel(QStringLiteral("Employee"), this), 0, 0);
+    runbox->addWidget(edtnumber, 0, 1, 1, 3);
+    runbox->addWidget(lblcount, 1, 0);
+    runbox->addWidget(edtcount, 1, 1);
+    runbox->addWidget(new QLabel(QStringLiteral("YTD Employees"), this), 1, 2);
+    runbox->addWidget(edtytdcount, 1, 3);
+    runbox->addWidget(new QLabel(QStringLiteral("Start Time"), this), 2, 0);
+    runbox->addWidget(edtstarttime, 2, 1);
+    runbox->addWidget(new QLabel(QStringLiteral("Current Time"), this), 2, 2);
+    runbox->addWidget(edtcurrenttime, 2, 3);
+    gauge = new QProgressBar(this);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge->setRange(0, 100);
+    gauge->hide();
+    runbox->addWidget(gauge, 3, 0, 1, 4);
+    top->addLayout(runbox);
 
     auto* buttons = new QHBoxLayout;
     btnpreview = hintedButton(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
@@ -170,6 +259,20 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(btnread, &QPushButton::clicked, this, &Tqveytdreport::btnreadClick);
     connect(ListView1, &QListWidget::itemClicked, this, &Tqveytdreport::ListView1Click);
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
+    for (QLineEdit* e : {edtfromppt, edttoppt})
+        connect(e, &QLineEdit::editingFinished, this, &Tqveytdreport::rangeChanged);
+    for (QLineEdit* e : {edtfrommanno, edttomanno})
+        connect(e, &QLineEdit::editingFinished, this, &Tqveytdreport::makefilename);
+    connect(edtpfolder, &QLineEdit::editingFinished, this, [this] { ctx().pdffolder = edtpfolder->text().trimmed(); });
+    connect(cmbidno, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
+    connect(btnfaq, &QPushButton::clicked, this, &Tqveytdreport::btnfaqClick);
+    connect(imgf1, &QPushButton::clicked, this, &Tqveytdreport::imgf1Click);
+    // The year box opens the year choice, the period boxes the period-range dialog.
+    for (QWidget* w : {static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(cmbsem), static_cast<QWidget*>(edtfromperiod),
+                       static_cast<QWidget*>(edttoperiod)})
+        w->installEventFilter(this);
+    edtscryear->setToolTip(QStringLiteral("Click here to choose another tax year"));
+    yearBoxes_ = YearSemesterBoxes(edtscryear, lblsem, cmbsem, &loading_, [this](int year) { changeYear(year); });
     connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
     connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
     for (QComboBox* c : {cmbempno, cmbtemplate, cmbnonfds})
@@ -185,17 +288,189 @@ void Tqveytdreport::showEvent(QShowEvent* e)
     }
 }
 
+bool Tqveytdreport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!running_ && yearBoxes_.filter(watched, event))
+        return true;
+    if (!running_ && (watched == edtfromperiod || watched == edttoperiod) && event->type() == QEvent::MouseButtonPress) {
+        edtperiodClick(watched == edttoperiod);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The year the screen shows: the company's tax year, or last year while the new one has no pay
+// update yet (reports 2, 15 and 16, and the TaRMS and employee lists when their entry point asks
+// for the whole year), so that last year's returns can be built after the roll to the new year.
+void Tqveytdreport::setupyear()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    const bool lastYear = r == 2 || r == 15 || r == 16 || (r >= 10 && r <= 14 && c.periodrange != QLatin1String("N"));
+    c.lastyearok = lastYear ? QStringLiteral("Y") : QStringLiteral("N");
+    yearBoxes_.setUpYear([] { a137thisyrlastyr(); });
+    edtupdates->setText(QString::number(c.yearupdates));
+}
+
+void Tqveytdreport::edtscryearClick() { yearBoxes_.yearClick(); }
+
+// Another tax year chosen: its updates, calendar and currency usage, then its range and file name.
+void Tqveytdreport::changeYear(int year)
+{
+    Context& c = ctx();
+    c.viewyear = year;
+    a236updatesscryear();
+    a139checkdate();
+    a312storenstusage();
+    edtscryear->setText(QString::number(c.viewyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    setscope();
+}
+
+void Tqveytdreport::edtperiodClick(bool last)
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    const int year = c.viewyear;
+    c.kindletter = last ? QStringLiteral("T") : QStringLiteral("F");
+    c.fromperiod = fromperiod_;
+    c.toperiod = toperiod_;
+    if (!rangeDialogs().showperiodrange())
+        return;
+    if (c.viewyear != year) {
+        // the dialog's year box moved the year: that year's range
+        changeYear(c.viewyear);
+        return;
+    }
+    const int top = std::max(c.yearupdates, 0);
+    fromperiod_ = std::clamp(c.fromperiod, 0, std::max(top, 1));
+    toperiod_ = std::clamp(c.toperiod, fromperiod_, std::max(top, fromperiod_));
+    if (cmbrange->currentText() != QLatin1String("Yes"))
+        toperiod_ = fromperiod_;
+    edtfromperiod->setText(QString::number(fromperiod_));
+    edttoperiod->setText(QString::number(toperiod_));
+    makefilename();
+}
+
+// A run's status boxes: the start time, then the employee read, the count and the current time as
+// the run steps, the gauge while it runs; the buttons wait meanwhile.
+void Tqveytdreport::startStatus()
+{
+    running_ = true;
+    Progress& p = progress();
+    lblcount->setText(ctx().printmode == QLatin1String("E") ? QStringLiteral("Employees Created") : QStringLiteral("Employees Read"));
+    edtnumber->clear();
+    edtcount->setText(QStringLiteral("0"));
+    edtstarttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    edtcurrenttime->setText(edtstarttime->text());
+    gauge->setValue(0);
+    gauge->show();
+    p.start(edtytdcount->text().toLongLong());
+    statusConn_ = connect(&p, &Progress::changed, this, [this, &p] {
+        gauge->setValue(p.percent());
+        edtcurrenttime->setText(p.currentTimeText());
+        if (!p.caption().isEmpty())
+            edtnumber->setText(p.caption());
+        edtcount->setText(QString::number(p.count()));
+    });
+}
+
+void Tqveytdreport::endStatus()
+{
+    Progress& p = progress();
+    edtcount->setText(QString::number(p.count()));
+    edtcurrenttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    p.finish();
+    disconnect(statusConn_);
+    gauge->hide();
+    running_ = false;
+}
+
+// The pay-point boxes hold a pay point as shown ("1"); the run meets it in its stored form ("  1").
+QString Tqveytdreport::pptKey(const QLineEdit* box) const { return boxKey(box->text(), KeyKind::PayPoint); }
+
+bool Tqveytdreport::wholePptRange() const
+{
+    return pptKey(edtfromppt) == firstPpt_ && pptKey(edttoppt) == lastPpt_;
+}
+
+bool Tqveytdreport::onePayPoint() const
+{
+    const QString from = pptKey(edtfromppt);
+    return !from.trimmed().isEmpty() && from == pptKey(edttoppt);
+}
+
+void Tqveytdreport::rangeChanged()
+{
+    const bool one = onePayPoint();
+    const bool wasShown = edtfrommanno->isVisibleTo(this);
+    for (QLineEdit* e : {edtfrommanno, edttomanno})
+        e->setVisible(one && ctx().reportno != 16);
+    if (one && !wasShown) {
+        // The pay point's first and last employee, shown as typed.
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(m1number), max(m1number) from qvmaster where m1comp = ? "
+                                                            "and m1ppt = ? and m1number <> '99999'"),
+                                             {ctx().c2comp, pptKey(edtfromppt)});
+            if (q.next() && !q.value(0).isNull()) {
+                edtfrommanno->setText(q.value(0).toString().trimmed());
+                edttomanno->setText(q.value(1).toString().trimmed());
+            }
+        } catch (const DbError& e) {
+            dialogs().error(e.message());
+        }
+    }
+    makefilename();
+}
+
+void Tqveytdreport::btnfaqClick()
+{
+    ctx().weblink = setting(QStringLiteral("returns/tarmsfaqpage"), QStringLiteral("https://www.quorin.co.zw/help/tarms-paye-return"))
+                        .toString()
+                        .trimmed();
+    n75rdweb();
+}
+
+void Tqveytdreport::imgf1Click()
+{
+    if (ctx().reportno == 10)
+        lblhelp->setVisible(!lblhelp->isVisibleTo(this));
+}
+
+// The outputs each report has: report 2 preview, PDF and the spreadsheet; 10, 11 and 14 the
+// spreadsheet; the imports none (their file is read by "Read Excel File").
+void Tqveytdreport::showOutputs()
+{
+    const int r = ctx().reportno;
+    btnpreview->setVisible(r == 2);
+    btnpdf->setVisible(r == 2);
+    btnexcel->setVisible(r == 2 || r == 10 || r == 11 || r == 14);
+}
+
 void Tqveytdreport::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_F5: btnpreview->click(); return;
-    case Qt::Key_F10: btnpdf->click(); return;
-    case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_F5:
+        if (btnpreview->isVisible())
+            btnpreview->click();
+        return;
+    case Qt::Key_F10:
+        if (btnpdf->isVisible())
+            btnpdf->click();
+        return;
+    case Qt::Key_F8:
+        if (btnexcel->isVisible())
+            btnexcel->click();
+        return;
     case Qt::Key_F9:
         if (btnread->isVisible())
             btnread->click();
         return;
     case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_F1: imgf1Click(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
     default: QDialog::keyPressEvent(e);
@@ -207,6 +482,7 @@ void Tqveytdreport::FormActivate()
     Context& c = ctx();
     a003startup();
     c.callmode = QStringLiteral("P");
+    c.viewyear = c.c2taxyear;
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
@@ -215,8 +491,7 @@ void Tqveytdreport::FormActivate()
     edtpdaysleft->setText(QString::number(c.c2pdaysleft));
     edtperiod->setText(QString::number(c.c2period));
     edtrepno->setText(QString::number(c.reportno));
-    const ReportName* n = nameOf(c.reportno);
-    edtrepname->setText(n ? QString::fromLatin1(n->name) : QString());
+    edtrepname->setText(nameOf(c.reportno).name);
     if (c.reportno == 2)
         setWindowTitle(QStringLiteral("Complete YTD Totals Report"));
     const bool tarms = c.reportno == 10;
@@ -252,7 +527,41 @@ void Tqveytdreport::FormActivate()
         w->setVisible(payeImport);
     cmbadjustamts->setVisible(c.reportno == 15);
     cmbremove->setVisible(c.reportno == 15);
+    showOutputs();
+    setupyear();
+    edtscryear->setVisible(c.reportno != 11 && c.reportno != 12);
     b58companyfolder();
+    // The whole list of the company's own pay points is the default range (the total row "999"
+    // is no one's).
+    try {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"),
+                                         {c.c2comp});
+        if (q.next() && !q.value(0).isNull()) {
+            firstPpt_ = boxKey(q.value(0).toString(), KeyKind::PayPoint);
+            lastPpt_ = boxKey(q.value(1).toString(), KeyKind::PayPoint);
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    edtfromppt->setText(firstPpt_.trimmed());
+    edttoppt->setText(lastPpt_.trimmed());
+    // The employees a run walks, the gauge's whole.
+    try {
+        edtytdcount->setText(QString::number(
+            dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999'"), {c.c2comp})
+                .toLongLong()));
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    for (QLineEdit* e : {edtfromppt, edttoppt})
+        e->setVisible(c.reportno != 16);
+    edtpfolder->setText(c.pdffolder);
+    edtpfolder->setVisible(c.reportno == 2);
+    cmbidno->setVisible(c.reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"));
+    btnfaq->setVisible(c.reportno == 10);
+    imgf1->setVisible(c.reportno == 10);
+    lblhelp->hide();
+    rangeChanged();
     setscope();
     if (payeImport)
         FillListViewWithFiles();
@@ -347,7 +656,7 @@ void Tqveytdreport::tarmsrange()
     if (c.periodrange == QLatin1String("Y")) {
         fromperiod_ = 1;
         toperiod_ = updates;
-    } else if (c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
+    } else if (c.viewyear == c.c2taxyear && c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
         fromperiod_ = toperiod_ = c.c2period;
     } else {
         toperiod_ = updates;
@@ -405,7 +714,8 @@ void Tqveytdreport::makefilename()
 {
     Context& c = ctx();
     if (c.reportno == 10) {
-        const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
+        const QString name = zimra::tarmsFileName(c.c2comp, pptKey(edtfromppt), pptKey(edttoppt), wholePptRange(), c.viewyear,
+                                                  fromperiod_, toperiod_,
                                                   c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
                                                   cmbnonfds->currentText() != QLatin1String("Non-FDS"),
                                                   cmbempno->currentText() == QLatin1String("Yes"),
@@ -414,8 +724,13 @@ void Tqveytdreport::makefilename()
         edtfolder->setText(c.csvfolder);
         return;
     }
-    const ReportName* n = nameOf(c.reportno);
-    QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
+    QString name = c.c2comp.trimmed() + QLatin1Char(' ') + nameOf(c.reportno).shortName;
+    if (c.reportno != 16 && !wholePptRange()) {
+        QString from = pptKey(edtfromppt), to = pptKey(edttoppt);
+        from.remove(QLatin1Char(' '));
+        to.remove(QLatin1Char(' '));
+        name += from == to ? QStringLiteral(" Ppt ") + from : QStringLiteral(" Ppts ") + from + QStringLiteral(" to ") + to;
+    }
     if (c.reportno == 11 || c.reportno == 12 || c.reportno == 14) {
         // the current pay date as ddmmyy
         const QStringList d = c.c2paydate.trimmed().split(QLatin1Char('/'));
@@ -455,7 +770,11 @@ void Tqveytdreport::cmbrangeChange()
     setscope();
 }
 
-void Tqveytdreport::cmbshorttimeChange() { makefilename(); }
+void Tqveytdreport::cmbshorttimeChange()
+{
+    cmbidno->setVisible(ctx().reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"));
+    makefilename();
+}
 
 void Tqveytdreport::btnpreviewClick()
 {
@@ -495,9 +814,10 @@ bool Tqveytdreport::runpreview(bool pdf)
     o.readyMark = (c.periodmode == QLatin1String("A") || wholeYear) ? QStringLiteral("A")
                   : o.semester == 0                                ? QStringLiteral("N")
                                                                    : QString::number(o.semester);
-    running_ = true;
+    c.printmode = pdf ? QStringLiteral("F") : QStringLiteral("P");
+    startStatus();
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
@@ -610,11 +930,20 @@ bool Tqveytdreport::runlists()
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(QStringLiteral("employeetemplate.xlsx"));
     o.listPath = importpath_;
-    running_ = true;
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
+    if (onePayPoint()) {
+        o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
+        o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
+    }
+    c.printmode = QStringLiteral("E");
+    startStatus();
     const zimra::DetailsResult r = reportno == 11   ? zimra::runEmployeeDetails(dm().ibquorin, o, &progress())
                                    : reportno == 14 ? zimra::runTinTemplate(dm().ibquorin, o, &progress())
                                                     : zimra::runAltTinRead(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.refused.isEmpty()) {
         dialogs().error(QStringLiteral("The list was not read:\n") + r.refused.join(QLatin1Char('\n')));
         return false;
@@ -632,20 +961,27 @@ bool Tqveytdreport::runlists()
 bool Tqveytdreport::runtarms()
 {
     Context& c = ctx();
-    running_ = true;
+    c.printmode = QStringLiteral("E");
+    startStatus();
     zimra::TarmsOptions o;
     o.comp = c.c2comp;
     o.year = c.viewyear;
     o.fromPeriod = fromperiod_;
     o.toPeriod = toperiod_;
-    o.currentPeriod = c.c2period;
+    // A past year has no period being paid: every period comes from its history.
+    const bool thisYear = c.viewyear == c.c2taxyear;
+    o.currentPeriod = thisYear ? c.c2period : -1;
     o.paysMonthly = c.c2paid == QLatin1String("M");
-    o.payGenerated = c.p7flag87 == QLatin1String("Y");
+    o.payGenerated = thisYear && c.p7flag87 == QLatin1String("Y");
     o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
     o.viewMode = c.periodmode;
     o.withIds = cmbtemplate->currentText() == QLatin1String("Yes");
     o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
     o.fds = cmbnonfds->currentText() != QLatin1String("Non-FDS");
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
@@ -654,7 +990,7 @@ bool Tqveytdreport::runtarms()
     const bool original = c.ytdexportflag == QLatin1String("Y");
     const zimra::TarmsResult r = original ? zimra::runOriginalTarms(dm().ibquorin, o, &progress())
                                           : zimra::runTarms(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
@@ -681,19 +1017,28 @@ zimra::YtdTotalsOptions Tqveytdreport::ytdoptions() const
     o.q1flag91 = c.q1flag91;
     o.q1flag93 = c.q1flag93;
     o.paysMonthly = c.c2paid == QLatin1String("M");
+    if (!wholePptRange()) {
+        o.fromPpt = pptKey(edtfromppt);
+        o.toPpt = pptKey(edttoppt);
+    }
+    if (onePayPoint()) {
+        o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
+        o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
+    }
     return o;
 }
 
 bool Tqveytdreport::runexcel()
 {
     Context& c = ctx();
-    running_ = true;
+    c.printmode = QStringLiteral("E");
+    startStatus();
     zimra::YtdTotalsOptions o = ytdoptions();
     o.spreadsheet = true;
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
-    running_ = false;
+    endStatus();
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;

@@ -9,11 +9,15 @@
 // employee lists for ZIMRA (returns/zimra/zimradetails.h). Report 2 printed (preview or PDF) runs
 // the totals with the final-FDS-ready mark and tax year in their transaction, then lays them out
 // (reports/ytdtotalslayout.h).
+#include "screens/common/yearsemesterboxes.h"
+
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 namespace qv {
@@ -46,11 +50,31 @@ public:
     // The output file of the last spreadsheet run (for the caller and the tests).
     QString lastFile() const { return lastfile_; }
 
+    // The year box's click: the period-range dialog's year choice; another year shows that
+    // year's updates and range.
+    void edtscryearClick();
+    // The period boxes' clicks: the period-range dialog for the first ("F") or the last ("T")
+    // period of the range.
+    void edtperiodClick(bool last);
+    // A pay-point box left: the range, with one pay point's first and last employee.
+    void rangeChanged();
+    void btnfaqClick();       // report 10: the help article on the TaRMS PAYE return
+    void imgf1Click();        // report 10: shows or hides the help panel
+
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setupyear();
+    void changeYear(int year);
+    void showOutputs();
+    void startStatus();
+    void endStatus();
+    bool wholePptRange() const;
+    bool onePayPoint() const;
+    QString pptKey(const QLineEdit* box) const;
     void setscope();
     void makefilename();
     bool runexcel();
@@ -64,8 +88,21 @@ private:
     QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edttaxyear, *edtupdates, *edtpdaysleft, *edtperiod;
     QLineEdit *edtrepno, *edtrepname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfilename, *edtfolder;
     QComboBox *cmbsem, *cmbrange, *cmbshorttime, *cmbnewpage;
+    QLabel* lblsem;
+    YearSemesterBoxes yearBoxes_;
+    bool loading_ = false;
     QComboBox *cmbempno, *cmbtemplate, *cmbnonfds;   // the TaRMS return's options
     QComboBox *cmbadjustamts, *cmbremove;            // the PAYE import's options
+    QComboBox* cmbidno;                              // report 11's check version: "Sort by ID Number"
+    QLineEdit *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtpfolder;
+    QPushButton *btnfaq, *imgf1;
+    QLabel* lblhelp;                                 // the TaRMS help panel
+    // The run's status: the employee being read, the count, the year's employees, the times.
+    QLineEdit *edtnumber, *edtcount, *edtytdcount, *edtstarttime, *edtcurrenttime;
+    QLabel* lblcount;
+    QProgressBar* gauge;
+    QMetaObject::Connection statusConn_;
+    QString firstPpt_, lastPpt_;                     // the company's own pay points, as stored
     QListWidget* ListView1;                          // the files of the CSV folder, newest first
     QPushButton* btnread;
     QString importpath_;

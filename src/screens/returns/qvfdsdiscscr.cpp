@@ -671,6 +671,10 @@ void Tqvfdsdisc::createitf16()
     }
     o.runDate = QDate::currentDate();
     o.currentPeriod = c.c2period;
+    o.semesterCode = zimra::previousSemesterCount(
+        c.c2taxyear, QDate::fromString(QString(c.c2paydate).trimmed().replace(QLatin1Char('-'), QLatin1Char('/')),
+                                       QStringLiteral("dd/MM/yyyy"))
+                         .month());
     o.partYear = cmbpart->currentText() == kYes;
     o.fromPeriod = edtfromperiod->text().toInt();
     o.toPeriod = edttoperiod->text().toInt();

@@ -4,6 +4,8 @@
 #include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
+#include "common/calendar.h"
 #include "common/currency.h"
 #include "common/excel.h"
 #include "common/paramrec.h"
@@ -406,6 +408,10 @@ void Tqvqknssa::defaultRange()
 // read again, and the currency box and the range follow them.
 void Tqvqknssa::yearChanged()
 {
+    // The chosen year's own pay updates and calendar, so that its range is its updated periods.
+    a236updatesscryear();
+    a139checkdate();
+    edtupdates->setText(QString::number(ctx().yearupdates));
     a312storenstusage();
     edtscryear->setText(QString::number(ctx().viewyear));
     fillCurrencies(false);
@@ -661,7 +667,7 @@ bool Tqvqknssa::run(const QString& printmode)
     return true;
 }
 
-bool Tqvqknssa::monthEnd()
+bool Tqvqknssa::monthEnd(const QString& printmode)
 {
     Context& c = ctx();
     c.reportno = 2;
@@ -677,7 +683,7 @@ bool Tqvqknssa::monthEnd()
     cmbneconly->setCurrentText(QStringLiteral("No"));
     cmbbasic->setCurrentText(QStringLiteral("No"));
     optionsChanged();
-    const bool ok = a35preview(QStringLiteral("E"));
+    const bool ok = a35preview(is(printmode, "F") ? QStringLiteral("F") : QStringLiteral("E"));
     monthEnd_ = false;
     return ok;
 }
@@ -685,7 +691,7 @@ bool Tqvqknssa::monthEnd()
 bool d53currnssap4()
 {
     Tqvqknssa form;
-    return form.monthEnd();
+    return form.monthEnd(ctx().printmode);
 }
 
 void installNssaScreens()

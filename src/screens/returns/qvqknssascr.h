@@ -29,9 +29,10 @@ public:
     // True when the output went out.
     bool a35preview(const QString& printmode);
     // The month-end report set: the current P4 in the currency box's default (ZWG for a company in
-    // mode "N", else US$), all councils, the full format, written as the P4 file without a
-    // question; a separate allowance run is skipped without a message. True when written.
-    bool monthEnd();
+    // mode "N", else US$), all councils, the full format, without a question: `printmode` "F" its
+    // PDF in the PDF folder, anything else the P4 file; a separate allowance run is skipped without
+    // a message. True when written.
+    bool monthEnd(const QString& printmode = QStringLiteral("E"));
 
     QString excelPath() const;   // the P4 text file (the workbook goes beside it)
     QString pdfPath() const;
@@ -74,9 +75,9 @@ private:
 };
 
 // Registers the NSSA returns screen.
-// The month-end set's NSSA P4 (d53currnssap4): the current P4 file through monthEnd() with no
-// window shown; nothing, silently, for a separate allowance run (C2F6 other than "N"). True when
-// the file was written.
+// The month-end set's NSSA P4 (d53currnssap4): through monthEnd() with no window shown, the PDF
+// when the set's `printmode` is "F", else the P4 file; nothing, silently, for a separate allowance
+// run (C2F6 other than "N"). True when the output was written.
 bool d53currnssap4();
 
 void installNssaScreens();

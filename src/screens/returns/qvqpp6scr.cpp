@@ -11,6 +11,8 @@
 #include "platform/dialogs.h"
 #include "reports/reportoutput.h"
 #include "returns/zimra/zimrap6.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
@@ -55,8 +57,8 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
     cmbnstflag->addItems({QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")});
     cmbnstflag->setToolTip(QStringLiteral("Print Just ZWL Periods or Both"));
-    edtfromppt = box(this, "edtfromppt");
-    edttoppt = box(this, "edttoppt");
+    edtfromppt = box(this, "edtfromppt", false);
+    edttoppt = box(this, "edttoppt", false);
     edtfrommanno = box(this, "edtfrommanno", false);
     edttomanno = box(this, "edttomanno", false);
     edtfilename = box(this, "edtfilename", false);
@@ -90,6 +92,79 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     connect(btnexit, &QPushButton::clicked, this, &Tqvqpp6::btnexitClick);
     connect(cmbsem, &QComboBox::activated, this, &Tqvqpp6::cmbsemChange);
     connect(cmbnstflag, &QComboBox::activated, this, &Tqvqpp6::cmbsemChange);
+    for (QLineEdit* e : {edtfromppt, edttoppt})
+        connect(e, &QLineEdit::editingFinished, this, &Tqvqpp6::rangeChanged);
+    edtscryear->installEventFilter(this);
+    edtscryear->setToolTip(QStringLiteral("Click here to choose another tax year"));
+}
+
+bool Tqvqpp6::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
+        edtscryearClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tqvqpp6::edtscryearClick()
+{
+    Context& c = ctx();
+    c.viewyear = year_;
+    LineEditField year(edtscryear);
+    n25chgyear(year);
+    if (c.viewyear > 0 && c.viewyear != year_) {
+        year_ = c.viewyear;
+        takeYear();
+    }
+    edtscryear->setText(QString::number(year_));
+}
+
+// The year's semester and currency choices (the final-FDS-ready mark of the settings row), then
+// the file name.
+void Tqvqpp6::takeYear()
+{
+    Context& c = ctx();
+    c.viewyear = year_;
+    edtscryear->setText(QString::number(year_));
+    a312storenstusage();
+    const bool twosem = year_ >= 2022 && year_ <= 2024;
+    cmbsem->setCurrentText(q1flag52_ == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+    cmbnstflag->setCurrentText((q1flag52_ == QLatin1String("1") || q1flag52_ == QLatin1String("2") || !c.mixedcurrency)
+                                   ? QStringLiteral("Just ZWL")
+                                   : QStringLiteral("Both Currencies"));
+    cmbsem->setVisible(twosem && q1flag52_ != QLatin1String("A"));
+    cmbnstflag->setVisible(c.mixedcurrency);
+    makefilename();
+}
+
+// One pay point: the ITF16's own one-pay-point return, or a range whose ends are the same.
+bool Tqvqpp6::onePayPoint() const
+{
+    const QString from = boxKey(edtfromppt->text(), KeyKind::PayPoint);
+    return single_ || (!from.trimmed().isEmpty() && from == boxKey(edttoppt->text(), KeyKind::PayPoint));
+}
+
+void Tqvqpp6::rangeChanged()
+{
+    const bool one = onePayPoint();
+    const bool wasShown = edtfrommanno->isVisibleTo(this);
+    edtfrommanno->setVisible(one);
+    edttomanno->setVisible(one);
+    if (!one || wasShown)
+        return;
+    // Its first and last employee (not the company-total row "99999"), shown as typed.
+    try {
+        QSqlQuery q = db().exec(QStringLiteral("select min(m1number), max(m1number) from qvmaster where m1comp = ? and m1ppt = ? "
+                                               "and m1number <> '99999'"),
+                                {ctx().c2comp, boxKey(edtfromppt->text(), KeyKind::PayPoint)});
+        if (q.next() && !q.value(0).isNull()) {
+            edtfrommanno->setText(q.value(0).toString().trimmed());
+            edttomanno->setText(q.value(1).toString().trimmed());
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
 }
 
 void Tqvqpp6::showEvent(QShowEvent* e)
@@ -132,21 +207,13 @@ void Tqvqpp6::FormCreate()
         // The return's own year: the last ITF16 run's, else the company's.
         if (year_ <= 0)
             year_ = c.c2taxyear;
-        c.viewyear = year_;
-        edtscryear->setText(QString::number(year_));
         a33rdquest();
         q1flag52_ = c.q1flag52.trimmed();
-        a312storenstusage();
-        const bool twosem = year_ >= 2022 && year_ <= 2024;
-        cmbsem->setCurrentText(q1flag52_ == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
-        cmbnstflag->setCurrentText((q1flag52_ == QLatin1String("1") || q1flag52_ == QLatin1String("2") || !c.mixedcurrency)
-                                       ? QStringLiteral("Just ZWL")
-                                       : QStringLiteral("Both Currencies"));
-        cmbsem->setVisible(twosem && q1flag52_ != QLatin1String("A"));
-        cmbnstflag->setVisible(c.mixedcurrency);
+        takeYear();
         edttoppt->setVisible(!single_);
-        edtfrommanno->setVisible(single_);
-        edttomanno->setVisible(single_);
+        edtfrommanno->setVisible(false);
+        edttomanno->setVisible(false);
+        rangeChanged();
         zimra::markP6PayPoints(db(), c.c2comp);
         b58companyfolder();
         edtpfolder->setText(c.pdffolder);
@@ -190,7 +257,7 @@ bool Tqvqpp6::print(bool pdf)
                   to = single_ ? from : boxKey(edttoppt->text(), KeyKind::PayPoint);
     o.fromPpt = from;
     o.toPpt = to;
-    if (single_) {
+    if (onePayPoint()) {
         o.fromEmployee = boxKey(edtfrommanno->text(), KeyKind::Employee);
         o.toEmployee = boxKey(edttomanno->text(), KeyKind::Employee);
     }

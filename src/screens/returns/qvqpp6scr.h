@@ -3,7 +3,10 @@
 // stored (its pay-point range and single-pay-point mark from QVPARAM), for the tax year of
 // P7TAXYEAR (never simply the current year: after the rollover last year's certificates are the
 // ones to print), previewed or written as a PDF file (returns/zimra/zimrap6.h). The employer's
-// address is read from the pay point or the parameters, not from another screen's memory.
+// address is read from the pay point or the parameters, not from another screen's memory. The year
+// box chooses another year's certificates; the pay-point boxes narrow the return, and a range of
+// one pay point offers its employee range (its first and last employee), so that one employee's
+// certificate can be printed again.
 #include <QDialog>
 
 class QComboBox;
@@ -22,14 +25,19 @@ public:
     void btnpdfClick();
     void btnexitClick();
     void cmbsemChange();
+    void edtscryearClick();   // the year choice: another year's certificates
+    void rangeChanged();      // a pay-point box left: the employee range of one pay point
 
     QString lastFile() const { return lastfile_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void takeYear();
+    bool onePayPoint() const;
     void makefilename();
     bool print(bool pdf);
     int yearcode() const;
