@@ -7,6 +7,7 @@
 #include "common/passwords.h"
 #include "common/session.h"
 #include "employees/employeenumbers.h"
+#include "employees/idindexes.h"
 #include "payroll/paygen.h"
 #include "periods/firstperiod.h"
 #include "periods/paycalendar.h"
@@ -239,7 +240,10 @@ MenuHooks::MenuHooks()
       adjustmentFix([] {}),
       reloadCompany([] { a01rdcompandparam(); }),
       anyUserLayouts([] { return true; }),
-      makeIdIndex([] { notBuilt(); }),
+      makeIdIndex([] {
+          if (d41makeidtbl())
+              dialogs().message(QStringLiteral("The ID Number index has been rebuilt for all employees"));
+      }),
       afterRestore([] {}),
       databaseUserName([] { return dm().UserName(); })
 {
