@@ -1681,7 +1681,9 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             ClearStoresUsage();
         } else if (name == QLatin1String("SetAllPayPoints1")) {
             SetAllPayPoints(progress);
-        } else if (name == QLatin1String("RemoveaPayPoint2")) {
+        } else if (name == QLatin1String("RemoveaPayPoint2") || name == QLatin1String("RemoveAPayPoint1")) {
+            // The older item of the same name removes the pay point too (it once opened the
+            // archive of terminated staff, which deletes employees of every pay point).
             RemoveAPayPoint(progress);
         } else if (name == QLatin1String("CloudBackupSettings")) {
             showScreen(QStringLiteral("Tqvcloudsettings"), nullptr, false, 0);
