@@ -261,11 +261,14 @@ TEST_F(ArchiveScreens, OldControlTotals)
         }
     const auto other = rowsOf("XYZ");
     QString year;
+    QString title;
     openFromMenu("DeleteOldControlTotals1", "Tqvdelcomp", [&](QDialog* d) {
+        title = d->windowTitle();
         year = e(d, "edtscryear")->text();
         dialogs->answer(qv::Answer::Yes);
         w<QPushButton>(d, "btngen")->click();
     });
+    EXPECT_EQ(title, "Delete Old Control Totals");   // named as the menu item, not as the archive of ex-employees
     EXPECT_EQ(year, "2014");
     EXPECT_TRUE(dialogs->saw(qv::archive::kDeleteTotalsQuestion));
     EXPECT_EQ(count("select count(*) from qvcodates where c3comp = 'ABC'"), 1);
