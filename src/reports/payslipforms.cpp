@@ -1004,7 +1004,7 @@ void Tqvqbnstborder::build()
     calcAmt(b, QStringLiteral("qrdytdmaid"), 66, y, [](const RowSource& r) {
         return QVariant(num(r, "m3ytdmedaide") + num(r, "m3medaide") + num(r, "m3medaiddep"));
     });
-    lab(b, QStringLiteral("qrlytdzco"), 140, y, QStringLiteral("YTD Z$ Co M/Aid"), 70);
+    lab(b, QStringLiteral("qrlytdzco"), 140, y, QStringLiteral("YTD ZWG Co M/Aid"), 70);
     calcAmt(b, QStringLiteral("qrdytdzco"), 212, y, [](const RowSource& r) { return QVariant(num(r, "m3ytdmedaidc") + num(r, "m3medaidc")); });
     lab(b, QStringLiteral("qrlytduco"), 290, y, QStringLiteral("YTD US Co M/Aid"), 70);
     calcAmt(b, QStringLiteral("qrdytduco"), 362, y, [](const RowSource& r) { return QVariant(num(r, "m3nstytdmedaidc") + num(r, "m3nstmedaidc")); });

@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -171,6 +174,41 @@ TEST_F(ScreenFit, EveryVisibleButtonHasACaption)
         screen->hide();
     }
     EXPECT_TRUE(blank.isEmpty()) << blank.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The texts every registered screen shows: none misspelt as they once were, and no screen's own
+// exit button offers to leave the program.
+TEST_F(ScreenFit, NoScreenShowsAWrongText)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList wrong{QStringLiteral("!st "), QStringLiteral("ZImra"), QStringLiteral("Exit Program"), QStringLiteral("Maintance")};
+    QStringList found;
+    for (const QString& name : qv::screens().names()) {
+        std::unique_ptr<QDialog> screen;
+        try {
+            screen.reset(qv::screens().create(name, nullptr));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!screen) continue;
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        QApplication::processEvents();
+        QStringList texts{screen->windowTitle()};
+        for (QLabel* l : screen->findChildren<QLabel*>()) texts << l->text();
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) texts << QString(b->text()).remove(QLatin1Char('&'));
+        for (QGroupBox* g : screen->findChildren<QGroupBox*>()) texts << g->title();
+        for (QPlainTextEdit* m : screen->findChildren<QPlainTextEdit*>()) texts << m->toPlainText();
+        for (const QString& t : texts)
+            for (const QString& w : wrong)
+                if (t.contains(w)) found << name + QStringLiteral(": ") + t.left(60);
+        screen->hide();
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -41,6 +41,9 @@ void dressImageButtons(QWidget* screen)
         return;
     QStyle* style = screen->style() ? screen->style() : QApplication::style();
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        // A screen's exit closes the screen, not the program (the menu's own is "Exit Quorin").
+        if (QString(b->text()).remove(QLatin1Char('&')).startsWith(QLatin1String("Exit Program")))
+            b->setText(QString(b->text()).replace(QLatin1String("Program"), QLatin1String("Screen")));
         if (!b->text().trimmed().isEmpty() || (!b->icon().isNull() && !b->toolTip().trimmed().isEmpty()))
             continue;
         if (qobject_cast<QAbstractItemView*>(b->parentWidget()))
