@@ -54,10 +54,11 @@ const WriteOnOpen kWritesOnOpen[] = {
     {"MedicalAidInformation1", "QVDATES", "an empty medical-aid join date takes the start date as the dates are read"},
     {"setallow", "QVALLOW", "the standard US$ and brought-forward codes a company lacks are added"},
     {"bulk", "QVALLOW", "the allowance codes' switches are set as the codes are read for the company's currencies"},
-    // Noticed and left for their own mends (each writes a default or a description as it opens).
-    {"paygen", "QVQUEST", "two unset switches take their defaults"},
+    {"paygen", "QVQUEST", "the one-time adjustment fix run before a pay generation marks itself done, and the reminder switch is kept"},
+    {"CorrrectLoanRepayments1", "QVPARAM", "on a company without loans the correction marks itself done as the screen opens"},
+    // Noticed and left for a mend of its own: the analysis gives the PAYE and AIDS levy codes the
+    // descriptions it expects, which differ from those the pay run's codes were stored with.
     {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the PAYE and AIDS levy codes' descriptions are rewritten"},
-    {"CorrrectLoanRepayments1", "QVPARAM", "an unset switch takes its default"},
 };
 
 bool writesOnOpen(const char* item, const QString& table)
