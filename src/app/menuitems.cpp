@@ -520,7 +520,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"S&undry Options|not used anymore|Check Termination Dates", "CheckTerminationDates1", 0, "", Opener::Screen, "Tqvfixdate", F::ChangesData},
     {"S&undry Options|not used anymore|Merge DataBases", "sundryoptions_notusedanymore_mergedatabases", 0, "", Opener::Nothing, "", 0},
     {"S&undry Options|not used anymore|Quorin Split Input", "QuorinSplitInput1", 0, "", Opener::Screen, "Tqvsplit", F::ChangesData},
-    {"S&undry Options|not used anymore|Remove A Pay Point", "RemoveAPayPoint1", 0, "S:No Employees in Database ;modeflag=N", Opener::Screen, "Tqvdelete", F::ChangesData},
+    {"S&undry Options|not used anymore|Remove A Pay Point", "RemoveAPayPoint1", 0, "", Opener::Special, "", F::ChangesData},
     {"S&undry Options|Export Tables", "ExportTables1", 0, "", Opener::Screen, "Tqvexport", 0},
     {"S&undry Options|Import Tables", "IportTables1", 0, "", Opener::Screen, "Tqvimport", F::ChangesData},
     {"S&undry Options|Correct NSSAI - weekly", "CorrectNSSAIweekly1", 0, "reportno=12", Opener::Screen, "Tqvfixabsent", F::ChangesData},

@@ -1,6 +1,7 @@
 // The repairs run straight from the Sundry Options menu.
 #include "app/menurepairs.h"
 
+#include "codes/banks.h"
 #include "codes/stores.h"
 
 #include "app/menuversion.h"
@@ -109,13 +110,22 @@ int removeStalePmasterRows()
                      {comp(), comp()});
 }
 
+// The company's bank list rebuilt from the built-in banks and branches, as the take-on makes it:
+// the old list goes and the new one comes in one run, or the list stays as it was.
+void resetBanksRun()
+{
+    RepairRun run(QStringLiteral("Are you sure you want to Reset Banks to the Default?"),
+                  QStringLiteral("The Banks have been Reset to the Default"));
+    run.exec([](RepairRun&) { f87startbanks(); });
+}
+
 } // namespace
 
 RepairHooks& repairHooks()
 {
     static RepairHooks hooks{
         [] { dialogs().message(kScreenNotBuilt); },
-        [] { dialogs().message(kScreenNotBuilt); },
+        [] { resetBanksRun(); },
     };
     return hooks;
 }

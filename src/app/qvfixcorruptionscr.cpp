@@ -14,7 +14,7 @@ namespace qv {
 TqvfixCorruption::TqvfixCorruption(Tqvdtm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("qvfixCorruption"));
-    setWindowTitle(QStringLiteral("qvfixCorruption"));
+    setWindowTitle(QStringLiteral("Fix Corrupt Database"));
     auto* form = new QFormLayout(this);
     edtcompany = new QLineEdit(this);
     edtcompany->setObjectName(QStringLiteral("edtcompany"));
@@ -29,9 +29,13 @@ TqvfixCorruption::TqvfixCorruption(Tqvdtm& dm, QWidget* parent) : QDialog(parent
 void TqvfixCorruption::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    // Runs once the screen is on view, as it did on activation.
+    // Runs once the screen is on view, as it did on activation. The screen has nothing to show
+    // of its own: after No it closes as after a run, back to the menu.
     QTimer::singleShot(0, this, [this] {
-        if (FormActivate()) accept();
+        if (FormActivate())
+            accept();
+        else
+            reject();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "common/passwords.h"
 #include "common/session.h"
 #include "employees/employeenumbers.h"
+#include "employees/idindexes.h"
 #include "payroll/paygen.h"
 #include "periods/firstperiod.h"
 #include "periods/paycalendar.h"
@@ -239,7 +240,10 @@ MenuHooks::MenuHooks()
       adjustmentFix([] {}),
       reloadCompany([] { a01rdcompandparam(); }),
       anyUserLayouts([] { return true; }),
-      makeIdIndex([] { notBuilt(); }),
+      makeIdIndex([] {
+          if (d41makeidtbl())
+              dialogs().message(QStringLiteral("The ID Number index has been rebuilt for all employees"));
+      }),
       afterRestore([] {}),
       databaseUserName([] { return dm().UserName(); })
 {
@@ -1677,7 +1681,9 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             ClearStoresUsage();
         } else if (name == QLatin1String("SetAllPayPoints1")) {
             SetAllPayPoints(progress);
-        } else if (name == QLatin1String("RemoveaPayPoint2")) {
+        } else if (name == QLatin1String("RemoveaPayPoint2") || name == QLatin1String("RemoveAPayPoint1")) {
+            // The older item of the same name removes the pay point too (it once opened the
+            // archive of terminated staff, which deletes employees of every pay point).
             RemoveAPayPoint(progress);
         } else if (name == QLatin1String("CloudBackupSettings")) {
             showScreen(QStringLiteral("Tqvcloudsettings"), nullptr, false, 0);

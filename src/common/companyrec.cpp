@@ -229,6 +229,12 @@ void a07increaseperiod()
     a231updatestaxyr();
     const int oldCount = c.yearupdates;
     const bool raise = c.reportno == 1;
+    // There is no count below no update at all.
+    if (!raise && oldCount <= 0) {
+        dialogs().message(QStringLiteral("The Number of Pay Updates is ") + QString::number(oldCount) +
+                          QStringLiteral(": it cannot be lowered"));
+        return;
+    }
     const int newCount = raise ? oldCount + 1 : oldCount - 1;
     c.yearupdates = newCount;
     const bool yes = dialogs().confirm(QStringLiteral("Are you sure you want to change the Number of Pay Updates from ") +

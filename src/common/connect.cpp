@@ -483,7 +483,7 @@ void b161whichfolder()
         makeFolder(folder);
         c.outfolder = folder;
     }
-    folder = joinPath(folder, QStringLiteral("pdf"));
+    folder = joinPath(folder, QStringLiteral("Pdf"));   // the period's one PDF folder, as b58companyfolder names it
     makeFolder(folder);
     c.pdffolder = folder;
 }

@@ -1001,7 +1001,7 @@ void Tqvqbnstborder::build()
     auto field = [](const char* f) -> rep::RowValue { return [f](const RowSource& r) { return QVariant(num(r, f)); }; };
     lab(b, QStringLiteral("qrlytdmaid"), 4, y, QStringLiteral("YTD M/Aid"), 60);
     calcAmt(b, QStringLiteral("qrdytdmaid"), 66, y, field("m3ytdmedaide"));
-    lab(b, QStringLiteral("qrlytdzco"), 140, y, QStringLiteral("YTD Z$ Co M/Aid"), 70);
+    lab(b, QStringLiteral("qrlytdzco"), 140, y, QStringLiteral("YTD ZWG Co M/Aid"), 70);
     calcAmt(b, QStringLiteral("qrdytdzco"), 212, y, field("m3ytdmedaidc"));
     lab(b, QStringLiteral("qrlytduco"), 290, y, QStringLiteral("YTD US Co M/Aid"), 70);
     calcAmt(b, QStringLiteral("qrdytduco"), 362, y, field("m3nstytdmedaidc"));

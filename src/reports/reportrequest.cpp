@@ -283,7 +283,7 @@ QString reportPdfFolder(const QString& companyfolder, int taxyear, const QString
         dated.replace(QLatin1Char('/'), QLatin1Char('-'));
         folder = joinPath(folder, dated);
     }
-    return joinPath(folder, QStringLiteral("pdf"));
+    return joinPath(folder, QStringLiteral("Pdf"));   // the period's one PDF folder
 }
 
 bool buildReportFileName(const ReportBoxes& boxes)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 using qv::ctx;
@@ -149,7 +150,7 @@ TEST_F(ArchiveScreens, ArchiveTerminatedStaffAndBringOneBack)
     });
 }
 
-TEST_F(ArchiveScreens, TheRemovePayPointItemOpensTheSameScreenAndAFailedRunSaysNoComplete)
+TEST_F(ArchiveScreens, AFailedArchiveRunSaysNoComplete)
 {
     formerStaff();
     const auto before = everything();
@@ -157,7 +158,7 @@ TEST_F(ArchiveScreens, TheRemovePayPointItemOpensTheSameScreenAndAFailedRunSaysN
         if (s == "QVMASTER") throw std::runtime_error("the master could not be removed");
     };
     QString exitCaption;
-    openFromMenu("RemoveAPayPoint1", "Tqvdelete", [&](QDialog* d) {
+    openFromMenu("Deletestaff1", "Tqvdelete", [&](QDialog* d) {
         dialogs->answer(qv::Answer::Ok);
         w<QPushButton>(d, "btngen")->click();
         exitCaption = w<QPushButton>(d, "btnexit")->text();
@@ -166,6 +167,42 @@ TEST_F(ArchiveScreens, TheRemovePayPointItemOpensTheSameScreenAndAFailedRunSaysN
     EXPECT_TRUE(dialogs->saw("the master could not be removed"));
     EXPECT_NE(exitCaption, "Archive Complete");
     EXPECT_EQ(everything(), before);
+}
+
+// The Remove A Pay Point item kept under "not used anymore" removes the pay point as its twin under
+// On Advisement from Brelcove does, after the same question; it never opens the archive of
+// terminated staff, whose run deletes employees of every pay point.
+TEST_F(ArchiveScreens, TheOldRemovePayPointItemRemovesOnlyThePayPointAndOpensNoArchive)
+{
+    formerStaff();
+    former("ABC", "00025", 2022, {2022}, "  5");
+    const auto before = rowsOf("ABC");
+    const auto other = rowsOf("XYZ");
+    opened.clear();
+    const QStringList asked{"Pay Point to remove", "Do you want to Remove a Pay Point for all Tables\nPay Point: 5"};
+    dialogs->clear();
+    dialogs->answerText("5");
+    dialogs->answer(qv::Answer::No);
+    menu->click("RemoveAPayPoint1");
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(',').toStdString();
+    EXPECT_EQ(dialogs->texts(), asked);
+    EXPECT_EQ(rowsOf("ABC"), before);
+
+    dialogs->clear();
+    dialogs->answerText("5");
+    menu->click("RemoveAPayPoint1");
+    EXPECT_EQ(dialogs->texts().mid(0, 2), asked);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(dialogs->saw("Pay Point Removal complete")) << dialogs->texts().join('|').toStdString();
+    const auto after = rowsOf("ABC");
+    for (const QString& t : kTables) {
+        SCOPED_TRACE(t.toStdString());
+        QStringList kept = before.at(t);
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [](const QString& r) { return r.contains("00025"); }), kept.end());
+        if (t == "QVMASTER" || t == "QVPMASTER")   // the fixture's history rows carry no pay point
+            EXPECT_EQ(after.at(t), kept) << "the rows of pay point 5 go, the others stay";
+    }
+    EXPECT_EQ(rowsOf("XYZ"), other);
 }
 
 TEST_F(ArchiveScreens, RemovalOfOldYearsInItsModes)
@@ -224,11 +261,14 @@ TEST_F(ArchiveScreens, OldControlTotals)
         }
     const auto other = rowsOf("XYZ");
     QString year;
+    QString title;
     openFromMenu("DeleteOldControlTotals1", "Tqvdelcomp", [&](QDialog* d) {
+        title = d->windowTitle();
         year = e(d, "edtscryear")->text();
         dialogs->answer(qv::Answer::Yes);
         w<QPushButton>(d, "btngen")->click();
     });
+    EXPECT_EQ(title, "Delete Old Control Totals");   // named as the menu item, not as the archive of ex-employees
     EXPECT_EQ(year, "2014");
     EXPECT_TRUE(dialogs->saw(qv::archive::kDeleteTotalsQuestion));
     EXPECT_EQ(count("select count(*) from qvcodates where c3comp = 'ABC'"), 1);

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <zip.h>
 
 using qv::ctx;
@@ -291,22 +292,28 @@ TEST_F(BackupRoadsTest, TheWorkingFolderIsRefusedAlsoThroughALinkAndF9ChecksAsTh
     const QString link = root.file(QStringLiteral("worklink"));
     ASSERT_TRUE(QFile::link(folder, link));
     {
-        // Backup: F9 before a folder is taken, then the working folder through a link.
+        // Backup: F9 at once backs up into the folder shown (Cancel here); the working folder
+        // through a link is refused and the folder shown before stays the one F9 uses.
         qv::dm().closeAll();
         qv::dm().ibquorin.close();
         auto* screen = qv::screens().create(QStringLiteral("Tqvbacke"), nullptr);
         screen->show();
-        QTest::keyClick(screen->focusWidget() ? screen->focusWidget() : screen, Qt::Key_F9);
-        EXPECT_EQ(dialogs->last(), QStringLiteral("Please Double Click on the Destination Directory Grid"));
-        auto* list = static_cast<qv::DirectoryList*>(screen->findChild<QListWidget*>(QStringLiteral("directto")));
         const QString proposed = screen->findChild<QLineEdit*>(QStringLiteral("edtdirectto"))->text();
+        const QStringList askedForProposed{QStringLiteral("Backing up Data Base to ") +
+                                           QDir::toNativeSeparators(qv::joinPath(proposed, QStringLiteral("ABC quorinm.zip")))};
+        dialogs->answer(qv::Answer::Cancel);
+        QTest::keyClick(screen->focusWidget() ? screen->focusWidget() : screen, Qt::Key_F9);
+        EXPECT_EQ(dialogs->texts(), askedForProposed);
+        auto* list = static_cast<qv::DirectoryList*>(screen->findChild<QListWidget*>(QStringLiteral("directto")));
         list->setFolder(link);
         EXPECT_EQ(dialogs->last(), QStringLiteral("You cannot back up to the working Folder - Please choose another backup folder "));
         EXPECT_EQ(list->folder(), QDir::cleanPath(proposed));
         dialogs->clear();
+        dialogs->answer(qv::Answer::Cancel);
         QTest::keyClick(screen->focusWidget() ? screen->focusWidget() : screen, Qt::Key_F9);
-        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Please Double Click on the Destination Directory Grid")});
+        EXPECT_EQ(dialogs->texts(), askedForProposed);
         EXPECT_TRUE(QDir(link).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(proposed).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
         delete screen;
         qv::dm().ibquorin.open();
     }
@@ -326,6 +333,50 @@ TEST_F(BackupRoadsTest, TheWorkingFolderIsRefusedAlsoThroughALinkAndF9ChecksAsTh
             EXPECT_NE(files->topLevelItem(i)->text(0), QStringLiteral("vavarod.iru"));
         delete screen;
     }
+}
+
+// The folder the screen shows when it opens is the one the zip goes to, without a double click;
+// a zip of the same name already there is replaced only after the operator says so.
+TEST_F(BackupRoadsTest, TheFolderShownIsUsedAndAnEarlierZipIsReplacedOnlyWhenAsked)
+{
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    QString proposed, zip;
+    {
+        std::unique_ptr<QDialog> screen(qv::screens().create(QStringLiteral("Tqvbacke"), nullptr));
+        screen->show();
+        proposed = screen->findChild<QLineEdit*>(QStringLiteral("edtdirectto"))->text();
+        ASSERT_FALSE(proposed.isEmpty());
+        zip = qv::joinPath(proposed, QStringLiteral("ABC quorinm.zip"));
+        EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text(), qv::joinPath(proposed, QStringLiteral("quorinm.zip")));
+        // An earlier file of that name, which is not this backup.
+        QDir().mkpath(proposed);
+        QFile earlier(zip);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier backup");
+        earlier.close();
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Ok);
+        dialogs->answer(qv::Answer::No);
+        screen->findChild<QPushButton*>(QStringLiteral("btnzip"))->click();
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts().at(1).startsWith(QStringLiteral("There is already a backup ") + QDir::toNativeSeparators(zip) +
+                                                      QStringLiteral(" made on ")));
+        EXPECT_TRUE(dialogs->texts().at(1).endsWith(QStringLiteral(". Do you want to replace it?")));
+        EXPECT_TRUE(screen->isVisible()) << "No keeps the screen open";
+        QFile kept(zip);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("an earlier backup"));
+        kept.close();
+
+        dialogs->clear();
+        screen->findChild<QPushButton*>(QStringLiteral("btnzip"))->click();   // OK, then Yes
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Zip Backup Created in ") + proposed)) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(screen->isVisible());
+    }
+    EXPECT_TRUE(isBackupZip(zip));
+    if (!qv::dm().ibquorin.isOpen())
+        qv::dm().ibquorin.open();
 }
 
 TEST_F(BackupRoadsTest, ThePrefixChangesOnlyTheSizesMessageAndTheScreenSetsItsSwitch)

@@ -345,6 +345,15 @@ TEST_F(RepairTest, AddAndSubtractOneChangeTheNumberOfPayUpdatesAfterTheQuestion)
     qv::SubtractOneFromPeriod();
     EXPECT_EQ(updates(), 1);
     EXPECT_EQ(value(QStringLiteral("select max(c8period) from qvcntr where c8comp = 'ABC'")).toInt(), 1);
+    // Down to none, and no further: below 0 is refused without a question.
+    qv::SubtractOneFromPeriod();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to change the Number of Pay Updates from 1 to 0? "));
+    EXPECT_EQ(updates(), 0);
+    dialogs->clear();
+    qv::SubtractOneFromPeriod();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("The Number of Pay Updates is 0: it cannot be lowered")});
+    EXPECT_EQ(updates(), 0);
+    EXPECT_EQ(ctx().yearupdates, 0);
 }
 
 TEST_F(RepairTest, CheckDatabaseVersionRunsTheCheckInRepairModeOnlyAfterOk)

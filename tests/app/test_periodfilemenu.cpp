@@ -93,7 +93,7 @@ TEST_F(PeriodFileMenu, CancelAndTheCodeKindsReadNothingAndF9Runs)
     });
     EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to  Input Allowance Codes from ") + path));
     EXPECT_EQ(earnRows(), before);
-    EXPECT_EQ(flag87(), QStringLiteral("N"));   // leaving the screen marks the pay not generated, run or no run
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // left without an import, the pay stays generated
     dialogs->clear();
     openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
         e(d, "edtfilename")->setText(path);
@@ -278,7 +278,7 @@ TEST_F(PeriodFileMenu, OptionBoxesKeyFiltersFoldersAndLeaving)
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Non Numeric Field")));
     EXPECT_EQ(lineAfterClick, QStringLiteral("2"));
     EXPECT_EQ(files, QStringList{QStringLiteral("period.csv")});
-    EXPECT_EQ(flag87(), QStringLiteral("N"));   // left without a run
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // left without a run, the pay stays generated
     EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")), QStringLiteral("Y"));
 
     sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
@@ -313,7 +313,7 @@ TEST_F(PeriodFileMenu, OptionBoxesKeyFiltersFoldersAndLeaving)
         EXPECT_EQ(listed(d), QStringList{QStringLiteral("period.csv")});
         w<QPushButton>(d, "btnexit")->click();
     });
-    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // left without an import
     rd.showexfolder = savedFolder;
 }
 

@@ -635,6 +635,7 @@ TEST_F(RefTables, ANewLocationLeftEmptyReturnsOrAsksToAbandon)
 {
     bool stillOpen = true;
     openItem("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Fingerprint Locations"));   // named as the menu item
         // No location: a new one at once; leaving it empty asks, No stays, Yes closes.
         EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
         dialogs->answer(Answer::No);

@@ -48,6 +48,31 @@ TEST(FixCorruptionScreen, NoRunsNothingYesValidatesAndReconnects)
     EXPECT_EQ(qv::ctx().dbfile, company.fileName());
 }
 
+// Shown as the menu shows it: No closes the screen at once (no empty window is left), Yes runs
+// the validation and closes it too.
+TEST(FixCorruptionScreen, ShownItClosesAfterNoAsAfterYes)
+{
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard d;
+    qvtest::TempCompany company;
+    qv::ctx() = qv::Context{};
+    const QString log = root.file("gfix.log");
+    qv::setSetting("Tools/gfix", writeScript(root.file("gfix"), QString("echo \"$*\" >> '%1'\nexit 0\n").arg(log).toUtf8()));
+    for (const qv::Answer a : {qv::Answer::No, qv::Answer::Yes}) {
+        SCOPED_TRACE(a == qv::Answer::No ? "No" : "Yes");
+        qv::TqvfixCorruption screen(company.dm());
+        EXPECT_EQ(screen.windowTitle(), QStringLiteral("Fix Corrupt Database"));
+        d->clear();
+        d->answer(a);
+        screen.show();
+        QTest::qWait(50);
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_EQ(screen.result(), a == qv::Answer::No ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_EQ(QFile::exists(log), a == qv::Answer::Yes);
+        EXPECT_TRUE(company.db().isOpen());
+    }
+}
+
 TEST(FixDatesScreen, EnquiryAccessIsRefusedFullAccessRuns)
 {
     qvtest::ScriptedDialogsGuard d;

@@ -11,6 +11,10 @@
 #include "support/payruncompany.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -134,6 +138,77 @@ TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
             last = pos;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every button the operator can see on a registered screen says what it does: a caption, or an
+// image with a tip; none is a blank box.
+TEST_F(ScreenFit, EveryVisibleButtonHasACaption)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList blank;
+    for (const QString& name : qv::screens().names()) {
+        std::unique_ptr<QDialog> screen;
+        try {
+            screen.reset(qv::screens().create(name, nullptr));
+        } catch (const std::exception&) {
+            continue;   // the fit test reports a screen that cannot be built
+        }
+        if (!screen) continue;
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        QApplication::processEvents();
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(screen.get()) || qobject_cast<QAbstractButton*>(b->parentWidget())) continue;
+            if (b->inherits("QCheckBox") || b->inherits("QRadioButton")) continue;   // their labels stand beside them
+            if (qobject_cast<QAbstractItemView*>(b->parentWidget())) continue;       // a table's corner button
+            const bool captioned = !b->text().remove(QLatin1Char('&')).trimmed().isEmpty();
+            const bool image = !b->icon().isNull() && !b->toolTip().trimmed().isEmpty();
+            if (!captioned && !image)
+                blank << name + QLatin1Char('.') + b->objectName() + QLatin1Char(' ') + QLatin1String(b->metaObject()->className()) +
+                             QLatin1Char(' ') + QLatin1String(b->parentWidget()->metaObject()->className());
+        }
+        screen->hide();
+    }
+    EXPECT_TRUE(blank.isEmpty()) << blank.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The texts every registered screen shows: none misspelt as they once were, and no screen's own
+// exit button offers to leave the program.
+TEST_F(ScreenFit, NoScreenShowsAWrongText)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList wrong{QStringLiteral("!st "), QStringLiteral("ZImra"), QStringLiteral("Exit Program"), QStringLiteral("Maintance")};
+    QStringList found;
+    for (const QString& name : qv::screens().names()) {
+        std::unique_ptr<QDialog> screen;
+        try {
+            screen.reset(qv::screens().create(name, nullptr));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!screen) continue;
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        QApplication::processEvents();
+        QStringList texts{screen->windowTitle()};
+        for (QLabel* l : screen->findChildren<QLabel*>()) texts << l->text();
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) texts << QString(b->text()).remove(QLatin1Char('&'));
+        for (QGroupBox* g : screen->findChildren<QGroupBox*>()) texts << g->title();
+        for (QPlainTextEdit* m : screen->findChildren<QPlainTextEdit*>()) texts << m->toPlainText();
+        for (const QString& t : texts)
+            for (const QString& w : wrong)
+                if (t.contains(w)) found << name + QStringLiteral(": ") + t.left(60);
+        screen->hide();
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -300,13 +301,34 @@ TEST_F(StaffScreen, TheListOfTask1AsWrittenByHand)
     EXPECT_EQ(got, want);
 }
 
-TEST_F(StaffScreen, TheListButtonOfTask11RunsTheDuplicatePass)
+// The list button of task 11 runs the duplicate pass and writes the file its box names: the rows
+// of each employee listed more than once.
+TEST_F(StaffScreen, TheListButtonOfTask11RunsTheDuplicatePassAndWritesTheFileItNames)
 {
+    // A second pay-master row of employee 2 at another pay point, as a crash part way through a
+    // move once left it (no run of the program leaves one behind, which is what this list finds).
+    sql("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname) values ('ABC', '  2', '    2', 'Dube', 'Rudo')");
     dialogs->answer(Answer::Yes);
-    open(kItems[10].path, [&](QDialog* d) { qobject_cast<QPushButton*>(w(d, "imgexcel"))->click(); });
+    QString file;
+    open(kItems[10].path, [&](QDialog* d) {
+        file = QDir(textOf(d, "edtfolder")).filePath(textOf(d, "edtfilename"));
+        qobject_cast<QPushButton*>(w(d, "imgexcel"))->click();
+    });
     EXPECT_FALSE(openAfter);
-    EXPECT_EQ(count("select count(*) from qvtemp where t4comp = 'ABC'"), 2);
+    EXPECT_EQ(count("select count(*) from qvtemp where t4comp = 'ABC'"), 3);
     EXPECT_EQ(count("select count(*) from qvtemp where t4comp = 'XYZ'"), 0);
+    EXPECT_EQ(QFileInfo(file).fileName(), "ABC Duplicate Pmasters.xls");
+    EXPECT_TRUE(dialogs->saw("2 duplicated pay-master rows are listed in " + QDir::toNativeSeparators(file))) << dialogs->texts().join('|').toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QStringList lines{
+        R"("ABC Ltd","","","Duplicate Pmasters","","")",
+        R"("Number","Seq","Pay Point","Surname","First Name","Pmaster Pay Point")",
+        R"("2","1","1","Dube","","1")",
+        R"("2","2","1","Dube","Rudo","2")",
+        R"("Rows listed 2","","","","","")",
+    };
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), lines.join("\r\n") + "\r\n");
 }
 
 } // namespace

@@ -507,11 +507,11 @@ TEST_F(SystemSettingsMenu, TheSettingsScreensShareTheirButtonsAndColours)
         const char* item;
         const char* exitCaption;
         bool combo;   // the field tried is a combo box (else an edit)
-    } cases[] = {{"Set Up Files|Company Set Up|System Settings", "E&xit Program (Esc)", true},
+    } cases[] = {{"Set Up Files|Company Set Up|System Settings", "E&xit Screen (Esc)", true},
                  {"Set Up Files|Company Set Up|Company Parameters", "E&xit ", true},
                  {"Set Up Files|Company Set Up|Currency Flags", "E&xit ", true},
                  {"Set Up Files|Company Set Up|Unusual Company Flags", "E&xit ", true},
-                 {"Set Up Files|Company Contacts", "E&xit Program (Esc)", false}};
+                 {"Set Up Files|Company Contacts", "E&xit Screen (Esc)", false}};
     auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.item);

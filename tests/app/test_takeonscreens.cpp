@@ -262,12 +262,12 @@ TEST_F(TakeOnScreens, TheImportItemImportsTheClickedFileAndStaysUsableAfterARefu
     EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00001' and t1period = 0")).toString(), QStringLiteral("I"));
 }
 
-TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunMarksThePayNotGenerated)
+TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunLeavesThePayGenerated)
 {
     exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
     dm().ibquorin.commit();
     ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
-    // Closed by its exit picture, and by Esc: each closing stores "N".
+    // Closed by its exit picture, and by Esc: nothing was imported, the pay stays generated.
     for (const bool byEsc : {false, true}) {
         open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
             if (byEsc)
@@ -276,9 +276,9 @@ TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunMarksThePayNotGenerated)
                 child<QToolButton>(d, "imgexit")->click();
             EXPECT_FALSE(d->isVisible());
         });
-        EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
+        EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"))
             << byEsc;
-        EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+        EXPECT_EQ(ctx().p7flag87, QStringLiteral("Y"));
         exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");

@@ -90,7 +90,7 @@ TEST_F(UserImportMenu, CancelWritesNothingAndF9RunsWithoutTheQuestion)
         EXPECT_TRUE(d->isVisible());
     });
     EXPECT_EQ(state(), before);
-    EXPECT_EQ(flag87(), QStringLiteral("N"));   // leaving marks the pay not generated, run or no run
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // left without an import, the pay stays generated
     dialogs->clear();
     openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
         e(d, "edtfilename")->setText(path);
@@ -99,6 +99,7 @@ TEST_F(UserImportMenu, CancelWritesNothingAndF9RunsWithoutTheQuestion)
     });
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
     EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));   // the import marks the pay to be generated again
 }
 
 TEST_F(UserImportMenu, APredefinedNumberNotOnFileIsSetUpAndImported)

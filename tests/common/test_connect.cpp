@@ -181,11 +181,13 @@ TEST_F(ConnectFolders, OutputFoldersOfMonthlyAndWeeklyCompanies)
     sql("update QVCOMPANY set C2PAYDATE = '07/03/2025', C2PAID = 'W', C2TAXYEAR = 2025");
     c.c2paid = "W";
     qv::b161whichfolder();
-    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/07-03-2025/pdf"));
+    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/07-03-2025/Pdf"));
     EXPECT_TRUE(QFileInfo(c.pdffolder).isDir());
     c.c2paid = "M";
     qv::b161whichfolder();
-    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/pdf"));
+    // One PDF folder a period, whichever routine names it (it was "Pdf" here and "pdf" there).
+    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/Pdf"));
+    EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/pdf")));
 
     c.c2paid = "W";
     c.c2paydate = "07/03/2025";

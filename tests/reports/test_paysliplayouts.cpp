@@ -331,6 +331,11 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
         }
         // The company's totals once, whatever the parts.
         EXPECT_EQ(occurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
+        // The local currency is ZWG on the two-currency payslip, never the old "Z$".
+        if (k.uu > 0) {
+            EXPECT_TRUE(text.contains(QStringLiteral("YTD ZWG Co M/Aid")));
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("Z$")));
     }
 }
 

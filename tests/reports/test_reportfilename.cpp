@@ -242,7 +242,7 @@ TEST_F(ReportFileNameBuild, ExampleNamesPathAndMonthlyPdfFolder)
     EXPECT_EQ(ctx().outfiletitle, "ABC Curr Summary A");
     EXPECT_EQ(vars().outfilename, "ABC Curr Summary A Per 5 2024- 250524.csv");
     EXPECT_EQ(vars().outfilepath, ctx().csvfolder + "/ABC Curr Summary A Per 5 2024- 250524.csv");
-    const QString pdf = qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/2024/May/pdf"));
+    const QString pdf = qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/2024/May/Pdf"));   // the period's one PDF folder
     EXPECT_EQ(ctx().pdffolder, pdf);
     EXPECT_TRUE(QDir(pdf).exists());
     EXPECT_TRUE(ctx().pdffolder.startsWith(qv::rootFolder()));
@@ -261,7 +261,7 @@ TEST_F(ReportFileNameBuild, RangeDatesByTheLastPeriodAndWeeklyFolderHasThePayDat
     c.c2taxyear = 2025;
     ASSERT_TRUE(qv::buildReportFileName(boxes));
     EXPECT_EQ(vars().outfilename, "ABC Summary A Per 10-12 2025.csv");
-    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/2025/Mar/14-03-2025/pdf")));
+    EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/2025/Mar/14-03-2025/Pdf")));
     EXPECT_TRUE(QDir(c.pdffolder).exists());
     // the company's pay date is left as it is
     EXPECT_EQ(c.c2paydate, "14/03/2025");

@@ -467,3 +467,19 @@ TEST_F(ReportHeads, PageSwitches)
     n72pageflag(box);
     EXPECT_EQ(repvars().pageflag, QStringLiteral("N"));
 }
+
+#include "reports/reportrequest.h"
+
+namespace {
+
+// The PDFs of one period go to one folder: the reports' folder is the one the company's folders
+// name for the period ("Pdf"), monthly or by pay date.
+TEST(ReportPdfFolder, OneFolderAPeriod)
+{
+    qvtest::TempRoot root;
+    qv::ctx().shortmonths = {};
+    EXPECT_EQ(qv::reportPdfFolder("ABC", 2025, "31/03/2025", "M"), qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/Pdf"));
+    EXPECT_EQ(qv::reportPdfFolder("ABC", 2025, "07/03/2025", "W"), qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/07-03-2025/Pdf"));
+}
+
+} // namespace

@@ -357,7 +357,7 @@ TEST(ZimraTarms, NumberWithLeadingBlanksFindsItsHistory)
 TEST(ZimraTarms, FileNames)
 {
     EXPECT_EQ(tarmsFileName("ABC", "001", "009", true, 2025, 1, 12, true, true, true, false),
-              "ABC TaRMS 2025 Per 1-12 Z$ & US$ with IDs FDS.csv");
+              "ABC TaRMS 2025 Per 1-12 ZWG & US$ with IDs FDS.csv");
     EXPECT_EQ(tarmsFileName("ABC", " 02", " 02", false, 2025, 3, 3, false, false, false, true),
               "ABC TaRMS Ppt 02 2025 Per 3 No IDs Non-FDS EmpNo.csv");
     EXPECT_EQ(tarmsFileName("ABC", "001", "005", false, 2025, 3, 4, false, false, true, false),

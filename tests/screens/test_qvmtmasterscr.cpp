@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -382,6 +383,41 @@ TEST_F(MtMasterScreen, PreviewAndPdfOfTheTakeOnSheet)
     qv::screens().unregisterScreen("Tqvexmaster");
     qv::screens().unregisterScreen("Tqvblankmaster");
     qv::rep::setReportViewer(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Save (F9) after an employee is picked in the grid, with Automatic Call Up on: the next employee is
+// called up, and on the last one the saved employee stays shown; the screen never closes by a save.
+TEST_F(MtMasterScreen, SaveByF9AfterAGridPickKeepsTheScreenOpen)
+{
+    sql("update QVQUEST set Q1FLAG40 = 'Y' where Q1COMP = 'ABC'");
+    addEmployee("    1", "Moyo");
+    addEmployee("    2", "Banda");
+    addEmployee("    3", "Chikwanha");
+    auto s = open();
+    QComboBox* autoCall = combo(s.get(), "cmbauto");
+    auto* grid = w<QTableWidget>(s.get(), "dbgmaster");
+    ASSERT_EQ(grid->rowCount(), 3);
+    struct Case {
+        int row;            // the grid row picked
+        const char* shown;  // the employee shown after F9
+    };
+    for (const Case& k : {Case{0, "    2"}, Case{1, "    3"}, Case{2, "    3"}}) {
+        SCOPED_TRACE(k.row);
+        autoCall->setCurrentText("Yes");
+        emit grid->cellClicked(k.row, 1);
+        ASSERT_EQ(s->shownNumber(), grid->item(k.row, 1)->text());
+        type(edit(s.get(), "edtjob"), QStringLiteral("Clerk %1").arg(k.row));
+        dialogs->clear();
+        grid->setFocus();
+        key(grid, Qt::Key_F9);
+        EXPECT_TRUE(s->isVisible()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(s->shownNumber(), QString::fromLatin1(k.shown));
+        EXPECT_EQ(column("QVMASTER", "M1", "M1JOB", grid->item(k.row, 1)->text()), QStringLiteral("Clerk %1").arg(k.row));
+    }
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(NewCompTest, TakeOnModeShowsDefaultsAndUpdateCreatesTheCompany)
     EXPECT_EQ(s.edtwcif->text(), QStringLiteral("1.2"));
     EXPECT_EQ(s.edthpday->text(), QStringLiteral("7.5"));
     EXPECT_EQ(s.edtnssae->text(), QStringLiteral("4.5"));
-    EXPECT_EQ(s.lblname->text(), QStringLiteral("Trading as"));
+    EXPECT_EQ(s.lblname->text(), QStringLiteral("Company Name"));   // the box holds the company's name
     EXPECT_FALSE(s.edtdistrict->isVisible());
 
     // Farmer in Zambia.

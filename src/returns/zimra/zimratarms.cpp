@@ -484,7 +484,7 @@ QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const 
     if (toPeriod != fromPeriod)
         name += QLatin1Char('-') + QString::number(toPeriod);
     if (twoCurrencies)
-        name += QStringLiteral(" Z$ & US$");
+        name += QStringLiteral(" ZWG & US$");
     if (original)
         name += withIds ? QStringLiteral(" with IDNos") : QStringLiteral(" No IDNos");
     else

@@ -14,6 +14,7 @@
 #include "screens/backup/qvcloudscreens.h"
 #include "screens/common/screenkeys.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -65,6 +66,16 @@ public:
 private:
     bool opened_;
 };
+
+// The folder of the company's database, where no backup may go.
+bool isWorkingFolder(const QString& folder)
+{
+    const Context& c = ctx();
+    return sameFolder(folder, c.dbfolder.isEmpty() ? QFileInfo(c.dbfile).path() : c.dbfolder);
+}
+
+const QString kWorkingFolderRefused =
+    QStringLiteral("You cannot back up to the working Folder - Please choose another backup folder ");
 
 } // namespace
 
@@ -234,7 +245,11 @@ void Tqvbacke::FormActivate()
     edtdirectto->setText(v.defaultfolder);
     v.previousfolder = v.defaultfolder;
     a41FillListView(v.defaultfolder);
-    v.folderchosen = kN;
+    // The folder shown is the one the zip goes to: it is taken as it stands unless it is the
+    // working folder.
+    v.folderchosen = isWorkingFolder(v.defaultfolder) ? kN : kY;
+    if (v.folderchosen == kY)
+        edtfilename->setText(zipNameIn(v.defaultfolder));
     btnzip->show();
     directto->setFocus();
     edtnewfolder->hide();
@@ -249,11 +264,12 @@ void Tqvbacke::directtooldDblClick()
 {
     BackupVars& v = backupvars();
     const QString chosen = directto->folder();
-    if (sameFolder(chosen, ctx().dbfolder.isEmpty() ? QFileInfo(ctx().dbfile).path() : ctx().dbfolder)) {
+    if (isWorkingFolder(chosen)) {
         directto->setFolder(v.previousfolder, false);
         a41FillListView(v.previousfolder);
-        v.folderchosen = kN;
-        dialogs().message(QStringLiteral("You cannot back up to the working Folder - Please choose another backup folder "));
+        // The folder shown before stays the one used (when it is not the working folder itself).
+        v.folderchosen = isWorkingFolder(edtdirectto->text()) || edtdirectto->text().isEmpty() ? kN : kY;
+        dialogs().message(kWorkingFolderRefused);
         return;
     }
     a41FillListView(chosen);
@@ -275,12 +291,12 @@ void Tqvbacke::btnzipClick()
 {
     Context& c = ctx();
     BackupVars& v = backupvars();
-    if (v.folderchosen != kY) {
-        dialogs().message(QStringLiteral("Please Double Click on the Destination Directory Grid"));
+    if (edtdirectto->text().isEmpty()) {
         directto->setFocus();
         return;
     }
-    if (edtdirectto->text().isEmpty()) {
+    if (v.folderchosen != kY || isWorkingFolder(edtdirectto->text())) {
+        dialogs().message(kWorkingFolderRefused);
         directto->setFocus();
         return;
     }
@@ -288,8 +304,15 @@ void Tqvbacke::btnzipClick()
     v.outfilename = c.c2comp + QStringLiteral(" quorinm");
     const QString zip = inFolder(v.zipfolder, v.outfilename + QStringLiteral(".zip"));
     edtfilename->setText(zip);
-    if (!dialogs().okCancel(QStringLiteral("Backing up Data Base to ") + zip))
+    if (!dialogs().okCancel(QStringLiteral("Backing up Data Base to ") + QDir::toNativeSeparators(zip)))
         return;
+    // An earlier backup of the same name is replaced only when the operator says so.
+    if (const QFileInfo earlier(zip); earlier.exists()) {
+        const QString made = earlier.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (!dialogs().confirm(QStringLiteral("There is already a backup ") + QDir::toNativeSeparators(zip) +
+                               QStringLiteral(" made on ") + made + QStringLiteral(". Do you want to replace it?")))
+            return;
+    }
     if (uploadRunning()) {
         // The zip would replace the file being sent.
         dialogs().message(QStringLiteral("Please wait until the upload to the cloud has ended or cancel it."));

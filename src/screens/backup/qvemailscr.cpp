@@ -430,7 +430,10 @@ void Tqvemail::fillBoxes()
     edtfrom->setText(c.compemail.trimmed());
     edtserver->setText(row.server);
     edtuser->setText(row.user);
-    edtport->setText(found ? row.port : QStringLiteral("465"));
+    // A row without a usable port (none, or 0) shows the standard one, so that the screen's own
+    // settings save as they stand.
+    const int storedPort = row.port.toInt();
+    edtport->setText(found && storedPort >= 1 && storedPort <= 65535 ? row.port : QStringLiteral("465"));
     cmbsslmethod->setCurrentText(found && !row.sslmethod.isEmpty() ? row.sslmethod : s.sslmethod);
     cmbsslversion->setCurrentText(found && !row.sslversion.isEmpty() ? row.sslversion : QStringLiteral("TLS v1"));
     edtpassword->clear();

@@ -39,7 +39,7 @@ bool marginValid(const QString& text)
 Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvlocation"));
-    setWindowTitle(QStringLiteral("Location Maintance"));
+    setWindowTitle(QStringLiteral("Fingerprint Locations"));
     auto edit = [this](const char* name, int maxLength = 0) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));

@@ -1,5 +1,5 @@
 #pragma once
-// "Location Maintance": the company's fingerprint and clocking locations (QVLOCATION) on the
+// "Fingerprint Locations": the company's fingerprint and clocking locations (QVLOCATION) on the
 // shared reference-table shape (refscreen.h): a three-character code, its name, the normal
 // clock-in and clock-out times ("HH:mm:ss", or empty when none is set) and the margin in minutes
 // (0 to 60) allowed for clocking in or out.

@@ -1,5 +1,7 @@
 #include "screens/common/guidialogs.h"
 
+#include "platform/enginetext.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -12,7 +14,8 @@ QString title() { return QApplication::applicationDisplayName().isEmpty() ? QStr
 QWidget* parent() { return QApplication::activeWindow(); }
 } // namespace
 
-void GuiDialogs::message(const QString& text) { QMessageBox::information(parent(), title(), text); }
+// The engine's own words are never shown as they stand (platform/enginetext.h).
+void GuiDialogs::message(const QString& text) { QMessageBox::information(parent(), title(), clerkText(text)); }
 
 bool GuiDialogs::confirm(const QString& text)
 {
@@ -33,7 +36,7 @@ Answer GuiDialogs::yesNoCancel(const QString& text)
     return Answer::Cancel;
 }
 
-void GuiDialogs::error(const QString& text) { QMessageBox::critical(parent(), title(), text); }
+void GuiDialogs::error(const QString& text) { QMessageBox::critical(parent(), title(), clerkText(text)); }
 
 bool GuiDialogs::inputText(const QString& caption, const QString& prompt, QString& value)
 {

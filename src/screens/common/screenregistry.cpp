@@ -1,6 +1,8 @@
 // The registry of screens opened by the main menu.
 #include "screens/common/screenregistry.h"
 
+#include "screens/common/imagebuttons.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QUrl>
@@ -68,8 +70,11 @@ bool ScreenRegistry::has(const QString& screenName) const
 QDialog* ScreenRegistry::create(const QString& screenName, QWidget* parent) const
 {
     for (const Entry& e : entries_) {
-        if (e.name.compare(screenName, Qt::CaseInsensitive) == 0 && e.factory)
-            return e.factory(parent);
+        if (e.name.compare(screenName, Qt::CaseInsensitive) == 0 && e.factory) {
+            QDialog* screen = e.factory(parent);
+            dressImageButtons(screen);
+            return screen;
+        }
     }
     return nullptr;
 }

@@ -410,7 +410,7 @@ void Tqvnewcomp::setoperation()
 {
     const QString t = cmbfarmer->currentText();
     const bool farm = t == kFarmer || t == kHorticulture;
-    lblname->setText(farm ? QStringLiteral("Farm Name") : QStringLiteral("Trading as"));
+    lblname->setText(farm ? QStringLiteral("Farm Name") : QStringLiteral("Company Name"));
     edtdistrict->setVisible(farm);
     lbldistrict->setVisible(farm);
     ctx().p7flag85 = farm ? QStringLiteral("Y") : QStringLiteral("N");

@@ -251,7 +251,7 @@ void Tqvsettings::buildScreen()
     addCombo(col[1], QStringLiteral("cmbstnecunion"), QStringLiteral("Deduct Short Time for NEC"), ny);
     addCombo(col[1], QStringLiteral("cmbautounion"), QStringLiteral("Automatic Union"), ynn,
              QStringLiteral("Yes for Automatic Union; None for no Union at all"));
-    addEdit(col[1], QStringLiteral("edtunionpercent"), QStringLiteral("!st Union Percentage"))->setMaxLength(12);
+    addEdit(col[1], QStringLiteral("edtunionpercent"), QStringLiteral("1st Union Percentage"))->setMaxLength(12);
     addCombo(col[1], QStringLiteral("cmbunionb"), QStringLiteral("Second Union"), ny);
     addEdit(col[1], QStringLiteral("edtunionbpcent"), QStringLiteral("2nd Union Percentage"))->setMaxLength(12);
     addCombo(col[1], QStringLiteral("cmbnormalunion"), QStringLiteral("Use Normal Days to Calculate Union"), ynn);

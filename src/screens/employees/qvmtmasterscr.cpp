@@ -1260,11 +1260,11 @@ void Tqvmtmaster::edtempnoExit()
         e51locatemaster();
 }
 
-void Tqvmtmaster::navigate(const QString& direction)
+bool Tqvmtmaster::navigate(const QString& direction, bool closeAtEnd)
 {
     Context& c = ctx();
     if (!asktosave())
-        return;
+        return false;
     resetEditMode();
     Table& m = dm().qvmastertbl.ensureOpen();
     if (!shownNumber_.isEmpty())
@@ -1272,11 +1272,13 @@ void Tqvmtmaster::navigate(const QString& direction)
     c.navdirection = direction;
     a11nextmaster();
     if (c.foundflag != Y) {
-        btnexitClick();
-        return;
+        if (closeAtEnd)
+            btnexitClick();
+        return false;
     }
     c.m1number = m.field("m1number").asString();
     showEmployee();
+    return true;
 }
 
 void Tqvmtmaster::btnnextClick() { navigate(Y); }
@@ -2101,10 +2103,10 @@ bool Tqvmtmaster::saveNow(bool fromQuestion)
     c.changed = N;
     e18filtertotals();
     fillLists();
-    if (!fromQuestion && !wasNew && cmb("cmbauto")->currentText() == kYes && c.q1flag40 == Y) {
-        navigate(Y);
+    // Automatic call-up moves on to the next employee; after the last one the saved employee stays
+    // shown: a save never closes the screen.
+    if (!fromQuestion && !wasNew && cmb("cmbauto")->currentText() == kYes && c.q1flag40 == Y && navigate(Y, false))
         return true;
-    }
     c.m1number = t.number;
     e51locatemaster();
     if (c.foundflag == Y)

@@ -75,7 +75,8 @@ private:
     // lists and navigation
     void fillLists();
     void fillLookup(QTableWidget* grid, const QString& sql);
-    void navigate(const QString& direction);
+    // Steps to the next (Y) or previous employee; false when there is none (closeAtEnd: the screen closes).
+    bool navigate(const QString& direction, bool closeAtEnd = true);
     void navigatorClick(const QString& which);
     void edtempnoExit();
     void edtnumberExit();

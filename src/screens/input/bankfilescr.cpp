@@ -180,11 +180,18 @@ QString Tqvinacnt::defaultName() const { return ctx().c2comp.trimmed() + QString
 QString Tqvinacnt::question() const { return QStringLiteral("You are about to Import Employee Account Numbers "); }
 void Tqvinacnt::reject()
 {
-    markPayNotGenerated();
+    // Only an import changes what the pay run reads: left without one, the pay stays generated.
+    if (imported_)
+        markPayNotGenerated();
     BankFileScreen::reject();
 }
 
-bool Tqvinacnt::runFile(const QString& path) { return import::runAccountNumberImport(headerLines(), path, &progress()).committed; }
+bool Tqvinacnt::runFile(const QString& path)
+{
+    const bool committed = import::runAccountNumberImport(headerLines(), path, &progress()).committed;
+    imported_ = imported_ || committed;
+    return committed;
+}
 
 void installBankFileScreens()
 {

@@ -74,13 +74,16 @@ protected:
 class Tqvinacnt : public BankFileScreen {
 public:
     explicit Tqvinacnt(QWidget* parent = nullptr);
-    // Leaving (Exit, Esc, or after a run) marks the period's pay not generated.
+    // Leaving after an import that committed marks the period's pay not generated.
     void reject() override;
 
 protected:
     QString defaultName() const override;
     QString question() const override;
     bool runFile(const QString& path) override;
+
+private:
+    bool imported_ = false;
 };
 
 // Registers "Tqvbankinput" and "Tqvinacnt" for the menu.

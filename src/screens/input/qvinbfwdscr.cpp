@@ -256,6 +256,7 @@ void Tqvinbfwd::btnreadClick()
     gaugeimport->show();
     pnlprogress->show();
     const bool done = importytdtotals(o, nullptr, &progress());
+    imported_ = imported_ || done;
     showprogressfields();
     gaugeimport->hide();
     if (!done) pnlprogress->hide();   // nothing was kept: no line to show
@@ -275,13 +276,14 @@ void Tqvinbfwd::done(int r)
 {
     if (!closed_) {
         closed_ = true;
-        closeimporttables();
+        if (imported_)
+            closeimporttables();
     }
     QDialog::done(r);
 }
 
-// The pay is no longer generated once the screen was open, whether a file was imported or not
-// (a committed run has stored it already).
+// After an import the pay is no longer generated (the committed run has stored that already); a
+// screen left without an import leaves the pay as it was.
 void Tqvinbfwd::closeimporttables()
 {
     Context& c = ctx();

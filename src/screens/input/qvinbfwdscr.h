@@ -46,6 +46,7 @@ private:
     } last_;
 
     bool activated_ = false, chosen_ = false, closed_ = false;
+    bool imported_ = false;   // an import was committed
     QString folder_, path_;
 
 public:

@@ -210,6 +210,7 @@ bool Tqvinperiod::run(bool ask)
                         .committed;
         disconnect(conn);
     }
+    imported_ = imported_ || committed;
     leave();
     return committed;
 }
@@ -218,7 +219,9 @@ void Tqvinperiod::leave() { reject(); }
 
 void Tqvinperiod::reject()
 {
-    markPayNotGenerated();
+    // Only an import changes the period's pay: left without one, the pay stays generated.
+    if (imported_)
+        markPayNotGenerated();
     QDialog::reject();
 }
 

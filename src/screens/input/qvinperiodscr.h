@@ -43,6 +43,7 @@ private:
     QProgressBar* gaugePaygen;
     QPushButton *btnread, *btnexit;
     bool activated_ = false;
+    bool imported_ = false;   // an import was committed
 };
 
 // Registers "Tqvinperiod" for the menu.

@@ -313,6 +313,7 @@ bool Tqvinuser::run(bool ask)
     Progress& p = progress();
     auto conn = connect(&p, &Progress::changed, this, [this, &p] { gaugePaygen->setValue(p.percent()); });
     const bool committed = import::runUserImport(o, filePath(), &p).committed;
+    imported_ = imported_ || committed;
     disconnect(conn);
     reject();
     return committed;
@@ -320,7 +321,10 @@ bool Tqvinuser::run(bool ask)
 
 void Tqvinuser::reject()
 {
-    markPayNotGenerated();
+    // Only an import changes the period's pay: a screen left without one leaves the pay as
+    // generated (menu items that need generated pay would refuse otherwise).
+    if (imported_)
+        markPayNotGenerated();
     QDialog::reject();
 }
 

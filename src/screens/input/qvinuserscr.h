@@ -51,6 +51,7 @@ private:
     QPushButton *btnread, *btnexit;
     QString shownNumber_;
     QString proposed_;   // the name proposed at activation: no file chosen yet
+    bool imported_ = false;   // a run committed rows: the pay must be generated again
     bool activated_ = false;
 };
 

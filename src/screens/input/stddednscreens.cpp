@@ -471,7 +471,7 @@ void Tqvecurrstddedn::FormStart()
     showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     try {
         e09startppt();
-        QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"));
+        QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"));   // the councils are every company's
         while (n.next()) appendGridRow(dbgnec, {n.value(0).toString().trimmed(), n.value(1).toString().trimmed()});
         QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select M4MEDAID, M4NAME from QVMEDAID where M4COMP = ? order by M4MEDAID"), {c.c2comp});
         while (m.next()) appendGridRow(dbgmedaid, {m.value(0).toString().trimmed(), m.value(1).toString().trimmed()});

@@ -229,7 +229,7 @@ void Tqvpaygen::buildForm()
     Memo2 = new QPlainTextEdit(QStringLiteral("The Pay Generation may be run as often as needed until the Pay Update."), this);
     Memo3 = new QPlainTextEdit(QStringLiteral("Every employee's payslip, PAYE and period totals are made again by each run."), this);
     Memo4 = new QPlainTextEdit(QStringLiteral("Take a backup before and after the Pay Generation."), this);
-    Memo5 = new QPlainTextEdit(QStringLiteral("With Use ZImra Differences set to Yes the run writes a PAYE adjustment as deduction "
+    Memo5 = new QPlainTextEdit(QStringLiteral("With Use ZIMRA Differences set to Yes the run writes a PAYE adjustment as deduction "
                                               "code 131 for ZWG or 132 for US$."),
                                this);
     int memo = 1;

@@ -489,7 +489,7 @@ void Tqvdeltran::run()
 Tqvdelcomp::Tqvdelcomp(QWidget* parent) : ArchiveScreenBase(parent)
 {
     setObjectName(QStringLiteral("Tqvdelcomp"));
-    setWindowTitle(QStringLiteral("Delete Ex Employees"));
+    setWindowTitle(QStringLiteral("Delete Old Control Totals"));
     auto* form = new QFormLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);

@@ -4,7 +4,7 @@
 //  - Tqvnewarchive "Archive Screen": the bulk move of old rows into the archive tables (no menu
 //    item; opened by its class name);
 //  - Tqvdeltran "Archive Past Transactions": removal of old years (reportno 1, else 2);
-//  - Tqvdelcomp "Delete Ex Employees": deletion of old company totals;
+//  - Tqvdelcomp "Delete Old Control Totals": deletion of old company totals;
 //  - Tqvmarchive "Archived Employees": browse and bring an employee back (F9);
 //  - Tqvatran "Archived Employee Transactions": the archived history of one employee and year.
 // The run button asks first; F9 runs at once. A failed run is reported once and no closing

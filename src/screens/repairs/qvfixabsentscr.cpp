@@ -12,11 +12,13 @@
 #include "platform/progress.h"
 #include "repairs/leavecorrections.h"
 #include "repairs/staffcorrections.h"
+#include "reports/duplicatepmasterlist.h"
 #include "reports/terminatedstaff.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/repairs/repairscreenparts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -116,6 +118,7 @@ Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
     btnexcel->setVisible(false);
     const RunButtons buttons = addRunButtons(this, outer, "btnfix", QString());
     btnfix = buttons.run;
+    btnfix->setText(QStringLiteral("Run (F9)"));   // the task's own caption when it is shown
     btnexit = buttons.exit;
     btnexit->setVisible(false);
     imgexit = new QPushButton(QStringLiteral("Exit"), this);
@@ -166,7 +169,8 @@ void Tqvfixabsent::FormActivate()
     task_ = c.reportno;
     const QString caption = staffTaskCaption(task_);
     setWindowTitle(caption);
-    btnfix->setText(caption);
+    if (!caption.isEmpty())
+        btnfix->setText(caption);
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     cmbcurrent->setCurrentText(QStringLiteral("No"));
@@ -193,7 +197,9 @@ void Tqvfixabsent::FormActivate()
     show(edtscryear, task_ == 10 || task_ == 9);
     show(edtempno, task_ == 9);
     show(Edit1, task_ == 9);
-    file_ = terminatedStaffFile();
+    // The check for duplicate pay-master rows writes its own list; every other task the list of
+    // terminated staff.
+    file_ = task_ == 11 ? duplicatePmastersFile() : terminatedStaffFile();
     edtfilename->setText(QFileInfo(file_).fileName());
     edtfolder->setText(c.csvfolder);
 }
@@ -379,7 +385,18 @@ void Tqvfixabsent::btnexcelClick()
     if (task_ == 11) {
         StaffTask t;
         t.task = 11;
-        runStaffTask(t);
+        if (runStaffTask(t) != RepairOutcome::Done)
+            return;   // the failure was shown
+        QString error;
+        int listed = 0;
+        if (!writeDuplicatePmasters(file_, &listed, &error)) {
+            dialogs().error(QStringLiteral("The list could not be written to ") + QDir::toNativeSeparators(file_) + QStringLiteral(": ") +
+                            error);
+            return;
+        }
+        dialogs().message((listed == 0 ? QStringLiteral("No employee has more than one pay-master row; the list is in ")
+                                       : QString::number(listed) + QStringLiteral(" duplicated pay-master rows are listed in ")) +
+                          QDir::toNativeSeparators(file_));
     } else {
         QString error;
         if (!writeTerminatedStaff(file_, year_, &error))
