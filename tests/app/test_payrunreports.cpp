@@ -6,6 +6,7 @@
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/leavereport.h"
+#include "reports/reportheads.h"
 #include "reports/reportrender.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
