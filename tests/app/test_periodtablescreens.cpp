@@ -195,7 +195,8 @@ TEST_F(PeriodTableScreens, SplitInputReadsAnotherCompanysFilesWithF9)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write("XYZ master 2024.csv", "\"Number\",\"Ppt\"\r\n\"  555\",\"  1\",\"N\",\"Moyo\",\"Tendai\",\"x\"\r\n");
+    // A whole master line as the export writes it: 44 values, the last never read.
+    write("XYZ master 2024.csv", "\"Number\",\"Ppt\"\r\n\"  555\",\"  1\",\"N\",\"Moyo\",\"Tendai\"" + QByteArray(",\"\"").repeated(38) + ",\"x\"\r\n");
     sql("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('XYZ', '  555', '  1', 'Other')");
     auto press = [](QWidget* w, int key) {
         QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
