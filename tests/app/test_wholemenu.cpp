@@ -56,9 +56,7 @@ const WriteOnOpen kWritesOnOpen[] = {
     {"bulk", "QVALLOW", "the allowance codes' switches are set as the codes are read for the company's currencies"},
     {"paygen", "QVQUEST", "the one-time adjustment fix run before a pay generation marks itself done, and the reminder switch is kept"},
     {"CorrrectLoanRepayments1", "QVPARAM", "on a company without loans the correction marks itself done as the screen opens"},
-    // Noticed and left for a mend of its own: the analysis gives the PAYE and AIDS levy codes the
-    // descriptions it expects, which differ from those the pay run's codes were stored with.
-    {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the PAYE and AIDS levy codes' descriptions are rewritten"},
+    {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the analysis writes its PAYE and AIDS levy codes each time it opens"},
 };
 
 bool writesOnOpen(const char* item, const QString& table)
