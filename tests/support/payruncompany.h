@@ -19,6 +19,7 @@
 #include "support/fixtures.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <memory>
 
 #include <QDate>
