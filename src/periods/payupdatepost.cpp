@@ -709,9 +709,13 @@ void postearnings()
         }
     }
     postsystemearnings();
+    // A code reaches the year's totals when any of its amounts is not 0: a line stored by its
+    // quantity alone keeps amount 0 and carries what the run valued it at in its local and US$
+    // amounts, and the year's totals of the code are the sum of its year-to-date lines.
+    const auto anyAmount = [](const EarnSlot& slot) { return slot.amt != 0 || slot.rtgs != 0 || slot.nst != 0; };
     if (u.slot0.amt != 0) postytdearn(u.slot0);
     for (const EarnSlot& slot : u.earnslots)
-        if (slot.amt != 0) postytdearn(slot);
+        if (anyAmount(slot)) postytdearn(slot);
 }
 
 // ---- year-to-date deductions -------------------------------------------------------------------------

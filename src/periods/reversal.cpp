@@ -132,9 +132,9 @@ void reverseEarnings(const Run& r, const QString& number, bool bonusRun)
         }
     }
     for (const auto& [code, s] : codes) {
-        // The employee's totals: codes whose period amount is not 0, never 98, and 99 (the
-        // rounding) only from a separate bonus run.
-        if (s.amt != 0 && code != 98 && (code != 99 || bonusRun)) {
+        // The employee's totals: codes with a period amount (amount, local or US$) that is not 0,
+        // never 98, and 99 (the rounding) only from a separate bonus run.
+        if ((s.amt != 0 || s.rtgs != 0 || s.nst != 0) && code != 98 && (code != 99 || bonusRun)) {
             Values keys, subs;
             keys.set(QStringLiteral("y7comp"), comp()).set(QStringLiteral("y7number"), number).set(QStringLiteral("y7year"), r.year);
             keys.set(QStringLiteral("y7allow"), code);

@@ -7,6 +7,7 @@
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "screens/reports/qvestddednscr.h"
 #include "support/payruncompany.h"

@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "support/payruncompany.h"
 
