@@ -488,7 +488,7 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
         const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         // His sums and lines by his stored number ("9" and "    9" are two employees).
-        const QString key = numberKey(marked->at(i, QStringLiteral("p5number")));
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
         const Due d = kept.comp == ctx().c2comp ? kept.due.value(key) : Due{};
         form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(key) : 0.0, none, none, none,

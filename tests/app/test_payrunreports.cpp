@@ -6,6 +6,7 @@
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/leavereport.h"
+#include "reports/medaidreport.h"
 #include "reports/reportheads.h"
 #include "reports/reportrender.h"
 #include "reports/pdftext.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -198,6 +200,133 @@ TEST_F(PayRunReports, LeaveReportKeepsEachNumbersOwnLeave)
     ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
     EXPECT_NEAR(totals.first().section(QLatin1Char(' '), 1, 1).toDouble(), total, 0.0005) << all.toStdString();
     EXPECT_EQ(res.marked, 2);
+}
+
+// Two employees "    9" and "9" paying medical aid by fixed amounts of their money records (as the
+// money screen keeps them), both currencies paid and the period closed by the runs.
+class BlankNumberPayRun : public PayRunReports {
+protected:
+    const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
+
+    void SetUp() override
+    {
+        PayRunReports::SetUp();
+        if (HasFatalFailure())
+            return;
+        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100'"), QStringLiteral("Rudo"));
+        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200'"), QStringLiteral("Farai"));
+        setMedicalAid();
+        payAndClose();
+    }
+    void setMedicalAid()
+    {
+        for (const auto& [number, e, c] : {std::tuple{justified, 20.0, 30.0}, std::tuple{bare, 5.0, 7.0}})
+            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaidc = ? where m2comp = 'ABC' and m2number = ?"), {e, c, number});
+    }
+    static QStringList layoutLines(const rep::LayoutPtr& layout)
+    {
+        QStringList lines;
+        const rep::Document doc = rep::render(*layout, true);
+        for (int p = 0; p < int(doc.pages.size()); ++p)
+            lines << rep::pageLines(doc, p);
+        return lines;
+    }
+    // The one line in `lines` with the word `word` (his first name or medical aid number), its
+    // words; empty (a failure) otherwise.
+    static QStringList wordsOf(const QStringList& lines, const QString& word, const QString& all)
+    {
+        const QStringList his = lines.filter(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b")));
+        EXPECT_EQ(his.size(), 1) << word.toStdString() << "\n" << all.toStdString();
+        return his.isEmpty() ? QStringList() : his.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    // Each employee's number, first name and medical aid number.
+    struct Staff {
+        QString number, first, medaidno;
+    };
+    std::vector<Staff> staff() const
+    {
+        return {{justified, QStringLiteral("Rudo"), QStringLiteral("R100")}, {bare, QStringLiteral("Farai"), QStringLiteral("F200")}};
+    }
+};
+
+// Each report a line per employee with his own figures: one set of sums for both would print
+// their sum (or one's figures) on both lines.
+TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPeriod)
+{
+    ASSERT_GT(tranSum("t1medaidtot", justified), 0);
+    ASSERT_GT(tranSum("t1medaidtot", bare), 0);
+    ASSERT_NE(cents(tranSum("t1medaidtot", justified)), cents(tranSum("t1medaidtot", bare)));
+    struct Case {
+        const char* what;
+        std::function<QStringList(QString*)> lines;
+        std::vector<const char*> columns;   // his sums of the closed period's history on his line
+        bool byMedaidNo;                    // his line found by his medical aid number (else his first name)
+    };
+    const std::vector<Case> cases{
+        {"payroll by period in both currencies (2)",
+         [&](QString* all) { return rangeReport(2, all); },
+         {"t1netsal", "t1gross", "t1nstsalary", "t1nstgross"},
+         false},
+        {"medical aid contributions by period",
+         [&](QString* all) {
+             MedAidOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             MedAidResult r;
+             if (!runMedicalAidByPeriod(o, r)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             const QStringList lines = layoutLines(medAidLayout(o));
+             *all = lines.join('\n');
+             return lines;
+         },
+         {"t1medaidtot", "t1medaidc"},
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QString all;
+        const QStringList lines = k.lines(&all);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        for (const auto& [number, first, medaidno] : staff()) {
+            const QStringList words = wordsOf(lines, k.byMedaidNo ? medaidno : first, all);
+            for (const char* col : k.columns) {
+                const double v = tranSum(col, number);
+                EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << col << " " << v << ": " << words.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The current medical aid deductions of the next period, generated by pay generation: each his own
+// month-to-date contributions, and his own details.
+TEST_F(BlankNumberPayRun, CurrentMedicalAidKeepsEachNumbersOwnDeductions)
+{
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    setMedicalAid();
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    CurrentMedAidOptions o;
+    int read = 0, printed = 0;
+    ASSERT_TRUE(runCurrentMedicalAid(o, read, printed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(printed, 2);
+    const QStringList lines = layoutLines(currentMedAidLayout(o));
+    const QString all = lines.join('\n');
+    for (const auto& [number, first, medaidno] : staff()) {
+        const double e = num(QStringLiteral("select m3medaide + m3medaiddep from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        const double c = num(QStringLiteral("select m3medaidc from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        ASSERT_GT(e, 0) << number.toStdString();
+        const QStringList words = wordsOf(lines, medaidno, all);
+        for (double v : {e, c, e + c})
+            EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << v << ": " << words.join(' ').toStdString();
+        // His own birth date from his own dates row.
+        EXPECT_TRUE(words.contains(QStringLiteral("01/06/1985"))) << words.join(' ').toStdString();
+    }
 }
 
 } // namespace
