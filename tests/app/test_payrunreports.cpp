@@ -6,6 +6,7 @@
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/leavereport.h"
+#include "reports/leavetrans.h"
 #include "reports/medaidreport.h"
 #include "reports/reportheads.h"
 #include "reports/reportrender.h"
@@ -220,8 +221,10 @@ protected:
     }
     void setMedicalAid()
     {
-        for (const auto& [number, e, c] : {std::tuple{justified, 20.0, 30.0}, std::tuple{bare, 5.0, 7.0}})
-            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaidc = ? where m2comp = 'ABC' and m2number = ?"), {e, c, number});
+        // Their medical aid and the leave allowance days the pay update posts.
+        for (const auto& [number, e, c, days] : {std::tuple{justified, 20.0, 30.0, 2.5}, std::tuple{bare, 5.0, 7.0, 1.25}})
+            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaidc = ?, m2lveallow = ? where m2comp = 'ABC' and m2number = ?"),
+                 {e, c, days, number});
     }
     static QStringList layoutLines(const rep::LayoutPtr& layout)
     {
@@ -327,6 +330,29 @@ TEST_F(BlankNumberPayRun, CurrentMedicalAidKeepsEachNumbersOwnDeductions)
         // His own birth date from his own dates row.
         EXPECT_TRUE(words.contains(QStringLiteral("01/06/1985"))) << words.join(' ').toStdString();
     }
+}
+
+// The leave journal listing's leave allowances: a line each with his own allowance, and both
+// counted among the employees printed.
+TEST_F(BlankNumberPayRun, LeaveAllowanceListingCountsEachNumber)
+{
+    for (const auto& [number, days] : {std::pair{justified, 2.5}, std::pair{bare, 1.25}})
+        ASSERT_EQ(tranSum("t1lveallow", number), days) << number.toStdString();
+    LeaveJournalOptions o;
+    o.year = year;
+    o.fromperiod = period;
+    o.toperiod = period;
+    o.kind = LeaveJournalKind::Allowances;
+    int n = 0;
+    const QStringList lines = layoutLines(leaveJournalLayout(o, &n));
+    const QString all = lines.join('\n');
+    EXPECT_EQ(n, 2) << all.toStdString();
+    for (const char* days : {"2.500", "1.250"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^9 Moyo .*Leave Allowance ") + QLatin1String(days) + QLatin1Char('$'))).size(), 1)
+            << days << "\n" << all.toStdString();
+    const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^Company Totals ")));
+    ASSERT_EQ(totals.size(), 1) << all.toStdString();
+    EXPECT_TRUE(totals.first().startsWith(QStringLiteral("Company Totals 2 Employees Printed"))) << totals.first().toStdString();
 }
 
 } // namespace
