@@ -355,4 +355,32 @@ TEST_F(BlankNumberPayRun, LeaveAllowanceListingCountsEachNumber)
     EXPECT_TRUE(totals.first().startsWith(QStringLiteral("Company Totals 2 Employees Printed"))) << totals.first().toStdString();
 }
 
+// The leave transactions of the tax year: each his own line with the leave due the leave routine
+// gives him alone, and his own leave allowance period.
+TEST_F(BlankNumberPayRun, LeaveTransactionsKeepEachNumbersOwnLines)
+{
+    LeaveTransOptions o;
+    o.year = year;
+    LeaveTransResult res;
+    ASSERT_TRUE(runLeaveTransactions(o, res)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(res.marked, 2);
+    const QStringList lines = layoutLines(leaveTransLayout(o, QStringLiteral("P")));
+    const QString all = lines.join('\n');
+    double due = 0;
+    for (const char* days : {"2.500", "1.250"}) {
+        const QString d = QLatin1String(days);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\S+ 9 Moyo Br Fwd .* Curr Allow ") + d + QStringLiteral(" Leave Due ") + d + QLatin1Char('$')))
+                      .size(),
+                  1)
+            << days << "\n" << all.toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(" Normal Leave Leave Allowance ") + d + QLatin1Char('$'))).size(), 1)
+            << days << "\n" << all.toStdString();
+        due += d.toDouble();
+    }
+    // The company's leave due the sum of the two.
+    const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^2 Employees Printed .* Leave Due ")));
+    ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
+    EXPECT_EQ(totals.last().section(QLatin1Char(' '), -1).toDouble(), due) << all.toStdString();
+}
+
 } // namespace
