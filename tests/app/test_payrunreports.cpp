@@ -12,6 +12,8 @@
 #include "reports/reportrender.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
+#include "reports/subsreport.h"
+#include "input/subscriptions.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
@@ -381,6 +383,40 @@ TEST_F(BlankNumberPayRun, LeaveTransactionsKeepEachNumbersOwnLines)
     const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^2 Employees Printed .* Leave Due ")));
     ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
     EXPECT_EQ(totals.last().section(QLatin1Char(' '), -1).toDouble(), due) << all.toStdString();
+}
+
+// The subscriptions report: each his own subscription, as the Subscriptions screen saves it, and
+// both counted among the employees printed.
+TEST_F(BlankNumberPayRun, SubscriptionsKeepEachNumbersOwnRows)
+{
+    ctx().accesslevel = QStringLiteral("Y");
+    for (const auto& [number, amount, refer] : {std::tuple{justified, "20", "R1"}, std::tuple{bare, "7.5", "F1"}}) {
+        Subscription sub;
+        sub.number = number;
+        sub.period = period;
+        sub.amountText = QLatin1String(amount);
+        sub.refer = QLatin1String(refer);
+        sub.date = QStringLiteral("15/01/2025");
+        ASSERT_EQ(saveSubscription(sub), QString()) << dialogs->texts().join('|').toStdString();
+    }
+    dm().ibquorin.commit();
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvsubs where s1comp = 'ABC' and s1period = ?"), {period}), 2);
+    SubsOptions o;
+    o.year = subsYear();
+    o.fromperiod = period;
+    o.toperiod = period;
+    SubsResult res;
+    ASSERT_TRUE(runSubscriptions(o, res)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(res.marked, 2);
+    const QStringList lines = layoutLines(subscriptionsLayout(o, &res));
+    const QString all = lines.join('\n');
+    EXPECT_EQ(res.lines, 2) << all.toStdString();
+    for (const auto& [refer, amount] : {std::pair{"R1", "20.00"}, std::pair{"F1", "7.50"}})
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("\\b") + QLatin1String(refer) + QStringLiteral("\\b.* ") + QLatin1String(amount) + QLatin1Char('$')))
+                      .size(),
+                  1)
+            << refer << "\n" << all.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("2 Employees Printed Company Totals 27.50")).size(), 1) << all.toStdString();
 }
 
 } // namespace
