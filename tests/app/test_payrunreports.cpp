@@ -14,6 +14,8 @@
 #include "reports/reportrequest.h"
 #include "reports/subsreport.h"
 #include "input/subscriptions.h"
+#include "input/mexp.h"
+#include "reports/medexpreport.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
@@ -385,38 +387,94 @@ TEST_F(BlankNumberPayRun, LeaveTransactionsKeepEachNumbersOwnLines)
     EXPECT_EQ(totals.last().section(QLatin1Char(' '), -1).toDouble(), due) << all.toStdString();
 }
 
-// The subscriptions report: each his own subscription, as the Subscriptions screen saves it, and
-// both counted among the employees printed.
-TEST_F(BlankNumberPayRun, SubscriptionsKeepEachNumbersOwnRows)
+// Reports of rows an input screen keeps (subscriptions, medical expenses): each employee's own
+// rows, as the screen's save writes them, on his line alone, both counted among the employees
+// printed, and the total the sum of the two.
+TEST_F(BlankNumberPayRun, InputRowsReportsKeepEachNumbersOwnRows)
 {
     ctx().accesslevel = QStringLiteral("Y");
-    for (const auto& [number, amount, refer] : {std::tuple{justified, "20", "R1"}, std::tuple{bare, "7.5", "F1"}}) {
-        Subscription sub;
-        sub.number = number;
-        sub.period = period;
-        sub.amountText = QLatin1String(amount);
-        sub.refer = QLatin1String(refer);
-        sub.date = QStringLiteral("15/01/2025");
-        ASSERT_EQ(saveSubscription(sub), QString()) << dialogs->texts().join('|').toStdString();
+    struct Case {
+        const char* what;
+        std::function<QString(const QString& number, const QString& amount, const QString& refer)> save;
+        std::function<QStringList(int* marked, int* lines)> report;
+        const char* totals;                   // the company totals line
+        std::pair<const char*, const char*> printed;   // the two amounts as the layout prints them
+    };
+    const std::vector<Case> cases{
+        {"subscriptions",
+         [&](const QString& number, const QString& amount, const QString& refer) {
+             Subscription sub;
+             sub.number = number;
+             sub.period = period;
+             sub.amountText = amount;
+             sub.refer = refer;
+             sub.date = QStringLiteral("15/01/2025");
+             return saveSubscription(sub);
+         },
+         [&](int* marked, int* lines) {
+             SubsOptions o;
+             o.year = subsYear();
+             o.fromperiod = period;
+             o.toperiod = period;
+             SubsResult res;
+             if (!runSubscriptions(o, res))
+                 return QStringList();
+             const QStringList out = layoutLines(subscriptionsLayout(o, &res));
+             *marked = res.marked;
+             *lines = res.lines;
+             return out;
+         },
+         "2 Employees Printed Company Totals 27.50",
+         {"20.00", "7.50"}},
+        {"medical expenses",
+         [&](const QString& number, const QString& amount, const QString& refer) {
+             MedExpense e;
+             e.number = number;
+             e.year = year;
+             e.period = period;
+             e.date = QStringLiteral("15/01/2025");
+             e.refer = refer;
+             e.amount = amount.toDouble();
+             e.medaid = QStringLiteral("CIM");
+             e.currency = QStringLiteral("US$");
+             return saveMedicalExpense(e);
+         },
+         [&](int* marked, int* lines) {
+             MedExpOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             MedExpResult res;
+             if (!runMedicalExpenses(o, res))
+                 return QStringList();
+             const QStringList out = layoutLines(medExpLayout(o, QStringLiteral("P"), &res));
+             *marked = res.marked;
+             *lines = res.lines;
+             return out;
+         },
+         "2 Employees Printed 27.5",
+         {"20", "7.5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [number, amount, refer] : {std::tuple{justified, "20", "R1"}, std::tuple{bare, "7.5", "F1"}})
+            ASSERT_EQ(k.save(number, QLatin1String(amount), QLatin1String(refer)), QString()) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        int marked = 0, printed = 0;
+        const QStringList lines = k.report(&marked, &printed);
+        const QString all = lines.join('\n');
+        ASSERT_FALSE(lines.isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(marked, 2) << all.toStdString();
+        EXPECT_EQ(printed, 2) << all.toStdString();
+        for (const auto& [refer, amount] : {std::pair{"R1", k.printed.first}, std::pair{"F1", k.printed.second}})
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("\\b") + QLatin1String(refer) + QStringLiteral("\\b.* ") + QLatin1String(amount) + QLatin1Char('$'))).size(),
+                      1)
+                << refer << "\n" << all.toStdString();
+        // The last count line is the company's.
+        const QStringList counted = lines.filter(QRegularExpression(QStringLiteral("^\\d+ Employees Printed ")));
+        ASSERT_FALSE(counted.isEmpty()) << all.toStdString();
+        EXPECT_EQ(counted.last(), QLatin1String(k.totals)) << all.toStdString();
     }
-    dm().ibquorin.commit();
-    ASSERT_EQ(num(QStringLiteral("select count(*) from qvsubs where s1comp = 'ABC' and s1period = ?"), {period}), 2);
-    SubsOptions o;
-    o.year = subsYear();
-    o.fromperiod = period;
-    o.toperiod = period;
-    SubsResult res;
-    ASSERT_TRUE(runSubscriptions(o, res)) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(res.marked, 2);
-    const QStringList lines = layoutLines(subscriptionsLayout(o, &res));
-    const QString all = lines.join('\n');
-    EXPECT_EQ(res.lines, 2) << all.toStdString();
-    for (const auto& [refer, amount] : {std::pair{"R1", "20.00"}, std::pair{"F1", "7.50"}})
-        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("\\b") + QLatin1String(refer) + QStringLiteral("\\b.* ") + QLatin1String(amount) + QLatin1Char('$')))
-                      .size(),
-                  1)
-            << refer << "\n" << all.toStdString();
-    EXPECT_EQ(lines.filter(QStringLiteral("2 Employees Printed Company Totals 27.50")).size(), 1) << all.toStdString();
 }
 
 } // namespace
