@@ -13,6 +13,7 @@
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
 #include "reports/subsreport.h"
+#include "reports/ytdtranreport.h"
 #include "input/subscriptions.h"
 #include "input/mexp.h"
 #include "reports/medexpreport.h"
@@ -267,13 +268,14 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
         const char* what;
         std::function<QStringList(QString*)> lines;
         std::vector<const char*> columns;   // his sums of the closed period's history on his line
-        bool byMedaidNo;                    // his line found by his medical aid number (else his first name)
+        char findBy;                        // his line found by: 'f' his first name, 'm' his medical aid number,
+                                            // 's' his period line's first amount, his local salary
     };
     const std::vector<Case> cases{
         {"payroll by period in both currencies (2)",
          [&](QString* all) { return rangeReport(2, all); },
          {"t1netsal", "t1gross", "t1nstsalary", "t1nstgross"},
-         false},
+         'f'},
         {"medical aid contributions by period",
          [&](QString* all) {
              MedAidOptions o;
@@ -290,7 +292,31 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
              return lines;
          },
          {"t1medaidtot", "t1medaidc"},
-         true},
+         'm'},
+        {"year-to-date transactions, both currencies",
+         [&](QString* all) {
+             YtdTranOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             o.periodmode = QStringLiteral("E");
+             o.ranges.toppt = QStringLiteral("~~~");   // every pay point
+             FrameCounts n;
+             if (!runYtdTranRows(o, n)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             auto rows = ytdTranLines(o);
+             const QStringList lines = layoutLines(ytdTranLayout(o, rows.get(), n.marked));
+             *all = lines.join('\n');
+             // Each employee's heading line once, under his own number.
+             QStringList heads = lines.filter(QRegularExpression(QStringLiteral("^9 Moyo$")));
+             if (heads.size() != 2)
+                 ADD_FAILURE() << "employee headings " << heads.size() << "\n" << all->toStdString();
+             return lines;
+         },
+         {"t1netsal", "t1nstsalary"},
+         's'},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -298,7 +324,10 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
         const QStringList lines = k.lines(&all);
         ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
         for (const auto& [number, first, medaidno] : staff()) {
-            const QStringList words = wordsOf(lines, k.byMedaidNo ? medaidno : first, all);
+            const QString word = k.findBy == 'm'   ? medaidno
+                                 : k.findBy == 'f' ? first
+                                                   : QStringLiteral("\\d+ \\d\\d/\\d\\d/\\d{4} ") + QRegularExpression::escape(amountText(tranSum("t1netsal", number)));
+            const QStringList words = wordsOf(lines, word, all);
             for (const char* col : k.columns) {
                 const double v = tranSum(col, number);
                 EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << col << " " << v << ": " << words.join(' ').toStdString();
