@@ -569,6 +569,7 @@ rep::LayoutPtr earnCostSheetLayout(const QString& title, const std::vector<EarnC
 }
 
 using reportshared::trimmed;
+using reportshared::numberKey;
 
 // The label that names the currency of the amounts: under the title of a printed layout, on the
 // title line of a spreadsheet. Its text is the preparer's.
@@ -692,11 +693,11 @@ void EarnCostForm::openTerminations()
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d3number, d3start, d3worked, d3birth, d3age, d3end from qvdates where d3comp = ?"),
                                          {c.c2comp});
         while (q.next())
-            dates.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2), trimmed(q.value(3)), q.value(4), trimmed(q.value(5))});
+            dates.insert(numberKey(q.value(0)), {trimmed(q.value(1)), q.value(2), trimmed(q.value(3)), q.value(4), trimmed(q.value(5))});
         QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p6number, p6reason, p6reasonb from qvpersonal where p6comp = ?"), {c.c2comp});
-        while (p.next()) personal.insert(trimmed(p.value(0)), {trimmed(p.value(1)), trimmed(p.value(2))});
+        while (p.next()) personal.insert(numberKey(p.value(0)), {trimmed(p.value(1)), trimmed(p.value(2))});
         QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1whyleft from qvmaster where m1comp = ?"), {c.c2comp});
-        while (m.next()) master.insert(trimmed(m.value(0)), {trimmed(m.value(1)), trimmed(m.value(2))});
+        while (m.next()) master.insert(numberKey(m.value(0)), {trimmed(m.value(1)), trimmed(m.value(2))});
     }
     QStringList fields{QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                        QStringLiteral("m1idno")};
@@ -716,10 +717,11 @@ void EarnCostForm::openTerminations()
         sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
         QSqlQuery q = dm().ibquorin.exec(sql, binds);
         while (q.next()) {
-            const QString number = trimmed(q.value(1));
-            const QVariantList d = dates.value(number, QVariantList(5));
-            const QVariantList p = personal.value(number, QVariantList(2));
-            const auto m = master.value(number);
+            // His dates, reasons and ID by his stored number ("9" and "    9" are two employees).
+            const QString number = trimmed(q.value(1)), key = numberKey(q.value(1));
+            const QVariantList d = dates.value(key, QVariantList(5));
+            const QVariantList p = personal.value(key, QVariantList(2));
+            const auto m = master.value(key);
             people[trimmed(q.value(0))].push_back({QString(), QString(), number, trimmed(q.value(2)), m.first, trimmed(q.value(3)), d[0], d[1],
                                                    d[2], d[3], d[4], reasonText(m.second), p[0], p[1]});
         }
@@ -804,7 +806,7 @@ QHash<QString, QVariantList> periodBothSums()
     if (!rows.isEmpty()) sql += QStringLiteral(" and ") + rows;
     QHash<QString, CurrencySums> sums;
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
-    while (q.next()) addByCurrency(sums[trimmed(q.value(0))], q.value(1).toInt(), q, 2);
+    while (q.next()) addByCurrency(sums[numberKey(q.value(0))], q.value(1).toInt(), q, 2);
     QHash<QString, QVariantList> out;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
         QVariantList l;
@@ -943,7 +945,7 @@ void EarnCostForm::open()
         while (q.next()) {
             QVariantList v;
             for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
-            mtd.insert(trimmed(q.value(0)), v);
+            mtd.insert(numberKey(q.value(0)), v);
         }
     } else {
         QStringList cols;
@@ -972,7 +974,7 @@ void EarnCostForm::open()
         while (q.next()) {
             QVariantList v;
             for (int i = 1; i <= amounts; ++i) v << q.value(i).toDouble();
-            mtd.insert(trimmed(q.value(0)), v);
+            mtd.insert(numberKey(q.value(0)), v);
         }
     }
     // The employees' ID numbers, net time, cost centres and councils.
@@ -986,7 +988,7 @@ void EarnCostForm::open()
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1idno, m1nettime, m1cost, m1nec from qvmaster where m1comp = ?"),
                                          {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble(), trimmed(q.value(3)), trimmed(q.value(4))});
+            master.insert(numberKey(q.value(0)), {trimmed(q.value(1)), q.value(2).toDouble(), trimmed(q.value(3)), trimmed(q.value(4))});
     }
     // The run's pay points and, under each, the pay-master rows of its filter (the list's filter
     // read as one bound statement of the columns printed, in the list's order).
@@ -1005,13 +1007,15 @@ void EarnCostForm::open()
         sql += QStringLiteral(" order by p5comp, p5ppt, p5number");
         QSqlQuery q = dm().ibquorin.exec(sql, binds);
         while (q.next()) {
-            const QString number = trimmed(q.value(1));
-            const auto found = mtd.constFind(number);
+            // His figures by his stored number ("9" and "    9" are two employees); the number
+            // printed without its blanks.
+            const QString number = trimmed(q.value(1)), key = numberKey(q.value(1));
+            const auto found = mtd.constFind(key);
             if ((range || workrows) && found == mtd.constEnd()) continue;
             const QString surname = trimmed(q.value(2));
             QString full = trimmed(q.value(4));
             if (full.isEmpty()) full = (trimmed(q.value(3)) + QLatin1Char(' ') + surname).trimmed();
-            const MasterBits m1 = master.value(number);
+            const MasterBits m1 = master.value(key);
             QVariantList r{QString(), QString(), number, full, surname, trimmed(q.value(5)), m1.idno, m1.nettime, m1.cost, m1.nec};
             const QVariantList m = found == mtd.constEnd() ? QVariantList() : *found;
             for (int i = 0; i < amounts; ++i) r << (i < m.size() ? m[i] : QVariant(0.0));

@@ -665,14 +665,14 @@ rep::LayoutPtr leaveReportLayout(const LeaveReportOptions& o, const QString& pri
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const QString na = marked->at(a, QStringLiteral("p5number")).toString().trimmed();
             const QString nb = marked->at(b, QStringLiteral("p5number")).toString().trimmed();
-            const QString ca = names.value(numberKey(marked->at(a, QStringLiteral("p5number")))).second,
-                          cb = names.value(numberKey(marked->at(b, QStringLiteral("p5number")))).second;
+            const QString ca = names.value(marked->at(a, QStringLiteral("numberkey")).toString()).second,
+                          cb = names.value(marked->at(b, QStringLiteral("numberkey")).toString()).second;
             return ca != cb ? ca < cb : na < nb;
         });
     for (int i : order) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         // His figures and names by his stored number: "9" and "    9" are two employees.
-        const QString key = numberKey(marked->at(i, QStringLiteral("p5number")));
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
         if (kept.comp != ctx().c2comp || !kept.rows.contains(key))
             continue;
         const LeaveFigures g = kept.rows.value(key);

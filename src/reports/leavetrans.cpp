@@ -488,7 +488,7 @@ rep::LayoutPtr leaveTransLayout(const LeaveTransOptions& o, const QString& print
         const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         // His sums and lines by his stored number ("9" and "    9" are two employees).
-        const QString key = numberKey(marked->at(i, QStringLiteral("p5number")));
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
         const Due d = kept.comp == ctx().c2comp ? kept.due.value(key) : Due{};
         form.rows->append({QStringLiteral("E"), ppt, pptdesc, number, name, d.bf, d.curr, d.due, normal ? m2.value(key) : 0.0, none, none, none,
@@ -568,6 +568,7 @@ rep::LayoutPtr leaveJournalLayout(const LeaveJournalOptions& o, int* lines)
                                                               QStringLiteral("empfirst")});
     const bool journals = o.kind != LeaveJournalKind::Allowances;
     const bool allowances = o.kind != LeaveJournalKind::Journals;
+    // The employees listed, by stored number ("9" and "    9" are two), each counted once.
     QSet<QString> employees;
     int n = 0;
     const QVariant none;
@@ -586,8 +587,8 @@ rep::LayoutPtr leaveJournalLayout(const LeaveJournalOptions& o, int* lines)
         QSqlQuery q = db().exec(sql + QStringLiteral(" order by l.l3number, l.l3taxyear, l.l3period, l.l3lvetype, l.l3ttype, l.l3from"), binds);
         while (q.next()) {
             const QString number = q.value(0).toString().trimmed();
-            const bool first = !employees.contains(number);
-            employees.insert(number);
+            const bool first = !employees.contains(numberKey(q.value(0)));
+            employees.insert(numberKey(q.value(0)));
             form.rows->append({QStringLiteral("L"), number, q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toInt(),
                                q.value(4).toString().trimmed(), q.value(5).toString().trimmed(), q.value(6).toString().trimmed(),
                                q.value(7).toString().trimmed(), q.value(8).toString().trimmed(), q.value(9).toDouble(), q.value(10).toString().trimmed(),
@@ -603,8 +604,8 @@ rep::LayoutPtr leaveJournalLayout(const LeaveJournalOptions& o, int* lines)
                                 {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next()) {
             const QString number = q.value(0).toString().trimmed();
-            const bool first = !employees.contains(number);
-            employees.insert(number);
+            const bool first = !employees.contains(numberKey(q.value(0)));
+            employees.insert(numberKey(q.value(0)));
             // The allowance lines print the employee's name too.
             form.rows->append({QStringLiteral("A"), number, q.value(1).toString().trimmed(), none, q.value(2).toInt(), q.value(3).toString().trimmed(),
                                none, none, none, none, 0.0, none, none, q.value(4).toDouble(), q.value(5).toDouble(), first ? 1 : 0});

@@ -476,7 +476,7 @@ rep::LayoutPtr loansReportLayout(const LoansReportOptions& o, const QString& pri
     const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(range);
     for (int i = 0; i < marked->count(); ++i) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
-        const QString key = reportshared::numberKey(marked->at(i, QStringLiteral("p5number")));
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
         if (kept.comp != ctx().c2comp || !kept.lines.contains(key))
             continue;
         bool first = true;

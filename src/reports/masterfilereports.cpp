@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QHash>
 #include <QLocale>
@@ -341,7 +342,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
         std::vector<Row> staff;
         while (q.next()) {
             Row w;
-            w.p.number = masterTrimmed(q.value(0));
+            w.p.number = reportshared::numberKey(q.value(0));   // the stored number: "9" and "    9" are two employees
             w.ppt = masterTrimmed(q.value(1));
             w.name = masterTrimmed(q.value(2));
             w.first = masterTrimmed(q.value(3));
@@ -377,7 +378,7 @@ MasterFileRunResult runMasterFileSelection(const MasterFileRequest& r, Progress*
             QSqlQuery k = db.exec(
                 QStringLiteral("select p5ppt, p5number, p5fmedaid, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5 from qvpmaster where p5comp = ?"), {c.c2comp});
             while (k.next())
-                held.insert(masterTrimmed(k.value(0)) + QLatin1Char('|') + masterTrimmed(k.value(1)),
+                held.insert(masterTrimmed(k.value(0)) + QLatin1Char('|') + reportshared::numberKey(k.value(1)),
                             Values{masterTrimmed(k.value(2)) == kY ? 1.0 : 0.0, k.value(3).toDouble(), k.value(4).toDouble(), k.value(5).toDouble(),
                                    k.value(6).toDouble(), k.value(7).toDouble()});
         }

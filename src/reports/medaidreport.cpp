@@ -31,6 +31,7 @@ namespace {
 using reportshared::db;
 using reportshared::kMoney;
 using reportshared::kCount;
+using reportshared::numberKey;
 
 struct Contribution {
     double employee = 0, company = 0;   // sums of T1MEDAIDTOT and T1MEDAIDC
@@ -48,7 +49,7 @@ QHash<QString, Contribution> contributionsOf(const MedAidOptions& o)
                                            "t1medaide <> 0 or t1medaiddep <> 0)"),
                             {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
     while (q.next()) {
-        Contribution& c = out[q.value(0).toString().trimmed()];
+        Contribution& c = out[numberKey(q.value(0))];
         c.employee += q.value(4).toDouble();
         c.company += q.value(2).toDouble();
         if (q.value(1).toDouble() != 0 || q.value(2).toDouble() != 0 || q.value(3).toDouble() != 0)
@@ -73,8 +74,8 @@ QHash<QString, Member> membersOf()
                                            "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number where m.m1comp = ?"),
                             {comp});
     while (q.next())
-        out.insert(q.value(0).toString().trimmed(), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
-                                                     q.value(4).toString().trimmed(), q.value(5).toString().trimmed(), q.value(6).toInt()});
+        out.insert(numberKey(q.value(0)), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                                           q.value(4).toString().trimmed(), q.value(5).toString().trimmed(), q.value(6).toInt()});
     return out;
 }
 
@@ -170,9 +171,9 @@ bool runMedicalAidByPeriod(const MedAidOptions& o, MedAidResult& out, Progress* 
         members = membersOf();
     };
     steps.employee = [&](const FrameEmployee& e) {
-        if (!o.allSocieties && !memberOf(members.value(e.number), o.medaid))
+        if (!o.allSocieties && !memberOf(members.value(e.key), o.medaid))
             return false;
-        const auto found = contributions.constFind(e.number);
+        const auto found = contributions.constFind(e.key);
         return found != contributions.constEnd() && found->any;
     };
     FrameCounts n;
@@ -202,20 +203,22 @@ rep::LayoutPtr medAidLayout(const MedAidOptions& o)
     FrameOptions all;
     all.toppt = QStringLiteral("~~~");
     const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(all);
+    // Each line's figures by his stored number ("9" and "    9" are two employees); the number
+    // printed without its blanks.
     struct Line {
-        QString ppt, number, name;
+        QString ppt, number, name, key;
     };
     std::vector<Line> lines;
     for (int i = 0; i < marked->count(); ++i)
         lines.push_back({marked->at(i, QStringLiteral("p5ppt")).toString().trimmed(), marked->at(i, QStringLiteral("p5number")).toString().trimmed(),
-                         marked->at(i, QStringLiteral("p5name")).toString().trimmed()});
+                         marked->at(i, QStringLiteral("p5name")).toString().trimmed(), marked->at(i, QStringLiteral("numberkey")).toString()});
     if (o.nameOrder)
         std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
             return a.name != b.name ? a.name < b.name : a.number < b.number;
         });
     for (const Line& l : lines) {
-        const Member m = members.value(l.number);
-        const Contribution c = contributions.value(l.number);
+        const Member m = members.value(l.key);
+        const Contribution c = contributions.value(l.key);
         form.rows->append({l.ppt, l.number, l.name, m.medaid, (m.scheme + QLatin1Char(' ') + m.schemedesc).trimmed(), m.medaidno, m.birth, c.employee,
                            c.company, c.employee + c.company});
     }
@@ -289,6 +292,7 @@ namespace {
 
 struct CurrentLine {
     QString number, name, first, medaid, scheme, medaidno, birth;
+    QString key;   // his stored number, the key of his figures ("9" and "    9" are two employees)
     int age = 0;
     double employee = 0, company = 0;
 };
@@ -321,6 +325,7 @@ std::vector<CurrentLine> currentStaff(const FrameOptions& r)
         const QString ppt = q.value(9).toString().trimmed();
         CurrentLine l;
         l.number = q.value(0).toString().trimmed();
+        l.key = numberKey(q.value(0));
         if (!r.fromppt.isEmpty() || !r.toppt.isEmpty()) {
             if (r.fromppt == r.toppt) {
                 if (ppt != r.fromppt || (!r.firstemp.isEmpty() && l.number < r.firstemp) || (!r.lastemp.isEmpty() && l.number > r.lastemp))
@@ -392,7 +397,7 @@ bool runCurrentMedicalAid(const CurrentMedAidOptions& o, int& read, int& printed
         QHash<QString, std::array<double, 3>> mtd;
         QSqlQuery m = db().exec(QStringLiteral("select m3number, m3medaide, m3medaidc, m3medaiddep from qvmtd where m3comp = ?"), {c.c2comp});
         while (m.next())
-            mtd.insert(m.value(0).toString().trimmed(), {m.value(1).toDouble(), m.value(2).toDouble(), m.value(3).toDouble()});
+            mtd.insert(numberKey(m.value(0)), {m.value(1).toDouble(), m.value(2).toDouble(), m.value(3).toDouble()});
         // This company's payee-index rows only.
         db().exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (progress)
@@ -402,7 +407,7 @@ bool runCurrentMedicalAid(const CurrentMedAidOptions& o, int& read, int& printed
             ++read;
             if (progress)
                 progress->breathe(l.number + QLatin1Char(' ') + l.name);
-            const auto found = mtd.constFind(l.number);
+            const auto found = mtd.constFind(l.key);
             if (found == mtd.constEnd() || ((*found)[0] == 0 && (*found)[1] == 0 && (*found)[2] == 0))
                 continue;
             if (o.specific && (l.medaid.isEmpty() || l.medaid != o.medaid.trimmed()))
@@ -411,7 +416,7 @@ bool runCurrentMedicalAid(const CurrentMedAidOptions& o, int& read, int& printed
             const int seq = ++seqs[key];
             db().exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number, a9name, a9first, a9amt1, a9amt2) "
                                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {c.c2comp, key, seq, l.number, l.name, l.first, (*found)[0] + (*found)[2], (*found)[1]});
+                      {c.c2comp, key, seq, l.key, l.name, l.first, (*found)[0] + (*found)[2], (*found)[1]});
             ++printed;
         }
         run.commit();
@@ -438,12 +443,12 @@ rep::LayoutPtr currentMedAidLayout(const CurrentMedAidOptions& o)
     // The members' details of the rows just written, in payee-name order.
     QHash<QString, CurrentLine> details;
     for (const CurrentLine& l : currentStaff(FrameOptions{}))
-        details.insert(l.number, l);
+        details.insert(l.key, l);
     QSqlQuery q = db().exec(QStringLiteral("select a9number, a9name, a9amt1, a9amt2 from qvalpha where a9comp = ? order by a9name, a9first, a9number"),
                             {ctx().c2comp});
     while (q.next()) {
         const QString number = q.value(0).toString().trimmed();
-        const CurrentLine d = details.value(number);
+        const CurrentLine d = details.value(numberKey(q.value(0)));
         const double e = q.value(2).toDouble(), c = q.value(3).toDouble();
         form.rows->append({number, q.value(1).toString().trimmed(), d.medaid, d.scheme, d.medaidno, d.birth, d.age, e, c, e + c});
     }

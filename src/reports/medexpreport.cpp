@@ -29,6 +29,7 @@ using reportshared::db;
 const QString kMedExpAmount = QStringLiteral("###,###,###.##");
 using reportshared::kMoney9;
 using reportshared::kCount;
+using reportshared::numberKey;
 
 struct Expense {
     int period = 0;
@@ -89,7 +90,7 @@ QHash<QString, std::vector<Expense>> expensesOf(const MedExpOptions& o, QList<in
                 }
             }
         }
-        out[q.value(0).toString().trimmed()].push_back(e);
+        out[numberKey(q.value(0))].push_back(e);   // by stored number: "9" and "    9" are two employees
     }
     if (noRate)
         std::sort(noRate->begin(), noRate->end());
@@ -164,7 +165,7 @@ rep::LayoutPtr medExpPrintedLayout(const MedExpOptions& o)
     gp.add(Element::text(QStringLiteral("qrdppt"), 52, 2, QStringLiteral("ppt"), 40)).bold();
     gp.add(Element::text(QStringLiteral("qrdpptdesc"), 94, 2, QStringLiteral("pptdesc"), 200)).bold();
     rep::Band& ge = l->addBand(QStringLiteral("dtbemp"), BandKind::GroupHeader, 14);
-    ge.groupField = QStringLiteral("number");
+    ge.groupField = QStringLiteral("numberkey");   // his stored number: "9" and "    9" are two employees
     ge.reprintOnNewPage = false;
     ge.add(Element::text(QStringLiteral("qrdempno"), 0, 1, QStringLiteral("number"), 44)).bold();
     ge.add(Element::text(QStringLiteral("qrdfullname"), 46, 1, QStringLiteral("fullname"), 200)).bold();
@@ -260,7 +261,7 @@ bool runMedicalExpenses(const MedExpOptions& o, MedExpResult& out, Progress* pro
     f.showabsent = QStringLiteral("Y");
     FrameSteps steps;
     steps.start = [&] { expenses = expensesOf(o, &out.noRate); };
-    steps.employee = [&](const FrameEmployee& e) { return expenses.contains(e.number); };
+    steps.employee = [&](const FrameEmployee& e) { return expenses.contains(e.key); };
     FrameCounts n;
     const bool ok = runWorkRows(f, steps, n, progress);
     c.viewyear = heldYear;
@@ -285,7 +286,8 @@ rep::LayoutPtr medExpLayout(const MedExpOptions& o, const QString& printmode, Me
         QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"),   QStringLiteral("name"),       QStringLiteral("fullname"),
         QStringLiteral("period"), QStringLiteral("datefrom"), QStringLiteral("refer"),   QStringLiteral("medaid"),     QStringLiteral("medname"),
         QStringLiteral("currlabel"), QStringLiteral("local"), QStringLiteral("rate"),    QStringLiteral("equivalent"), QStringLiteral("usd"),
-        QStringLiteral("sheetlocal"), QStringLiteral("sheetusd"), QStringLiteral("empfirst")});
+        QStringLiteral("sheetlocal"), QStringLiteral("sheetusd"), QStringLiteral("empfirst"),
+        QStringLiteral("numberkey")});
     const QHash<QString, std::vector<Expense>> expenses = expensesOf(o, nullptr);
     FrameOptions all;
     all.toppt = QStringLiteral("~~~");
@@ -294,7 +296,8 @@ rep::LayoutPtr medExpLayout(const MedExpOptions& o, const QString& printmode, Me
     const QVariant none;
     for (int i = 0; i < marked->count(); ++i) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
-        const auto found = expenses.constFind(number);
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
+        const auto found = expenses.constFind(key);
         if (found == expenses.constEnd())
             continue;
         bool first = true;
@@ -304,7 +307,7 @@ rep::LayoutPtr medExpLayout(const MedExpOptions& o, const QString& printmode, Me
                                number, marked->at(i, QStringLiteral("p5name")).toString().trimmed(),
                                marked->at(i, QStringLiteral("p5fullname")).toString().trimmed(), e.period, e.datefrom, e.refer, e.medaid, e.medname,
                                local ? QStringLiteral("ZWL") : QStringLiteral("US$"), e.local, e.rate, e.equivalent, e.usd,
-                               local ? QVariant(e.amt) : none, local ? none : QVariant(e.amt), first ? 1 : 0});
+                               local ? QVariant(e.amt) : none, local ? none : QVariant(e.amt), first ? 1 : 0, key});
             first = false;
             ++lines;
         }

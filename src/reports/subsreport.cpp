@@ -24,6 +24,7 @@ namespace {
 using reportshared::db;
 using reportshared::kMoney9;
 using reportshared::kCount;
+using reportshared::numberKey;
 
 struct Sub {
     int period = 0;
@@ -31,7 +32,8 @@ struct Sub {
     QString refer, date;
 };
 
-// The company's subscription rows of the range, by employee number, in period order.
+// The company's subscription rows of the range, by stored employee number ("9" and "    9" are two
+// employees), in period order.
 QHash<QString, std::vector<Sub>> subsOf(const SubsOptions& o)
 {
     QHash<QString, std::vector<Sub>> out;
@@ -39,7 +41,7 @@ QHash<QString, std::vector<Sub>> subsOf(const SubsOptions& o)
                                            "and s1period >= ? and s1period <= ? and s1amt <> 0 order by s1number, s1year, s1period"),
                             {ctx().c2comp, o.year, o.fromperiod, o.toperiod});
     while (q.next())
-        out[q.value(0).toString().trimmed()].push_back(
+        out[numberKey(q.value(0))].push_back(
             {q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toString().trimmed(), q.value(4).toString().trimmed()});
     return out;
 }
@@ -127,7 +129,7 @@ bool runSubscriptions(const SubsOptions& o, SubsResult& out, Progress* progress)
     f.showabsent = QStringLiteral("Y");
     FrameSteps steps;
     steps.start = [&] { subs = subsOf(o); };
-    steps.employee = [&](const FrameEmployee& e) { return subs.contains(e.number); };
+    steps.employee = [&](const FrameEmployee& e) { return subs.contains(e.key); };
     FrameCounts n;
     const bool ok = runWorkRows(f, steps, n, progress);
     c.viewyear = heldYear;
@@ -156,7 +158,7 @@ rep::LayoutPtr subscriptionsLayout(const SubsOptions& o, SubsResult* counts)
     int lines = 0;
     for (int i = 0; i < marked->count(); ++i) {
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
-        const auto found = subs.constFind(number);
+        const auto found = subs.constFind(marked->at(i, QStringLiteral("numberkey")).toString());
         if (found == subs.constEnd())
             continue;
         bool first = true;

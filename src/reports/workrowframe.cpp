@@ -203,6 +203,9 @@ std::unique_ptr<rep::MemoryRows> printedWorkRows(const FrameOptions& o)
         fields << QStringLiteral("p5amt%1").arg(i);
     for (int i = 1; i <= 8; ++i)
         fields << QStringLiteral("p5field%1").arg(i);
+    // The texts are kept trimmed, as printed; the stored number beside them is the key of the
+    // employee's figures ("9" and "    9" are two employees).
+    fields << QStringLiteral("numberkey");
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     const Context& c = ctx();
     QString sql = QStringLiteral("select w.p5ppt, p.p1desc, w.p5number, w.p5name, w.p5firstname, w.p5fullname, w.p6print, w.p6btotal1, "
@@ -226,10 +229,10 @@ std::unique_ptr<rep::MemoryRows> printedWorkRows(const FrameOptions& o)
         binds << o.fromppt << o.toppt;
     }
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
-    const int n = int(fields.size());
+    const int n = int(fields.size()) - 1;
     while (q.next()) {
         QVariantList row;
-        row.reserve(n);
+        row.reserve(n + 1);
         for (int i = 0; i < n; ++i) {
             const QVariant v = q.value(i);
             if (v.typeId() == QMetaType::QString)
@@ -239,6 +242,7 @@ std::unique_ptr<rep::MemoryRows> printedWorkRows(const FrameOptions& o)
             else
                 row << v;
         }
+        row << reportshared::numberKey(q.value(2));
         rows->append(row);
     }
     return rows;

@@ -73,7 +73,7 @@ bool runWorkRows(const FrameOptions& o, const FrameSteps& steps, FrameCounts& ou
 // The work rows the last run printed within the options' ranges, in pay point then employee
 // order, with the pay point's description: fields p5ppt, p1desc, p5number, p5name, p5firstname,
 // p5fullname, p6print, p6btotal1, p6btotal2, p6total1, p6total2, p5amt1 .. p5amt20, p5field1 ..
-// p5field8.
+// p5field8, and numberkey: the stored number (reportshared::numberKey), the key of his figures.
 std::unique_ptr<rep::MemoryRows> printedWorkRows(const FrameOptions& o);
 
 // The standard bands of a work-row layout grouped by pay point, added after the caller's detail

@@ -56,7 +56,7 @@ QSet<QString> employeesToPrint(const YtdTranOptions& o)
     QSet<QString> out;
     QSqlQuery q = db().exec(sql + QStringLiteral(" group by t.t1number"), binds);
     while (q.next())
-        out.insert(q.value(0).toString().trimmed());
+        out.insert(reportshared::numberKey(q.value(0)));   // by stored number: "9" and "    9" are two employees
     return out;
 }
 
@@ -106,7 +106,7 @@ bool runYtdTranRows(const YtdTranOptions& o, FrameCounts& out, Progress* progres
     QSet<QString> paid;
     FrameSteps steps;
     steps.start = [&] { paid = employeesToPrint(o); };
-    steps.employee = [&](const FrameEmployee& e) { return paid.contains(e.number); };
+    steps.employee = [&](const FrameEmployee& e) { return paid.contains(e.key); };
     const bool ok = runWorkRows(f, steps, out, progress);
     c.viewyear = heldYear;
     c.fromperiod = heldFrom;
@@ -121,7 +121,7 @@ std::unique_ptr<rep::MemoryRows> ytdTranLines(const YtdTranOptions& o)
                              QStringLiteral("allows"),    QStringLiteral("gross"),    QStringLiteral("dedns"),     QStringLiteral("paye"),
                              QStringLiteral("net"),       QStringLiteral("ben"),      QStringLiteral("nstsalary"), QStringLiteral("nstearn"),
                              QStringLiteral("nstgross"),  QStringLiteral("nstdedns"), QStringLiteral("nstpaye"),   QStringLiteral("nstnet"),
-                             QStringLiteral("nstben")};
+                             QStringLiteral("nstben"),    QStringLiteral("numberkey")};
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     QString sql = QStringLiteral(
         "select w.p5ppt, p.p1desc, w.p5number, w.p5name, t.t1period, t.t1paydate, "
@@ -149,13 +149,16 @@ std::unique_ptr<rep::MemoryRows> ytdTranLines(const YtdTranOptions& o)
     QString last;
     while (q.next()) {
         const QString number = q.value(2).toString().trimmed();
+        // His first line and his group by his stored number ("9" and "    9" are two employees).
+        const QString key = reportshared::numberKey(q.value(2));
         QVariantList row;
         row.reserve(fields.size());
         row << q.value(0).toString().trimmed() << q.value(1).toString().trimmed() << number << q.value(3).toString().trimmed()
-            << (number != last ? 1 : 0) << q.value(4).toInt() << q.value(5).toString().trimmed();
+            << (key != last ? 1 : 0) << q.value(4).toInt() << q.value(5).toString().trimmed();
         for (int i = 6; i < 20; ++i)
             row << q.value(i).toDouble();
-        last = number;
+        row << key;
+        last = key;
         rows->append(std::move(row));
     }
     return rows;
@@ -228,7 +231,7 @@ rep::LayoutPtr ytdTranLayout(const YtdTranOptions& o, rep::MemoryRows* rows, int
 
     // The employee line: its number and name (the employee sub-detail).
     rep::Band& eh = l->addBand(QStringLiteral("dtbemp") + sfx, BandKind::GroupHeader, 12);
-    eh.groupField = QStringLiteral("p5number");
+    eh.groupField = QStringLiteral("numberkey");
     eh.enabled = o.printTrans;
     eh.add(Element::text(QStringLiteral("qrdnumber") + sfx, 0, 0, QStringLiteral("p5number"), codeW));
     eh.add(Element::text(QStringLiteral("qrdname") + sfx, codeW + 2, 0, QStringLiteral("p5name"), nameW));

@@ -41,7 +41,7 @@ bool runYtdTranRows(const YtdTranOptions& o, FrameCounts& out, Progress* progres
 // The lines the layouts print: the marked work rows of the ranges with their history rows in the
 // periods. Fields: p5ppt, p1desc, p5number, p5name, firstline (1 on an employee's first line),
 // t1period, t1paydate, netsal, allows, gross, dedns, paye, net, ben, nstsalary, nstearn, nstgross,
-// nstdedns, nstpaye, nstnet, nstben.
+// nstdedns, nstpaye, nstnet, nstben, numberkey (his stored number, reportshared::numberKey).
 std::unique_ptr<rep::MemoryRows> ytdTranLines(const YtdTranOptions& o);
 
 // The printed layout: QuickRep1 (landscape, both currencies) or, with period mode "A", QuickRep2

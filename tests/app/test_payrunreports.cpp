@@ -6,16 +6,24 @@
 #include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/leavereport.h"
+#include "reports/leavetrans.h"
+#include "reports/medaidreport.h"
 #include "reports/reportheads.h"
 #include "reports/reportrender.h"
 #include "reports/pdftext.h"
 #include "reports/reportrequest.h"
+#include "reports/subsreport.h"
+#include "reports/ytdtranreport.h"
+#include "input/subscriptions.h"
+#include "input/mexp.h"
+#include "reports/medexpreport.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -198,6 +206,304 @@ TEST_F(PayRunReports, LeaveReportKeepsEachNumbersOwnLeave)
     ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
     EXPECT_NEAR(totals.first().section(QLatin1Char(' '), 1, 1).toDouble(), total, 0.0005) << all.toStdString();
     EXPECT_EQ(res.marked, 2);
+}
+
+// Two employees "    9" and "9" paying medical aid by fixed amounts of their money records (as the
+// money screen keeps them), both currencies paid and the period closed by the runs.
+class BlankNumberPayRun : public PayRunReports {
+protected:
+    const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
+
+    void SetUp() override
+    {
+        PayRunReports::SetUp();
+        if (HasFatalFailure())
+            return;
+        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100'"), QStringLiteral("Rudo"));
+        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200'"), QStringLiteral("Farai"));
+        setMedicalAid();
+        payAndClose();
+    }
+    void setMedicalAid()
+    {
+        // Their medical aid and the leave allowance days the pay update posts.
+        for (const auto& [number, e, c, days] : {std::tuple{justified, 20.0, 30.0, 2.5}, std::tuple{bare, 5.0, 7.0, 1.25}})
+            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaidc = ?, m2lveallow = ? where m2comp = 'ABC' and m2number = ?"),
+                 {e, c, days, number});
+    }
+    static QStringList layoutLines(const rep::LayoutPtr& layout)
+    {
+        QStringList lines;
+        const rep::Document doc = rep::render(*layout, true);
+        for (int p = 0; p < int(doc.pages.size()); ++p)
+            lines << rep::pageLines(doc, p);
+        return lines;
+    }
+    // The one line in `lines` with the word `word` (his first name or medical aid number), its
+    // words; empty (a failure) otherwise.
+    static QStringList wordsOf(const QStringList& lines, const QString& word, const QString& all)
+    {
+        const QStringList his = lines.filter(QRegularExpression(QStringLiteral("\\b") + word + QStringLiteral("\\b")));
+        EXPECT_EQ(his.size(), 1) << word.toStdString() << "\n" << all.toStdString();
+        return his.isEmpty() ? QStringList() : his.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    // Each employee's number, first name and medical aid number.
+    struct Staff {
+        QString number, first, medaidno;
+    };
+    std::vector<Staff> staff() const
+    {
+        return {{justified, QStringLiteral("Rudo"), QStringLiteral("R100")}, {bare, QStringLiteral("Farai"), QStringLiteral("F200")}};
+    }
+};
+
+// Each report a line per employee with his own figures: one set of sums for both would print
+// their sum (or one's figures) on both lines.
+TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPeriod)
+{
+    ASSERT_GT(tranSum("t1medaidtot", justified), 0);
+    ASSERT_GT(tranSum("t1medaidtot", bare), 0);
+    ASSERT_NE(cents(tranSum("t1medaidtot", justified)), cents(tranSum("t1medaidtot", bare)));
+    struct Case {
+        const char* what;
+        std::function<QStringList(QString*)> lines;
+        std::vector<const char*> columns;   // his sums of the closed period's history on his line
+        char findBy;                        // his line found by: 'f' his first name, 'm' his medical aid number,
+                                            // 's' his period line's first amount, his local salary
+    };
+    const std::vector<Case> cases{
+        {"payroll by period in both currencies (2)",
+         [&](QString* all) { return rangeReport(2, all); },
+         {"t1netsal", "t1gross", "t1nstsalary", "t1nstgross"},
+         'f'},
+        {"medical aid contributions by period",
+         [&](QString* all) {
+             MedAidOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             MedAidResult r;
+             if (!runMedicalAidByPeriod(o, r)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             const QStringList lines = layoutLines(medAidLayout(o));
+             *all = lines.join('\n');
+             return lines;
+         },
+         {"t1medaidtot", "t1medaidc"},
+         'm'},
+        {"year-to-date transactions, both currencies",
+         [&](QString* all) {
+             YtdTranOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             o.periodmode = QStringLiteral("E");
+             o.ranges.toppt = QStringLiteral("~~~");   // every pay point
+             FrameCounts n;
+             if (!runYtdTranRows(o, n)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             auto rows = ytdTranLines(o);
+             const QStringList lines = layoutLines(ytdTranLayout(o, rows.get(), n.marked));
+             *all = lines.join('\n');
+             // Each employee's heading line once, under his own number.
+             QStringList heads = lines.filter(QRegularExpression(QStringLiteral("^9 Moyo$")));
+             if (heads.size() != 2)
+                 ADD_FAILURE() << "employee headings " << heads.size() << "\n" << all->toStdString();
+             return lines;
+         },
+         {"t1netsal", "t1nstsalary"},
+         's'},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QString all;
+        const QStringList lines = k.lines(&all);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        for (const auto& [number, first, medaidno] : staff()) {
+            const QString word = k.findBy == 'm'   ? medaidno
+                                 : k.findBy == 'f' ? first
+                                                   : QStringLiteral("\\d+ \\d\\d/\\d\\d/\\d{4} ") + QRegularExpression::escape(amountText(tranSum("t1netsal", number)));
+            const QStringList words = wordsOf(lines, word, all);
+            for (const char* col : k.columns) {
+                const double v = tranSum(col, number);
+                EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << col << " " << v << ": " << words.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The current medical aid deductions of the next period, generated by pay generation: each his own
+// month-to-date contributions, and his own details.
+TEST_F(BlankNumberPayRun, CurrentMedicalAidKeepsEachNumbersOwnDeductions)
+{
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    setMedicalAid();
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    CurrentMedAidOptions o;
+    int read = 0, printed = 0;
+    ASSERT_TRUE(runCurrentMedicalAid(o, read, printed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(printed, 2);
+    const QStringList lines = layoutLines(currentMedAidLayout(o));
+    const QString all = lines.join('\n');
+    for (const auto& [number, first, medaidno] : staff()) {
+        const double e = num(QStringLiteral("select m3medaide + m3medaiddep from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        const double c = num(QStringLiteral("select m3medaidc from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        ASSERT_GT(e, 0) << number.toStdString();
+        const QStringList words = wordsOf(lines, medaidno, all);
+        for (double v : {e, c, e + c})
+            EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << v << ": " << words.join(' ').toStdString();
+        // His own birth date from his own dates row.
+        EXPECT_TRUE(words.contains(QStringLiteral("01/06/1985"))) << words.join(' ').toStdString();
+    }
+}
+
+// The leave journal listing's leave allowances: a line each with his own allowance, and both
+// counted among the employees printed.
+TEST_F(BlankNumberPayRun, LeaveAllowanceListingCountsEachNumber)
+{
+    for (const auto& [number, days] : {std::pair{justified, 2.5}, std::pair{bare, 1.25}})
+        ASSERT_EQ(tranSum("t1lveallow", number), days) << number.toStdString();
+    LeaveJournalOptions o;
+    o.year = year;
+    o.fromperiod = period;
+    o.toperiod = period;
+    o.kind = LeaveJournalKind::Allowances;
+    int n = 0;
+    const QStringList lines = layoutLines(leaveJournalLayout(o, &n));
+    const QString all = lines.join('\n');
+    EXPECT_EQ(n, 2) << all.toStdString();
+    for (const char* days : {"2.500", "1.250"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^9 Moyo .*Leave Allowance ") + QLatin1String(days) + QLatin1Char('$'))).size(), 1)
+            << days << "\n" << all.toStdString();
+    const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^Company Totals ")));
+    ASSERT_EQ(totals.size(), 1) << all.toStdString();
+    EXPECT_TRUE(totals.first().startsWith(QStringLiteral("Company Totals 2 Employees Printed"))) << totals.first().toStdString();
+}
+
+// The leave transactions of the tax year: each his own line with the leave due the leave routine
+// gives him alone, and his own leave allowance period.
+TEST_F(BlankNumberPayRun, LeaveTransactionsKeepEachNumbersOwnLines)
+{
+    LeaveTransOptions o;
+    o.year = year;
+    LeaveTransResult res;
+    ASSERT_TRUE(runLeaveTransactions(o, res)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(res.marked, 2);
+    const QStringList lines = layoutLines(leaveTransLayout(o, QStringLiteral("P")));
+    const QString all = lines.join('\n');
+    double due = 0;
+    for (const char* days : {"2.500", "1.250"}) {
+        const QString d = QLatin1String(days);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\S+ 9 Moyo Br Fwd .* Curr Allow ") + d + QStringLiteral(" Leave Due ") + d + QLatin1Char('$')))
+                      .size(),
+                  1)
+            << days << "\n" << all.toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(" Normal Leave Leave Allowance ") + d + QLatin1Char('$'))).size(), 1)
+            << days << "\n" << all.toStdString();
+        due += d.toDouble();
+    }
+    // The company's leave due the sum of the two.
+    const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^2 Employees Printed .* Leave Due ")));
+    ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
+    EXPECT_EQ(totals.last().section(QLatin1Char(' '), -1).toDouble(), due) << all.toStdString();
+}
+
+// Reports of rows an input screen keeps (subscriptions, medical expenses): each employee's own
+// rows, as the screen's save writes them, on his line alone, both counted among the employees
+// printed, and the total the sum of the two.
+TEST_F(BlankNumberPayRun, InputRowsReportsKeepEachNumbersOwnRows)
+{
+    ctx().accesslevel = QStringLiteral("Y");
+    struct Case {
+        const char* what;
+        std::function<QString(const QString& number, const QString& amount, const QString& refer)> save;
+        std::function<QStringList(int* marked, int* lines)> report;
+        const char* totals;                   // the company totals line
+        std::pair<const char*, const char*> printed;   // the two amounts as the layout prints them
+    };
+    const std::vector<Case> cases{
+        {"subscriptions",
+         [&](const QString& number, const QString& amount, const QString& refer) {
+             Subscription sub;
+             sub.number = number;
+             sub.period = period;
+             sub.amountText = amount;
+             sub.refer = refer;
+             sub.date = QStringLiteral("15/01/2025");
+             return saveSubscription(sub);
+         },
+         [&](int* marked, int* lines) {
+             SubsOptions o;
+             o.year = subsYear();
+             o.fromperiod = period;
+             o.toperiod = period;
+             SubsResult res;
+             if (!runSubscriptions(o, res))
+                 return QStringList();
+             const QStringList out = layoutLines(subscriptionsLayout(o, &res));
+             *marked = res.marked;
+             *lines = res.lines;
+             return out;
+         },
+         "2 Employees Printed Company Totals 27.50",
+         {"20.00", "7.50"}},
+        {"medical expenses",
+         [&](const QString& number, const QString& amount, const QString& refer) {
+             MedExpense e;
+             e.number = number;
+             e.year = year;
+             e.period = period;
+             e.date = QStringLiteral("15/01/2025");
+             e.refer = refer;
+             e.amount = amount.toDouble();
+             e.medaid = QStringLiteral("CIM");
+             e.currency = QStringLiteral("US$");
+             return saveMedicalExpense(e);
+         },
+         [&](int* marked, int* lines) {
+             MedExpOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             MedExpResult res;
+             if (!runMedicalExpenses(o, res))
+                 return QStringList();
+             const QStringList out = layoutLines(medExpLayout(o, QStringLiteral("P"), &res));
+             *marked = res.marked;
+             *lines = res.lines;
+             return out;
+         },
+         "2 Employees Printed 27.5",
+         {"20", "7.5"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [number, amount, refer] : {std::tuple{justified, "20", "R1"}, std::tuple{bare, "7.5", "F1"}})
+            ASSERT_EQ(k.save(number, QLatin1String(amount), QLatin1String(refer)), QString()) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        int marked = 0, printed = 0;
+        const QStringList lines = k.report(&marked, &printed);
+        const QString all = lines.join('\n');
+        ASSERT_FALSE(lines.isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(marked, 2) << all.toStdString();
+        EXPECT_EQ(printed, 2) << all.toStdString();
+        for (const auto& [refer, amount] : {std::pair{"R1", k.printed.first}, std::pair{"F1", k.printed.second}})
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("\\b") + QLatin1String(refer) + QStringLiteral("\\b.* ") + QLatin1String(amount) + QLatin1Char('$'))).size(),
+                      1)
+                << refer << "\n" << all.toStdString();
+        // The last count line is the company's.
+        const QStringList counted = lines.filter(QRegularExpression(QStringLiteral("^\\d+ Employees Printed ")));
+        ASSERT_FALSE(counted.isEmpty()) << all.toStdString();
+        EXPECT_EQ(counted.last(), QLatin1String(k.totals)) << all.toStdString();
+    }
 }
 
 } // namespace
