@@ -13,6 +13,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/startup.h"
@@ -236,6 +237,8 @@ void LogRunBackup(const StatusText& status, bool splitPay)
         return;
     }
     c.printmode = c.q1flag20 == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("B");
+    // The summaries are the run log's own, kept beside the log backup: no message a file.
+    OutputNoticeHold logFiles;
     say(QStringLiteral("Creating Log file for Payroll Summary"));
     if (c.q1flag41 != QLatin1String("Y") && splitPay)
         run(s.d14printnstsummary);

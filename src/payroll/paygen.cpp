@@ -15,6 +15,7 @@
 #include "common/dates.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
+#include "common/outputnotices.h"
 #include "common/periodsleft.h"
 #include "common/release.h"
 #include "common/runlock.h"
@@ -54,6 +55,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <optional>
 
@@ -121,9 +123,15 @@ void printcommittedtotals()
     if (!aftercommit().printcotots)
         return;
     aftercommit().printcotots = false;
+    // The run's one closing message names the report it wrote; a report that failed has said so
+    // and nothing more is said.
+    OutputNoticeHold written;
     try {
         paystep::d03setupfolder();
         paystep::d11printcotots();
+        if (!written.files().isEmpty())
+            dialogs().message(QStringLiteral("The pay generation is posted; the control totals report is in ")
+                              + QDir::toNativeSeparators(written.files().join(QStringLiteral(", "))));
     } catch (const PayStepMissing& e) {
         dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: the step ") + e.step()
                           + QStringLiteral(" is not available in this version"));

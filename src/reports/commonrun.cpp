@@ -2348,6 +2348,7 @@ bool preparerun(const CommonRunBoxes& boxes)
             QString error;
             if (!writePayPointFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
+            reportFileWritten(vars().outfilepath, true);
         }
         if (accountFile) {
             QString error;

@@ -65,6 +65,7 @@ bool printcontrolbypoint()
             dialogs().message(QStringLiteral("Error Cannot Create PDF File ") + r.pdffile + QLatin1Char(' ') + error);
             return false;
         }
+        reportFileWritten(r.pdffile, false);
         return true;
     }
     return rep::previewDocument(all, 100);

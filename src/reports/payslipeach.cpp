@@ -19,10 +19,13 @@
 #include "platform/settings.h"
 #include "reports/payslipforms.h"
 #include "reports/payslips.h"
+#include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/reportshared.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
 #include <QThreadPool>
@@ -193,6 +196,9 @@ bool runpdfeach()
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
     const PayslipRowCache companyRows;   // the company's payslip rows read once for the run
     const RunNames names;
+    // One payslip a file: the run says at its end where they went, not a message a payslip.
+    OutputNoticeHold slipNotices;
+    bool writeFailed = false;
     // Without e-mail each payslip's PDF is written beside the run by a writer per processor (at
     // most eight): drawing it and embedding its fonts, which the PDF writer does anew for every
     // file, is most of a payslip's time, while the run's own reads take a fraction of it. Each file
@@ -215,6 +221,7 @@ bool runpdfeach()
                 ++r.pdfcount;
                 r.pdffiles << p.file;
             } else {
+                writeFailed = true;
                 c.msgtext = QStringLiteral("Cannot Create PDF File ") + p.file + QStringLiteral(" Please Press Enter to continue without it");
                 dialogs().message(QStringLiteral("Error ") + c.msgtext);
             }
@@ -343,6 +350,10 @@ bool runpdfeach()
         dialogs().message(noneFor.isEmpty() ? kEmailsSent : kEmailsSent + QStringLiteral("\n\n") + noneFor);
     else if (sendFailed)
         dialogs().message(noneFor);
+    else if (!email && !writeFailed && !r.pdffiles.isEmpty())
+        dialogs().message(QString::number(r.pdffiles.size()) + (r.pdffiles.size() == 1 ? QStringLiteral(" payslip PDF file") : QStringLiteral(" payslip PDF files"))
+                          + QStringLiteral(" written in ") + QDir::toNativeSeparators(c.payslippdffolder)
+                          + (r.pdffiles.size() == 1 ? QStringLiteral(": ") + QFileInfo(r.pdffiles.first()).fileName() : QString()));
     c.pdffolder = c.payslippdffolder;
     return !r.pdffiles.isEmpty();
 }

@@ -258,6 +258,7 @@ bool sendPayslips(const std::vector<PayslipForm*>& forms)
             return false;
         }
         oneSlip().written = oneSlip().active;
+        reportFileWritten(rv.pdffile, false);
         return true;
     }
     if (is(c.printmode, "P")) {

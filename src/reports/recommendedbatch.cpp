@@ -2,9 +2,11 @@
 
 #include "common/context.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
+#include <QDir>
 #include <QSqlQuery>
 
 namespace qv::batch {
@@ -161,6 +163,8 @@ Outcome runSteps(const Hooks& hooks)
 {
     Outcome out;
     Context& c = ctx();
+    // The steps' files are named once, in the end line, not a message a file.
+    OutputNoticeHold notices;
     for (const Step& s : steps()) {
         if (!hooks.boxText || hooks.boxText(s.box) != QLatin1String("Yes")) continue;
         if (hooks.before) hooks.before(s);
@@ -186,12 +190,18 @@ Outcome runSteps(const Hooks& hooks)
             out.failed << s.text.simplified() + QStringLiteral(": ") + failureCause(e);
         }
     }
+    out.written = notices.files();
     return out;
 }
 
 QString endMessage(const Outcome& o)
 {
-    if (o.complete()) return kComplete;
+    if (o.complete()) {
+        if (o.written.isEmpty()) return kComplete;
+        QStringList files;
+        for (const QString& f : o.written) files << QDir::toNativeSeparators(f);
+        return kComplete + QStringLiteral("\nFiles written:\n") + files.join(QLatin1Char('\n'));
+    }
     return QStringLiteral("These reports were not created:\n") + o.failed.join(QLatin1Char('\n'));
 }
 

@@ -66,6 +66,7 @@ struct Outcome {
     std::vector<int> ran;         // steps called
     std::vector<int> skipped;     // passed over by their routine's rule
     QStringList failed;           // "<progress text>: <why>" of every step that produced nothing
+    QStringList written;          // the files the steps wrote, in the order written
     bool complete() const { return failed.isEmpty(); }
 };
 
@@ -80,7 +81,7 @@ struct Hooks {
 Outcome runSteps(const Hooks& hooks);
 
 inline const QString kComplete = QStringLiteral("Creation of Reports now Complete");
-// The end line: the completion message, or the steps that produced nothing.
+// The end line: the completion message and the files written, or the steps that produced nothing.
 QString endMessage(const Outcome& o);
 
 } // namespace qv::batch

@@ -139,6 +139,7 @@ bool n110excel()
         showError(c.msgtext + error);
         return false;
     }
+    reportFileWritten(path, true);
     return true;
 }
 
@@ -158,6 +159,7 @@ bool n120pfore()
             showError(QStringLiteral("Error ") + c.msgtext);
             return false;
         }
+        reportFileWritten(r.pdffile, false);
         return true;
     }
     if (is(c.printmode, "P")) return n100preview();
@@ -322,6 +324,7 @@ bool n123comprep()
             showError(QStringLiteral("Cannot Create Excel  File ") + path + kContinue + error);
             return false;
         }
+        reportFileWritten(path, true);
         return true;
     }
     if (is(c.printmode, "F")) {
@@ -329,6 +332,7 @@ bool n123comprep()
             showError(QStringLiteral("Error ") + QStringLiteral("Cannot Create PDF File ") + r.pdffile + kContinue);
             return false;
         }
+        reportFileWritten(r.pdffile, false);
         return true;
     }
     return rep::previewDocument(all, 100);

@@ -14,6 +14,7 @@
 // currep / excelrep and the heading labels are held without keeping their layout alive: a layout
 // freed by its form leaves them empty, and the output routines then report that nothing was
 // written instead of touching freed memory. Output routines answer whether the report went out.
+#include "common/outputnotices.h"
 #include "reports/reportlayout.h"
 
 #include <QString>

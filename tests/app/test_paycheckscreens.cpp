@@ -293,12 +293,15 @@ TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
     rangeDialogs() = held;
     ASSERT_TRUE(shown);
     EXPECT_FALSE(open) << "the file closes the screen";
-    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
     const QString text = previewed.join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("9.9 1 "))) << text.toStdString();
     const QStringList files = QDir(chosen).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1) << files.join('|').toStdString();
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd "))) << files[0].toStdString();
+    // The preview's question, then the one message naming the file the spreadsheet output wrote.
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Preview this report?"),
+                                             qv::writtenNotice(QDir(chosen).filePath(files[0]), true)}))
+        << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(stored(), before);
 }
 
@@ -435,7 +438,8 @@ TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
             open = s->isVisible();
         },
         "reports_currentearnings_seldomused_roundingamounts");
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // Only the message naming the file written.
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(csv, true)}) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(open);
     EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
     // Short time: the preview and the close.

@@ -222,6 +222,8 @@ void Walk::run()
     answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
     driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btngen")->click(); });
+    // The run says once where its control totals report went.
+    answer(QStringLiteral("The pay generation is posted; the control totals report is in "), QMessageBox::Ok);
     // The run log's payroll summary is written without a question; the log backup is made.
     answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
     // The Backup screen: the folder it proposes is taken (a double-click on it) and zipped.
@@ -259,6 +261,7 @@ void Walk::run()
     driver.then("payslips PDF", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
                 [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
     answer(QStringLiteral("Are you sure you want to Create this PDF?"), QMessageBox::Yes);
+    answer(QStringLiteral("PDF file written: "), QMessageBox::Ok);
     // The screen closes after its output (or is closed with Esc when it stays).
     driver.then("payslips closed", [](QWidget* w) {
                     if (named(w, "Tqvqpslipmenu"))
@@ -342,6 +345,21 @@ TEST(WalkTheMonth, ANewCompanyPaidForAMonthThroughTheProgramsOwnWindows)
     EXPECT_FALSE(QDir(qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/vorel/log/backup")))
                      .entryList({QStringLiteral("ABC quorinm* After *.zip")}, QDir::Files)
                      .isEmpty());
+    // The pay generation and the payslips each said once what they wrote and where: the files are
+    // there, the payslips' the one found.
+    const auto namedFile = [&w](const QString& starts) {
+        QStringList files;
+        for (const QString& m : w.messages)
+            if (m.startsWith(starts)) files << QDir::fromNativeSeparators(m.mid(starts.size()));
+        return files;
+    };
+    const QStringList control = namedFile(QStringLiteral("The pay generation is posted; the control totals report is in "));
+    ASSERT_EQ(control.size(), 1) << w.messages.join(" / ").toStdString();
+    EXPECT_TRUE(QFileInfo(control.first()).isFile()) << control.first().toStdString();
+    const QStringList slips = namedFile(QStringLiteral("PDF file written: "));
+    ASSERT_EQ(slips.size(), 1) << w.messages.join(" / ").toStdString();
+    EXPECT_TRUE(QFileInfo(slips.first()).isFile()) << slips.first().toStdString();
+    EXPECT_TRUE(w.payslipPdfs.contains(slips.first())) << w.payslipPdfs.join(" / ").toStdString();
     // Each employee's net is on the payslips.
     ASSERT_EQ(w.nets.size(), 3u);
     ASSERT_FALSE(w.payslipPdfs.isEmpty());

@@ -349,12 +349,16 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
     QStringList earn, dedn;
     bool pdf = false, closed = false;
     QString asked;
+    QStringList told;
     openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
         earn = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
         dedn = gridColumn(w<QTableWidget>(d, "dbgdedn"), 2);
+        dialogs->clear();
         dialogs->answer(qv::Answer::Yes);
         pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
-        asked = dialogs->last();
+        const QStringList texts = dialogs->texts();
+        asked = texts.value(0);
+        told = texts.mid(1);
         qvtest::press(w<QWidget>(d, "dbgytdearn"), Qt::Key_F4);   // before the first: closes
         closed = !d->isVisible();
     });
@@ -365,6 +369,7 @@ TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOw
     EXPECT_TRUE(closed);
     const QString file = qv::repvars().pdffile;
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC YTD Allowances 00010 310325.pdf"));
+    EXPECT_EQ(told, QStringList{qv::writtenNotice(file, false)}) << "the one message naming the file written";
     const QStringList lines = qvtest::pdfPageLines(file, 1);
     const QString all = lines.join('\n');
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee YTD Allowance Totals"))) << all.toStdString();

@@ -10,6 +10,7 @@
 #include "reports/reportheads.h"
 #include "support/fixtures.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -192,7 +193,10 @@ TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
     EXPECT_EQ(ctx().printmode, QStringLiteral("P"));
     EXPECT_EQ(ctx().reportno, 7);
     EXPECT_EQ(ctx().outfiletitle, QStringLiteral("Caller Title"));
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    // The one message names the file written, and it is there.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
 }
 
 // Every line of the company totals, with every switch on and amounts of every size: no caption or

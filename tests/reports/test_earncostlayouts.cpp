@@ -16,6 +16,7 @@
 #include "support/fixtures.h"
 #include "reports/amounttexts.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -220,7 +221,10 @@ TEST_F(EarnCostReports, SummarisedEarningsEveryLineAndTotal)
     EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Net Basic Gross + Net"))) << all.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross Benefits Benefits PAYE Pay")));
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // The one message names the file written, and it is there.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
 }
 
 TEST_F(EarnCostReports, SummarisedEarningsSpreadsheetByteForByte)

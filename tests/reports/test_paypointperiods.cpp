@@ -15,6 +15,7 @@
 #include "support/fixtures.h"
 #include "reports/amounttexts.h"
 
+#include <QFileInfo>
 #include <QFile>
 #include <QMap>
 #include <QSqlQuery>
@@ -237,7 +238,10 @@ TEST_F(PayPointPeriods, EveryLineIsItsPayPointsHistoryOfThePeriod)
     EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("9,999"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Employees in"))) << all.toStdString();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // The one message names the file written, and it is there.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
 
     // From the current period: the year's updated periods (1 and 2), the same lines; the request
     // keeps its scope.

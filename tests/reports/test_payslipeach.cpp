@@ -343,7 +343,7 @@ TEST_F(PayslipEach, WithoutEmailOnePdfPerEmployeeAndNoQuestions)
     ASSERT_TRUE(b67preview());
     EXPECT_EQ(pdfsWritten().size(), 2);
     EXPECT_EQ(previews, 0);
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("2 payslip PDF files written in ") + QDir::toNativeSeparators(ctx().payslippdffolder)}) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(payslipreq().pdfcount, 2);
     for (const QString& f : payslipreq().pdffiles) {
         const QString text = qvtest::pdfPageLines(f, 1).join(QLatin1Char('\n'));

@@ -516,7 +516,7 @@ TEST_F(Payslips, OneCurrencyPdfPrintsEveryStoredAmountAndNothingOfTheOtherCompan
     standardSlips();
     request();
     ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(pdfPath(), false)}) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdfPath()));
     EXPECT_EQ(payslipreq().printed, 4);   // the leaver of this period included, the earlier one not
     const auto pages = pdfWords(pdfPath());
@@ -938,7 +938,8 @@ TEST_F(Payslips, LogoLayoutPrintsSignatureLinesAndYtdCaptionOnlyInScopeP)
     request();
     payslipreq().typeletter = QStringLiteral("L");
     ASSERT_TRUE(b67preview());
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("No Company Logo Available ") + root.file(QStringLiteral("missing.png"))});
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("No Company Logo Available ") + root.file(QStringLiteral("missing.png")),
+                                 qv::writtenNotice(c.pdffolder + QStringLiteral("/ABC L Payslip 250624.pdf"), false)}));
     const QString pdf = c.pdffolder + QStringLiteral("/ABC L Payslip 250624.pdf");
     const auto pages = pdfWords(pdf);
     ASSERT_FALSE(pages.empty());

@@ -276,7 +276,7 @@ TEST_F(ReportHeads, PreviewZoomAndPdfOutput)
     EXPECT_EQ(lines[2], QStringLiteral("Pay Period 6"));   // pdftotext: the two blanks read as one
     // Page change per pay point ("Yes"): the second pay point is on page 2.
     EXPECT_EQ(qvtest::pdfPageCount(pdf), 2);
-    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{writtenNotice(pdf, false)}) << "the one message names the file written";
 }
 
 TEST_F(ReportHeads, FailedOutputsAreReportedAndTheRunGoesOn)

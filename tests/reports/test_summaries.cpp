@@ -167,7 +167,10 @@ protected:
 TEST_F(Summaries, ThreePagesOverThreePayPoints)
 {
     ASSERT_TRUE(printpayrollsummary());
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    // The one message names the file written, and it is there.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
     ASSERT_EQ(qvtest::pdfPageCount(pdf()), 3);
 
     // Page 1: 24 rows of pay point 001.
@@ -335,6 +338,8 @@ TEST_F(Summaries, NegativePayColumnWithItsControlRow)
 
 TEST_F(Summaries, MonthEndSpreadsheetAndPdfWithTheReadOnlySheet)
 {
+    // The set holds its steps' notices and names the files once at its end.
+    OutputNoticeHold setNotices;
     for (int run = 0; run < 2; ++run) {
         // The month-end set creates the layout itself and runs the preparer twice.
         createqvqbsummary();
@@ -348,6 +353,8 @@ TEST_F(Summaries, MonthEndSpreadsheetAndPdfWithTheReadOnlySheet)
         EXPECT_FALSE(QFileInfo(vars().outfilepath).permissions() & QFileDevice::WriteOwner);
         EXPECT_TRUE(QFileInfo::exists(pdf()));
     }
+    EXPECT_EQ(setNotices.files(), (QStringList{vars().outfilepath, pdf(), vars().outfilepath, pdf()}))
+        << setNotices.files().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     // Without protection the read-only file is not replaced: reported, the run goes on.
     createqvqbsummary();
@@ -482,7 +489,10 @@ TEST_F(Composite, OnePdfTheControlSheetThenTheSummaryOfTheEmployeesPaid)
     ctx().printmode = QStringLiteral("F");
     const QString filterBefore = dm().qvpmastertbl.filter();
     ASSERT_TRUE(printcomposite()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    // The one message names the file written, and it is there.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
 
     // Nothing but the one composite file was written: no sheet alone, no summary alone.
     EXPECT_EQ(QDir(ctx().pdffolder).entryList(QDir::Files), QStringList{QFileInfo(compositePdf()).fileName()});

@@ -142,8 +142,11 @@ TEST_F(ControlTotalsScreen, PdfAndSpreadsheetOfAnotherPeriod)
     EXPECT_TRUE(sheet.contains(QStringLiteral("\"Converted Allowance\",\"Converted Dedn\"\r\n\"5\",\"\",\"\",\"1\",\"0\",\"1,000.25\"")))
         << sheet.toStdString();
     f.close();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // Each output says once which file it wrote.
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::writtenNotice(pdf, false), qv::writtenNotice(csv, true)}))
+        << dialogs->texts().join('|').toStdString();
     QFile::remove(csv);
+    dialogs->clear();
     dialogs->answer(qv::Answer::No);
     s->findChild<QPushButton*>("btnexcel")->click();
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to output an Excel file with the Control Totals?")});

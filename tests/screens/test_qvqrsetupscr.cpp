@@ -105,8 +105,12 @@ TEST_F(SetupScreen, ExcelFilesForAllWriteEightFilesWithoutAQuestion)
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     s->findChild<QPushButton*>(QStringLiteral("btnall"))->click();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // No question; one message at the end naming the folder and its files.
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("8 spreadsheet files written in ") + QDir::toNativeSeparators(QDir(dir).absolutePath()) + QStringLiteral(":\n")))
+        << dialogs->texts()[0].toStdString();
     QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files) EXPECT_TRUE(dialogs->texts()[0].contains(QLatin1Char('\n') + file)) << file.toStdString();
     EXPECT_EQ(files, (QStringList{"ABC allows.csv", "ABC bnk.csv", "ABC branch.csv", "ABC cost.csv", "ABC dedns.csv", "ABC grade.csv",
                                   "ABC medaid.csv", "ABC ppt.csv"}));
     // The list chosen before stays chosen.

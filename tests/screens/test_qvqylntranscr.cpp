@@ -1,6 +1,7 @@
 // The loan transaction screen driven offscreen from both menu items: the recapture item's F9 writes
 // the re-input file at once and closes; the report's preview asks first, No changes nothing, and
 // the specific loan code comes from the grid.
+#include "common/outputnotices.h"
 #include "screens/reports/qvqylntranscr.h"
 #include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgltranscr.h"
@@ -96,7 +97,8 @@ TEST_F(LoanTransScreen, RecaptureF9WritesTheReinputFileAtOnceAndCloses)
     QDir().mkpath(QFileInfo(vars().outfilepath).path());
     qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmbpdup")), Qt::Key_F9);
     QApplication::processEvents();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // No question: only the message naming the file written.
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(vars().outfilepath, true)}) << dialogs->texts().join('|').toStdString();
     QFile f(vars().outfilepath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString();
     const QList<QByteArray> lines = f.readAll().split('\n');

@@ -9,6 +9,8 @@
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -146,15 +148,31 @@ void Tqvqrsetup::btnallClick()
     const QString heldTitle = title_;
     for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnall), static_cast<QWidget*>(imgpreview)}) w->hide();
     c.printmode = QStringLiteral("E");
+    // Every list's file named once, at the end; none after a list that failed.
+    OutputNoticeHold written;
+    bool failed = false;
     for (int list = kSetupGrades; list <= kSetupMinimum; ++list) {
         c.reportno = list;
         title_ = c.c2comp + setupListTitle(list);
         try {
-            if (!runReport()) break;
+            if (!runReport()) {
+                failed = true;
+                break;
+            }
         } catch (const std::exception& e) {
             dialogs().error(kWorkRowsFailed + QString::fromUtf8(e.what()));
+            failed = true;
             break;
         }
+    }
+    if (!failed && !written.files().isEmpty()) {
+        // A list written twice (the minimum wages print the grades list) is one file.
+        QStringList names;
+        for (const QString& f : written.files()) names << QFileInfo(f).fileName();
+        names.removeDuplicates();
+        dialogs().message(QString::number(names.size()) + QStringLiteral(" spreadsheet files written in ")
+                          + QDir::toNativeSeparators(QFileInfo(written.files().first()).absolutePath()) + QStringLiteral(":\n")
+                          + names.join(QLatin1Char('\n')));
     }
     for (QWidget* w : {static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(btnall), static_cast<QWidget*>(imgpreview)}) w->show();
     c.reportno = held;
