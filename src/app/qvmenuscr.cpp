@@ -1534,9 +1534,11 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
                 return;
             c.kindletter = QStringLiteral("Y");
             a310anytransfers();
-            const int cells = c.mobileqty;
-            const int others = c.transferqty;
-            if (c.c7bank <= 0 && cells <= 0 && others <= 0) {
+            // Transfers in either currency: a period paying its transfers in US$ only has its disc too.
+            const int banks = c.c7bank + c.c7nstnobank;
+            const int cells = c.mobileqty + c.usdmobileqty;
+            const int others = c.transferqty + c.usdtransferqty;
+            if (banks <= 0 && cells <= 0 && others <= 0) {
                 dialogs().message(QStringLiteral("There are No Bank or Cell Phone Cash Transfers for this Pay Run - Return to Main Menu?"));
                 c.kindletter = QStringLiteral("N");
             }

@@ -340,6 +340,7 @@ struct Context {
     int allowcode = 0, dedncode = 0, dedncode2 = 0, dedncode3 = 0, maxallowcode = 0;
     double rowamount = 0;
     int c7bank = 0, transferqty = 0, mobileqty = 0, c7cash = 0, c7ecoqty = 0, c7textaqty = 0;
+    int c7nstnobank = 0, usdtransferqty = 0, usdmobileqty = 0;   // the period's US$ transfers by kind
     double c7bfgross = 0, c7bfnet = 0, c7cfgross = 0, c7cfnet = 0, c7nstcfgross = 0, c7nstcfnet = 0;
     double c7zwlcfgross = 0, c7zwlcfnet = 0, c7cashpd = 0, c7compef = 0, c7nssaamt = 0, c7nssauamt = 0;
     double c7auctionrate = 0, c7crossrate = 0;

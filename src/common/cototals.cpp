@@ -62,6 +62,9 @@ void a315readcotots()
     c.c7bank = 0;
     c.transferqty = 0;
     c.mobileqty = 0;
+    c.c7nstnobank = 0;
+    c.usdtransferqty = 0;
+    c.usdmobileqty = 0;
     c.foundflag = N;
     Table& t = dm().qvcototstbl;
     t.setFiltered(false);
@@ -74,6 +77,9 @@ void a315readcotots()
         c.c7bank = i("c7bank");
         c.transferqty = i("c7otfrsqty") + i("c7ntfrqty");
         c.mobileqty = i("c7ecoqty") + i("c7textaqty");
+        c.c7nstnobank = i("c7nstnobank");
+        c.usdtransferqty = i("c7nstotfrsqty");
+        c.usdmobileqty = i("c7nstecoqty") + i("c7nsttextaqty");
         c.c7cash = i("c7cash");
         c.c7ecoqty = i("c7ecoqty");
         c.c7textaqty = i("c7textaqty");

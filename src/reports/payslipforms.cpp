@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -1026,6 +1027,30 @@ void Tqvqbnstborder::build()
     lab(sb, QStringLiteral("qrlspecific"), 0, 4, QStringLiteral("Specific Employees Printed:"), 300).enabled = false;
 }
 
+namespace slip {
+
+MedicalAidByCurrency medicalAidByCurrency(const QString& company, const QVariant& storedAmount, const QVariant& storedStaff)
+{
+    MedicalAidByCurrency m;
+    const int staff = storedStaff.toInt();
+    if (staff <= 0) return m;   // the run counted no medical aid for the period
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select count(*), coalesce(sum(m3nstmedaide + m3umedaiddep), 0) from qvmtd "
+                       "where m3comp = ? and m3number <> ? "
+                       "and (m3nstmedaidc <> 0 or m3nstmedaide + m3umedaiddep <> 0) "
+                       "and exists (select 1 from qvpmaster where p5comp = m3comp and p5number = m3number)"),
+        {company, QStringLiteral("99999")});
+    if (q.next()) {
+        m.usdStaff = std::min(q.value(0).toInt(), staff);
+        m.usd = m.usdStaff > 0 ? q.value(1).toDouble() : 0.0;
+    }
+    m.zwgStaff = staff - m.usdStaff;
+    m.zwg = std::round((storedAmount.toDouble() - m.usd) * 100) / 100;
+    return m;
+}
+
+} // namespace slip
+
 void Tqvqbnstborder::buildTotals()
 {
     const Context& c = ctx();
@@ -1037,7 +1062,8 @@ void Tqvqbnstborder::buildTotals()
     const QSqlRecord rec = q.record();
     QStringList fields;
     for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i).toLower();
-    fields << QStringLiteral("aidslevy") << QStringLiteral("payenet");
+    fields << QStringLiteral("aidslevy") << QStringLiteral("payenet") << QStringLiteral("medaidzwg") << QStringLiteral("medaidzwgno")
+           << QStringLiteral("medaidusd") << QStringLiteral("medaidusdno");
     auto rows = std::make_unique<MemoryRows>(fields);
     while (q.next()) {
         QVariantList row;
@@ -1047,6 +1073,9 @@ void Tqvqbnstborder::buildTotals()
         const PayeSplit s = storedPayeSplit(q.value(QStringLiteral("c7aidsamt")), q.value(QStringLiteral("c7payenoaids")),
                                             q.value(QStringLiteral("c7payeamt")).toDouble());
         row << s.levy << s.paye;
+        // Each currency's medical aid in its own figures.
+        const slip::MedicalAidByCurrency aid = slip::medicalAidByCurrency(c.c2comp, q.value(QStringLiteral("c7medaidamt")), q.value(QStringLiteral("c7medaid")));
+        row << aid.zwg << aid.zwgStaff << aid.usd << aid.usdStaff;
         rows->append(row);
     }
     if (rows->count() == 0) {
@@ -1080,7 +1109,8 @@ void Tqvqbnstborder::buildTotals()
         {QStringLiteral("Rounding Deductions"), "c7roundbf", nullptr},
         {QStringLiteral("Total Sundry Dedns"), "c7odedns", nullptr},
         {QStringLiteral("Pension"), "c7pensionamt", "c7pension"},
-        {QStringLiteral("Medical Aid"), "c7medaidamt", "c7medaid"},
+        {QStringLiteral("Medical Aid"), "medaidzwg", "medaidzwgno"},
+        {QStringLiteral("US$ Medical Aid"), "medaidusd", "medaidusdno"},
         {c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption, "c7necamt", "c7nec"},
         {c.nssacaption.isEmpty() ? QStringLiteral("NSSA") : c.nssacaption, "c7nssaamt", "c7nssa"},
         {QStringLiteral("Union"), "c7unionamt", "c7union"},

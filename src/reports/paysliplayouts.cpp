@@ -1371,13 +1371,16 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
     lab(gf, QStringLiteral("qrth5"), 424, y, QStringLiteral("Amount Deducted"), 70).bold().right();
     y += kLine;
     const double payeamt = tv("c7payeamt").toDouble();
-    const double others = tv("c7pensionamt").toDouble() + tv("c7medaidamt").toDouble() + tv("c7necamt").toDouble() + tv("c7nssaamt").toDouble()
+    // Each currency's medical aid in its own figures; the local deductions hold the local part only.
+    const slip::MedicalAidByCurrency aid = slip::medicalAidByCurrency(c.c2comp, tv("c7medaidamt"), tv("c7medaid"));
+    const double others = tv("c7pensionamt").toDouble() + aid.zwg + tv("c7necamt").toDouble() + tv("c7nssaamt").toDouble()
                           + tv("c7unionamt").toDouble() + tv("c7savingsamt").toDouble();
     line(QStringLiteral("Loan Deductions"), tv("c7loans"), tv("c7loanamt"), 270);
     line(QStringLiteral("Rounding Deductions"), QVariant(), tv("c7roundbf"), 270);
     line(QStringLiteral("Total Sundry Dedns"), QVariant(), tv("c7odedns"), 270);
     line(QStringLiteral("Pension"), tv("c7pension"), tv("c7pensionamt"), 270);
-    line(QStringLiteral("Medical Aid"), tv("c7medaid"), tv("c7medaidamt"), 270);
+    line(QStringLiteral("Medical Aid"), aid.zwgStaff, aid.zwg, 270);
+    if (aid.usdStaff > 0) line(QStringLiteral("US$ Medical Aid"), aid.usdStaff, aid.usd, 270);
     line(necCaption(), tv("c7nec"), tv("c7necamt"), 270);
     line(nssaCaption(), tv("c7nssa"), tv("c7nssaamt"), 270);
     line(QStringLiteral("Union"), tv("c7union"), tv("c7unionamt"), 270);

@@ -22,6 +22,16 @@ inline const QString kEndOfReport = QStringLiteral(
     "************************************************************* End of Report "
     "**************************************************************");
 
+// The period's medical aid of the company totals in each currency. The stored company row holds
+// the local and the US$ contributions in one figure (and counts an employee once for each currency
+// he contributes in); the US$ part is the period's US$ contributions of the employees on the
+// payslip master, the local part what remains of the stored figure.
+struct MedicalAidByCurrency {
+    double zwg = 0, usd = 0;
+    int zwgStaff = 0, usdStaff = 0;
+};
+MedicalAidByCurrency medicalAidByCurrency(const QString& company, const QVariant& storedAmount, const QVariant& storedStaff);
+
 inline bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
 inline double num(const RowSource& r, const QString& f) { return r.value(f).toDouble(); }

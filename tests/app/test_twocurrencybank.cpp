@@ -1,10 +1,23 @@
 // The transfer counts the Bank Transfer Disc item checks, in a month paid in both currencies: a
 // company made by the take-on run with Currency Flags at Both Currencies, two employees paid into
 // ZWG accounts and two paid in US$ into US$ accounts, the period paid by pay generation. The counts
-// are those of the current period whatever year and period an earlier screen left in view.
+// are those of the current period whatever year and period an earlier screen left in view. A month
+// whose only transfers are in US$ (the ZWG pay in cash) reaches the disc through the menu item, and
+// the US$ disc pays the US$ transfers the run stored.
+#include "app/qvmenuscr.h"
 #include "common/cototals.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payments/paymentscreens.h"
 #include "support/payruncompany.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -13,6 +26,10 @@ namespace {
 
 class TwoCurrencyBank : public qvtest::PayRunCompany<> {
 protected:
+    // How the two ZWG employees are paid: "B" into their banks, "C" in cash.
+    virtual const char* zwgMethod() const { return "B"; }
+    // The local-currency method of the two US$ employees (who have no local pay).
+    virtual const char* usdLocalMethod() const { return "C"; }
     void SetUp() override
     {
         PayRunCompany::SetUp();
@@ -32,7 +49,7 @@ protected:
             setSalary(number, usd ? 0 : 20000 + 1000 * i, usd ? 800 + 100 * i : 0,
                       QStringLiteral("m1pmethod = '%1', m1nstpmethod = '%2', m1bank = %3, m1branch = %4, m1acnt = '10%5', m1nstbank = %3, "
                                      "m1nstbranch = %4, m1nstacnt = '20%5'")
-                          .arg(usd ? "C" : "B", usd ? "B" : "C").arg(bank).arg(branch).arg(number));
+                          .arg(usd ? usdLocalMethod() : zwgMethod(), usd ? "B" : "C").arg(bank).arg(branch).arg(number));
             ++i;
         }
         dm().ibquorin.commit();
@@ -65,6 +82,95 @@ TEST_F(TwoCurrencyBank, TheDiscCountsAreThoseOfTheCurrentPeriod)
         EXPECT_EQ(ctx().viewyear, year) << k.name;
         EXPECT_EQ(ctx().viewperiod, period) << k.name;
     }
+}
+
+// The same month with the ZWG pay in cash: the only transfers are the two US$ ones.
+class UsdOnlyTransfers : public TwoCurrencyBank {
+protected:
+    const char* zwgMethod() const override { return "C"; }
+    void SetUp() override
+    {
+        TwoCurrencyBank::SetUp();
+        if (HasFatalFailure()) return;
+        ctx().accesslevel = QStringLiteral("Y");
+        // The company's own paying account: typed by the clerk on the company bank screen (whose
+        // tests drive it), here the US$ account the US$ transfers are paid from; no run makes it, so
+        // it is stored here as that screen stores it.
+        exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+        exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4sortcode, b4senderid, b4recid, b4fileid) "
+                            "values ('ABC', 'CBZ Head', 1, 1, '4455', 'Y', '06101', 'SND1', 'R1', 3)"));
+        // The employees' branch with its sort code, as the clerk types it on the branch screen (the
+        // take-on's branches carry none).
+        exec(QStringLiteral("update qvbranch set b1sortcode = '6101' where b1comp = 'ABC' and b1bank = (select max(m1nstbank) from qvmaster "
+                            "where m1comp = 'ABC') and b1branch = (select max(m1nstbranch) from qvmaster where m1comp = 'ABC')"));
+        // The transfers of every payment method on the disc (the company's default method "All"):
+        // the US$ rows carry the employee's local method.
+        exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        // The menu reads nothing of its own before an item runs: the company is read already.
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        qv::installPaymentScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        TwoCurrencyBank::TearDown();
+    }
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+};
+
+TEST_F(UsdOnlyTransfers, TheMenuItemOpensTheScreenAndTheUsdDiscPaysTheUsdTransfers)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QVariantList period{ctx().c2taxyear, ctx().c2period};
+    ASSERT_EQ(num(QStringLiteral("select c7bank from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), period), 0);
+    ASSERT_EQ(num(QStringLiteral("select c7nstnobank from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), period), 2);
+    const double usdNets = num(QStringLiteral("select sum(b7net) from qvbtransfer where b7comp = 'ABC' and b7nst = 'Y'"));
+    ASSERT_GT(usdNets, 0);
+    const QString folder = QDir(qv::filesFolder()).filePath(QStringLiteral("discs"));
+    QDir().mkpath(folder);
+    QString disc;
+    drive = [&](QDialog* d) {
+        ctx().csvfolder = folder;
+        QComboBox* currency = d->findChild<QComboBox*>(QStringLiteral("cmbnostra"));
+        ASSERT_NE(currency, nullptr);
+        currency->setCurrentText(QStringLiteral("US$"));
+        QApplication::processEvents();
+        disc = d->findChild<QLineEdit*>(QStringLiteral("edtdiscname"))->text();
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(d, &f2);
+        QApplication::processEvents();
+    };
+    qv::Tqvmenu menu;
+    dialogs->clear();
+    menu.click(QStringLiteral("BankTransferDisc2"));
+    EXPECT_EQ(screenName, QStringLiteral("qvbanktfr")) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("No Bank or Cell Phone"))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(disc.contains(QStringLiteral(" USD "))) << disc.toStdString();
+    QFile f(QDir(folder).filePath(disc));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString() << "\n" << dialogs->texts().join('|').toStdString();
+    int payments = 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("PAY")) ++payments;
+    EXPECT_EQ(payments, 2);
+    // The disc's total as the run keeps it on the company's row: the stored US$ nets.
+    EXPECT_EQ(cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), period)),
+              cents(usdNets));
 }
 
 } // namespace

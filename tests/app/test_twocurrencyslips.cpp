@@ -46,7 +46,7 @@ protected:
     }
 
     // The whole run's payslips as one PDF: the lines of each page.
-    std::vector<QStringList> printedPages()
+    std::vector<QStringList> printedPages(const QString& layout = QString())
     {
         Context& c = ctx();
         c.printmode = QStringLiteral("F");
@@ -55,6 +55,11 @@ protected:
         resetPayslipRequest();
         loadStoredPayslipOptions();
         payslipreq().earlychoice = QStringLiteral("A");
+        if (!layout.isEmpty()) {
+            // As the screen sets them when its layout is changed to another one.
+            payslipreq().typeletter = layout;
+            payslipreq().changed = QStringLiteral("Y");
+        }
         dialogs->clear();
         EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
         std::vector<QStringList> pages;
@@ -150,6 +155,64 @@ TEST_F(TwoCurrencySlips, EachLineCarriesItsNameAndTheStoredFigures)
     EXPECT_TRUE(aid.contains(QStringLiteral("YTD US$ M/Aid 50.00"))) << aid.toStdString();
     EXPECT_TRUE(aid.contains(QStringLiteral("YTD US Co M/Aid 50.00"))) << aid.toStdString();
     EXPECT_FALSE(aid.contains(QStringLiteral("100.00"))) << aid.toStdString();
+}
+
+
+// The company totals page prints each currency's medical aid in its own figures: the ZWG line the
+// local contributions and their staff, the US$ line the US$ ones, neither adding the other
+// currency into it; both are the sums of what the run stored for the employees.
+TEST_F(TwoCurrencySlips, TotalsPagePrintsEachCurrencysMedicalAidApart)
+{
+    const std::vector<QStringList> pages = printedPages();
+    QString totals;
+    for (const QStringList& p : pages)
+        if (p.join(QLatin1Char('\n')).contains(QStringLiteral("Company Totals"))) totals = p.join(QLatin1Char('\n'));
+    ASSERT_FALSE(totals.isEmpty()) << wholeText(pages).toStdString();
+    struct Side {
+        const char* caption;
+        const char* sum;
+        const char* counted;
+    };
+    for (const Side& k : {Side{"Medical Aid", "m3medaide + m3medaiddep", "m3medaidc <> 0 or m3medaide + m3medaiddep <> 0"},
+                          Side{"US$ Medical Aid", "m3nstmedaide + m3umedaiddep", "m3nstmedaidc <> 0 or m3nstmedaide + m3umedaiddep <> 0"}}) {
+        const QString where = QStringLiteral(" from qvmtd where m3comp = 'ABC' and m3number <> '99999' and (%1)").arg(QString::fromLatin1(k.counted));
+        const double amount = num(QStringLiteral("select coalesce(sum(%1), 0)").arg(QString::fromLatin1(k.sum)) + where);
+        const int staff = scalar(QStringLiteral("select count(*)") + where).toInt();
+        // The caption, its amount (blank when 0) and its staff, on a line of their own or closing
+        // the line of the allowance beside it.
+        const QString line = QString::fromLatin1(k.caption) + (amount != 0 ? QLatin1Char(' ') + amountText(amount) : QString())
+                             + QLatin1Char(' ') + QString::number(staff);
+        bool found = false;
+        for (const QString& l : totals.split(QLatin1Char('\n'))) {
+            const QString t = l.trimmed();
+            if (t == line || (t.endsWith(QLatin1Char(' ') + line) && !t.endsWith(QStringLiteral("US$ ") + line))) found = true;
+        }
+        EXPECT_TRUE(found) << line.toStdString() << "\n" << totals.toStdString();
+    }
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(m3nstmedaide + m3umedaiddep), 0) from qvmtd where m3comp = 'ABC'"))), 5000);
+}
+
+// The cost-centre payslip's company totals under each cost centre: the local medical aid apart
+// from the US$ one, and the negative pay what the local deductions leave (no US$ figure taken
+// out of it).
+TEST_F(TwoCurrencySlips, CostCentreTotalsKeepTheUsdMedicalAidApart)
+{
+    const std::vector<QStringList> pages = printedPages(QStringLiteral("C"));
+    QString totals;
+    for (const QStringList& p : pages)
+        if (p.join(QLatin1Char('\n')).contains(QStringLiteral("Amount Deducted"))) totals = p.join(QLatin1Char('\n'));
+    ASSERT_FALSE(totals.isEmpty()) << wholeText(pages).toStdString();
+    const QStringList lines = totals.split(QLatin1Char('\n'));
+    auto hasLine = [&lines](const QString& want) {
+        for (const QString& l : lines) {
+            const QString t = l.trimmed();
+            if (t == want || (t.endsWith(QLatin1Char(' ') + want) && !t.endsWith(QStringLiteral("US$ ") + want))) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasLine(QStringLiteral("Medical Aid 0"))) << totals.toStdString();
+    EXPECT_TRUE(hasLine(QStringLiteral("US$ Medical Aid 1 50.00"))) << totals.toStdString();
+    EXPECT_FALSE(totals.contains(QStringLiteral("-50.00"))) << totals.toStdString();
 }
 
 } // namespace
