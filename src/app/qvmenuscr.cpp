@@ -292,6 +292,9 @@ void menuCountOptionUse(const QDate& today)
     Context& c = ctx();
     if (c.optionno <= 0)
         return;
+    // An operator with enquiry access writes nothing, the counter of the options' use included.
+    if (c.accesslevel == QLatin1String("E"))
+        return;
     // The counter's year is the computer's calendar year, kept apart from the year being viewed:
     // a viewed year moved on to it would turn the company's pay date into 31 January of that year
     // at the next load of the company record, and every payslip would print that date.

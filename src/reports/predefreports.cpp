@@ -103,9 +103,52 @@ void predefBlankColumn(int n)
 using reportshared::kStoredWidths;
 constexpr int kControlColumns = 13;
 
-// Builds the definition of one number in hand and posts it.
+// The widths the loader gives the columns past the stored ones (11 to 13 print 60 wide).
+constexpr int kHeldWideColumnsTo = 13;
+constexpr int kHeldWideWidth = 60;
+
+// For an operator with enquiry access: the definition just built is held in hand as the post and
+// the locate after it would leave it, and nothing is written. A row already stored keeps its
+// other fields (the post changes only the name, the kind, the columns and their widths); a number
+// not stored has the defaults of a row newly written.
+void predefHold()
+{
+    Context& c = ctx();
+    ReportDefVars& v = reportdefvars();
+    UserReportDef built = userreportdef();
+    for (int n = 1; n <= kStoredWidths; ++n)
+        if (built.column[std::size_t(n)].fieldtype == kBlankField) built.column[std::size_t(n)].width = 0;
+    v.predefheld = 0;
+    c.exportno = built.exportno;
+    h04locatereport();
+    UserReportDef& d = userreportdef();
+    if (c.foundflag != kY) {
+        d.includenames.clear();
+        for (int n = 1; n <= kReportColumns; ++n) {
+            ReportColumnDef& col = d.column[std::size_t(n)];
+            col.operanda = col.operandb = col.operandc = 0;
+            col.signa = col.signb = QStringLiteral("+");
+        }
+    }
+    d.exportno = built.exportno;
+    d.repname = built.repname.left(30);
+    d.reptype = built.reptype.left(1);
+    for (int n = 1; n <= kReportColumns; ++n) {
+        ReportColumnDef& col = d.column[std::size_t(n)];
+        col.fieldtype = built.column[std::size_t(n)].fieldtype;
+        col.code = built.column[std::size_t(n)].code;
+        col.width = n <= kStoredWidths ? built.column[std::size_t(n)].width : n <= kHeldWideColumnsTo ? kHeldWideWidth : 0;
+    }
+    if (c.reportno < 100) v.singlecolumn = kN;
+    c.exportno = built.exportno;
+    c.foundflag = kY;
+    v.predefheld = built.exportno;
+}
+
+// Builds the definition of one number in hand and posts it (for an enquiry operator, holds it).
 void predefBuild(const Predefined& p)
 {
+    reportdefvars().predefheld = 0;
     k03blankreport();
     UserReportDef& d = userreportdef();
     d.reptype = QString::fromLatin1(p.reptype);
@@ -121,6 +164,10 @@ void predefBuild(const Predefined& p)
         column(n).code = c.code == kSpecific ? specific : c.code;
     }
     if (p.controls) k56chkcontrols(p.controls);
+    if (ctx().accesslevel == QLatin1String("E")) {
+        predefHold();
+        return;
+    }
     k01postreport();
 }
 

@@ -11,7 +11,9 @@
 namespace qv {
 
 // k07setupreports: predefbuilt := "Y"; for a predefined number its definition is built and posted
-// (one transaction, this company's row only); any other number sets predefbuilt "N", writes nothing.
+// (one transaction, this company's row only); for an operator with enquiry access it is held in
+// hand as posted and read back, and the locate of that number finds it there (predefheld), nothing
+// written; any other number sets predefbuilt "N", writes nothing.
 void k07setupreports();
 
 // k03blankreport: every column blank (type 5, code 0), widths 1 to 10 60.

@@ -122,6 +122,12 @@ void h03firstreport()
 void h04locatereport()
 {
     Context& c = ctx();
+    ReportDefVars& v = reportdefvars();
+    if (v.predefheld != 0 && v.predefheld == c.exportno) {
+        c.foundflag = kY;
+        return;
+    }
+    v.predefheld = 0;
     c.foundflag = kN;
     Table& t = dm().qvreporttbl.ensureOpen();
     // The definitions may have been written by statements since the component read its rows.
@@ -255,13 +261,15 @@ void h02anyreports()
 {
     dm().qvreporttbl.ensureOpen();
     h163createlayouts();
-    ctx().anyrows = kY;
+    ctx().anyrows = companyDefinitions(dm().ibquorin) > 0 ? kY : kN;
 }
 
 void h163createlayouts()
 {
     Database& db = dm().ibquorin;
     if (companyDefinitions(db) > 0) return;
+    // An operator with enquiry access sees what is stored: the samples wait for one who may write.
+    if (ctx().accesslevel == QLatin1String("E")) return;
     RunTransaction run;
     for (const Sample& s : kSamples) insertSample(db, s.number, QString::fromLatin1(s.name), s.fields);
     run.commit();

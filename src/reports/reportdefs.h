@@ -58,6 +58,9 @@ struct ReportDefVars {
     // "Y" when a predefined definition was written for the number in hand, "N" when it has none
     // (k07setupreports, reports/predefreports.h).
     QString predefbuilt = QStringLiteral("N");
+    // The predefined number whose definition is held in hand, not written, for an operator with
+    // enquiry access (0: none); the locate of that number finds it in hand.
+    int predefheld = 0;
     // The allowance or deduction code of the specific-code reports (390, 395, 401), and which of
     // the two the menu asked for.
     int specificcode = 0;
@@ -94,12 +97,12 @@ void h07whattype(int n);
 bool h08anyallowdedn(bool deduction);
 
 // h02anyreports: a company without any definition gets the sample layouts first
-// (h163createlayouts); anyrows is "Y" afterwards in every case.
+// (h163createlayouts); anyrows is "Y" when the company has a definition afterwards.
 void h02anyreports();
 // h163createlayouts: when the company has no definition at all, writes the sample input layouts
 // 3 "Employee Takeon", 10 "New Employee Details", 11 "Basic Employee Details" and 12 "Standard
 // TxtaCash" (type "M", columns 1 to 8), in one transaction; a company with any definition gets
-// nothing, also when those numbers are missing.
+// nothing, also when those numbers are missing; for an operator with enquiry access, nothing.
 void h163createlayouts();
 // h181createreport: writes the definition in hand (name, type "M", field types and codes of
 // columns 1 to 8) under reportno, only when the company has no definition of that number.

@@ -2,12 +2,15 @@
 // bank transfer layouts screen opened, its update, reset and delete pressed, and the mail and SMS
 // settings saved as the send screens save them, leave every table of the database as it was, and
 // each refusal says why. With full access the same screen writes the standard layouts it lacks.
+// A predefined export opened by an enquiry operator is held in hand, not written.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
 
 #include "backup/emailsend.h"
 #include "common/passwords.h"
+#include "reports/predefreports.h"
+#include "reports/reportdefs.h"
 #include "screens/payments/qvetransferscr.h"
 
 #include <QApplication>
@@ -120,6 +123,62 @@ TEST_F(EnquiryWrites, WithFullAccessTheScreenWritesTheStandardLayoutsItLacks)
     layoutsScreen([](Tqvetransfer&) {});
     dm().ibquorin.commit();
     EXPECT_GT(scalar(QStringLiteral("select count(*) from qvreport where r2comp = 'ABC'")).toInt(), before);
+}
+
+// A predefined export's definition as text: what a run of it reads.
+QString heldDefinition()
+{
+    const UserReportDef& d = userreportdef();
+    QStringList out{QString::number(d.exportno), d.repname, d.reptype, d.includenames, reportdefvars().singlecolumn};
+    for (int n = 1; n <= kReportColumns; ++n) {
+        const ReportColumnDef& col = d.column[std::size_t(n)];
+        out << QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8")
+                   .arg(col.fieldtype)
+                   .arg(col.code)
+                   .arg(col.width)
+                   .arg(col.operanda)
+                   .arg(col.operandb)
+                   .arg(col.operandc)
+                   .arg(col.signa, col.signb);
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+// The predefined export opened as its screen opens it: the definition built, then located.
+QString openPredefined(int number)
+{
+    userreportdef() = UserReportDef{};
+    ctx().exportno = number;
+    k07setupreports();
+    h04locatereport();
+    EXPECT_EQ(ctx().foundflag, QStringLiteral("Y")) << number;
+    return heldDefinition();
+}
+
+// An enquiry operator's predefined export writes no row, and what he runs is the definition a
+// full operator's open writes and reads back, before that row is stored and after.
+TEST_F(EnquiryWrites, APredefinedExportIsHeldInHandAsAFullOperatorWouldReadIt)
+{
+    if (HasFatalFailure()) return;
+    reportdefvars().replistmode = QStringLiteral("P");
+    for (const int number : {101, 103, 112, 302, 310}) {
+        SCOPED_TRACE(number);
+        const QString rows = QStringLiteral("select count(*) from qvreport where r2comp = 'ABC' and r2repno = %1").arg(number);
+        ctx().accesslevel = QStringLiteral("E");
+        const apptest::Rows before = database();
+        const QString held = openPredefined(number);
+        const apptest::Rows after = database();
+        for (const auto& [table, r] : before)
+            EXPECT_EQ(after.at(table), r) << table.toStdString();
+        ASSERT_EQ(scalar(rows).toInt(), 0);
+        ctx().accesslevel = QStringLiteral("Y");
+        const QString posted = openPredefined(number);
+        dm().ibquorin.commit();
+        ASSERT_EQ(scalar(rows).toInt(), 1);
+        EXPECT_EQ(held, posted);
+        ctx().accesslevel = QStringLiteral("E");
+        EXPECT_EQ(openPredefined(number), posted);
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // is closed with Esc (a window that stays after Esc is closed by its close button), each question
 // answered No. Each row must end in one of: a screen opened and closed, back to the menu; a
 // message; a web page. None leaves the menu hidden, changes the stored pay data, flags or settings
-// when only opened and closed, or shows the database engine's own words.
+// when only opened and closed, or shows the database engine's own words. The walk is made once
+// logged on with full access and once with enquiry access. With enquiry access every table of the
+// database is compared, the option-use counter's included: such an operator writes nothing, so
+// none of the full-access walk's writes on open below is allowed him either.
 #include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/paystepwiring.h"
@@ -18,6 +21,7 @@
 #include "screens/reports/previewdialog.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
+#include "companytables.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,6 +49,7 @@ struct WriteOnOpen {
     const char* item;
     const char* table;
     const char* why;
+    bool enquiryToo = false;   // the write is made for an operator with enquiry access as well (none is)
 };
 const WriteOnOpen kWritesOnOpen[] = {
     // What the item is for.
@@ -59,14 +64,15 @@ const WriteOnOpen kWritesOnOpen[] = {
     {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the analysis writes its PAYE and AIDS levy codes each time it opens"},
 };
 
-bool writesOnOpen(const char* item, const QString& table)
+bool writesOnOpen(const char* item, const QString& table, bool enquiry)
 {
     for (const WriteOnOpen& w : kWritesOnOpen)
-        if (table == QLatin1String(w.table) && qstrcmp(item, w.item) == 0) return true;
+        if (table == QLatin1String(w.table) && qstrcmp(item, w.item) == 0 && (!enquiry || w.enquiryToo)) return true;
     return false;
 }
 
-class WholeMenu : public qvtest::PayRunCompany<> {
+// The access level the walk is logged on with: "Y" full, "E" enquiry only.
+class WholeMenu : public qvtest::PayRunCompany<>, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -83,7 +89,7 @@ protected:
         ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
         qv::dm().ibquorin.commit();
         ASSERT_TRUE(qv::a003startup());
-        qv::ctx().accesslevel = QStringLiteral("Y");
+        qv::ctx().accesslevel = QString::fromLatin1(GetParam());
         // The program's screens and services, as at its start.
         qv::installMenuServices();
         qv::installWorkListServices();
@@ -106,9 +112,16 @@ protected:
     // The stored tables as text, but for the one the item writes as it opens.
     static QString stored(const char* item)
     {
+        const bool enquiry = qstrcmp(GetParam(), "E") == 0;
+        QStringList tables;
+        if (enquiry) {
+            tables = apptest::allTables();
+        } else {
+            for (const char* t : kStoredTables) tables << QString::fromLatin1(t);
+        }
         QStringList all;
-        for (const char* t : kStoredTables)
-            if (!writesOnOpen(item, QString::fromLatin1(t))) all << QLatin1String(t) << qvtest::tableRows(QString::fromLatin1(t), false);
+        for (const QString& t : tables)
+            if (!writesOnOpen(item, t, enquiry)) all << t << qvtest::tableRows(t, false);
         return all.join(QLatin1Char('\n'));
     }
     QStringList webPages;
@@ -153,7 +166,7 @@ QString difference(const QString& before, const QString& after)
     return out.mid(0, 8).join(QLatin1Char('\n'));
 }
 
-TEST_F(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheStoredDataAsItWas)
+TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheStoredDataAsItWas)
 {
     ASSERT_FALSE(HasFatalFailure());
     qv::Tqvmenu menu;
@@ -212,8 +225,10 @@ TEST_F(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
         for (const QString& t : dialogs->texts())
             if (qv::holdsEngineText(t))
                 engine << path + QStringLiteral(": ") + t.left(200);
-        // The company as the program holds it between two items.
+        // The company as the program holds it between two items, and the operator as logged on
+        // (the start-up reads the company's access, not the operator's).
         qv::a003startup();
+        qv::ctx().accesslevel = QString::fromLatin1(GetParam());
     }
     closer.stop();
     EXPECT_GT(rows, 400) << "every row of the menu was clicked";
@@ -222,5 +237,8 @@ TEST_F(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
     EXPECT_TRUE(wrote.isEmpty()) << "stored data changed:\n" << wrote.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(engine.isEmpty()) << "engine text shown:\n" << engine.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Access, WholeMenu, ::testing::Values("Y", "E"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return qstrcmp(i.param, "E") == 0 ? std::string("Enquiry") : std::string("Full"); });
 
 } // namespace
