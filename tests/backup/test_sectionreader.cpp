@@ -368,6 +368,8 @@ TEST_F(SectionReaderTest, CostCentreTotalsOfTheAllTablesRunAreTheSumsPerYearAndP
 TEST_F(SectionReaderTest, NothingIsWrittenBeforeYesNorWhenAFileIsMissingOrALineFails)
 {
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    // A standing line by hand: these tests start from an empty company database, and the case only
+    // needs a row of the company to see kept when the read is refused.
     exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '  123', 1, 5, 9)");
     options.clear = true;
     options.master = true;

@@ -249,6 +249,8 @@ TEST_F(UserImportTest, GeneratedNumbersNeverOverwrite)
 TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
 {
     exec("update QVMASTER set M1NSTSAL = 100 where M1COMP = 'ABC' and M1NUMBER = '    1'");
+    // Another employee's history of the period, by hand: the import's tests run on a bare company
+    // database; the same layout on a company the take-on made is in tests/app/test_importcompany.cpp.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('XYZ', '    3', 2024, 3, 77)");
     commit();

@@ -37,6 +37,7 @@ protected:
         c.periodcurrency[3] = QStringLiteral("E");
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
             exec(QStringLiteral("insert into qvquest (q1comp, q1seq, q1lastrepno) values (?, '0', 0)"), {comp});
+            // By hand: no run of this program pays in ZWL any more, so none writes the ZWL mark.
             // Period 1 paid in ZWL (its company-total row not marked as paid with ZiG), periods 2
             // and 3 with ZiG.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values (?, '999', 2024, 1, 'N')"), {comp});
@@ -372,6 +373,8 @@ TEST_F(CommonQueriesTest, TheZwlMarkOfAPeriod)
         int year, period;
         const char* zigused;   // nullptr: stored null
     };
+    // Marks by hand: the ZWL mark ("N") and a row from before the column (null) are written by no
+    // run of this program.
     for (const Row& r : {Row{2024, 1, "Y"}, Row{2024, 2, "N"}, Row{2024, 4, nullptr}, Row{2024, 5, "Y"}, Row{2025, 1, "N"}})
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values ('ABC', '999', ?, ?, ?)"),
              {r.year, r.period, r.zigused ? QVariant(QString::fromLatin1(r.zigused)) : QVariant(QMetaType::fromType<QString>())});

@@ -853,6 +853,7 @@ TEST_F(CommonRunTest, PensionOver2024ReadsTheConvertedHistory)
                         "t1period = 2"),
          {4 * D, 2 * D, 1000 * D, E1});
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        // By hand: no run of this program pays in ZWL any more, so none writes the ZWL mark.
         for (int period : {1, 2})   // paid in ZWL: not marked as paid with ZiG
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'N')"),
                  {comp, period});

@@ -798,6 +798,8 @@ TEST_F(RangeCostReports, PayrollByPeriodOfTheChangeoverYear)
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            // By hand, as this fixture's other history: it keeps two companies in one database file, which no
+            // run makes (the take-on gives each company a file of its own).
             // Paid with ZiG, as the pay run marks every period it pays.
             for (const char* ppt : {"001", "002", "999"})
                 exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7zigused) "

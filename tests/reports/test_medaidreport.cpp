@@ -57,6 +57,8 @@ protected:
         setDialogs(std::move(held_));
         CompanyTest::TearDown();
     }
+    // A history row by hand: the fixture keeps two companies with the same numbers in one database
+    // file, which no run makes (the take-on gives each company a file of its own).
     void tran(const char* comp, const char* number, int period, double e, double c, double dep, double tot)
     {
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "

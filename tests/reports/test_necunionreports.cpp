@@ -278,6 +278,7 @@ TEST_F(NecUnionReport, YtdNecAndConstruction)
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
         for (int period = 1; period <= 2; ++period) {
+            // By hand: two companies with the same numbers in one database file, which no run makes.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nece, t1necc, t1usdnece, t1usdnecc, t1salary) "
                                 "values (?, '    1', 2025, ?, ?, ?, ?, ?, ?)"),
                  {comp, period, 2 * k, 3 * k, 0.5 * k, 0.75 * k, 1000 * k});

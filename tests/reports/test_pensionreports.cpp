@@ -260,6 +260,7 @@ TEST_F(PensionReport, ByPeriodOf2024ConvertedForTheLocalFund)
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1pension2e, t1pension2c) "
                                 "values (?, '    3', 2024, ?, ?, ?, ?)"),
                  {comp, period, 800 * D * k, 20 * D * k, 30 * D * k});
+            // By hand: no run of this program pays in ZWL any more, so none writes the ZWL mark.
             // Paid in ZWL: the row is not marked as paid with ZiG.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'N')"),
                  {comp, period});

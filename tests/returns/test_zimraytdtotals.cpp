@@ -511,6 +511,8 @@ TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 {
     YtdTotalsFixture f;
     f.singleCurrency("A01");
+    // A work row left by an earlier run, by hand: the case needs the old rows to stand after a
+    // refused run, and this fixture builds its company without the runs.
     f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('A01', '00009', 1)");
     f.employee("A01", "00002", "001", "Banda", "Joe");
     f.dedn("A01", "00002", 2024, 1, 1, 520, 10);  // outside the deduction codes
