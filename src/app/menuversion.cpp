@@ -320,12 +320,7 @@ void RestoreDatabase(QDialog* menu)
     if (!restored) {
         // Left without a restore: the company is as it was and the operator goes on in the menu.
         c.backupactive = kN;
-        try {
-            if (!dm().ibquorin.isOpen())
-                b71connect();
-        } catch (const DbError& e) {
-            dialogs().error(e.message());
-        }
+        reopenAfterNoRestore();
         if (menuShown)
             menu->show();
         return;

@@ -1632,12 +1632,7 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             c.restoreactive = QStringLiteral("N");
             c.backupactive = QStringLiteral("N");
             if (!restored) {
-                try {
-                    if (!dm().ibquorin.isOpen())
-                        b71connect();
-                } catch (const DbError& e) {
-                    dialogs().error(e.message());
-                }
+                reopenAfterNoRestore();
                 if (shown)
                     show();
                 return;

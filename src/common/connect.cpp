@@ -149,6 +149,16 @@ void b70startcompany()
     b76mgpass();
 }
 
+void reopenAfterNoRestore()
+{
+    try {
+        if (!dm().ibquorin.isOpen())
+            b71connect();
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+}
+
 void b71connect()
 {
     Database& db = dm().ibquorin;

@@ -33,6 +33,9 @@ bool setCompanyFolder(const QString& typed);
 void b69connectqvdtm();     // when dbfile exists: b71connect, then b70startcompany
 void b70startcompany();     // read the company, version check, context load, password
 void b71connect();          // points ibquorin at dbfile and connects
+// After a restore screen left without restoring: the company connection opened again when the
+// screen closed it, a failure shown; the company is as it was.
+void reopenAfterNoRestore();
 void b73callmenu();         // the version check (schema check and upgrade)
 void b76mgpass();           // cleanpass; company csv folder
 void a19rdcomp();           // locates c2comp (any case); foundflag; the row stays current
