@@ -13,6 +13,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -107,6 +109,38 @@ rep::LayoutPtr pensionPrintedLayout(const QString& object, bool both)
     return l;
 }
 
+// The spreadsheet's pay-point totals line after each pay point's rows: "Pay Point Totals", the
+// pay point and the sums of the columns the company line sums (band "dtbpptfooter").
+void addPensionSheetPptTotals(rep::Layout& l)
+{
+    using rep::BandKind;
+    using rep::Element;
+    const double w = kSheetColumnWidth;
+    rep::Band gh;
+    gh.name = QStringLiteral("dtbppt");
+    gh.kind = BandKind::GroupHeader;
+    gh.height = 0;
+    gh.groupField = QStringLiteral("ppt");
+    rep::Band gf;
+    gf.name = QStringLiteral("dtbpptfooter");
+    gf.kind = BandKind::GroupFooter;
+    gf.height = 14;
+    gf.footerOf = gh.name;
+    gf.add(Element::label(QStringLiteral("qrepptlabel"), 0, 0, QStringLiteral("Pay Point Totals"), w));
+    gf.add(Element::text(QStringLiteral("qrepptcode"), w, 0, QStringLiteral("ppt"), w));
+    for (const Element& e : l.band(QStringLiteral("sb")).elements)
+        if (e.kind == rep::ElementKind::Sum && e.name.startsWith(QLatin1String("qres"))) {
+            Element g = e;
+            g.name = QStringLiteral("qreg") + e.name.mid(4);
+            gf.add(g);
+        }
+    auto at = [&l](const char* name) {
+        return std::find_if(l.bands.begin(), l.bands.end(), [name](const rep::Band& b) { return b.name == QLatin1String(name); });
+    };
+    l.bands.insert(at("sb"), gf);
+    l.bands.insert(at("dtb"), gh);
+}
+
 rep::LayoutPtr pensionSheetLayout(const QString& object, const QString& title, bool both)
 {
     LayoutColumns cols = pensionPersonColumns(false);
@@ -115,7 +149,17 @@ rep::LayoutPtr pensionSheetLayout(const QString& object, const QString& title, b
     if (both)
         for (const LayoutColumn& a : amountColumns(true, ""))
             cols.push_back(a);
-    return columnSheetLayout(object, title, cols);
+    rep::LayoutPtr l = columnSheetLayout(object, title, cols);
+    addPensionSheetPptTotals(*l);
+    return l;
+}
+
+// The spreadsheets' pay-point totals lines unless "Excel Pay Point Totals" is "N".
+void showSheetPptTotals(PensionForm& form)
+{
+    for (const rep::LayoutPtr& l : {form.QuickRep2, form.QuickRep4, form.QuickRep5})
+        if (l)
+            l->band(QStringLiteral("dtbpptfooter")).enabled = repvars().ppttotals != N;
 }
 
 // The NSSA columns or the leaving date, by the all-periods box.
@@ -131,7 +175,7 @@ void showNssa(rep::Layout& l, bool nssa)
 void showSalary(rep::Layout& l, bool on)
 {
     for (const char* name : {"sal", "usal"})
-        for (const char* item : {"qrh1", "qrh2", "qrd", "qrg", "qrs", "qreh", "qred", "qres"})
+        for (const char* item : {"qrh1", "qrh2", "qrd", "qrg", "qrs", "qreh", "qred", "qres", "qreg"})
             l.show(QLatin1String(item) + QLatin1String(name), on);
 }
 
@@ -294,6 +338,7 @@ bool preppension()
     }
     for (const rep::LayoutPtr& l : {form->QuickRep1, form->QuickRep2, form->QuickRep3, form->QuickRep4, form->QuickRep5})
         showSalary(*l, r.printsalary == Y);
+    showSheetPptTotals(*form);
     r.headingmode = N;
     form->open();
     const rep::LayoutPtr object = form->object(pensionObject(c.reportno, mode, c.printmode == QLatin1String("E")));
@@ -317,6 +362,7 @@ bool prepusdpension()
     showNssa(*p, commonrun().boxes.boxes.cmballperiods == QLatin1String("Yes"));
     showSalary(*p, r.printsalary == Y);
     showSalary(*form->QuickRep2, r.printsalary == Y);
+    showSheetPptTotals(*form);
     r.headingmode = N;
     form->open();
     const bool out = goOut(form, c.printmode == QLatin1String("E") ? form->QuickRep2 : form->QuickRep1);

@@ -20,7 +20,27 @@ YtdPensionFields ytdPensionFields(int reportno);
 // In 2024 while the old local currency was in use (the run's commonrun().rtgsconvert "Y") the
 // converted history: t1amt1 / t1amt2 (second fund t1amt4 / t1amt5), salary t1amt3, no US$ pair.
 YtdPensionFields ytdPensionConvertedFields(int reportno);
-LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool salary, bool sheet);
+// Whether the fund prints its US$ side for the viewed period: the two-currency pension flag (the
+// US$ flag of deduction 90) not "N", and the viewed period paying both currencies or another
+// currency than the company's present mode.
+bool ytdPensionUsdPeriod(const QString& flag90, const QString& viewmode, const QString& companymode);
+// The columns: with `usdPeriod` the US$ contributions beside the local ones (not for report 64)
+// and, with the salary, the US$ salary beside it.
+LayoutColumns ytdPensionColumns(int reportno, const QString& rangemark, bool salary, bool sheet, bool usdPeriod = false);
+
+// What a screen other than the Common Reports hands the next report printed: its "Print
+// Salaries" box, the currency state of its range ("N" a period paid both currencies) and the
+// COMPEF line ("COMPEF Payable by Company " and the amount its run summed). Without one the
+// report reads the Common Reports run: its salary box, its range state, and COMPEF for report 4
+// of a mining company with the amount that run summed.
+struct YtdPensionScreenRun {
+    bool salary = false;
+    QString rangemark = QStringLiteral("Y");
+    bool compef = false;
+    double compefamount = 0;
+};
+void setYtdPensionScreenRun(const YtdPensionScreenRun& run);
+void clearYtdPensionScreenRun();
 
 bool printytdpension();
 

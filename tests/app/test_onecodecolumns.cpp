@@ -14,6 +14,7 @@
 #include "support/widgetevents.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -564,5 +565,161 @@ protected:
 
 TEST_F(YtdUnionScreen, BothCurrenciesSideBySide) { check({"E", true}); }
 TEST_F(YtdUnionScreen, OneCurrencyOneAmount) { check({"N", false}); }
+
+} // namespace
+
+namespace {
+
+// The pension reports over what the pay run stored: each employee a member of the first fund
+// whose contributions are the amounts typed for him (the company's pension not worked out by the
+// run), as the company and Financial Details screens keep them; the pay run takes them into the
+// period's figures.
+class PensionColumns : public OneCodeColumns {
+protected:
+    void members()
+    {
+        exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+        employee(QStringLiteral("00001"), 22000, 440);
+        employee(QStringLiteral("00002"), 11000, 220);
+        exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC'"));
+        const std::tuple<const char*, double, double> typed[] = {{"00001", 1100, 1650}, {"00002", 550, 825}};
+        for (const auto& [number, emp, comp] : typed) {
+            if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)}) == 0)
+                exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {QLatin1String(number)});
+            exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"),
+                 {emp, comp, QLatin1String(number)});
+        }
+    }
+    double mtd(const char* column, const QString& number)
+    {
+        return num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = ?").arg(QLatin1String(column)), {number});
+    }
+    double tran(const char* column, const QString& number)
+    {
+        return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {number, year, period});
+    }
+    // The YTD Standard Deductions screen's report `reportno` over the closed period as a PDF, the
+    // salaries and COMPEF boxes as given (the COMPEF box where the screen shows it).
+    QStringList ytdScreen(int reportno, bool salaries, bool compef)
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.periodrange = QStringLiteral("N");
+        c.callmode = QStringLiteral("P");
+        Tqvestddedn s(nullptr);
+        s.show();
+        QApplication::processEvents();
+        c.fromperiod = period;
+        c.toperiod = period;
+        auto* sal = s.findChild<QComboBox*>(QStringLiteral("cmbsal"));
+        auto* box = s.findChild<QComboBox*>(QStringLiteral("cmbcompef"));
+        if (!sal || !box)
+            return {};
+        sal->setCurrentText(salaries ? QStringLiteral("Yes") : QStringLiteral("No"));
+        if (!box->isHidden())
+            box->setCurrentText(compef ? QStringLiteral("Yes") : QStringLiteral("No"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        qvtest::press(s.findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F10);
+        const QString pdf = repvars().pdffile;
+        return QFileInfo::exists(pdf) ? qvtest::pdfLines(pdf) : QStringList{};
+    }
+};
+
+// The current pension spreadsheet closes each pay point with "Pay Point Totals", the pay point
+// and the sums of its employees' contributions, unless "Excel Pay Point Totals" is "No".
+TEST_F(PensionColumns, TheSpreadsheetTotalsEachPayPointByItsBox)
+{
+    members();
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    const QString e1 = QStringLiteral("00001"), e2 = QStringLiteral("00002");
+    const double emp = mtd("m3pensione", e1) + mtd("m3pensione", e2), comp = mtd("m3pensionc", e1) + mtd("m3pensionc", e2);
+    ASSERT_GT(mtd("m3pensione", e1), 0);
+    ASSERT_GT(mtd("m3pensionc", e2), 0);
+    const double uemp = mtd("m3penue", e1) + mtd("m3penue", e2), ucomp = mtd("m3penuc", e1) + mtd("m3penuc", e2);
+    const QString sums = cell(emp) + QLatin1Char(',') + cell(comp) + QLatin1Char(',') + cell(emp + comp) + QLatin1Char(',') + cell(uemp)
+                         + QLatin1Char(',') + cell(ucomp) + QLatin1Char(',') + cell(uemp + ucomp);
+    struct Case {
+        const char* box;
+        bool totals;
+    };
+    for (const Case& k : {Case{"Yes", true}, Case{"No", false}}) {
+        CommonRunBoxes b;
+        b.cmbppt = QLatin1String(k.box);
+        const QStringList sheet = report(4, 0, QStringLiteral("C"), true, b);
+        ASSERT_FALSE(sheet.isEmpty()) << k.box << " " << dialogs->texts().join('|').toStdString();
+        const QString all = sheet.join('\n');
+        const QStringList company = sheet.filter(QStringLiteral("\"Company Totals\""));
+        ASSERT_EQ(company.size(), 1) << all.toStdString();
+        EXPECT_TRUE(company.first().endsWith(sums)) << company.first().toStdString() << " | " << sums.toStdString();
+        const QStringList totals = sheet.filter(QStringLiteral("\"Pay Point Totals\""));
+        if (!k.totals) {
+            EXPECT_TRUE(totals.isEmpty()) << all.toStdString();
+            continue;
+        }
+        ASSERT_EQ(totals.size(), 1) << all.toStdString();
+        EXPECT_TRUE(totals.first().startsWith(QStringLiteral("\"Pay Point Totals\",") + cell(ppt.trimmed()) + QLatin1Char(',')))
+            << totals.first().toStdString();
+        EXPECT_TRUE(totals.first().endsWith(sums)) << totals.first().toStdString() << " | " << sums.toStdString();
+        // After the pay point's last employee, before the company's line.
+        EXPECT_GT(sheet.indexOf(totals.first()), sheet.indexOf(sheet.filter(QStringLiteral("\"Tendai 00002\"")).value(0)));
+        EXPECT_LT(sheet.indexOf(totals.first()), sheet.indexOf(company.first()));
+    }
+}
+
+// The YTD pension report of the YTD Standard Deductions screen (90) over the closed period of a
+// mining company: "COMPEF Payable by Company " and 2.2% of the salaries the pay update posted
+// when "Print COMPEF total" is "Yes", none when "No"; with "Print Salaries" the salary and, the
+// fund kept in both currencies, the US$ salary the pay update posted beside it.
+TEST_F(PensionColumns, TheYtdPensionReportPrintsCompefAndTheUsdSalary)
+{
+    exec(QStringLiteral("update qvparam set p7sector = 'Min' where p7comp = 'ABC'"));
+    members();
+    pay(true);
+    if (HasFatalFailure())
+        return;
+    const QString e1 = QStringLiteral("00001"), e2 = QStringLiteral("00002");
+    const double salary1 = tran("t1salary", e1), usalary1 = tran("t1nstsalary", e1);
+    ASSERT_GT(salary1, 0);
+    ASSERT_GT(usalary1, 0);
+    ASSERT_GT(tran("t1pensione", e1), 0);
+    const double compef = std::round(salary1 * 0.022 * 100) / 100 + std::round(tran("t1salary", e2) * 0.022 * 100) / 100;
+    struct Case {
+        const char* flag90;   // the fund's currency flag, as the deduction code screen keeps it
+        bool salaries, compef, usdSalary;
+    };
+    const Case cases[] = {{"B", true, true, true}, {"B", false, false, false}, {"N", true, false, false}};
+    for (const Case& k : cases) {
+        exec(QStringLiteral("update qvdedn set d1nstflag = ? where d1comp = 'ABC' and d1dedn = 90"), {QLatin1String(k.flag90)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        const QStringList page = ytdScreen(90, k.salaries, k.compef);
+        const QString all = page.join('\n');
+        ASSERT_FALSE(page.isEmpty()) << k.flag90 << " " << dialogs->texts().join('|').toStdString();
+        const QStringList line = page.filter(QStringLiteral("COMPEF"));
+        if (k.compef) {
+            ASSERT_EQ(line.size(), 1) << all.toStdString();
+            EXPECT_EQ(line.first(), QStringLiteral("COMPEF Payable by Company ") + amountText(compef)) << all.toStdString();
+        } else {
+            EXPECT_TRUE(line.isEmpty()) << all.toStdString();
+        }
+        // The headings' second line: "Salary" once, or twice with the US$ salary under "US$".
+        const QStringList heads = page.filter(QStringLiteral("Pension No"));
+        ASSERT_EQ(heads.size(), 1) << all.toStdString();
+        EXPECT_EQ(heads.first().count(QStringLiteral("Salary")), k.usdSalary ? 2 : k.salaries ? 1 : 0) << heads.first().toStdString();
+        const QStringList mine = page.filter(QStringLiteral("00001"));
+        ASSERT_FALSE(mine.isEmpty()) << all.toStdString();
+        const QString want = amountText(salary1) + QLatin1Char(' ') + amountText(usalary1);
+        EXPECT_EQ(mine.first().contains(want), k.usdSalary) << k.flag90 << ": " << mine.first().toStdString() << " | " << want.toStdString();
+        EXPECT_EQ(mine.first().contains(amountText(salary1)), k.salaries) << mine.first().toStdString();
+        // The range pays both currencies: the US$ contributions' total closes the line, whole.
+        EXPECT_TRUE(mine.first().endsWith(QLatin1Char(' ') + amountText(tran("t1penue", e1) + tran("t1penuc", e1)))) << mine.first().toStdString();
+    }
+}
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "reports/payecalcfile.h"
 #include "reports/stddednfiles.h"
 #include "reports/ytdmedaid.h"
+#include "reports/ytdpension.h"
 #include "reports/ytdnssap4.h"
 #include "reports/ytdzimrasummary.h"
 #include "reports/ytdtransumboth.h"
@@ -720,7 +721,12 @@ bool Tqvestddedn::runReport()
     }
     if (opener.isEmpty())
         return true;   // the numbers that fill their rows and print nothing
-    return callOpener(opener);
+    // The pension layouts print the COMPEF this run summed when "Print COMPEF total" asks for it.
+    if (reportno_ == 88 || reportno_ == 90)
+        setYtdPensionScreenRun({o.salaries, o.rangecurrency, o.compef && o.mining, result.company.compef});
+    const bool printed = callOpener(opener);
+    clearYtdPensionScreenRun();
+    return printed;
 }
 
 QString Tqvestddedn::excelExtension() const
