@@ -163,6 +163,29 @@ OptionRule rangeBox(const OptionFacts& f)
     return rule("cmbrange", shown, QStringLiteral("Pay Period Range"), r == 63 ? kYes : kNo);
 }
 
+// The pay-point totals box, never shown: its caption and text by report (reports 37 and 41 keep
+// the text it had, so they have no rule).
+OptionRule pptBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    const bool P = f.callmode == QLatin1String("P");
+    QString caption = QStringLiteral("Output Pay Point Totals");
+    QString def = oneOf(r, {11, 12, 17, 32}) ? kNo : kYes;
+    if (((r == 5 || r == 6) && P) || oneOf(r, {13, 18, 22, 23, 35, 36, 42, 44, 51, 52})) {
+        caption = QStringLiteral("Print Each Pay Point");
+        def = kNo;
+    } else if (r == 5 || r == 6 || r == 34 || r == 63 || (r == 1 && f.p7flag122 == QLatin1String("N"))) {
+        caption = QStringLiteral("Excel Format for Re-Import");
+        def = r == 34 ? kYes : kNo;
+    } else if (r == 26) {
+        caption = QStringLiteral("Use Pay Point in Given Pay Period ");
+        def = kNo;
+    }
+    if (r == 35 || r == 38)
+        caption = QStringLiteral("Export Cost Centre Totals for Excel");
+    return rule("cmbppt", false, caption, def);
+}
+
 } // namespace
 
 std::vector<OptionRule> optionRules(const OptionFacts& f)
@@ -184,6 +207,8 @@ std::vector<OptionRule> optionRules(const OptionFacts& f)
     // Report 6 prints the cost centre beside each line with it; report 63 lists by cost centre.
     rules.push_back(rule("cmbaids", r == 6 || r == 63, r == 63 ? QStringLiteral("Cost Centre Order") : QStringLiteral("Print Cost Centre"), kNo));
     rules.push_back(rangeBox(f));
+    if (r != 37 && r != 41)
+        rules.push_back(pptBox(f));
     // The transfer files: the notification method of Nedbank, the paying company bank and the
     // leading apostrophe of the accounts.
     const QString& s = f.serviceletter;

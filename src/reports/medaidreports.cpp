@@ -542,6 +542,11 @@ bool printcurrmedaid()
     form->QuickRep1->element(QStringLiteral("qrlusd")).caption = r.convcaption;
     form->QuickRep1->element(QStringLiteral("qrlnote")).caption = medAidSocietyCaption(specific, name);
     form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
+    if (c.reportno == 65) {
+        // The US$ spreadsheet lists its employees only with "Output Pay Point Totals" "Yes".
+        r.ppttotals = run.boxes.cmbppt == QLatin1String("Yes") ? QStringLiteral("Y") : QStringLiteral("N");
+        form->QuickRep2->band(QStringLiteral("dtb")).enabled = r.ppttotals == QLatin1String("Y");
+    }
     r.headingmode = QStringLiteral("N");
     if (c.printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);

@@ -5,6 +5,7 @@
 // rows.
 #include "common/sharedvars.h"
 #include "periods/payupdate.h"
+#include "reports/commonoptions.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -719,6 +720,52 @@ TEST_F(PensionColumns, TheYtdPensionReportPrintsCompefAndTheUsdSalary)
         EXPECT_EQ(mine.first().contains(amountText(salary1)), k.salaries) << mine.first().toStdString();
         // The range pays both currencies: the US$ contributions' total closes the line, whole.
         EXPECT_TRUE(mine.first().endsWith(QLatin1Char(' ') + amountText(tran("t1penue", e1) + tran("t1penuc", e1)))) << mine.first().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The current US$ medical aid contributions (65) as a spreadsheet: its employee lines only with
+// "Output Pay Point Totals" "Yes" (the box's own text for the report), the company's totals line
+// either way, the US$ contributions the pay run stored.
+TEST_F(OneCodeColumns, UsdMedicalAidSheetListsItsEmployeesByTheBox)
+{
+    // The scheme as the scheme screen keeps a US$ one; both employees its members.
+    exec(QStringLiteral("update qvmscheme set m6self = 40, m6cself = 60, m6curr = 'Y' where m6comp = 'ABC' and m6medaid = 'CIM' and m6scheme = 'P'"));
+    employee(QStringLiteral("00001"), 22000, 440);
+    employee(QStringLiteral("00002"), 11000, 220);
+    exec(QStringLiteral("update qvmaster set m1medaid = 'CIM', m1mscheme = 'P', m1paymedaid = 'Y', m1self = 'Y' where m1comp = 'ABC'"));
+    pay(false);
+    if (HasFatalFailure())
+        return;
+    auto mtd = [this](const char* column) {
+        return num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(column)));
+    };
+    const double own = mtd("m3nstmedaide"), firm = mtd("m3nstmedaidc");
+    ASSERT_GT(own, 0);
+    ASSERT_GT(firm, 0);
+    OptionFacts f;
+    f.reportno = 65;
+    f.callmode = QStringLiteral("C");
+    ASSERT_EQ(optionRule(f, QStringLiteral("cmbppt")).defaulttext, QStringLiteral("Yes"));
+    struct Case {
+        const char* box;
+        bool employees;
+    };
+    for (const Case& k : {Case{"Yes", true}, Case{"No", false}}) {
+        CommonRunBoxes b;
+        b.cmbppt = QLatin1String(k.box);
+        const QStringList sheet = report(65, 0, QStringLiteral("C"), true, b);
+        ASSERT_FALSE(sheet.isEmpty()) << k.box << " " << dialogs->texts().join('|').toStdString();
+        const QString all = sheet.join('\n');
+        EXPECT_EQ(sheet.filter(QStringLiteral("\"Tendai 00001\"")).size(), k.employees ? 1 : 0) << k.box << " " << all.toStdString();
+        EXPECT_EQ(sheet.filter(QStringLiteral("\"Tendai 00002\"")).size(), k.employees ? 1 : 0) << k.box << " " << all.toStdString();
+        const QStringList totals = sheet.filter(QStringLiteral("\"Company Totals\""));
+        ASSERT_EQ(totals.size(), 1) << all.toStdString();
+        EXPECT_TRUE(totals.first().contains(cell(own))) << totals.first().toStdString();
+        EXPECT_TRUE(totals.first().contains(cell(firm))) << totals.first().toStdString();
     }
 }
 

@@ -746,6 +746,22 @@ TEST(CommonRunList, OptionRules)
         {4, "C", "N", "cmbrange", false, "Pay Period Range", "No"},
         {154, "C", "N", "cmbrange", true, "Pay Period Range", "No"},
         {44, "P", "N", "cmbwhat", true, "Field to Print", "PAYE"},
+        // The pay-point totals box is never shown; its caption and text go by the report.
+        {4, "C", "E", "cmbppt", false, "Output Pay Point Totals", "Yes"},
+        {65, "C", "E", "cmbppt", false, "Output Pay Point Totals", "Yes"},
+        {17, "C", "E", "cmbppt", false, "Output Pay Point Totals", "No"},
+        {32, "C", "E", "cmbppt", false, "Output Pay Point Totals", "No"},
+        {11, "C", "E", "cmbppt", false, "Output Pay Point Totals", "No"},
+        {1, "C", "E", "cmbppt", false, "Output Pay Point Totals", "Yes"},
+        {1, "C", "N", "cmbppt", false, "Excel Format for Re-Import", "No"},
+        {5, "C", "N", "cmbppt", false, "Excel Format for Re-Import", "No"},
+        {6, "P", "N", "cmbppt", false, "Print Each Pay Point", "No"},
+        {34, "C", "N", "cmbppt", false, "Excel Format for Re-Import", "Yes"},
+        {63, "C", "N", "cmbppt", false, "Excel Format for Re-Import", "No"},
+        {22, "P", "N", "cmbppt", false, "Print Each Pay Point", "No"},
+        {26, "P", "N", "cmbppt", false, "Use Pay Point in Given Pay Period ", "No"},
+        {35, "C", "N", "cmbppt", false, "Export Cost Centre Totals for Excel", "No"},
+        {38, "C", "N", "cmbppt", false, "Export Cost Centre Totals for Excel", "Yes"},
     };
     for (const Case& k : cases) {
         OptionFacts f;
@@ -760,6 +776,13 @@ TEST(CommonRunList, OptionRules)
         EXPECT_EQ(r.shown, k.shown);
         EXPECT_EQ(r.caption, QLatin1String(k.caption));
         EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
+    }
+    // Reports 37 and 41 keep the pay-point totals box as it was: no rule sets it.
+    for (const int r : {37, 41}) {
+        OptionFacts g;
+        g.reportno = r;
+        g.callmode = QStringLiteral("C");
+        EXPECT_TRUE(optionRule(g, QStringLiteral("cmbppt")).box.isEmpty()) << r;
     }
     // The currency box offers "Both" only where two currencies are in use.
     OptionFacts f;
