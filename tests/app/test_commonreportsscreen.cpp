@@ -1543,6 +1543,60 @@ TEST_F(CommonReportsScreen, CurrentPensionPdfFromTheMenuEqualsTheOpener)
     EXPECT_EQ(pdfText(repvars().pdffile), screenText);
 }
 
+// The pension item's spreadsheet (F8): the pay-point totals box, never shown, reads "Yes" for the
+// report, so the sheet closes the pay point with "Pay Point Totals" and the sums of the
+// contributions the pay run stored. The members' contributions are the amounts typed for them
+// (the company's pension not worked out by the run), as the company and Financial Details
+// screens keep them.
+TEST_F(CommonReportsScreen, CurrentPensionSheetFromTheMenuTotalsThePayPoint)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC'"));
+    const std::tuple<const char*, double, double> typed[] = {{"00001", 150.25, 225.5}, {"00003", 40, 60}};
+    for (const auto& [number, emp, comp] : typed) {
+        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)}) == 0)
+            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {QLatin1String(number)});
+        exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"), {emp, comp, QLatin1String(number)});
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const double emp = num(QStringLiteral("select sum(m3pensione) from qvmtd where m3comp = 'ABC'"));
+    const double comp = num(QStringLiteral("select sum(m3pensionc) from qvmtd where m3comp = 'ABC'"));
+    ASSERT_GT(emp, 0);
+    QString file, box;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        box = comboOf(s, "cmbppt")->currentText();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F8);
+        file = vars().outfilepath;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Deductions|Standa&rd Deductions|Pens&ion"));
+    EXPECT_EQ(box, QStringLiteral("Yes"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    auto cell = [](double v) { return QLatin1Char('"') + QString::number(v, 'f', 2) + QLatin1Char('"'); };
+    const QString sums = cell(emp) + QLatin1Char(',') + cell(comp) + QLatin1Char(',') + cell(emp + comp);
+    const QStringList totals = lines.filter(QStringLiteral("\"Pay Point Totals\""));
+    ASSERT_EQ(totals.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(totals.first().startsWith(QStringLiteral("\"Pay Point Totals\",\"") + ppt.trimmed() + QLatin1Char('"'))) << totals.first().toStdString();
+    EXPECT_TRUE(totals.first().contains(sums)) << totals.first().toStdString() << " | " << sums.toStdString();
+}
+
 } // namespace
 
 // "Composite Report": the current period's control sheet and the payroll summary of the
