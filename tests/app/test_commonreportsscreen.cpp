@@ -1597,6 +1597,56 @@ TEST_F(CommonReportsScreen, CurrentPensionSheetFromTheMenuTotalsThePayPoint)
     EXPECT_TRUE(totals.first().contains(sums)) << totals.first().toStdString() << " | " << sums.toStdString();
 }
 
+// The PAYE item's spreadsheet (F8) by the pay-point totals box, never shown: "Output Pay Point
+// Totals" "Yes" writes the compact form (no description or grade, the TIN number beside the ID);
+// a company paying in ZWG has the box as "Excel Format for Re-Import" "No" and gets the full form.
+TEST_F(CommonReportsScreen, CurrentPayeSheetFromTheMenuTakesItsFormByThePayPointBox)
+{
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        const char* mode;   // the company's currency mode, as its parameters screen keeps it
+        const char* caption;
+        const char* box;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"E", "Output Pay Point Totals", "Yes", "\"Pay Point\",\"Number\",\"Name\",\"First Name\",\"ID Number\",\"Tin Number\",\"PAYE\""},
+        {"N", "Excel Format for Re-Import", "No", "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\""},
+    };
+    for (const Case& k : cases) {
+        exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {QLatin1String(k.mode)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        QString file, box, caption;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            box = comboOf(s, "cmbppt")->currentText();
+            caption = s->findChild<QLabel*>(QStringLiteral("lblppt"))->text();
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            file = vars().outfilepath;
+            press(s, Qt::Key_Escape);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("Rep&orts|Current &Deductions|Standa&rd Deductions|&PAYE"));
+        EXPECT_EQ(box, QLatin1String(k.box)) << k.mode;
+        EXPECT_EQ(caption, QLatin1String(k.caption)) << k.mode;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.mode << " " << file.toStdString() << " " << dialogs->texts().join('|').toStdString();
+        const QString text = QString::fromLatin1(f.readAll());
+        EXPECT_TRUE(text.contains(QLatin1String(k.head))) << k.mode << " " << text.toStdString();
+        f.close();
+        QFile::remove(file);
+    }
+}
+
 } // namespace
 
 // "Composite Report": the current period's control sheet and the payroll summary of the
