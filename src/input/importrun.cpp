@@ -243,9 +243,9 @@ QString lineText(const Plan& p)
     return s + QStringLiteral(": ") + p.reason;
 }
 
-// A line that writes for an employee (and code) an earlier line of the file writes for already
-// is refused, naming that line: one of the two would silently replace the other.
-void refuseRepeatedLines(std::vector<Plan>& plans, bool codeInLine)
+// A line that writes for an employee (and key) what an earlier line of the file writes already
+// is refused, naming that line: one of the two would silently replace the other, or be added to it.
+void refuseRepeatedLines(std::vector<Plan>& plans)
 {
     QHash<QString, int> first;   // employee and key -> the first line writing them
     for (Plan& p : plans) {
@@ -256,9 +256,10 @@ void refuseRepeatedLines(std::vector<Plan>& plans, bool codeInLine)
             first.insert(key, p.lineNo);
             continue;
         }
-        p.refuse(QStringLiteral("line %1 is for the same employee%2; a file gives each one line")
-                     .arg(*seen)
-                     .arg(codeInLine ? QStringLiteral(" and code ") + p.key : QString()));
+        const QString what = p.employee.isEmpty() ? p.key
+                             : p.key.isEmpty()    ? QStringLiteral("employee")
+                                                  : QStringLiteral("employee and ") + p.key;
+        p.refuse(QStringLiteral("line %1 is for the same %2; a file gives each one line").arg(*seen).arg(what));
     }
 }
 
@@ -425,7 +426,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     } catch (const DbError& e) {
         return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
     }
-    if (ops->oneLineEach) refuseRepeatedLines(plans, job.opt.all);
+    if (ops->oneLineEach) refuseRepeatedLines(plans);
 
     for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);
