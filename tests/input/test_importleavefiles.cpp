@@ -63,6 +63,12 @@ TEST_F(LeaveFilesTest, JournalsOverwriteTheirKeyAndAddOnAnotherDate)
     EXPECT_EQ(leaveRows(), QStringList({"1|2023|12|J|2023/12/31|5|0||||0||",
                                         "1|2024|3|J|2024/03/01|2.5|0|Journal|Excel Input|1|2024|01/03/2024|01/03/2024",
                                         "2|2024|3|J|2024/03/01|1.2346|0|Journal|Excel Input|1|2024|01/03/2024|01/03/2024"}));
+    // The same employee twice in one file: refused, nothing written.
+    const auto journals = leaveRows();
+    const auto twice = runKind(LeaveFileKind::Journal, "1,1,3,x\n1,2,1,x\n1,1,4,x\n");
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 4, employee 1: line 2 is for the same employee; a file gives each one line"}));
+    EXPECT_EQ(leaveRows(), journals);
     ASSERT_TRUE(runKind(LeaveFileKind::Journal, "1,1,3,x\n").committed);   // the same From Date: written over
     ASSERT_TRUE(runKind(LeaveFileKind::Journal, "1,1,1,x\n", "15/03/2024").committed);
     QStringList rows = leaveRows();
@@ -102,8 +108,19 @@ TEST_F(LeaveFilesTest, LeaveDueReplacesThisCompanysHistory)
 
 TEST_F(LeaveFilesTest, LeaveTakenIsStoredAsMinusTheDaysAndReplacesItsKey)
 {
-    const auto r = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n"
-                                                 "1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
+    // Within one file the same employee and from date twice refuses the file: one row would
+    // replace the other.
+    const auto before = snapshot();
+    const auto rowsBefore = leaveRows();
+    const auto twice = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n"
+                                                     "1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 4, employee 1: line 3 is for the same employee and from date 05/03/2024; a file gives each one line"}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(leaveRows(), rowsBefore);
+    ASSERT_TRUE(runKind(LeaveFileKind::Taken, "1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n").committed);
+    // A later file's line replaces the row of its key.
+    const auto r = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     const QStringList rows = leaveRows();
     ASSERT_EQ(rows.size(), 3);
