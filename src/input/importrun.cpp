@@ -436,17 +436,26 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (progress) progress->finish();
         return refuseRun(withNote(noLineText(path), file.encodingNote));
     }
-    if (!result.refused.isEmpty()) {
+    const auto refuseFile = [&] {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
                          + listedLines(result.refused, kRefusedLinesFile);
         result.message = withNote(result.message, file.encodingNote);
         dialogs().message(result.message);
         return result;
-    }
+    };
+    if (!result.refused.isEmpty()) return refuseFile();
     if (ops->confirm && !ops->confirm(job, plans)) {
         if (progress) progress->finish();
         return result;
+    }
+    if (ops->confirm && ops->oneLineEach) {
+        // The questions may have given lines that were passed over a write (an employee created
+        // for them): a repeat among those refuses the file as well, before anything is written.
+        refuseRepeatedLines(plans);
+        for (const Plan& p : plans)
+            if (p.verdict == Plan::Refuse) result.refused << lineText(p);
+        if (!result.refused.isEmpty()) return refuseFile();
     }
     // "Remove Existing Amounts" takes the allowance from every employee: only for a file that
     // names at least one employee of the payroll (a line with 0 for him is a line that replaces).

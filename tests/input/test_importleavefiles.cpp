@@ -80,6 +80,19 @@ TEST_F(LeaveFilesTest, JournalsOverwriteTheirKeyAndAddOnAnotherDate)
     EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'XYZ'"), "Y");
 }
 
+// Two lines of one employee not on file: created for both, one journal would replace the other,
+// so the file is refused once the questions are answered, and no employee is made.
+TEST_F(LeaveFilesTest, AnEmployeeToBeCreatedTwiceRefusesTheFile)
+{
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    const auto rows = leaveRows();
+    const auto r = runKind(LeaveFileKind::Journal, "1,603,2,x\n1,2,1,x\n1,603,3,x\n");
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 4, employee 603: line 2 is for the same employee; a file gives each one line"}));
+    EXPECT_EQ(value("select count(*) from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '  603'").toInt(), 0);
+    EXPECT_EQ(leaveRows(), rows);
+}
+
 TEST_F(LeaveFilesTest, UnknownEmployeesAreOfferedWithoutAName)
 {
     dialogs->answer(qv::Answer::No);
