@@ -85,6 +85,7 @@ void lineCost(Job& job, LineFields& f, Plan& p)
     if (desc == QLatin1String("Cost Centres Printed")) return;   // the count line of the cost-centre listing
     const auto cost = justifiedCode(code, 6);
     if (!cost) return p.refuse(QStringLiteral("cost centre ") + quotedText(code) + QStringLiteral(" is longer than 6 characters"));
+    p.key = QStringLiteral("cost centre ") + code;
     const QString comp = job.comp, c = *cost, d = desc.left(30);
     p.writes([=](Database& db) {
         db.exec(QStringLiteral("update or insert into QVCOST (C1COMP, C1COST, C1DESC) values (?, ?, ?) matching (C1COMP, C1COST)"), {comp, c, d});
@@ -165,17 +166,20 @@ const TypeOps* bankTypeOps(QChar letter)
     static const TypeOps bank = [] {
         TypeOps t;
         t.line = lineBank;
+        t.oneLineEach = true;
         return t;
     }();
     static const TypeOps cost = [] {
         TypeOps t;
         t.line = lineCost;
+        t.oneLineEach = true;   // a cost centre named twice would take the second description
         return t;
     }();
     static const TypeOps both = [] {
         TypeOps t;
         t.line = lineBothAccounts;
         t.clear = clearBothAccounts;
+        t.oneLineEach = true;
         t.header = 2;
         return t;
     }();

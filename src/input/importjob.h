@@ -36,7 +36,9 @@ struct Plan {
     QString employee;
     QString reason;
     bool onPayroll = false;   // the line's employee is one of the run's list (whatever its verdict)
-    QString key;        // what the line writes beside its employee, when the file says it (its code)
+    // What the line writes beside its employee, when the file says it, as its refusal names it
+    // ("code 12", "loan number 501"); a line of no employee (a cost centre) is keyed by it alone.
+    QString key;
     std::function<void(Database&)> write;
     void skip(const QString& why) { verdict = Skip; reason = why; }
     void refuse(const QString& why) { verdict = Refuse; reason = why; }
@@ -98,8 +100,8 @@ struct TypeOps {
     // stops the run with nothing written.
     std::function<bool(Job&, std::vector<Plan>&)> confirm = nullptr;
     bool majorRun = false;      // the write pass holds the company's major-run lock
-    // A line replaces what an earlier line of the same employee (and key) wrote: a file that holds
-    // such lines twice is refused with them, since only one of them could be kept.
+    // A line replaces (or is added to) what an earlier line of the same employee and key wrote: a
+    // file that holds such lines twice is refused with them, since only one of them could be meant.
     bool oneLineEach = false;
 };
 

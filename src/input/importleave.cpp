@@ -69,6 +69,7 @@ void checkLeaveTaken(Job& job, const Employee& e, LineFields& f, Plan& p)
     const auto to = toText.isEmpty() ? std::optional<QString>(QString()) : importDate(toText);
     if (!to) return p.refuse(quotedText(toText) + QStringLiteral(" is not a date"));
     if (days == 0) return p.skip(QStringLiteral("0 days"));
+    p.key = QStringLiteral("from date ") + *from;   // the row's key: a second line would replace it
     const Context& c = ctx();
     const double value = double(-b10cents(days * leaveRate(e.number)));
     const QVariantList binds{job.comp,  e.number, c.c2taxyear, c.c2period, yearFirst(*from), *from,   *to,
@@ -131,9 +132,14 @@ void checkLeaveAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
 
 const TypeOps* leaveOps(QChar letter)
 {
-    static const TypeOps taken{prepareLeaveTaken, checkLeaveTaken, nullptr};
-    static const TypeOps journal{prepareJournal, checkJournal, nullptr};
-    static const TypeOps allowance{nullptr, checkLeaveAllowance, nullptr};
+    // Each line writes a row a second line of the same employee (and from date) would replace.
+    const auto oneLineEach = [](TypeOps t) {
+        t.oneLineEach = true;
+        return t;
+    };
+    static const TypeOps taken = oneLineEach({prepareLeaveTaken, checkLeaveTaken, nullptr});
+    static const TypeOps journal = oneLineEach({prepareJournal, checkJournal, nullptr});
+    static const TypeOps allowance = oneLineEach({nullptr, checkLeaveAllowance, nullptr});
     switch (letter.unicode()) {
     case 'K': return &taken;
     case '&': return &journal;

@@ -5,7 +5,8 @@
 //   "H" the CABS building society's layout: each employee's loan "CABS A" brought to the file's
 //       amount by journal (a new one made), those the file leaves out written off.
 // Loan numbers are kept right-justified in 7 (loanKey). A line naming a loan number that cannot be
-// written (taken, too long, or a loan the employee does not have) refuses the file.
+// written (taken, too long, or a loan the employee does not have) refuses the file, and so does a
+// line of an employee and loan (for "N" and the transaction's date and type) an earlier line has.
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -120,6 +121,7 @@ void checkNewLoan(Job& job, const Employee& e, LineFields& f, Plan& p)
     comment = f.next().left(40);
     if (!readWhole(f, p, year)) return;
     type = f.next().left(1);
+    p.key = QStringLiteral("loan number ") + loanno.trimmed();   // as the file names it, before any "A"
     QSet<QString>& loans = job.keys;
     if (loans.contains(loanId(e.number, loanno))) {
         // Taken: the same number with "A" after it, its first blank dropped.
@@ -166,6 +168,7 @@ void checkRepayment(Job& job, const Employee& e, LineFields& f, Plan& p)
     if (!readLoanNo(f, p, loanno)) return;
     if (!job.keys.contains(loanId(e.number, loanno)))
         return p.refuse(QStringLiteral("Loan Number ") + loanno.trimmed() + QStringLiteral(" does not exist"));
+    p.key = QStringLiteral("loan number ") + loanno.trimmed();
     const QString comp = job.comp, number = e.number;
     const double r = double(b10cents(repay));
     p.writes([=](Database& db) {
@@ -208,6 +211,7 @@ void checkTransaction(Job& job, const Employee& e, LineFields& f, Plan& p)
     const QString tdesc = f.next().left(10), refer = f.next().left(7), comment = f.next().left(40);
     if (!job.keys.contains(loanId(e.number, loanno)))
         return p.refuse(QStringLiteral("Loan Number ") + loanno.trimmed() + QStringLiteral(" does not exist"));
+    p.key = QStringLiteral("loan number ") + loanno.trimmed() + QStringLiteral(", date ") + date + QStringLiteral(" and type ") + type;
     const QVariantList binds{job.comp, e.number, loanno, yearFirst(date), type, date, double(b10cents(amt)), comment, period, year, tdesc, refer};
     p.writes([=](Database& db) {
         db.exec(QStringLiteral("update or insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5TRANDATE, L5AMT, L5COMMENT, "
@@ -382,9 +386,7 @@ void checkCabs(Job& job, const Employee& e, LineFields& f, Plan& p)
     QString why;
     if (!loadCabsLoans(job, why)) return p.refuse(why);
     CabsRun& run = cabsRun();
-    if (const int at = run.lines.value(e.number); at != 0)
-        return p.refuse(QStringLiteral("already on line %1").arg(at));
-    run.lines.insert(e.number, p.lineNo);
+    if (!run.lines.contains(e.number)) run.lines.insert(e.number, p.lineNo);   // a second line refuses the file
     const Context& c = ctx();
     const QString comp = job.comp, number = e.number;
     const long double to = b10cents(amt);
@@ -415,16 +417,19 @@ const TypeOps* loanOps(QChar letter)
     static const TypeOps newLoans = [] {
         TypeOps t{prepareLoanBook, checkNewLoan, nullptr};
         t.header = 2;
+        t.oneLineEach = true;   // a line twice would take the loan on twice
         return t;
     }();
     static const TypeOps repayments = [] {
         TypeOps t{prepareRepayments, checkRepayment, nullptr};
         t.header = 2;
+        t.oneLineEach = true;
         return t;
     }();
     static const TypeOps transactions = [] {
         TypeOps t{prepareTransactions, checkTransaction, nullptr};
         t.header = 2;
+        t.oneLineEach = true;
         t.readNumber = [](LineFields& f) {
             f.next();   // a field not used
             return f.next();
@@ -434,6 +439,7 @@ const TypeOps* loanOps(QChar letter)
     static const TypeOps cabs = [] {
         TypeOps t{prepareCabs, checkCabs, nullptr};
         t.currentEmployees = true;
+        t.oneLineEach = true;
         t.confirm = confirmCabs;
         return t;
     }();

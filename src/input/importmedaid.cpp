@@ -1,5 +1,6 @@
 // The imports whose lines carry several values: medical aid in the local currency ("M") and in
 // US$ ("~"), personal dates ("F") and the sizes and quantities of one uniform garment ("Z").
+// Each takes one line an employee: a second would replace the first, and refuses the file.
 #include "common/context.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -169,6 +170,7 @@ const TypeOps* medAidTypeOps(QChar letter)
         t.clear = clearMedAid;
         t.header = 2;
         t.allEmployees = true;
+        t.oneLineEach = true;
         return t;
     }();
     static const TypeOps usMedAid = [] {
@@ -179,12 +181,14 @@ const TypeOps* medAidTypeOps(QChar letter)
     static const TypeOps dates = [] {
         TypeOps t;
         t.line = linePersonalDates;
+        t.oneLineEach = true;
         return t;
     }();
     static const TypeOps uniform = [] {
         TypeOps t;
         t.prepare = prepareUniform;
         t.line = lineUniform;
+        t.oneLineEach = true;   // one garment a run
         return t;
     }();
     switch (letter.unicode()) {

@@ -243,9 +243,9 @@ QString lineText(const Plan& p)
     return s + QStringLiteral(": ") + p.reason;
 }
 
-// A line that writes for an employee (and code) an earlier line of the file writes for already
-// is refused, naming that line: one of the two would silently replace the other.
-void refuseRepeatedLines(std::vector<Plan>& plans, bool codeInLine)
+// A line that writes for an employee (and key) what an earlier line of the file writes already
+// is refused, naming that line: one of the two would silently replace the other, or be added to it.
+void refuseRepeatedLines(std::vector<Plan>& plans)
 {
     QHash<QString, int> first;   // employee and key -> the first line writing them
     for (Plan& p : plans) {
@@ -256,9 +256,10 @@ void refuseRepeatedLines(std::vector<Plan>& plans, bool codeInLine)
             first.insert(key, p.lineNo);
             continue;
         }
-        p.refuse(QStringLiteral("line %1 is for the same employee%2; a file gives each one line")
-                     .arg(*seen)
-                     .arg(codeInLine ? QStringLiteral(" and code ") + p.key : QString()));
+        const QString what = p.employee.isEmpty() ? p.key
+                             : p.key.isEmpty()    ? QStringLiteral("employee")
+                                                  : QStringLiteral("employee and ") + p.key;
+        p.refuse(QStringLiteral("line %1 is for the same %2; a file gives each one line").arg(*seen).arg(what));
     }
 }
 
@@ -425,7 +426,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     } catch (const DbError& e) {
         return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
     }
-    if (ops->oneLineEach) refuseRepeatedLines(plans, job.opt.all);
+    if (ops->oneLineEach) refuseRepeatedLines(plans);
 
     for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);
@@ -435,17 +436,26 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (progress) progress->finish();
         return refuseRun(withNote(noLineText(path), file.encodingNote));
     }
-    if (!result.refused.isEmpty()) {
+    const auto refuseFile = [&] {
         if (progress) progress->finish();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
                          + listedLines(result.refused, kRefusedLinesFile);
         result.message = withNote(result.message, file.encodingNote);
         dialogs().message(result.message);
         return result;
-    }
+    };
+    if (!result.refused.isEmpty()) return refuseFile();
     if (ops->confirm && !ops->confirm(job, plans)) {
         if (progress) progress->finish();
         return result;
+    }
+    if (ops->confirm && ops->oneLineEach) {
+        // The questions may have given lines that were passed over a write (an employee created
+        // for them): a repeat among those refuses the file as well, before anything is written.
+        refuseRepeatedLines(plans);
+        for (const Plan& p : plans)
+            if (p.verdict == Plan::Refuse) result.refused << lineText(p);
+        if (!result.refused.isEmpty()) return refuseFile();
     }
     // "Remove Existing Amounts" takes the allowance from every employee: only for a file that
     // names at least one employee of the payroll (a line with 0 for him is a line that replaces).

@@ -94,7 +94,7 @@ bool readTakeOnWhole(const QString& t, const QString& what, Plan& p, int& v)
 }
 
 // The number a take-on line creates: none when the line is decided already (refused, or skipped
-// because the employee is on file or created by an earlier line).
+// for 99999). A number on two lines of the file refuses it (the import's one line an employee).
 std::optional<QString> newNumber(const QString& field, Plan& p)
 {
     p.employee = field;
@@ -136,7 +136,6 @@ void lineHrEmployee(Job& job, LineFields& f, Plan& p)
     if (!key) return;
     // Matched as stored only: 45 never finds the employee stored as 00045.
     if (findEmployee(job, *key)) return p.skip(QStringLiteral("already on file"));
-    if (job.created.contains(*key)) return p.skip(QStringLiteral("created by line ") + QString::number(job.created.value(*key)));
     QString cost, grade, tin, birth, start;
     if (!readTakeOnCode(costField, 6, QStringLiteral("cost centre"), p, cost)) return;
     const QString first = f.next(), surname = f.next(), idno = f.next(), tinField = f.next();
@@ -163,7 +162,6 @@ void lineHrEmployee(Job& job, LineFields& f, Plan& p)
                                           {job.comp, bank, branch})
                                         .toInt()
                                     > 0;
-    job.created.insert(*key, p.lineNo);
     const QString comp = job.comp, n = *key;
     const QDate payDate = dateOf(*importDate(ctx().c2paydate));
     p.writes([=](Database& d) {
@@ -346,12 +344,14 @@ const TypeOps* takeOnTypeOps(QChar letter)
         t.prepare = prepareTakeOn;
         t.line = lineHrEmployee;
         t.allEmployees = true;
+        t.oneLineEach = true;   // a number twice: two people for one employee
         return t;
     }();
     static const TypeOps history = [] {
         TypeOps t;
         t.prepare = prepareTakeOn;
         t.line = linePeriodHistory;
+        t.oneLineEach = true;   // one history row an employee and period
         return t;
     }();
     switch (letter.unicode()) {

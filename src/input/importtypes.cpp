@@ -255,7 +255,7 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
         if (t.isEmpty()) return p.skip(QStringLiteral("no code"));
         if (!n) return p.refuse(quotedText(t) + QStringLiteral(" is not an allowance code"));
         code = *n;
-        p.key = QString::number(code);
+        p.key = QStringLiteral("code ") + QString::number(code);
         const QString why = allowanceRefusal(job, code);
         if (!why.isEmpty()) return p.refuse(why);
         if (!job.fileCodes.contains(code)) {
@@ -376,7 +376,7 @@ void checkDeduction(Job& job, const Employee& e, LineFields& f, Plan& p)
         if (t.isEmpty()) return p.skip(QStringLiteral("no code"));
         if (!n) return p.refuse(quotedText(t) + QStringLiteral(" is not a deduction code"));
         code = *n;
-        p.key = QString::number(code);
+        p.key = QStringLiteral("code ") + QString::number(code);
         const QString why = deductionRefusal(code);
         if (!why.isEmpty()) return p.refuse(why);
         if (!job.fileCodes.contains(code)) {
@@ -567,8 +567,8 @@ QString prepareAbsent(Job& job)
 
 const TypeOps* typeOps(QChar letter)
 {
-    // An allowance, a deduction or a master field takes one value an employee: a second line
-    // would replace the first.
+    // An allowance, a deduction, a master field, an account or a time sheet's day takes one value
+    // an employee: a second line would replace the first.
     const auto oneLineEach = [](TypeOps t) {
         t.oneLineEach = true;
         return t;
@@ -577,10 +577,11 @@ const TypeOps* typeOps(QChar letter)
     static const TypeOps deduction = oneLineEach({prepareDeduction, checkDeduction, clearDeduction});
     static const TypeOps master = oneLineEach({nullptr, checkMaster, nullptr});
     static const TypeOps masterOld = oneLineEach({nullptr, checkMaster, nullptr, true});
-    static const TypeOps absent{prepareAbsent, checkMaster, nullptr, true};
-    static const TypeOps accounts{nullptr, checkMaster, clearAccounts};
+    static const TypeOps absent = oneLineEach({prepareAbsent, checkMaster, nullptr, true});
+    static const TypeOps accounts = oneLineEach({nullptr, checkMaster, clearAccounts});
     static const TypeOps timeSheet = [] {
         TypeOps t{prepareTimeSheet, checkTimeSheet, nullptr};
+        t.oneLineEach = true;
         t.readNumber = [](LineFields& f) {
             QString n = f.next();   // the sheet writes one zero more in front
             if (n.startsWith(QLatin1Char('0'))) n.remove(0, 1);

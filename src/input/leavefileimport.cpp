@@ -175,6 +175,7 @@ void leaveLine(LeaveState& st, Job& job, LineFields& f, Plan& p)
         const auto to = toText.isEmpty() ? std::optional<QString>(QString()) : importDate(toText);
         if (!to) return p.refuse(QStringLiteral("to date ") + quotedText(toText) + QStringLiteral(" is not a date"));
         if (!onFile) return p.skip(kNotOnFile);
+        p.key = QStringLiteral("from date ") + *from;   // the row's key: a second line would replace it
         // Leave taken is stored as minus the days, as the leave screens store it.
         const double value = double(-b10cents(days * leaveFileRate(number)));
         const QVariantList binds{comp, number, c.viewyear, c.viewperiod, QStringLiteral("T"), yearFirst(*from), *from, *to,
@@ -285,6 +286,7 @@ ImportResult runLeaveFileImport(LeaveFileKind kind, const QString& fromDate, con
     TypeOps t;
     t.header = 1;
     t.allEmployees = true;
+    t.oneLineEach = true;   // one row an employee (and from date): a second line would replace it
     t.prepare = [st](Job& job) -> QString {
         if (st->kind != LeaveFileKind::Taken) {
             const auto d = importDate(st->from);
@@ -315,6 +317,7 @@ ImportResult runLeaveJournalFile(const LeaveJournalOptions& opt, const QString& 
     st->opt = opt;
     TypeOps t;
     t.header = std::max(opt.headerLines, 0);
+    t.oneLineEach = true;   // one journal an employee: a second line would replace it
     t.prepare = [st](Job& job) -> QString {
         const auto d = importDate(st->opt.date);
         if (!d) return QStringLiteral("The Journal Date ") + quotedText(st->opt.date) + QStringLiteral(" is not a date.");

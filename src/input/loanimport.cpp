@@ -134,6 +134,7 @@ import::TypeOps loanImportOps(LoanRun& run)
     import::TypeOps ops;
     ops.allEmployees = true;
     ops.majorRun = true;
+    ops.oneLineEach = true;
     // Pay point, its description, then the employee number.
     ops.leading = [&run](import::Job&, import::LineFields& f, import::Plan& p) -> QString {
         const bool blank = f.rest().trimmed().isEmpty();
@@ -170,6 +171,8 @@ import::TypeOps loanImportOps(LoanRun& run)
                                     .arg(year)
                                     .arg(period));
         }
+        // The transaction's key: a second line of it would replace the first.
+        p.key = QStringLiteral("loan number %1, date %2 and type %3").arg(l.loanno.trimmed(), l.date, l.type);
         p.writes([l](Database& d) { writeLine(l, d); });
     };
     // Not on file: asked about once the whole file has passed (no loan yet, so its lines are passed over).

@@ -8,8 +8,8 @@
 // The file runs through the import frame (importrun.h): read whole and checked before anything is
 // written. It is refused, naming each line, for an amount that is not a plain number, a type other
 // than "J", "E", "R", "I", a key date that is not a date, a loan the employee (on file) does not
-// have, and a transaction whose key already exists outside the tax year and period range being
-// replaced. Lines without a pay point, its
+// have, a transaction whose key already exists outside the tax year and period range being
+// replaced, and a second line of one transaction (employee, loan, date and type). Lines without a pay point, its
 // description, an employee number or a surname are skipped and listed. Employees not on file are
 // asked about before anything is written and created in the same transaction (they have no loans
 // yet, so their lines are listed as skipped). The delete, the writes, the balances and the

@@ -11,6 +11,8 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,6 +126,42 @@ TEST_F(ZbLifeScreen, SpreadsheetOnF9IsCommaSeparated)
     });
     EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
+}
+
+// An operator who may only enquire gets both files, the disc's and the spreadsheet, but no
+// pay-point row is marked or made for them: he stores nothing.
+TEST_F(ZbLifeScreen, AnEnquiryOperatorGetsTheFilesButNoMarkedRows)
+{
+    ctx().accesslevel = QStringLiteral("E");
+    const auto rows = [&] {
+        return text(QStringLiteral("select count(*) from qvpmaster")) + QLatin1Char('|')
+               + text(QStringLiteral("select count(*) from qvpmaster where p5fmedaid = 'Y'")) + QLatin1Char('|')
+               + text(QStringLiteral("select count(*) from qvppt where p1print = 'Y'"));
+    };
+    const QString before = rows();
+    QString disc, sheet;
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        disc = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        sheet = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    ctx().accesslevel = QStringLiteral("Y");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(disc, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(read(disc).size(), 2 * 275);
+    EXPECT_TRUE(sheet.endsWith(" zblife.csv")) << sheet.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(read(sheet).startsWith("ZB Code,Pen No,Emp Pen,"));
+    // With full access the same run marks them.
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+    });
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5fmedaid = 'Y'")), "2");
 }
 
 TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)

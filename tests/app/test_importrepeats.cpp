@@ -2,12 +2,15 @@
 // deduction, a master field), on a company the take-on run made and the pay run paid: the second
 // line would silently replace the first, so the file is refused with the repeated lines, every
 // table of the database as it was. Lines of one employee for different codes of an all-codes
-// file are lines of their own and are written.
+// file are lines of their own and are written. The other kinds (loans, leave, bank details, medical
+// aid, personal dates, uniforms, the take-on files, the client time sheet) refuse the same way.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
 
 #include "input/importrun.h"
+#include "input/loancapture.h"
+#include "payroll/loans.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,16 +59,20 @@ protected:
     }
     import::ImportResult run(const QString& entry, int code, bool all, const QByteArray& bytes)
     {
-        const QString path = files.filePath(QStringLiteral("ABC input.csv"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
         import::ImportOptions o;
         o.entry = entry;
         o.code = code;
         o.all = all;
         o.pptIncluded = false;
+        return run(o, bytes);
+    }
+    import::ImportResult run(const import::ImportOptions& o, const QByteArray& bytes)
+    {
+        const QString path = files.filePath(QStringLiteral("ABC input.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
         dialogs->clear();
         const import::ImportResult r = import::runImport(o, path);
         dm().ibquorin.commit();
@@ -118,6 +125,110 @@ TEST_F(ImportRepeats, AnEmployeeTwiceForOneValueIsRefusedWithTheRepeatedLines)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00010' and e2allow in (?, ?)"),
                      {allowance, second})
                   .toInt(),
+              2);
+}
+
+} // namespace
+
+namespace {
+
+// Every other kind of the standard import whose line writes one row or value of an employee (and
+// of its key: a loan, a transaction's date and type, a from date; a cost centre alone): the same
+// employee and key on a second line refuses the file, naming both lines, and every table stays as
+// it was. The other lines of each file are good ones, so the repeat is the only refusal.
+TEST_F(ImportRepeats, EveryKindRefusesASecondLineOfOneEmployeeAndKey)
+{
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ppt.left(3), QStringLiteral("  1"));   // the files name it "1"
+    // A loan the capture screen saves, for the repayment and transaction files.
+    LoanDetails loan;
+    loan.loanno = loanKey(QStringLiteral("100"));
+    loan.date = QDate(2025, 1, 10);
+    loan.type = QStringLiteral("M");
+    loan.amt = 500;
+    loan.repay = 50;
+    ASSERT_TRUE(saveloan(QStringLiteral("00010"), loan)) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    const QString bank = scalar(QStringLiteral("select first 1 b1bank from qvbranch where b1comp = 'ABC' order by b1bank, b1branch")).toString();
+    const QString branch =
+        scalar(QStringLiteral("select min(b1branch) from qvbranch where b1comp = 'ABC' and b1bank = ?"), {bank.toInt()}).toString();
+    ASSERT_FALSE(bank.isEmpty());
+    const QByteArray bb = bank.toLatin1() + "," + branch.toLatin1();
+    const QString paid = ctx().c2paydate;
+    ASSERT_FALSE(paid.isEmpty());
+
+    struct Case {
+        const char* entry;
+        bool ppt;   // "Pay Point included in Input Records"
+        QByteArray bytes;
+        QString refused;
+    };
+    const QString same = QStringLiteral("is for the same employee; a file gives each one line");
+    const std::vector<Case> cases = {
+        {"Loan Deductions", true,
+         "h\nh\n1,00010,Moyo,700,01/03/2025,501,R1,1000,100,1000,1,c,2025,M,x\n1,00011,Moyo,700,01/03/2025,501,R1,900,90,900,1,c,2025,M,x\n"
+         "1,00010,Moyo,700,01/03/2025,501,R1,1000,100,1000,1,c,2025,M,x\n1,00010,Moyo,701,01/03/2025,501,R1,80,8,80,1,c,2025,M,x\n",
+         QStringLiteral("Line 5, employee 00010: line 3 is for the same employee and loan number 700; a file gives each one line")},
+        {"Loans", true, "h\nh\n1,00010,40,Moyo,T,100,,x\n1,00010,60,Moyo,T,100,,x\n",
+         QStringLiteral("Line 4, employee 00010: line 3 is for the same employee and loan number 100; a file gives each one line")},
+        {"Loan Transactions", true,
+         "h\nh\n1,x,00010,Moyo,100,05/03/2025,20,R,1,2025,d,r,c,x\n1,x,00010,Moyo,100,06/03/2025,20,R,1,2025,d,r,c,x\n"
+         "1,x,00010,Moyo,100,05/03/2025,25,R,1,2025,d,r,c,x\n",
+         QStringLiteral("Line 5, employee 00010: line 3 is for the same employee and loan number 100, date 05/03/2025 and type R; a file gives "
+                        "each one line")},
+        {"CABS Loans", false, "No,Amount\n00010,1000,x,100,T,Moyo,x\n00011,600,x,60,T,Moyo,x\n00010,900,x,90,T,Moyo,x\n",
+         QStringLiteral("Line 4, employee 00010: line 2 ") + same},
+        {"Leave Taken", true,
+         "h\n1,00010,2,05/03/2025,06/03/2025,r,c,n,x\n1,00010,1,10/03/2025,10/03/2025,r,c,n,x\n1,00010,3,05/03/2025,07/03/2025,r,c,n,x\n",
+         QStringLiteral("Line 4, employee 00010: line 2 is for the same employee and from date 05/03/2025; a file gives each one line")},
+        {"Leave Jnl", false, "No,Days\n00010,2,x\n00011,1,x\n10,-3,x\n", QStringLiteral("Line 4, employee 00010: line 2 ") + same},
+        {"Bank No", false, "h\n1,00010," + bb + ",x\n1,00010," + bb + ",x\n", QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"Cost Centres", false, "h\nC1,Packing,x\nC2,Sales,x\nC1,Dispatch,x\n",
+         QStringLiteral("Line 4: line 2 is for the same cost centre C1; a file gives each one line")},
+        {"Both Accounts", false, "h\nh\nABC,x,00010,Moyo,x,0,x,0,12345,B,0,x,0,x,,C,x\nABC,x,00010,Moyo,x,0,x,0,99999,B,0,x,0,x,,C,x\n",
+         QStringLiteral("Line 4, employee 00010: line 3 ") + same},
+        {"Account No", false, "No,Account\n00010,12345,Moyo,,,x\n00010,54321,Moyo,,,x\n", QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"Absent", false, "No,Flag\n00010,Y,x\n00010,N,x\n", QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"Medical Aid", false, "h\nh\n00010,Moyo,40,60,10,x\n00010,Moyo,41,60,10,x\n", QStringLiteral("Line 4, employee 00010: line 3 ") + same},
+        {"US$ Medical Aid", false, "h\nh\n00010,Moyo,4,6,1,x\n00010,Moyo,4,6,1,x\n", QStringLiteral("Line 4, employee 00010: line 3 ") + same},
+        {"Personal Dates", false, "h\n1,00010,01/01/2020,01/06/1985,,,,,N,,x\n1,00010,01/02/2020,01/06/1985,,,,,N,,x\n",
+         QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"Uniforms", false, "h\n00010,L,2,x\n00010,M,1,x\n", QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"HR System Employees", false, "h\n1,,45,Tendai,Moyo,,,,,,,,,,,-,x\n1,,46,Rudo,Dube,,,,,,,,,,,-,x\n1,,45,Farai,Ncube,,,,,,,,,,,-,x\n",
+         QStringLiteral("Line 4, employee 45: line 2 ") + same},
+        {"Period Transaction", false,
+         "h\n1,00010,Moyo,T,,01/06/1985,,01/01/2020,1000,10,5,20,0,100,865,x\n1,00010,Moyo,T,,01/06/1985,,01/01/2020,900,10,5,20,0,90,775,x\n",
+         QStringLiteral("Line 3, employee 00010: line 2 ") + same},
+        {"Client Time Sheet", false, "h\n000010,Moyo,x,8,22,0,0,x\n000011,Moyo,x,8,22,0,0,x\n000010,Moyo,x,8,20,0,0,x\n",
+         QStringLiteral("Line 4, employee 00010: line 2 ") + same},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        import::ImportOptions o;
+        o.entry = QString::fromLatin1(c.entry);
+        o.pptIncluded = c.ppt;
+        o.trans = QStringLiteral("None");
+        const apptest::Rows before = database();
+        const import::ImportResult r = run(o, c.bytes);
+        EXPECT_FALSE(r.committed);
+        EXPECT_EQ(r.written, 0);
+        EXPECT_EQ(r.refused, QStringList{c.refused}) << dialogs->texts().join('\n').toStdString();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(dialogs->texts().first().contains(c.refused)) << dialogs->texts().first().toStdString();
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+    }
+
+    // One employee's two transactions of one loan on different dates are lines of their own:
+    // both written.
+    import::ImportOptions o;
+    o.entry = QStringLiteral("Loan Transactions");
+    o.trans = QStringLiteral("None");
+    const import::ImportResult r = run(o, "h\nh\n1,x,00010,Moyo,100,05/03/2025,20,R,1,2025,d,r,c,x\n1,x,00010,Moyo,100,06/03/2025,20,R,1,2025,d,r,c,x\n");
+    EXPECT_TRUE(r.committed) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvlntran where l5comp = 'ABC' and l5number = '00010' and l5loanno = ?"), {loan.loanno}).toInt(),
               2);
 }
 

@@ -7,7 +7,10 @@
 // when only opened and closed, or shows the database engine's own words. The walk is made once
 // logged on with full access and once with enquiry access. With enquiry access every table of the
 // database is compared, the option-use counter's included: such an operator writes nothing, so
-// none of the full-access walk's writes on open below is allowed him either.
+// none of the full-access walk's writes on open below is allowed him either; and before Esc the
+// buttons of each screen that save, run, delete, create or fix (kActionButtons) are pressed, every
+// question answered Yes, and each press must be refused in the program's own words (a message, or
+// a window of its own) while the tables stay as they were.
 #include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/paystepwiring.h"
@@ -24,8 +27,10 @@
 #include "companytables.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -63,6 +68,37 @@ const WriteOnOpen kWritesOnOpen[] = {
     {"CorrrectLoanRepayments1", "QVPARAM", "on a company without loans the correction marks itself done as the screen opens"},
     {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the analysis writes its PAYE and AIDS levy codes each time it opens"},
 };
+
+// The buttons that write what a screen holds or run its work, by name. (The report outputs, the
+// steps between employees and the exits are not pressed: they write no stored table.)
+const char* const kActionButtons[] = {
+    "btnupdate", "btnupdate2", "btndelete", "btnread",  "btngen",    "btn1gen",       "btncreate", "btnfix",
+    "btnadd",    "btnstart",   "btnremove", "btnreset", "btnredo",   "btnupdatename", "btnyearend",
+};
+
+bool isActionButton(const QString& name)
+{
+    for (const char* b : kActionButtons)
+        if (name == QLatin1String(b)) return true;
+    return false;
+}
+
+// Action buttons that have nothing to refuse: what they do writes no table and needs no word.
+struct QuietPress {
+    const char* item;
+    const char* button;
+    const char* why;
+};
+const QuietPress kQuietPresses[] = {
+    {"ExportTables1", "btncreate", "it shows the box for a new folder's name"},
+};
+
+bool pressesQuietly(const QString& item, const QString& button)
+{
+    for (const QuietPress& q : kQuietPresses)
+        if (item == QLatin1String(q.item) && button == QLatin1String(q.button)) return true;
+    return false;
+}
 
 bool writesOnOpen(const char* item, const QString& table, bool enquiry)
 {
@@ -175,12 +211,48 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
     // Whatever comes up in front of the menu: Esc, and its close button when Esc leaves it there.
     QStringList opened;
     std::map<QWidget*, int> tries;
+    // With enquiry access: the action buttons of each window still to be pressed, and what each
+    // press did ("item screen.button: what was said").
+    const bool enquiry = qstrcmp(GetParam(), "E") == 0;
+    std::map<QWidget*, std::vector<QPointer<QAbstractButton>>> toPress;
+    QStringList pressed, unrefused;
+    QString item;
+    bool pressing = false;
     QTimer closer;
     closer.setInterval(5);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         QWidget* front = QApplication::activeModalWidget();
-        if (!front || front == &menu) return;
+        if (!front || front == &menu || pressing) return;
         const QString name = front->objectName().isEmpty() ? QLatin1String(front->metaObject()->className()) : front->objectName();
+        if (enquiry && tries.count(front) == 0 && toPress.count(front) == 0) {
+            auto& buttons = toPress[front];
+            for (QAbstractButton* b : front->findChildren<QAbstractButton*>())
+                if (isActionButton(b->objectName()) && b->isVisible() && b->isEnabled()) buttons.emplace_back(b);
+        }
+        if (auto waiting = toPress.find(front); waiting != toPress.end() && !waiting->second.empty()) {
+            // One press at a time, from the event loop: a window it opens is met by this timer.
+            QPointer<QAbstractButton> b = waiting->second.front();
+            waiting->second.erase(waiting->second.begin());
+            if (!b || !b->isVisible() || !b->isEnabled()) return;
+            pressing = true;
+            const QString button = b->objectName(), what = item + QLatin1Char(' ') + name + QLatin1Char('.') + button;
+            QTimer::singleShot(0, &menu, [&, b, button, what] {
+                pressing = false;   // a window the press opens is closed as any other
+                if (!b) return;
+                const qsizetype said = dialogs->texts().size(), windows = opened.size();
+                dialogs->setDefaultAnswer(qv::Answer::Yes);
+                b->click();
+                dialogs->setDefaultAnswer(qv::Answer::No);
+                const QStringList texts = dialogs->texts().mid(said);
+                if (texts.isEmpty() && opened.size() == windows) {
+                    if (!pressesQuietly(item, button)) unrefused << what;
+                } else {
+                    pressed << what + QStringLiteral(": ") + (texts.isEmpty() ? QStringLiteral("window ") + opened.mid(windows).join(QLatin1Char(','))
+                                                                               : texts.join(QStringLiteral(" / ")).left(160));
+                }
+            });
+            return;
+        }
         if (tries[front]++ == 0) {
             opened << name;
             QTest::keyClick(front->focusWidget() ? front->focusWidget() : front, Qt::Key_Escape);
@@ -204,6 +276,8 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
         opened.clear();
         webPages.clear();
         tries.clear();
+        toPress.clear();
+        item = QString::fromLatin1(d.name);
         qv::dm().ibquorin.commit();
         const QString before = stored(d.name);
         menu.click(QString::fromLatin1(d.name));
@@ -236,6 +310,12 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
     EXPECT_TRUE(lostMenu.isEmpty()) << "menu left hidden:\n" << lostMenu.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(wrote.isEmpty()) << "stored data changed:\n" << wrote.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(engine.isEmpty()) << "engine text shown:\n" << engine.join(QLatin1Char('\n')).toStdString();
+    if (enquiry) {
+        // The screens an enquiry operator may open are mostly reports; the letters' and the
+        // disc's screens among them have buttons that write.
+        EXPECT_GE(pressed.size(), 6) << "the action buttons of the screens were pressed:\n" << pressed.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(unrefused.isEmpty()) << "pressed without a word:\n" << unrefused.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Access, WholeMenu, ::testing::Values("Y", "E"),

@@ -304,9 +304,16 @@ TEST_F(TakeOnTest, HrSystemEmployeesAreCreatedNeverChanged)
                             "1,12,45,Tendai,Moyo,63-1234567A89,123456,15/06/1990,01/02/2020,A1,1500.50,F,10,5,ACC1,-,x\n"
                             "2,7,46,Rudo,Dube,,,,,,,,0,0,,-,x\n"
                             "1,12,1,Old,Name,,,,,,999,,,,,-,x\n"
-                            "1,12,46,Again,Dube,,,,,,,,,,,-,x\n"
                             "Pay Point,x,47,x,y\n"
                             "1234,x,48,x,y\n";
+    // A number on two lines would be two people for one employee: the file is refused.
+    {
+        const auto before = everything();
+        const auto twice = run("HR System Employees", file + "1,12,46,Again,Dube,,,,,,,,,,,-,x\n", opts());
+        EXPECT_FALSE(twice.committed);
+        EXPECT_EQ(twice.refused, QStringList({"Line 7, employee 46: line 3 is for the same employee; a file gives each one line"}));
+        EXPECT_EQ(everything(), before);
+    }
     const auto r = run("HR System Employees", file, opts());
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     // 45 is created as itself, beside the employee stored as 00045.
@@ -321,7 +328,7 @@ TEST_F(TakeOnTest, HrSystemEmployeesAreCreatedNeverChanged)
     EXPECT_EQ(master("M1PMETHOD || M1NSTPMETHOD", "   46"), "PP");
     EXPECT_DOUBLE_EQ(master("M1SALARY", "    1").toDouble(), 1040);   // on file: not changed
     EXPECT_EQ(master("M1NAME", "00045"), "Moyo");
-    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 1: already on file", "Line 5, employee 46: created by line 3"}));
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 1: already on file"}));
     EXPECT_EQ(everything("XYZ"), other);
 
     const auto before = everything();

@@ -32,22 +32,31 @@ protected:
 TEST_F(ImportLeaveTest, LeaveTakenIsValuedAtTheLeaveRate)
 {
     const auto other = books("XYZ");
-    const auto r = run("Leave Taken",
-                       "Ppt,No,Days\n"
-                       "1,1,3,02/05/2025,04/05/2025,REF12345,Annual leave,Moyo,x\n"
-                       "1,2,2.5,2/5/2025,,R,,Dube,x\n"
-                       "1,2,1,2/5/2025,,R2,,Dube,x\n"          // the same from date again: this line's days
-                       "1,3,0,2/5/2025,,R,,Sibanda,x\n"         // 0 days
-                       "1,123,2,,,R,,Ncube,x\n"                 // no from date
-                       "9,45,2,2/5/2025,,R,,Ncube,x\n",         // pay point not on file
-                       opts());
+    const QByteArray file = "Ppt,No,Days\n"
+                            "1,1,3,02/05/2025,04/05/2025,REF12345,Annual leave,Moyo,x\n"
+                            "1,2,2.5,2/5/2025,,R,,Dube,x\n"
+                            "1,3,0,2/5/2025,,R,,Sibanda,x\n"         // 0 days
+                            "1,123,2,,,R,,Ncube,x\n"                 // no from date
+                            "9,45,2,2/5/2025,,R,,Ncube,x\n";        // pay point not on file
+    // The same employee and from date again: the row of one would replace the other's.
+    const auto before = books();
+    const auto twice = run("Leave Taken", file + "1,2,1,2/5/2025,,R2,,Dube,x\n", opts());
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 7, employee 2: line 3 is for the same employee and from date 02/05/2025; a file gives each one line"}));
+    EXPECT_EQ(books(), before);
+
+    const auto r = run("Leave Taken", file, opts());
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(leave(), QStringList({"    1|2024|3|LE|T|2025/05/02|02/05/2025|04/05/2025|02/05/2025|1|2024|-3|-37.03|Leave Taken|Normal Leave|"
                                     "Annual leave|REF1234",
-                                    "    2|2024|3|LE|T|2025/05/02|02/05/2025||02/05/2025|1|2024|-1|-12.34|Leave Taken|Normal Leave||R2"}));
-    EXPECT_EQ(r.skipped, QStringList({"Line 5, employee 3: 0 days", "Line 6, employee 123: no from date",
-                                      "Line 7, employee 00045: pay point 9 not on file"}));
+                                    "    2|2024|3|LE|T|2025/05/02|02/05/2025||02/05/2025|1|2024|-2.5|-30.86|Leave Taken|Normal Leave||R"}));
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 3: 0 days", "Line 5, employee 123: no from date",
+                                      "Line 6, employee 00045: pay point 9 not on file"}));
     EXPECT_EQ(books("XYZ"), other);
+
+    // A later file's line for the same from date replaces the row: 1 day at 12.345.
+    ASSERT_TRUE(run("Leave Taken", "Ppt,No,Days\n1,2,1,2/5/2025,,R2,,Dube,x\n", opts()).committed);
+    EXPECT_EQ(list("select L3QTY, L3VALUE, L3REFER from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '    2'"), QStringList({"-1|-12.34|R2"}));
 
     // 3 days at 12.345 are 37.035 and 2.5 days 30.8625: written in cents (a half cent goes down).
     run("Leave Taken", "Ppt,No,Days\n1,2,2.5,2/5/2025,,R,,Dube,x\n", opts());
@@ -84,12 +93,20 @@ TEST_F(ImportLeaveTest, JournalsOnThePayDate)
 {
     const auto other = books("XYZ");
     qv::ctx().c2paydate = "31/3/24";
-    const auto r = run("Leave Jnl", "No,Days\n1,-2.5,x\n2,0,x\n3,,x\n1,1.23456,x\n", opts());
+    // Two journals of one employee in one file: one would replace the other.
+    const auto before = books();
+    const auto twice = run("Leave Jnl", "No,Days\n1,-2.5,x\n2,0,x\n3,,x\n1,1.23456,x\n", opts());
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 5, employee 1: line 2 is for the same employee; a file gives each one line"}));
+    EXPECT_EQ(books(), before);
+
+    const auto r = run("Leave Jnl", "No,Days\n1,-2.5,x\n2,0,x\n3,,x\n", opts());
     ASSERT_TRUE(r.committed) << r.message.toStdString();
-    // A second journal of the same employee in the period replaces the first; 0 is written.
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 3: no value"}));
+    // A second journal of the same employee in the period, from a later file, replaces the first; 0 is written.
+    ASSERT_TRUE(run("Leave Jnl", "No,Days\n1,1.23456,x\n", opts()).committed);
     EXPECT_EQ(leave(), QStringList({"    1|2024|3|LE|J|2024/03/31|31/03/2024|31/03/2024|31/03/2024|1|2024|1.2346|0|Journal|Normal Leave|Excel Input|",
                                     "    2|2024|3|LE|J|2024/03/31|31/03/2024|31/03/2024|31/03/2024|1|2024|0|0|Journal|Normal Leave|Excel Input|"}));
-    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 3: no value"}));
     EXPECT_EQ(books("XYZ"), other);
 }
 

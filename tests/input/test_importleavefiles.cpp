@@ -63,6 +63,12 @@ TEST_F(LeaveFilesTest, JournalsOverwriteTheirKeyAndAddOnAnotherDate)
     EXPECT_EQ(leaveRows(), QStringList({"1|2023|12|J|2023/12/31|5|0||||0||",
                                         "1|2024|3|J|2024/03/01|2.5|0|Journal|Excel Input|1|2024|01/03/2024|01/03/2024",
                                         "2|2024|3|J|2024/03/01|1.2346|0|Journal|Excel Input|1|2024|01/03/2024|01/03/2024"}));
+    // The same employee twice in one file: refused, nothing written.
+    const auto journals = leaveRows();
+    const auto twice = runKind(LeaveFileKind::Journal, "1,1,3,x\n1,2,1,x\n1,1,4,x\n");
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 4, employee 1: line 2 is for the same employee; a file gives each one line"}));
+    EXPECT_EQ(leaveRows(), journals);
     ASSERT_TRUE(runKind(LeaveFileKind::Journal, "1,1,3,x\n").committed);   // the same From Date: written over
     ASSERT_TRUE(runKind(LeaveFileKind::Journal, "1,1,1,x\n", "15/03/2024").committed);
     QStringList rows = leaveRows();
@@ -72,6 +78,19 @@ TEST_F(LeaveFilesTest, JournalsOverwriteTheirKeyAndAddOnAnotherDate)
     EXPECT_EQ(leaveRows("XYZ").size(), 1);
     EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
     EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'XYZ'"), "Y");
+}
+
+// Two lines of one employee not on file: created for both, one journal would replace the other,
+// so the file is refused once the questions are answered, and no employee is made.
+TEST_F(LeaveFilesTest, AnEmployeeToBeCreatedTwiceRefusesTheFile)
+{
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    const auto rows = leaveRows();
+    const auto r = runKind(LeaveFileKind::Journal, "1,603,2,x\n1,2,1,x\n1,603,3,x\n");
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 4, employee 603: line 2 is for the same employee; a file gives each one line"}));
+    EXPECT_EQ(value("select count(*) from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '  603'").toInt(), 0);
+    EXPECT_EQ(leaveRows(), rows);
 }
 
 TEST_F(LeaveFilesTest, UnknownEmployeesAreOfferedWithoutAName)
@@ -102,8 +121,19 @@ TEST_F(LeaveFilesTest, LeaveDueReplacesThisCompanysHistory)
 
 TEST_F(LeaveFilesTest, LeaveTakenIsStoredAsMinusTheDaysAndReplacesItsKey)
 {
-    const auto r = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n"
-                                                 "1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
+    // Within one file the same employee and from date twice refuses the file: one row would
+    // replace the other.
+    const auto before = snapshot();
+    const auto rowsBefore = leaveRows();
+    const auto twice = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n"
+                                                     "1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
+    EXPECT_FALSE(twice.committed);
+    EXPECT_EQ(twice.refused, QStringList({"Line 4, employee 1: line 3 is for the same employee and from date 05/03/2024; a file gives each one line"}));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(leaveRows(), rowsBefore);
+    ASSERT_TRUE(runKind(LeaveFileKind::Taken, "1,1,2,5/3/2024,6/3/2024,Trip,Moyo\n").committed);
+    // A later file's line replaces the row of its key.
+    const auto r = runKind(LeaveFileKind::Taken, "1,3,2,05/03/2024,06/03/2024,Funeral,Moyo\n1,1,3,5/3/2024,7/3/2024,Trip again,Moyo\n");
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     const QStringList rows = leaveRows();
     ASSERT_EQ(rows.size(), 3);

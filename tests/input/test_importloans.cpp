@@ -163,7 +163,7 @@ TEST_F(ImportLoansTest, CabsEmployeeTwiceIsRefused)
     const auto before = books();
     const auto r = run("CABS Loans", "No,Amount\n1,1000,x,100,John,Moyo,x\n2,10,x,1,Jo,Dube,x\n1,500,x,50,John,Moyo,x\n", opts());
     EXPECT_FALSE(r.committed);
-    EXPECT_EQ(r.refused, QStringList({"Line 4, employee 1: already on line 2"}));
+    EXPECT_EQ(r.refused, QStringList({"Line 4, employee 1: line 2 is for the same employee; a file gives each one line"}));
     EXPECT_EQ(books(), before);
 }
 

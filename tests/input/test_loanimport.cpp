@@ -123,6 +123,8 @@ TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
         {"1,Head,1,Moyo,1,2024/01/25,100,R,,3,,R,,\r\n",
          "Line 3, employee 00001: loan 1 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
          "being replaced"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,2,Banda,1,2024/03/25,50,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/25,90,R,,3,,R,,\r\n",
+         "Line 5, employee 00001: line 3 is for the same employee and loan number 1, date 2024/03/25 and type R; a file gives each one line"},
     };
     const QStringList before = everything();
     for (const auto& k : cases) {

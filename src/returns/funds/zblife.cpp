@@ -161,7 +161,7 @@ ZbLifeResult putInPlace(Database& db, const ZbLifeOptions& o, const std::vector<
     QSaveFile file(path);
     try {
         RunTransaction run(db);
-        storeWorkRows(db, o.comp, employees);
+        if (o.markRows) storeWorkRows(db, o.comp, employees);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             file.cancelWriting();
             r.failure = kCouldNotReadDisc;

@@ -37,6 +37,9 @@ struct ZbLifeOptions {
     int year = 0;                  // ytd: the tax year of the range
     int fromPeriod = 0, toPeriod = 0;
     QString masterFilter;          // condition on QVMASTER choosing the employees (already quoted)
+    // The employees written marked in their pay-master rows (below); an operator who may only
+    // enquire gets the file alone, no row stored.
+    bool markRows = true;
     // After each employee read: his number, the employees read so far and those to output.
     std::function<void(const QString& number, int read, int output)> progress;
 };
@@ -58,7 +61,8 @@ QString zbLifeFileName(const QString& comp, const QString& date);
 // figures (P5AMT1 employee pension, P5AMT2 company pension, P5AMT3 and P5AMT4 0, P5AMT5 salary,
 // P5FIELD1 branch code, P5FIELD2 account number, P5FIELD3 the fund code) and the pay points
 // holding them (QVPPT P1PRINT "Y" and P1COUNT1 their number; the others "N" and 0), together with
-// the file: the rows are kept only when the file is put in place.
+// the file: the rows are kept only when the file is put in place. Without `markRows` no row is
+// touched.
 // Writes the text file `path` (replacing an older one).
 ZbLifeResult writeZbLifeFile(Database& db, const ZbLifeOptions& o, const QString& path);
 // Writes the spreadsheet `path`: a heading row, a group per pay point (a row "Pay Point", code and

@@ -210,6 +210,9 @@ bool Tqvzblife::options(ZbLifeRun& run)
 {
     Context& c = ctx();
     run.options.comp = c.c2comp;
+    // The marks of the employees written are pay-point rows stored (made when missing): an operator
+    // who may only enquire stores nothing, and gets the file alone.
+    run.options.markRows = c.accesslevel != QLatin1String("E");
     run.options.ytd = ytd();
     run.options.year = edtscryear->text().toInt();
     run.options.fromPeriod = edtfromperiod->text().toInt();
