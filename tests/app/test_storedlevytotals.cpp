@@ -2,7 +2,8 @@
 // the sum of the employees' own levies, beside the PAYE without it), never 3/103 of the total PAYE:
 // the ZIMRA PAYE remittance advice and the one-period reconciliation of the YTD PAYE report, after
 // pay generation and after the old pay run of a company made by the take-on run; the cost-centre
-// analysis's AIDS levy lines of the current period and, after the pay update, of the updated one.
+// analysis's AIDS levy lines of the current period and, after the pay update, of the updated one;
+// in a company paying both currencies, the advice's local and US$ levies.
 #include "common/amounts.h"
 #include "exports/costanalysis.h"
 #include "periods/payupdate.h"
@@ -139,6 +140,69 @@ TEST_P(StoredLevyTotals, TheCostAnalysisSplitsThePayeByTheStoredLevy)
     o.fromPeriod = period;
     o.toPeriod = period;
     analyse("the updated period");
+}
+
+// A company paying both currencies: the advice's local PAYE takes the levy stored with it, its US$
+// PAYE the US$ levies the run stored with the employees' US$ PAYE, in the current period and, after
+// the pay update, in the updated one.
+class StoredLevyTwoCurrencies : public qvtest::PayRunCompany<> {};
+
+TEST_F(StoredLevyTwoCurrencies, TheAdvicePrintsEachCurrencysStoredLevy)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+    // Salaries whose levies, each to the cent, add up to neither currency's 3/103 of its PAYE.
+    const double usd[] = {1733.33, 1456.77, 2999.41, 2512.19, 1877.63, 2341.07, 3118.91};
+    const double local[] = {21733.33, 18456.77, 30999.41, 25512.19, 19877.63, 27341.07, 33118.91};
+    for (int i = 0; i < 7; ++i) {
+        const QString number = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        createEmployee(number, ppt);
+        setSalary(number, local[i] + 13.7 * i, usd[i], QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+
+    const Context& c = ctx();
+    const int year = c.c2taxyear, period = c.c2period;
+    const QVariantList key{year, period};
+    const double nstpaye = num(QStringLiteral("select c7nstpaye from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key);
+    const double rtpaye = num(QStringLiteral("select c7rtpaye from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key);
+    const double usdLevies = num(QStringLiteral("select sum(m3nstaids) from qvmtd where m3comp = 'ABC'"));
+    const double localLevies = num(QStringLiteral("select sum(m3rtaids) from qvmtd where m3comp = 'ABC'"));
+    ASSERT_GT(nstpaye, 0);
+    ASSERT_GT(rtpaye, 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(m3nstpaye) from qvmtd where m3comp = 'ABC'"))), cents(nstpaye));
+    ASSERT_NE(cents(usdLevies), cents(double(b10cents((long double)nstpaye * 3 / 103))))
+        << "the case must tell the stored US$ levy from the split of the total: " << nstpaye << " " << usdLevies;
+    ASSERT_NE(cents(localLevies), cents(double(b10cents((long double)rtpaye * 3 / 103))))
+        << "the case must tell the stored local levy from the split of the total: " << rtpaye << " " << localLevies;
+
+    auto advise = [&](const char* which, const char* callmode) {
+        SCOPED_TRACE(which);
+        ctx().callmode = QString::fromLatin1(callmode);
+        ctx().viewyear = year;
+        ctx().fromperiod = period;
+        ctx().toperiod = period;
+        const ZimraAdvice advice = zimraAdviceFigures(QStringLiteral("E"), QStringLiteral("E"));
+        ASSERT_EQ(advice.rows(), 1);
+        EXPECT_EQ(cents(double(advice.usdPaid.levy)), cents(usdLevies)) << "the US$ levy is the stored one";
+        EXPECT_EQ(cents(double(advice.usdPaid.excl + advice.usdPaid.levy)), cents(nstpaye));
+        EXPECT_EQ(cents(double(advice.paid.levy)), cents(localLevies)) << "the local levy is the stored one";
+        EXPECT_EQ(cents(double(advice.paid.excl + advice.paid.levy)), cents(rtpaye));
+    };
+    advise("the current period", "C");
+
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    advise("the updated period", "P");
 }
 
 INSTANTIATE_TEST_SUITE_P(PayRuns, StoredLevyTotals, ::testing::Values(false, true),
