@@ -195,7 +195,34 @@ TEST_F(StoredLevyTwoCurrencies, TheAdvicePrintsEachCurrencysStoredLevy)
         EXPECT_EQ(cents(double(advice.paid.levy)), cents(localLevies)) << "the local levy is the stored one";
         EXPECT_EQ(cents(double(advice.paid.excl + advice.paid.levy)), cents(rtpaye));
     };
+    // The cost analysis: the local levy line (102, first column) and the US$ one (112, second).
+    costs::CostOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.current = true;
+    o.year = year;
+    o.currentPeriod = period;
+    o.payDate = c.c2paydate;
+    o.aids = true;
+    o.currencyMode = QStringLiteral("E");
+    o.mixedCurrency = true;   // as the screen sets it for a period, or a year, paid in both currencies
+    auto analyse = [&](const char* which, bool local) {
+        SCOPED_TRACE(which);
+        costs::CostResult r;
+        QString error;
+        ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, o, r, &error)) << error.toStdString();
+        const auto cell = [](int code, const char* column) {
+            return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdcost where y9comp = 'ABC' and y9cost = 'zzzzzz' and y9code = ?")
+                           .arg(QLatin1String(column)),
+                       {code});
+        };
+        EXPECT_EQ(cents(cell(112, "y9dytd")), cents(usdLevies)) << "the US$ levy line is the stored US$ levy";
+        EXPECT_EQ(cents(cell(111, "y9dytd") + cell(112, "y9dytd")), cents(nstpaye));
+        if (local)
+            EXPECT_EQ(cents(cell(102, "y9dmtd")), cents(localLevies)) << "the local levy line is the stored local levy";
+    };
+
     advise("the current period", "C");
+    analyse("the current period", true);
 
     update::resetPayUpdate();
     dialogs->clear();
@@ -203,6 +230,11 @@ TEST_F(StoredLevyTwoCurrencies, TheAdvicePrintsEachCurrencysStoredLevy)
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     advise("the updated period", "P");
+    // The history keeps no local levy of a two-currency period apart: only the US$ line is compared.
+    o.current = false;
+    o.fromPeriod = period;
+    o.toPeriod = period;
+    analyse("the updated period", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(PayRuns, StoredLevyTotals, ::testing::Values(false, true),
