@@ -12,6 +12,8 @@
 #include "common/text.h"
 #include "input/subscriptions.h"
 #include "periods/payupdate.h"
+#include "reports/commonrun.h"
+#include "common/sharedvars.h"
 #include "platform/spreadsheet.h"
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratarms.h"
@@ -28,6 +30,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -419,6 +422,65 @@ TEST_F(ReturnsAtTheRunsRate, TheYtdReportsTakeThePayPointAndEmployeeRange)
     for (int c = 1; c <= book.sheets.at(0).columnCount(); ++c)
         found = found || qv::cellText(book.sheets.at(0).cell(2, c)).trimmed() == QStringLiteral("125");
     EXPECT_TRUE(found) << "the check version names him";
+}
+
+// The year's totals that the ITF16, the P6s and the TaRMS return are built from share their table
+// and keys (company, employee, line number) with the top deductions report's month rows: report 12
+// over the year's periods prints its figures and leaves the year's totals as Complete YTD Totals
+// built them (it neither empties the table nor writes month rows over the totals' first lines).
+TEST_F(ReturnsAtTheRunsRate, TheTopDeductionsOfTheYearLeaveTheYearsTotalsAlone)
+{
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    qv::zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2025;
+    o.fromPeriod = 1;
+    o.toPeriod = 1;
+    o.companyMode = QStringLiteral("N");
+    o.readyMark = QStringLiteral("A");
+    const qv::zimra::YtdTotalsResult r = qv::zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    dm().ibquorin.commit();
+    auto totals = [] {
+        QStringList rows;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvytdtotals order by y10comp, y10number, y10seq"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList before = totals();
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10seq between 1 and 12")), 0)
+        << "the totals hold lines where month rows would go";
+
+    Context& c = ctx();
+    c.reportno = 12;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.viewyear = 2025;
+    c.fromperiod = 1;
+    c.toperiod = 1;
+    c.csvfolder = c.pdffolder = out.path();
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Top");
+    qv::vars().outfilename = QStringLiteral("ABC Top.csv");
+    qv::vars().outfilepath = out.filePath(qv::vars().outfilename);
+    qv::CommonRunBoxes boxes;
+    boxes.boxes.cmball = QStringLiteral("Yes");
+    boxes.boxes.cmbsalary = QStringLiteral("No");
+    boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+    boxes.cmbppt = QStringLiteral("No");
+    dialogs->clear();
+    EXPECT_TRUE(qv::runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    QFile sheet(qv::vars().outfilepath);
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << "the report's spreadsheet " << dialogs->texts().join('|').toStdString();
+    const QByteArray text = sheet.readAll();
+    EXPECT_TRUE(text.contains(kElder.trimmed().toLatin1())) << text.constData();
+    EXPECT_EQ(totals(), before);
 }
 
 } // namespace
