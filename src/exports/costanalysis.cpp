@@ -46,7 +46,8 @@ bool listedDeduction(int c) { return c <= 86 || c == 89 || c == 98 || c == 100 |
 struct FieldMap {
     QString field;         // summed expression (fields of the source, alias w / t)
     int code;
-    char kind;             // 'D' deduction, 'C' company contribution
+    char kind;             // 'D' deduction, 'C' company contribution, 'L' the stored AIDS levy
+                           // of the PAYE code (100 or 111), kept apart from the cells
 };
 
 // Which deduction codes go to the second (US$) column when summed from the month-to-date and
@@ -359,7 +360,12 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
         cols << QStringLiteral("sum(%1)").arg(f) << QStringLiteral("count(nullif(%1, 0))").arg(f);
     for (const FieldMap& f : fields) {
         const QString e = f.field;
-        cols << QStringLiteral("sum(%1)").arg(e) << QStringLiteral("count(nullif(%1, 0))").arg(e);
+        // A stored levy counts only when every row of the group holds one (rows from before the
+        // file kept it leave the group's PAYE to be split).
+        if (f.kind == 'L')
+            cols << QStringLiteral("iif(count(%1) = count(*), sum(%1), null)").arg(e) << QStringLiteral("count(nullif(%1, 0))").arg(e);
+        else
+            cols << QStringLiteral("sum(%1)").arg(e) << QStringLiteral("count(nullif(%1, 0))").arg(e);
     }
     // History rows of a period paid in US$ are the US$ side: their amounts are summed apart.
     QString usdRow = QStringLiteral("0 = 1");
@@ -409,6 +415,7 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
                 x.employees += n(13);
             });
             for (size_t i = 0; i < fields.size(); ++i) {
+                if (fields[i].kind == 'L') continue;   // the month's levy is not summed apart: split
                 const long double whole = v(16 + int(i) * 2), month = v(extra + 4 + int(i));
                 const int count = n(17 + int(i) * 2);
                 if (whole == 0 && month == 0) continue;
@@ -439,6 +446,19 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
             const FieldMap& f = fields[i];
             const long double s = v(16 + int(i) * 2);
             const int count = n(17 + int(i) * 2);
+            if (f.kind == 'L') {
+                const bool missing = q.value(1 + 16 + int(i) * 2).isNull();   // rows without a stored levy
+                both(*row, [&](CostRow& x) {
+                    if (f.code == 111) {
+                        x.storedLevy2 += s;
+                        (missing ? x.levy2Missing : x.levy2Stored) = true;
+                    } else {
+                        x.storedLevy1 += s;
+                        (missing ? x.levy1Missing : x.levy1Stored) = true;
+                    }
+                });
+                continue;
+            }
             if (s == 0) continue;
             const bool mode1 = o_.currencyMode == QLatin1String("A") || o_.currencyMode == QLatin1String("N");
             if (f.kind == 'D') {
@@ -526,6 +546,21 @@ void Run::spread()
                 addCompany(row, code, k1[i], k2[i], c.ccount);
                 gross1[i] += a1[i];
                 if (code != 102) dedns1[i] += d1[i];
+            }
+        }
+        // The levies stored with his PAYE go with it, by the same shares.
+        {
+            const auto l1 = parts(e.storedLevy1), l2 = parts(e.storedLevy2);
+            for (size_t i = 0; i < n; ++i) {
+                if (!targets[i].row) continue;
+                both(*targets[i].row, [&](CostRow& x) {
+                    x.storedLevy1 += l1[i];
+                    x.storedLevy2 += l2[i];
+                    x.levy1Stored = x.levy1Stored || e.levy1Stored;
+                    x.levy2Stored = x.levy2Stored || e.levy2Stored;
+                    x.levy1Missing = x.levy1Missing || e.levy1Missing;
+                    x.levy2Missing = x.levy2Missing || e.levy2Missing;
+                });
             }
         }
         const auto grossParts = parts(e.gross), stParts = parts(e.stimehrs), otParts = parts(e.otimehrs);
@@ -1036,6 +1071,10 @@ void Run::sumCurrent()
     add("w.m3nstnegbf", 118, 'D');
     add("w.m3paye", 100, 'D', true);
     if (modeE || modeC) add("w.m3nstpaye", 111, 'D', true);
+    // The levy the run stored beside each PAYE: m3aids with m3paye (as the company totals keep
+    // them), m3nstaids with the US$ PAYE.
+    add("w.m3aids", 100, 'L', true);
+    if (modeE || modeC) add("w.m3nstaids", 111, 'L', true);
     add("w.m3zwgadjust", 131, 'D', true);
     add("w.m3usdadjust", 132, 'D', true);
     add("w.m3usdnssac", 81, 'C');
@@ -1261,6 +1300,12 @@ void Run::sumUpdated()
     }
     add("t.t1roundbf", 99, 'D');
     add("t.t1aids", 102, 'D');
+    // The levy the pay update kept with each period's PAYE: the US$ one beside the US$ PAYE (111)
+    // always; the local one beside code 100 only where the company pays its own currency alone, with
+    // no period of the range paid in US$ (there the history's levy is of the period's whole PAYE).
+    fields.push_back({QStringLiteral("t.t1nstaids"), 111, 'L'});
+    if (o_.currencyMode == QLatin1String("N") && o_.usdPeriods.isEmpty())
+        fields.push_back({QStringLiteral("t.t1aids"), 100, 'L'});
     add("t.t1zwgadjust", 131, 'D');
     add("t.t1usdadjust", 132, 'D');
     add("t.t1usdnssac", 81, 'C');
@@ -1403,6 +1448,8 @@ void Run::post()
     std::vector<CostRow*> all;
     for (CostRow& row : r_.rows) all.push_back(&row);
     all.push_back(&r_.total);
+    // The total line's levies are its rows' levies added up, as its PAYE is its rows' PAYE.
+    long double rowsLevy1 = 0, rowsLevy2 = 0;
     for (CostRow* rp : all) {
         // The AIDS levy split is made on the posted copy: the cells stay as summed (the journal
         // reads them).
@@ -1414,13 +1461,17 @@ void Run::post()
         if (o_.aids) {
             if (row.codes.count(100) && row.codes[100].d1 != 0) {
                 const long double paye = row.codes[100].d1;
-                const long double levy = cents(paye * 3 / 103);
+                const long double levy = last ? rowsLevy1
+                                         : row.levy1Stored && !row.levy1Missing ? cents(row.storedLevy1) : cents(paye * 3 / 103);
+                rowsLevy1 += levy;
                 row.codes[102].d1 = levy;
                 row.codes[101].d1 = paye - levy;
             }
             if (row.codes.count(111) && row.codes[111].d2 != 0) {
                 const long double paye = row.codes[111].d2;
-                const long double levy = cents(paye * 3 / 103);
+                const long double levy = last ? rowsLevy2
+                                         : row.levy2Stored && !row.levy2Missing ? cents(row.storedLevy2) : cents(paye * 3 / 103);
+                rowsLevy2 += levy;
                 row.codes[112].d2 = levy;
                 row.codes[111].d2 = paye - levy;
             }

@@ -100,6 +100,13 @@ struct CostRow {
     long double comp1 = 0, comp2 = 0;
     long double gross = 0, gross2 = 0, nettime = 0, stimehrs = 0, otimehrs = 0, leavevalue = 0;
     long double net = 0;                    // the stored net pay of the row's employees (journal)
+    // The AIDS levy the pay run stored with its employees' PAYE (code 100, the US$ code 111), summed
+    // over the row, with a mark that a stored figure was read; the split of the PAYE falls back on
+    // 3/103 only where no levy is stored beside it (a row or total with some of its PAYE without a
+    // stored levy is split whole).
+    long double storedLevy1 = 0, storedLevy2 = 0;
+    bool levy1Stored = false, levy2Stored = false;
+    bool levy1Missing = false, levy2Missing = false;
     int employees = 0;
     bool hasData() const;
 };

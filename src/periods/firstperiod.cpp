@@ -89,6 +89,7 @@ void writeFirstPeriod(const FirstPeriodRow& row)
     t.field("c3pdaysleft").setInteger(row.pdaysLeft);
     t.field("c3crossrate").setFloat(row.crossRate);
     t.field("c3zigrate").setFloat(row.zigRate);
+    t.field("c3currency").setString(row.currency.isEmpty() ? QStringLiteral("Y") : row.currency);
     t.field("c3finalfds").setString(QStringLiteral("N"));
     t.field("c3lastpayrun").setString(QStringLiteral("N"));
     if (!row.currencyMode.isEmpty())

@@ -39,11 +39,15 @@ struct FirstPeriodRow {
     double crossRate = 1;          // C3CROSSRATE (Start of Pay sets the interbank rate)
     double zigRate = 2498.7242;    // C3ZIGRATE
     QString currencyMode;          // C3USENOSTRA: the company's currency mode
+    // C3CURRENCY: the second currency of the period. A new company pays in its own currency until
+    // the clerk chooses another mode, so the first period carries the local letter, as a start
+    // writes it for a period whose currency was left empty.
+    QString currency = QStringLiteral("Y");
 };
 
 // Writes (or rewrites) period 1 of the tax year for the company through the data module's
 // calendar component: pay day, end day, month, semester "1", month-end mark, pays left, rates,
-// final FDS and last pay run "N". Throws qv::DbError when the row cannot be written.
+// the currency letter, final FDS and last pay run "N". Throws qv::DbError when the row cannot be written.
 void writeFirstPeriod(const FirstPeriodRow& row);
 
 // "dd/mm/yyyy", the form the calendar and the company record keep dates in.

@@ -108,9 +108,10 @@ void ZimraAdvice::add(const AdviceRow& r)
     const bool single = singleCurrency();
     // The single-currency PAYE is the row's whole PAYE, whose levy the run stored: printed as
     // stored (the sum of the employees' levies, not the 3/103 of their sum). The local part of a
-    // two-currency row has no stored levy of its own and is split.
+    // two-currency row takes the stored levy when it is the levy of that same PAYE (the run keeps
+    // the local PAYE and its levy in the row's PAYE columns); otherwise it is split.
     AidsSplit p = aidsSplit(single ? r.payeamt : r.rtpaye);
-    if (single && r.levystored) {
+    if (r.levystored && (single || b10cents(r.rtpaye) == b10cents(r.payeamt))) {
         p.levy = r.aidsamt;
         p.excl = r.payenoaids;
         p.total = r.payeamt;
@@ -121,7 +122,11 @@ void ZimraAdvice::add(const AdviceRow& r)
     addTo(adjustment, a);
     addTo(total, a);
     if (twoCurrency()) {
-        const AidsSplit up = aidsSplit(r.nstpaye);
+        AidsSplit up = aidsSplit(r.nstpaye);
+        if (r.usdlevystored) {
+            up.levy = r.usdaids;
+            up.excl = r.nstpaye - r.usdaids;
+        }
         addTo(usdPaid, up);
         addTo(usdTotal, up);
         const AidsSplit ua = aidsSplit(r.usdadjust);

@@ -50,6 +50,10 @@ struct AdviceRow {
     long double gross = 0, ben = 0, rtgross = 0, rtben = 0, nstgr = 0, nstben = 0;
     bool levystored = false;
     long double aidsamt = 0, payenoaids = 0;
+    // The US$ levy the run stored with the employees' US$ PAYE of the period (their history rows,
+    // or the month-to-date rows of the current period), when one is stored.
+    bool usdlevystored = false;
+    long double usdaids = 0;
     int paye = 0, count = 0;
 };
 

@@ -104,6 +104,39 @@ ZimraAdviceForm::ZimraAdviceForm() : LayoutForm(QStringLiteral("Tqvqdzimracurr")
 
 ZimraAdviceForms& zimraadviceforms() { return currentSession().kept<ZimraAdviceForms>(); }
 
+namespace {
+
+struct UsdLevy {
+    bool stored = false;
+    long double levy = 0;
+};
+
+// The US$ AIDS levy the runs stored with the employees' US$ PAYE of a period: the pay update's
+// history rows of the period, or, for the current period not yet updated, the month-to-date rows.
+// Not stored (rows without the figure, or no rows): the caller splits the PAYE.
+UsdLevy storedUsdLevy(int year, int period)
+{
+    const Context& c = ctx();
+    UsdLevy u;
+    QSqlQuery h = dm().ibquorin.exec(QStringLiteral("select count(*), sum(t1nstaids) from qvtran where t1comp = ? and t1year = ? and t1period = ?"),
+                                     {c.c2comp, year, period});
+    if (h.next() && h.value(0).toInt() > 0) {
+        u.stored = !h.value(1).isNull();
+        u.levy = h.value(1).toDouble();
+        return u;
+    }
+    if (year != c.c2taxyear || period != c.c2period)
+        return u;
+    QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select count(*), sum(m3nstaids) from qvmtd where m3comp = ?"), {c.c2comp});
+    if (m.next() && m.value(0).toInt() > 0) {
+        u.stored = !m.value(1).isNull();
+        u.levy = m.value(1).toDouble();
+    }
+    return u;
+}
+
+} // namespace
+
 ZimraAdvice zimraAdviceFigures(const QString& companyMode, const QString& periodMode)
 {
     const Context& c = ctx();
@@ -111,7 +144,7 @@ ZimraAdvice zimraAdviceFigures(const QString& companyMode, const QString& period
     ZimraAdvice advice(scopeP, companyMode, periodMode);
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select c7payeamt, c7rtpaye, c7nstpaye, c7zwgadjust, c7usdadjust, c7gross, c7ben, c7rtgross, c7rtben, c7nstgr, "
-                       "c7nstben, c7paye, c7count, c7aidsamt, c7payenoaids from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
+                       "c7nstben, c7paye, c7count, c7aidsamt, c7payenoaids, c7period from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
                        "c7period >= ? and c7period <= ? order by c7period"),
         {c.c2comp, c.viewyear, scopeP ? c.fromperiod : c.toperiod, c.toperiod});
     while (q.next()) {
@@ -132,6 +165,11 @@ ZimraAdvice zimraAdviceFigures(const QString& companyMode, const QString& period
         r.levystored = !q.value(13).isNull() || !q.value(14).isNull();
         r.aidsamt = q.value(13).toDouble();
         r.payenoaids = q.value(14).toDouble();
+        if (advice.twoCurrency()) {
+            const UsdLevy u = storedUsdLevy(c.viewyear, q.value(15).toInt());
+            r.usdlevystored = u.stored;
+            r.usdaids = u.levy;
+        }
         advice.add(r);
     }
     return advice;

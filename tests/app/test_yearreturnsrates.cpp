@@ -1,7 +1,8 @@
 // The year's returns of a company made by the take-on run (pay point "  1", numbers "  123", a
 // first name with a comma and a letter of code page 1252) and paid in ZWG only for period 1 by
-// pay generation, at the cross rate 25: the take-on writes that period without a currency letter,
-// yet the returns convert it at the rate the pay run used (an elderly employee's credit of 75 US$
+// pay generation, at the cross rate 25: the take-on writes that period with the local currency
+// letter, and the returns convert it at the rate the pay run used, as they do for a period
+// an earlier version left without a letter (an elderly employee's credit of 75 US$
 // is 1,875.00 ZWG in the YTD totals and the TaRMS return, as in his QVPAYE row; a US$ subscription
 // goes into the ITF16's local column at the rate); the period goes into a US$ NSSA P4 at the rate;
 // the month-end set's NSSA P4 PDF is written and its P4 file sums to the month's stored figures;
@@ -11,6 +12,8 @@
 #include "common/text.h"
 #include "input/subscriptions.h"
 #include "periods/payupdate.h"
+#include "reports/commonrun.h"
+#include "common/sharedvars.h"
 #include "platform/spreadsheet.h"
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratarms.h"
@@ -27,6 +30,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -100,59 +104,68 @@ TEST_F(ReturnsAtTheRunsRate, TheElderlyCreditIsConvertedAtTheRateThePayRunUsed)
 {
     update();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(scalar(QStringLiteral("select coalesce(c3currency, '') from qvcodates where c3comp = 'ABC' and c3year = 2025 "
-                                      "and c3period = 1"))
-                    .toString()
-                    .trimmed()
-                    .isEmpty())
-        << "the take-on's period carries no currency letter";
-    // What the pay run gave him: 75 US$ at 25.
-    const long long stored = cents(num(QStringLiteral("select p2taxcredits from qvpaye where p2comp = 'ABC' and p2number = ? and "
-                                                      "p2taxyear = 2025 and p2period = 1"),
-                                       {kElder}));
-    ASSERT_EQ(stored, 187500) << "the pay run's credit";
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(c3currency, '') from qvcodates where c3comp = 'ABC' and c3year = 2025 "
+                                    "and c3period = 1"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("Y"))
+        << "the take-on's period carries the local currency letter";
+    // With the letter as the take-on writes it, then without one, as an earlier version of the
+    // take-on left period 1 (no run of this program writes an empty letter any more).
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "period 1 without a currency letter" : "period 1 as the take-on writes it");
+        if (emptied) {
+            exec(QStringLiteral("update qvcodates set c3currency = null where c3comp = 'ABC' and c3year = 2025 and c3period = 1"));
+            dm().ibquorin.commit();
+        }
+        // What the pay run gave him: 75 US$ at 25.
+        const long long stored = cents(num(QStringLiteral("select p2taxcredits from qvpaye where p2comp = 'ABC' and p2number = ? and "
+                                                          "p2taxyear = 2025 and p2period = 1"),
+                                           {kElder}));
+        ASSERT_EQ(stored, 187500) << "the pay run's credit";
 
-    qv::zimra::YtdTotalsOptions o;
-    o.comp = QStringLiteral("ABC");
-    o.year = 2025;
-    o.fromPeriod = 1;
-    o.toPeriod = 1;
-    o.companyMode = QStringLiteral("N");
-    o.readyMark = QStringLiteral("A");
-    const qv::zimra::YtdTotalsResult r = qv::zimra::runYtdTotals(dm().ibquorin, o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
-                        {kElder})),
-              stored)
-        << "the YTD totals' credit";
-    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
-                  {kYounger}),
-              0);
+        qv::zimra::YtdTotalsOptions o;
+        o.comp = QStringLiteral("ABC");
+        o.year = 2025;
+        o.fromPeriod = 1;
+        o.toPeriod = 1;
+        o.companyMode = QStringLiteral("N");
+        o.readyMark = QStringLiteral("A");
+        const qv::zimra::YtdTotalsResult r = qv::zimra::runYtdTotals(dm().ibquorin, o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
+                            {kElder})),
+                  stored)
+            << "the YTD totals' credit";
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"),
+                      {kYounger}),
+                  0);
 
-    // The TaRMS return of the period: his elderly credit in the ZWG column of its category.
-    qv::zimra::TarmsOptions t;
-    t.comp = QStringLiteral("ABC");
-    t.year = 2025;
-    t.fromPeriod = 1;
-    t.toPeriod = 1;
-    t.currentPeriod = 2;
-    t.companyMode = QStringLiteral("N");
-    t.viewMode = QStringLiteral("N");
-    t.checkVersion = true;
-    t.csvPath = out.filePath(QStringLiteral("tarms.csv"));
-    QByteArray text;
-    const qv::zimra::TarmsResult tr = qv::zimra::tarmsText(dm().ibquorin, t, text);
-    ASSERT_TRUE(tr.ok) << tr.failure.toStdString();
-    int withCredit = 0;
-    for (const QByteArray& line : text.split('\n')) {
-        const bool elder = line.contains(kElder.toLatin1());
-        if (!elder && !line.contains(kYounger.toLatin1()))
-            continue;
-        EXPECT_EQ(line.contains(",1875.00"), elder) << line.constData();
-        EXPECT_FALSE(line.contains(",75.00")) << "never the credit at rate 1: " << line.constData();
-        withCredit += elder;
+        // The TaRMS return of the period: his elderly credit in the ZWG column of its category.
+        qv::zimra::TarmsOptions t;
+        t.comp = QStringLiteral("ABC");
+        t.year = 2025;
+        t.fromPeriod = 1;
+        t.toPeriod = 1;
+        t.currentPeriod = 2;
+        t.companyMode = QStringLiteral("N");
+        t.viewMode = QStringLiteral("N");
+        t.checkVersion = true;
+        t.csvPath = out.filePath(QStringLiteral("tarms.csv"));
+        QByteArray text;
+        const qv::zimra::TarmsResult tr = qv::zimra::tarmsText(dm().ibquorin, t, text);
+        ASSERT_TRUE(tr.ok) << tr.failure.toStdString();
+        int withCredit = 0;
+        for (const QByteArray& line : text.split('\n')) {
+            const bool elder = line.contains(kElder.toLatin1());
+            if (!elder && !line.contains(kYounger.toLatin1()))
+                continue;
+            EXPECT_EQ(line.contains(",1875.00"), elder) << line.constData();
+            EXPECT_FALSE(line.contains(",75.00")) << "never the credit at rate 1: " << line.constData();
+            withCredit += elder;
+        }
+        EXPECT_EQ(withCredit, 1) << text.constData();
     }
-    EXPECT_EQ(withCredit, 1) << text.constData();
 }
 
 TEST_F(ReturnsAtTheRunsRate, AZwgPeriodGoesIntoAUsdP4AtTheRate)
@@ -409,6 +422,65 @@ TEST_F(ReturnsAtTheRunsRate, TheYtdReportsTakeThePayPointAndEmployeeRange)
     for (int c = 1; c <= book.sheets.at(0).columnCount(); ++c)
         found = found || qv::cellText(book.sheets.at(0).cell(2, c)).trimmed() == QStringLiteral("125");
     EXPECT_TRUE(found) << "the check version names him";
+}
+
+// The year's totals that the ITF16, the P6s and the TaRMS return are built from share their table
+// and keys (company, employee, line number) with the top deductions report's month rows: report 12
+// over the year's periods prints its figures and leaves the year's totals as Complete YTD Totals
+// built them (it neither empties the table nor writes month rows over the totals' first lines).
+TEST_F(ReturnsAtTheRunsRate, TheTopDeductionsOfTheYearLeaveTheYearsTotalsAlone)
+{
+    update();
+    ASSERT_FALSE(HasFatalFailure());
+    qv::zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2025;
+    o.fromPeriod = 1;
+    o.toPeriod = 1;
+    o.companyMode = QStringLiteral("N");
+    o.readyMark = QStringLiteral("A");
+    const qv::zimra::YtdTotalsResult r = qv::zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    dm().ibquorin.commit();
+    auto totals = [] {
+        QStringList rows;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvytdtotals order by y10comp, y10number, y10seq"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList before = totals();
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10seq between 1 and 12")), 0)
+        << "the totals hold lines where month rows would go";
+
+    Context& c = ctx();
+    c.reportno = 12;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.viewyear = 2025;
+    c.fromperiod = 1;
+    c.toperiod = 1;
+    c.csvfolder = c.pdffolder = out.path();
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Top");
+    qv::vars().outfilename = QStringLiteral("ABC Top.csv");
+    qv::vars().outfilepath = out.filePath(qv::vars().outfilename);
+    qv::CommonRunBoxes boxes;
+    boxes.boxes.cmball = QStringLiteral("Yes");
+    boxes.boxes.cmbsalary = QStringLiteral("No");
+    boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+    boxes.cmbppt = QStringLiteral("No");
+    dialogs->clear();
+    EXPECT_TRUE(qv::runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    QFile sheet(qv::vars().outfilepath);
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << "the report's spreadsheet " << dialogs->texts().join('|').toStdString();
+    const QByteArray text = sheet.readAll();
+    EXPECT_TRUE(text.contains(kElder.trimmed().toLatin1())) << text.constData();
+    EXPECT_EQ(totals(), before);
 }
 
 } // namespace

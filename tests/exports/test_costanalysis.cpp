@@ -221,6 +221,45 @@ TEST_F(Fixture, AidsLevySplitsPayeIntoItsParts)
     expectTotalIsSum();
 }
 
+// The levy the pay run stores beside each employee's PAYE (m3aids; the fixture's month-to-date rows
+// are written by hand, as above) is the levy line, whole or spread over the split rows by the same
+// shares as the PAYE, instead of 3/103 of each row's PAYE.
+TEST_F(Fixture, AidsLevyLinesAreTheStoredLevyWholeOrSpread)
+{
+    x("update qvmtd set m3aids = 3.01 where m3comp = 'ABC' and m3number = '00001'");
+    x("update qvmtd set m3aids = 5.80 where m3comp = 'ABC' and m3number = '00002'");
+    x("update qvmtd set m3aids = 0 where m3comp = 'ABC' and m3number = '00003'");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A01', 96)");
+    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A04', 64)");
+    struct Line {
+        const char* cost;
+        double levy, excl;
+    };
+    struct Case {
+        bool split, without;   // `without`: 00002's row keeps no levy (written before the file kept it)
+        std::vector<Line> lines;
+    };
+    for (const Case& k : {Case{false, false, {{"   A01", 3.01, 99.99}, {"   A02", 5.80, 194.20}, {"zzzzzz", 8.81, 294.19}}},
+                          Case{true, false, {{"   A01", 1.81, 59.99}, {"   A04", 1.20, 40.00}, {"   A02", 5.80, 194.20}, {"zzzzzz", 8.81, 294.19}}},
+                          // His PAYE of 200 split as 5.83; the total line is still the sum of its rows.
+                          Case{false, true, {{"   A01", 3.01, 99.99}, {"   A02", 5.83, 194.17}, {"zzzzzz", 8.84, 294.16}}}}) {
+        SCOPED_TRACE(k.split ? "split costs" : k.without ? "a row without its levy" : "whole");
+        if (k.without)
+            x("update qvmtd set m3aids = null where m3comp = 'ABC' and m3number = '00002'");
+        CostOptions o = current();
+        o.aids = true;
+        o.splitCosts = k.split;
+        CostResult r;
+        QString error;
+        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+        for (const Line& l : k.lines) {
+            EXPECT_NEAR(cell(QString::fromLatin1(l.cost), 102, "y9dmtd"), l.levy, 0.001) << l.cost;
+            EXPECT_NEAR(cell(QString::fromLatin1(l.cost), 101, "y9dmtd"), l.excl, 0.001) << l.cost;
+        }
+        expectTotalIsSum();
+    }
+}
+
 TEST_F(Fixture, UpdatedRunByCurrentOrActualCostCentre)
 {
     struct Case {
