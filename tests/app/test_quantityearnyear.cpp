@@ -7,6 +7,7 @@
 #include "periods/reversal.h"
 #include "platform/folders.h"
 #include "reports/codelistings.h"
+#include "returns/zimra/zimratarms.h"
 #include "reports/pastslips.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
@@ -116,7 +117,7 @@ TEST_F(QuantityEarnYear, AQuantityLineReachesTheYearTotalsOfItsCode)
 
 // The year-to-date readers that take one figure a line carry the quantity line's value (its
 // amount is 0): the allowances summary (112), the payslips of the closed period rebuilt from
-// the history and the listing of all allowances of the period. Read by its amount alone the overtime is 0 or the line is missing.
+// the history, the listing of all allowances of the period and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
 TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
 {
     if (HasFatalFailure())
@@ -190,6 +191,40 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
              // The rows the run listed, which its layouts print.
              return num(QStringLiteral("select coalesce(sum(a3amt), 0) + coalesce(sum(a3usdamt), 0) from qvallp where a3comp = 'ABC' "
                                        "and a3allow = 1"));
+         }},
+        {"TaRMS return of the closed period",
+         [&] {
+             zimra::TarmsOptions t;
+             t.comp = QStringLiteral("ABC");
+             t.year = year;
+             t.fromPeriod = period;
+             t.toPeriod = period;
+             t.currentPeriod = ctx().c2period;
+             t.companyMode = QStringLiteral("N");
+             t.viewMode = QStringLiteral("N");
+             t.checkVersion = true;
+             t.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC tarms.csv"));
+             QByteArray text;
+             const zimra::TarmsResult tr = zimra::tarmsText(dm().ibquorin, t, text);
+             if (!tr.ok) {
+                 ADD_FAILURE() << tr.failure.toStdString();
+                 return -1.0;
+             }
+             // A regular overtime code is paid among the regular earnings with the salary, an
+             // irregular one in the overtime column.
+             const bool regular = scalar(QStringLiteral("select a1reg from qvallow where a1comp = 'ABC' and a1allow = 1")).toString().trimmed()
+                                  != QLatin1String("N");
+             const double salary = regular ? num(QStringLiteral("select t1salary from qvtran where t1comp = 'ABC' and t1number = '00001' "
+                                                                "and t1year = ? and t1period = ?"),
+                                                 {year, period})
+                                           : 0;
+             for (const QByteArray& l : text.split('\n'))
+                 if (l.contains("00001"))
+                     for (const QByteArray& cell : l.split(','))
+                         if (cents(cell.toDouble()) == cents(salary + valued))
+                             return cell.toDouble() - salary;
+             ADD_FAILURE() << "no cell of " << salary + valued << "\n" << text.constData();
+             return -1.0;
          }},
     };
     for (const Case& k : cases) {
