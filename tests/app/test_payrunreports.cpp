@@ -18,6 +18,7 @@
 #include "input/mexp.h"
 #include "input/loancapture.h"
 #include "reports/loantransreport.h"
+#include "returns/nssa/nssap4.h"
 #include "input/dailycost.h"
 #include "input/dailywork.h"
 #include "reports/medexpreport.h"
@@ -137,6 +138,55 @@ TEST_F(PayRunReports, ShortTimeRangePrintsTheShortTimeThePayUpdatePosted)
     const QStringList second = rangeReport(96, &again);
     EXPECT_EQ(second.filter(QStringLiteral("Moyo")) + second.filter(QStringLiteral("Totals")),
               lines.filter(QStringLiteral("Moyo")) + lines.filter(QStringLiteral("Totals")));
+}
+
+// The NSSA return of a period is the same while the period is current (its month-to-date records)
+// and once the pay update has closed it (its history): a US$ back pay among the employee's US$
+// earnings in both.
+TEST_F(PayRunReports, NssaReturnOfAPeriodIsTheSameCurrentAndClosed)
+{
+    employee(QStringLiteral("00003"), 22000, 440);
+    // The back-pay code paid in US$, its flag as the allowance codes screen keeps it.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 12"));
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 12")).toString().trimmed(), QStringLiteral("P"));
+    addEarning(QStringLiteral("00003"), 20, 12, 50, 0, QStringLiteral("Y"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_GT(money("qvmtd", "m3", QStringLiteral("00003"), "m3usbackpay"), 0);
+    const int y = ctx().c2taxyear, p = ctx().c2period;
+    const auto p4Line = [&](bool current) {
+        nssa::P4Options o;
+        o.comp = QStringLiteral("ABC");
+        o.companyMode = QStringLiteral("E");
+        o.year = y;
+        o.current = current;
+        o.currentPeriod = p;
+        o.fromPeriod = p;
+        o.toPeriod = p;
+        o.currency = QStringLiteral("B");
+        o.employeePercent = 4.5L;
+        o.employerPercent = 4.5L;
+        o.currentPayDate = ctx().c2paydate;
+        o.csvPath = QDir(qv::filesFolder()).filePath(current ? QStringLiteral("ABC P4 current.csv") : QStringLiteral("ABC P4 closed.csv"));
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+        EXPECT_TRUE(r.ok) << r.failure.toStdString();
+        QList<QByteArray> his;
+        for (const QByteArray& l : r.text.split('\n'))
+            if (l.contains(",00003,"))
+                his << l.trimmed();
+        EXPECT_EQ(his.size(), 1) << r.text.constData();
+        return his.value(0);
+    };
+    const QByteArray current = p4Line(true);
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    EXPECT_EQ(QString::fromLatin1(p4Line(false)).toStdString(), QString::fromLatin1(current).toStdString());
 }
 
 // Two employees whose numbers differ only by blanks, "    9" and "9", each made by the employee
