@@ -140,10 +140,10 @@ TEST_F(PayRunReports, ShortTimeRangePrintsTheShortTimeThePayUpdatePosted)
               lines.filter(QStringLiteral("Moyo")) + lines.filter(QStringLiteral("Totals")));
 }
 
-// The NSSA return of a period is the same while the period is current (its month-to-date records)
-// and once the pay update has closed it (its history): a US$ back pay among the employee's US$
-// earnings in both.
-TEST_F(PayRunReports, NssaReturnOfAPeriodIsTheSameCurrentAndClosed)
+// The NSSA figures of a period are the same while the period is current (its month-to-date
+// records) and once the pay update has closed it (its history): a US$ back pay among the
+// employee's US$ earnings in both, in the P4 return and in the NSSA advice (23).
+TEST_F(PayRunReports, NssaFiguresOfAPeriodAreTheSameCurrentAndClosed)
 {
     employee(QStringLiteral("00003"), 22000, 440);
     // The back-pay code paid in US$, its flag as the allowance codes screen keeps it.
@@ -157,36 +157,59 @@ TEST_F(PayRunReports, NssaReturnOfAPeriodIsTheSameCurrentAndClosed)
     ASSERT_TRUE(a003startup());
     ASSERT_GT(money("qvmtd", "m3", QStringLiteral("00003"), "m3usbackpay"), 0);
     const int y = ctx().c2taxyear, p = ctx().c2period;
-    const auto p4Line = [&](bool current) {
-        nssa::P4Options o;
-        o.comp = QStringLiteral("ABC");
-        o.companyMode = QStringLiteral("E");
-        o.year = y;
-        o.current = current;
-        o.currentPeriod = p;
-        o.fromPeriod = p;
-        o.toPeriod = p;
-        o.currency = QStringLiteral("B");
-        o.employeePercent = 4.5L;
-        o.employerPercent = 4.5L;
-        o.currentPayDate = ctx().c2paydate;
-        o.csvPath = QDir(qv::filesFolder()).filePath(current ? QStringLiteral("ABC P4 current.csv") : QStringLiteral("ABC P4 closed.csv"));
-        const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
-        EXPECT_TRUE(r.ok) << r.failure.toStdString();
-        QList<QByteArray> his;
-        for (const QByteArray& l : r.text.split('\n'))
-            if (l.contains(",00003,"))
-                his << l.trimmed();
-        EXPECT_EQ(his.size(), 1) << r.text.constData();
-        return his.value(0);
+    struct Case {
+        const char* what;
+        std::function<QString(bool current)> line;   // the employee's line
     };
-    const QByteArray current = p4Line(true);
+    const std::vector<Case> cases{
+        {"P4 return",
+         [&](bool current) {
+             nssa::P4Options o;
+             o.comp = QStringLiteral("ABC");
+             o.companyMode = QStringLiteral("E");
+             o.year = y;
+             o.current = current;
+             o.currentPeriod = p;
+             o.fromPeriod = p;
+             o.toPeriod = p;
+             o.currency = QStringLiteral("B");
+             o.employeePercent = 4.5L;
+             o.employerPercent = 4.5L;
+             o.currentPayDate = ctx().c2paydate;
+             o.csvPath = QDir(qv::filesFolder()).filePath(current ? QStringLiteral("ABC P4 current.csv") : QStringLiteral("ABC P4 closed.csv"));
+             const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+             EXPECT_TRUE(r.ok) << r.failure.toStdString();
+             QStringList his;
+             for (const QByteArray& l : r.text.split('\n'))
+                 if (l.contains(",00003,"))
+                     his << QString::fromLatin1(l.trimmed());
+             EXPECT_EQ(his.size(), 1) << r.text.constData();
+             return his.value(0);
+         }},
+        {"NSSA advice (23)",
+         [&](bool current) {
+             QString all;
+             CommonRunBoxes boxes;
+             boxes.boxes.cmbnostra = QStringLiteral("US$");   // the US$ figures
+             const QStringList lines = current ? currentReport(23, &all, boxes) : commonReport(23, &all, boxes, QStringLiteral("P"), y, p);
+             const QStringList his = lines.filter(QStringLiteral("Tendai 00003"));
+             EXPECT_EQ(his.size(), 1) << all.toStdString();
+             return his.value(0);
+         }},
+    };
+    std::vector<QString> current;
+    for (const Case& k : cases)
+        current.push_back(k.line(true));
     update::resetPayUpdate();
     dialogs->clear();
     ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
-    EXPECT_EQ(QString::fromLatin1(p4Line(false)).toStdString(), QString::fromLatin1(current).toStdString());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_FALSE(current[i].isEmpty());
+        EXPECT_EQ(cases[i].line(false).toStdString(), current[i].toStdString());
+    }
 }
 
 // Two employees whose numbers differ only by blanks, "    9" and "9", each made by the employee
