@@ -307,8 +307,9 @@ protected:
         PayRunReports::SetUp();
         if (HasFatalFailure())
             return;
-        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100'"), QStringLiteral("Rudo"));
-        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200'"), QStringLiteral("Farai"));
+        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100', m1nssano = 'NR100'"),
+                 QStringLiteral("Rudo"));
+        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200', m1nssano = 'NF200'"), QStringLiteral("Farai"));
         setMedicalAid();
         dm().ibquorin.commit();
         const QString heldAccess = ctx().accesslevel;
@@ -437,6 +438,11 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
          },
          {"t1netsal", "t1nstsalary"},
          's'},
+        {"NSSA advice (23), his own NSSA number",
+         [&](QString* all) { return rangeReport(23, all); },
+         {},
+         'f',
+         [&](const Staff& st) { return QStringList{QStringLiteral("N") + st.medaidno}; }},
         {"loan transactions, a line per loan",
          [&](QString* all) {
              LoanTransOptions o;
