@@ -17,6 +17,7 @@
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
 #include "reports/dailycostlayouts.h"
+#include "reports/reportshared.h"
 #include "codes/allowcodes.h"
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
@@ -163,11 +164,13 @@ std::unique_ptr<rep::MemoryRows> employeeRows(const QString& condition, const QV
         for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
         r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
           << q.value(10).toDouble();
-        // Rows come by employee: his first row counts him.
-        const bool starts = first || r.at(2).toString() != lastNumber;
+        // Rows come by employee, told by his stored number ("9" and "    9" are two): his first
+        // row counts him.
+        const QString key = reportshared::numberKey(q.value(2));
+        const bool starts = first || key != lastNumber;
         first = false;
-        lastNumber = r.at(2).toString();
-        r << (starts ? 1 : 0);
+        lastNumber = key;
+        r << (starts ? 1 : 0) << key;
         rows->append(r);
     }
     return rows;

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/flagtexts.h"
 #include "common/session.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/keptstatement.h"
 #include "db/keyedread.h"
@@ -1159,7 +1160,9 @@ void postloans()
     static const KeyedSelect kLoans{"l6loanno, l6repay", "qvloan", "l6comp", "l6number", "", "l6loanno"};
     KeyRows q = keyedRows(db(), kLoans, comp(), u.number);
     std::vector<std::pair<QString, long double>> loans;
-    while (q.next()) loans.emplace_back(q.value(0).toString().trimmed(), q.value(1).toDouble());
+    // The loan number as kept (right-justified): the repayment belongs to its loan, whose balance
+    // and reports look its transactions up by that key. Only the padding after it goes.
+    while (q.next()) loans.emplace_back(withoutTrailingSpace(q.value(0).toString()), q.value(1).toDouble());
     for (const auto& [loanno, repay] : loans)
         if (repay > 0) postloantran(loanno, repay);
 }

@@ -1,5 +1,6 @@
 #include "reports/codelistings.h"
 
+#include "common/ytdvalues.h"
 #include "codes/allowcodes.h"
 #include "common/amounts.h"
 #include "common/captions.h"
@@ -238,9 +239,9 @@ EngineLetters engineLetters(const CodeListingOptions& o, const Codes& codes, con
 
 // True when `field` is the nearest value to a whole number of 1/`units` (no more than 1e12: the
 // engine's 64-bit integer holds the units).
-QString wholeUnits(const char* field, int units)
+QString wholeUnits(const QString& field, int units)
 {
-    return QStringLiteral("%1 = case when abs(%1) < 1e12 then cast(%1 * %2 as bigint) / %2e0 end").arg(QLatin1String(field)).arg(units);
+    return QStringLiteral("%1 = case when abs(%1) < 1e12 then cast(%1 * %2 as bigint) / %2e0 end").arg(field).arg(units);
 }
 
 // The lines of the run's employees in period mode, gone through once by the engine (a selectable
@@ -307,7 +308,9 @@ EngineBlock engineBlock(const CodeListingOptions& o, const EngineLetters& e, con
     // decimals). A line of a code never listed comes back then too, and the run leaves it out as it
     // does every line of such a code. One value a line: a separate flag of whole cents cost the
     // engine another value moved and tested a line.
-    const QString whole = d ? wholeUnits("y.y2amt", 100) : wholeUnits("y.y1amt", 100) + QStringLiteral(" and ") + wholeUnits("y.y1qty", 10000);
+    // An allowance line's value: its amount, or the value of a line stored by its quantity alone.
+    const QString amount = d ? QStringLiteral("y.y2amt") : ytdAllowValue(QStringLiteral("y."));
+    const QString whole = d ? wholeUnits(amount, 100) : wholeUnits(amount, 100) + QStringLiteral(" and ") + wholeUnits(QStringLiteral("y.y1qty"), 10000);
     const QString letter = QStringLiteral("case when %1 between 0 and : maxcode and %3 then "
                                           "substring(: letters from %1 * : width + y.%2period - : fromp + 1 for 1) else 'R' end")
                                .arg(code, y, whole);
@@ -319,11 +322,11 @@ EngineBlock engineBlock(const CodeListingOptions& o, const EngineLetters& e, con
     QString body = QStringLiteral("for select m1ppt, m1number from qvmaster where m1comp = : comp and m1number <> '99999'%1 "
                                   "into : ppt, : number do begin ")
                        .arg(cond);
-    body += QStringLiteral("for select %1, y.%2period, %3, y.%2amt, y.%2seq, %4 from %5 y "
+    body += QStringLiteral("for select %1, y.%2period, %3, %6, y.%2seq, %4 from %5 y "
                            "where y.%2comp = : comp and y.%2number = : number and y.%2year = : yr and y.%2period >= : fromp and "
-                           "y.%2period <= : top and y.%2amt <> 0 "
+                           "y.%2period <= : top and %6 <> 0 "
                            "into : code, : period, : qty, : amt, : seq, : l do begin ")
-                .arg(code, y, qty, letter, lines);
+                .arg(code, y, qty, letter, lines, amount);
     if (d)
         body += QStringLiteral("if (l in ('L', 'U')) then begin "
                                "insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, d4desc, d4amt, d4usdamt) "
@@ -549,8 +552,9 @@ bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progres
                 sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0, y2seq from qvytddedn "
                                      "where y2comp = ? and y2year = ? and y2period >= ? and y2period <= ? and y2amt <> 0");
             else if (period)
-                sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0, y1seq from qvytdallow "
-                                     "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ? and y1amt <> 0");
+                sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, %1, 0, 0, y1seq from qvytdallow "
+                                     "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ? and %1 <> 0")
+                          .arg(ytdAllowValue());
             else if (dedns)
                 sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt, l1seq from qvless where l1comp = ?");
             else

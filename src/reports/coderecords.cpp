@@ -2,6 +2,7 @@
 // spreadsheet lines of reports 5, 6 and 49, and the amount of an allowance line before pay.
 #include "reports/coderecords.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
@@ -304,8 +305,8 @@ void ytdallowrecord()
     else if (r != 19 && r != 28)
         codes = QStringLiteral("?");
     // The comparison (19) and the earnings with bonus (28) take every code of the range.
-    const QString sql = QStringLiteral("select y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
-                                       "y1year = ? and y1period >= ? and y1period <= ?")
+    const QString sql = QStringLiteral("select y1period, y1allow, %1, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+                                       "y1year = ? and y1period >= ? and y1period <= ?").arg(ytdAllowValue())
                         + (codes.isEmpty() ? QString() : QStringLiteral(" and y1allow in (") + codes + QLatin1Char(')'))
                         + QStringLiteral(" order by y1period, y1seq");
     QVariantList binds{c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod};
@@ -649,8 +650,8 @@ void currtopallow()
 void ytdtopallow()
 {
     const Context& c = ctx();
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
-                                                    "y1year = ? and y1period = ? order by y1seq"),
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, %1, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+                                                    "y1year = ? and y1period = ? order by y1seq").arg(ytdAllowValue()),
                                      {c.c2comp, c.m1number, c.viewyear, c.fromperiod});
     while (q.next()) {
         const int code = q.value(0).toInt();

@@ -2,6 +2,7 @@
 // medical-aid scheme list's used mark.
 #include "reports/commonrecords.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
@@ -101,8 +102,8 @@ void last3cillrecord()
         run.monthamt[size_t(k)] = 0;
     long double paid[3]{}, qty[3]{};
     // The employee's CILL rows of the three periods, this company's only.
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1year, y1period, sum(y1amt), sum(y1qty) from qvytdallow where y1comp = ? "
-                                                    "and y1number = ? and y1allow = ? group by y1year, y1period"),
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1year, y1period, sum(%1), sum(y1qty) from qvytdallow where y1comp = ? "
+                                                    "and y1number = ? and y1allow = ? group by y1year, y1period").arg(ytdAllowValue()),
                                      {c.c2comp, c.m1number, kCillCode});
     while (q.next()) {
         const YearPeriod yp{q.value(0).toInt(), q.value(1).toInt()};

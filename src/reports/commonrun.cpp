@@ -1,5 +1,6 @@
 // The run of the Common Reports: preparation, set-up, accumulation and dispatch.
 #include "reports/commonrun.h"
+#include "common/ytdvalues.h"
 #include "reports/payereads.h"
 #include "reports/reportshared.h"
 #include "reports/smsnetpay.h"
@@ -83,6 +84,7 @@
 #include <optional>
 #include <QSet>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -100,6 +102,15 @@ using flagtext::N;
 using reportshared::numberKey;
 using reportshared::oneOf;
 bool yes(const QString& box) { return box == QLatin1String("Yes"); }
+
+// The period reader's columns of the history: the US$ back pay is no column the pay update keeps,
+// but the period's back-pay lines paid in US$ (ytdvalues.h).
+QString historyColumns(const QString& cols)
+{
+    QString out = cols;
+    out.replace(QRegularExpression(QStringLiteral("\\bt1usbackpay\\b")), tranUsdBackPay(QStringLiteral("qvtran")));
+    return out;
+}
 QString yn(bool b) { return b ? Y : N; }
 
 long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
@@ -1193,7 +1204,7 @@ void loadReads(bool mtd)
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ? group by t1number"),
                                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
-                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
+                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + historyColumns(cols) + keepcols
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ?"),
                                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});

@@ -128,7 +128,7 @@ rep::LayoutPtr dailyEmployeeLayout(const DailyCostHeads& h, bool sheet)
     pp.add(Element::text(QStringLiteral("qrdgppt"), 52, 2, QStringLiteral("ppt"), 30)).bold();
     pp.add(Element::text(QStringLiteral("qrdgpptdesc"), 84, 2, QStringLiteral("pptdesc"), 200)).bold();
     rep::Band& eh = l->addBand(QStringLiteral("ghemp"), BandKind::GroupHeader, 14);
-    eh.groupField = QStringLiteral("number");
+    eh.groupField = QStringLiteral("numberkey");
     eh.add(Element::text(QStringLiteral("qrdgnumber"), 0, 1, QStringLiteral("number"), 40));
     eh.add(Element::text(QStringLiteral("qrdgname"), 42, 1, QStringLiteral("name"), 100));
     eh.add(Element::text(QStringLiteral("qrdgfirst"), 144, 1, QStringLiteral("first"), 80));

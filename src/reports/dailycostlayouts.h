@@ -8,7 +8,8 @@
 //   then by employee): the employee footer "Total" with the count of his lines ("Days Worked", or
 //   "Total Entries" when costs are kept by week) and sums; pay-point footer "Employees in Pay
 //   Point" and summary "Employees" with the count of employees (the sum of "empstart", 1 on each
-//   employee's first row and 0 on his others) and the sums.
+//   employee's first row and 0 on his others) and the sums. An employee is his stored number
+//   ("numberkey", reportshared::numberKey): "9" and "    9" are two, each with his own total.
 #include "reports/reportlayout.h"
 
 #include <QStringList>
@@ -24,7 +25,7 @@ inline const QStringList kDailyCostCentreFields{
 inline const QStringList kDailyEmployeeFields{
     QStringLiteral("ppt"),  QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),     QStringLiteral("first"),
     QStringLiteral("idno"), QStringLiteral("day"),     QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("qty"),
-    QStringLiteral("amt"),  QStringLiteral("empstart")};
+    QStringLiteral("amt"),  QStringLiteral("empstart"), QStringLiteral("numberkey")};
 
 struct DailyCostHeads {
     QString company, payDate, runOn;

@@ -31,7 +31,7 @@ const QStringList& earningsRowFields()
 {
     static const QStringList f{QStringLiteral("p5ppt"),  QStringLiteral("p1desc"), QStringLiteral("p5number"), QStringLiteral("p5name"),
                                QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("e2allow"), QStringLiteral("a1desc"),
-                               QStringLiteral("e2qty"), QStringLiteral("e2amt"), QStringLiteral("e2ntsamt")};
+                               QStringLiteral("e2qty"), QStringLiteral("e2amt"), QStringLiteral("e2ntsamt"), QStringLiteral("numberkey")};
     return f;
 }
 
@@ -84,7 +84,7 @@ rep::LayoutPtr earningsPrintedLayout(bool usd, bool newPage)
     gp.add(Element::text(QStringLiteral("qrdp1ppt"), 52, 2, QStringLiteral("p5ppt"), 30)).bold();
     gp.add(Element::text(QStringLiteral("qrdp1desc"), 84, 2, QStringLiteral("p1desc"), 200)).bold();
     rep::Band& ge = l->addBand(QStringLiteral("dtbemp"), BandKind::GroupHeader, 14);
-    ge.groupField = QStringLiteral("p5number");
+    ge.groupField = QStringLiteral("numberkey");   // his stored number: "9" and "    9" are two employees
     ge.add(Element::text(QStringLiteral("qrdnumber"), 0, 1, QStringLiteral("p5number"), 40));
     ge.add(Element::text(QStringLiteral("qrdname"), 42, 1, QStringLiteral("p5name"), 100));
     ge.add(Element::text(QStringLiteral("qrdfirst"), 144, 1, QStringLiteral("p5firstname"), 70));
@@ -166,7 +166,7 @@ void EarningsByEmployeeForm::open()
     {
         QSqlQuery q = db.exec(QStringLiteral("select m1number, m1grade from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            grades.insert(trimmed(q.value(0)), trimmed(q.value(1)));
+            grades.insert(reportshared::numberKey(q.value(0)), trimmed(q.value(1)));
     }
     struct Line {
         int code;
@@ -180,21 +180,22 @@ void EarningsByEmployeeForm::open()
         while (q.next()) {
             const Line l{q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble()};
             if (l.qty != 0 || l.amt != 0 || l.usd != 0)
-                lines[trimmed(q.value(0))].push_back(l);
+                lines[reportshared::numberKey(q.value(0))].push_back(l);
         }
     }
     auto rows = std::make_unique<rep::MemoryRows>(earningsRowFields());
     walkRunRows([&](Table& ppt, const RunRow& pm) {
-        const QString number = pm.text("p5number");
-        const auto found = lines.constFind(number);
+        // His lines and grade by his stored number; the number printed without its blanks.
+        const QString number = pm.text("p5number"), key = pm.numberKey();
+        const auto found = lines.constFind(key);
         if (found == lines.constEnd())
             return;
         for (const Line& l : *found) {
             const QString desc = names.value(l.code);
             rows->append({trimmed(ppt.field(QStringLiteral("p1ppt")).asString()), trimmed(ppt.field(QStringLiteral("p1desc")).asString()), number,
                           pm.text("p5name"), pm.text("p5firstname"),
-                          grades.value(number), QString::number(l.code), desc.isEmpty() ? QStringLiteral("Allowance %1").arg(l.code) : desc, l.qty,
-                          l.amt, l.usd});
+                          grades.value(key), QString::number(l.code), desc.isEmpty() ? QStringLiteral("Allowance %1").arg(l.code) : desc, l.qty,
+                          l.amt, l.usd, key});
         }
     });
     cursors_.clear();

@@ -50,7 +50,7 @@ using Loans = std::vector<TranLoan>;
 // the layouts of the same run print from.
 struct LoanBook {
     QString comp;
-    QHash<QString, int> byNumber;   // employee number -> index in `loans`
+    QHash<QString, int> byNumber;   // stored employee number (reportshared::numberKey) -> index in `loans`
     std::vector<Loans> loans;
     const Loans* of(const QString& number) const
     {
@@ -68,7 +68,7 @@ LoanBook readLoanBook()
                             {book.comp});
     while (q.next()) {
         TranLoan l;
-        const QString number = q.value(0).toString().trimmed();
+        const QString number = reportshared::numberKey(q.value(0));
         l.rec.loanno = loanNumber(q.value(1));
         l.rec.amt = q.value(2).toDouble();
         l.rec.acnt = q.value(3).toString().trimmed();
@@ -91,7 +91,7 @@ LoanBook readLoanBook()
     QString lastNumber;
     Loans* emp = nullptr;
     while (t.next()) {
-        const QString number = t.value(0).toString().trimmed();
+        const QString number = reportshared::numberKey(t.value(0));
         if (number != lastNumber || !emp) {
             lastNumber = number;
             const auto it = book.byNumber.constFind(number);
@@ -214,8 +214,10 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
         const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
-        const QString empkey = ppt + QLatin1Char('|') + number;
-        const Loans* found = book->of(number);
+        // His loans and his group by his stored number: "9" and "    9" are two employees.
+        const QString key = marked->at(i, QStringLiteral("numberkey")).toString();
+        const QString empkey = ppt + QLatin1Char('|') + key;
+        const Loans* found = book->of(key);
         if (!found)
             continue;
         for (const TranLoan& l : *found) {
@@ -601,7 +603,7 @@ bool runLoanInterest(const LoanInterestReportOptions& o, LoanInterestResult& out
     FrameSteps steps;
     steps.start = [&] { book = loanBook(true); };
     steps.employee = [&](const FrameEmployee& e) {
-        const Loans* found = book->of(e.number);
+        const Loans* found = book->of(e.key);
         if (!found)
             return false;
         for (const TranLoan& l : *found) {
@@ -641,7 +643,7 @@ rep::LayoutPtr loanInterestLayout(const LoanInterestReportOptions& o, LoanIntere
         const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
-        const Loans* found = book->of(number);
+        const Loans* found = book->of(marked->at(i, QStringLiteral("numberkey")).toString());
         if (!found)
             continue;
         bool firstOfEmployee = true;
@@ -733,7 +735,7 @@ bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progre
     steps.employee = [&](const FrameEmployee& e) {
         if (!inEmployeeRange(o.ranges, e))
             return false;
-        const Loans* found = book->of(e.number);
+        const Loans* found = book->of(e.key);
         if (!found)
             return false;
         bool marked = false;

@@ -1,5 +1,6 @@
 #include "reports/monthcompare.h"
 
+#include "common/ytdvalues.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
 #include "common/session.h"
@@ -59,8 +60,8 @@ std::map<int, long double> amountsByPeriod(const QString& field, bool usd)
         return out;
     }
     const bool allowance = field == QLatin1String("A") || field == QLatin1String("B");
-    QSqlQuery q = allowance ? dm().ibquorin.exec(QStringLiteral("select y1period, y1allow, y1amt from qvytdallow where y1comp = ? and "
-                                                                "y1number = ? and y1year = ?"),
+    QSqlQuery q = allowance ? dm().ibquorin.exec(QStringLiteral("select y1period, y1allow, %1 from qvytdallow where y1comp = ? and "
+                                                                "y1number = ? and y1year = ?").arg(ytdAllowValue()),
                                                  {c.c2comp, c.m1number, c.viewyear})
                             : dm().ibquorin.exec(QStringLiteral("select y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and "
                                                                 "y2number = ? and y2year = ?"),

@@ -172,7 +172,7 @@ NssaAdviceTotals NssaAdviceForm::open()
     {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1nssano, m1nec from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2))});
+            master.insert(reportshared::numberKey(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2))});
     }
     QHash<QString, double> rates;
     {
@@ -187,7 +187,7 @@ NssaAdviceTotals NssaAdviceForm::open()
     walkRunRows([&](Table& ppt, const RunRow& pm) {
         auto f = [&](const char* name) { return pm.amount(name); };
         const QString number = pm.text("p5number");
-        const auto m = master.value(number);
+        const auto m = master.value(pm.numberKey());   // by his stored number
         const double insurable = f("p6total1"), nssa = f("p6total2"), base = f("p6btotal1"), wcif = f("p6btotal2");
         const double usdNssa = f("p5amt1"), usdBase = f("p5amt2"), usdWcif = f("p5amt3");
         rows->append({ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,

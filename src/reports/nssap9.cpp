@@ -398,7 +398,7 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
     const QString mask = QStringLiteral("###,###,##0.00");
     const QStringList fields{"number", "name", "surname", "first", "nssano", "idno", "sex", "birth", "age", "marital", "start", "end", "job",
                              "salary", "home1", "home2", "home3", "phone", "paydate", "insurable", "employee", "employer", "usdemployee",
-                             "usdemployer"};
+                             "usdemployer", "numberkey"};
     rows_ = std::make_unique<rep::MemoryRows>(fields);
     for (const P9Claim& claim : claims) {
         const P9Particulars& p = claim.particulars;
@@ -408,7 +408,7 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
                                p.phone};
         for (const P9Row& r : claim.rows.rows) {
             QVariantList row = who;
-            row << r.payDate << r.insurable << r.employee << r.employer << r.usdEmployee << r.usdEmployer;
+            row << r.payDate << r.insurable << r.employee << r.employer << r.usdEmployee << r.usdEmployer << claim.key;
             rows_->append(row);
         }
     }
@@ -449,7 +449,8 @@ void Tqvqnssaallp9::build(const std::vector<P9Claim>& claims, const P9Captions& 
 
     // Each employee starts a page: his particulars, then the heads of his contributions.
     rep::Band& g = r.addBand(QStringLiteral("dtbemp"), rep::BandKind::GroupHeader, 250);
-    g.groupField = QStringLiteral("number");
+    // By his stored number: "9" and "    9" each have their own form and totals.
+    g.groupField = QStringLiteral("numberkey");
     g.forceNewPage = true;
     y = 0;
     auto field = [&](const QString& name, const QString& caption, const QString& f) {
@@ -517,6 +518,7 @@ bool printnssap9()
             numbers.push_back(pm.field(QStringLiteral("p5number")).asString());
     for (const QString& number : numbers) {
         nssa::P9Claim claim;
+        claim.key = reportshared::numberKey(number);
         if (!nssa::readP9Current(db, c.c2comp, number, claim.particulars))
             continue;
         nssa::P9CurrentOptions o;

@@ -88,6 +88,7 @@ private:
 struct P9Claim {
     P9Particulars particulars;
     P9Result rows;
+    QString key;   // his stored number (reportshared::numberKey): each claim is its own employee's
 };
 class Tqvqnssaallp9 : public LayoutForm {
 public:

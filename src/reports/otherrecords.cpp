@@ -1,5 +1,6 @@
 #include "reports/otherrecords.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
@@ -42,8 +43,8 @@ bool historyPaye(int year, int period, long double& paye, long double& nstpaye)
 long double allowanceOf(int year, int period)
 {
     const Context& c = ctx();
-    return dm().ibquorin.scalar(QStringLiteral("select sum(y1amt) from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
-                                               "and y1period = ? and y1allow = ?"),
+    return dm().ibquorin.scalar(QStringLiteral("select sum(%1) from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
+                                               "and y1period = ? and y1allow = ?").arg(ytdAllowValue()),
                                 {c.c2comp, c.m1number, year, period, c.allowcode})
         .toDouble();
 }

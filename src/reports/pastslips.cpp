@@ -1,6 +1,7 @@
 // Payslips of a closed period rebuilt in memory from the history.
 #include "reports/pastslips.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/contextservices.h"
@@ -158,8 +159,8 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
         double qty, amt;
     };
     QHash<QString, std::vector<Row>> allows, dedns;
-    QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, y1amt from qvytdallow where y1comp = ? and y1actyear = ? and "
-                                         "y1period = ? order by y1number, y1seq"),
+    QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, %1 from qvytdallow where y1comp = ? and y1actyear = ? and "
+                                         "y1period = ? order by y1number, y1seq").arg(ytdAllowValue()),
                           {comp, rq.year, rq.period});
     while (a.next()) allows[withoutTrailingSpace(a.value(0).toString())].push_back({a.value(1).toInt(), a.value(2).toDouble(), a.value(3).toDouble()});
     QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2actyear = ? and "

@@ -332,6 +332,12 @@ QString RunRow::text(const char* column) const
     return i < 0 ? QString() : values_.value(i).toString().trimmed();
 }
 
+QString RunRow::numberKey() const
+{
+    const int i = place("p5number");
+    return i < 0 ? QString() : reportshared::numberKey(values_.value(i));
+}
+
 double RunRow::amount(const char* column) const
 {
     const int i = place(column);

@@ -41,6 +41,9 @@ public:
         : values_(std::move(values)), at_(std::move(at)) {}
     QString text(const char* column) const;
     double amount(const char* column) const;
+    // The employee's number as stored (reportshared::numberKey): the key of his figures, where
+    // text("p5number") would make "9" and "    9" one employee.
+    QString numberKey() const;
 
 private:
     int place(const char* column) const;

@@ -200,14 +200,15 @@ void WorkListingForm::open()
         QSqlQuery q = dm().ibquorin.exec(
             QStringLiteral("select m1number, m1grade, m1idno, m1tinno, m1salary, m1nstsal from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)),
+            master.insert(reportshared::numberKey(q.value(0)),
                           {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), q.value(4).toDouble(), q.value(5).toDouble()});
     }
     const QStringList fields = payeWorkRowFields();
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     walkRunRows([&](Table& ppt, const RunRow& pm) {
+        // His master fields by his stored number ("9" and "    9" are two employees).
         const QString number = pm.text("p5number");
-        const auto m = master.value(number, {QString(), QString(), QString(), 0.0, 0.0});
+        const auto m = master.value(pm.numberKey(), {QString(), QString(), QString(), 0.0, 0.0});
         QVariantList row{ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(), number,
                          pm.text("p5name"), pm.text("p5firstname"), m[0], m[1], m[2], m[3], m[4], pm.text("p6print")};
         for (const char* f : {"p6total1", "p6total2", "p6btotal1", "p6btotal2"})

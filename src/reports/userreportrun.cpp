@@ -1,5 +1,6 @@
 #include "reports/userreportrun.h"
 
+#include "common/ytdvalues.h"
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/filters.h"
@@ -287,8 +288,9 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
     if (anyColumn(def, {kAllowance})) {
         QSqlQuery q = cur ? db().exec(QStringLiteral("select e2number, e2allow, e2amt, e2qty, 0 from qvearn where e2comp = ? order by e2number, e2seq"),
                                       {comp})
-                          : db().exec(QStringLiteral("select y1number, y1allow, y1amt, y1qty, y1period from qvytdallow where y1comp = ? and y1year = ? "
-                                                     "and y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq"),
+                          : db().exec(QStringLiteral("select y1number, y1allow, %1, y1qty, y1period from qvytdallow where y1comp = ? and y1year = ? "
+                                                     "and y1period >= ? and y1period <= ? and %1 <> 0 order by y1number, y1period, y1seq")
+                                         .arg(ytdAllowValue()),
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
             out[q.value(0).toString().trimmed()].allow.push_back(

@@ -1,6 +1,7 @@
 // The year-to-date code summary files.
 #include "reports/ytdcodesummary.h"
 
+#include "common/ytdvalues.h"
 #include "common/codesinuse.h"
 #include "common/filters.h"
 #include "common/context.h"
@@ -35,8 +36,8 @@ QString value(long double v) { return formatFloat(v, kValueMask); }
 QHash<QString, QHash<int, long double>> readSums(const CodeSummaryOptions& o)
 {
     const bool allow = o.report == 112;
-    const QString sql = allow ? QStringLiteral("select y1number, y1allow, sum(y1amt) from qvytdallow where y1comp = ? and y1year = ? and "
-                                               "y1period >= ? and y1period <= ? group by y1number, y1allow")
+    const QString sql = allow ? QStringLiteral("select y1number, y1allow, sum(%1) from qvytdallow where y1comp = ? and y1year = ? and "
+                                               "y1period >= ? and y1period <= ? group by y1number, y1allow").arg(ytdAllowValue())
                               : QStringLiteral("select y2number, y2dedn, sum(y2amt) from qvytddedn where y2comp = ? and y2year = ? and "
                                                "y2period >= ? and y2period <= ? group by y2number, y2dedn");
     QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, o.year, o.fromperiod, o.toperiod});

@@ -16,11 +16,17 @@
 #include "reports/ytdtranreport.h"
 #include "input/subscriptions.h"
 #include "input/mexp.h"
+#include "input/loancapture.h"
+#include "reports/loantransreport.h"
+#include "returns/nssa/nssap4.h"
+#include "input/dailycost.h"
+#include "input/dailywork.h"
 #include "reports/medexpreport.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QLocale>
 #include <QRegularExpression>
 #include <functional>
@@ -67,13 +73,22 @@ protected:
     // The PDF lines of report `reportno` over the closed period (callmode "P"); the whole text in `all`.
     QStringList rangeReport(int reportno, QString* all, const CommonRunBoxes& boxes = {})
     {
+        return commonReport(reportno, all, boxes, QStringLiteral("P"), year, period);
+    }
+    // The same over the current period (callmode "C").
+    QStringList currentReport(int reportno, QString* all, const CommonRunBoxes& boxes = {})
+    {
+        return commonReport(reportno, all, boxes, QStringLiteral("C"), ctx().c2taxyear, ctx().c2period);
+    }
+    QStringList commonReport(int reportno, QString* all, const CommonRunBoxes& boxes, const QString& callmode, int viewyear, int viewperiod)
+    {
         Context& c = ctx();
         c.reportno = reportno;
-        c.callmode = QStringLiteral("P");
+        c.callmode = callmode;
         c.printmode = QStringLiteral("F");
-        c.viewyear = year;
-        c.fromperiod = period;
-        c.toperiod = period;
+        c.viewyear = viewyear;
+        c.fromperiod = viewperiod;
+        c.toperiod = viewperiod;
         vars().firstemp.clear();
         vars().lastemp.clear();
         vars().outfilename = QStringLiteral("ABC Range.csv");
@@ -123,6 +138,78 @@ TEST_F(PayRunReports, ShortTimeRangePrintsTheShortTimeThePayUpdatePosted)
     const QStringList second = rangeReport(96, &again);
     EXPECT_EQ(second.filter(QStringLiteral("Moyo")) + second.filter(QStringLiteral("Totals")),
               lines.filter(QStringLiteral("Moyo")) + lines.filter(QStringLiteral("Totals")));
+}
+
+// The NSSA figures of a period are the same while the period is current (its month-to-date
+// records) and once the pay update has closed it (its history): a US$ back pay among the
+// employee's US$ earnings in both, in the P4 return and in the NSSA advice (23).
+TEST_F(PayRunReports, NssaFiguresOfAPeriodAreTheSameCurrentAndClosed)
+{
+    employee(QStringLiteral("00003"), 22000, 440);
+    // The back-pay code paid in US$, its flag as the allowance codes screen keeps it.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 12"));
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 12")).toString().trimmed(), QStringLiteral("P"));
+    addEarning(QStringLiteral("00003"), 20, 12, 50, 0, QStringLiteral("Y"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_GT(money("qvmtd", "m3", QStringLiteral("00003"), "m3usbackpay"), 0);
+    const int y = ctx().c2taxyear, p = ctx().c2period;
+    struct Case {
+        const char* what;
+        std::function<QString(bool current)> line;   // the employee's line
+    };
+    const std::vector<Case> cases{
+        {"P4 return",
+         [&](bool current) {
+             nssa::P4Options o;
+             o.comp = QStringLiteral("ABC");
+             o.companyMode = QStringLiteral("E");
+             o.year = y;
+             o.current = current;
+             o.currentPeriod = p;
+             o.fromPeriod = p;
+             o.toPeriod = p;
+             o.currency = QStringLiteral("B");
+             o.employeePercent = 4.5L;
+             o.employerPercent = 4.5L;
+             o.currentPayDate = ctx().c2paydate;
+             o.csvPath = QDir(qv::filesFolder()).filePath(current ? QStringLiteral("ABC P4 current.csv") : QStringLiteral("ABC P4 closed.csv"));
+             const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+             EXPECT_TRUE(r.ok) << r.failure.toStdString();
+             QStringList his;
+             for (const QByteArray& l : r.text.split('\n'))
+                 if (l.contains(",00003,"))
+                     his << QString::fromLatin1(l.trimmed());
+             EXPECT_EQ(his.size(), 1) << r.text.constData();
+             return his.value(0);
+         }},
+        {"NSSA advice (23)",
+         [&](bool current) {
+             QString all;
+             CommonRunBoxes boxes;
+             boxes.boxes.cmbnostra = QStringLiteral("US$");   // the US$ figures
+             const QStringList lines = current ? currentReport(23, &all, boxes) : commonReport(23, &all, boxes, QStringLiteral("P"), y, p);
+             const QStringList his = lines.filter(QStringLiteral("Tendai 00003"));
+             EXPECT_EQ(his.size(), 1) << all.toStdString();
+             return his.value(0);
+         }},
+    };
+    std::vector<QString> current;
+    for (const Case& k : cases)
+        current.push_back(k.line(true));
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_FALSE(current[i].isEmpty());
+        EXPECT_EQ(cases[i].line(false).toStdString(), current[i].toStdString());
+    }
 }
 
 // Two employees whose numbers differ only by blanks, "    9" and "9", each made by the employee
@@ -209,7 +296,8 @@ TEST_F(PayRunReports, LeaveReportKeepsEachNumbersOwnLeave)
 }
 
 // Two employees "    9" and "9" paying medical aid by fixed amounts of their money records (as the
-// money screen keeps them), both currencies paid and the period closed by the runs.
+// money screen keeps them) and a loan each saved as Loan Capture saves it, both currencies paid and
+// the period closed by the runs (the pay update posts each loan's repayment).
 class BlankNumberPayRun : public PayRunReports {
 protected:
     const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
@@ -219,9 +307,24 @@ protected:
         PayRunReports::SetUp();
         if (HasFatalFailure())
             return;
-        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100'"), QStringLiteral("Rudo"));
-        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200'"), QStringLiteral("Farai"));
+        employee(justified, 22000, 440, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'R100', m1nssano = 'NR100'"),
+                 QStringLiteral("Rudo"));
+        employee(bare, 11000, 0, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A', m1medaidno = 'F200', m1nssano = 'NF200'"), QStringLiteral("Farai"));
         setMedicalAid();
+        dm().ibquorin.commit();
+        const QString heldAccess = ctx().accesslevel;
+        ctx().accesslevel = QStringLiteral("Y");
+        for (const auto& [number, loanno, amt, repay] : {std::tuple{justified, "4711", 1000.0, 100.0}, std::tuple{bare, "4822", 600.0, 60.0}}) {
+            LoanDetails loan;
+            loan.loanno = loanKey(QLatin1String(loanno));
+            loan.date = QDate(2025, 1, 10);
+            loan.code = 501;
+            loan.type = QStringLiteral("M");
+            loan.amt = amt;
+            loan.repay = repay;
+            ASSERT_TRUE(saveloan(number, loan)) << dialogs->texts().join('|').toStdString();
+        }
+        ctx().accesslevel = heldAccess;
         payAndClose();
     }
     void setMedicalAid()
@@ -247,13 +350,30 @@ protected:
         EXPECT_EQ(his.size(), 1) << word.toStdString() << "\n" << all.toStdString();
         return his.isEmpty() ? QStringList() : his.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
-    // Each employee's number, first name and medical aid number.
+    // Each employee's number, first name, medical aid number and loan number.
     struct Staff {
-        QString number, first, medaidno;
+        QString number, first, medaidno, loanno;
     };
     std::vector<Staff> staff() const
     {
-        return {{justified, QStringLiteral("Rudo"), QStringLiteral("R100")}, {bare, QStringLiteral("Farai"), QStringLiteral("F200")}};
+        return {{justified, QStringLiteral("Rudo"), QStringLiteral("R100"), QStringLiteral("4711")},
+                {bare, QStringLiteral("Farai"), QStringLiteral("F200"), QStringLiteral("4822")}};
+    }
+    // His loan line's amount, balance and current deduction: the stored loan, less the repayment
+    // the pay update posted to it in the closed period and this period's deduction (the balance
+    // printed as after this period's repayment, in whole units here).
+    QStringList loanWords(const QString& number, const QString& loanno)
+    {
+        const double amt = num(QStringLiteral("select l6amt from qvloan where l6comp = 'ABC' and l6number = ? and l6loanno = ?"),
+                               {number, loanKey(loanno)});
+        const double repay = num(QStringLiteral("select l6repay from qvloan where l6comp = 'ABC' and l6number = ? and l6loanno = ?"),
+                                 {number, loanKey(loanno)});
+        const double posted = num(QStringLiteral("select sum(l5amt) from qvlntran where l5comp = 'ABC' and l5number = ? and l5loanno = ? "
+                                                 "and l5type = 'R' and l5taxyear = ? and l5period = ?"),
+                                  {number, loanKey(loanno), year, period});
+        EXPECT_GT(amt, 0) << number.toStdString();
+        EXPECT_EQ(cents(posted), cents(repay)) << number.toStdString() << ": the repayment posted to his loan";
+        return {amountText(amt), QLocale(QLocale::English).toString(amt - posted - repay, 'f', 0), amountText(repay)};
     }
 };
 
@@ -269,7 +389,8 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
         std::function<QStringList(QString*)> lines;
         std::vector<const char*> columns;   // his sums of the closed period's history on his line
         char findBy;                        // his line found by: 'f' his first name, 'm' his medical aid number,
-                                            // 's' his period line's first amount, his local salary
+                                            // 's' his period line's first amount, his local salary, 'l' his loan number
+        std::function<QStringList(const Staff&)> stored = {};   // other stored figures on his line, as printed
     };
     const std::vector<Case> cases{
         {"payroll by period in both currencies (2)",
@@ -317,21 +438,53 @@ TEST_F(BlankNumberPayRun, EachNumberHasHisOwnFiguresInTheReportsOverTheClosedPer
          },
          {"t1netsal", "t1nstsalary"},
          's'},
+        {"NSSA advice (23), his own NSSA number",
+         [&](QString* all) { return rangeReport(23, all); },
+         {},
+         'f',
+         [&](const Staff& st) { return QStringList{QStringLiteral("N") + st.medaidno}; }},
+        {"loan transactions, a line per loan",
+         [&](QString* all) {
+             LoanTransOptions o;
+             o.year = year;
+             o.fromperiod = period;
+             o.toperiod = period;
+             o.transactions = false;
+             LoanTransResult r;
+             if (!runLoanTransactions(o, r)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             const QStringList lines = layoutLines(loanTransLayout(o, QStringLiteral("P")));
+             *all = lines.join('\n');
+             // One loan each: two printed.
+             if (lines.filter(QRegularExpression(QStringLiteral("^Company Totals 2 Loans Printed$"))).size() != 1)
+                 ADD_FAILURE() << "loans printed\n" << all->toStdString();
+             return lines;
+         },
+         {},
+         'l',
+         [&](const Staff& s) { return loanWords(s.number, s.loanno); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         QString all;
         const QStringList lines = k.lines(&all);
         ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
-        for (const auto& [number, first, medaidno] : staff()) {
+        for (const Staff& s : staff()) {
+            const auto& [number, first, medaidno, loanno] = s;
             const QString word = k.findBy == 'm'   ? medaidno
                                  : k.findBy == 'f' ? first
+                                 : k.findBy == 'l' ? loanno
                                                    : QStringLiteral("\\d+ \\d\\d/\\d\\d/\\d{4} ") + QRegularExpression::escape(amountText(tranSum("t1netsal", number)));
             const QStringList words = wordsOf(lines, word, all);
             for (const char* col : k.columns) {
                 const double v = tranSum(col, number);
                 EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << col << " " << v << ": " << words.join(' ').toStdString();
             }
+            if (k.stored)
+                for (const QString& w : k.stored(s))
+                    EXPECT_TRUE(words.contains(w)) << number.toStdString() << " " << w.toStdString() << ": " << words.join(' ').toStdString();
         }
     }
 }
@@ -353,7 +506,7 @@ TEST_F(BlankNumberPayRun, CurrentMedicalAidKeepsEachNumbersOwnDeductions)
     EXPECT_EQ(printed, 2);
     const QStringList lines = layoutLines(currentMedAidLayout(o));
     const QString all = lines.join('\n');
-    for (const auto& [number, first, medaidno] : staff()) {
+    for (const auto& [number, first, medaidno, loanno] : staff()) {
         const double e = num(QStringLiteral("select m3medaide + m3medaiddep from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
         const double c = num(QStringLiteral("select m3medaidc from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
         ASSERT_GT(e, 0) << number.toStdString();
@@ -362,6 +515,31 @@ TEST_F(BlankNumberPayRun, CurrentMedicalAidKeepsEachNumbersOwnDeductions)
             EXPECT_TRUE(words.contains(amountText(v))) << number.toStdString() << " " << v << ": " << words.join(' ').toStdString();
         // His own birth date from his own dates row.
         EXPECT_TRUE(words.contains(QStringLiteral("01/06/1985"))) << words.join(' ').toStdString();
+    }
+}
+
+// The PAYE of the last three periods over the next period generated by pay generation: each
+// employee's line (found by his PAYE of the closed period) with his own master fields (his
+// identity number), read by his stored number.
+TEST_F(BlankNumberPayRun, PayeOfTheLastPeriodsKeepsEachNumbersOwnMasterFields)
+{
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    QString all;
+    const QStringList lines = currentReport(31, &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    for (const Staff& st : staff()) {
+        // His line: the one with his PAYE of the closed period.
+        const double paye = tranSum("t1paye", st.number);
+        ASSERT_GT(paye, 0) << st.number.toStdString();
+        const QStringList words = wordsOf(lines, QRegularExpression::escape(amountText(paye)), all);
+        for (const QString& w : text("qvmaster", "m1", st.number, "m1idno").split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(words.contains(w)) << st.number.toStdString() << " " << w.toStdString() << ": " << words.join(' ').toStdString() << "\n"
+                                           << all.toStdString();
     }
 }
 
@@ -414,6 +592,109 @@ TEST_F(BlankNumberPayRun, LeaveTransactionsKeepEachNumbersOwnLines)
     const QStringList totals = lines.filter(QRegularExpression(QStringLiteral("^2 Employees Printed .* Leave Due ")));
     ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
     EXPECT_EQ(totals.last().section(QLatin1Char(' '), -1).toDouble(), due) << all.toStdString();
+}
+
+// Reports that print each employee's lines under his own heading and close them with his own
+// total: the NSSA claim forms over the closed period, the daily costs by employee of the daily
+// work saved as the daily work screen saves it, and the earnings by employee of the next period
+// generated by pay generation. One group for "9" and "    9" prints one heading over their sum.
+TEST_F(BlankNumberPayRun, GroupedReportsGiveEachNumberHisOwnHeadingAndTotal)
+{
+    const auto sumOf = [&](const char* sql, const QString& number) { return num(QLatin1String(sql), {number}); };
+    struct Case {
+        const char* what;
+        std::function<QStringList(QString*)> lines;
+        std::function<QString(const Staff&)> heading;                         // his heading line, a pattern
+        const char* total;                                                    // an employee's total line, a pattern
+        std::function<std::vector<double>(const QString& number)> figures;   // his stored figures on his total line
+    };
+    const std::vector<Case> cases{
+        {"NSSA claim forms of every employee",
+         [&](QString* all) {
+             CommonRunBoxes boxes;
+             boxes.boxes.cmbsalary = QStringLiteral("No");   // "Terminated Only" No
+             return rangeReport(41, all, boxes);
+         },
+         [](const Staff& s) { return QStringLiteral("^First Name ") + s.first + QLatin1Char('$'); },
+         "^Totals ",
+         [&](const QString& number) { return std::vector<double>{tranSum("t1nssae", number), tranSum("t1nssac", number)}; }},
+        {"daily costs by employee",
+         [&](QString* all) {
+             for (const auto& [number, day, qty] : {std::tuple{justified, 3, 2.0}, std::tuple{bare, 5, 1.5}})
+                 if (saveDailyQty(number, day, cost, qty) != QString())
+                     ADD_FAILURE() << dialogs->texts().join('|').toStdString();
+             DailyRunOptions o;
+             o.reportNo = 1;
+             DailyRunResult r;
+             if (!runDailyValuation(o, r)) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             const rep::Document doc = dailyCostDocument(o, QStringLiteral("P"), cost, cost, QStringLiteral("14/12/2026 at 10:00"));
+             QStringList lines;
+             for (int p = 0; p < int(doc.pages.size()); ++p)
+                 lines << rep::pageLines(doc, p);
+             *all = lines.join('\n');
+             if (lines.filter(QRegularExpression(QStringLiteral("^Employees 2 "))).size() != 1)
+                 ADD_FAILURE() << "employees counted\n" << all->toStdString();
+             return lines;
+         },
+         [](const Staff& s) { return QStringLiteral("^9 Moyo ") + s.first + QLatin1Char('$'); },
+         "^Total Days Worked ",
+         [&](const QString& number) {
+             return std::vector<double>{sumOf("select sum(d9qty) from qvdayman where d9comp = 'ABC' and d9number = ?", number),
+                                        sumOf("select sum(d9amt) from qvdayman where d9comp = 'ABC' and d9number = ?", number)};
+         }},
+        {"earnings by employee of the next period",
+         [&](QString* all) {
+             startNextPeriod();
+             if (HasFatalFailure())
+                 return QStringList();
+             addEarning(justified, 50, 14, 2500, 0, QStringLiteral("N"));
+             addEarning(bare, 50, 14, 1500, 0, QStringLiteral("N"));
+             dm().ibquorin.commit();
+             if (!a003startup() || startRun() != PayGenOutcome::Finished) {
+                 *all = dialogs->texts().join('|');
+                 return QStringList();
+             }
+             dm().ibquorin.commit();
+             if (!a003startup())
+                 return QStringList();
+             return currentReport(69, all);
+         },
+         [](const Staff& s) { return QStringLiteral("^9 Moyo ") + s.first + QStringLiteral("( \\S+)?$"); },
+         "^Employee Total ",
+         [&](const QString& number) {
+             return std::vector<double>{sumOf("select sum(e2amt) from qvearn where e2comp = 'ABC' and e2number = ?", number)};
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QString all;
+        const QStringList lines = k.lines(&all);
+        EXPECT_FALSE(lines.isEmpty()) << all.toStdString();
+        const QRegularExpression total(QLatin1String(k.total));
+        EXPECT_EQ(lines.filter(total).size(), 2) << all.toStdString();
+        for (const Staff& s : staff()) {
+            const QRegularExpression heading(k.heading(s));
+            const QStringList his = lines.filter(heading);
+            EXPECT_EQ(his.size(), 1) << s.first.toStdString() << "\n" << all.toStdString();
+            if (his.size() != 1)
+                continue;
+            // His total: the first total line after his heading.
+            qsizetype at = lines.indexOf(his.first()) + 1;
+            while (at < lines.size() && !total.match(lines.at(at)).hasMatch())
+                ++at;
+            EXPECT_LT(at, lines.size()) << s.first.toStdString() << "\n" << all.toStdString();
+            if (at >= lines.size())
+                continue;
+            const QStringList words = lines.at(at).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const double v : k.figures(s.number)) {
+                EXPECT_GT(v, 0) << s.number.toStdString();
+                EXPECT_TRUE(words.contains(amountText(v))) << s.number.toStdString() << " " << v << ": " << lines.at(at).toStdString();
+            }
+        }
+    }
 }
 
 // Reports of rows an input screen keeps (subscriptions, medical expenses): each employee's own

@@ -1,5 +1,6 @@
 #include "returns/nssa/nssap4.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/release.h"
 #include "common/startup.h"
@@ -616,9 +617,10 @@ void P4Run::readRows()
     }
     QSqlQuery q = db_.exec(
         QStringLiteral("select t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary, "
-                       "t1nststamt, t1shortdamt, t1shortudamt, t1backpaysal, t1usbackpay, t1usdlvepay, t1zwllvepay, "
-                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate, t1number from qvtran "
-                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?"),
+                       "t1nststamt, t1shortdamt, t1shortudamt, t1backpaysal, %1, t1usdlvepay, t1zwllvepay, "
+                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate, t1number from qvtran t "
+                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?")
+            .arg(tranUsdBackPay(QStringLiteral("t"))),
         {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
     rows_.reserve(4096);
     const YtdSums none;

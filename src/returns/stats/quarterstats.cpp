@@ -1,5 +1,6 @@
 #include "returns/stats/quarterstats.h"
 
+#include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
@@ -164,8 +165,8 @@ QuarterResult runQuarterStats(Database& db, const QuarterOptions& o)
                 const long double rate = p ? p->rate : 1.0L;
                 const QuarterWages w = convertWages(a, o.combine, o.usd, mode, rate);
                 std::vector<QuarterAllowance> allowances;
-                QSqlQuery y = db.exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
-                                                     "and y1period = ?"),
+                QSqlQuery y = db.exec(QStringLiteral("select y1allow, %1 from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
+                                                     "and y1period = ?").arg(ytdAllowValue()),
                                       {o.comp, e.number, year, period});
                 while (y.next()) {
                     const auto c = codes.find(y.value(0).toInt());

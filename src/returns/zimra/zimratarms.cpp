@@ -1,4 +1,5 @@
 #include "returns/zimra/zimratarms.h"
+#include "common/ytdvalues.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 #include "returns/returntext.h"
@@ -377,8 +378,10 @@ QByteArray TarmsRun::text(TarmsResult& result)
                     classify(a, code, mode, whole, usd, zwg, true);
             }
         } else {
-            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, y1amt, y1money from qvytdallow where y1comp = ? and "
-                                                  "y1number = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+            // Each line's value: a line stored by its quantity alone (overtime hours) has amount 0.
+            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, %1, y1money from qvytdallow where y1comp = ? and "
+                                                  "y1number = ? and y1year = ? and y1period >= ? and y1period <= ?")
+                                       .arg(ytdAllowValue()),
                                    {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
             while (q.next()) {
                 const int code = q.value(1).toInt();
@@ -409,8 +412,9 @@ QByteArray TarmsRun::text(TarmsResult& result)
 
         // The year's bonus rows, each once.
         {
-            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, y1amt, y1money from qvytdallow where y1comp = ? and "
-                                                  "y1number = ? and y1year = ? and y1allow > 0"),
+            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, %1, y1money from qvytdallow where y1comp = ? and "
+                                                  "y1number = ? and y1year = ? and y1allow > 0")
+                                       .arg(ytdAllowValue()),
                                    {o_.comp, e.number, o_.year});
             while (q.next()) {
                 const int code = q.value(1).toInt();
