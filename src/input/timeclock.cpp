@@ -331,6 +331,8 @@ ImportResult runClockImport(const ClockOptions& o, const QString& path, Progress
     TypeOps t;
     t.header = o.layout == ClockLayout::Baztech ? 1 : 0;
     t.allEmployees = true;
+    // One line an employee: a second line would replace his days, short time and overtime.
+    t.oneLineEach = true;
     t.prepare = [st](Job& job) -> QString {
         const QString why = unitRefusal();
         if (!why.isEmpty()) return why;
@@ -368,6 +370,7 @@ ImportResult runTimeLinkImport(bool markAbsent, const QString& path, Progress* p
     TypeOps t;
     t.header = 1;
     t.allEmployees = true;
+    t.oneLineEach = true;   // a second line of an employee would replace his short time and overtime
     t.prepare = [st, markAbsent](Job& job) -> QString {
         const QString why = unitRefusal();
         if (!why.isEmpty()) return why;
