@@ -21,6 +21,25 @@ using Rows = std::vector<std::pair<int, int>>;   // (line, code) of an employee'
 
 const QString kNoFreeLine = QStringLiteral("no free earnings line for overtime code ");
 
+// The fields of a clock's CSV line as the shared reader cuts them (an empty last field counted).
+int csvFields(const QString& line)
+{
+    const QChar sep = ctx().p7flag109 == QLatin1String("B") ? QLatin1Char(' ') : QLatin1Char(',');
+    return int(line.count(sep)) + 1;
+}
+
+// A line with fewer fields than its layout is cut short: its missing figures would read as 0 and
+// make the employee present for the whole period. False (the line refused) when it is.
+bool wholeLine(int fields, int layoutFields, const QString& layout, Plan& p)
+{
+    if (fields >= layoutFields) return true;
+    p.refuse(QStringLiteral("the line holds %1 of the %2 fields of a %3 line (it is cut short)").arg(fields).arg(layoutFields).arg(layout));
+    return false;
+}
+
+// The columns of an EziTime line: its last figure, the overtime at 2, ends in column 48.
+constexpr int kEziColumns = 48;
+
 bool unitsDiffer()
 {
     const Context& c = ctx();
@@ -132,21 +151,26 @@ void clockLine(ClockState& st, Job& job, LineFields& f, Plan& p)
         numberField = line.mid(5, 5).trimmed();
         if (numberField.isEmpty()) return;
         p.employee = numberField;
+        // A figure cut off by the line's end would read as fewer hours (or none) than clocked.
+        if (line.size() < kEziColumns)
+            return p.refuse(QStringLiteral("the line has %1 of the %2 columns of an EziTime line (it is cut short)").arg(line.size()).arg(kEziColumns));
         const std::pair<int, long double*> cols[] = {{13, &x.worked}, {25, &x.ot1}, {37, &x.ot2}};
         static const char* const names[] = {"normal time", "overtime at 1.5", "overtime at 2"};
         for (int i = 0; i < 3; ++i) {
             const QString t = line.mid(cols[i].first, 11);
             const auto v = clockTime(t);
-            if (!v) return p.refuse(QString::fromLatin1(names[i]) + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is not hours and minutes"));
+            if (!v) return p.refuse(QString::fromLatin1(names[i]) + QLatin1Char(' ') + quotedText(t.trimmed()) + QStringLiteral(" is not hours and minutes"));
             *cols[i].second = *v;
         }
     } else {
+        const int fields = csvFields(f.rest());
         f.next();
         numberField = f.next();
         const QString surname = f.next(), first = f.next();
         const QString w = f.next(), o1 = f.next(), o2 = f.next(), fu = f.next(), stime = f.next();
         if (numberField.isEmpty()) return;
         p.employee = numberField;
+        if (!wholeLine(fields, 9, QStringLiteral("Baztech"), p)) return;
         if (!figure(w, QStringLiteral("days worked"), p, x.worked) || !figure(o1, QStringLiteral("overtime at 1.5"), p, x.ot1)
             || !figure(o2, QStringLiteral("overtime at 2"), p, x.ot2) || !figure(fu, QStringLiteral("further time"), p, x.further)
             || !figure(stime, QStringLiteral("short time"), p, x.stime))
@@ -245,6 +269,7 @@ bool linkFigure(const QString& t, const QString& what, Plan& p, long double& v)
 
 void linkLine(LinkState& st, Job& job, LineFields& f, Plan& p)
 {
+    const int fields = csvFields(f.rest());
     const QString numberField = f.next();
     f.next();
     f.next();
@@ -254,6 +279,7 @@ void linkLine(LinkState& st, Job& job, LineFields& f, Plan& p)
     if (key && *key == QLatin1String("  999")) return;   // the clock's own line
     long double clocked = 0, ot1 = 0, ot2 = 0;
     p.employee = numberField;
+    if (!wholeLine(fields, 6, QStringLiteral("Time Link"), p)) return;
     if (!linkFigure(dayField, QStringLiteral("days"), p, clocked) || !linkFigure(o1, QStringLiteral("overtime at 1.5"), p, ot1)
         || !linkFigure(o2, QStringLiteral("overtime at 2"), p, ot2))
         return;
@@ -331,6 +357,11 @@ ImportResult runClockImport(const ClockOptions& o, const QString& path, Progress
     TypeOps t;
     t.header = o.layout == ClockLayout::Baztech ? 1 : 0;
     t.allEmployees = true;
+    // One line an employee: a second line would replace his days, short time and overtime.
+    t.oneLineEach = true;
+    // "Assume Absent if no Record?": the marking is the import's clearing, so that it runs only
+    // for a file that names an employee of the payroll.
+    if (o.assumeAbsent) t.clear = [](Job& job, Database& db) { markAllAbsent(job.comp, db); };
     t.prepare = [st](Job& job) -> QString {
         const QString why = unitRefusal();
         if (!why.isEmpty()) return why;
@@ -347,10 +378,8 @@ ImportResult runClockImport(const ClockOptions& o, const QString& path, Progress
         loadRows(job.comp, job.earn);
         const QString comp = job.comp;
         const int c1 = st->opt.code1, c2 = st->opt.code2;
-        const bool absent = st->opt.assumeAbsent;
-        job.before.push_back([comp, c1, c2, absent](Database& d) {
+        job.before.push_back([comp, c1, c2](Database& d) {
             d.exec(QStringLiteral("update QVQUEST set Q1OTIME1 = ?, Q1OTIME2 = ? where Q1COMP = ? and Q1SEQ = '0'"), {c1, c2, comp});
-            if (absent) markAllAbsent(comp, d);
         });
         return QString();
     };
@@ -368,14 +397,14 @@ ImportResult runTimeLinkImport(bool markAbsent, const QString& path, Progress* p
     TypeOps t;
     t.header = 1;
     t.allEmployees = true;
-    t.prepare = [st, markAbsent](Job& job) -> QString {
+    t.oneLineEach = true;   // a second line of an employee would replace his short time and overtime
+    // The marking of the others is the import's clearing: only for a file that names an employee
+    // of the payroll.
+    if (markAbsent) t.clear = [st](Job& job, Database& db) { markOthersAbsent(job.comp, st->found, db); };
+    t.prepare = [](Job& job) -> QString {
         const QString why = unitRefusal();
         if (!why.isEmpty()) return why;
         loadRows(job.comp, job.earn);
-        if (markAbsent) {
-            const QString comp = job.comp;
-            job.before.push_back([comp, st](Database& d) { markOthersAbsent(comp, st->found, d); });
-        }
         return QString();
     };
     t.line = [st](Job& job, LineFields& f, Plan& p) { linkLine(*st, job, f, p); };

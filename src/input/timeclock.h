@@ -19,7 +19,11 @@
 // marked absent with no days.
 //
 // Both refuse the run when the normal-time and overtime units differ and hours per day is not
-// above 0, and refuse a line whose figures cannot be read or whose overtime finds no free line.
+// above 0, and refuse a line whose figures cannot be read, that is cut short (an EziTime line of
+// fewer than 48 columns, a CSV line of fewer fields than its layout), whose overtime finds no free
+// line, or that names an employee an earlier line of the file named: the clocks give one line an
+// employee for the period, so the second would replace the first. The absent marking runs only
+// for a file that names an employee of the payroll; a file with no line is refused by name.
 #include "input/importrun.h"
 
 #include <functional>

@@ -4,12 +4,16 @@
 // database is as it was; a file with old Macintosh line ends (CR alone) is read line by line. A
 // refusal of many lines lists the first hundred and the count, the whole list in a file of the
 // company's folder that the message names. A file that is not UTF-8 is read as Windows-1252
-// throughout, and the operator is told so.
+// throughout, and the operator is told so. The time clocks' files (EziTime, Baztech, Time Link) are
+// refused the same way when they hold no line, their absent marking kept for a file that names an
+// employee of the payroll, and a clock line cut short or holding a figure that is no number refuses
+// its file with nothing written.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
 
 #include "input/importrun.h"
+#include "input/timeclock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +21,37 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qv;
 
 namespace {
+
+// An import run on the file at a path: the allowance file of the fixture, or a time clock's.
+using NoLineImport = std::function<import::ImportResult(const QString& path)>;
+
+// The clocks with their absent marking, the run that would lose most from a file read wrongly.
+NoLineImport noLineClock(import::ClockLayout layout)
+{
+    return [layout](const QString& path) {
+        import::ClockOptions o;
+        o.layout = layout;
+        o.assumeAbsent = true;
+        return import::runClockImport(o, path);
+    };
+}
+import::ImportResult noLineTimeLink(const QString& path) { return import::runTimeLinkImport(true, path); }
+
+// EziTime's eleven columns of one time: nine of hours, two of minutes.
+QByteArray noLineClockTime(int hours, int minutes = 0)
+{
+    return QByteArray::number(hours).rightJustified(9, ' ') + QByteArray::number(minutes).rightJustified(2, '0');
+}
+// An EziTime line: the number in columns 6-10, normal time 14-24, overtime at 1.5 26-36 and at 2 38-48.
+QByteArray noLineEziLine(const char* number, const QByteArray& normal)
+{
+    return "     " + QByteArray(number).rightJustified(5, ' ') + "   " + normal + " " + noLineClockTime(0) + " " + noLineClockTime(0);
+}
 
 class ImportNoLine : public qvtest::PayRunCompany<> {
 protected:
@@ -65,6 +97,15 @@ protected:
         f.write(bytes);
         return path;
     }
+    // The run on the file with the scripted dialogs cleared, its work committed as a screen leaves it.
+    import::ImportResult importWith(const NoLineImport& run, const QString& path)
+    {
+        if (!run) return importAllowance(path);
+        dialogs->clear();
+        const import::ImportResult r = run(path);
+        dm().ibquorin.commit();
+        return r;
+    }
     import::ImportResult importAllowance(const QString& path)
     {
         import::ImportOptions o;   // "Remove Existing Amounts for other staff" stays "Yes"
@@ -94,19 +135,36 @@ TEST_F(ImportNoLine, AFileWithNoLineIsRefusedByNameAndNothingIsRemoved)
         const char* what;
         QByteArray bytes;
         bool noLine;   // refused as holding no line (else: no line can be written)
+        NoLineImport run = nullptr;   // the allowance import unless said
     };
+    const NoLineImport ezi = noLineClock(import::ClockLayout::EziTime), baztech = noLineClock(import::ClockLayout::Baztech);
     const std::vector<Case> cases = {
         {"empty file", "", true},
         {"header alone", "No,Amount,Name\r\n", true},
         {"header alone, no line end", "No,Amount,Name", true},
         {"blank lines under the header", "No,Amount,Name\n\n\n", true},
         {"only employees not on the payroll", "No,Amount,Name\n00077,80,Moyo\n00078,40,Moyo\n", false},
+        // The clocks: with no line the absent marking would leave every employee absent with no days.
+        {"EziTime, empty file", "", true, ezi},
+        {"EziTime, CR alone", "\r\r\r", true, ezi},
+        {"EziTime, blank lines", "\r\n   \r\n\r\n", true, ezi},
+        {"EziTime, only employees not on the payroll", noLineEziLine("00077", noLineClockTime(160)) + "\r\n", false, ezi},
+        {"Baztech, empty file", "", true, baztech},
+        {"Baztech, header alone", "x,No,Surname,First,Days,OT1,OT2,More,ST\r\n", true, baztech},
+        {"Baztech, CR alone", "x,No,Surname,First,Days,OT1,OT2,More,ST\r\r\r", true, baztech},
+        {"Baztech, lines with no number", "x,No,Surname,First,Days,OT1,OT2,More,ST\n,,,,,,,,\n", true, baztech},
+        {"Baztech, only employees not on the payroll", "x,No,Surname,First,Days,OT1,OT2,More,ST\na,00077,Moyo,T,20,0,0,0,2\n", false, baztech},
+        {"Time Link, empty file", "", true, noLineTimeLink},
+        {"Time Link, header alone", "No,Name,x,Days,OT1,OT2\r\n", true, noLineTimeLink},
+        {"Time Link, CR alone", "No,Name,x,Days,OT1,OT2\r\r", true, noLineTimeLink},
+        {"Time Link, the clock's own line alone", "No,Name,x,Days,OT1,OT2\n999,Clock,x,1,1,1\n", true, noLineTimeLink},
+        {"Time Link, only employees not on the payroll", "No,Name,x,Days,OT1,OT2\n00077,Moyo,x,20,0,0\n", false, noLineTimeLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = file(c.bytes);
         const apptest::Rows before = database();
-        const import::ImportResult r = importAllowance(path);
+        const import::ImportResult r = importWith(c.run, path);
         EXPECT_FALSE(r.committed);
         EXPECT_EQ(r.written, 0);
         ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
@@ -215,6 +273,63 @@ TEST_F(ImportNoLine, AFileThatIsNotUtf8IsReadAsWindows1252AndTheMessageSaysSo)
     EXPECT_TRUE(dialogs->texts().first().endsWith(
         QStringLiteral("The file is not UTF-8 text (line 2 is not): it was read as Windows-1252 throughout.")))
         << dialogs->texts().first().toStdString();
+}
+
+// A clock line cut short (its missing figures would read as 0 and make the employee present for the
+// whole period) or holding a figure that is no number refuses the file with that line, whatever the
+// good lines around it, and every table stays as it was: the absent marking, the overtime codes kept
+// on the company, the days and the earnings. The clocks' layouts carry no date.
+TEST_F(ImportNoLine, AClockLineCutShortOrNotANumberIsRefusedWithNothingWritten)
+{
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* what;
+        NoLineImport run;
+        QByteArray bytes;
+        QString refused;
+    };
+    const NoLineImport ezi = noLineClock(import::ClockLayout::EziTime), baztech = noLineClock(import::ClockLayout::Baztech);
+    const QByteArray good = noLineEziLine("00010", noLineClockTime(160)) + "\r\n";
+    const QByteArray bazHead = "x,No,Surname,First,Days,OT1,OT2,More,ST\n", linkHead = "No,Name,x,Days,OT1,OT2\n";
+    const std::vector<Case> cases = {
+        {"EziTime cut in its normal time", ezi, good + noLineEziLine("00011", noLineClockTime(150)).left(20) + "\r\n",
+         QStringLiteral("Line 2, employee 00011: the line has 20 of the 48 columns of an EziTime line (it is cut short)")},
+        {"EziTime cut in its overtime at 2", ezi, good + noLineEziLine("00011", noLineClockTime(150)).left(44) + "\r\n",
+         QStringLiteral("Line 2, employee 00011: the line has 44 of the 48 columns of an EziTime line (it is cut short)")},
+        {"EziTime time not hours and minutes", ezi, good + noLineEziLine("00011", "      150.5") + "\r\n",
+         QStringLiteral("Line 2, employee 00011: normal time \"150.5\" is not hours and minutes")},
+        {"Baztech cut after the days", baztech, bazHead + "a,00010,Moyo,T,20,0,0,0,2\na,00011,Moyo,T,20\n",
+         QStringLiteral("Line 3, employee 00011: the line holds 5 of the 9 fields of a Baztech line (it is cut short)")},
+        {"Baztech short time not a number", baztech, bazHead + "a,00010,Moyo,T,20,0,0,0,2\na,00011,Moyo,T,20,0,0,0,1O\n",
+         QStringLiteral("Line 3, employee 00011: short time \"1O\" is not a plain number")},
+        {"Time Link cut after the days", noLineTimeLink, linkHead + "00010,Moyo,x,20,0,0\n00011,Moyo,x,20\n",
+         QStringLiteral("Line 3, employee 00011: the line holds 4 of the 6 fields of a Time Link line (it is cut short)")},
+        {"Time Link overtime not a number", noLineTimeLink, linkHead + "00010,Moyo,x,20,0,0\n00011,Moyo,x,20,2h,0\n",
+         QStringLiteral("Line 3, employee 00011: overtime at 1.5 \"2h\" is not a plain number")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const apptest::Rows before = database();
+        const import::ImportResult r = importWith(c.run, file(c.bytes));
+        EXPECT_FALSE(r.committed);
+        EXPECT_EQ(r.written, 0);
+        EXPECT_EQ(r.refused, QStringList{c.refused}) << dialogs->texts().join('\n').toStdString();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(dialogs->texts().first().contains(c.refused)) << dialogs->texts().first().toStdString();
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+    }
+    // The good line alone is read: the employee present with the period's days, the others absent.
+    const import::ImportResult r = importWith(ezi, file(good));
+    EXPECT_TRUE(r.committed) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(scalar(QStringLiteral("select m1absent || '|' || cast(m1days as numeric(9, 2)) from qvmaster where m1comp = 'ABC' and m1number = '00010'"))
+                  .toString(),
+              QStringLiteral("N|22.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select m1absent || '|' || cast(m1days as numeric(9, 2)) from qvmaster where m1comp = 'ABC' and m1number = '00011'"))
+                  .toString(),
+              QStringLiteral("Y|0.00"));
 }
 
 } // namespace

@@ -3,22 +3,38 @@
 // line would silently replace the first, so the file is refused with the repeated lines, every
 // table of the database as it was. Lines of one employee for different codes of an all-codes
 // file are lines of their own and are written. The other kinds (loans, leave, bank details, medical
-// aid, personal dates, uniforms, the take-on files, the client time sheet) refuse the same way.
+// aid, personal dates, uniforms, the take-on files, the client time sheet) refuse the same way, and so
+// do the time clocks' files (EziTime, Baztech, Time Link), which give each employee one line for the
+// period.
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "companytables.h"
 
 #include "input/importrun.h"
 #include "input/loancapture.h"
+#include "input/timeclock.h"
 #include "payroll/loans.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qv;
 
 namespace {
+
+// A run of a kind with a screen of its own (the time clocks) on the file at a path.
+using OwnImport = std::function<import::ImportResult(const QString& path)>;
+
+// An EziTime line of normal time alone: the number in columns 6-10, then normal time, overtime at
+// 1.5 and at 2, each nine columns of hours and two of minutes.
+QByteArray repeatEziLine(const char* number, int hours)
+{
+    const auto time = [](int h) { return QByteArray::number(h).rightJustified(9, ' ') + "00"; };
+    return "     " + QByteArray(number).rightJustified(5, ' ') + "   " + time(hours) + " " + time(0) + " " + time(0) + "\r\n";
+}
 
 class ImportRepeats : public qvtest::PayRunCompany<> {
 protected:
@@ -66,7 +82,7 @@ protected:
         o.pptIncluded = false;
         return run(o, bytes);
     }
-    import::ImportResult run(const import::ImportOptions& o, const QByteArray& bytes)
+    import::ImportResult run(const import::ImportOptions& o, const QByteArray& bytes, const OwnImport& own = nullptr)
     {
         const QString path = files.filePath(QStringLiteral("ABC input.csv"));
         QFile f(path);
@@ -74,7 +90,7 @@ protected:
         f.write(bytes);
         f.close();
         dialogs->clear();
-        const import::ImportResult r = import::runImport(o, path);
+        const import::ImportResult r = own ? own(path) : import::runImport(o, path);
         dm().ibquorin.commit();
         return r;
     }
@@ -162,7 +178,18 @@ TEST_F(ImportRepeats, EveryKindRefusesASecondLineOfOneEmployeeAndKey)
         bool ppt;   // "Pay Point included in Input Records"
         QByteArray bytes;
         QString refused;
+        OwnImport own = nullptr;   // a kind with a screen of its own, run instead of the entry
     };
+    // The clocks with their absent marking, which a refused file must not leave behind either.
+    const auto clock = [](import::ClockLayout layout) -> OwnImport {
+        return [layout](const QString& path) {
+            import::ClockOptions o;
+            o.layout = layout;
+            o.assumeAbsent = true;
+            return import::runClockImport(o, path);
+        };
+    };
+    const OwnImport timeLink = [](const QString& path) { return import::runTimeLinkImport(true, path); };
     const QString same = QStringLiteral("is for the same employee; a file gives each one line");
     const std::vector<Case> cases = {
         {"Loan Deductions", true,
@@ -201,6 +228,14 @@ TEST_F(ImportRepeats, EveryKindRefusesASecondLineOfOneEmployeeAndKey)
          QStringLiteral("Line 3, employee 00010: line 2 ") + same},
         {"Client Time Sheet", false, "h\n000010,Moyo,x,8,22,0,0,x\n000011,Moyo,x,8,22,0,0,x\n000010,Moyo,x,8,20,0,0,x\n",
          QStringLiteral("Line 4, employee 00010: line 2 ") + same},
+        // The clocks: the employee's second line would replace his days and short time (and his
+        // overtime lines), whatever either holds; "10" is the same employee as "00010".
+        {"EziTime", false, repeatEziLine("00010", 160) + repeatEziLine("00011", 165) + repeatEziLine("10", 150),
+         QStringLiteral("Line 3, employee 00010: line 1 ") + same, clock(import::ClockLayout::EziTime)},
+        {"Baztech", false, "x,No,Surname,First,Days,OT1,OT2,More,ST\na,00010,Moyo,T,20,0,0,0,2\na,00011,Moyo,T,22,0,0,0,0\na,10,Moyo,T,20,0,0,0,2\n",
+         QStringLiteral("Line 4, employee 00010: line 2 ") + same, clock(import::ClockLayout::Baztech)},
+        {"Time Link", false, "No,Name,x,Days,OT1,OT2\n00010,Moyo,x,20,0,0\n00011,Moyo,x,21,0,0\n00010,Moyo,x,19,1,0\n",
+         QStringLiteral("Line 4, employee 00010: line 2 ") + same, timeLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -209,7 +244,7 @@ TEST_F(ImportRepeats, EveryKindRefusesASecondLineOfOneEmployeeAndKey)
         o.pptIncluded = c.ppt;
         o.trans = QStringLiteral("None");
         const apptest::Rows before = database();
-        const import::ImportResult r = run(o, c.bytes);
+        const import::ImportResult r = run(o, c.bytes, c.own);
         EXPECT_FALSE(r.committed);
         EXPECT_EQ(r.written, 0);
         EXPECT_EQ(r.refused, QStringList{c.refused}) << dialogs->texts().join('\n').toStdString();
