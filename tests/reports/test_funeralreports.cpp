@@ -58,8 +58,9 @@ protected:
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    3', ?, ?, ?)"), {comp, 800 * k, 4 * k, 0.0});
         // The history of periods 1 and 2, by hand: the test keeps two companies with the same numbers
         // in one database file, which no run makes (the take-on gives each company a file of its own).
-        // The columns are those the pay update posts (short time in t1stamt and t1nststamt); the same
-        // report over history that the pay runs themselves wrote is tests/app/test_payrunreports.cpp.
+        // The columns are those the pay update posts (short time in t1stamt and t1nststamt); short time
+        // over history that the pay runs themselves wrote, in each payment currency (one US$ column
+        // over a range paid in US$ only), is in tests/app/test_payrunmodereports.cpp.
         for (int period = 1; period <= 2; ++period) {
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
                                 "t1medaidc, t1stamt, t1nststamt) values (?, '    1', 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -148,21 +149,6 @@ TEST_F(FuneralReport, MedicalAidAllOrOnlyTheChosenOne)
     ASSERT_FALSE(only.isEmpty()) << all.toStdString();
     EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 40.00 20.00 60.00 120.00")) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("Code 93 Only M01 Cimas"))) << all.toStdString();
-}
-
-TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
-{
-    QString all;
-    EXPECT_EQ(run(96, QStringLiteral("P"), &all), (QStringList{QStringLiteral("2 Moyo Rudo G4 63-002 30.00 4.50"),
-                                                               QStringLiteral("Pay Point Totals 30.00 4.50"),
-                                                               QStringLiteral("Company Totals 30.00 4.50")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("ZWG Amount US$ Amount"))) << all.toStdString();
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC'"));
-    dm().ibquorin.commit();
-    EXPECT_EQ(run(96, QStringLiteral("P"), &all).first(), QStringLiteral("2 Moyo Rudo G4 63-002 30.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("YTD Short Time Report"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QLatin1String("ZWG Amount"))) << all.toStdString();
 }
 
 // Over 2024 reports 25, 96 and 93 print the history as the run converted it: the ZWL amounts of a

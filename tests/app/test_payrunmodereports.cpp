@@ -1,0 +1,160 @@
+// Range reports over a history the pay run made in each payment currency the company can choose
+// (local only, US$ only, both): a company made by the take-on run, employees through their own
+// routine, two periods paid by pay generation and closed by the pay update and a third generated;
+// each report's lines and totals against what the run stored for the same range and currency.
+#include "common/sharedvars.h"
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+#include "support/payruncompany.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class ModeRangeReports : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+protected:
+    QString mode() const { return QString::fromLatin1(GetParam()); }
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode());
+        if (HasFatalFailure())
+            return;
+        const bool both = mode() == QLatin1String("E");
+        // Short time of two days and one day in the first period; the third employee none.
+        staff(QStringLiteral("    1"), QStringLiteral("Rudo"), 22000, both ? 440 : 0, QStringLiteral("m1stime = 2"));
+        staff(QStringLiteral("    2"), QStringLiteral("Farai"), 11000, both ? 220 : 0, QStringLiteral("m1stime = 1"));
+        staff(QStringLiteral("    3"), QStringLiteral("Chipo"), 15000, 0, QStringLiteral("m1stime = 0"));
+        // The second period's short time, entered again as the pay update clears it at each close.
+        payHistory(2, {}, [](int) {
+            exec(QStringLiteral("update qvmaster set m1stime = 1 where m1comp = 'ABC' and m1number = '    1'"));
+            exec(QStringLiteral("update qvmaster set m1stime = 3 where m1comp = 'ABC' and m1number = '    2'"));
+        });
+        if (HasFatalFailure())
+            return;
+        // A second company in the same file with the same number and a short time of 7,777: the
+        // take-on gives each company a file of its own, so no run makes these rows.
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1current, m1absent, m1endyr, m1enddm) "
+                            "values ('XYZ', '    1', 'Moyo', 'Other', ?, 'Y', 'N', 0, 0)"),
+             {ppt});
+        for (int p : closedPeriods)
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1stamt, t1nststamt) "
+                                "values ('XYZ', '    1', ?, ?, ?, 7777, 7777)"),
+                 {historyYear, p, historyYear});
+        dm().ibquorin.commit();
+    }
+
+    void staff(const QString& number, const QString& first, double zwg, double usd, const QString& more)
+    {
+        createEmployee(number, ppt, first);
+        setSalary(number, zwg, usd, QStringLiteral("m1pmethod = 'C', ") + more);
+    }
+
+    // The PDF lines of report `reportno` over the closed periods, or up to period `to`.
+    QStringList rangeReport(int reportno, QString* all, int to = 0)
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("P");
+        c.printmode = QStringLiteral("F");
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = to ? to : closedPeriods.back();
+        vars().firstemp.clear();
+        vars().lastemp.clear();
+        vars().outfilename = QStringLiteral("ABC Range.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Range.csv"));
+        dialogs->clear();
+        if (!runCommonReport({})) {
+            *all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+        *all = lines.join(QLatin1Char('\n'));
+        return lines;
+    }
+    double tranSum(const char* column, const QString& number)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?")
+                       .arg(QLatin1String(column)),
+                   {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+    }
+    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    static QStringList body(const QStringList& lines)
+    {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+                out << l;
+        return out;
+    }
+};
+
+// Short time (96) over the two closed periods: a line for each employee with short time, his
+// local and US$ short time as the pay update posted them, and the totals their sums; over a range
+// paid in US$ only one column, the US$ one, which is where such a run posts it. The generated
+// third period has no history yet: a range that takes it in prints the same. Run twice, the same.
+TEST_P(ModeRangeReports, ShortTimePrintsWhatThePayUpdatePosted)
+{
+    const bool usdOnly = mode() == QLatin1String("A");
+    const QString n1 = QStringLiteral("    1"), n2 = QStringLiteral("    2");
+    // By hand: two days then one of 22 off 22,000 (and 440 US$), one day then three off 11,000
+    // (and 220 US$).
+    EXPECT_EQ(cents(tranSum("t1stamt", n1)), cents(2000 + 1000));
+    EXPECT_EQ(cents(tranSum("t1stamt", n2)), cents(500 + 1500));
+    if (mode() == QLatin1String("E")) {
+        EXPECT_EQ(cents(tranSum("t1nststamt", n1)), cents(40 + 20));
+        EXPECT_EQ(cents(tranSum("t1nststamt", n2)), cents(10 + 30));
+    } else {
+        EXPECT_EQ(cents(tranSum("t1nststamt", n1) + tranSum("t1nststamt", n2)), 0);
+    }
+
+    QStringList expected;
+    double local = 0, usd = 0;
+    for (const auto& [number, first] : {std::pair{n1, "Rudo"}, std::pair{n2, "Farai"}}) {
+        const double l = tranSum("t1stamt", number), u = tranSum("t1nststamt", number);
+        local += l;
+        usd += u;
+        const QString grade = text("qvmaster", "m1", number, "m1grade");
+        const QString id = text("qvmaster", "m1", number, "m1idno").simplified();
+        QString line = QStringLiteral("%1 Moyo %2 %3 %4 %5").arg(number.trimmed(), QLatin1String(first), grade, id, amount(l));
+        if (!usdOnly)
+            line += QLatin1Char(' ') + amount(u);
+        expected << line;
+    }
+    const QString sums = usdOnly ? amount(local) : amount(local) + QLatin1Char(' ') + amount(usd);
+    expected << QStringLiteral("Pay Point Totals ") + sums << QStringLiteral("Company Totals ") + sums;
+
+    QString all;
+    const QStringList got = body(rangeReport(96, &all));
+    EXPECT_EQ(got, expected) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Short Time Report"))) << all.toStdString();
+    EXPECT_EQ(all.contains(QLatin1String("ZWG Amount US$ Amount")), !usdOnly) << all.toStdString();
+    EXPECT_EQ(all.contains(QLatin1String("ZWG Amount")), !usdOnly) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Chipo"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("7,777")) || all.contains(QLatin1String("Other"))) << all.toStdString();
+    QString again;
+    EXPECT_EQ(body(rangeReport(96, &again)), got);
+    QString withOpen;
+    EXPECT_EQ(body(rangeReport(96, &withOpen, openPeriod)), got) << withOpen.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeRangeReports, ::testing::Values("N", "A", "E"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return QLatin1String(i.param) == QLatin1String("N")   ? std::string("LocalOnly")
+                                    : QLatin1String(i.param) == QLatin1String("A") ? std::string("UsdOnly")
+                                                                                   : std::string("Both");
+                         });
+
+} // namespace
