@@ -1,6 +1,7 @@
 // Range reports over a history the pay run made in each payment currency the company can choose
 // (local only, US$ only, both): a company made by the take-on run, employees through their own
-// routine, two periods paid by pay generation and closed by the pay update and a third generated;
+// routine (short time, a local medical aid, a US$ one), two periods paid by pay generation and
+// closed by the pay update and a third generated;
 // each report's lines and totals against what the run stored for the same range and currency.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
@@ -36,6 +37,9 @@ protected:
         staff(QStringLiteral("    1"), QStringLiteral("Rudo"), 22000, both ? 440 : 0, QStringLiteral("m1stime = 2"));
         staff(QStringLiteral("    2"), QStringLiteral("Farai"), 11000, both ? 220 : 0, QStringLiteral("m1stime = 1"));
         staff(QStringLiteral("    3"), QStringLiteral("Chipo"), 15000, 0, QStringLiteral("m1stime = 0"));
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medmember = 'Y', m1self = 'Y' where m1comp = 'ABC' and m1number = '    1'"));
+        exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaiddep = 5, m2medaidc = 30 where m2comp = 'ABC' and m2number = '    1'"));
+        setUsdMedicalAid(QStringLiteral("    2"), 7, 9);
         // The second period's short time, entered again as the pay update clears it at each close.
         payHistory(2, {}, [](int) {
             exec(QStringLiteral("update qvmaster set m1stime = 1 where m1comp = 'ABC' and m1number = '    1'"));
@@ -95,7 +99,7 @@ protected:
     {
         QStringList out;
         for (const QString& l : lines)
-            if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+            if (l.contains(QLatin1String("Moyo ")) || l.contains(QLatin1String("Totals")))
                 out << l;
         return out;
     }
@@ -148,6 +152,80 @@ TEST_P(ModeRangeReports, ShortTimePrintsWhatThePayUpdatePosted)
     EXPECT_EQ(body(rangeReport(96, &again)), got);
     QString withOpen;
     EXPECT_EQ(body(rangeReport(96, &withOpen, openPeriod)), got) << withOpen.toStdString();
+}
+
+// The medical aid (93) over the two closed periods: the member's employee, dependants' and
+// company contributions the pay update posted, their total, the totals their sums; a member whose
+// aid is in US$ only is not in this local list.
+TEST_P(ModeRangeReports, MedicalAidPrintsWhatThePayUpdatePosted)
+{
+    const QString n1 = QStringLiteral("    1");
+    const double e = tranSum("t1medaide", n1), d = tranSum("t1medaiddep", n1), co = tranSum("t1medaidc", n1);
+    // By hand: 20, 5 and 30 a period.
+    EXPECT_EQ(cents(e), cents(40));
+    EXPECT_EQ(cents(d), cents(10));
+    EXPECT_EQ(cents(co), cents(60));
+    if (mode() == QLatin1String("E"))
+        EXPECT_EQ(cents(tranSum("t1nstmedaide", QStringLiteral("    2"))), cents(14));
+    const QString sums = QStringList{amount(e), amount(d), amount(co), amount(e + d + co)}.join(QLatin1Char(' '));
+    QString all;
+    const QStringList got = body(rangeReport(93, &all));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1 Moyo Rudo CIM 01/06/1985 ") + sums, QStringLiteral("Pay Point Totals ") + sums,
+                                QStringLiteral("Company Totals ") + sums}))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Farai"))) << all.toStdString();
+}
+
+// The payroll summary by period (2) over the two closed periods: each employee's salary after
+// short time, allowances, gross, PAYE, deductions and net as the pay update posted them, in each
+// currency the range paid; the pay point and company totals the sums of the lines.
+TEST_P(ModeRangeReports, PayrollSummaryPrintsWhatThePayUpdatePosted)
+{
+    const bool both = mode() == QLatin1String("E");
+    struct Who {
+        QString number;
+        const char* first;
+    };
+    const Who staff[] = {{QStringLiteral("    1"), "Rudo"}, {QStringLiteral("    2"), "Farai"}, {QStringLiteral("    3"), "Chipo"}};
+    // The printed columns, each the sum of stored history columns.
+    const std::vector<QStringList> columns =
+        both ? std::vector<QStringList>{{QStringLiteral("t1nstsalary")}, {QStringLiteral("t1nstearn")}, {QStringLiteral("t1nstgross")},
+                                        {QStringLiteral("t1nstpaye")},   {QStringLiteral("t1nstdedns"), QStringLiteral("t1nstodedns")},
+                                        {QStringLiteral("t1nstnet")},    {QStringLiteral("t1netsal")},
+                                        {QStringLiteral("t1allows")},    {QStringLiteral("t1gross")},
+                                        {QStringLiteral("t1paye")},      {QStringLiteral("t1dedns"), QStringLiteral("t1odedns")},
+                                        {QStringLiteral("t1net")}}
+             : std::vector<QStringList>{{QStringLiteral("t1netsal")}, {QStringLiteral("t1allows")}, {QStringLiteral("t1gross")},
+                                        {QStringLiteral("t1ben")},    {QStringLiteral("t1gross"), QStringLiteral("t1ben")},
+                                        {QStringLiteral("t1paye")},   {QStringLiteral("t1dedns")},
+                                        {QStringLiteral("t1odedns")}, {QStringLiteral("t1net")},
+                                        {QStringLiteral("t1net"), QStringLiteral("t1ben")}};
+    QStringList expected;
+    std::vector<double> totals(columns.size(), 0);
+    for (const Who& w : staff) {
+        QStringList line{w.number.trimmed(), QLatin1String(w.first), QStringLiteral("Moyo")};
+        for (size_t i = 0; i < columns.size(); ++i) {
+            double v = 0;
+            for (const QString& col : columns[i]) v += tranSum(col.toLatin1().constData(), w.number);
+            totals[i] += v;
+            line << amount(v);
+        }
+        expected << line.join(QLatin1Char(' '));
+    }
+    QStringList sums;
+    for (double t : totals) sums << amount(t);
+    expected << QStringLiteral("Pay Point Totals ") + sums.join(QLatin1Char(' ')) << QStringLiteral("Company Totals ") + sums.join(QLatin1Char(' '));
+    QString all;
+    QStringList got;
+    for (const QString& l : rangeReport(2, &all))
+        if (l.contains(QLatin1String(" Moyo ")) || l.contains(QLatin1String("Totals")))
+            got << l;
+    EXPECT_EQ(got, expected) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Employees in Company 3"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(mode() == QLatin1String("A")   ? QLatin1String("US$ Payroll by Period")
+                             : mode() == QLatin1String("N") ? QLatin1String("ZWG Payroll by Period")
+                                                            : QLatin1String("Paid in Both Currencies")))
+        << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeRangeReports, ::testing::Values("N", "A", "E"),
