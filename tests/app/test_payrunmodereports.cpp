@@ -1,6 +1,6 @@
 // Range reports over a history the pay run made in each payment currency the company can choose
 // (local only, US$ only, both): a company made by the take-on run, employees through their own
-// routine (short time, a local medical aid, a US$ one), two periods paid by pay generation and
+// routine (short time, a local medical aid, a US$ one, funeral insurance), two periods paid by pay generation and
 // closed by the pay update and a third generated;
 // each report's lines and totals against what the run stored for the same range and currency.
 #include "common/sharedvars.h"
@@ -40,6 +40,11 @@ protected:
         exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medmember = 'Y', m1self = 'Y' where m1comp = 'ABC' and m1number = '    1'"));
         exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaiddep = 5, m2medaidc = 30 where m2comp = 'ABC' and m2number = '    1'"));
         setUsdMedicalAid(QStringLiteral("    2"), 7, 9);
+        // Funeral insurance worked automatically as a share of the salary after short time (the
+        // Company Parameters' percentages, 0.5 the employee's and 0.25 the company's), for the two
+        // employees who take it.
+        exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvmaster set m1deductfun = case when m1number = '    3' then 'N' else 'Y' end where m1comp = 'ABC'"));
         // The second period's short time, entered again as the pay update clears it at each close.
         payHistory(2, {}, [](int) {
             exec(QStringLiteral("update qvmaster set m1stime = 1 where m1comp = 'ABC' and m1number = '    1'"));
@@ -65,28 +70,34 @@ protected:
         setSalary(number, zwg, usd, QStringLiteral("m1pmethod = 'C', ") + more);
     }
 
-    // The PDF lines of report `reportno` over the closed periods, or up to period `to`.
-    QStringList rangeReport(int reportno, QString* all, int to = 0)
+    // The PDF lines of report `reportno` in scope `scope` ("P" the range, "C" the current period).
+    QStringList report(int reportno, const QString& scope, QString* all, const CommonRunBoxes& boxes = {})
     {
         Context& c = ctx();
         c.reportno = reportno;
-        c.callmode = QStringLiteral("P");
+        c.callmode = scope;
         c.printmode = QStringLiteral("F");
-        c.viewyear = historyYear;
-        c.fromperiod = closedPeriods.front();
-        c.toperiod = to ? to : closedPeriods.back();
         vars().firstemp.clear();
         vars().lastemp.clear();
         vars().outfilename = QStringLiteral("ABC Range.csv");
         vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Range.csv"));
         dialogs->clear();
-        if (!runCommonReport({})) {
+        if (!runCommonReport(boxes)) {
             *all = dialogs->texts().join(QLatin1Char('|'));
             return {};
         }
         const QStringList lines = qvtest::pdfLines(repvars().pdffile);
         *all = lines.join(QLatin1Char('\n'));
         return lines;
+    }
+    // Over the closed periods, or up to period `to`.
+    QStringList rangeReport(int reportno, QString* all, int to = 0, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = to ? to : closedPeriods.back();
+        return report(reportno, QStringLiteral("P"), all, boxes);
     }
     double tranSum(const char* column, const QString& number)
     {
@@ -226,6 +237,72 @@ TEST_P(ModeRangeReports, PayrollSummaryPrintsWhatThePayUpdatePosted)
                              : mode() == QLatin1String("N") ? QLatin1String("ZWG Payroll by Period")
                                                             : QLatin1String("Paid in Both Currencies")))
         << all.toStdString();
+}
+
+// Funeral insurance (25): over the two closed periods each taker's employee and company shares
+// the pay update posted (with his salary when asked for), and for the generated third period those
+// of its month-to-date record with his policy number; the totals the sums of the lines; the
+// employee who does not take it is not listed.
+TEST_P(ModeRangeReports, FuneralPrintsWhatTheRunsStored)
+{
+    // The policy numbers as the Personal Details screen keeps them.
+    exec(QStringLiteral("update qvpersonal set p6policy = 'POL' || trim(p6number) where p6comp = 'ABC'"));
+    dm().ibquorin.commit();
+    struct Who {
+        QString number;
+        const char* first;
+        double netsal[3];   // the salary after short time of each period, by hand
+    };
+    const Who takers[] = {{QStringLiteral("    1"), "Rudo", {20000, 21000, 21000}}, {QStringLiteral("    2"), "Farai", {10500, 9500, 9500}}};
+    for (bool salary : {false, true}) {
+        QStringList expected;
+        double tSal = 0, tE = 0, tC = 0;
+        for (const Who& w : takers) {
+            const double e = tranSum("t1fune", w.number), co = tranSum("t1func", w.number), sal = tranSum("t1salary", w.number);
+            EXPECT_EQ(cents(e), cents((w.netsal[0] + w.netsal[1]) * 0.005)) << w.first;
+            EXPECT_EQ(cents(co), cents((w.netsal[0] + w.netsal[1]) * 0.0025)) << w.first;
+            tSal += sal;
+            tE += e;
+            tC += co;
+            QStringList line{w.number.trimmed(), QStringLiteral("Moyo"), QLatin1String(w.first), text("qvmaster", "m1", w.number, "m1grade"),
+                             text("qvmaster", "m1", w.number, "m1idno").simplified()};
+            if (salary)
+                line << amount(sal);
+            line << amount(e) << amount(co) << amount(e + co);
+            expected << line.join(QLatin1Char(' '));
+        }
+        const QString sums = (salary ? amount(tSal) + QLatin1Char(' ') : QString()) + amount(tE) + QLatin1Char(' ') + amount(tC) + QLatin1Char(' ') +
+                             amount(tE + tC);
+        expected << QStringLiteral("Pay Point Totals ") + sums << QStringLiteral("Company Totals ") + sums;
+        CommonRunBoxes boxes;
+        if (salary)
+            boxes.boxes.cmbsalary = QStringLiteral("Yes");
+        QString all;
+        EXPECT_EQ(body(rangeReport(25, &all, 0, boxes)), expected) << salary << "\n" << all.toStdString();
+        EXPECT_TRUE(all.contains(QLatin1String("YTD Funeral Insurance Report"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1String("Chipo")) || all.contains(QLatin1String("Other"))) << all.toStdString();
+    }
+
+    // The generated period from its month-to-date records.
+    QStringList expected;
+    double tE = 0, tC = 0;
+    for (const Who& w : takers) {
+        const double e = num(QStringLiteral("select m3fune from qvmtd where m3comp = 'ABC' and m3number = ?"), {w.number});
+        const double co = num(QStringLiteral("select m3func from qvmtd where m3comp = 'ABC' and m3number = ?"), {w.number});
+        EXPECT_EQ(cents(e), cents(w.netsal[2] * 0.005)) << w.first;
+        EXPECT_EQ(cents(co), cents(w.netsal[2] * 0.0025)) << w.first;
+        tE += e;
+        tC += co;
+        expected << QStringList{w.number.trimmed(), QStringLiteral("Moyo"), QLatin1String(w.first), text("qvmaster", "m1", w.number, "m1grade"),
+                                text("qvmaster", "m1", w.number, "m1idno").simplified(), QStringLiteral("POL") + w.number.trimmed(),
+                                amount(e + co), amount(e), amount(co)}
+                        .join(QLatin1Char(' '));
+    }
+    const QString sums = amount(tE + tC) + QLatin1Char(' ') + amount(tE) + QLatin1Char(' ') + amount(tC);
+    expected << QStringLiteral("Employees 2 Pay Point Totals ") + sums << QStringLiteral("Employees 2 Company Totals ") + sums;
+    QString all;
+    EXPECT_EQ(body(report(25, QStringLiteral("C"), &all)), expected) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Funeral Insurance Report"))) << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeRangeReports, ::testing::Values("N", "A", "E"),
