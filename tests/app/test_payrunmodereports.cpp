@@ -1,8 +1,8 @@
-// Range reports over a history the pay run made in each payment currency the company can choose
-// (local only, US$ only, both): a company made by the take-on run, employees through their own
-// routine (short time, a local medical aid, a US$ one, funeral insurance), two periods paid by pay generation and
-// closed by the pay update and a third generated;
-// each report's lines and totals against what the run stored for the same range and currency.
+// Range and current reports over a history the pay run made in each payment currency the company
+// can choose (local only, US$ only, both): a company made by the take-on run, employees through
+// their own routine (short time, a local medical aid, a US$ one, funeral insurance), two periods
+// paid by pay generation and closed by the pay update and a third generated; each report's lines
+// and totals against what the run stored for the same range and currency.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"

@@ -3,7 +3,8 @@
 // the program's own steps: a root folder, scripted dialogs and a session of the test's own, the
 // company "ABC" (tax year 2025, cross rate 25) in the payment currency of its choice, employees with
 // their dates, their earnings, deductions and medical aid, and the run itself: periods paid and
-// closed, the next ones started and a last one generated. `Base` is ::testing::Test or a ::testing::TestWithParam<T>.
+// closed, the next ones started and a last one generated. `Base` is ::testing::Test or a
+// ::testing::TestWithParam<T>.
 #include "app/paystepwiring.h"
 #include "common/context.h"
 #include "common/session.h"
