@@ -92,6 +92,11 @@ protected:
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "
                                 "values ('XYZ', '    1', ?, ?, ?, 500, 500, 0, 500)"),
                  {historyYear, p, historyYear});
+        // Its societies and schemes with print marks of its own.
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name, m4print) values ('XYZ', 'CIM', 'Cimas', 'Q')"));
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name, m4print) values ('XYZ', 'MAS', 'Masca', 'Q')"));
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('XYZ', 'CIM', 'G', 'General', 'Q')"));
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('XYZ', 'MAS', 'G', 'Family', 'Q')"));
         dm().ibquorin.commit();
     }
 
@@ -316,6 +321,61 @@ TEST_F(PayRunMedAidReports, ContributionsByMedicalAidOverARange)
     EXPECT_TRUE(all.contains(QLatin1String("Medical Aid CIM Cimas"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
     EXPECT_EQ(expected.last(), QStringLiteral("Employees 3 Company Totals 86.00 170.00 84.00"));
+}
+
+// Report 32 of the generated period: the members by society and scheme with the month's employee
+// and dependants' share, total and company share, the scheme, society and company totals the sums
+// of the lines; with one society chosen only its members, the other society unmarked; the second
+// company's marks untouched and the data module's society and scheme tables left unfiltered.
+TEST_F(PayRunMedAidReports, ContributionsByMedicalAidAndScheme)
+{
+    QStringList expected;
+    std::array<double, 3> company{};
+    int inCompany = 0;
+    std::array<double, 3> cim{};
+    for (const char* society : {"CIM", "MAS"}) {
+        std::array<double, 3> sum{};
+        int in = 0;
+        for (const PaidMember& m : kPaid) {
+            if (QLatin1String(m.medaid) != QLatin1String(society))
+                continue;
+            const auto a = mtd(QString::fromLatin1(m.number));
+            const double own = a[0] + a[1], co = a[2];
+            const QString n = QString::fromLatin1(m.number).trimmed();
+            expected << QStringLiteral("%1 Moyo %2 MA%1 %3 63-00%1 %4 01/06/1985 %5").arg(n, QLatin1String(m.first), money(own), money(own + co), money(co));
+            sum[0] += own;
+            sum[1] += own + co;
+            sum[2] += co;
+            ++in;
+        }
+        for (const char* level : {"Scheme", "Medical Aid"})
+            expected << QStringLiteral("Employees %1 %2 Totals %3 %4 %5").arg(in).arg(QLatin1String(level), money(sum[0]), money(sum[1]), money(sum[2]));
+        for (int i = 0; i < 3; ++i) company[i] += sum[i];
+        inCompany += in;
+        if (QLatin1String(society) == QLatin1String("CIM"))
+            cim = sum;
+    }
+    expected << QStringLiteral("Employees %1 Company Totals %2 %3 %4").arg(inCompany).arg(money(company[0]), money(company[1]), money(company[2]));
+    QString all;
+    EXPECT_EQ(run(32, QStringLiteral("C"), &all), expected) << all.toStdString();
+    EXPECT_EQ(expected.last(), QStringLiteral("Employees 3 Company Totals 43.00 85.00 42.00"));
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid CIM Cimas"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Scheme G General"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
+
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("CIM");
+    const QStringList only = run(32, QStringLiteral("C"), &all, boxes);
+    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
+    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals %1 %2 %3").arg(money(cim[0]), money(cim[1]), money(cim[2]))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Farai"))) << all.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select m4print from qvmedaid where m4comp = 'ABC' and m4medaid = 'MAS'")).toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedaid where m4comp = 'XYZ' and m4print = 'Q'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
+    EXPECT_FALSE(dm().qvmedaidtbl.filtered());
+    EXPECT_FALSE(dm().qvmschemetbl.filtered());
 }
 
 } // namespace

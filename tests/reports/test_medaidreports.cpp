@@ -1,12 +1,13 @@
-// The current medical-aid reports (17 local, 65 US$, 32, 40, 33, 43) through the Common Reports
-// run, over a company beside a second company whose employees have the same numbers and ten times
-// the figures (and other print marks on the same cost-centre codes): the cost-centre order that
-// lists only this company's cost centres marked for printing and never the total line "zzzzzz",
-// the societies and schemes, the reconciliations, their spreadsheet and the logo. The rows are
+// The current medical-aid reports (17 local, 65 US$, 40, 33, 43) through the Common Reports run,
+// over a company beside a second company whose employees have the same numbers and ten times the
+// figures (and other print marks on the same cost-centre codes): the cost-centre order that lists
+// only this company's cost centres marked for printing and never the total line "zzzzzz", the
+// reconciliations by membership number and scheme, their spreadsheet and the logo. The rows are
 // written by hand because they are two companies in one database file, which no run makes (the
-// take-on gives each company a file of its own), and because the print marks and schemes set here
-// differ between them. The members by pay point, one society, by cost centre and report 32 over a
-// range are read over a history the pay run made (app_payrunmedaidreports).
+// take-on gives each company a file of its own), and because the print marks, schemes and
+// membership numbers set here differ between them. The members by pay point, one society, by
+// cost centre and by society and scheme (32, current and over a range) are read over a history the
+// pay run made (app_payrunmedaidreports).
 #include "reports/commonrun.h"
 #include "reports/medaidreports.h"
 #include "reports/pdftext.h"
@@ -128,37 +129,6 @@ TEST_F(MedAidReports, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
         << all.toStdString();
     // The other company's marks are its own.
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
-}
-
-// Report 32: the members by society and scheme with their totals; with one society chosen only
-// its members, the other society unmarked; the other company's marks untouched and the data
-// module's society and scheme tables left unfiltered.
-TEST_F(MedAidReports, ContributionsByMedicalAidAndScheme)
-{
-    QString all;
-    EXPECT_EQ(run(32, &all), (QStringList{QStringLiteral("1 Moyo Tendai C100 30.00 63-001 60.00 05/06/1990 30.00"),
-                                          QStringLiteral("Employees 1 Scheme Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("3 Moyo Farai F300 8.00 63-003 20.00 05/06/1990 12.00"),
-                                          QStringLiteral("4 Moyo Chipo F400 5.00 63-004 10.00 05/06/1990 5.00"),
-                                          QStringLiteral("Employees 2 Scheme Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M01 Cimas"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Scheme A Comprehensive"))) << all.toStdString();
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M01");
-    const QStringList only = run(32, &all, boxes);
-    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
-    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 30.00 60.00 30.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select m4print from qvmedaid where m4comp = 'ABC' and m4medaid = 'M02'")).toString(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedaid where m4comp = 'XYZ' and m4print = 'Q'")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
-    EXPECT_FALSE(dm().qvmedaidtbl.filtered());
-    EXPECT_FALSE(dm().qvmschemetbl.filtered());
 }
 
 // Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
