@@ -6,6 +6,7 @@
 // each line is the stored figures of its employee and each total the sum of its lines.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
+#include "reports/medaidreports.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -376,6 +377,63 @@ TEST_F(PayRunMedAidReports, ContributionsByMedicalAidAndScheme)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
     EXPECT_FALSE(dm().qvmedaidtbl.filtered());
     EXPECT_FALSE(dm().qvmschemetbl.filtered());
+}
+
+// Reports 40, 33 and 43 of the generated period: the members by membership number within each
+// society (33 by scheme first, 43 from the run's list of the ticked society), with the society's
+// and the company's totals; the chosen society's caption. The membership numbers and schemes are
+// changed as the Personal Details screen changes them and the period generated again, which
+// writes them into the month's records.
+TEST_F(PayRunMedAidReports, MembershipReconciliations)
+{
+    exec(QStringLiteral("update qvmaster set m1medaidno = 'C100', m1mscheme = 'P' where m1comp = 'ABC' and m1number = '    1'"));
+    exec(QStringLiteral("update qvmaster set m1medaidno = 'F300', m1mscheme = 'C' where m1comp = 'ABC' and m1number = '    3'"));
+    exec(QStringLiteral("update qvmaster set m1medaidno = 'F100', m1mscheme = 'D' where m1comp = 'ABC' and m1number = '    4'"));
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(scalar(QStringLiteral("select trim(m3medaidno) || trim(m3scheme) from qvmtd where m3comp = 'ABC' and m3number = '    4'")).toString().simplified(),
+              QStringLiteral("F100D"));
+    // A member's line: membership number, number, names, employee and dependants' share, total,
+    // scheme and its name, company share.
+    auto line = [&](const char* number, const char* no, const char* first, const char* scheme) {
+        const auto a = mtd(QString::fromLatin1(number));
+        return QStringLiteral("%1 %2 %3 Moyo %4 %5 %6 %7")
+            .arg(QLatin1String(no), QString::fromLatin1(number).trimmed(), QLatin1String(first), money(a[0] + a[1]), money(a[0] + a[1] + a[2]),
+                 QLatin1String(scheme), money(a[2]));
+    };
+    auto totals = [&](const char* what, std::initializer_list<const char*> numbers) {
+        double own = 0, co = 0;
+        for (const char* n : numbers) {
+            const auto a = mtd(QString::fromLatin1(n));
+            own += a[0] + a[1];
+            co += a[2];
+        }
+        return QStringLiteral("Employees %1 %2 Totals %3 %4 %5").arg(numbers.size()).arg(QLatin1String(what), money(own), money(own + co), money(co));
+    };
+    const QString tendai = line("    1", "C100", "Tendai", "P Private Hospital");
+    const QString farai = line("    3", "F300", "Farai", "C Hospital & Clinic");
+    const QString chipo = line("    4", "F100", "Chipo", "D Standard");
+    QString all;
+    EXPECT_EQ(run(40, QStringLiteral("C"), &all), (QStringList{tendai, totals("Medical Aid", {"    1"}), chipo, farai, totals("Medical Aid", {"    3", "    4"}),
+                                                               totals("Company", {"    1", "    3", "    4"})}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Medical Aid by Med Aid No"))) << all.toStdString();
+    // 33: by scheme, then membership number.
+    const QStringList byScheme = run(33, QStringLiteral("C"), &all);
+    ASSERT_EQ(byScheme.size(), 6) << all.toStdString();
+    EXPECT_EQ(byScheme[2], farai) << all.toStdString();
+    EXPECT_EQ(byScheme[3], chipo) << all.toStdString();
+    // 43: the chosen society's members from the run's list.
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbnec = QStringLiteral("Yes");
+    boxes.boxes.specificmedaid = QStringLiteral("MAS");
+    EXPECT_EQ(run(43, QStringLiteral("C"), &all, boxes),
+              (QStringList{chipo, farai, totals("Medical Aid", {"    3", "    4"}), totals("Company", {"    3", "    4"})}))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid MAS Masca"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
+    EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-// The current medical-aid reports (17 local, 65 US$, 40, 33, 43) through the Common Reports run,
-// over a company beside a second company whose employees have the same numbers and ten times the
-// figures (and other print marks on the same cost-centre codes): the cost-centre order that lists
-// only this company's cost centres marked for printing and never the total line "zzzzzz", the
-// reconciliations by membership number and scheme, their spreadsheet and the logo. The rows are
-// written by hand because they are two companies in one database file, which no run makes (the
-// take-on gives each company a file of its own), and because the print marks, schemes and
-// membership numbers set here differ between them. The members by pay point, one society, by
-// cost centre and by society and scheme (32, current and over a range) are read over a history the
-// pay run made (app_payrunmedaidreports).
+// The current medical-aid reports (17 local, 65 US$, 43) through the Common Reports run, over a
+// company beside a second company whose employees have the same numbers and ten times the figures
+// (and other print marks on the same cost-centre codes): the cost-centre order that lists only
+// this company's cost centres marked for printing and never the total line "zzzzzz", the
+// reconciliation's spreadsheet and the logo. The rows are written by hand because they are two
+// companies in one database file, which no run makes (the take-on gives each company a file of
+// its own), and because the print marks, schemes and membership numbers set here differ between
+// them. The members by pay point, one society, by cost centre, by society and scheme (32, current
+// and over a range) and the reconciliations by membership number and scheme (40, 33, 43) are read
+// over a history the pay run made (app_payrunmedaidreports).
 #include "reports/commonrun.h"
 #include "reports/medaidreports.h"
 #include "reports/pdftext.h"
@@ -129,43 +129,6 @@ TEST_F(MedAidReports, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
         << all.toStdString();
     // The other company's marks are its own.
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
-}
-
-// Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
-// first, 43 from the run's list of the ticked societies), with the society's and the company's
-// totals; the chosen society's caption.
-TEST_F(MedAidReports, MembershipReconciliations)
-{
-    exec(QStringLiteral("update qvmtd set m3medaidno = 'F100' where m3comp = 'ABC' and m3number = '    4'"));
-    exec(QStringLiteral("update qvmtd set m3scheme = 'A' where m3comp = 'ABC' and m3number = '    3'"));
-    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('ABC', 'M02', 'A', 'Gold', 'N')"));
-    dm().ibquorin.commit();
-    QString all;
-    // 40: by membership number: F100 (employee 4, scheme B) before F300 (employee 3, scheme A).
-    EXPECT_EQ(run(40, &all), (QStringList{QStringLiteral("C100 1 Tendai Moyo 30.00 60.00 A Comprehensive 30.00"),
-                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
-                                          QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
-                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Current Medical Aid by Med Aid No"))) << all.toStdString();
-    // 33: by scheme, then membership number.
-    const QStringList byScheme = run(33, &all);
-    ASSERT_EQ(byScheme.size(), 6) << all.toStdString();
-    EXPECT_EQ(byScheme[2], QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00")) << all.toStdString();
-    EXPECT_EQ(byScheme[3], QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00")) << all.toStdString();
-    // 43: the chosen society's members from the run's list.
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M02");
-    EXPECT_EQ(run(43, &all, boxes), (QStringList{QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
-                                                 QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
-                                                 QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                                 QStringLiteral("Employees 2 Company Totals 13.00 30.00 17.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M02 First Mutual"))) << all.toStdString();
-    EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
 }
 
 // Report 43's spreadsheet: a line per member of the ticked society with the society and its name,
