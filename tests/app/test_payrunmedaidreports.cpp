@@ -1,9 +1,11 @@
-// The medical-aid reports of the Common Reports run over what the pay run stored: a company made by
-// the take-on run paying both currencies, members with a local and a US$ medical aid entered by
-// amount, a non-member, two periods paid by pay generation and closed by the pay update and a third
-// generated. The current reports (17 local, 65 US$, 66 by cost centre in either currency) print the
-// generated period's month-to-date figures, the range report (32) the closed periods' history;
-// each line is the stored figures of its employee and each total the sum of its lines.
+// The medical-aid and funeral reports of the Common Reports run over what the pay run stored: a
+// company made by the take-on run paying both currencies, members with a local and a US$ medical
+// aid entered by amount, a non-member, funeral insurance worked automatically, two periods paid by
+// pay generation and closed by the pay update and a third generated. The current reports (17
+// local, 65 US$, 66 by cost centre in either currency, 32, the reconciliations 40, 33 and 43, the
+// funeral insurance 25) print the generated period's month-to-date figures, the range reports (32,
+// 25) the closed periods' history; each line is the stored figures of its employee and each total
+// the sum of its lines.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
 #include "reports/medaidreports.h"
@@ -13,6 +15,7 @@
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <array>
 #include <gtest/gtest.h>
@@ -74,6 +77,10 @@ protected:
                                 "m2nstmedaidc = ? where m2comp = 'ABC' and m2number = ?"),
                  {m.aid[0], m.aid[1], m.aid[2], m.aid[3], m.aid[4], m.aid[5], number});
         }
+        // Funeral insurance worked automatically (the Company Parameters' 0.5% and 0.25% of the
+        // salary after short time) for Tendai and Farai.
+        exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvmaster set m1deductfun = case when m1number in ('    1', '    3') then 'Y' else 'N' end where m1comp = 'ABC'"));
         payHistory(2);
         if (HasFatalFailure())
             return;
@@ -434,6 +441,74 @@ TEST_F(PayRunMedAidReports, MembershipReconciliations)
     EXPECT_TRUE(all.contains(QLatin1String("Medical Aid MAS Masca"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
     EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
+}
+
+// Funeral insurance (25), current and over the range: the takers at each pay point with the
+// shares the generation stored for the month (with the policy number) or the pay update posted for
+// the range (with the salary when asked for), each pay point's and the company's totals the sums
+// of their lines.
+TEST_F(PayRunMedAidReports, FuneralByPayPoint)
+{
+    const QString takers[] = {QStringLiteral("    1"), QStringLiteral("    3")};
+    // The policy numbers as Personal Details keeps them.
+    exec(QStringLiteral("update qvpersonal set p6policy = 'POL' || trim(p6number) where p6comp = 'ABC'"));
+    dm().ibquorin.commit();
+    auto person = [&](const QString& number) {
+        const PaidMember* m = nullptr;
+        for (const PaidMember& p : kPaid)
+            if (QLatin1String(p.number) == number)
+                m = &p;
+        return QStringList{number.trimmed(), QStringLiteral("Moyo"), QLatin1String(m->first), text("qvmaster", "m1", number, "m1grade"),
+                           QStringLiteral("63-00") + number.trimmed()};
+    };
+    auto fmt = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+
+    // The generated period.
+    QStringList expected;
+    double tE = 0, tC = 0;
+    for (const QString& n : takers) {
+        const double e = num(QStringLiteral("select m3fune from qvmtd where m3comp = 'ABC' and m3number = ?"), {n});
+        const double co = num(QStringLiteral("select m3func from qvmtd where m3comp = 'ABC' and m3number = ?"), {n});
+        EXPECT_GT(cents(e), 0) << n.toStdString();
+        EXPECT_EQ(cents(co * 2), cents(e)) << n.toStdString();
+        tE += e;
+        tC += co;
+        expected << (person(n) << QStringLiteral("POL") + n.trimmed() << fmt(e + co) << fmt(e) << fmt(co)).join(QLatin1Char(' '))
+                 << QStringLiteral("Employees 1 Pay Point Totals %1 %2 %3").arg(fmt(e + co), fmt(e), fmt(co));
+    }
+    expected << QStringLiteral("Employees 2 Company Totals %1 %2 %3").arg(fmt(tE + tC), fmt(tE), fmt(tC));
+    QString all;
+    EXPECT_EQ(run(25, QStringLiteral("C"), &all), expected) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Current Funeral Insurance Report"))) << all.toStdString();
+
+    // The closed periods, with the salary.
+    Context& c = ctx();
+    c.viewyear = historyYear;
+    c.fromperiod = closedPeriods[0];
+    c.toperiod = closedPeriods[1];
+    expected.clear();
+    double tS = 0;
+    tE = tC = 0;
+    for (const QString& n : takers) {
+        auto sum = [&](const char* col) {
+            return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?")
+                           .arg(QLatin1String(col)),
+                       {n, historyYear, closedPeriods[0], closedPeriods[1]});
+        };
+        const double sal = sum("t1salary"), e = sum("t1fune"), co = sum("t1func");
+        EXPECT_GT(cents(e), 0) << n.toStdString();
+        tS += sal;
+        tE += e;
+        tC += co;
+        expected << (person(n) << fmt(sal) << fmt(e) << fmt(co) << fmt(e + co)).join(QLatin1Char(' '))
+                 << QStringLiteral("Pay Point Totals %1 %2 %3 %4").arg(fmt(sal), fmt(e), fmt(co), fmt(e + co));
+    }
+    expected << QStringLiteral("Company Totals %1 %2 %3 %4").arg(fmt(tS), fmt(tE), fmt(tC), fmt(tE + tC));
+    CommonRunBoxes boxes;
+    boxes.boxes.cmbsalary = QStringLiteral("Yes");
+    EXPECT_EQ(run(25, QStringLiteral("P"), &all, boxes), expected) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Funeral Insurance Report"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
 }
 
 } // namespace

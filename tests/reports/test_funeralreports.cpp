@@ -1,7 +1,10 @@
-// The funeral insurance report (25) for the current period and a range, the year-to-date medical
-// aid (93) and short time (96) reports, through the Common Reports run over a company beside a
-// second company whose employees have the same numbers and ten times the figures: lines from the
-// month-to-date record or the history's sums, totals their sums, the other company never.
+// The year-to-date medical aid report (93), the 2024 history of the funeral insurance (25), short
+// time (96) and medical aid reports as the run converted it, and a specific deduction that leaves
+// the deduction tables whole, through the Common Reports run over a company beside a second
+// company whose employees have the same numbers and ten times the figures: lines from the
+// history's sums, totals their sums, the other company never. The funeral insurance report of the
+// current period and of a range is read over a history the pay run made (app_payrunmedaidreports),
+// short time over a range in each payment currency too (app_payrunmodereports).
 #include "reports/commonrun.h"
 #include "reports/funeralreports.h"
 #include "reports/pdftext.h"
@@ -102,33 +105,6 @@ protected:
         return out;
     }
 };
-
-TEST_F(FuneralReport, CurrentFromTheMonthToDateRecord)
-{
-    QString all;
-    EXPECT_EQ(run(25, QStringLiteral("C"), &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 POL1 12.50 5.00 7.50"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 12.50 5.00 7.50"),
-                                                               QStringLiteral("3 Moyo Farai G4 63-003 POL3 4.00 4.00 0.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 4.00 4.00 0.00"),
-                                                               QStringLiteral("Employees 2 Company Totals 16.50 9.00 7.50")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Current Funeral Insurance Report"))) << all.toStdString();
-}
-
-TEST_F(FuneralReport, RangeSumsTheHistory)
-{
-    QString all;
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbsalary = QStringLiteral("Yes");
-    // The employee counts only with "Pay Period Range" "Yes".
-    EXPECT_EQ(run(25, QStringLiteral("P"), &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 2,000.00 10.00 15.00 25.00"),
-                                                                      QStringLiteral("Pay Point Totals 2,000.00 10.00 15.00 25.00"),
-                                                                      QStringLiteral("3 Moyo Farai G4 63-003 1,600.00 8.00 0.00 8.00"),
-                                                                      QStringLiteral("Pay Point Totals 1,600.00 8.00 0.00 8.00"),
-                                                                      QStringLiteral("Company Totals 3,600.00 18.00 15.00 33.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("YTD Funeral Insurance Report"))) << all.toStdString();
-}
 
 TEST_F(FuneralReport, MedicalAidAllOrOnlyTheChosenOne)
 {
