@@ -511,4 +511,64 @@ TEST_F(PayRunMedAidReports, FuneralByPayPoint)
     EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
 }
 
+// The year-to-date medical aid (93) over the closed periods with the range's employee counts:
+// each member's employee, dependants' and company contributions the pay update posted and their
+// total, each pay point's and the company's totals the sums of their lines; for one society only
+// its members, under its name.
+TEST_F(PayRunMedAidReports, YearToDateMedicalAidAllOrOnlyTheChosenOne)
+{
+    Context& c = ctx();
+    c.viewyear = historyYear;
+    c.fromperiod = closedPeriods[0];
+    c.toperiod = closedPeriods[1];
+    auto sums = [&](const char* number) {
+        std::array<double, 3> a{};
+        const char* cols[] = {"t1medaide", "t1medaiddep", "t1medaidc"};
+        for (int i = 0; i < 3; ++i)
+            a[i] = num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?")
+                           .arg(QLatin1String(cols[i])),
+                       {QString::fromLatin1(number), historyYear, closedPeriods[0], closedPeriods[1]});
+        return a;
+    };
+    auto amounts = [&](const std::array<double, 3>& a) {
+        return QStringList{money(a[0]), money(a[1]), money(a[2]), money(a[0] + a[1] + a[2])}.join(QLatin1Char(' '));
+    };
+    for (const char* only : {"", "CIM"}) {
+        QStringList expected;
+        std::array<double, 3> company{};
+        int inCompany = 0;
+        for (bool secondPoint : {false, true}) {
+            std::array<double, 3> point{};
+            int in = 0;
+            for (const PaidMember& m : kPaid) {
+                if (m.secondPayPoint != secondPoint || !*m.medaid || (*only && QLatin1String(m.medaid) != QLatin1String(only)))
+                    continue;
+                const auto a = sums(m.number);
+                EXPECT_EQ(cents(a[0] + a[1] + a[2]), cents(2 * (m.aid[0] + m.aid[1] + m.aid[2]))) << m.number;
+                const QString n = QString::fromLatin1(m.number).trimmed();
+                expected << QStringLiteral("%1 Moyo %2 %3 MA%1 01/06/1985 %4").arg(n, QLatin1String(m.first), QLatin1String(m.medaid), amounts(a));
+                for (int i = 0; i < 3; ++i) {
+                    point[i] += a[i];
+                    company[i] += a[i];
+                }
+                ++in;
+                ++inCompany;
+            }
+            if (in)
+                expected << QStringLiteral("Employees %1 Pay Point Totals %2").arg(in).arg(amounts(point));
+        }
+        expected << QStringLiteral("Employees %1 Company Totals %2").arg(inCompany).arg(amounts(company));
+        CommonRunBoxes boxes;
+        boxes.boxes.cmbrange = QStringLiteral("Yes");
+        if (*only) {
+            boxes.boxes.cmbnec = QStringLiteral("Yes");
+            boxes.boxes.specificmedaid = QString::fromLatin1(only);
+        }
+        QString all;
+        EXPECT_EQ(run(93, QStringLiteral("P"), &all, boxes), expected) << only << "\n" << all.toStdString();
+        EXPECT_TRUE(all.contains(*only ? QLatin1String("Code 93 Only CIM Cimas") : QLatin1String("Code 93 All Medical Aids"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1String("500.00")) || all.contains(QLatin1String("Other"))) << all.toStdString();
+    }
+}
+
 } // namespace

@@ -1,10 +1,11 @@
-// The year-to-date medical aid report (93), the 2024 history of the funeral insurance (25), short
-// time (96) and medical aid reports as the run converted it, and a specific deduction that leaves
-// the deduction tables whole, through the Common Reports run over a company beside a second
-// company whose employees have the same numbers and ten times the figures: lines from the
-// history's sums, totals their sums, the other company never. The funeral insurance report of the
-// current period and of a range is read over a history the pay run made (app_payrunmedaidreports),
-// short time over a range in each payment currency too (app_payrunmodereports).
+// The 2024 history of the funeral insurance (25), short time (96) and medical aid (93) reports as
+// the run converted it, and a specific deduction that leaves the deduction tables whole, through
+// the Common Reports run over a company beside a second company whose employees have the same
+// numbers and ten times the figures: lines from the history's sums, totals their sums, the other
+// company never. The funeral insurance report of the current period and of a range and the
+// medical aid report of a range are read over a history the pay run made
+// (app_payrunmedaidreports), short time over a range in each payment currency too
+// (app_payrunmodereports).
 #include "reports/commonrun.h"
 #include "reports/funeralreports.h"
 #include "reports/pdftext.h"
@@ -105,27 +106,6 @@ protected:
         return out;
     }
 };
-
-TEST_F(FuneralReport, MedicalAidAllOrOnlyTheChosenOne)
-{
-    QString all;
-    CommonRunBoxes range;
-    range.boxes.cmbrange = QStringLiteral("Yes");
-    EXPECT_EQ(run(93, QStringLiteral("P"), &all, range), (QStringList{QStringLiteral("1 Moyo Tendai M01 MA1 05/06/1990 40.00 20.00 60.00 120.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 40.00 20.00 60.00 120.00"),
-                                                               QStringLiteral("3 Moyo Farai M02 MA3 05/06/1990 12.00 0.00 0.00 12.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 12.00 0.00 0.00 12.00"),
-                                                               QStringLiteral("Employees 2 Company Totals 52.00 20.00 60.00 132.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Code 93 All Medical Aids"))) << all.toStdString();
-    CommonRunBoxes boxes = range;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M01");
-    const QStringList only = run(93, QStringLiteral("P"), &all, boxes);
-    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
-    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 40.00 20.00 60.00 120.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Code 93 Only M01 Cimas"))) << all.toStdString();
-}
 
 // Over 2024 reports 25, 96 and 93 print the history as the run converted it: the ZWL amounts of a
 // period paid in ZWL divided into ZWG, those of a period already in ZWG as they are, so no line adds
