@@ -1,7 +1,11 @@
-// The funeral insurance report (25) for the current period and a range, the year-to-date medical
-// aid (93) and short time (96) reports, through the Common Reports run over a company beside a
-// second company whose employees have the same numbers and ten times the figures: lines from the
-// month-to-date record or the history's sums, totals their sums, the other company never.
+// The 2024 history of the funeral insurance (25), short time (96) and medical aid (93) reports as
+// the run converted it, and a specific deduction that leaves the deduction tables whole, through
+// the Common Reports run over a company beside a second company whose employees have the same
+// numbers and ten times the figures: lines from the history's sums, totals their sums, the other
+// company never. The funeral insurance report of the current period and of a range and the
+// medical aid report of a range are read over a history the pay run made
+// (app_payrunmedaidreports), short time over a range in each payment currency too
+// (app_payrunmodereports).
 #include "reports/commonrun.h"
 #include "reports/funeralreports.h"
 #include "reports/pdftext.h"
@@ -58,8 +62,9 @@ protected:
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3fune, m3func) values (?, '    3', ?, ?, ?)"), {comp, 800 * k, 4 * k, 0.0});
         // The history of periods 1 and 2, by hand: the test keeps two companies with the same numbers
         // in one database file, which no run makes (the take-on gives each company a file of its own).
-        // The columns are those the pay update posts (short time in t1stamt and t1nststamt); the same
-        // report over history that the pay runs themselves wrote is tests/app/test_payrunreports.cpp.
+        // The columns are those the pay update posts (short time in t1stamt and t1nststamt); short time
+        // over history that the pay runs themselves wrote, in each payment currency (one US$ column
+        // over a range paid in US$ only), is in tests/app/test_payrunmodereports.cpp.
         for (int period = 1; period <= 2; ++period) {
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, "
                                 "t1medaidc, t1stamt, t1nststamt) values (?, '    1', 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -101,69 +106,6 @@ protected:
         return out;
     }
 };
-
-TEST_F(FuneralReport, CurrentFromTheMonthToDateRecord)
-{
-    QString all;
-    EXPECT_EQ(run(25, QStringLiteral("C"), &all), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 POL1 12.50 5.00 7.50"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 12.50 5.00 7.50"),
-                                                               QStringLiteral("3 Moyo Farai G4 63-003 POL3 4.00 4.00 0.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 4.00 4.00 0.00"),
-                                                               QStringLiteral("Employees 2 Company Totals 16.50 9.00 7.50")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Current Funeral Insurance Report"))) << all.toStdString();
-}
-
-TEST_F(FuneralReport, RangeSumsTheHistory)
-{
-    QString all;
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbsalary = QStringLiteral("Yes");
-    // The employee counts only with "Pay Period Range" "Yes".
-    EXPECT_EQ(run(25, QStringLiteral("P"), &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai G4 63-001 2,000.00 10.00 15.00 25.00"),
-                                                                      QStringLiteral("Pay Point Totals 2,000.00 10.00 15.00 25.00"),
-                                                                      QStringLiteral("3 Moyo Farai G4 63-003 1,600.00 8.00 0.00 8.00"),
-                                                                      QStringLiteral("Pay Point Totals 1,600.00 8.00 0.00 8.00"),
-                                                                      QStringLiteral("Company Totals 3,600.00 18.00 15.00 33.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("YTD Funeral Insurance Report"))) << all.toStdString();
-}
-
-TEST_F(FuneralReport, MedicalAidAllOrOnlyTheChosenOne)
-{
-    QString all;
-    CommonRunBoxes range;
-    range.boxes.cmbrange = QStringLiteral("Yes");
-    EXPECT_EQ(run(93, QStringLiteral("P"), &all, range), (QStringList{QStringLiteral("1 Moyo Tendai M01 MA1 05/06/1990 40.00 20.00 60.00 120.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 40.00 20.00 60.00 120.00"),
-                                                               QStringLiteral("3 Moyo Farai M02 MA3 05/06/1990 12.00 0.00 0.00 12.00"),
-                                                               QStringLiteral("Employees 1 Pay Point Totals 12.00 0.00 0.00 12.00"),
-                                                               QStringLiteral("Employees 2 Company Totals 52.00 20.00 60.00 132.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Code 93 All Medical Aids"))) << all.toStdString();
-    CommonRunBoxes boxes = range;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M01");
-    const QStringList only = run(93, QStringLiteral("P"), &all, boxes);
-    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
-    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 40.00 20.00 60.00 120.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Code 93 Only M01 Cimas"))) << all.toStdString();
-}
-
-TEST_F(FuneralReport, ShortTimeOneUsdColumnInAUsdOnlyRange)
-{
-    QString all;
-    EXPECT_EQ(run(96, QStringLiteral("P"), &all), (QStringList{QStringLiteral("2 Moyo Rudo G4 63-002 30.00 4.50"),
-                                                               QStringLiteral("Pay Point Totals 30.00 4.50"),
-                                                               QStringLiteral("Company Totals 30.00 4.50")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("ZWG Amount US$ Amount"))) << all.toStdString();
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC'"));
-    dm().ibquorin.commit();
-    EXPECT_EQ(run(96, QStringLiteral("P"), &all).first(), QStringLiteral("2 Moyo Rudo G4 63-002 30.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("YTD Short Time Report"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QLatin1String("ZWG Amount"))) << all.toStdString();
-}
 
 // Over 2024 reports 25, 96 and 93 print the history as the run converted it: the ZWL amounts of a
 // period paid in ZWL divided into ZWG, those of a period already in ZWG as they are, so no line adds

@@ -1,8 +1,13 @@
-// The current medical-aid reports (17 local, 65 US$) through the Common Reports run, over a
+// The current medical-aid reports (17 local, 65 US$, 43) through the Common Reports run, over a
 // company beside a second company whose employees have the same numbers and ten times the figures
-// (and other print marks on the same cost-centre codes): every member's month-to-date
-// contributions and their total, the chosen society only, and the cost-centre order that lists
-// only this company's cost centres marked for printing and never the total line "zzzzzz".
+// (and other print marks on the same cost-centre codes): the cost-centre order that lists only
+// this company's cost centres marked for printing and never the total line "zzzzzz", the
+// reconciliation's spreadsheet and the logo. The rows are written by hand because they are two
+// companies in one database file, which no run makes (the take-on gives each company a file of
+// its own), and because the print marks, schemes and membership numbers set here differ between
+// them. The members by pay point, one society, by cost centre, by society and scheme (32, current
+// and over a range) and the reconciliations by membership number and scheme (40, 33, 43) are read
+// over a history the pay run made (app_payrunmedaidreports).
 #include "reports/commonrun.h"
 #include "reports/medaidreports.h"
 #include "reports/pdftext.h"
@@ -105,36 +110,6 @@ protected:
     }
 };
 
-TEST_F(MedAidReports, MembersByPayPoint)
-{
-    QString all;
-    EXPECT_EQ(run(17, &all), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
-                                          QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
-                                          QStringLiteral("3 Moyo Farai F 05/06/1990 M02 MA3 63-003 20.00 8.00 0.00 12.00 C02"),
-                                          QStringLiteral("4 Moyo Chipo F 05/06/1990 M02 MA4 63-004 10.00 5.00 0.00 5.00 zzzzzz"),
-                                          QStringLiteral("Employees 2 Pay Point Totals 30.00 13.00 0.00 17.00"),
-                                          QStringLiteral("Employees 3 Company Totals 90.00 33.00 10.00 47.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("All Medical Aids"))) << all.toStdString();
-    // Report 65: the US$ contributions.
-    const QStringList usd = run(65, &all);
-    ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
-    EXPECT_EQ(usd.last(), QStringLiteral("Employees 3 Company Totals 9.00 3.30 1.00 4.70")) << all.toStdString();
-}
-
-TEST_F(MedAidReports, OnlyTheChosenSociety)
-{
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M01");
-    QString all;
-    EXPECT_EQ(run(17, &all, boxes), (QStringList{QStringLiteral("1 Moyo Tendai F 05/06/1990 M01 MA1 63-001 60.00 20.00 10.00 30.00 C01"),
-                                                 QStringLiteral("Employees 1 Pay Point Totals 60.00 20.00 10.00 30.00"),
-                                                 QStringLiteral("Employees 1 Company Totals 60.00 20.00 10.00 30.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
-}
-
 TEST_F(MedAidReports, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
 {
     CommonRunBoxes boxes;
@@ -154,138 +129,6 @@ TEST_F(MedAidReports, CostCentreOrderListsOnlyThisCompanysPrintedCentres)
         << all.toStdString();
     // The other company's marks are its own.
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcost where c1comp = 'XYZ' and c1print = 'N'")).toInt(), 0);
-}
-
-// Report 32: the members by society and scheme with their totals; with one society chosen only
-// its members, the other society unmarked; the other company's marks untouched and the data
-// module's society and scheme tables left unfiltered.
-TEST_F(MedAidReports, ContributionsByMedicalAidAndScheme)
-{
-    QString all;
-    EXPECT_EQ(run(32, &all), (QStringList{QStringLiteral("1 Moyo Tendai C100 30.00 63-001 60.00 05/06/1990 30.00"),
-                                          QStringLiteral("Employees 1 Scheme Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("3 Moyo Farai F300 8.00 63-003 20.00 05/06/1990 12.00"),
-                                          QStringLiteral("4 Moyo Chipo F400 5.00 63-004 10.00 05/06/1990 5.00"),
-                                          QStringLiteral("Employees 2 Scheme Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M01 Cimas"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Scheme A Comprehensive"))) << all.toStdString();
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M01");
-    const QStringList only = run(32, &all, boxes);
-    ASSERT_FALSE(only.isEmpty()) << all.toStdString();
-    EXPECT_EQ(only.last(), QStringLiteral("Employees 1 Company Totals 30.00 60.00 30.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Only Cimas"))) << all.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select m4print from qvmedaid where m4comp = 'ABC' and m4medaid = 'M02'")).toString(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedaid where m4comp = 'XYZ' and m4print = 'Q'")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmscheme where m6comp = 'XYZ' and m6print = 'Q'")).toInt(), 2);
-    EXPECT_FALSE(dm().qvmedaidtbl.filtered());
-    EXPECT_FALSE(dm().qvmschemetbl.filtered());
-}
-
-// Report 32 over a range: the members the run marked by their society and scheme, with the
-// history of the range summed.
-TEST_F(MedAidReports, ContributionsByMedicalAidOverARange)
-{
-    exec(QStringLiteral("update qvmaster set m1mscheme = 'A' where m1medaid = 'M01'"));
-    exec(QStringLiteral("update qvmaster set m1mscheme = 'B' where m1medaid = 'M02'"));
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        for (int period = 1; period <= 2; ++period) {
-            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaiddep, t1medaidtot, t1medaidc) "
-                                "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
-                 {comp, period, 20 * k, 10 * k, 30 * k, 30 * k});
-            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1medaide, t1medaidtot, t1medaidc) "
-                                "values (?, '    3', 2025, ?, ?, ?, ?)"),
-                 {comp, period, 8 * k, 8 * k, 12 * k});
-        }
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.fromperiod = 1;
-    c.toperiod = 2;
-    c.reportno = 32;
-    c.callmode = QStringLiteral("P");
-    c.printmode = QStringLiteral("F");
-    vars().outfilename = QStringLiteral("ABC Med.csv");
-    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
-    const QStringList lines = qvtest::pdfLines(repvars().pdffile);
-    QStringList got;
-    for (const QString& l : lines)
-        if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
-            got << l;
-    EXPECT_EQ(got, (QStringList{QStringLiteral("1 Moyo Tendai MA1 60.00 63-001 120.00 05/06/1990 60.00"),
-                                QStringLiteral("Employees 1 Scheme Totals 60.00 120.00 60.00"),
-                                QStringLiteral("Employees 1 Medical Aid Totals 60.00 120.00 60.00"),
-                                QStringLiteral("3 Moyo Farai MA3 16.00 63-003 40.00 05/06/1990 24.00"),
-                                QStringLiteral("Employees 1 Scheme Totals 16.00 40.00 24.00"),
-                                QStringLiteral("Employees 1 Medical Aid Totals 16.00 40.00 24.00"),
-                                QStringLiteral("Employees 2 Company Totals 76.00 160.00 84.00")}))
-        << lines.join('\n').toStdString();
-}
-
-// Report 66: the members by their month's cost centre, local amounts from "Medical Aid by Cost
-// Centre" and US$ from "US$ Medical Aid By Cost Centre"; never the total line "zzzzzz".
-TEST_F(MedAidReports, MedicalAidByCostCentre)
-{
-    exec(QStringLiteral("update qvmtd set m3cost = 'C01' where m3number in ('    1', '    3')"));
-    exec(QStringLiteral("update qvmtd set m3cost = 'zzzzzz' where m3number = '    4'"));
-    dm().ibquorin.commit();
-    QString all;
-    // The menu items' switch: "N" for "Medical Aid by Cost Centre", "Y" for the US$ one.
-    ctx().usdmedaid = QStringLiteral("N");
-    EXPECT_EQ(run(66, &all), (QStringList{QStringLiteral("Cost Centre C01 Cost C01"),
-                                          QStringLiteral("1 Tendai Moyo F 05/06/1990 M01 MA1 60.00 63-001 20.00 10.00 30.00"),
-                                          QStringLiteral("3 Farai Moyo F 05/06/1990 M02 MA3 20.00 63-003 8.00 0.00 12.00"),
-                                          QStringLiteral("Employees 2 Cost Centre Totals 80.00 28.00 10.00 42.00"),
-                                          QStringLiteral("Employees 2 Company Totals 80.00 28.00 10.00 42.00")}))
-        << all.toStdString();
-    ctx().usdmedaid = QStringLiteral("Y");
-    const QStringList usd = run(66, &all);
-    ASSERT_FALSE(usd.isEmpty()) << all.toStdString();
-    EXPECT_EQ(usd.last(), QStringLiteral("Employees 2 Company Totals 8.00 2.80 1.00 4.20")) << all.toStdString();
-    ctx().usdmedaid = QStringLiteral("N");
-}
-
-// Reports 40, 33 and 43: the members by membership number within each society (33 by scheme
-// first, 43 from the run's list of the ticked societies), with the society's and the company's
-// totals; the chosen society's caption.
-TEST_F(MedAidReports, MembershipReconciliations)
-{
-    exec(QStringLiteral("update qvmtd set m3medaidno = 'F100' where m3comp = 'ABC' and m3number = '    4'"));
-    exec(QStringLiteral("update qvmtd set m3scheme = 'A' where m3comp = 'ABC' and m3number = '    3'"));
-    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6print) values ('ABC', 'M02', 'A', 'Gold', 'N')"));
-    dm().ibquorin.commit();
-    QString all;
-    // 40: by membership number: F100 (employee 4, scheme B) before F300 (employee 3, scheme A).
-    EXPECT_EQ(run(40, &all), (QStringList{QStringLiteral("C100 1 Tendai Moyo 30.00 60.00 A Comprehensive 30.00"),
-                                          QStringLiteral("Employees 1 Medical Aid Totals 30.00 60.00 30.00"),
-                                          QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
-                                          QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
-                                          QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                          QStringLiteral("Employees 3 Company Totals 43.00 90.00 47.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Current Medical Aid by Med Aid No"))) << all.toStdString();
-    // 33: by scheme, then membership number.
-    const QStringList byScheme = run(33, &all);
-    ASSERT_EQ(byScheme.size(), 6) << all.toStdString();
-    EXPECT_EQ(byScheme[2], QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00")) << all.toStdString();
-    EXPECT_EQ(byScheme[3], QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00")) << all.toStdString();
-    // 43: the chosen society's members from the run's list.
-    CommonRunBoxes boxes;
-    boxes.boxes.cmbnec = QStringLiteral("Yes");
-    boxes.boxes.specificmedaid = QStringLiteral("M02");
-    EXPECT_EQ(run(43, &all, boxes), (QStringList{QStringLiteral("F100 4 Chipo Moyo 5.00 10.00 B Basic 5.00"),
-                                                 QStringLiteral("F300 3 Farai Moyo 8.00 20.00 A Gold 12.00"),
-                                                 QStringLiteral("Employees 2 Medical Aid Totals 13.00 30.00 17.00"),
-                                                 QStringLiteral("Employees 2 Company Totals 13.00 30.00 17.00")}))
-        << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("Medical Aid M02 First Mutual"))) << all.toStdString();
-    EXPECT_EQ(reconciliationCaption(false, {}, {}), QStringLiteral("All Medical Aids"));
 }
 
 // Report 43's spreadsheet: a line per member of the ticked society with the society and its name,

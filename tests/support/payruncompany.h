@@ -1,12 +1,15 @@
 #pragma once
 // The base of the tests that take a company made by the take-on run through the whole pay run with
 // the program's own steps: a root folder, scripted dialogs and a session of the test's own, the
-// company "ABC" (tax year 2025, cross rate 25), employees with their dates, their earnings and
-// deductions, and the run itself. `Base` is ::testing::Test or a ::testing::TestWithParam<T>.
+// company "ABC" (tax year 2025, cross rate 25) in the payment currency of its choice, employees with
+// their dates, their earnings, deductions and medical aid, and the run itself: periods paid and
+// closed, the next ones started and a last one generated. `Base` is ::testing::Test or a
+// ::testing::TestWithParam<T>.
 #include "app/paystepwiring.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "common/startup.h"
+#include "company/currencyflags.h"
 #include "company/takeon.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeecreate.h"
@@ -25,8 +28,10 @@
 #include <QDate>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -85,14 +90,34 @@ protected:
         exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
     }
 
-    // A current employee "Moyo" (first name `first`, "Tendai <number>" when empty) at `payPoint`
+    // The company's payment currency saved as the Currency Flags screen saves it: "N" local currency
+    // only, "A" US$ only, "E" both currencies, with an additional US$ salary beside the local one
+    // when `usdSalary`. The question on amounts already entered is answered Yes; the save reads the
+    // company context again. A failure fails the test: the caller stops on HasFatalFailure().
+    void setCurrencyMode(const QString& mode, bool usdSalary = true)
+    {
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        const QString stored = scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+        qv::CurrencyTexts texts = qv::currencyTextsFromContext();
+        texts[QStringLiteral("cmbusd")] = qv::currencyModeText(mode, QStringLiteral("N"), QStringLiteral("N"));
+        texts[QStringLiteral("cmbaddusdsal")] = usdSalary && mode == QLatin1String("E") ? QStringLiteral("Yes") : QStringLiteral("No");
+        qv::evaluateCurrency(texts);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(qv::Answer::Yes);
+        ASSERT_EQ(qv::saveCurrencyFlags(stored), qv::CurrencySave::Written) << dialogs->texts().join('\n').toStdString();
+        ASSERT_EQ(scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed(), mode);
+        ASSERT_EQ(qv::ctx().p7flag122, mode);
+    }
+
+    // A current employee `surname` (first name `first`, "Tendai <number>" when empty) at `payPoint`
     // and `cost`, made as the employee screen makes one, born 1 June 1985 and started 1 January 2020.
     void createEmployee(const QString& number, const QString& payPoint, const QString& first = QString(),
-                        const QString& sex = QStringLiteral("M"))
+                        const QString& sex = QStringLiteral("M"), const QString& surname = QStringLiteral("Moyo"))
     {
         qv::Context& c = qv::ctx();
         c.m1number = number;
-        c.m1name = QStringLiteral("Moyo");
+        c.m1name = surname;
         c.m1first = first.isEmpty() ? QStringLiteral("Tendai ") + number : first;
         c.m1ppt = payPoint;
         c.c7ppt = payPoint;
@@ -128,6 +153,18 @@ protected:
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
                             "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
              {number, seq, code, amt, curr, cost, ppt});
+    }
+
+    // A medical aid paid in US$, entered by amount as Monetary Details keeps one: the take-on's
+    // society Cimas, scheme General, the member himself, membership number "CIM" + his number, and
+    // the US$ contributions of the employee and of the company each period.
+    static void setUsdMedicalAid(const QString& number, double own, double company)
+    {
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = ? "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {QStringLiteral("CIM") + number.trimmed(), number});
+        exec(QStringLiteral("update qvmoney set m2nstmedaide = ?, m2nstmedaidc = ? where m2comp = 'ABC' and m2number = ?"),
+             {own, company, number});
     }
 
     // The pay generation with the program's steps: of everyone, or of employee `only`; the run's
@@ -186,6 +223,47 @@ protected:
                             {qv::ctx().c2taxyear, next})),
                   cents(rate.toDouble()))
             << dialogs->texts().join('\n').toStdString();
+    }
+
+    // The current period generated by pay generation and committed as its screen commits it, left
+    // open. A failure fails the test: the caller stops on HasFatalFailure().
+    void generatePeriod()
+    {
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+    }
+
+    // A pay-run history: `closed` periods each paid and closed, the next one started at the cross
+    // rate of `rates` (25 past its end), then the last one generated and left open. The closed
+    // periods' numbers in `closedPeriods`, the open one's in `openPeriod`, all of tax year
+    // `historyYear`. `started`, when given, is called with the count of periods closed so far as
+    // each next period has been started, before it is paid (the clerk's changes of the month).
+    // A failure fails the test: the caller stops on HasFatalFailure().
+    std::vector<int> closedPeriods;
+    int openPeriod = 0, historyYear = 0;
+    void payHistory(int closed = 2, const QStringList& rates = {}, const std::function<void(int)>& started = {})
+    {
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        historyYear = qv::ctx().c2taxyear;
+        closedPeriods.clear();
+        for (int i = 0; i < closed; ++i) {
+            closedPeriods.push_back(qv::ctx().c2period);
+            payAndClosePeriod();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            startNextPeriod(i < rates.size() ? rates[i] : QStringLiteral("25"));
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_EQ(qv::ctx().c2taxyear, historyYear) << "the history runs past its tax year";
+            if (started)
+                started(i + 1);
+        }
+        openPeriod = qv::ctx().c2period;
+        generatePeriod();
     }
 
     // A field of the employee's row of `table`, whose fields begin with `prefix`.
