@@ -13,6 +13,15 @@ namespace qv {
 QString writtenNotice(const QString& path, bool sheet);
 // Says the file was written, or hands it to the innermost hold.
 void reportFileWritten(const QString& path, bool sheet);
+// The same with the kind taken from the file's name: a .pdf is a PDF file, a .xls, .xlsx or .csv
+// a spreadsheet file, any other (a text or upload file) "File written: ".
+QString writtenNotice(const QString& path);
+void reportFileWritten(const QString& path);
+// A screen's own closing words and the file it wrote, said as one message: the words, then the
+// notice on a line of its own. Under a hold the file is handed to it and the words said alone.
+void reportDoneAndWritten(const QString& done, const QString& path);
+// Several files of one run named in one message, a line each (nothing for none).
+void reportFilesWritten(const QStringList& paths);
 
 class OutputNoticeHold {
 public:

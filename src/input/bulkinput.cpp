@@ -154,8 +154,18 @@ BulkAmount bulkAmount(const BulkAmountInput& in)
 
 void bulkPrepare()
 {
+    // The loads also bring stored code rows into line (missing built-in codes, currency and
+    // regular switches). Inside a run, a save's or the allowance generation's, that is kept with
+    // the run; the screen loading its lists only reads, so what the loads wrote is undone.
+    if (RunTransaction::active()) {
+        f48storeallows();
+        f61storededn();
+        return;
+    }
+    RunTransaction look;
     f48storeallows();
     f61storededn();
+    look.rollback();
 }
 
 BulkEmployee bulkEmployeeInRun(const QString& number)
@@ -234,6 +244,8 @@ bool bulkSave(const BulkEntry& e)
     const QString comp = c.c2comp;
     try {
         RunTransaction run;
+        // The code tables as the save uses them, their rows brought into line as the loads do.
+        bulkPrepare();
         switch (e.type) {
         case BulkType::Allowance: {
             if (!loadEmployee(e.number)) {

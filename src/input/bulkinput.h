@@ -41,7 +41,8 @@ struct BulkAmount {
 // allowance's rate, other rated allowances at their rate, a plain allowance as typed.
 BulkAmount bulkAmount(const BulkAmountInput& in);
 
-// The company's code tables that the slot and rate routines read; after the start-up load.
+// The company's code tables that the slot and rate routines read; after the start-up load. Outside
+// a run nothing the loads bring into line is kept; inside one it is the run's.
 void bulkPrepare();
 
 // One employee as the screen shows him, worked out by the rate routines: his earnings slots, the

@@ -2366,6 +2366,7 @@ bool preparerun(const CommonRunBoxes& boxes)
             if (!writeAccountFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("There was a problem with creating this file ") + vars().outfilepath + QLatin1Char(' ') + error)
                                              .toStdString());
+            reportFileWritten(vars().outfilepath);
         }
     } catch (const FailureShown& f) {
         run.anyrows = N;

@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -372,6 +373,7 @@ bool writeExcelPayslip(const ExcelSlipOptions& o)
         dialogs().message(QStringLiteral("Cannot Create Excel File ") + path + QStringLiteral(" ") + error);
         return false;
     }
+    reportFileWritten(path, true);
     return true;
 }
 

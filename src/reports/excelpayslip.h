@@ -29,7 +29,8 @@ public:
 QString& lastRunShowGrade();
 
 // Writes the Excel payslip of the request's selection to vars().outfilepath. True when the file
-// was written; a failure is reported with the file's name and leaves no file.
+// was written, and then said so naming the file; a failure is reported with the file's name and
+// leaves no file.
 bool writeExcelPayslip(const ExcelSlipOptions& o);
 
 } // namespace qv

@@ -1,6 +1,7 @@
 // The cost allocation screens opened from their items of the main menu, offscreen, doing what a
 // clerk does there: the multiple cost centre entry with its recreate offer, a row valued and saved
 // with F9, the save question, F6 and F7, and two stations capturing at once.
+#include "common/outputnotices.h"
 #include "inputmenufixture.h"
 #include "input/multcost.h"
 #include "input/dailywork.h"
@@ -360,6 +361,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     });
     EXPECT_FALSE(dayHidden) << "a specific day by default on the cost-centre report";
     EXPECT_TRUE(byCost.endsWith(QStringLiteral("ABC Daily Costs by Cost 310325.csv"))) << byCost.toStdString();
+    EXPECT_TRUE(dialogs->saw(qv::writtenNotice(byCost, true))) << "the sheet named: " << dialogs->texts().join('|').toStdString();
     QFile f(byCost);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray csv = f.readAll();
@@ -449,6 +451,7 @@ TEST_F(CostMenus, TheEnquiryShowsEachEmployeesRowsAndPrintsThemAsStored)
     EXPECT_EQ(secondRows, 0) << "an employee without daily rows: an empty grid";
     EXPECT_TRUE(closed) << "Next from the last employee closes the screen";
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(dialogs->saw(qv::writtenNotice(pdf, false))) << "the PDF named: " << dialogs->texts().join('|').toStdString();
     const QString text = qvtest::pdfPageLines(pdf, 1).join('\n');
     EXPECT_TRUE(text.contains(QStringLiteral("77.25"))) << text.toStdString() << " (the stored value, not valued again)";
     EXPECT_EQ(rows(QStringLiteral("select * from qvdayman where d9comp = 'ABC'")), before);

@@ -1,4 +1,5 @@
 // "Excel Codes" and "Current Allowances and Deductions" opened from their menu items, offscreen.
+#include "common/outputnotices.h"
 #include "inputmenufixture.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/input/currentsheetscr.h"
@@ -116,6 +117,10 @@ TEST_F(CurrentSheetMenu, TheSpreadsheetsFromTheMenuOnF8)
     ASSERT_EQ(files.size(), 2) << files.join(',').toStdString();
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABCshowall "))) << files[0].toStdString();
     EXPECT_TRUE(files[1].startsWith(QStringLiteral("ABCshowded "))) << files[1].toStdString();
+    // Both files named in one message.
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(QDir(out.path()).filePath(files[0])) + QLatin1Char('\n') +
+                                   qv::writtenNotice(QDir(out.path()).filePath(files[1])))
+        << dialogs->texts().join('|').toStdString();
     QFile f(QDir(out.path()).filePath(files[0]));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -179,6 +184,7 @@ TEST_F(CurrentPayMenu, BothMenuItemsOpenTheScreenAndEachFileNamesItsPayPoint)
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC Input "))) << files[0].toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(QDir(out.path()).filePath(files[0])));
     QFile f(QDir(out.path()).filePath(files[0]));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -206,6 +212,7 @@ TEST_F(CurrentPayMenu, BothMenuItemsOpenTheScreenAndEachFileNamesItsPayPoint)
     const QByteArray net = n.readAll();
     EXPECT_TRUE(net.contains("\"  1\",\"00010\",\"250.50\",\"Moyo00010\",\"Tendai\"")) << net.toStdString();
     EXPECT_FALSE(net.contains("00011")) << net.toStdString();
+    EXPECT_TRUE(dialogs->saw(qv::writtenNotice(QDir(out.path()).filePath(files[0])))) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

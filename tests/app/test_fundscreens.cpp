@@ -3,6 +3,7 @@
 // company's pay date left as it is), absentees kept whatever another screen left, and the
 // spreadsheet on F9 always comma-separated.
 #include "codescreenfixture.h"
+#include "common/outputnotices.h"
 #include "screens/returns/qvoldmutualscr.h"
 #include "screens/returns/qvpensionadminfilescr.h"
 #include "screens/returns/qvzblifescr.h"
@@ -88,6 +89,7 @@ TEST_F(ZbLifeScreen, CurrentFileInTheCsvFolderWithAbsentees)
     EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' and p5field3 = '6427'")), "2");
     EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ'")), "0");
     EXPECT_EQ(file, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file)) << "the disc file named";
     EXPECT_TRUE(file.startsWith(root.path()));
     const QByteArray bytes = read(file);
     ASSERT_EQ(bytes.size(), 2 * 275) << bytes.toStdString();
@@ -125,6 +127,7 @@ TEST_F(ZbLifeScreen, SpreadsheetOnF9IsCommaSeparated)
         file = static_cast<qv::Tqvzblife*>(d)->lastFile();
     });
     EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file, true));
     EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
 }
 
@@ -190,6 +193,7 @@ TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
     EXPECT_TRUE(files[0].startsWith(root.path()));
     EXPECT_TRUE(files[0].endsWith(" Mutual ZWG 310325.csv")) << files[0].toStdString();
     EXPECT_TRUE(files[1].endsWith(" Mutual US$ 310325.csv")) << files[1].toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(files[0]) + QLatin1Char('\n') + qv::writtenNotice(files[1])) << "both named in one message";
     const QByteArray local = read(files[0]);
     ASSERT_EQ(local.size(), 300) << local.toStdString();   // the absent employee's record; XYZ's never
     EXPECT_EQ(local.mid(21, 4), "Dube");
@@ -218,6 +222,7 @@ TEST_F(ZbLifeScreen, OstrivelFileOnF9FromTheMenuItem)
     });
     EXPECT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(file.endsWith(" Ostrivel 310325.csv")) << file.toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file));
     const QByteArray bytes = read(file);
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 4) << bytes.toStdString();

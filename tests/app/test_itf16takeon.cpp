@@ -3,6 +3,7 @@
 // the company's (its TIN kept on and read from the settings row), a return of the whole company or
 // of the one pay point writes every employee, with the surname the employee screens keep.
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/text.h"
 #include "periods/payupdate.h"
 #include "returns/zimra/zimraytdtotals.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -139,6 +141,13 @@ TEST_F(Itf16TakenOn, TheWholeCompanyTakesItsTinFromTheSettingsAndWritesEveryone)
     QDir(folder).removeRecursively();
     child<QPushButton>(s.get(), "btncreate")->click();
     EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("no records"))) << dialogs->texts().join('|').toStdString();
+    // The files it made, named in one message at its end.
+    QStringList made;
+    for (const QString& f : s->lastFiles())
+        if (QFileInfo::exists(f)) made << qv::writtenNotice(f);
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(made.join('\n').contains(QStringLiteral(".fds"))) << made.join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), made.join('\n')) << dialogs->texts().join('|').toStdString();
 
     const QList<QByteArray> lines = fdsLines(folder);
     ASSERT_EQ(lines.size(), 4) << "header, two employees, trailer";
@@ -247,8 +256,10 @@ TEST_F(P6AfterTheItf16, EveryOneOnePersonAndAnotherYear)
     s->show();
     QApplication::processEvents();
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), QStringLiteral("2025"));
+    dialogs->clear();
     EXPECT_EQ(pdfPages(s.get()), 3) << "two certificates and the totals";
     const QString pdf = s->lastFile();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(pdf, false)) << "the certificates' file named: " << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(qvtest::pdfLines(pdf).join('\n').contains(QStringLiteral("Moyo"))) << pdf.toStdString();
 
     // One pay point, then one employee of it.

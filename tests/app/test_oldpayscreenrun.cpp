@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +125,14 @@ TEST_F(OldPayScreenRun, TheCountersAndTheSeparateRunCaption)
         Tqvoldpaygen screen;
         runScreen(std::nullopt, screen);
         EXPECT_EQ(oldpay::oldrun().runcompleted, QStringLiteral("Y")) << dialogs->texts().join('\n').toStdString();
+        // The run's control totals report named once, after its commit, in the run's own words.
+        const QString posted = QStringLiteral("The pay generation is posted; the control totals report is in ");
+        QStringList told;
+        for (const QString& t : dialogs->texts())
+            if (t.startsWith(posted)) told << t;
+        ASSERT_EQ(told.size(), 1) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(QDir::fromNativeSeparators(told.first().mid(posted.size()))).isFile()) << told.first().toStdString();
+        EXPECT_FALSE(dialogs->texts().join('\n').contains(QStringLiteral("PDF file written: "))) << "said once";
         EXPECT_EQ(screen.edtcount->text(), QStringLiteral("2")) << "current staff";
         EXPECT_EQ(screen.edtytd->text(), QString::number(num(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'"))))
             << "employees in the file";

@@ -62,8 +62,7 @@ const WriteOnOpen kWritesOnOpen[] = {
     {"IDNumbers1", "QVIDNUMBER", "the item rebuilds the ID-number index at once"},
     // What the routines the screens read with write as they read.
     {"MedicalAidInformation1", "QVDATES", "an empty medical-aid join date takes the start date as the dates are read"},
-    {"setallow", "QVALLOW", "the standard US$ and brought-forward codes a company lacks are added"},
-    {"bulk", "QVALLOW", "the allowance codes' switches are set as the codes are read for the company's currencies"},
+    {"setallow", "QVALLOW", "the screen adds the built-in US$ and brought-forward codes a company lacks each time it opens, stored as the code load keeps them"},
     {"paygen", "QVQUEST", "the one-time adjustment fix run before a pay generation marks itself done, and the reminder switch is kept"},
     {"CorrrectLoanRepayments1", "QVPARAM", "on a company without loans the correction marks itself done as the screen opens"},
     {"reports_labourcosts_costcentreanalysis", "QVDEDN", "the analysis writes its PAYE and AIDS levy codes each time it opens"},

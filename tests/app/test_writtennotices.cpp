@@ -2,13 +2,16 @@
 // write that fails says so with nothing after it claiming the file: on a company made by the
 // take-on run with two employees, the Pay Generation screen's run (its control totals report) and
 // the Payslips screen's PDF, each once into a folder that takes the file and once into one that
-// cannot (a plain file stands where the folder should be).
+// cannot (a plain file stands where the folder should be); then a table of the screens that write
+// their files themselves (the Excel payslip, the NSSA P4 workbook and PDF), each into the
+// company's folder and into one that cannot take the file.
 #include "common/context.h"
 #include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "reports/payslips.h"
 #include "screens/payroll/qvpaygenscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
+#include "screens/returns/qvqknssascr.h"
 #include "support/payruncompany.h"
 
 #include <QComboBox>
@@ -150,6 +153,77 @@ TEST_F(WrittenNotices, ThePayslipPdfIsNamedWhereItWasWrittenAndAFailedOneOnlySay
     EXPECT_FALSE(shown(QStringLiteral("Error Cannot Create PDF File ")).isEmpty()) << all().toStdString();
     EXPECT_TRUE(shown(QStringLiteral("PDF file written: ")).isEmpty()) << all().toStdString();
     EXPECT_TRUE(QFileInfo(blocked).isFile());
+}
+
+// The screens that write their own files, each run once into the company's folder for it, giving
+// the file it says it made.
+struct OwnFileScreen {
+    const char* name;
+    std::function<QString()> run;
+};
+
+TEST_F(WrittenNotices, ScreensThatWriteTheirOwnFilesNameTheFileOnceAndAFailedOneOnlySaysItFailed)
+{
+    ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << all().toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    // The company's NSSA number, as the company screen keeps it: the P4 heads its file with it.
+    exec(QStringLiteral("update qvcompany set c2nssano = '12 345' where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+
+    auto nssa = [this](const char* button, bool workbook) {
+        auto s = std::make_unique<qv::Tqvqknssa>();
+        s->show();
+        QApplication::processEvents();
+        dialogs->answer(qv::Answer::Yes);   // "Are you sure you want to Create this ..."
+        s->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        QApplication::processEvents();
+        return workbook ? s->excelPath().chopped(4) + QStringLiteral(".xlsx") : s->pdfPath();
+    };
+    const OwnFileScreen screens[] = {
+        {"Excel payslip",
+         [this] {
+             ctx().callmode = QStringLiteral("C");
+             ctx().ytdpayslips = QStringLiteral("N");
+             auto s = std::make_unique<qv::Tqvqpslipmenu>();
+             s->show();
+             QApplication::processEvents();
+             s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+             dialogs->answer(qv::Answer::Yes);   // "Are you sure you want to create this Excel File?"
+             s->imgexcel->click();
+             QApplication::processEvents();
+             return qv::vars().outfilepath;
+         }},
+        {"NSSA P4 workbook", [&] { return nssa("btnexcel", true); }},
+        {"NSSA P4 PDF", [&] { return nssa("btnpdf", false); }},
+    };
+    const QString written = QStringLiteral(" file written: ");
+    for (const OwnFileScreen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        dialogs->clear();
+        const QString file = screen.run();
+        ASSERT_FALSE(file.isEmpty()) << all().toStdString();
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString() << " " << all().toStdString();
+        QStringList told;
+        for (const QString& t : dialogs->texts())
+            if (t.contains(written)) told << t;
+        ASSERT_EQ(told, QStringList{qv::writtenNotice(file)}) << all().toStdString();
+        EXPECT_EQ(dialogs->last(), told.first()) << "nothing follows it: " << all().toStdString();
+
+        // The same screen with a plain file where its folder should be; the folder comes back for
+        // the next screen.
+        const QString folder = QFileInfo(file).absolutePath();
+        blockFolder(folder);
+        ASSERT_FALSE(HasFatalFailure());
+        dialogs->clear();
+        screen.run();
+        EXPECT_FALSE(all().contains(written)) << all().toStdString();
+        EXPECT_FALSE(dialogs->texts().isEmpty()) << "the failure is said";
+        EXPECT_TRUE(QFileInfo(folder).isFile()) << "nothing was written in its place";
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // TaRMS Export build 2025's returns over its updated periods (their figures those the runs stored),
 // while the current-period TaRMS export stays in 2026 and, once January is paid, is January's;
 // the printed totals give the ITF16 and the P6s their year, 2025; the year box chooses another year.
+#include "common/outputnotices.h"
 #include "support/payruncompany.h"
 
 #include "app/qvmenuscr.h"
@@ -195,7 +196,7 @@ TEST_F(YearEndRoad, TheYtdTarmsExportIsLastYearsAndTheCurrentOneStaysInTheNewYea
         child<QPushButton>(s, "btnexcel")->click();
         workbook = s->lastFile();
     });
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("Tarms Export Complete!"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Tarms Export Complete!\n") + qv::writtenNotice(workbook))) << dialogs->texts().join('|').toStdString();
     Workbook book;
     ASSERT_TRUE(readXlsx(workbook, book)) << workbook.toStdString();
     const Worksheet& sheet = book.sheets.at(0);

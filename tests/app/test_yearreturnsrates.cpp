@@ -8,6 +8,7 @@
 // the month-end set's NSSA P4 PDF is written and its P4 file sums to the month's stored figures;
 // the YTD Reports take the pay-point and employee ranges.
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "codes/paypoints.h"
 #include "common/text.h"
 #include "input/subscriptions.h"
@@ -228,8 +229,9 @@ TEST_F(ReturnsAtTheRunsRate, TheMonthEndSetWritesTheNssaP4Pdf)
     ASSERT_TRUE(pdfs().isEmpty());
     ctx().printmode = QStringLiteral("F");
     ASSERT_TRUE(qv::d53currnssap4()) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     ASSERT_EQ(pdfs().size(), 1) << ctx().pdffolder.toStdString();
+    // Run on its own (the month-end set names its files itself) it names the PDF, and nothing else.
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(QDir(ctx().pdffolder).filePath(pdfs().front()), false)});
     const QString text = qvtest::pdfLines(QDir(ctx().pdffolder).filePath(pdfs().front())).join('\n');
     // The month's stored insurable earnings of the one who pays NSSA, as the return prints amounts.
     for (const QString& n : {kYounger}) {

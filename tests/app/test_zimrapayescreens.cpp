@@ -5,6 +5,7 @@
 // checks, the question before a move or leaving with changes, a refused save keeping nothing.
 #include "codescreenfixture.h"
 #include "common/formatting.h"
+#include "common/outputnotices.h"
 #include "screens/returns/qvqkzimrapayescr.h"
 #include "screens/returns/qvzimrapayescr.h"
 
@@ -257,6 +258,7 @@ TEST_F(ZimraPayePrint, SpreadsheetOfOneMonthByteForByte)
     });
     ASSERT_TRUE(file.startsWith(root.path()));
     ASSERT_TRUE(file.endsWith("/ABC Zimra PAYE 2025  Month 3 March.csv")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().count(qv::writtenNotice(file, true)), 1) << "the sheet named once: " << dialogs->texts().join('|').toStdString();
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray company = (ctx().compheading.trimmed().isEmpty() ? QStringLiteral("ABC Abc Ltd") : ctx().compheading).toLatin1();
@@ -286,6 +288,7 @@ TEST_F(ZimraPayePrint, AllMonthsPdfSumsTheMonthsAndRefusesASpreadsheet)
     });
     ASSERT_TRUE(file.startsWith(root.path()));
     ASSERT_TRUE(file.endsWith("/ABC Zimra PAYE 2025 Month 1 to 3.pdf")) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file, false)) << "the PDF named: " << dialogs->texts().join('|').toStdString();
     const QString text = qvtest::pdfPageLines(file, 1).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains("YTD Zimra PAYE Figures")) << text.toStdString();
     EXPECT_TRUE(text.contains("Printed for Year 2025")) << text.toStdString();

@@ -2,6 +2,7 @@
 // beside a second company whose employees have the same numbers (and ten times the figures): the
 // pay-master rows each report leaves, the employees counted, the other company untouched, the
 // filter texts, the refusals, a failure part way and the context given back.
+#include "common/outputnotices.h"
 #include "payroll/nssa.h"
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
@@ -1544,6 +1545,7 @@ TEST_F(CommonRunTest, AccountFileOfReport49)
                                                                 ",3,Ncube  Jr,300.00\r\n"
                                                                 "Total,340.00\r\n";
     EXPECT_EQ(file(), byHand);
+    EXPECT_EQ(dialogs->texts().count(writtenNotice(vars().outfilepath)), 1) << "the file named once: " << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
     EXPECT_EQ(stored(E2).mark, QStringLiteral("N"));
     // The other company's marks are its own.
@@ -1559,6 +1561,7 @@ TEST_F(CommonRunTest, AccountFileOfReport49)
     dialogs->clear();
     EXPECT_FALSE(runCommonReport(b));
     EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("file written"), Qt::CaseInsensitive)) << "only the failure";
     EXPECT_EQ(file(), byHand);
     EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
 }

@@ -5,6 +5,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
@@ -189,7 +190,7 @@ TEST_F(YtdReportsScreen, SpreadsheetOfTheYearAfterTheQuestion)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[2], "00001,001,Moyo,Tendai,2434.5,0,0,2434.5,2434.5,100.25,100.25,2334.25,2334.25,0,0\r");
     EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
-                                             "Are you sure you want to Create this Excel File?"}));
+                                             "Are you sure you want to Create this Excel File?", qv::writtenNotice(file)}));
     EXPECT_GT(totalsRows(), 0);
     EXPECT_EQ(s->result(), QDialog::Accepted);
 }
@@ -324,8 +325,9 @@ TEST_F(YtdReportsScreen, PdfOfTheTotalsSetsTheReadyMarkAndTaxYear)
     EXPECT_EQ(totalsRows(), 0);
     dialogs->answer(qv::Answer::Yes);
     child<QPushButton>(s.get(), "btnpdf")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this PDF?", "Are you sure you want to Create this PDF?"}));
     EXPECT_EQ(s->lastFile(), QDir(ctx().pdffolder).filePath("ABC YTD Totals 2025 Per 1-2.pdf"));
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this PDF?", "Are you sure you want to Create this PDF?",
+                                             qv::writtenNotice(s->lastFile())}));
     QProcess p;
     p.start("pdftotext", {"-layout", s->lastFile(), "-"});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -365,7 +367,7 @@ TEST_F(YtdReportsScreen, EmployeeListsForZimra)
     t->cmbshorttimeChange();
     EXPECT_EQ(child<QLineEdit>(t.get(), "edtfilename")->text(), "ABC Zimra Upload -  310325 EmpNo");
     child<QPushButton>(t.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts().last(), "Zimra Export Upload Complete!");
+    EXPECT_EQ(dialogs->texts().last(), "Zimra Export Upload Complete!\n" + qv::writtenNotice(t->lastFile()));
     EXPECT_FALSE(QFile::exists(csvPath("ABC Zimra Upload -  310325 EmpNo")));
     qv::Workbook book;
     ASSERT_TRUE(qv::readXlsx(t->lastFile(), book));
@@ -426,7 +428,8 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo");
     dialogs->answer(qv::Answer::Yes);
     child<QPushButton>(s.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
+                                             "Tarms Export Complete!\n" + qv::writtenNotice(s->lastFile())}));
     EXPECT_FALSE(QFile::exists(csvPath("ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo")));
     qv::Workbook book;
     ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
@@ -454,7 +457,8 @@ TEST_F(TarmsScreen, WithoutZimrasTemplatesTheReturnKeepsItsOwnHeadings)
         child<QComboBox>(s.get(), "cmbtemplate")->setCurrentText(QString::fromLatin1(ids));
         dialogs->answer(qv::Answer::Yes);
         child<QPushButton>(s.get(), "btnexcel")->click();
-        EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+        EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
+                                                 "Tarms Export Complete!\n" + qv::writtenNotice(s->lastFile())}));
         qv::Workbook book;
         ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
         const qv::Worksheet& sheet = book.sheets.at(0);
@@ -479,7 +483,8 @@ TEST_F(TarmsScreen, TheMonthEndSetsReturnWithoutTheQuestion)
     ASSERT_TRUE(qv::writeXlsx(QDir(qv::progFolder()).filePath("paye_template_3.xlsx"), templ));
     qv::Tqveytdreport form;
     ASSERT_TRUE(form.monthEndTarms()) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Tarms Export Complete!"}));
+    // Outside the month-end set, which names its files itself, the return names its workbook.
+    EXPECT_EQ(dialogs->texts(), QStringList({"Tarms Export Complete!\n" + qv::writtenNotice(form.lastFile())}));
     EXPECT_EQ(ctx().ytdexportflag, "N");
     EXPECT_FALSE(form.isVisible());
     qv::Workbook book;
@@ -504,8 +509,9 @@ TEST_F(TarmsScreen, OriginalLayoutStoresTheRecordsAndListsThem)
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo");
     dialogs->answer(qv::Answer::Yes);
     child<QPushButton>(s.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Zimra Export Upload Complete!"}));
     EXPECT_EQ(s->lastFile(), csvPath("ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo"));
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
+                                             "Zimra Export Upload Complete!\n" + qv::writtenNotice(s->lastFile())}));
     EXPECT_TRUE(QFile::exists(s->lastFile()));
     EXPECT_EQ(value("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toString().trimmed(), "Y");
     EXPECT_DOUBLE_EQ(value("select p5amt1 from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toDouble(), 1234.5);

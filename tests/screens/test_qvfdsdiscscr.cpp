@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
+#include "common/outputnotices.h"
 #include "common/zwgcolumn.h"
 #include "screens/common/rangehandlers.h"
 #include "db/qvdtmscr.h"
@@ -97,7 +98,7 @@ TEST_F(FdsDiscScreen, WritesTheReturnAndItsP6RowsForThisCompanyOnly)
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilepathname")->text(), fdsPath());
 
     child<QPushButton>(s.get(), "btncreate")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{"Are you sure you want to Create the ITF16 File for 2025?"});
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create the ITF16 File for 2025?", qv::writtenNotice(fdsPath())}));
     QFile f(fdsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fdsPath().toStdString();
     const QByteArray header = "HDR" "20251231" "2000123456" "2000123456" + blanks(12) + blanks(19) + "Abc Traders"
@@ -158,7 +159,10 @@ TEST_F(FdsDiscScreen, TwoPassesOfOneYearCodeRewriteTheRowOfTheFirst)
     sql("update QVYTDTOTALS set Y10AMT3 = 1000, Y10AMT4 = 200 where Y10COMP = 'ABC'");
     auto s = open();
     child<QPushButton>(s.get(), "btncreate")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{"Are you sure you want to Create the ITF16 File for 2025?"});
+    ASSERT_FALSE(s->lastFiles().isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create the ITF16 File for 2025?",
+                                             qv::writtenNotice(s->lastFiles().first())}))
+        << "the file both passes wrote, named once";
     EXPECT_EQ(p6Rows(), 1);
     EXPECT_EQ(value("select p8p6no from qvp6 where p8comp = 'ABC'").toInt(), 1);
     // the second pass's figures: the first amount column

@@ -5,6 +5,7 @@
 #include "screens/returns/qvqknssascr.h"
 
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/paystate.h"
 #include "platform/progress.h"
 #include "common/loaderfixture.h"
@@ -175,7 +176,10 @@ TEST_F(NssaScreen, TotalsOnlyAndTheCompanyLogo)
     auto t = open();
     key(t.get(), Qt::Key_F10);
     ASSERT_TRUE(QFile::exists(t->pdfPath())) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(dialogs->texts().size(), 3) << dialogs->texts().join('|').toStdString();
+    // Each PDF named once as it is written.
+    EXPECT_EQ(dialogs->texts().size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().count(qv::writtenNotice(t->pdfPath(), false)), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(t->pdfPath(), false));
     EXPECT_TRUE(qvtest::pdfPageLines(t->pdfPath(), 1).join('\n').contains("Moyo"));
     EXPECT_EQ(pdfImages(t->pdfPath()), 1);
     ctx().logofile.clear();
@@ -241,6 +245,8 @@ TEST_F(NssaScreen, MonthEndP4TakesTheCurrencyBoxDefault)
         const char* name;
         double contributions;
     } cases[] = {{"E", " - US$ .csv", 18.0}, {"N", " - ZWG .csv", 80.0}};
+    // Run on its own (outside the month-end set, which names its files itself) each run names its workbook.
+    QStringList named;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         sql("update QVPARAM set P7FLAG122 = ?", {QString::fromLatin1(c.mode)});
@@ -258,8 +264,9 @@ TEST_F(NssaScreen, MonthEndP4TakesTheCurrencyBoxDefault)
         ctx().reportno = 1;
         ASSERT_TRUE(qv::d53currnssap4());
         EXPECT_TRUE(QFile::exists(workbook));
+        named << qv::writtenNotice(workbook, true) << qv::writtenNotice(workbook, true);
     }
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(), named);
 }
 
 // A company paid in ZWG only sees no currency box and reports in ZWG; a weekly payroll's YTD P4

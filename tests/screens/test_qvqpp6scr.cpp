@@ -1,5 +1,6 @@
 // The P6 screen driven offscreen: the year of the last ITF16 run kept after the rollover, the
 // return's year code, the employer's physical address read from the parameters, the PDF read back.
+#include "common/outputnotices.h"
 #include "screens/returns/qvqpp6scr.h"
 
 #include "common/context.h"
@@ -47,8 +48,8 @@ TEST_F(P6Screen, PdfOfTheLastReturnsYear)
     EXPECT_EQ(s->findChild<QLineEdit*>("edtscryear")->text(), "2024");
     EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), "ABC P6s 2024");
     s->findChild<QPushButton*>("btnpdf")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{"Are you sure you want to Create this PDF?"});
     ASSERT_TRUE(QFile::exists(s->lastFile())) << s->lastFile().toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this PDF?", qv::writtenNotice(s->lastFile(), false)}));
     QProcess p;
     p.start("pdftotext", {"-layout", s->lastFile(), "-"});
     ASSERT_TRUE(p.waitForFinished(30000));

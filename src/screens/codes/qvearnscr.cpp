@@ -423,7 +423,10 @@ void Tqvearn::makeSystemRows()
     const QString comp = ctx().c2comp;
     try {
         RunTransaction run;
-        f95allow93();
+        // The built-in codes a company lacks, written through the code load so that they are
+        // stored as every later load keeps them (the company's currency reading, the regular
+        // switch of a benefit): opening another screen after this one finds nothing to change.
+        f48storeallows();
         Database& db = dm().ibquorin;
         if (db.scalar(QStringLiteral("select count(*) from QVLVETYPE where L2COMP = ? and L2LVETYPE = 'LE'"), {comp}).toInt() == 0)
             db.exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values (?, 'LE', 'Normal', 66)"),

@@ -4,6 +4,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "input/currentpay.h"
 #include "screens/input/inputcontrols.h"
@@ -281,7 +282,10 @@ bool Tqvexshow::create()
     edtcurremp->setText(QString::number(run.employees));
     imgexcel->show();
     imgexit->show();
-    if (done) accept();
+    if (done) {
+        reportFilesWritten(run.files);
+        accept();
+    }
     return done;
 }
 
@@ -444,7 +448,9 @@ bool Tqvexpay::create(int report)
     o.runOn = now.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("hh:mm"));
     CurrentPayRun run;
     try {
-        return runCurrentPay(o, run);
+        const bool written = runCurrentPay(o, run);
+        if (written) reportFileWritten(run.path, true);
+        return written;
     } catch (const std::exception& e) {
         dialogs().message(QString::fromLocal8Bit(e.what()));
     }

@@ -4,6 +4,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/formatting.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
@@ -218,7 +219,10 @@ bool Tqvenqdaily::output(const QString& mode)
     const QString path = pdfPath();
     QDir().mkpath(QFileInfo(path).path());
     QString error;
-    if (rep::writePdf(doc, path, &error)) return true;
+    if (rep::writePdf(doc, path, &error)) {
+        reportFileWritten(path, false);
+        return true;
+    }
     dialogs().error(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "common/boxkey.h"
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -262,6 +263,7 @@ bool Tqvqkdaily::output(const QString& mode)
     QString error;
     const bool written = mode == QLatin1String("F") ? rep::writePdf(doc, path, &error) : rep::writeCsv(doc, path, &error);
     if (!written) dialogs().error(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+    else reportFileWritten(path, mode != QLatin1String("F"));
     return written;
 }
 

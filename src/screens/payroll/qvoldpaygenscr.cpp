@@ -7,6 +7,7 @@
 #include "common/cototals.h"
 #include "common/dates.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "common/periodsleft.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
@@ -28,6 +29,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,9 +53,15 @@ bool runBegun() { return oldpay::oldrun().runopen == kY; }
 // The control totals report of a committed run; the run stands whatever the report does.
 void printcontroltotals()
 {
+    // As the pay generation: the run's one closing message names the report it wrote; a report
+    // that failed has said so and nothing more is said.
+    OutputNoticeHold written;
     try {
         paystep::d03setupfolder();
         paystep::d11printcotots();
+        if (!written.files().isEmpty())
+            dialogs().message(QStringLiteral("The pay generation is posted; the control totals report is in ")
+                              + QDir::toNativeSeparators(written.files().join(QStringLiteral(", "))));
     } catch (const PayStepMissing& e) {
         dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: the step ") + e.step()
                           + QStringLiteral(" is not available in this version"));

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/boxkey.h"
 #include "common/currency.h"
+#include "common/outputnotices.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -852,6 +853,7 @@ bool Tqveytdreport::runpreview(bool pdf)
         return false;
     }
     lastfile_ = path;
+    reportFileWritten(path, false);
     return true;
 }
 
@@ -954,7 +956,9 @@ bool Tqveytdreport::runlists()
     }
     lastfile_ = r.file;
     if (reportno == 11)
-        dialogs().message(QStringLiteral("Zimra Export Upload Complete!"));
+        reportDoneAndWritten(QStringLiteral("Zimra Export Upload Complete!"), r.file);
+    else
+        reportFileWritten(r.file);
     return true;
 }
 
@@ -996,7 +1000,7 @@ bool Tqveytdreport::runtarms()
         return false;
     }
     lastfile_ = r.workbook;
-    dialogs().message(original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!"));
+    reportDoneAndWritten(original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!"), r.workbook);
     return true;
 }
 
@@ -1044,6 +1048,7 @@ bool Tqveytdreport::runexcel()
         return false;
     }
     lastfile_ = o.csvPath;
+    reportFileWritten(o.csvPath, true);
     return true;
 }
 

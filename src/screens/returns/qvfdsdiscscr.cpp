@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/flagtexts.h"
+#include "common/outputnotices.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
 #include "common/runtransaction.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -711,8 +713,14 @@ void Tqvfdsdisc::createitf16()
             lastfiles_ << p.path;
     showresults(r);
     changed_ = false;
-    if (!r.anyRecords())
+    if (!r.anyRecords()) {
         dialogs().message(QStringLiteral("Please note that there were no records to export"));
+        return;
+    }
+    QStringList written;
+    for (const QString& f : std::as_const(lastfiles_))
+        if (QFileInfo::exists(f) && !written.contains(f)) written << f;   // two passes may share a file
+    reportFilesWritten(written);
 }
 
 void Tqvfdsdisc::showresults(const zimra::Itf16Result& r)

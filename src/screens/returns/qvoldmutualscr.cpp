@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -190,6 +191,7 @@ void Tqvoldmutual::btnexcelClick()
     }
     edtcreated->setText(QString::number(r.written));
     lastfiles_ = r.files;
+    reportFilesWritten(r.files);
     reject();
 }
 

@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -214,6 +215,7 @@ void Tqvpensionadminfile::btnexcelClick()
         if (r.ok) {
             lastfile_ = path;
             edtcount->setText(QString::number(r.lines));
+            reportFileWritten(path);
         } else if (!r.failure.isEmpty()) dialogs().message(r.failure);
     }
     btnexit->click();
@@ -240,6 +242,7 @@ void Tqvpensionadminfile::btncreateClick()
         if (r.ok) {
             lastfile_ = path;
             edtcount->setText(QString::number(r.lines));
+            reportFileWritten(path);
         } else if (!r.failure.isEmpty()) dialogs().message(r.failure);
     }
     btnexit->click();

@@ -4,6 +4,7 @@
 #include "common/boxkey.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/paystate.h"
 #include "common/calendar.h"
 #include "common/currency.h"
@@ -619,6 +620,7 @@ bool Tqvqknssa::run(const QString& printmode)
             return false;
         }
         edttcount->setText(QString::number(r.lines));
+        reportFileWritten(r.xlsxPath, true);
         return true;
     }
     nssa::NssaPrintOptions o;
@@ -663,6 +665,7 @@ bool Tqvqknssa::run(const QString& printmode)
         dialogs().message(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
         return false;
     }
+    reportFileWritten(path, false);
     accept();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/dates.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -340,6 +341,7 @@ bool Tqvqkzimrapaye::runreport(const QString& printmode)
             return false;
         }
         lastfile_ = path;
+        reportFileWritten(path, true);
         return true;
     }
     return retscr::sendLayout(printmode, o.allMonths ? *form.QuickRep5 : *form.QuickRep1, nullptr, basename_, &lastfile_);

@@ -3,6 +3,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/outputnotices.h"
 #include "common/questrec.h"
 #include "common/startup.h"
 #include "common/boxkey.h"
@@ -318,6 +319,7 @@ bool Tqvqpp6::print(bool pdf)
         return false;
     }
     lastfile_ = path;
+    reportFileWritten(path, false);
     return true;
 }
 

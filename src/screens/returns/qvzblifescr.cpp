@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -272,6 +273,7 @@ void Tqvzblife::btncreateClick()
         return;
     }
     lastfile_ = r.file;
+    reportFileWritten(r.file);
     reject();
 }
 
@@ -301,6 +303,7 @@ void Tqvzblife::btnexcelClick()
         return;
     }
     lastfile_ = r.file;
+    reportFileWritten(r.file);
     reject();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -260,6 +261,7 @@ bool sendLayout(const QString& printmode, rep::Layout& printed, rep::Layout* she
     }
     if (file)
         *file = path;
+    reportFileWritten(path, !pdf);
     return true;
 }
 
