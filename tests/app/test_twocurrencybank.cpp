@@ -103,8 +103,7 @@ protected:
         // take-on's branches carry none).
         exec(QStringLiteral("update qvbranch set b1sortcode = '6101' where b1comp = 'ABC' and b1bank = (select max(m1nstbank) from qvmaster "
                             "where m1comp = 'ABC') and b1branch = (select max(m1nstbranch) from qvmaster where m1comp = 'ABC')"));
-        // The transfers of every payment method on the disc (the company's default method "All"):
-        // the US$ rows carry the employee's local method.
+        // The transfers of every payment method on the disc (the company's default method "All").
         exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
@@ -171,6 +170,53 @@ TEST_F(UsdOnlyTransfers, TheMenuItemOpensTheScreenAndTheUsdDiscPaysTheUsdTransfe
     // The disc's total as the run keeps it on the company's row: the stored US$ nets.
     EXPECT_EQ(cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), period)),
               cents(usdNets));
+}
+
+// Without split salary the US$ pay of an employee whose local pay is cash has no local account to
+// go through: each US$ row carries his US$ account, bank, branch and method, once, and a second
+// pay generation of one of them leaves the same rows (the first run's row taken out, not doubled).
+TEST_F(UsdOnlyTransfers, EachUsdRowCarriesTheUsdAccountAndMethodOnce)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(ctx().q1flag57, QStringLiteral("Y"));
+    const auto rows = [] {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7bank, b7branch, b7pmethod, b7net from qvbtransfer where "
+                                                        "b7comp = 'ABC' and b7nst = 'Y' order by b7acnt"));
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
+                       .arg(q.value(3).toString().trimmed()).arg(q.value(4).toDouble(), 0, 'f', 2);
+        return out;
+    };
+    QStringList expected;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1nstacnt, m1nstbank, m1nstbranch, m1nstpmethod, m1number from qvmaster where "
+                                                    "m1comp = 'ABC' and m1nstsal > 0 order by m1nstacnt"));
+    while (q.next())
+        expected << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
+                        .arg(q.value(3).toString().trimmed())
+                        .arg(money("qvmtd", "m3", q.value(4).toString(), "m3nstnet"), 0, 'f', 2);
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(rows(), expected);
+    // Each of the two paid again alone: his row of the first run is taken out and paid anew. With
+    // the payee switch on (p7flag99, the Company Flags' payee box) a row adds up the pay of all
+    // paid into it, so what the first run put in must come out of the same row.
+    for (const char* payee : {"N", "Y"}) {
+        if (QLatin1String(payee) == QLatin1String("Y")) {
+            exec(QStringLiteral("update qvparam set p7flag99 = 'Y' where p7comp = 'ABC'"));
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            EXPECT_EQ(rows(), expected) << "payee switch on";
+        }
+        for (const char* number : {"00003", "00004"}) {
+            ASSERT_EQ(startRun(QString::fromLatin1(number)), PayGenOutcome::Finished) << number << " " << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            EXPECT_EQ(rows(), expected) << "payee switch " << payee << ", " << number << " paid again";
+        }
+    }
 }
 
 } // namespace
