@@ -244,6 +244,13 @@ void a54currentcurrency()
         Table& q = dm().qvquesttbl;
         c.q1flag57 = q.field(QStringLiteral("q1flag57")).asString();
         c.q1flag1 = q.field(QStringLiteral("q1flag1")).asString();
+        // The values as the settings loader leaves them: split salary only when set in the
+        // both-currencies mode, "N" otherwise (an unset one read here would leave the screens that
+        // ask for "N", the US$ salary box among them, doing nothing).
+        if (c.q1flag57.trimmed().isEmpty() || c.p7flag122.trimmed() != QLatin1String("E"))
+            c.q1flag57 = QStringLiteral("N");
+        if (c.q1flag1.trimmed().isEmpty())
+            c.q1flag1 = QStringLiteral("N");
     }
     a345sector();
     c.currcaption = companyModeCaption(c.p7flag122, c.q1flag57, c.q1flag1, c.p7nstamt, c.sectorname);

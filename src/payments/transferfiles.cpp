@@ -14,6 +14,7 @@
 #include "reports/reportoutput.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -202,6 +203,23 @@ const QHash<QString, ColumnFn>& columns()
         return t;
     }();
     return table;
+}
+
+// A sort code that names a branch: not empty, not only zeros.
+bool hasSortCode(const QString& code)
+{
+    const QString digits = noBlanks(code);
+    return std::any_of(digits.begin(), digits.end(), [](QChar ch) { return ch != QLatin1Char('0'); });
+}
+
+// The length of the bank's branch sort codes: its own setting, else 5 for bank 3 and 7 for others.
+int sortLength(int bank)
+{
+    const QString len = dm().ibquorin.scalar(QStringLiteral("select b3sortlength from qvbnk where b3comp = ? and b3bank = ?"), {ctx().c2comp, bank})
+                            .toString()
+                            .trimmed();
+    if (len == QLatin1String("5") || len == QLatin1String("7")) return len.toInt();
+    return bank == 3 ? 5 : 7;
 }
 
 // A column is a name of the table above, or a literal in quotes.
@@ -548,6 +566,9 @@ TransferFileResult writeTransferFile(TransferRun run)
         }
         l.branchno = branches[branchkey][0];
         l.branchsortcode = branches[branchkey][1];
+        // A row posted while its branch had no sort code takes the code the branch has now.
+        if (!hasSortCode(l.sortcode) && !hasSortCode(l.longsortcode) && hasSortCode(l.branchsortcode))
+            transferSortCodes(l.branchsortcode, sortLength(l.bank), l.longsortcode, l.sortcode);
         const Master m = masters.value(l.empno.trimmed());
         const Personal own = personals.value(l.empno.trimmed());
         l.addr1 = own.addr1;
@@ -558,6 +579,22 @@ TransferFileResult writeTransferFile(TransferRun run)
         else if (!m.masterman.isEmpty())
             cell = personals.value(m.masterman).cell;
         l.innbuckscell = normalisedCell(cell);
+    }
+
+    // A layout that carries the payee's sort code is not written while a payee's branch has none:
+    // the bank could not route the payment.
+    const bool needsSortCode = std::any_of(layout->detail.begin(), layout->detail.end(), [](const QString& col) {
+        return col == QLatin1String("sortcode") || col == QLatin1String("longsortcode") || col == QLatin1String("nedsortcode");
+    });
+    if (needsSortCode) {
+        QStringList nosort;
+        for (const Line& l : lines)
+            if (!hasSortCode(l.sortcode) && !hasSortCode(l.longsortcode))
+                nosort << l.empno.trimmed() + QLatin1Char(' ') + l.fullname.trimmed() + QStringLiteral(" (bank ") + QString::number(l.bank) +
+                              QLatin1Char(' ') + l.bankname + QStringLiteral(", branch ") + QString::number(l.branch) + QLatin1Char(')');
+        if (!nosort.isEmpty())
+            return refuse(QStringLiteral("No sort code for the bank and branch of: ") + nosort.join(QStringLiteral("; ")) +
+                          QStringLiteral(". Please enter the branch's Sort Code and write the file again. The file was not written."));
     }
 
     // The lines, then the header that may total them, then the CBZ trailer.

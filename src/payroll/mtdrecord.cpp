@@ -213,8 +213,15 @@ void mtdlevies()
                 if (twocurrency())
                     usdmandev = e.usdgross + (long double)e.t1nstben - e.usdstdedns;
             }
-            if (everypay() || isNo(c.c2f2))
-                mandev += e.pendedzwg + e.pendedusd;
+            // The pension and NSSA amounts each to the base of its own currency: an employee
+            // with a US$ base has his US$ contributions there, not added unconverted to the local one.
+            if (everypay() || isNo(c.c2f2)) {
+                mandev += e.pendedzwg;
+                if (!singlecurrency() && twocurrency())
+                    usdmandev += e.pendedusd;
+                else
+                    mandev += e.pendedusd;
+            }
             if (everypay() || isNo(c.c2f5))
                 mandev += m.medaidc;
         }

@@ -386,7 +386,10 @@ void posttransfer(bool local)
         }
         t = base;
         t.nstflag = QStringLiteral("Y");
-        if (c.bothmode && !is(c.q1flag57, "Y")) {
+        // Without split salary the US$ pay goes through the account his local pay is paid into;
+        // when his local pay is cash or a cheque there is no such account, and the US$ pay goes
+        // to his US$ account by his US$ method (a transfer row never carries a cash method).
+        if (c.bothmode && !is(c.q1flag57, "Y") && (master || !oneOf(c.m1pmethod, {"C", "Q"}))) {
             f275posttrfr();
         } else if (!usdacnt.isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
             t.acnt = noBlanks(usdacnt);
@@ -520,7 +523,9 @@ void withdrawtransfers()
         if (localTransfer)
             takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "N", net);
         if (usdTransfer) {
-            if (usdOwnAccount)
+            // As the run posts it: his US$ account with split salary or when his local pay was
+            // not a transfer, else his local account.
+            if (usdOwnAccount || !localTransfer)
                 takeOut(QStringLiteral("99999"), q.value(6).toInt(), q.value(7).toInt(), account(text(8)), "Y", usdnet);
             else
                 takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "Y", usdnet);

@@ -1628,6 +1628,10 @@ void rangeFilter()
     c.filtertext = pmasterFilterText(c.reportno);
     commonrun().currentfilter = c.filtertext;
     e39emplprange();
+    // The payroll summary reads the main pay-master view: the same selection stands on it, or it
+    // would list every row of the table whatever the ranges and the report's condition.
+    if (c.reportno == 2)
+        applyFilter(&dm().qvpmastertbl, dm().qvpmasterptbl.filter());
 }
 
 void applyTranFilter()

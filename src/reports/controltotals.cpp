@@ -629,10 +629,14 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
         }
         auto d = [&](int i) { return QVariant(splitValues.contains(i) ? splitValues.value(i) : q.value(i).toDouble()); };
         auto n = [&](int i) { return QVariant(q.value(i).toInt()); };
+        // A line with one side empty (more deduction codes than earnings codes, or the other way)
+        // prints that side blank: no code, no name ("0 Net Salary" is code 0's own line).
+        const bool allowSide = !q.value(1).isNull(), dednSide = !q.value(7).isNull();
         const int acode = q.value(1).toInt(), dcode = q.value(7).toInt();
-        const QVariantList a = allows.value(acode, {QString(), QString(), QString(), QString()});
-        const QVariantList e = dedns.value(dcode, {QString(), QString(), QString()});
-        rows->append({n(0), n(1), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), n(7), e[0], trimmed(q.value(8)), n(9), e[1],
+        const QVariantList a = allowSide ? allows.value(acode, {QString(), QString(), QString(), QString()})
+                                         : QVariantList{QString(), QString(), QString(), QString()};
+        const QVariantList e = dednSide ? dedns.value(dcode, {QString(), QString(), QString()}) : QVariantList{QString(), QString(), QString()};
+        rows->append({n(0), allowSide ? n(1) : QVariant(), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), dednSide ? n(7) : QVariant(), e[0], trimmed(q.value(8)), n(9), e[1],
                       e[2], d(10), d(11), d(12), d(13), d(14), d(15)});
     }
     // Without lines the totals are still printed: one empty line opens them.

@@ -265,7 +265,10 @@ bool runSummary(SummaryKind kind)
         batchRange();
     e15payptcheck();
     const QString qy = quoted(kY);
-    QString f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5odedns <> 0))");
+    // The employees with pay in either currency: the local figures or US$ lines (an employee paid
+    // in US$ only has no local figure to show).
+    QString f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5odedns <> 0) or (p5anynts = ")
+                + qy + QStringLiteral("))");
     if (kind == SummaryKind::Chosen) {
         f = QLatin1Char('(') + f + QStringLiteral(") and ((p5herenow = ") + qy + QStringLiteral("))");
         // Staff paid only in US$ are listed even when absent; bracketed as a whole so that the

@@ -157,16 +157,19 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
     struct Row {
         int code;
         double qty, amt;
+        bool usd = false;   // a deduction line of the US$ pay (its stored currency mark)
     };
     QHash<QString, std::vector<Row>> allows, dedns;
     QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, %1 from qvytdallow where y1comp = ? and y1actyear = ? and "
                                          "y1period = ? order by y1number, y1seq").arg(ytdAllowValue()),
                           {comp, rq.year, rq.period});
     while (a.next()) allows[withoutTrailingSpace(a.value(0).toString())].push_back({a.value(1).toInt(), a.value(2).toDouble(), a.value(3).toDouble()});
-    QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2actyear = ? and "
+    QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt, y2money from qvytddedn where y2comp = ? and y2actyear = ? and "
                                          "y2period = ? order by y2number, y2seq"),
                           {comp, rq.year, rq.period});
-    while (d.next()) dedns[withoutTrailingSpace(d.value(0).toString())].push_back({d.value(1).toInt(), d.value(2).toDouble(), d.value(3).toDouble()});
+    while (d.next())
+        dedns[withoutTrailingSpace(d.value(0).toString())].push_back(
+            {d.value(1).toInt(), d.value(2).toDouble(), d.value(3).toDouble(), d.value(4).toString().trimmed() == QLatin1String("Y")});
     // The year's medical aid (code 93) and medical expenses up to the period.
     QHash<QString, std::pair<double, double>> medaid;
     QSqlQuery ma = db.exec(QStringLiteral("select y2number, sum(y2amt), sum(y2qty) from qvytddedn where y2comp = ? and y2actyear = ? and "
@@ -236,8 +239,16 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
             case 97: s.negall = amt; continue;
             default: break;
             }
-            if (r.code >= 80) continue;   // 80 to 96 and 100 on are printed from the history totals
-            (single ? dfirst : dsecond).push_back({r.code, nameOf(dednNames, r.code), r.qty, amt, !single});
+            if (single) {
+                if (r.code >= 80) continue;   // 80 to 96 and 100 on are printed from the history totals
+                dfirst.push_back({r.code, nameOf(dednNames, r.code), r.qty, amt, false});
+                continue;
+            }
+            // The two-currency slip has no lines of history totals: every deduction, the PAYE,
+            // NSSA and medical aid among them, stands in the column of its own currency.
+            QString name = nameOf(dednNames, r.code);
+            if (name.isEmpty() && r.code == 83) name = QStringLiteral("US$ Med Aid");
+            (r.usd ? dsecond : dfirst).push_back({r.code, name, r.qty, amt, r.usd});
         }
         placePastColumn(dfirst, s.dedn, 1, 10, kSundryDedns);
         placePastColumn(dsecond, s.dedn, 11, 20, kSundryDedns);

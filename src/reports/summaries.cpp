@@ -144,6 +144,8 @@ std::unique_ptr<MemoryRows> payPointRows()
     pm.ensureOpen();
     for (pm.first(); !pm.eof(); pm.next()) {
         if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp) continue;
+        // The company-totals row is nobody's pay.
+        if (pm.field(QStringLiteral("p5number")).asString().trimmed() == QLatin1String("99999")) continue;
         people[pm.field(QStringLiteral("p5ppt")).asString()].emplace_back(pm.field(QStringLiteral("p5number")).asString(),
                                                                            pm.field(QStringLiteral("p5fullname")).asString().trimmed());
     }
@@ -300,7 +302,7 @@ void summaryAddApproval(Band& summary, double endTop)
 
 // A printed summary: page heading, column captions, group headers and footers with sums and
 // counts, a detail line per employee, company totals, approval block and "End of Report".
-LayoutPtr printedSummary(const QString& name, const QString& title, const std::vector<Col>& cols,
+LayoutPtr printedSummary(const QString& name, const QString& title, const std::vector<Col>& given,
                          const std::vector<GroupRule>& groups, const QString& companyLabel, const QString& companyCount,
                          double fontSize = 7)
 {
@@ -308,7 +310,15 @@ LayoutPtr printedSummary(const QString& name, const QString& title, const std::v
     l->title = title;
     l->page.landscape();
     addPageHeading(*l, title);
-    // Positions: number, name, then the columns.
+    // Positions: number, name, then the columns. The columns share what the page leaves after the number and the name: a layout with more
+    // columns than fit at their own widths gets them narrower, so none falls off the page.
+    double wanted = 0;
+    for (const Col& c : given)
+        if (c.samePlaceAs.isEmpty()) wanted += c.width;
+    const double room = l->page.width - l->page.leftMargin - l->page.rightMargin - 160;
+    const double scale = wanted > room && wanted > 0 ? room / wanted : 1.0;
+    std::vector<Col> cols = given;
+    for (Col& c : cols) c.width *= scale;
     std::map<QString, double> x;
     double pos = 160;
     for (const Col& c : cols) {

@@ -146,8 +146,9 @@ TEST_F(MonthEndLog, TheSummaryOfTheRangeAndCompanyWithItsUsOnlyStaff)
         {"split salary, both pay points", "E", "Y", "Y", "001", "002", {"1001", "1002", "2001", "2002"}},
         {"no split salary", "E", "Y", "N", "001", "002", {"1001", "2001"}},
         {"one currency", "N", "N", "Y", "002", "002", {"2001"}},
-        // Two currencies on the usual layout: the combined summary of everybody with pay.
-        {"combined", "C", "N", "Y", "001", "001", {"1001", "1003"}},
+        // Two currencies on the usual layout: the combined summary of everybody with pay, in
+        // either currency (1002 has US$ lines only).
+        {"combined", "C", "N", "Y", "001", "001", {"1001", "1002", "1003"}},
     };
     for (const Case& k : cases) {
         Context& c = ctx();

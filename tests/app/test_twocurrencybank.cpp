@@ -8,6 +8,8 @@
 #include "common/cototals.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payments/paymentscreens.h"
+#include "screens/reports/qveperreportscr.h"
+#include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -103,8 +106,7 @@ protected:
         // take-on's branches carry none).
         exec(QStringLiteral("update qvbranch set b1sortcode = '6101' where b1comp = 'ABC' and b1bank = (select max(m1nstbank) from qvmaster "
                             "where m1comp = 'ABC') and b1branch = (select max(m1nstbranch) from qvmaster where m1comp = 'ABC')"));
-        // The transfers of every payment method on the disc (the company's default method "All"):
-        // the US$ rows carry the employee's local method.
+        // The transfers of every payment method on the disc (the company's default method "All").
         exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
@@ -171,6 +173,128 @@ TEST_F(UsdOnlyTransfers, TheMenuItemOpensTheScreenAndTheUsdDiscPaysTheUsdTransfe
     // The disc's total as the run keeps it on the company's row: the stored US$ nets.
     EXPECT_EQ(cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), period)),
               cents(usdNets));
+}
+
+// Without split salary the US$ pay of an employee whose local pay is cash has no local account to
+// go through: each US$ row carries his US$ account, bank, branch and method, once, and a second
+// pay generation of one of them leaves the same rows (the first run's row taken out, not doubled).
+TEST_F(UsdOnlyTransfers, EachUsdRowCarriesTheUsdAccountAndMethodOnce)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(ctx().q1flag57, QStringLiteral("Y"));
+    const auto rows = [] {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7bank, b7branch, b7pmethod, b7net from qvbtransfer where "
+                                                        "b7comp = 'ABC' and b7nst = 'Y' order by b7acnt"));
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
+                       .arg(q.value(3).toString().trimmed()).arg(q.value(4).toDouble(), 0, 'f', 2);
+        return out;
+    };
+    QStringList expected;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1nstacnt, m1nstbank, m1nstbranch, m1nstpmethod, m1number from qvmaster where "
+                                                    "m1comp = 'ABC' and m1nstsal > 0 order by m1nstacnt"));
+    while (q.next())
+        expected << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
+                        .arg(q.value(3).toString().trimmed())
+                        .arg(money("qvmtd", "m3", q.value(4).toString(), "m3nstnet"), 0, 'f', 2);
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(rows(), expected);
+    // Each of the two paid again alone: his row of the first run is taken out and paid anew. With
+    // the payee switch on (p7flag99, the Company Flags' payee box) a row adds up the pay of all
+    // paid into it, so what the first run put in must come out of the same row.
+    for (const char* payee : {"N", "Y"}) {
+        if (QLatin1String(payee) == QLatin1String("Y")) {
+            exec(QStringLiteral("update qvparam set p7flag99 = 'Y' where p7comp = 'ABC'"));
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            EXPECT_EQ(rows(), expected) << "payee switch on";
+        }
+        for (const char* number : {"00003", "00004"}) {
+            ASSERT_EQ(startRun(QString::fromLatin1(number)), PayGenOutcome::Finished) << number << " " << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            EXPECT_EQ(rows(), expected) << "payee switch " << payee << ", " << number << " paid again";
+        }
+    }
+}
+
+// Standard Layouts > Stanbic US$ of the month, written from the Common Reports screen: one line for
+// each US$ transfer with the payee's surname, US$ account, his branch's sort code and the stored
+// US$ net, in US$. While his branch has no sort code (as the take-on makes its branches) the file
+// is refused, naming him, and nothing is written.
+TEST_F(UsdOnlyTransfers, StanbicUsdLayoutWritesEachUsdTransferWithItsSortCode)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    qv::installReportScreens();
+    QTemporaryDir out;
+    bool reached = false;
+    drive = [&](QDialog* d) {
+        auto* s = qobject_cast<qv::Tqveperreport*>(d);
+        ASSERT_NE(s, nullptr) << d->objectName().toStdString();
+        reached = true;
+        ctx().csvfolder = out.path();
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QApplication::sendEvent(s, &f8);
+        QApplication::processEvents();
+    };
+    const auto written = [&out] {
+        QStringList lines;
+        for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
+            QFile f(QDir(out.path()).filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& l : f.readAll().split('\n'))
+                    if (!l.trimmed().isEmpty()) lines << QString::fromLatin1(l.trimmed());
+            f.remove();
+        }
+        return lines;
+    };
+    const QVariantList nstBranch{scalar(QStringLiteral("select max(m1nstbank) from qvmaster where m1comp = 'ABC'")),
+                                 scalar(QStringLiteral("select max(m1nstbranch) from qvmaster where m1comp = 'ABC'"))};
+    // The branch without its sort code: refused, naming each payee.
+    exec(QStringLiteral("update qvbranch set b1sortcode = '' where b1comp = 'ABC' and b1bank = ? and b1branch = ?"), nstBranch);
+    exec(QStringLiteral("update qvbtransfer set b7sortcode = '', b7longsortcode = '' where b7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    reached = false;
+    {
+        qv::Tqvmenu menu;
+        menu.click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|Stanbic US$"));
+    }
+    ASSERT_TRUE(reached) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(written().isEmpty());
+    const QString said = dialogs->texts().join('|');
+    EXPECT_TRUE(said.contains(QStringLiteral("No sort code for the bank and branch of: 00003"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("00004"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("has been created"))) << said.toStdString();
+
+    // The clerk types the branch's sort code: the file carries it, the rows as the run posted them.
+    exec(QStringLiteral("update qvbranch set b1sortcode = '6101' where b1comp = 'ABC' and b1bank = ? and b1branch = ?"), nstBranch);
+    dm().ibquorin.commit();
+    reached = false;
+    {
+        qv::Tqvmenu menu;
+        menu.click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|Stanbic US$"));
+    }
+    ASSERT_TRUE(reached);
+    QStringList expected;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1name, m1nstacnt, m1number from qvmaster where m1comp = 'ABC' and m1nstsal > 0 "
+                                                    "order by m1number"));
+    while (q.next())
+        expected << QStringLiteral("%1,%2,6101,%3,Salary Jan,USD,")
+                        .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed())
+                        .arg(num(QStringLiteral("select b7net from qvbtransfer where b7comp = 'ABC' and b7nst = 'Y' and b7empno = ?"),
+                                 {q.value(2)}),
+                             0, 'f', 2);
+    ASSERT_EQ(expected.size(), 2);
+    QStringList lines = written();
+    lines.sort();
+    expected.sort();
+    EXPECT_EQ(lines, expected) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

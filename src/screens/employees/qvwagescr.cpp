@@ -1400,7 +1400,10 @@ void Tqvwage::showBasic()
     put(e(QStringLiteral("edtbaserate")), fmt(m.baserate, QStringLiteral("##,##0")));
 
     // The US$ part of the basic.
-    const bool usdPart = (c.bothmode && c.q1flag25 == kY) || c.q1flag57 == kY;
+    // A company paying both currencies with an additional US$ salary shows them for everyone: an
+    // employee paid only in US$, or not yet in US$, has his US$ salary typed here too, and a salary
+    // typed as 0 does not take the boxes away.
+    const bool usdPart = ((c.bothmode || c.p7flag122 == QLatin1String("E")) && c.q1flag25 == kY) || c.q1flag57 == kY;
     for (const char* n : {"lblusdsal", "edtusdsal", "lblnstrate", "edtnstrate"}) {
         QWidget* w = QString::fromLatin1(n).startsWith(QLatin1String("lbl")) ? static_cast<QWidget*>(l(QString::fromLatin1(n)))
                                                                              : e(QString::fromLatin1(n));

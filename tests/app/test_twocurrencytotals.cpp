@@ -1,0 +1,200 @@
+// The summaries and control totals of a month paid in both currencies: a company made by the
+// take-on run with Currency Flags at Both Currencies, four employees made by their own routine (US$
+// only, local only, both, both with a US$ medical aid), the period paid by pay generation. The
+// payroll summary from the menu, the run log's two summaries and the control totals are read back
+// from their PDFs and each total compared with the sum of what the run stored, currency by currency.
+#include "app/menuversion.h"
+#include "app/qvmenuscr.h"
+#include "common/sharedvars.h"
+#include "reports/controltotals.h"
+#include "reports/monthendset.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "screens/common/screenregistry.h"
+#include "screens/reports/qveperreportscr.h"
+#include "screens/reports/reportscreens.h"
+#include "support/payruncompany.h"
+#include "support/widgetevents.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class TwoCurrencyTotals : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+        staff(QStringLiteral("00001"), QStringLiteral("Usdonly"), 0, 1600);
+        staff(QStringLiteral("00002"), QStringLiteral("Zwgonly"), 22000, 0);
+        staff(QStringLiteral("00003"), QStringLiteral("Bothpay"), 11000, 500);
+        staff(QStringLiteral("00004"), QStringLiteral("Bothaid"), 11000, 1000, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A'"));
+        // The US$ medical aid as Monetary Details keeps a fixed contribution.
+        exec(QStringLiteral("update qvmoney set m2nstmedaide = 50, m2nstmedaidc = 50 where m2comp = 'ABC' and m2number = '00004'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        Context& c = ctx();
+        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+        QDir().mkpath(c.pdffolder);
+    }
+    void TearDown() override
+    {
+        if (screensInstalled) {
+            screens().setModalRunner({});
+            for (const QString& n : screens().names())
+                screens().unregisterScreen(n);
+            menuHooks() = savedHooks;
+        }
+        PayRunCompany::TearDown();
+    }
+    void staff(const QString& number, const QString& first, double zwg, double usd,
+               const QString& more = QStringLiteral("m1pmethod = 'C'"))
+    {
+        createEmployee(number, ppt, first);
+        setSalary(number, zwg, usd, more);
+    }
+    static QStringList pdfLines(const QString& pdf)
+    {
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) lines += qvtest::pdfPageLines(pdf, p);
+        return lines;
+    }
+    // The Payroll Summary as the clerk prints it: the menu item, its Common Reports screen, F10.
+    QStringList summaryFromTheMenu()
+    {
+        ctx().accesslevel = QStringLiteral("Y");
+        savedHooks = menuHooks();
+        screensInstalled = true;
+        menuHooks().readParameters = [] {};
+        menuHooks().readCalendar = [] {};
+        menuHooks().currencyCaption = [] {};
+        menuHooks().reloadCompany = [] {};
+        installReportScreens();
+        QStringList text;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            EXPECT_NE(s, nullptr);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            repvars().pdffile.clear();
+            qvtest::press(s, Qt::Key_F10);
+            text = pdfLines(repvars().pdffile);
+            qvtest::press(s, Qt::Key_Escape);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("Pay Run|Payroll Summary"));
+        return text;
+    }
+    // A run-log summary, written as the month-end log step writes it.
+    QStringList logSummary(bool combined)
+    {
+        ctx().printmode = QStringLiteral("F");
+        repvars().pdffile.clear();
+        EXPECT_TRUE(combined ? d14printnstsummary() : d12printsummary()) << dialogs->texts().join('|').toStdString();
+        return pdfLines(repvars().pdffile);
+    }
+
+    static QString whole(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
+    static QString money2(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    static double sum(const QString& what)
+    {
+        return num(QStringLiteral("select coalesce(sum(") + what + QStringLiteral("), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'"));
+    }
+
+    MenuHooks savedHooks;
+    bool screensInstalled = false;
+};
+
+// Each summary lists every employee paid once (the US$-only one too, never the company-totals row),
+// counts them, and its company line carries every column, each the sum of the stored figures of
+// its own currency: the US$ columns the US$ ones, the local columns the local ones.
+TEST_F(TwoCurrencyTotals, EverySummaryListsEachEmployeeOnceAndTotalsEachCurrency)
+{
+    struct Source {
+        const char* name;
+        std::function<QStringList()> print;
+    };
+    const Source sources[] = {
+        {"payroll summary from the menu", [this] { return summaryFromTheMenu(); }},
+        {"run log combined summary", [this] { return logSummary(true); }},
+        {"run log summary", [this] { return logSummary(false); }},
+    };
+    // The company line: the US$ salary, allowances, gross, PAYE, deductions, net and benefits, then
+    // the local salary, allowances, gross, PAYE, standard and sundry deductions, net and pay days.
+    const QStringList columns{whole(sum("m3nstsal")),  whole(sum("m3nstallow")), whole(sum("m3nstgr")),  whole(sum("m3nstpaye")),
+                              whole(sum("m3nstdedns + m3nstodedns")), whole(sum("m3nstnet")), whole(sum("m3nstben")),
+                              whole(sum("m3netsal")),  whole(sum("m3earnings")), whole(sum("m3gross")),  whole(sum("m3paye")),
+                              whole(sum("m3dedns")),   whole(sum("m3odedns")),   whole(sum("m3net")),    whole(sum("m3annualpdays"))};
+    const QString companyLine = QStringLiteral("Company Totals ") + columns.join(QLatin1Char(' '));
+    ASSERT_NE(cents(sum("m3nstnet")), 0);
+    ASSERT_NE(cents(sum("m3net")), 0);
+    for (const Source& s : sources) {
+        const QStringList lines = s.print();
+        const QString all = lines.join(QLatin1Char('\n'));
+        ASSERT_FALSE(lines.isEmpty()) << s.name << " " << dialogs->texts().join('|').toStdString();
+        for (const char* first : {"Usdonly", "Zwgonly", "Bothpay", "Bothaid"}) {
+            const QString name = QString::fromLatin1(first) + QStringLiteral(" Moyo");
+            EXPECT_EQ(lines.filter(name).size(), 1) << s.name << " " << first << "\n" << all.toStdString();
+        }
+        EXPECT_FALSE(all.contains(QStringLiteral("99999"))) << s.name << "\n" << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Company 4"))) << s.name << "\n" << all.toStdString();
+        EXPECT_TRUE(lines.contains(companyLine)) << s.name << "\n" << companyLine.toStdString() << "\n" << all.toStdString();
+    }
+}
+
+// The control totals sheet of the run: a line with only a deduction prints no earnings code or
+// name beside it, and the manpower development bases are each currency's own: the local gross and
+// NSSA, the US$ gross and US$ NSSA, as the company totals store them.
+TEST_F(TwoCurrencyTotals, ControlTotalsKeepEachLineAndLevyBaseToItsOwnFigures)
+{
+    ctx().printmode = QStringLiteral("F");
+    repvars().pdffile.clear();
+    ASSERT_TRUE(d11printcotots()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(repvars().pdffile);
+    const QString all = lines.join(QLatin1Char('\n'));
+    // Code 0 is the local salary's one line; the deduction-only lines begin with their own code.
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^0 Net Salary"))).size(), 1) << all.toStdString();
+    const int dednLines = scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode is null "
+                                                "and c6dcode is not null")).toInt();
+    ASSERT_GT(dednLines, 0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6dcode, c6dednname from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and "
+                                                    "c6acode is null and c6dcode is not null"));
+    while (q.next()) {
+        const QString start = QString::number(q.value(0).toInt()) + QLatin1Char(' ') + q.value(1).toString().trimmed();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(start))).size(), 1)
+            << start.toStdString() << "\n" << all.toStdString();
+    }
+    // The bases: no benefits, short time or pension here, so gross and the employees' NSSA.
+    const double local = sum("m3gross") + sum("m3nssae"), usd = sum("m3nstgr") + sum("m3usdnssae");
+    ASSERT_NE(cents(sum("m3usdnssae")), 0);
+    const auto stored = [](const char* f) {
+        return num(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = ?").arg(QLatin1String(f)),
+                   {ctx().c2period});
+    };
+    EXPECT_EQ(cents(stored("c7mandevamt")), cents(local));
+    EXPECT_EQ(cents(stored("c7usdmandevamt")), cents(usd));
+    EXPECT_TRUE(all.contains(QStringLiteral("Man Dev ") + money2(local) + QLatin1Char(' '))) << money2(local).toStdString() << "\n" << all.toStdString();
+}
+
+} // namespace
