@@ -3,8 +3,10 @@
 // Each employee's fund choice is saved as the Financial Details screen saves it; the run deducts
 // the funds he chose, no more, and his net falls by his own contributions less the PAYE they save.
 // Pension typed by hand: the amounts typed on the Monetary Details screen, both funds, are what
-// the run deducts and what it leaves standing for the next month.
+// the run deducts and what it leaves standing for the next month. Back pay on a raised salary
+// works the automatic pension again on the new salary and posts the difference.
 #include "company/systemsettings.h"
+#include "payroll/backpayrun.h"
 #include "employees/financialdetails.h"
 #include "payroll/oldpaygen.h"
 #include "screens/employees/qvwagescr.h"
@@ -206,5 +208,43 @@ TEST_P(AutoPensionRun, TypedPensionOfBothFundsIsDeductedAndStandsAfterTheRun)
 
 INSTANTIATE_TEST_SUITE_P(Runs, AutoPensionRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
+
+// A mining company's month paid and closed at 20,000.00 with the first fund at 5 %, the salary
+// raised to 22,000.00 in the next one: the back pay run posts 1,100.00 less the 1,000.00 deducted
+// then.
+class AutoPensionBackPay : public AutoPensionRun {};
+
+TEST_F(AutoPensionBackPay, TheBackPayTakesThePensionOfTheRaisedSalaryLessThePensionThen)
+{
+    makeCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString who = QStringLiteral("00001");
+    saveChoice(who, true, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    // The pension's back-pay deduction code, as the Deduction Codes screen keeps it (the take-on
+    // sets none).
+    exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1nstflag, d1backdedn) "
+                        "values ('ABC', 22, 'Pension Backpay', 'Pen Back', 'A', 'N', 0) matching (d1comp, d1dedn)"));
+    exec(QStringLiteral("update qvdedn set d1backdedn = 22 where d1comp = 'ABC' and d1dedn = 90"));
+    // Deductions get back pay in a mining company only; no routine of the program sets the sector
+    // to mining (the take-on sets "All" or "Agr"), so it is written as a file of one would hold it.
+    exec(QStringLiteral("update qvparam set p7sector = 'Min' where p7comp = 'ABC'"));
+    payAndClosePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(cents(num(QStringLiteral("select sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2dedn = 90"),
+                        {who})),
+              cents(1000))
+        << "the month's pension as the pay update keeps it";
+    startNextPeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    setSalary(who, 22000, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    dialogs->clear();
+    ASSERT_TRUE(calcBackPay({ctx().c2taxyear, ctx().c2taxyear, 1, 1}).done) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(l1amt) from qvless where l1comp = 'ABC' and l1number = ? and l1dedn = 22"), {who})),
+              cents(100))
+        << dialogs->texts().join('\n').toStdString();
+}
 
 } // namespace
