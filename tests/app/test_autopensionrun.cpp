@@ -145,6 +145,18 @@ TEST_P(AutoPensionRun, EachFundChoiceIsDeductedAndTakenFromTheNet)
         EXPECT_EQ(cents(before.net) - cents(with.net), cents(own) - (cents(before.paye) - cents(with.paye)))
             << "net " << before.net << " without pension, " << with.net << " with it";
     }
+    // The month run again pays each one the same.
+    std::vector<Pay> first;
+    for (const FundCase& k : kFundCases)
+        first.push_back(pay(QString::fromLatin1(k.number)));
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    i = 0;
+    for (const FundCase& k : kFundCases) {
+        const Pay again = pay(QString::fromLatin1(k.number));
+        EXPECT_EQ(cents(again.paye), cents(first[i].paye)) << k.number;
+        EXPECT_EQ(cents(again.net), cents(first[i].net)) << k.number;
+        ++i;
+    }
 }
 
 TEST_P(AutoPensionRun, TypedPensionOfBothFundsIsDeductedAndStandsAfterTheRun)
