@@ -17,6 +17,8 @@
 #include "payroll/leaverates.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/neclevy.h"
+#include "payroll/overtime.h"
+#include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
@@ -318,6 +320,9 @@ void deductionRows(const BackPayRange& range, EmployeeBack& back)
     const Context& c = ctx();
     if (locatemoney())
         readmoney();
+    // The pensionable pay of the current salary, as the pay run works it before the pension.
+    d193performqamt();
+    d195performrate();
     d191pension();
     // The employee's council for his levy (his own, else the company's), read only.
     Context& cc = ctx();
@@ -483,6 +488,8 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
             }
             EmployeeBack back;
             clearPayEmployee();
+            // His switches as pay generation loads them (the money record and his fund choice read them).
+            readRunFields();
             f237storeallow();
             f350storeless();
             d180payesalary();

@@ -163,9 +163,12 @@ void necuniondeductible()
 void nssaandpension()
 {
     const Context& c = ctx();
-    const PayEmployee& e = payemp();
+    PayEmployee& e = payemp();
     d185calcnssa();
     d191pension();
+    // The run deducts, posts and prints the second fund from the money fields.
+    e.m2gratuity = e.pension2e;
+    e.m2taxable = e.pension2c;
     if (is(c.p7sector, "Min") && e.m2pensionc != 0)
         oldrun().miningpension += b10cents(0.022L * c.m1salary);
     extrapension();

@@ -78,6 +78,9 @@ void readmoney()
     if (is(c.c2autopension, "N") || autopen == QLatin1String("2") || autopen == QLatin1String("Y")) {
         e.m2gratuity = amt("m2gratuity");
         e.m2taxable = amt("m2taxable");
+        // The second fund as it stands: the pension rule keeps typed amounts.
+        e.pension2e = e.m2gratuity;
+        e.pension2c = e.m2taxable;
     }
     if (!is(c.c2autonec, "Y") && !is(c.c2autonec, "Z")) {
         e.m2nece = amt("m2nece");

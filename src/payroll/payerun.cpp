@@ -288,8 +288,8 @@ void deductiontotals()
             const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
             if (!monthlyOrMonthEnd) {
                 if (is(c.c2f2, "N")) {
-                    e.empdedns += periods * e.m2pensione;
-                    e.emprcontribs += periods * (e.m2pensionc + e.m2penuc);
+                    e.empdedns += periods * (e.m2pensione + e.pension2e);
+                    e.emprcontribs += periods * (e.m2pensionc + e.pension2c + e.m2penuc);
                 }
                 if (is(c.c2f3, "N")) {
                     e.empdedns += periods * e.m2nece;
@@ -302,8 +302,9 @@ void deductiontotals()
                     e.emprcontribs += periods * e.m2medaidc;
                 }
             } else {
-                e.empdedns += periods * (e.m2pensione + e.m2nece + e.m2medaide);
-                e.emprcontribs += periods * (e.m2pensionc + e.emprsubs + e.m2penuc + e.m2necc + e.m2medaidc);
+                // The second fund is deducted with the first, as its payslip line shows it.
+                e.empdedns += periods * (e.m2pensione + e.pension2e + e.m2nece + e.m2medaide);
+                e.emprcontribs += periods * (e.m2pensionc + e.pension2c + e.emprsubs + e.m2penuc + e.m2necc + e.m2medaidc);
                 e.empdedns += e.m2union + e.m2zunionb;
             }
             // The US$ deductions of an employee paid in both currencies or by a percentage split,

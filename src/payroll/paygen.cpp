@@ -45,6 +45,7 @@
 #include "payroll/payslipfields.h"
 #include "payroll/payerecord.h"
 #include "payroll/paysteps.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/runrows.h"
 #include "payroll/runchecks.h"
 #include "payroll/slots.h"
@@ -283,6 +284,7 @@ void readRunFields()
     g.m1oldnumber = text("m1oldnumber");
     g.m1paynec = trimmedIs(text("m1paynec"), "N") ? kN : kY;
     g.m1autopen = text("m1autopen");
+    payemp().penscheme = fundchoice(g.m1autopen);
     g.m1paymedaid = text("m1paymedaid");
     g.m1deductfun = text("m1deductfun");
     g.m1self = text("m1self");

@@ -102,6 +102,12 @@ void d191pension()
     e.pension2c = b10cents(e.pension2c);
 }
 
+QString fundchoice(const QString& autopen)
+{
+    const QString code = autopen.trimmed();
+    return code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("Y") ? code : QStringLiteral("N");
+}
+
 long double a339aidslevy(long double amount)
 {
     long double levy = 0;

@@ -7,10 +7,17 @@
 // a338pension2), the currency switches of the employee and the NSSA of the period (m2nssae,
 // m2nssac), and writes m2pensione, m2pensionc, m2penue, m2penuc, pension2e, pension2c and pentotal.
 // It runs after the NSSA of the employee.
+#include <QString>
+
 namespace qv {
 
 // The employee's and the employer's pension contributions of the period.
 void d191pension();
+
+// The employee's fund choice (penscheme) from his master's pension switch m1autopen: "1" the first
+// fund only, "2" the second only, "Y" both; any other value none ("N"). Every loader of an employee
+// for d191pension takes it from here.
+QString fundchoice(const QString& autopen);
 
 // The AIDS levy on an amount: cents(amount x 3 / 100).
 long double a339aidslevy(long double amount);

@@ -1729,7 +1729,7 @@ void Tqvwage::computeStatutory()
         d193performqamt();
         d195performrate();
         if (pension) {
-            pe.penscheme = m.autopen == QLatin1String("1") || m.autopen == QLatin1String("2") || m.autopen == kY ? m.autopen : kN;
+            pe.penscheme = fundchoice(m.autopen);
             pe.m2penpcent = money.penpcent != 0 ? money.penpcent : c.c2pense;
             d191pension();
             money.pensione = pe.m2pensione;
