@@ -233,4 +233,48 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
     }
 }
 
+// The pay runs that read the year's lines again take the quantity line's value: the next period's
+// tax working counts the overtime of the closed period in the year's gross it forecasts the
+// year's PAYE from. Read by its amount alone the overtime of the closed period is left out.
+TEST_F(QuantityEarnYear, TheNextPeriodsRunsCountTheValueOfAQuantityLine)
+{
+    if (HasFatalFailure())
+        return;
+    generateQuantityLine();
+    if (HasFatalFailure())
+        return;
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    // The closed period's salary line, beside which the overtime was paid.
+    const double salary = num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and "
+                                             "y1number = '00001' and y1year = ? and y1period = ? and y1allow = 0"),
+                              {year, period});
+    ASSERT_GT(salary, 0);
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const int next = ctx().c2period;
+    ASSERT_NE(next, period);
+
+    struct Case {
+        const char* what;
+        const char* sql;   // over the next period's rows of employee 00001, bound (year, period)
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {"the year's gross of the tax working",
+         "select p2ytdgross from qvpaye where p2comp = 'ABC' and p2number = '00001' and p2taxyear = ? and p2period = ?", salary + valued},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(cents(num(QString::fromLatin1(k.sql), {year, next})), cents(k.expected));
+    }
+}
+
 } // namespace
