@@ -3,6 +3,7 @@
 // amount. The pay update carries that value into the year's totals of the code, as the sum of the
 // code's year-to-date lines, and the reversal of the period takes it out again.
 #include "input/adgen.h"
+#include "payroll/backpayrun.h"
 #include "periods/payupdate.h"
 #include "periods/reversal.h"
 #include "platform/folders.h"
@@ -275,6 +276,44 @@ TEST_F(QuantityEarnYear, TheNextPeriodsRunsCountTheValueOfAQuantityLine)
         SCOPED_TRACE(k.what);
         EXPECT_EQ(cents(num(QString::fromLatin1(k.sql), {year, next})), cents(k.expected));
     }
+}
+
+// Back pay on a raise pays the overtime of the range at the raise, from the value of its lines:
+// the overtime the allowance generation gave by its hours (amount 0) gets its back pay as overtime
+// given by an amount would. Read by its amount alone it got none.
+TEST_F(QuantityEarnYear, BackPayOnARaisePaysTheOvertimeOfAQuantityLine)
+{
+    if (HasFatalFailure())
+        return;
+    generateQuantityLine();
+    if (HasFatalFailure())
+        return;
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    // The overtime's back pay goes to the manual back-pay code, as the allowance codes screen
+    // keeps it, apart from the salary's back pay; then a raise of a quarter.
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 13")).toString().trimmed(),
+              QStringLiteral("P"));
+    exec(QStringLiteral("update qvallow set a1backpaycode = 13 where a1comp = 'ABC' and a1allow = 1"));
+    setSalary(QStringLiteral("00001"), 27500, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+
+    dialogs->clear();
+    const BackPayCalcResult r = calcBackPay({year, year, period, period});
+    ASSERT_TRUE(r.done) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(r.posted, 1) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    const QString backLine = QStringLiteral("select coalesce(sum(e2amt), 0) from qvearn where e2comp = 'ABC' and e2number = '00001' "
+                                            "and e2allow = ?");
+    EXPECT_EQ(cents(num(backLine, {13})), cents(valued * 0.25)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(cents(num(backLine, {12})), cents(27500 - 22000)) << "the salary's back pay beside it";
 }
 
 } // namespace
