@@ -2,18 +2,23 @@
 // its hours and no amount) keeps amount 0 through pay generation, which values it into its local
 // amount. The pay update carries that value into the year's totals of the code, as the sum of the
 // code's year-to-date lines, and the reversal of the period takes it out again.
+#include "common/sharedvars.h"
 #include "input/adgen.h"
 #include "payroll/backpayrun.h"
 #include "periods/payupdate.h"
 #include "periods/reversal.h"
 #include "platform/folders.h"
 #include "reports/codelistings.h"
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "returns/zimra/zimratarms.h"
 #include "reports/pastslips.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -118,7 +123,8 @@ TEST_F(QuantityEarnYear, AQuantityLineReachesTheYearTotalsOfItsCode)
 
 // The year-to-date readers that take one figure a line carry the quantity line's value (its
 // amount is 0): the allowances summary (112), the payslips of the closed period rebuilt from
-// the history, the listing of all allowances of the period and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
+// the history, the listing of all allowances of the period, the NSSA earnings summary (67), whose
+// allowances the year-to-date NSSA recomputation totals, and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
 TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
 {
     if (HasFatalFailure())
@@ -192,6 +198,39 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
              // The rows the run listed, which its layouts print.
              return num(QStringLiteral("select coalesce(sum(a3amt), 0) + coalesce(sum(a3usdamt), 0) from qvallp where a3comp = 'ABC' "
                                        "and a3allow = 1"));
+         }},
+        {"NSSA earnings summary (67) of the closed period",
+         [&] {
+             Context& c = ctx();
+             c.reportno = 67;
+             c.callmode = QStringLiteral("P");
+             c.printmode = QStringLiteral("F");
+             c.viewyear = year;
+             c.fromperiod = period;
+             c.toperiod = period;
+             vars().firstemp.clear();
+             vars().lastemp.clear();
+             dialogs->clear();
+             if (!runCommonReport({})) {
+                 ADD_FAILURE() << dialogs->texts().join('|').toStdString();
+                 return -1.0;
+             }
+             // The employee's line: number, names, numbers, then the ZWG and US$ allowances.
+             // The period's other regular lines (code above 0) are in the ZWG figure beside the
+             // overtime, by their amounts.
+             const double others = num(QStringLiteral("select coalesce(sum(y.y1amt), 0) from qvytdallow y join qvallow a on "
+                                                      "a.a1comp = y.y1comp and a.a1allow = y.y1allow where y.y1comp = 'ABC' and "
+                                                      "y.y1number = '00001' and y.y1year = ? and y.y1period = ? and y.y1allow > 1 "
+                                                      "and a.a1reg = 'Y'"),
+                                       {year, period});
+             const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+             for (const QString& l : lines)
+                 if (l.startsWith(QLatin1String("00001 "))) {
+                     const QStringList cells = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                     return QLocale(QLocale::English).toDouble(cells.value(cells.size() - 2)) - others;
+                 }
+             ADD_FAILURE() << "no line of 00001:\n" << lines.join('\n').toStdString();
+             return -1.0;
          }},
         {"TaRMS return of the closed period",
          [&] {
