@@ -5,6 +5,7 @@
 #include "common/sharedvars.h"
 #include "input/adgen.h"
 #include "payroll/backpayrun.h"
+#include "payroll/oldpaygen.h"
 #include "periods/payupdate.h"
 #include "periods/reversal.h"
 #include "platform/folders.h"
@@ -274,8 +275,9 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
 }
 
 // The pay runs that read the year's lines again take the quantity line's value: the next period's
-// tax working counts the overtime of the closed period in the year's gross it forecasts the
-// year's PAYE from. Read by its amount alone the overtime of the closed period is left out.
+// tax working, of pay generation and of the old pay generation, counts the overtime of the closed
+// period in the year's gross it forecasts the year's PAYE from. Read by its amount alone the
+// overtime of the closed period is left out.
 TEST_F(QuantityEarnYear, TheNextPeriodsRunsCountTheValueOfAQuantityLine)
 {
     if (HasFatalFailure())
@@ -296,24 +298,39 @@ TEST_F(QuantityEarnYear, TheNextPeriodsRunsCountTheValueOfAQuantityLine)
     startNextPeriod();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    dm().ibquorin.commit();
-    ASSERT_TRUE(a003startup());
     const int next = ctx().c2period;
     ASSERT_NE(next, period);
 
     struct Case {
         const char* what;
-        const char* sql;   // over the next period's rows of employee 00001, bound (year, period)
-        double expected;
+        std::function<bool()> run;   // the run of the next period, true when it finished
+        const char* earlier;         // the earlier periods' gross among the run's PAYE row's columns
     };
     const std::vector<Case> cases{
-        {"the year's gross of the tax working",
-         "select p2ytdgross from qvpaye where p2comp = 'ABC' and p2number = '00001' and p2taxyear = ? and p2period = ?", salary + valued},
+        {"pay generation", [&] { return startRun() == PayGenOutcome::Finished; }, "p2ytdgross"},
+        // Its year's gross holds this period's too: the salary, his only earning of the period.
+        {"old pay generation",
+         [&] {
+             installPaySteps();
+             resetPayGen();
+             oldpay::resetOldRun();
+             oldpay::oldrun().fullrun = true;
+             dialogs->clear();
+             return oldpay::startOldPayGeneration() == oldpay::Outcome::Finished;
+         },
+         "p2ytdgross - (select m1salary from qvmaster where m1comp = p2comp and m1number = p2number)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(cents(num(QString::fromLatin1(k.sql), {year, next})), cents(k.expected));
+        const bool ran = k.run();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(ran) << dialogs->texts().join('\n').toStdString();
+        ASSERT_TRUE(a003startup());
+        EXPECT_EQ(cents(num(QStringLiteral("select %1 from qvpaye where p2comp = 'ABC' and p2number = '00001' and p2taxyear = ? "
+                                           "and p2period = ?")
+                                .arg(QLatin1String(k.earlier)),
+                            {year, next})),
+                  cents(salary + valued));
     }
 }
 
