@@ -9,6 +9,7 @@
 #include "common/flagtexts.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
+#include "common/ytdvalues.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -214,7 +215,7 @@ void allowanceRows(const BackPayRange& range, PeriodModes& modes, EmployeeBack& 
     const int servcode = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
     QVariantList binds{c.c2comp, c.m1number};
     const QString where = backPayRangeCondition(QStringLiteral("y1"), range, binds);
-    QSqlQuery q = db().exec(QStringLiteral("select y1year, y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and "
+    QSqlQuery q = db().exec(QStringLiteral("select y1year, y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(", y1qty from qvytdallow where y1comp = ? and "
                                            "y1number = ? and ")
                                 + where + QStringLiteral(" order by y1year, y1period, y1allow"),
                             binds);

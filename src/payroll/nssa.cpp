@@ -8,6 +8,7 @@
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "common/ytdvalues.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
@@ -537,7 +538,7 @@ void d353weekallows()
     if (first <= 0)
         return;
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select y1period, y1allow, y1amt, y1money from qvytdallow "
+        QStringLiteral("select y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(", y1money from qvytdallow "
                        "where y1comp = ? and y1number = ? and y1year = ? and y1period >= ? and y1period <= ? "
                        "order by y1period, y1seq"),
         {c.c2comp, c.m1number, ytdYear(c.viewyear), first, last});
@@ -581,7 +582,7 @@ YtdNssaAllowances ytdNssaAllowances()
     const Context& c = ctx();
     YtdNssaAllowances out;
     QSqlQuery ya = dm().ibquorin.exec(
-        QStringLiteral("select y1period, y1allow, y1amt from qvytdallow "
+        QStringLiteral("select y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(" from qvytdallow "
                        "where y1comp = ? and y1number = ? and y1year = ? and y1period >= ? and y1period <= ?"),
         {c.c2comp, c.m1number, ytdYear(c.viewyear), c.fromperiod, c.toperiod});
     while (ya.next()) {
@@ -678,7 +679,7 @@ void f224accumfornssa()
     const int month = payMonth();
     const bool convert = c.bothmode || c.pcentmode;
     QSqlQuery ya = dm().ibquorin.exec(
-        QStringLiteral("select y1period, y1allow, y1amt from qvytdallow "
+        QStringLiteral("select y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(" from qvytdallow "
                        "where y1comp = ? and y1number = ? and y1year = ? and y1period >= ?"),
         {c.c2comp, c.m1number, ytdYear(c.c2taxyear), c.startperiod});
     while (ya.next()) {

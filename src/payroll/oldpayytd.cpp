@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/ytdvalues.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
@@ -352,7 +353,8 @@ void ytdallowances()
     Database& db = dm().ibquorin;
     YtdAllowInput in;
     // A run reads the company's rows of the year once (a delete below makes the next ones read singly).
-    static const KeyedSelect ytdallows{"y1year, y1period, y1allow, y1seq, y1amt, y1qty, y1nstamt", "qvytdallow", "y1comp", "y1number",
+    static const QByteArray columns = ("y1year, y1period, y1allow, y1seq, " + ytdAllowValue() + ", y1qty, y1nstamt").toLatin1();
+    static const KeyedSelect ytdallows{columns.constData(), "qvytdallow", "y1comp", "y1number",
                                        "y1year = ? and y1period >= 0 and y1period <= ?", "y1period, y1allow, y1seq"};
     KeyRows q = keyedRows(db, ytdallows, c.c2comp, c.m1number, {c.viewyear, c.yearupdates});
     while (q.next()) {

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/runtransaction.h"
+#include "common/ytdvalues.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payhelpers.h"
@@ -161,7 +162,7 @@ PayeConversionResult convertperiods(const QString& number, int screenperiod, int
                     earn.push_back({q.value(0).toInt(), convertAtRate(q.value(2).toDouble(), rate)});
             }
         } else {
-            QSqlQuery q = db.exec(QStringLiteral("select y1seq, y1allow, y1amt from qvytdallow where y1comp = ? and y1number = ? "
+            QSqlQuery q = db.exec(QStringLiteral("select y1seq, y1allow, ") + ytdAllowValue() + QStringLiteral(" from qvytdallow where y1comp = ? and y1number = ? "
                                                  "and y1year = ? and y1period = ? order by y1seq"),
                                   {c.c2comp, number, year, screenperiod});
             while (q.next()) {

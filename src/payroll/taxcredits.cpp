@@ -9,6 +9,7 @@
 #include "common/release.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "common/ytdvalues.h"
 #include "codes/bandsets.h"
 #include "codes/taxyears.h"
 #include "db/qvdtmscr.h"
@@ -349,7 +350,7 @@ void b233lastyrbonus()
     PayEmployee& e = payemp();
     e.bonusytd = 0;
     const int payMonth = splitIntoRegister(c.c2paydate, 1).month;
-    QString sql = QStringLiteral("select y1period, y1allow, y1amt from qvytdallow "
+    QString sql = QStringLiteral("select y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(" from qvytdallow "
                                  "where y1comp = ? and y1number = ? and y1year = ?");
     QVariantList binds{c.c2comp, c.m1number, ytdYear(c.viewyear)};
     const bool year2019 = c.c2taxyear == 2019;

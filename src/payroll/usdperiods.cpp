@@ -6,6 +6,7 @@
 #include "common/currency.h"
 #include "common/flagtexts.h"
 #include "common/session.h"
+#include "common/ytdvalues.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/employeeworking.h"
@@ -73,7 +74,8 @@ void b32chkytdallows()
         kept.from = fromPeriod;
         kept.to = toPeriod;
     }
-    static const KeyedSelect ytdallows{"Y1PERIOD, Y1ALLOW, Y1AMT, Y1SEQ", "QVYTDALLOW", "Y1COMP", "Y1NUMBER",
+    static const QByteArray columns = ("Y1PERIOD, Y1ALLOW, " + ytdAllowValue() + ", Y1SEQ").toLatin1();
+    static const KeyedSelect ytdallows{columns.constData(), "QVYTDALLOW", "Y1COMP", "Y1NUMBER",
                                        "Y1YEAR = ? and Y1PERIOD >= ? and Y1PERIOD <= ?", "Y1PERIOD, Y1SEQ"};
     KeyRows q = keyedRows(dm().ibquorin, ytdallows, c.c2comp, c.m1number, {c.viewyear, fromPeriod, toPeriod});
     if (keep) {

@@ -6,6 +6,7 @@
 #include "common/filters.h"
 #include "common/release.h"
 #include "common/runtransaction.h"
+#include "common/ytdvalues.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payhelpers.h"
@@ -85,7 +86,7 @@ void d363accumallows()
     const QString mode = at(c.periodcurrency, p);
     const bool zwlPeriod = c.viewyear == 2024 && is(at(c.periodprezig, p), "Y");
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select y1allow, y1rtgsamt, y1amt, y1money from qvytdallow "
+        QStringLiteral("select y1allow, y1rtgsamt, ") + ytdAllowValue() + QStringLiteral(", y1money from qvytdallow "
                        "where y1comp = ? and y1number = ? and y1year = ? and y1period = ? order by y1seq"),
         {c.c2comp, c.m1number, ytdYear(c.viewyear), p});
     while (q.next()) {

@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
+#include "common/ytdvalues.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/linecurrency.h"
@@ -211,7 +212,7 @@ void readytdallowances()
         for (const YtdAllowRow& k : kept)
             rows.push_back({k.period, k.allow, k.seq, (long double)k.amt});
     } else {
-        QSqlQuery q = db.exec(QStringLiteral("select y1period, y1allow, y1seq, y1amt from qvytdallow where y1comp = ? and "
+        QSqlQuery q = db.exec(QStringLiteral("select y1period, y1allow, y1seq, ") + ytdAllowValue() + QStringLiteral(" from qvytdallow where y1comp = ? and "
                                              "y1number = ? and y1year = ? and y1period >= 0 and y1period <= ? "
                                              "order by y1period, y1seq"),
                               {c.c2comp, c.m1number, year, c.yearupdates});

@@ -2,17 +2,24 @@
 // its hours and no amount) keeps amount 0 through pay generation, which values it into its local
 // amount. The pay update carries that value into the year's totals of the code, as the sum of the
 // code's year-to-date lines, and the reversal of the period takes it out again.
+#include "common/sharedvars.h"
 #include "input/adgen.h"
+#include "payroll/backpayrun.h"
+#include "payroll/oldpaygen.h"
 #include "periods/payupdate.h"
 #include "periods/reversal.h"
 #include "platform/folders.h"
 #include "reports/codelistings.h"
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "returns/zimra/zimratarms.h"
 #include "reports/pastslips.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,7 +124,8 @@ TEST_F(QuantityEarnYear, AQuantityLineReachesTheYearTotalsOfItsCode)
 
 // The year-to-date readers that take one figure a line carry the quantity line's value (its
 // amount is 0): the allowances summary (112), the payslips of the closed period rebuilt from
-// the history, the listing of all allowances of the period and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
+// the history, the listing of all allowances of the period, the NSSA earnings summary (67), whose
+// allowances the year-to-date NSSA recomputation totals, and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
 TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
 {
     if (HasFatalFailure())
@@ -192,6 +200,39 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
              return num(QStringLiteral("select coalesce(sum(a3amt), 0) + coalesce(sum(a3usdamt), 0) from qvallp where a3comp = 'ABC' "
                                        "and a3allow = 1"));
          }},
+        {"NSSA earnings summary (67) of the closed period",
+         [&] {
+             Context& c = ctx();
+             c.reportno = 67;
+             c.callmode = QStringLiteral("P");
+             c.printmode = QStringLiteral("F");
+             c.viewyear = year;
+             c.fromperiod = period;
+             c.toperiod = period;
+             vars().firstemp.clear();
+             vars().lastemp.clear();
+             dialogs->clear();
+             if (!runCommonReport({})) {
+                 ADD_FAILURE() << dialogs->texts().join('|').toStdString();
+                 return -1.0;
+             }
+             // The employee's line: number, names, numbers, then the ZWG and US$ allowances.
+             // The period's other regular lines (code above 0) are in the ZWG figure beside the
+             // overtime, by their amounts.
+             const double others = num(QStringLiteral("select coalesce(sum(y.y1amt), 0) from qvytdallow y join qvallow a on "
+                                                      "a.a1comp = y.y1comp and a.a1allow = y.y1allow where y.y1comp = 'ABC' and "
+                                                      "y.y1number = '00001' and y.y1year = ? and y.y1period = ? and y.y1allow > 1 "
+                                                      "and a.a1reg = 'Y'"),
+                                       {year, period});
+             const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+             for (const QString& l : lines)
+                 if (l.startsWith(QLatin1String("00001 "))) {
+                     const QStringList cells = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                     return QLocale(QLocale::English).toDouble(cells.value(cells.size() - 2)) - others;
+                 }
+             ADD_FAILURE() << "no line of 00001:\n" << lines.join('\n').toStdString();
+             return -1.0;
+         }},
         {"TaRMS return of the closed period",
          [&] {
              zimra::TarmsOptions t;
@@ -231,6 +272,104 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
         SCOPED_TRACE(k.what);
         EXPECT_EQ(cents(k.printed()), cents(valued));
     }
+}
+
+// The pay runs that read the year's lines again take the quantity line's value: the next period's
+// tax working, of pay generation and of the old pay generation, counts the overtime of the closed
+// period in the year's gross it forecasts the year's PAYE from. Read by its amount alone the
+// overtime of the closed period is left out.
+TEST_F(QuantityEarnYear, TheNextPeriodsRunsCountTheValueOfAQuantityLine)
+{
+    if (HasFatalFailure())
+        return;
+    generateQuantityLine();
+    if (HasFatalFailure())
+        return;
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    // The closed period's salary line, beside which the overtime was paid.
+    const double salary = num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and "
+                                             "y1number = '00001' and y1year = ? and y1period = ? and y1allow = 0"),
+                              {year, period});
+    ASSERT_GT(salary, 0);
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    const int next = ctx().c2period;
+    ASSERT_NE(next, period);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> run;   // the run of the next period, true when it finished
+        const char* earlier;         // the earlier periods' gross among the run's PAYE row's columns
+    };
+    const std::vector<Case> cases{
+        {"pay generation", [&] { return startRun() == PayGenOutcome::Finished; }, "p2ytdgross"},
+        // Its year's gross holds this period's too: the salary, his only earning of the period.
+        {"old pay generation",
+         [&] {
+             installPaySteps();
+             resetPayGen();
+             oldpay::resetOldRun();
+             oldpay::oldrun().fullrun = true;
+             dialogs->clear();
+             return oldpay::startOldPayGeneration() == oldpay::Outcome::Finished;
+         },
+         "p2ytdgross - (select m1salary from qvmaster where m1comp = p2comp and m1number = p2number)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const bool ran = k.run();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(ran) << dialogs->texts().join('\n').toStdString();
+        ASSERT_TRUE(a003startup());
+        EXPECT_EQ(cents(num(QStringLiteral("select %1 from qvpaye where p2comp = 'ABC' and p2number = '00001' and p2taxyear = ? "
+                                           "and p2period = ?")
+                                .arg(QLatin1String(k.earlier)),
+                            {year, next})),
+                  cents(salary + valued));
+    }
+}
+
+// Back pay on a raise pays the overtime of the range at the raise, from the value of its lines:
+// the overtime the allowance generation gave by its hours (amount 0) gets its back pay as overtime
+// given by an amount would. Read by its amount alone it got none.
+TEST_F(QuantityEarnYear, BackPayOnARaisePaysTheOvertimeOfAQuantityLine)
+{
+    if (HasFatalFailure())
+        return;
+    generateQuantityLine();
+    if (HasFatalFailure())
+        return;
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    // The overtime's back pay goes to the manual back-pay code, as the allowance codes screen
+    // keeps it, apart from the salary's back pay; then a raise of a quarter.
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 13")).toString().trimmed(),
+              QStringLiteral("P"));
+    exec(QStringLiteral("update qvallow set a1backpaycode = 13 where a1comp = 'ABC' and a1allow = 1"));
+    setSalary(QStringLiteral("00001"), 27500, 0, QStringLiteral("m1pmethod = 'C'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+
+    dialogs->clear();
+    const BackPayCalcResult r = calcBackPay({year, year, period, period});
+    ASSERT_TRUE(r.done) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(r.posted, 1) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    const QString backLine = QStringLiteral("select coalesce(sum(e2amt), 0) from qvearn where e2comp = 'ABC' and e2number = '00001' "
+                                            "and e2allow = ?");
+    EXPECT_EQ(cents(num(backLine, {13})), cents(valued * 0.25)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(cents(num(backLine, {12})), cents(27500 - 22000)) << "the salary's back pay beside it";
 }
 
 } // namespace
