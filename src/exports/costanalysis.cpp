@@ -688,8 +688,10 @@ void Run::wcif()
 
 // Tax year 2024: the history's WCIF (110 and US$ 121) is what each row's "original" lines 422 and
 // 423 show. When the chosen periods carry no WCIF at all, it is worked out here per employee and
-// period from his history and year-to-date rows by the WCIF rule of the returns (never written
-// back), at his council's rate, and added to 110 and 121; the difference lines show what was added.
+// period from his history and year-to-date rows by the WCIF rule of the returns, at his council's
+// rate, written back to his history row (bases T1WCIFAMT / T1USDWCIFAMT, levies T1WCIF /
+// T1USDWCIF) inside the analysis's transaction, and added to 110 and 121; the difference lines
+// show what was added.
 void Run::wcif2024()
 {
     if (o_.current || o_.year != 2024) return;
@@ -768,6 +770,7 @@ void Run::wcif2024()
                                  "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
     sql += pptCondition(QStringLiteral("t1ppt"), binds);
     QSqlQuery t = db_.exec(sql, binds);
+    std::vector<QVariantList> written;   // each history row's bases and levies, written after the walk
     while (t.next()) {
         step();
         const QString number = withoutTrailingBlanks(t.value(0).toString());
@@ -795,8 +798,11 @@ void Run::wcif2024()
         h.in.usdstdedns = x.usdSt;
         const WcifBases bases = wcifHistoryBases(h);
         const auto rate = councilRate.find(necOf.value(number));
-        if (rate == councilRate.end()) continue;   // no council: no WCIF
-        const long double local = cents(bases.local * rate->second / 100), usd = cents(bases.usd * rate->second / 100);
+        const long double pcent = rate == councilRate.end() ? 0 : rate->second;   // no council: no levy
+        const long double local = cents(bases.local * pcent / 100), usd = cents(bases.usd * pcent / 100);
+        // The period's history keeps what was worked out (base and levy in each currency), so the
+        // reports of the period print it and the next analysis of these periods reads it back.
+        written.push_back({double(cents(bases.local)), double(cents(bases.usd)), double(local), double(usd), o_.comp, t.value(0), o_.year, p});
         if (local == 0 && usd == 0) continue;
         const QString key = o_.byPayPoint ? t.value(3).toString() : o_.actual ? t.value(2).toString() : presentCost.value(number, t.value(2).toString());
         CostRow* row = rowOf(key);
@@ -810,6 +816,10 @@ void Run::wcif2024()
         add(110, local, false);
         add(121, usd, !mode1);
     }
+    for (const QVariantList& w : written)
+        db_.exec(QStringLiteral("update qvtran set t1wcifamt = ?, t1usdwcifamt = ?, t1wcif = ?, t1usdwcif = ? where t1comp = ? and t1number = ? "
+                                "and t1year = ? and t1period = ?"),
+                 w);
 }
 
 // Tax year 2024: per row, the history's WCIF (422, 423) and what this run added to it (424, 425),

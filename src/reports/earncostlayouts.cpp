@@ -145,9 +145,10 @@ std::vector<EarnCostCol> totalCostCols(bool overtime)
 }
 
 // The history figures the range layout sums per employee (no Mandev or Stds: the history keeps
-// neither).
+// neither). The WCIF is the levy the company paid (t1wcif), as the current layout's is: the WCIF
+// pay it was worked on (t1wcifamt) is the pay again, no cost of its own.
 const char* const kTran[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func",
-                             "t1wcifamt"};
+                             "t1wcif"};
 
 std::vector<EarnCostCol> rangeCostCols()
 {
@@ -165,9 +166,9 @@ std::vector<EarnCostCol> rangeCostCols()
         {"necc", "", "NEC", "NEC", "t1necc", {}},
         {"pension2c", "2nd", "Pension", "2nd Pension", "t1pension2c", {}},
         {"func", "Fun", "-eral", "Funeral", "t1func", {}},
-        {"wcifamt", "", "WCIF", "WCIF", "t1wcifamt", {}},
+        {"wcif", "", "WCIF", "WCIF", "t1wcif", {}},
         {"total", "Total", "Cost", "Total", "",
-         sumOf({"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func", "t1wcifamt"})},
+         sumOf({"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func", "t1wcif"})},
     };
 }
 

@@ -895,7 +895,29 @@ TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines
     CostResult r;
     QString error;
     ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    // Each history row keeps its base and levy as worked out; nothing else is changed.
+    QStringList kept;
+    QSqlQuery w = db.exec(QStringLiteral("select t1number, t1period, t1wcifamt, t1wcif, t1usdwcifamt, t1usdwcif from qvtran "
+                                         "where t1comp = 'ABC' and t1year = 2024 order by t1number, t1period"));
+    while (w.next())
+        kept << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(w.value(0).toString().trimmed())
+                    .arg(w.value(1).toInt())
+                    .arg(w.value(2).toDouble(), 0, 'f', 2)
+                    .arg(w.value(3).toDouble(), 0, 'f', 2)
+                    .arg(w.value(4).toDouble(), 0, 'f', 2)
+                    .arg(w.value(5).toDouble(), 0, 'f', 2);
+    EXPECT_EQ(kept.join('\n').toStdString(),
+              "00001 1 1000.00 15.00 0.00 0.00\n00001 2 1000.00 15.00 0.00 0.00\n00002 1 1900.00 28.50 0.00 0.00\n00002 2 2000.00 30.00 0.00 0.00");
+    // Run again, the history's WCIF is read back as it was written: the same levies, nothing
+    // worked out again, no difference lines.
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
+    EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 58.5);
+    EXPECT_EQ(db.scalar("select count(*) from qvytdcost where y9comp = 'ABC' and y9code between 422 and 425").toInt(), 0);
+    x("update qvtran set t1wcifamt = null, t1usdwcifamt = null, t1wcif = null, t1usdwcif = null");
     EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
     // 00001: 1,000 a period at 1.5% = 15.00 twice; 00002: 1,900 then 2,000 = 28.50 + 30.00.
     EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);
     EXPECT_DOUBLE_EQ(cell("   A02", 110, "y9cmtd"), 58.5);
@@ -905,6 +927,7 @@ TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines
     EXPECT_EQ(db.scalar("select c9cdesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 424").toString().trimmed(), "Extra WCIF");
     expectTotalIsSum();
     // The history holds a WCIF: nothing is worked out, no difference lines.
+    x("update qvtran set t1wcifamt = 0, t1usdwcifamt = 0, t1wcif = 0, t1usdwcif = 0");
     x("update qvtran set t1wcifamt = 1000, t1wcif = 15 where t1comp = 'ABC' and t1number = '00001'");
     ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
     EXPECT_DOUBLE_EQ(cell("   A01", 110, "y9cmtd"), 30);

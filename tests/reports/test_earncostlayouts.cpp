@@ -505,8 +505,9 @@ namespace {
 struct Tran {
     const char* number;
     int period;
-    double netsal, allows, ben, pensionc, medaidc, nssac, necc, pension2c, func, wcifamt, gross;
-    double cost() const { return netsal + allows + ben + pensionc + medaidc + nssac + necc + pension2c + func + wcifamt; }
+    double netsal, allows, ben, pensionc, medaidc, nssac, necc, pension2c, func, wcif, gross;
+    // The WCIF is the levy the company pays; the WCIF pay it is worked on is no cost of its own.
+    double cost() const { return netsal + allows + ben + pensionc + medaidc + nssac + necc + pension2c + func + wcif; }
 };
 
 // Periods 1 and 2 are the range; period 3 and the other year are outside it. Employee 2's
@@ -530,10 +531,11 @@ protected:
             for (const Tran& t : kHistory)
                 for (int year : {2025, 2024})
                     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1allows, t1ben, t1pensionc, "
-                                        "t1medaidc, t1nssac, t1necc, t1pension2c, t1func, t1wcifamt, t1gross, t1net) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        "t1medaidc, t1nssac, t1necc, t1pension2c, t1func, t1wcif, t1wcifamt, t1gross, t1net) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {comp, QString::fromLatin1(t.number), year, t.period, t.netsal * k, t.allows * k, t.ben * k, t.pensionc * k,
-                          t.medaidc * k, t.nssac * k, t.necc * k, t.pension2c * k, t.func * k, t.wcifamt * k, t.gross * k, t.gross * k});
+                          t.medaidc * k, t.nssac * k, t.necc * k, t.pension2c * k, t.func * k, t.wcif * k, t.netsal * k, t.gross * k,
+                          t.gross * k});
             // The pay points' own period totals, which mark them used in the year.
             for (const char* ppt : {"001", "002"})
                 for (int period = 1; period <= 3; ++period)
@@ -571,7 +573,7 @@ protected:
         std::vector<double> s(11, 0.0);
         for (const Tran& t : kHistory) {
             if (QLatin1String(t.number) != QLatin1String(number) || t.period > 2) continue;
-            const double v[] = {t.netsal, t.allows, t.ben, t.pensionc, t.medaidc, t.nssac, t.necc, t.pension2c, t.func, t.wcifamt, t.cost()};
+            const double v[] = {t.netsal, t.allows, t.ben, t.pensionc, t.medaidc, t.nssac, t.necc, t.pension2c, t.func, t.wcif, t.cost()};
             for (int k = 0; k < 11; ++k) s[size_t(k)] += v[k];
         }
         return s;

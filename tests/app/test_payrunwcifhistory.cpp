@@ -1,0 +1,105 @@
+// The WCIF of a 2024 history over periods the pay run itself paid and closed: a company made by the
+// take-on run for tax year 2024 with an industry council at a WCIF rate, two employees made through
+// their own routine under it and one under the company's own council, two periods paid by pay generation and closed by
+// the pay update (which keeps no WCIF in the history). The cost centre analysis of those periods
+// works the WCIF out and writes it back to each history row, base and levy; its WCIF line is the
+// sum of what it wrote, and the next analysis reads it back and works out nothing.
+#include "exports/costanalysis.h"
+#include "support/payruncompany.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class PayRunWcifHistory : public qvtest::PayRunCompany<> {
+protected:
+    costs::CostOptions analysisOf(int from, int to) const
+    {
+        costs::CostOptions o;
+        o.comp = QStringLiteral("ABC");
+        o.current = false;
+        o.year = historyYear;
+        o.fromPeriod = from;
+        o.toPeriod = to;
+        o.currentPeriod = ctx().c2period;
+        o.payDate = ctx().c2paydate;
+        o.currencyMode = QStringLiteral("N");
+        o.companyNec = ctx().c2nec;
+        o.crossRate = 25;
+        return o;
+    }
+    // The company total line's WCIF (110) as the analysis posted it.
+    static double wcifLine()
+    {
+        return num(QStringLiteral("select coalesce(sum(y9cmtd), 0) from qvytdcost where y9comp = 'ABC' and y9code = 110 and y9cost = 'zzzzzz'"));
+    }
+};
+
+TEST_F(PayRunWcifHistory, TheAnalysisWritesTheWorkedOutWcifBackToTheHistory)
+{
+    takeOnCompany(QStringLiteral("M"), 2024);
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    // The council as the Industry Councils screen keeps one (a code table row).
+    exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)"));
+    const std::pair<const char*, double> staff[] = {{"    1", 20000}, {"    2", 13000}, {"    3", 9000}};
+    for (const auto& [number, salary] : staff) {
+        createEmployee(QString::fromLatin1(number), ppt);
+        setSalary(QString::fromLatin1(number), salary, 0, QStringLiteral("m1pmethod = 'C'"));
+    }
+    exec(QStringLiteral("update qvmaster set m1nec = 'ENG' where m1comp = 'ABC' and m1number <> '    3'"));
+    exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+    payHistory(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(abs(t1wcifamt)) + sum(abs(t1wcif)), 0) from qvtran where t1comp = 'ABC'"))), 0)
+        << "the pay update keeps no WCIF";
+    costs::CostResult r;
+    QString error;
+    ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, analysisOf(from, to), r, &error)) << error.toStdString();
+    dm().ibquorin.commit();
+    double levies = 0;
+    int rows = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1netsal, t1wcifamt, t1wcif, t1usdwcifamt, t1usdwcif from qvtran "
+                                                    "where t1comp = 'ABC' and t1year = ? and t1period between ? and ? order by 1, 2"),
+                                     {historyYear, from, to});
+    while (q.next()) {
+        ++rows;
+        const QString number = q.value(0).toString();
+        SCOPED_TRACE(number.toStdString() + " period " + q.value(1).toString().toStdString());
+        const double base = q.value(2).toDouble();
+        ASSERT_GT(base, 0);
+        // The base is his pay of the period; the levy his council's rate of it.
+        EXPECT_EQ(cents(q.value(3).toDouble()), cents(base));
+        const double rate = num(QStringLiteral("select n.n2wcif from qvmaster m join qvnec n on n.n2nec = m.m1nec where m.m1comp = 'ABC' and m.m1number = ?"),
+                                {number});
+        if (number.trimmed() != QLatin1String("3"))
+            EXPECT_EQ(rate, 1.5);
+        const double levy = std::round(base * rate) / 100;
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(levy));
+        EXPECT_EQ(cents(q.value(5).toDouble()), 0);
+        EXPECT_EQ(cents(q.value(6).toDouble()), 0);
+        levies += q.value(4).toDouble();
+    }
+    EXPECT_EQ(rows, 6);
+    EXPECT_GT(levies, 0);
+    EXPECT_EQ(cents(wcifLine()), cents(levies)) << "the WCIF line is the sum of the levies written";
+    // The next analysis reads the history: the same line, no difference lines, nothing written.
+    QStringList before;
+    QSqlQuery all = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1wcifamt, t1wcif from qvtran where t1comp = 'ABC' order by 1, 2"));
+    while (all.next()) before << QStringLiteral("%1|%2|%3|%4").arg(all.value(0).toString(), all.value(1).toString(), all.value(2).toString(), all.value(3).toString());
+    ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, analysisOf(from, to), r, &error)) << error.toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(cents(wcifLine()), cents(levies));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvytdcost where y9comp = 'ABC' and y9code between 422 and 425")).toInt(), 0);
+    QStringList after;
+    QSqlQuery again = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1wcifamt, t1wcif from qvtran where t1comp = 'ABC' order by 1, 2"));
+    while (again.next()) after << QStringLiteral("%1|%2|%3|%4").arg(again.value(0).toString(), again.value(1).toString(), again.value(2).toString(), again.value(3).toString());
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
