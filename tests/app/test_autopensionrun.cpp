@@ -221,6 +221,91 @@ TEST_P(AutoPensionRun, TypedPensionOfBothFundsIsDeductedAndStandsAfterTheRun)
 INSTANTIATE_TEST_SUITE_P(Runs, AutoPensionRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
 
+// Tax relief of the pension. On a salary of 3,600.00 a month the employee's NSSA is 162.00, the
+// first fund 180.00 (5 %) and the second 108.00 (3 %): 450.00 a month at most, within the
+// deductible pension of the year in either run. The run taxes the year's pay less each contribution he makes, once: twelve
+// periods of salary less NSSA and his own funds. An employee with another job is taxed on the
+// period alone, over the same twelve periods, and his contributions come off as well.
+struct ReliefCase {
+    const char* number;
+    bool first, second, otherjob;
+    double own;   // his own contributions a month
+};
+
+const ReliefCase kReliefCases[] = {
+    {"00011", false, false, false, 0},    {"00012", true, false, false, 180}, {"00013", false, true, false, 108},
+    {"00014", true, true, false, 288},    {"00015", false, false, true, 0},   {"00016", true, true, true, 288},
+};
+
+class PensionReliefRun : public AutoPensionRun {
+protected:
+    void makeReliefCompany()
+    {
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("Y");
+        s.pense = 5;
+        s.pensc = 7;
+        s.scalea = thousandths(3);
+        s.scaleb = thousandths(4);
+        s.flag72 = QStringLiteral("Y");
+        s.roundamt = 0;
+        s.uroundamt = 0;
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        for (const ReliefCase& k : kReliefCases) {
+            const QString number = QString::fromLatin1(k.number);
+            createEmployee(number, ppt);
+            setSalary(number, 3600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        for (const ReliefCase& k : kReliefCases) {
+            const QString number = QString::fromLatin1(k.number);
+            FinancialRecord r;
+            ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
+            const bool deduct = k.first || k.second;
+            r.penfl = deduct ? QStringLiteral("Y") : QStringLiteral("N");
+            r.autopen = autopenCode(deduct, k.first, k.second);
+            r.otherjob = k.otherjob ? QStringLiteral("Y") : QStringLiteral("N");
+            ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{}))
+                << dialogs->texts().join('\n').toStdString();
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static double paye(const QString& number, const char* field) { return money("qvpaye", "p2", number, field); }
+};
+
+TEST_P(PensionReliefRun, EachContributionComesOffTheTaxablePayOnce)
+{
+    makeReliefCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    double nopension = -1, nopensionother = -1;
+    for (const ReliefCase& k : kReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(cents(money("qvmtd", "m3", number, "m3nssae")), cents(162));
+        EXPECT_EQ(cents(paye(number, "p2taxable")), cents(12 * (3600 - 162 - k.own)))
+            << "pension deductible " << paye(number, "p2nstpendedn") << ", expected gross " << paye(number, "p2expgross");
+        const double tax = money("qvmaster", "m1", number, "m1paye");
+        EXPECT_GT(cents(tax), 0);
+        double& base = k.otherjob ? nopensionother : nopension;
+        if (k.own == 0)
+            base = tax;
+        else if (base >= 0)
+            EXPECT_LT(cents(tax), cents(base)) << "the pension saves him tax";
+        // His net: the salary less NSSA, his own funds and the PAYE.
+        EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1net")), cents(3600 - 162 - k.own) - cents(tax));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PensionReliefRun, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
+
 // A mining company's month paid and closed at 20,000.00 with the first fund at 5 %, the salary
 // raised to 22,000.00 in the next one: the back pay run posts 1,100.00 less the 1,000.00 deducted
 // then.
