@@ -303,6 +303,95 @@ TEST_P(PensionReliefRun, EachContributionComesOffTheTaxablePayOnce)
     }
 }
 
+// Pension typed by hand (the company does not work it out): the amounts typed on the Monetary
+// Details screen, each fund alone and both, come off the taxable pay once, for an employee with
+// another job as well.
+struct TypedReliefCase {
+    const char* number;
+    const char* firstE;
+    const char* secondE;
+    bool otherjob;
+    double own;
+};
+
+const TypedReliefCase kTypedReliefCases[] = {
+    {"00021", "0", "0", false, 0},   {"00022", "150", "0", false, 150}, {"00023", "0", "120", false, 120},
+    {"00024", "150", "120", false, 270}, {"00025", "150", "120", true, 270},
+};
+
+TEST_P(PensionReliefRun, TypedFundsComeOffTheTaxablePayOnce)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        createEmployee(number, ppt);
+        setSalary(number, 3600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        FinancialRecord r;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
+        r.penfl = k.own != 0 ? QStringLiteral("Y") : QStringLiteral("N");
+        r.autopen = autopenCode(k.own != 0, true, true);
+        r.otherjob = k.otherjob ? QStringLiteral("Y") : QStringLiteral("N");
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{}))
+            << dialogs->texts().join('\n').toStdString();
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ctx().accesslevel = QStringLiteral("Y");
+    ctx().calledfrom = QStringLiteral("N");
+    ctx().m1number.clear();
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        SCOPED_TRACE(number.toStdString());
+        Tqvwage screen;
+        screen.show();
+        QApplication::processEvents();
+        auto box = [&screen](const char* name) { return screen.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        QLineEdit* empno = box("edtempno");
+        ASSERT_TRUE(empno);
+        empno->setText(number);
+        screen.leaveBox(empno);
+        ASSERT_EQ(empno->text().trimmed(), number) << dialogs->texts().join('\n').toStdString();
+        for (const auto& [name, text] : {std::pair{"edtpensione", k.firstE}, std::pair{"edtpen2e", k.secondE}}) {
+            QLineEdit* b = box(name);
+            ASSERT_TRUE(b) << name;
+            b->setText(QString::fromLatin1(text));
+            screen.leaveBox(b);
+        }
+        dialogs->clear();
+        QPushButton* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate2"));
+        ASSERT_TRUE(save);
+        save->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
+        screen.close();
+        dm().ibquorin.commit();
+    }
+    ASSERT_TRUE(a003startup());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    double nopension = -1;
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        SCOPED_TRACE(number.toStdString());
+        expectMoney(number, {{"qvmoney", "m2", "m2pensione", QString::fromLatin1(k.firstE).toDouble()},
+                             {"qvmoney", "m2", "m2gratuity", QString::fromLatin1(k.secondE).toDouble()},
+                             {"qvmtd", "m3", "m3nssae", 162}});
+        EXPECT_EQ(cents(paye(number, "p2taxable")), cents(12 * (3600 - 162 - k.own)))
+            << "pension deductible " << paye(number, "p2nstpendedn") << ", expected gross " << paye(number, "p2expgross");
+        const double tax = money("qvmaster", "m1", number, "m1paye");
+        EXPECT_GT(cents(tax), 0);
+        if (k.own == 0)
+            nopension = tax;
+        else if (!k.otherjob)
+            EXPECT_LT(cents(tax), cents(nopension)) << "the pension saves him tax";
+        EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1net")), cents(3600 - 162 - k.own) - cents(tax));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, PensionReliefRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
 
