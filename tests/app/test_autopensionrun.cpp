@@ -277,6 +277,38 @@ protected:
         ASSERT_TRUE(a003startup());
     }
     static double paye(const QString& number, const char* field) { return money("qvpaye", "p2", number, field); }
+
+    // The employee's own shares of both funds typed on the Monetary Details screen and saved.
+    void typeFunds(const QString& number, const char* firstE, const char* secondE)
+    {
+        SCOPED_TRACE(number.toStdString());
+        ctx().accesslevel = QStringLiteral("Y");
+        ctx().calledfrom = QStringLiteral("N");
+        ctx().m1number.clear();
+        Tqvwage screen;
+        screen.show();
+        QApplication::processEvents();
+        auto box = [&screen](const char* name) { return screen.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        QLineEdit* empno = box("edtempno");
+        ASSERT_TRUE(empno);
+        empno->setText(number);
+        screen.leaveBox(empno);
+        ASSERT_EQ(empno->text().trimmed(), number) << dialogs->texts().join('\n').toStdString();
+        for (const auto& [name, text] : {std::pair{"edtpensione", firstE}, std::pair{"edtpen2e", secondE}}) {
+            QLineEdit* b = box(name);
+            ASSERT_TRUE(b) << name;
+            b->setText(QString::fromLatin1(text));
+            screen.leaveBox(b);
+        }
+        dialogs->clear();
+        QPushButton* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate2"));
+        ASSERT_TRUE(save);
+        save->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
+        screen.close();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
 };
 
 TEST_P(PensionReliefRun, EachContributionComesOffTheTaxablePayOnce)
@@ -342,34 +374,9 @@ TEST_P(PensionReliefRun, TypedFundsComeOffTheTaxablePayOnce)
     }
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
-    ctx().accesslevel = QStringLiteral("Y");
-    ctx().calledfrom = QStringLiteral("N");
-    ctx().m1number.clear();
     for (const TypedReliefCase& k : kTypedReliefCases) {
-        const QString number = QString::fromLatin1(k.number);
-        SCOPED_TRACE(number.toStdString());
-        Tqvwage screen;
-        screen.show();
-        QApplication::processEvents();
-        auto box = [&screen](const char* name) { return screen.findChild<QLineEdit*>(QString::fromLatin1(name)); };
-        QLineEdit* empno = box("edtempno");
-        ASSERT_TRUE(empno);
-        empno->setText(number);
-        screen.leaveBox(empno);
-        ASSERT_EQ(empno->text().trimmed(), number) << dialogs->texts().join('\n').toStdString();
-        for (const auto& [name, text] : {std::pair{"edtpensione", k.firstE}, std::pair{"edtpen2e", k.secondE}}) {
-            QLineEdit* b = box(name);
-            ASSERT_TRUE(b) << name;
-            b->setText(QString::fromLatin1(text));
-            screen.leaveBox(b);
-        }
-        dialogs->clear();
-        QPushButton* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate2"));
-        ASSERT_TRUE(save);
-        save->click();
-        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
-        screen.close();
-        dm().ibquorin.commit();
+        typeFunds(QString::fromLatin1(k.number), k.firstE, k.secondE);
+        ASSERT_FALSE(HasFatalFailure());
     }
     ASSERT_TRUE(a003startup());
     ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
@@ -390,6 +397,30 @@ TEST_P(PensionReliefRun, TypedFundsComeOffTheTaxablePayOnce)
             EXPECT_LT(cents(tax), cents(nopension)) << "the pension saves him tax";
         EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1net")), cents(3600 - 162 - k.own) - cents(tax));
     }
+}
+
+// A pension above the deductible pension of the year comes off the taxable pay only up to it. The
+// company's employee 00003 at 20,000.00 a month pays NSSA of 787.50 and types 12,000.00 of his
+// own into the first fund: pay generation allows 450.00 US$ a month at the cross rate of 25,
+// 11,250.00; the old run allows 5,400.00 for the year.
+TEST_P(PensionReliefRun, APensionAboveTheCapComesOffOnlyUpToIt)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString who = QStringLiteral("00003");
+    saveChoice(who, true, true, true);
+    ASSERT_FALSE(HasFatalFailure());
+    typeFunds(who, "12000", "0");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    expectMoney(who, {{"qvmoney", "m2", "m2pensione", 12000}, {"qvmtd", "m3", "m3nssae", 787.50}});
+    const double allowed = oldRun() ? 5400 : 12 * 11250;
+    EXPECT_EQ(cents(paye(who, "p2taxable")), cents(12 * 20000 - allowed))
+        << "pension deductible " << paye(who, "p2nstpendedn") << ", expected gross " << paye(who, "p2expgross");
+    // Every other employee, with no pension, is taxed on his salary less NSSA within the same cap.
+    const double nssaoff = oldRun() ? 5400 : 12 * 787.50;
+    EXPECT_EQ(cents(paye(QStringLiteral("00001"), "p2taxable")), cents(12 * 20000 - nssaoff));
+    EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1net")), cents(20000 - 787.50 - 12000) - cents(money("qvmaster", "m1", who, "m1paye")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PensionReliefRun, ::testing::Values(false, true),
