@@ -558,7 +558,11 @@ void deductions()
                 currentdeductions();
         }
     }
-    w.p2exppension = forecasting() ? w.ytdd.p2ytdpension + w.cred.p2extrapension : w.ytdd.p2ytdpension;
+    // The deductible pension of the year: what the closed periods took (in a year not forecast none
+    // of them counts) and this period's contribution over the periods the expected gross counts. A
+    // year taxed on the period alone counts the period's pension over the same whole year as its
+    // gross, so the employee with another job has his pension off his taxable pay too.
+    w.p2exppension = w.ytdd.p2ytdpension + w.cred.p2extrapension;
     medicalcredits();
     necuniondeductible();
     pensionlimit();

@@ -176,6 +176,10 @@ void pensioncredits()
         long double zwg = e.p2zcpencred;
         if (twoCurrency() && crossrate() > 0)
             zwg = b10cents(zwg / crossrate());
+        else if (trimmedIs(c.q1flag94, "Y") && !modeEorSplit() && e.pencapperiod > 0)
+            // Paid in one currency, his NSSA and pension come off only within the deductible pension
+            // of the period, as the cap limits them for everyone else (a cap not yet set limits nothing).
+            zwg -= std::max<long double>(0, zwgdeductible(e.pensiontypetotal) - e.pencapperiod);
         e.p2zconvpencred = e.p2ucpencred + zwg;
     } else if (twoCurrency() && trimmedIs(paygen().paycurrency, "U")) {
         // Taken off a regular gross worked in US$ (P2ALLGROSS): the local credits at the cross rate

@@ -221,6 +221,211 @@ TEST_P(AutoPensionRun, TypedPensionOfBothFundsIsDeductedAndStandsAfterTheRun)
 INSTANTIATE_TEST_SUITE_P(Runs, AutoPensionRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
 
+// Tax relief of the pension. On a salary of 3,600.00 a month the employee's NSSA is 162.00, the
+// first fund 180.00 (5 %) and the second 108.00 (3 %): 450.00 a month at most, within the
+// deductible pension of the year in either run. The run taxes the year's pay less each contribution he makes, once: twelve
+// periods of salary less NSSA and his own funds. An employee with another job is taxed on the
+// period alone, over the same twelve periods, and his contributions come off as well.
+struct ReliefCase {
+    const char* number;
+    bool first, second, otherjob;
+    double own;   // his own contributions a month
+};
+
+const ReliefCase kReliefCases[] = {
+    {"00011", false, false, false, 0},    {"00012", true, false, false, 180}, {"00013", false, true, false, 108},
+    {"00014", true, true, false, 288},    {"00015", false, false, true, 0},   {"00016", true, true, true, 288},
+};
+
+class PensionReliefRun : public AutoPensionRun {
+protected:
+    void makeReliefCompany()
+    {
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("Y");
+        s.pense = 5;
+        s.pensc = 7;
+        s.scalea = thousandths(3);
+        s.scaleb = thousandths(4);
+        s.flag72 = QStringLiteral("Y");
+        s.roundamt = 0;
+        s.uroundamt = 0;
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        for (const ReliefCase& k : kReliefCases) {
+            const QString number = QString::fromLatin1(k.number);
+            createEmployee(number, ppt);
+            setSalary(number, 3600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        for (const ReliefCase& k : kReliefCases) {
+            const QString number = QString::fromLatin1(k.number);
+            FinancialRecord r;
+            ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
+            const bool deduct = k.first || k.second;
+            r.penfl = deduct ? QStringLiteral("Y") : QStringLiteral("N");
+            r.autopen = autopenCode(deduct, k.first, k.second);
+            r.otherjob = k.otherjob ? QStringLiteral("Y") : QStringLiteral("N");
+            ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{}))
+                << dialogs->texts().join('\n').toStdString();
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static double paye(const QString& number, const char* field) { return money("qvpaye", "p2", number, field); }
+
+    // The employee's own shares of both funds typed on the Monetary Details screen and saved.
+    void typeFunds(const QString& number, const char* firstE, const char* secondE)
+    {
+        SCOPED_TRACE(number.toStdString());
+        ctx().accesslevel = QStringLiteral("Y");
+        ctx().calledfrom = QStringLiteral("N");
+        ctx().m1number.clear();
+        Tqvwage screen;
+        screen.show();
+        QApplication::processEvents();
+        auto box = [&screen](const char* name) { return screen.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        QLineEdit* empno = box("edtempno");
+        ASSERT_TRUE(empno);
+        empno->setText(number);
+        screen.leaveBox(empno);
+        ASSERT_EQ(empno->text().trimmed(), number) << dialogs->texts().join('\n').toStdString();
+        for (const auto& [name, text] : {std::pair{"edtpensione", firstE}, std::pair{"edtpen2e", secondE}}) {
+            QLineEdit* b = box(name);
+            ASSERT_TRUE(b) << name;
+            b->setText(QString::fromLatin1(text));
+            screen.leaveBox(b);
+        }
+        dialogs->clear();
+        QPushButton* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate2"));
+        ASSERT_TRUE(save);
+        save->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
+        screen.close();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+TEST_P(PensionReliefRun, EachContributionComesOffTheTaxablePayOnce)
+{
+    makeReliefCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    double nopension = -1, nopensionother = -1;
+    for (const ReliefCase& k : kReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(cents(money("qvmtd", "m3", number, "m3nssae")), cents(162));
+        EXPECT_EQ(cents(paye(number, "p2taxable")), cents(12 * (3600 - 162 - k.own)))
+            << "pension deductible " << paye(number, "p2nstpendedn") << ", expected gross " << paye(number, "p2expgross");
+        const double tax = money("qvmaster", "m1", number, "m1paye");
+        EXPECT_GT(cents(tax), 0);
+        double& base = k.otherjob ? nopensionother : nopension;
+        if (k.own == 0)
+            base = tax;
+        else if (base >= 0)
+            EXPECT_LT(cents(tax), cents(base)) << "the pension saves him tax";
+        // His net: the salary less NSSA, his own funds and the PAYE.
+        EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1net")), cents(3600 - 162 - k.own) - cents(tax));
+    }
+}
+
+// Pension typed by hand (the company does not work it out): the amounts typed on the Monetary
+// Details screen, each fund alone and both, come off the taxable pay once, for an employee with
+// another job as well.
+struct TypedReliefCase {
+    const char* number;
+    const char* firstE;
+    const char* secondE;
+    bool otherjob;
+    double own;
+};
+
+const TypedReliefCase kTypedReliefCases[] = {
+    {"00021", "0", "0", false, 0},   {"00022", "150", "0", false, 150}, {"00023", "0", "120", false, 120},
+    {"00024", "150", "120", false, 270}, {"00025", "150", "120", true, 270},
+};
+
+TEST_P(PensionReliefRun, TypedFundsComeOffTheTaxablePayOnce)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        createEmployee(number, ppt);
+        setSalary(number, 3600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        FinancialRecord r;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
+        r.penfl = k.own != 0 ? QStringLiteral("Y") : QStringLiteral("N");
+        r.autopen = autopenCode(k.own != 0, true, true);
+        r.otherjob = k.otherjob ? QStringLiteral("Y") : QStringLiteral("N");
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{}))
+            << dialogs->texts().join('\n').toStdString();
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        typeFunds(QString::fromLatin1(k.number), k.firstE, k.secondE);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(a003startup());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    double nopension = -1;
+    for (const TypedReliefCase& k : kTypedReliefCases) {
+        const QString number = QString::fromLatin1(k.number);
+        SCOPED_TRACE(number.toStdString());
+        expectMoney(number, {{"qvmoney", "m2", "m2pensione", QString::fromLatin1(k.firstE).toDouble()},
+                             {"qvmoney", "m2", "m2gratuity", QString::fromLatin1(k.secondE).toDouble()},
+                             {"qvmtd", "m3", "m3nssae", 162}});
+        EXPECT_EQ(cents(paye(number, "p2taxable")), cents(12 * (3600 - 162 - k.own)))
+            << "pension deductible " << paye(number, "p2nstpendedn") << ", expected gross " << paye(number, "p2expgross");
+        const double tax = money("qvmaster", "m1", number, "m1paye");
+        EXPECT_GT(cents(tax), 0);
+        if (k.own == 0)
+            nopension = tax;
+        else if (!k.otherjob)
+            EXPECT_LT(cents(tax), cents(nopension)) << "the pension saves him tax";
+        EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1net")), cents(3600 - 162 - k.own) - cents(tax));
+    }
+}
+
+// A pension above the deductible pension of the year comes off the taxable pay only up to it. The
+// company's employee 00003 at 20,000.00 a month pays NSSA of 787.50 and types 12,000.00 of his
+// own into the first fund: pay generation allows 450.00 US$ a month at the cross rate of 25,
+// 11,250.00; the old run allows 5,400.00 for the year.
+TEST_P(PensionReliefRun, APensionAboveTheCapComesOffOnlyUpToIt)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString who = QStringLiteral("00003");
+    saveChoice(who, true, true, true);
+    ASSERT_FALSE(HasFatalFailure());
+    typeFunds(who, "12000", "0");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(run()) << dialogs->texts().join('\n').toStdString();
+    expectMoney(who, {{"qvmoney", "m2", "m2pensione", 12000}, {"qvmtd", "m3", "m3nssae", 787.50}});
+    const double allowed = oldRun() ? 5400 : 12 * 11250;
+    EXPECT_EQ(cents(paye(who, "p2taxable")), cents(12 * 20000 - allowed))
+        << "pension deductible " << paye(who, "p2nstpendedn") << ", expected gross " << paye(who, "p2expgross");
+    // Every other employee, with no pension, is taxed on his salary less NSSA within the same cap.
+    const double nssaoff = oldRun() ? 5400 : 12 * 787.50;
+    EXPECT_EQ(cents(paye(QStringLiteral("00001"), "p2taxable")), cents(12 * 20000 - nssaoff));
+    EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1net")), cents(20000 - 787.50 - 12000) - cents(money("qvmaster", "m1", who, "m1paye")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PensionReliefRun, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OldPayRun" : "PayGeneration"; });
+
 // A mining company's month paid and closed at 20,000.00 with the first fund at 5 %, the salary
 // raised to 22,000.00 in the next one: the back pay run posts 1,100.00 less the 1,000.00 deducted
 // then.
