@@ -144,6 +144,8 @@ std::unique_ptr<MemoryRows> payPointRows()
     pm.ensureOpen();
     for (pm.first(); !pm.eof(); pm.next()) {
         if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp) continue;
+        // The company-totals row is no one's line: its figures are the company's own.
+        if (pm.field(QStringLiteral("p5number")).asString().trimmed() == reportshared::kBlank) continue;
         people[pm.field(QStringLiteral("p5ppt")).asString()].emplace_back(pm.field(QStringLiteral("p5number")).asString(),
                                                                            pm.field(QStringLiteral("p5fullname")).asString().trimmed());
     }
@@ -300,13 +302,23 @@ void summaryAddApproval(Band& summary, double endTop)
 
 // A printed summary: page heading, column captions, group headers and footers with sums and
 // counts, a detail line per employee, company totals, approval block and "End of Report".
-LayoutPtr printedSummary(const QString& name, const QString& title, const std::vector<Col>& cols,
+LayoutPtr printedSummary(const QString& name, const QString& title, const std::vector<Col>& given,
                          const std::vector<GroupRule>& groups, const QString& companyLabel, const QString& companyCount,
                          double fontSize = 7)
 {
     auto l = std::make_shared<Layout>(name);
     l->title = title;
     l->page.landscape();
+    // Every column on the page: wider than the paper, the columns share its width.
+    std::vector<Col> cols = given;
+    {
+        double wanted = 0;
+        for (const Col& c : cols)
+            if (c.samePlaceAs.isEmpty()) wanted += c.width;
+        const double room = l->page.width - l->page.leftMargin - l->page.rightMargin - 160;
+        if (wanted > room && wanted > 0)
+            for (Col& c : cols) c.width *= room / wanted;
+    }
     addPageHeading(*l, title);
     // Positions: number, name, then the columns.
     std::map<QString, double> x;
