@@ -46,7 +46,10 @@ protected:
         staff(QStringLiteral("00004"), QStringLiteral("Cashpaid"), 15000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', ") + banks);
         staff(QStringLiteral("00005"), QStringLiteral("Aidloan"), 20000, 400,
               QStringLiteral("m1pmethod = 'B', m1nstpmethod = 'B', m1acnt = '1005', m1nstacnt = '2005', m1paymedaid = 'Y', ") + banks);
-        exec(QStringLiteral("update qvmoney set m2medaide = 600, m2medaidc = 600 where m2comp = 'ABC' and m2number = '00005'"));
+        // The take-on's scheme with the local rates the scheme screen keeps (the take-on gives none),
+        // and a member, himself alone, of it as Personal Details keep him.
+        exec(QStringLiteral("update qvmscheme set m6self = 600, m6cself = 900, m6curr = 'N' where m6comp = 'ABC' and m6medaid = 'CIM' and m6scheme = 'P'"));
+        exec(QStringLiteral("update qvmaster set m1medaid = 'CIM', m1mscheme = 'P', m1self = 'Y' where m1comp = 'ABC' and m1number = '00005'"));
         addDeduction(QStringLiteral("00005"), 1, 4, 1000, QStringLiteral("N"));
     }
 
@@ -209,6 +212,13 @@ TEST_F(PaidQuarterCrossCheck, OutputsAgreeInEachCurrency)
         QString slipText;
         const SlipFigures slips = readSlips(payslipPages(), &slipText);
         for (const QString& n : staffNumbers) EXPECT_TRUE(slips.zwgNet.count(n)) << n.toStdString() << "\n" << slipText.toStdString();
+        // The medical aid is taken off his net (the slip's total deductions hold it) and gives
+        // him its credit in the currency his tax is worked in: ZWG 600.00 at 25 is US$ 24.00,
+        // half of it US$ 12.00 a month.
+        EXPECT_EQ(centsOf(money("qvmtd", "m3", QStringLiteral("00005"), "m3medaide")), 60000) << "month " << month;
+        EXPECT_EQ(centsOf(money("qvpaye", "p2", QStringLiteral("00005"), "p2medaidcredit")), 1200) << "month " << month;
+        EXPECT_TRUE(slipText.contains(QStringLiteral("93 Medical Aid 600.00"))) << slipText.toStdString();
+        EXPECT_GT(slips.usdPaye.count(QStringLiteral("00005")) ? slips.usdPaye.at(QStringLiteral("00005")) : 0.0, 0) << slipText.toStdString();
         auto transfers = [&](const char* nst) {
             return num(QStringLiteral("select coalesce(sum(b7net), 0) from qvbtransfer where b7comp = 'ABC' and b7nst = ?"), {QString::fromLatin1(nst)});
         };
