@@ -120,7 +120,7 @@ long long centsOf(double v) { return std::llround(v * 100); }
 
 // What one month's payslips print, by employee: the net, the NSSA and the PAYE of each currency.
 struct SlipFigures {
-    std::map<QString, double> zwgNet, usdNet, zwgNssa, usdNssa, usdPaye;
+    std::map<QString, double> zwgNet, usdNet, zwgNssa, usdNssa, zwgPaye, usdPaye;
     double total(const std::map<QString, double>& m) const
     {
         double t = 0;
@@ -136,6 +136,7 @@ SlipFigures readSlips(const std::vector<QStringList>& pages, QString* all)
     static const QRegularExpression oneNet(QStringLiteral("^Net Pay Due ([-\\d,.]+)$"));
     static const QRegularExpression zNssa(QStringLiteral("(?:^| )91 NSSA ([-\\d,.]+)|^NSSA ([-\\d,.]+)"));
     static const QRegularExpression uNssa(QStringLiteral("81 US\\$ NSSA ([-\\d,.]+)"));
+    static const QRegularExpression zPaye(QStringLiteral("(?:^| )100 PAYE ([-\\d,.]+)|PAYE \\+ Aids ([-\\d,.]+)"));
     static const QRegularExpression uPaye(QStringLiteral("111 US\\$ PAYE ([-\\d,.]+)"));
     SlipFigures f;
     for (const QStringList& page : pages) {
@@ -155,6 +156,8 @@ SlipFigures readSlips(const std::vector<QStringList>& pages, QString* all)
                 f.zwgNssa[emp] += amountIn(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
             if (const auto m = uNssa.match(line); m.hasMatch()) f.usdNssa[emp] += amountIn(m.captured(1));
             if (const auto m = uPaye.match(line); m.hasMatch()) f.usdPaye[emp] += amountIn(m.captured(1));
+            if (const auto m = zPaye.match(line); m.hasMatch())
+                f.zwgPaye[emp] += amountIn(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
         }
     }
     return f;
@@ -284,8 +287,9 @@ TEST_F(PaidQuarterCrossCheck, OutputsAgreeInEachCurrency)
 
     // The year to date after the last update, by deduction code: the sums of the months' payslips.
     for (const QString& n : staffNumbers) {
-        double zNssa = 0, uNssa = 0, uPaye = 0;
+        double zNssa = 0, uNssa = 0, zPaye = 0, uPaye = 0;
         for (const SlipFigures& m : months) {
+            zPaye += m.zwgPaye.count(n) ? m.zwgPaye.at(n) : 0;
             zNssa += m.zwgNssa.count(n) ? m.zwgNssa.at(n) : 0;
             uNssa += m.usdNssa.count(n) ? m.usdNssa.at(n) : 0;
             uPaye += m.usdPaye.count(n) ? m.usdPaye.at(n) : 0;
@@ -297,6 +301,7 @@ TEST_F(PaidQuarterCrossCheck, OutputsAgreeInEachCurrency)
         EXPECT_EQ(centsOf(ytd(91)), centsOf(zNssa)) << n.toStdString();
         EXPECT_EQ(centsOf(ytd(81)), centsOf(uNssa)) << n.toStdString();
         EXPECT_EQ(centsOf(ytd(111)), centsOf(uPaye)) << n.toStdString();
+        EXPECT_EQ(centsOf(ytd(100)), centsOf(zPaye)) << n.toStdString();
     }
 
     // The NSSA P4 over the two months in both currencies: each employee's contributions the
