@@ -298,13 +298,13 @@ void deductiontotals()
                 if (is(c.c2f4, "N"))
                     e.empdedns += e.m2union + e.m2zunionb;
                 if (is(c.c2f5, "N")) {
-                    e.empdedns += periods * e.m2medaide;
-                    e.emprcontribs += periods * e.m2medaidc;
+                    e.empdedns += periods * (long double)c.m2medaide;
+                    e.emprcontribs += periods * (long double)c.m2medaidc;
                 }
             } else {
                 // The second fund is deducted with the first, as its payslip line shows it.
-                e.empdedns += periods * (e.m2pensione + e.pension2e + e.m2nece + e.m2medaide);
-                e.emprcontribs += periods * (e.m2pensionc + e.pension2c + e.emprsubs + e.m2penuc + e.m2necc + e.m2medaidc);
+                e.empdedns += periods * (e.m2pensione + e.pension2e + e.m2nece + (long double)c.m2medaide);
+                e.emprcontribs += periods * (e.m2pensionc + e.pension2c + e.emprsubs + e.m2penuc + e.m2necc + (long double)c.m2medaidc);
                 e.empdedns += e.m2union + e.m2zunionb;
             }
             // The US$ deductions of an employee paid in both currencies or by a percentage split,

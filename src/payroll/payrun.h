@@ -381,7 +381,6 @@ struct PayEmployee {
     long double m2taxamt = 0, m2nsttaxamt = 0;          // tax directive / override, ZWG and US$
     long double m2gratuity = 0, m2savings = 0, m2fune = 0, m2func = 0, m2negbf = 0, m2nstnegbf = 0;
     long double m2zwgadjust = 0, m2usdadjust = 0;       // PAYE adjustments carried in
-    long double m2medaide = 0, m2medaidc = 0;           // medical aid
     // The employer's share of subscriptions: the money record keeps none in this version, so it
     // stays 0 until an employer subscription amount is captured.
     long double emprsubs = 0;

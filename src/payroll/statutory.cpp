@@ -277,7 +277,14 @@ void medicalaidforecast()
         deps = b10cents(deps / crossrate());
     }
     e.p2medaid = emp + usdemp + deps + usddeps;
-    e.medcreditbase = emp + usdemp;
+    // The credit is worked in the currency of the tax: an employee taxed in US$ whose ZWG pay
+    // kept his local contribution in ZWG above has it at the cross rate here, as the year's
+    // earlier months are read.
+    long double creditemp = emp;
+    if (year2020on() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn == QLatin1String("Y")
+        && g.paycurrency == QLatin1String("U"))
+        creditemp = b10cents(emp / crossrate());
+    e.medcreditbase = creditemp + usdemp;
 
     const long double left = periodsleft();
     e.p2extramedaid = 0;

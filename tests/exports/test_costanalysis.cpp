@@ -517,10 +517,11 @@ TEST_F(Fixture, FailureMidPostingLeavesEveryTableAsBefore)
 TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
 {
     // A company paying in both currencies: US$ PAYE (111) on the second column, the local net pay
-    // (M3RTGSNET) as the journal's net.
-    x("update qvmtd set m3nstpaye = 7, m3rtgsnet = m3net, m3net = m3net + 500 where m3comp = 'ABC'");
+    // (M3NET, as pay generation stores it in this mode; M3RTGSNET holds only the split's rounding)
+    // as the journal's net.
+    x("update qvmtd set m3nstpaye = 7, m3rtgsnet = 0.5 where m3comp = 'ABC'");
     // 00003's overtime is paid in US$: his local net is his salary.
-    x("update qvmtd set m3rtgsnet = 500 where m3comp = 'ABC' and m3number = '00003'");
+    x("update qvmtd set m3net = 500 where m3comp = 'ABC' and m3number = '00003'");
     x("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 8");
     CostOptions o = current();
     o.currencyMode = "E";

@@ -736,8 +736,9 @@ TEST_F(PayeRunTotals, PeriodsCoveredMultiplyTheContributions)
     e.m2pensionc = 25;
     e.m2nece = 2;
     e.m2necc = 3;
-    e.m2medaide = 7;
-    e.m2medaidc = 8;
+    // The medical aid where the money record's routine puts it (the context).
+    c.m2medaide = 7;
+    c.m2medaidc = 8;
     e.m2union = 4;
     e.m2zunionb = 1;
     const struct {
