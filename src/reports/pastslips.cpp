@@ -1,6 +1,7 @@
 // Payslips of a closed period rebuilt in memory from the history.
 #include "reports/pastslips.h"
 
+#include "codes/systemcodes.h"
 #include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -225,7 +226,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
             if (r.code == 95 || r.code <= 0) continue;
             const bool col2 = pastAllowanceInSecondColumn(r.code, rq.mode, usdFlags.value(r.code));
             QString name = nameOf(allowNames, r.code);
-            if (name.isEmpty() && r.code == 100) name = QStringLiteral("US$ Salary");
+            if (name.isEmpty() && r.code == 100) name = builtInAllowName(100);
             (col2 ? second : first).push_back({r.code, name, r.qty, r.amt, col2});
         }
         placePastColumn(first, s.allow, 1, 10, kSundryAllow);
