@@ -223,6 +223,13 @@ void writeAll(const BuiltInDedn (&set)[Size])
 
 } // namespace
 
+QString builtInAllowName(int code)
+{
+    for (const BuiltInAllow& a : kBuiltInAllows)
+        if (a.code == code) return latin1Text(a.desc);
+    return QString();
+}
+
 void f95allow93()
 {
     Table& t = dm().qvallowtbl;

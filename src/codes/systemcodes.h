@@ -10,6 +10,9 @@ namespace qv {
 // Writes every missing built-in allowance code (80, 93-95, 100-111, 408-411) of the current
 // company; the filter of qvallowtbl is switched off and the table closed and reopened.
 void f95allow93();
+// The name of built-in allowance code `code` as the set writes it ("US$ Salary" for 100); empty
+// for a code outside the set. Readers use it for a company whose table lacks the row.
+QString builtInAllowName(int code);
 // The deduction check: filter of qvdedntbl off; the set of 101-111 when code 103 is missing; the
 // check's own codes (when missing, or always for 117, 118 and 131-135); then 409-422 when missing.
 void c30checkdcomp();

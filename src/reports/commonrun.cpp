@@ -1628,9 +1628,10 @@ void rangeFilter()
     c.filtertext = pmasterFilterText(c.reportno);
     commonrun().currentfilter = c.filtertext;
     e39emplprange();
-    // The payroll summary reads the main pay-master view: the same selection stands on it, or it
-    // would list every row of the table whatever the ranges and the report's condition.
-    if (c.reportno == 2)
+    // The payroll summary, its Net / NSSA / NEC form and the personnel summary read the main
+    // pay-master view: the same selection stands on it, or they would list every row of the table
+    // whatever the ranges and the report's condition (a chosen council among them).
+    if (oneOf(c.reportno, {2, 13, 18}))
         applyFilter(&dm().qvpmastertbl, dm().qvpmasterptbl.filter());
 }
 

@@ -2,6 +2,7 @@
 
 #include "codes/allowcodes.h"
 #include "codes/dedncodes.h"
+#include "codes/systemcodes.h"
 #include "common/codereads.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -594,6 +595,8 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
     {
         QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1desc, a1type, a1nstflag, a1reg from qvallow where a1comp = ?"), {comp});
         while (q.next()) allows.insert(q.value(0).toInt(), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
+        // The US$ salary's line keeps its built-in name where the company has no row for it.
+        if (!allows.contains(100)) allows.insert(100, {builtInAllowName(100), QStringLiteral("T"), Y, Y});
         QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag from qvdedn where d1comp = ?"), {comp});
         while (d.next()) dedns.insert(d.value(0).toInt(), {trimmed(d.value(1)), trimmed(d.value(2)), trimmed(d.value(3))});
     }

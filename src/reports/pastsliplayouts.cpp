@@ -1,5 +1,6 @@
 #include "reports/pastsliplayouts.h"
 
+#include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/paymethods.h"
@@ -141,7 +142,8 @@ std::unique_ptr<MemoryRows> pastSlipRows(const std::vector<PastSlip>& slips, con
         for (const char* f : {"p3all", "p3desc", "p3qty", "p3amt", "p4ded", "p4desc", "p4amt"}) fields << QString::fromLatin1(f) + n(s);
     for (const char* f : {"p4lvedue", "p4lvetaken", "p4loanamt", "p4loanbal", "p4pension2e", "p4pension2c", "p4negbf", "p4negall",
                           "p4roundall", "p4roundbf", "p4ytdmedexp", "p4ytdmedaide", "p4ytdmedaidc", "p3paymethod", "p5ppt", "p5number",
-                          "p1desc", "c1desc", "bankname", "branchname", "usdbankname", "usdbranchname", "usdrate"})
+                          "p1desc", "c1desc", "bankname", "branchname", "usdbankname", "usdbranchname", "usdrate",
+                          "usdgross", "usdtotdedns", "usdnet"})
         fields << QString::fromLatin1(f);
     for (int i = 1; i <= 6; ++i) fields << QStringLiteral("p7amt") + n(i);
     for (int i = 1; i <= 11; ++i) fields << QStringLiteral("p7damt") + n(i);
@@ -186,6 +188,14 @@ std::unique_ptr<MemoryRows> pastSlipRows(const std::vector<PastSlip>& slips, con
           << s.ytdmedexp << s.ytdmedaide << s.ytdmedaidc << methods.value(s.pmethod) << ppt << s.number << ppts.value(ppt)
           << costs.value(rightTrimmed(tv(1))) << banks.value(bank) << branches.value(bank + QLatin1Char('|') + rightTrimmed(mv(10)))
           << banks.value(usdbank) << branches.value(usdbank + QLatin1Char('|') + rightTrimmed(mv(13))) << s.usdrate;
+        // The US$ totals are those of the slip's own US$ lines (slots 11 to 20), so each is the sum
+        // of what the US$ columns print.
+        long double usdIncome = 0, usdDedns = 0;
+        for (int k = 11; k <= 20; ++k) {
+            usdIncome += s.allow[size_t(k)].amt;
+            usdDedns += s.dedn[size_t(k)].amt;
+        }
+        r << double(b10cents(usdIncome)) << double(b10cents(usdDedns)) << double(b10cents(usdIncome - usdDedns));
         for (int i = 1; i <= 6; ++i) r << s.amt[size_t(i)];
         for (int i = 1; i <= 11; ++i) r << s.damt[size_t(i)];
         for (int i = 1; i <= 4; ++i) r << s.qty[size_t(i)];
@@ -477,6 +487,14 @@ Tqvqbnstpast::Tqvqbnstpast() : LayoutForm(QStringLiteral("Tqvqbnstpast"))
     }).bold();
     lab(b, QStringLiteral("qrlnet"), 414, ty, QStringLiteral("Net Pay"), 89).bold();
     amt(b, QStringLiteral("qrdnet"), 505, ty, QStringLiteral("p7damt11")).bold();
+    // The US$ pay's own totals on the line below.
+    ty += 16;
+    lab(b, QStringLiteral("qrlusdgross"), 22, ty, QStringLiteral("US$ Gross Pay"), 89).bold();
+    amt(b, QStringLiteral("qrdusdgross"), 113, ty, QStringLiteral("usdgross")).bold();
+    lab(b, QStringLiteral("qrlusdtotdedns"), 218, ty, QStringLiteral("US$ Total Dedns"), 89).bold();
+    amt(b, QStringLiteral("qrdusdtotdedns"), 309, ty, QStringLiteral("usdtotdedns")).bold();
+    lab(b, QStringLiteral("qrlusdnet"), 414, ty, QStringLiteral("US$ Net Pay"), 89).bold();
+    amt(b, QStringLiteral("qrdusdnet"), 505, ty, QStringLiteral("usdnet")).bold();
 
     Band& sb = l.addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 20);
     lab(sb, QStringLiteral("qrlend"), 0, 4, slip::kEndOfReport, 786).centre();

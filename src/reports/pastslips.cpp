@@ -1,6 +1,7 @@
 // Payslips of a closed period rebuilt in memory from the history.
 #include "reports/pastslips.h"
 
+#include "codes/systemcodes.h"
 #include "common/ytdvalues.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -61,6 +62,8 @@ void placePastColumn(const std::vector<PastEntry>& entries, std::array<PastSlipL
 bool pastAllowanceInSecondColumn(int code, const QString& mode, const QString& usdFlag)
 {
     if (is(mode, "A") || is(mode, "N")) return false;
+    // Code 100 is the US$ salary in every period paid in both currencies.
+    if (code == 100) return true;
     if (is(mode, "E")) return code >= 221 || is(usdFlag, "Y");
     if (is(mode, "C")) return code >= 221;
     return true;
@@ -117,6 +120,8 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
     const bool single = is(rq.mode, "A") || is(rq.mode, "N");
     const QHash<int, QString> allowNames = codeNames(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ?"), comp);
     const QHash<int, QString> dednNames = codeNames(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ?"), comp);
+    // The deduction codes kept in US$ (the US$ PAYE, NSSA and medical aid among them).
+    const QHash<int, QString> dednUsd = codeNames(QStringLiteral("select d1dedn, d1nstflag from qvdedn where d1comp = ?"), comp);
     QHash<int, QString> usdFlags = rq.usdFlags;
     if (usdFlags.isEmpty()) usdFlags = codeNames(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), comp);
 
@@ -220,7 +225,9 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
             }
             if (r.code == 95 || r.code <= 0) continue;
             const bool col2 = pastAllowanceInSecondColumn(r.code, rq.mode, usdFlags.value(r.code));
-            (col2 ? second : first).push_back({r.code, nameOf(allowNames, r.code), r.qty, r.amt, col2});
+            QString name = nameOf(allowNames, r.code);
+            if (name.isEmpty() && r.code == 100) name = builtInAllowName(100);
+            (col2 ? second : first).push_back({r.code, name, r.qty, r.amt, col2});
         }
         placePastColumn(first, s.allow, 1, 10, kSundryAllow);
         placePastColumn(second, s.allow, 11, 20, kSundryUsd);
@@ -245,10 +252,12 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* prog
                 continue;
             }
             // The two-currency slip has no lines of history totals: every deduction, the PAYE,
-            // NSSA and medical aid among them, stands in the column of its own currency.
+            // NSSA and medical aid among them, stands in the column of its own currency: the one
+            // the pay update stored with it, or the code's own when the code is kept in US$.
             QString name = nameOf(dednNames, r.code);
             if (name.isEmpty() && r.code == 83) name = QStringLiteral("US$ Med Aid");
-            (r.usd ? dsecond : dfirst).push_back({r.code, name, r.qty, amt, r.usd});
+            const bool usd = r.usd || dednUsd.value(r.code).trimmed() == QLatin1String("Y");
+            (usd ? dsecond : dfirst).push_back({r.code, name, r.qty, amt, usd});
         }
         placePastColumn(dfirst, s.dedn, 1, 10, kSundryDedns);
         placePastColumn(dsecond, s.dedn, 11, 20, kSundryDedns);

@@ -322,7 +322,8 @@ TEST_F(CommonReportsScreen, CodePanelGridsFollowReportAndPayGeneration)
 }
 
 // The specific box: a typed text other than "Yes" and "No" becomes "No", a double-click toggles;
-// at "Yes" report 13 shows the company's council, names it in the file name and runs with it;
+// at "Yes" report 13 shows the company's council, names it in the file name and runs with it over
+// that council's members alone;
 // report 17 shows the society grid on the company's own
 // society and a click chooses another.
 TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
@@ -393,7 +394,11 @@ TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
     EXPECT_EQ(seen.necLabel, QStringLiteral("NEC Code"));
     EXPECT_TRUE(seen.fileWithNec.contains(QLatin1Char(' ') + nec)) << seen.fileWithNec.toStdString();
     EXPECT_FALSE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(seen.pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Tendai 00001"))) << seen.pdf.join('|').toStdString();
+    // The take-on's staff belong to the council but none pays its levy (the pay run leaves their
+    // council mark "N"), so the summary of the council's members runs and lists no one.
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fnec = 'Y'")).toInt(), 0);
+    EXPECT_TRUE(seen.pdf.contains(QStringLiteral("Staff 0"))) << seen.pdf.join('|').toStdString();
+    EXPECT_FALSE(seen.pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Tendai"))) << seen.pdf.join('|').toStdString();
     EXPECT_EQ(seen.afterSecond, QStringLiteral("No"));
     EXPECT_TRUE(seen.necGridHiddenAgain);
     EXPECT_FALSE(seen.fileWithoutNec.contains(QLatin1Char(' ') + nec + QLatin1Char(' ')));

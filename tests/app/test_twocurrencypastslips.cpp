@@ -81,7 +81,11 @@ TEST_F(TwoCurrencyPastSlips, EachDeductionStandsInItsOwnCurrencysColumn)
         ASSERT_GT(zwgColumn, 0);
         ASSERT_GT(usdColumn, zwgColumn);
         ASSERT_FALSE(number.isEmpty());
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2dedn, y2amt, y2money from qvytddedn where y2comp = 'ABC' and y2number = ? and "
+        // A line is US$ by the currency the update stored with it or by its code's own (the US$ PAYE,
+        // 111, is stored without the mark).
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2dedn, y2amt, case when y2money = 'Y' or exists (select 1 from qvdedn where "
+                                                        "d1comp = y2comp and d1dedn = y2dedn and d1nstflag = 'Y') then 'Y' else 'N' end "
+                                                        "from qvytddedn where y2comp = 'ABC' and y2number = ? and "
                                                         "y2actyear = ? and y2period = ? and y2amt <> 0"),
                                          {number, year, period});
         int lines = 0;
@@ -113,6 +117,50 @@ TEST_F(TwoCurrencyPastSlips, EachDeductionStandsInItsOwnCurrencysColumn)
                                        "y2money = 'Y'"))),
               5000);
     EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(t1medaidtot), 0) from qvtran where t1comp = 'ABC' and t1number = '00004'"))), 0);
+}
+
+// Each currency's totals stand on the slip: the local gross, total deductions and net pay, and on
+// the line below the US$ gross, total deductions and net pay, each the sum of its own column's
+// lines and the figures the update stored for the period (t1nstgross, t1nstnet): the gross of
+// the US$ salary, the deductions the US$ PAYE, NSSA and medical aid.
+TEST_F(TwoCurrencyPastSlips, EachCurrencysTotalsAreTheSumsOfItsLines)
+{
+    const QString text = slipText();
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+    for (const char* number : {"00002", "00004"}) {
+        SCOPED_TRACE(number);
+        const QVariantList b{QString::fromLatin1(number), year, period};
+        const double usdGross = num(QStringLiteral("select t1nstgross from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"), b);
+        const double usdNet = num(QStringLiteral("select t1nstnet from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"), b);
+        const double usdDedns = num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and "
+                                                   "y2actyear = ? and y2period = ? and y2dedn not in (88, 89, 97, 98, 99) and (y2money = 'Y' or "
+                                                   "exists (select 1 from qvdedn where d1comp = y2comp and d1dedn = y2dedn and d1nstflag = 'Y'))"), b);
+        if (QLatin1String(number) == QLatin1String("00004")) {
+            ASSERT_NE(cents(usdGross), 0);
+            ASSERT_NE(cents(usdDedns), 0);
+        }
+        EXPECT_EQ(cents(usdGross - usdDedns), cents(usdNet));
+        // An amount of 0 prints blank, as the slip's other totals do.
+        const auto shown = [&](double v) { return cents(v) == 0 ? QString() : QLatin1Char(' ') + money(v); };
+        const QString usdLine =
+            QStringLiteral("US$ Gross Pay%1 US$ Total Dedns%2 US$ Net Pay%3").arg(shown(usdGross), shown(usdDedns), shown(usdNet));
+        EXPECT_EQ(lines.filter(usdLine).size(), 1) << usdLine.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// The US$ salary (allowance 100) stands in the US$ income with its name, as every line does.
+TEST_F(TwoCurrencyPastSlips, TheUsdSalaryLineCarriesItsName)
+{
+    const QString text = slipText();
+    ASSERT_FALSE(text.isEmpty());
+    const double usd = num(QStringLiteral("select y1amt from qvytdallow where y1comp = 'ABC' and y1number = '00004' and y1actyear = ? and "
+                                          "y1period = ? and y1allow = 100"),
+                           {year, period});
+    ASSERT_NE(cents(usd), 0);
+    const QString line = QStringLiteral("100 US$ Salary ") + QLocale(QLocale::English).toString(usd, 'f', 2);
+    EXPECT_EQ(text.split(QLatin1Char('\n')).filter(line).size(), 1) << line.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -197,4 +197,16 @@ TEST_F(TwoCurrencyTotals, ControlTotalsKeepEachLineAndLevyBaseToItsOwnFigures)
     EXPECT_TRUE(all.contains(QStringLiteral("Man Dev ") + money2(local) + QLatin1Char(' '))) << money2(local).toStdString() << "\n" << all.toStdString();
 }
 
+// The US$ salary's line (allowance 100) on the control totals sheet carries its name, as every
+// other earnings line does.
+TEST_F(TwoCurrencyTotals, ControlTotalsNameTheUsdSalaryLine)
+{
+    ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 100")).toInt(), 0);
+    ctx().printmode = QStringLiteral("F");
+    repvars().pdffile.clear();
+    ASSERT_TRUE(d11printcotots()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(repvars().pdffile);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^100 US\\$ Salary "))).size(), 1) << lines.join('\n').toStdString();
+}
+
 } // namespace
