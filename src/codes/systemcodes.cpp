@@ -223,6 +223,14 @@ void writeAll(const BuiltInDedn (&set)[Size])
 
 } // namespace
 
+bool builtInUsdAllowance(int code)
+{
+    for (const BuiltInAllow& a : kBuiltInAllows)
+        if (a.code == code)
+            return a.usd[0] == 'Y';
+    return false;
+}
+
 void f95allow93()
 {
     Table& t = dm().qvallowtbl;

@@ -10,6 +10,9 @@ namespace qv {
 // Writes every missing built-in allowance code (80, 93-95, 100-111, 408-411) of the current
 // company; the filter of qvallowtbl is switched off and the table closed and reopened.
 void f95allow93();
+// A built-in allowance code that the system books in US$ (US$ Backpay, Rounding, Salary,
+// Rounddown, Service, the brought-forward US$ earnings and benefits, the US$ Xmas bonus).
+bool builtInUsdAllowance(int code);
 // The deduction check: filter of qvdedntbl off; the set of 101-111 when code 103 is missing; the
 // check's own codes (when missing, or always for 117, 118 and 131-135); then 409-422 when missing.
 void c30checkdcomp();

@@ -2,7 +2,9 @@
 // made by the take-on run: the period's short time comes off his gross and his net as it comes off
 // his salary, and the payslip's gross puts it back beside the deduction it shows.
 #include "support/payruncompany.h"
+#include "codes/allowcodes.h"
 
+#include <QSqlQuery>
 #include <cmath>
 
 using qv::ctx;
@@ -74,5 +76,55 @@ INSTANTIATE_TEST_SUITE_P(Modes, OneCurrencyShortTime,
                          ::testing::Values(ShortTimeCase{"N", 22000, 2, 2000}, ShortTimeCase{"N", 15000, 1.5, 1022.73},
                                            ShortTimeCase{"A", 1100, 2, 100}),
                          [](const auto& info) { return std::string(info.param.mode) + "_" + std::to_string(info.index); });
+
+} // namespace
+
+namespace {
+
+// The built-in US$ allowance codes of a company taken on paying its own currency only, after its
+// Currency Flags move it to US$ (or both currencies) and back: the allowance load keeps them local
+// while the company pays only its own currency, and books them in US$ once it pays in US$.
+class BuiltInUsdCodes : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+protected:
+    static QString stored(int code)
+    {
+        return scalar(QStringLiteral("select a1nstflag from qvallow where a1comp = 'ABC' and a1allow = ?"), {code}).toString().trimmed();
+    }
+};
+
+TEST_P(BuiltInUsdCodes, FollowThePaymentCurrency)
+{
+    const QString mode = QString::fromLatin1(GetParam());
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    createEmployee(QStringLiteral("    1"), ppt);
+    setSalary(QStringLiteral("    1"), 1000, 0, QStringLiteral("m1pmethod = 'C', m1days = 22"));
+    payHistory(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const int usdCodes[] = {80, 103, 106, 107, 109, 111};
+    // The allowance load, as the pay screens and the allowance screen run it.
+    qv::f48storeallows();
+    for (int code : usdCodes)
+        EXPECT_EQ(stored(code), QStringLiteral("N")) << code << " paying only the local currency";
+
+    setCurrencyMode(mode);
+    ASSERT_FALSE(HasFatalFailure());
+    qv::f48storeallows();
+    for (int code : usdCodes) {
+        EXPECT_EQ(stored(code), QStringLiteral("Y")) << code << " in mode " << mode.toStdString();
+        EXPECT_EQ(ctx().allowusd[size_t(code)], QStringLiteral("Y")) << code;
+    }
+    // The local built-in codes stay local, and the company's own codes keep their flags.
+    for (int code : {101, 104, 105, 108, 110})
+        EXPECT_EQ(stored(code), QStringLiteral("N")) << code;
+
+    setCurrencyMode(QStringLiteral("N"));
+    ASSERT_FALSE(HasFatalFailure());
+    qv::f48storeallows();
+    for (int code : usdCodes)
+        EXPECT_EQ(stored(code), QStringLiteral("N")) << code << " back in the local currency";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BuiltInUsdCodes, ::testing::Values("E", "A"));
 
 } // namespace
