@@ -270,6 +270,11 @@ void f48storeallows()
             usd = is(c.q1flag34, "U") ? Y : N;
         else if (code == 95 || code == 100 || code == 102)
             usd = Y;
+        // The other built-in US$ codes follow the payment currency: a company paying only its own
+        // currency keeps them local, and once it pays in US$ they are US$ again, however long they
+        // were kept local.
+        else if (!singleCurrencyN && builtInUsdAllowance(code))
+            usd = Y;
         else if (is(usd, "B") && is(c.p7flag122, "A"))
             usd = Y;
         if (code == 104 || code == 105)

@@ -230,6 +230,14 @@ QString builtInAllowName(int code)
     return QString();
 }
 
+bool builtInUsdAllowance(int code)
+{
+    for (const BuiltInAllow& a : kBuiltInAllows)
+        if (a.code == code)
+            return a.usd[0] == 'Y';
+    return false;
+}
+
 void f95allow93()
 {
     Table& t = dm().qvallowtbl;

@@ -13,6 +13,9 @@ void f95allow93();
 // The name of built-in allowance code `code` as the set writes it ("US$ Salary" for 100); empty
 // for a code outside the set. Readers use it for a company whose table lacks the row.
 QString builtInAllowName(int code);
+// A built-in allowance code that the system books in US$ (US$ Backpay, Rounding, Salary,
+// Rounddown, Service, the brought-forward US$ earnings and benefits, the US$ Xmas bonus).
+bool builtInUsdAllowance(int code);
 // The deduction check: filter of qvdedntbl off; the set of 101-111 when code 103 is missing; the
 // check's own codes (when missing, or always for 117, 118 and 131-135); then 409-422 when missing.
 void c30checkdcomp();

@@ -172,6 +172,7 @@ void addshorttime()
     c.rowamount = amount3;
     e.rowqty = 0;
     f241newearn();
+    e.shorttimeline = true;
     markRunLine(e.newslot, desc, carriesUsd ? Y : N, carriesUsd ? 0 : amount3, carriesUsd ? amount3 : 0);
 
     // The US$ line (code 116).

@@ -29,6 +29,17 @@ bool splitEmployee() { return ctx().bothmode || ctx().pcentmode; }
 using payhelp::usableRate;
 // Rounding a nil amount leaves a negative zero; the records keep a plain 0.
 long double plainZero(long double v) { return v == 0 ? 0.0L : v; }
+// The salary of the gross: for an employee paid in one currency whose short time has no earnings
+// line (the payslip shows it among the deductions), the salary after short time, as the PAYE's
+// regular gross takes it; otherwise the full salary, the short-time line lowering the allowances.
+long double grossSalary()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    if ((c.zwgonly || c.usdmode) && !e.shorttimeline)
+        return (long double)c.m1salary - e.zwgshortamt;
+    return c.m1salary;
+}
 
 } // namespace
 
@@ -280,7 +291,7 @@ void deductiontotals()
             // The salary in the employee's own currency: a company paying wholly in US$ keeps it in
             // m1salary, as the salary routine reads it. An employee paid in both currencies is paid
             // his US$ lines on the US$ side (his US$ gross): his gross here is the local side's.
-            e.p2gross = c.m1salary + e.t1allows;
+            e.p2gross = grossSalary() + e.t1allows;
             if (c.bothmode)
                 e.p2gross -= e.t1usdallows;
             e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
@@ -486,7 +497,7 @@ void calcnetpay()
         // gross without the salary.
         const bool whole = (c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")) || c.bothmode;
         e.zwggross = whole ? e.p2gross : e.p2gross - e.usdregearn - e.usdirregearn;
-        e.zwgearnings = e.zwggross - c.m1salary;
+        e.zwgearnings = e.zwggross - grossSalary();
     }
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;
@@ -555,7 +566,7 @@ void regulargross()
     else if (!payeOrdinaryRun())
         e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.t1allows;
     else
-        e.p2gross = e.t1allows + c.m1salary;
+        e.p2gross = e.t1allows + grossSalary();
     // 2. Regular gross.
     if (!payeFinalFds()) {
         c.viewperiod = c.c2period;

@@ -187,6 +187,9 @@ struct PayEmployee {
     double rtsalary = 0, usdshortamt = 0, zwgshortamt = 0, zshortusd = 0, totshortamt = 0, usdnetsal = 0;
     double usdreggross = 0, zwgpartusd = 0, necsalary = 0, necusdsalary = 0, zwgtimerate = 0, rtgsallow = 0;
     double diffrate = 0;
+    // The period's short time has its own earnings line (code 3, and 116 for US$): the allowances
+    // then carry it, and the gross takes the full salary.
+    bool shorttimeline = false;
     // Currency markers, started by the earnings loader for every employee.
     QString anyusdearn = QStringLiteral("N"), usdpaid = QStringLiteral("N"), usdearn = QStringLiteral("N");
     QString zwgearn = QStringLiteral("N"), zwgonlymark = QStringLiteral("Y"), usdonlymark = QStringLiteral("Y");
