@@ -4,7 +4,7 @@
 // back page by page and each employee's slip compared with what the run stored for him.
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
-#include "support/payruncompany.h"
+#include "app/twocurrencymonth.h"
 
 #include <QDir>
 #include <QLocale>
@@ -15,36 +15,8 @@ using namespace qv;
 
 namespace {
 
-class TwoCurrencySlips : public qvtest::PayRunCompany<> {
+class TwoCurrencySlips : public qvtest::TwoCurrencyMonth {
 protected:
-    void SetUp() override
-    {
-        PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
-        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
-        staff(QStringLiteral("00001"), QStringLiteral("Usdonly"), 0, 1600);
-        staff(QStringLiteral("00002"), QStringLiteral("Zwgonly"), 22000, 0);
-        staff(QStringLiteral("00003"), QStringLiteral("Bothpay"), 11000, 500);
-        staff(QStringLiteral("00004"), QStringLiteral("Bothaid"), 11000, 1000, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A'"));
-        // The US$ medical aid as Monetary Details keeps a fixed contribution.
-        exec(QStringLiteral("update qvmoney set m2nstmedaide = 50, m2nstmedaidc = 50 where m2comp = 'ABC' and m2number = '00004'"));
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-    }
-
-    void staff(const QString& number, const QString& first, double zwg, double usd,
-               const QString& more = QStringLiteral("m1pmethod = 'C'"))
-    {
-        createEmployee(number, ppt, first);
-        setSalary(number, zwg, usd, more);
-    }
-
     // The whole run's payslips as one PDF: the lines of each page.
     std::vector<QStringList> printedPages(const QString& layout = QString())
     {

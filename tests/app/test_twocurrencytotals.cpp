@@ -13,7 +13,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/reportscreens.h"
-#include "support/payruncompany.h"
+#include "app/twocurrencymonth.h"
 #include "support/widgetevents.h"
 
 #include <QApplication>
@@ -28,27 +28,13 @@ using namespace qv;
 
 namespace {
 
-class TwoCurrencyTotals : public qvtest::PayRunCompany<> {
+class TwoCurrencyTotals : public qvtest::TwoCurrencyMonth {
 protected:
     void SetUp() override
     {
-        PayRunCompany::SetUp();
-        takeOnCompany();
+        TwoCurrencyMonth::SetUp();
         if (HasFatalFailure())
             return;
-        exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B' where p7comp = 'ABC'"));
-        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
-        staff(QStringLiteral("00001"), QStringLiteral("Usdonly"), 0, 1600);
-        staff(QStringLiteral("00002"), QStringLiteral("Zwgonly"), 22000, 0);
-        staff(QStringLiteral("00003"), QStringLiteral("Bothpay"), 11000, 500);
-        staff(QStringLiteral("00004"), QStringLiteral("Bothaid"), 11000, 1000, QStringLiteral("m1pmethod = 'C', m1paymedaid = 'A'"));
-        // The US$ medical aid as Monetary Details keeps a fixed contribution.
-        exec(QStringLiteral("update qvmoney set m2nstmedaide = 50, m2nstmedaidc = 50 where m2comp = 'ABC' and m2number = '00004'"));
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
         Context& c = ctx();
         c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
         QDir().mkpath(c.pdffolder);
@@ -61,13 +47,7 @@ protected:
                 screens().unregisterScreen(n);
             menuHooks() = savedHooks;
         }
-        PayRunCompany::TearDown();
-    }
-    void staff(const QString& number, const QString& first, double zwg, double usd,
-               const QString& more = QStringLiteral("m1pmethod = 'C'"))
-    {
-        createEmployee(number, ppt, first);
-        setSalary(number, zwg, usd, more);
+        TwoCurrencyMonth::TearDown();
     }
     static QStringList pdfLines(const QString& pdf)
     {
