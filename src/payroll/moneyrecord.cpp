@@ -394,13 +394,20 @@ long double pensionCapOf(int taxyear, const QString& taxcurrency, const QString&
         return usd ? 3000 : 390000;
     if (taxyear <= 2024 || q1flag94.trimmed() != QLatin1String("Y"))
         return usd ? 3000 : 1500000;
-    long double cap = usd ? 450.0L : b10cents(450.0L * (crossrate > 0 ? crossrate : 1));
+    long double cap = monthlyUsdPensionCapIn(taxcurrency, crossrate);
     const QString f = frequency.trimmed();
     if (f == QLatin1String("W"))
         cap = cap * 12.0L / 52.0L;
     else if (f == QLatin1String("F"))
         cap = cap * 12.0L / 26.0L;
     return cap;
+}
+
+long double monthlyUsdPensionCapIn(const QString& taxcurrency, long double crossrate)
+{
+    if (taxcurrency.trimmed() == QLatin1String("U"))
+        return 450.0L;
+    return b10cents(450.0L * (crossrate > 0 ? crossrate : 1));
 }
 
 void setpensioncap()

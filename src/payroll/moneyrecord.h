@@ -54,5 +54,8 @@ void setpensioncap();
 // q1flag94, cross rate and pay frequency ("W", "F", else monthly).
 long double pensionCapOf(int taxyear, const QString& taxcurrency, const QString& q1flag94, long double crossrate,
                          const QString& frequency);
+// The US$ 450 monthly pension cap in the tax currency ("U" US$, else local at the cross rate, to
+// the cent; a rate not above 0 counts as 1).
+long double monthlyUsdPensionCapIn(const QString& taxcurrency, long double crossrate);
 
 } // namespace qv

@@ -1363,7 +1363,7 @@ void maxpension()
 {
     Context& c = ctx();
     OldPayRun& r = oldrun();
-    r.maxpension = maxPensionOf(c.c2taxyear, c.taxcurrency, c.actyear, c.p7flag21, r.maxpension);
+    r.maxpension = maxPensionOf(c.c2taxyear, c.taxcurrency, c.actyear, c.p7flag21, r.maxpension, c.c3crossrate);
     a300maxnssa();
 }
 

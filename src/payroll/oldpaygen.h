@@ -899,8 +899,10 @@ Semesters taxTableSemester(int taxyear, bool twosem, const QString& periodmode, 
                            const QString& finalfds, const QString& zfinalfds, int periodsem);
 
 // The largest deductible pension of the tax year in the PAYE currency ("U" US$, else local);
-// `current` stands for the years the table leaves alone.
-double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QString& p7flag21, double current);
+// `current` stands for the years the table leaves alone. From 2025 the year's cap is twelve
+// months of the US$ 450 cap, for local pay at the period's cross rate as pay generation takes it.
+double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QString& p7flag21, double current,
+                    double crossrate);
 
 // The pays left that the employee's PAYE works with; `companydays` is the year's figure.
 int paysLeftOf(bool finalfds, const QString& forecastyear, const QString& paid, bool twosem, const QString& payecurr,

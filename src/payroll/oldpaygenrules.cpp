@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/flagtexts.h"
 #include "employees/employeenames.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/oldpayhelpers.h"
 #include "payroll/runchecks.h"
 #include "common/amounts.h"
@@ -73,7 +74,8 @@ Semesters taxTableSemester(int taxyear, bool twosem, const QString& periodmode, 
     return s;
 }
 
-double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QString& p7flag21, double current)
+double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QString& p7flag21, double current,
+                    double crossrate)
 {
     const bool usd = is(payecurr, "U");
     if (taxyear == 2023 || taxyear == 2024)
@@ -82,7 +84,9 @@ double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QSt
         return usd ? 3000 : 390000;
     if (taxyear == 2020 || taxyear == 2021)
         return 240000;
-    if ((taxyear >= 2010 && taxyear <= 2019) || taxyear > 2024)
+    if (taxyear > 2024)
+        return (double)(12 * monthlyUsdPensionCapIn(payecurr, crossrate));
+    if (taxyear >= 2010 && taxyear <= 2019)
         return 5400;
     if (taxyear == 2009)
         return 3600;

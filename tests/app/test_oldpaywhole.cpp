@@ -403,13 +403,11 @@ TEST_F(OldPayWhole, BasicPayFromARequiredNet)
 }
 
 // Plain monthly employees (a local salary, an allowance, NSSA, a pension) through pay generation and
-// through the old run: the same NSSA and pension, employee by employee. Their PAYE differs where the
-// old run's own rule does: it caps the year's deductible pension and NSSA at 5,400 (2025), which pay
-// generation does not. 00001, salary 30,000.00, NSSA 787.50 a month:
-//   pay generation: taxable (30,000.00 - 787.50) x 12 = 350,550.00; tax 76,605.00 + 3 % = 78,903.15;
-//                   PAYE 78,903.15 / 12 = 6,575.26
-//   old run:        taxable 30,000.00 x 12 - 5,400 = 354,600.00; tax 13,440 + 58,800 + 18,600 x 30 %
-//                   = 77,820.00 + 3 % = 80,154.60; PAYE 80,154.60 / 12 = 6,679.55
+// through the old run: the same NSSA and pension, employee by employee. Both keep the year's
+// deductible pension and NSSA within US$ 450 a month, at the cross rate of 25 11,250.00 a month, so
+// the NSSA of 00001 (salary 30,000.00, NSSA 787.50 a month) comes off whole in each:
+//   taxable (30,000.00 - 787.50) x 12 = 350,550.00; tax 76,605.00 + 3 % = 78,903.15;
+//   PAYE 78,903.15 / 12 = 6,575.26
 TEST_F(OldPayWhole, BothRunsTheSameContributionsEachItsOwnPaye)
 {
     takeOnCompany();
@@ -455,7 +453,7 @@ TEST_F(OldPayWhole, BothRunsTheSameContributionsEachItsOwnPaye)
         EXPECT_EQ(old.at(number)[4], cents(std::round(old.at(number)[3] * 3.0 / 103.0) / 100.0)) << number.toStdString() << " the old run's levy";
     }
     EXPECT_EQ(paygen.at(QStringLiteral("00001"))[3], 657526) << "pay generation's PAYE of 00001";
-    EXPECT_EQ(old.at(QStringLiteral("00001"))[3], 667955) << "the old run's PAYE of 00001 (pension and NSSA capped at 5,400)";
+    EXPECT_EQ(old.at(QStringLiteral("00001"))[3], 657526) << "the old run's PAYE of 00001";
 }
 
 // A separate allowance run: no basic, salary or contribution is counted; the allowances, the PAYE

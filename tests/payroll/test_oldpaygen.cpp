@@ -126,6 +126,7 @@ TEST(OldPayRules, MaxPensionByYearAndCurrency)
         int actyear;
         const char* flag21;
         double expected;
+        double rate = 0;   // the period's cross rate
     } cases[] = {
         {2021, "U", 0, "N", 240000}, {2021, "Z", 0, "N", 240000}, {2022, "U", 0, "N", 3000},    {2022, "Z", 0, "N", 390000},
         {2024, "U", 0, "N", 3000},   {2023, "Z", 0, "N", 1500000}, {2025, "U", 0, "N", 5400},   {2025, "Z", 0, "N", 5400},
@@ -133,9 +134,11 @@ TEST(OldPayRules, MaxPensionByYearAndCurrency)
         {2008, "Z", 6008, "N", 0},   {2008, "Z", 2008, "Y", 0},    {2008, "Z", 7008, "N", 8625000}, {2008, "U", 2008, "N", 2875000},
         {2007, "Z", 1007, "N", 150000}, {2007, "Z", 3007, "N", 300000}, {2007, "Z", 2007, "N", 450000},
         {2006, "Z", 0, "N", 777},     // the table's own figure stands
+        // From 2025 the year's cap is twelve months of US$ 450, local pay at the cross rate.
+        {2025, "U", 0, "N", 5400, 25}, {2025, "Z", 0, "N", 12 * 11250, 25}, {2026, "Z", 0, "N", 12 * 12055.23, 26.7894},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(maxPensionOf(c.year, c.curr, c.actyear, c.flag21, 777), c.expected) << c.year << " " << c.curr << " " << c.actyear;
+        EXPECT_DOUBLE_EQ(maxPensionOf(c.year, c.curr, c.actyear, c.flag21, 777, c.rate), c.expected) << c.year << " " << c.curr << " " << c.actyear;
 }
 
 TEST(OldPayRules, PaysLeft)
