@@ -502,6 +502,10 @@ void calcnetpay()
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;
     e.zwgotherdedns += e.m2zwgadjust;
+    // The net rounded up last period comes back off this one, as the payslip's "Rounding Dedn" and
+    // the journal's deduction 99 show it (the month-to-date record writes it under these terms).
+    if (runroundsnet() && !payeFinalFds() && hasperiodpay() && e.m2roundbf != 0)
+        e.zwgotherdedns += b10cents(e.m2roundbf);
     // 5. Net pay.
     if (!c.zwgonly)
         e.usdnet = e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt;

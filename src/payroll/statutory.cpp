@@ -270,21 +270,16 @@ void medicalaidforecast()
     long double deps = c.m2medaiddep;
     const long double usdemp = c.m2nstmedaide;
     const long double usddeps = c.m2umedaiddep;
-    e.yearmedaid = e.p2ytdmedaid + emp + usdemp;
-    if (year2020on() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn != QLatin1String("Y")
-        && g.paycurrency == QLatin1String("U")) {
+    // Worked in the currency of the tax: an employee taxed in US$ has his ZWG contributions at the
+    // cross rate, whether his ZWG pay is paid in ZWG or not, as the year's earlier months are read;
+    // the year's figures and his credit never add ZWG to US$.
+    if (year2020on() && crossrate() > 0 && (c.anyusd || twoCurrency()) && g.paycurrency == QLatin1String("U")) {
         emp = b10cents(emp / crossrate());
         deps = b10cents(deps / crossrate());
     }
+    e.yearmedaid = e.p2ytdmedaid + emp + usdemp;
     e.p2medaid = emp + usdemp + deps + usddeps;
-    // The credit is worked in the currency of the tax: an employee taxed in US$ whose ZWG pay
-    // kept his local contribution in ZWG above has it at the cross rate here, as the year's
-    // earlier months are read.
-    long double creditemp = emp;
-    if (year2020on() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn == QLatin1String("Y")
-        && g.paycurrency == QLatin1String("U"))
-        creditemp = b10cents(emp / crossrate());
-    e.medcreditbase = creditemp + usdemp;
+    e.medcreditbase = emp + usdemp;
 
     const long double left = periodsleft();
     e.p2extramedaid = 0;

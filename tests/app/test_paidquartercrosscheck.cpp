@@ -252,11 +252,10 @@ TEST_F(PaidQuarterCrossCheck, OutputsAgreeInEachCurrency)
                                 Stored{Net, total("c7net")}, Stored{UsdNet, slips.total(slips.usdNet)}, Stored{Net, slips.total(slips.zwgNet)}})
             EXPECT_EQ(std::llround(sum.company[k.col]), std::llround(k.value)) << "column " << k.col << "\n" << summaryText.toStdString();
 
-        // The salaries journal of the first month, with the options the Cost Centre Analysis
-        // screen holds when the NAV interface opens it: it balances. (A later month's journal
-        // takes the rounding carried from the month before as a deduction that the run's net
-        // never took off, and is off by that rounding.)
-        if (month == 1) {
+        // Each month's salaries journal, with the options the Cost Centre Analysis screen holds
+        // when the NAV interface opens it, balances: the second month's takes the rounding
+        // carried from the first as deduction 99, which that month's net has had taken off.
+        {
             ctx().printmode = QStringLiteral("A");
             ctx().reportno = 2;
             Tqvaccum screen;

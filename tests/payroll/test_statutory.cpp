@@ -302,6 +302,34 @@ TEST_F(Statutory, PensionLinesConvertedOnceForAnEmployeeTaxedInUsd)
     EXPECT_EQ(statutoryCents(e.p2zconvpencred), statutoryCents(28.00L));   // (450 + 250) / 25
 }
 
+// An employee taxed in US$ with ZWG medical aid: his forecast, his year's figure and his credit
+// base take the ZWG contributions at the cross rate, whether his ZWG pay is paid in ZWG or not.
+TEST_F(Statutory, MedicalAidForecastInUsdConvertsTheZwgContributions)
+{
+    for (const char* zwgearn : {"Y", "N"}) {
+        SCOPED_TRACE(zwgearn);
+        Context& c = ctx();
+        PayEmployee& e = payemp();
+        c.c2taxyear = 2025;
+        c.c3crossrate = 25;
+        c.zwgonly = false;
+        c.bothmode = true;
+        c.p7flag122 = QStringLiteral("E");
+        paygen().paycurrency = QStringLiteral("U");
+        e.zwgearn = QString::fromLatin1(zwgearn);
+        e.p2ytdmedaid = 30;   // US$, the year's earlier months
+        c.m2medaide = 600;    // ZWG 600 = US$ 24
+        c.m2medaiddep = 150;  // ZWG 150 = US$ 6
+        c.m2nstmedaide = 10;
+        c.m2umedaiddep = 5;
+        medicalaidforecast();
+        EXPECT_EQ(statutoryCents(e.p2medaid), statutoryCents(45.00L));        // 24 + 10 + 6 + 5
+        EXPECT_EQ(statutoryCents(e.medcreditbase), statutoryCents(34.00L));   // 24 + 10
+        EXPECT_EQ(statutoryCents(e.yearmedaid), statutoryCents(64.00L));      // 30 + 24 + 10
+        EXPECT_EQ(statutoryCents(e.p2expmedaid), statutoryCents(12 * 45.00L));
+    }
+}
+
 TEST_F(Statutory, PensionForecastMonthlyAndWeekly)
 {
     Context& c = ctx();
