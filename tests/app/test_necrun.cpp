@@ -2,10 +2,11 @@
 // month; his council is the company's own. A month is paid with "Deduct NEC" off (saved as
 // Financial Details saves it), then again with each case's setting: the levy worked out at the
 // council's rates when NEC is automatic, the amounts typed on the Monetary Details screen when it
-// is not, and nothing for an employee who pays no council levy. The stored levy is the case's and
+// is not, and nothing for an employee who pays no council levy; in pay generation and in the old pay run. The stored levy is the case's and
 // his net falls by his own share less the PAYE it saves.
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
+#include "payroll/oldpaygen.h"
 #include "screens/employees/qvwagescr.h"
 #include "support/payruncompany.h"
 
@@ -25,14 +26,17 @@ struct NecCase {
     const char* typedE;               // typed on Monetary Details (nullptr: nothing typed)
     const char* typedC;
     double levyE, levyC;              // stored after the run
+    bool oldRun;                      // paid by the old pay run rather than pay generation
 };
 void PrintTo(const NecCase& k, std::ostream* os) { *os << k.name; }
 
 // The council at 1.5 % from the employee and 2 % from the company.
 const NecCase kNecCases[] = {
-    {"AutomaticAtTheCouncilRates", "Y", true, nullptr, nullptr, 300, 400},
-    {"TypedByHand", "N", true, "250", "275", 250, 275},
-    {"NotOnTheCouncil", "Y", false, nullptr, nullptr, 0, 0},
+    {"AutomaticAtTheCouncilRates", "Y", true, nullptr, nullptr, 300, 400, false},
+    {"TypedByHand", "N", true, "250", "275", 250, 275, false},
+    {"NotOnTheCouncil", "Y", false, nullptr, nullptr, 0, 0, false},
+    {"OldRunAutomaticAtTheCouncilRates", "Y", true, nullptr, nullptr, 300, 400, true},
+    {"OldRunTypedByHand", "N", true, "250", "275", 250, 275, true},
 };
 
 class NecRun : public qvtest::PayRunCompany<::testing::TestWithParam<NecCase>> {
@@ -110,7 +114,16 @@ protected:
 
     void run()
     {
-        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        if (GetParam().oldRun) {
+            installPaySteps();
+            resetPayGen();
+            oldpay::resetOldRun();
+            oldpay::oldrun().fullrun = true;
+            dialogs->clear();
+            ASSERT_EQ(oldpay::startOldPayGeneration(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        }
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
     }
