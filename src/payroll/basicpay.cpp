@@ -269,8 +269,10 @@ void d180payesalary()
         }
     }
 
-    if (c.m1salary != 0 && c.bothmode)
-        e.usdcalcmark = QStringLiteral("Y");
+    // "N" marks an employee of both currencies with no local salary to work levies on; paid in one
+    // currency he always has one. Set for each working, so that working the same employee again
+    // gives the same mark.
+    e.usdcalcmark = (!c.bothmode || c.m1salary != 0) ? QStringLiteral("Y") : QStringLiteral("N");
     if (c.m1nstsal != 0 || split)
         e.anyusdearn = e.usdlinemark = e.usdcodemark = QStringLiteral("Y");
     else if (c.usdmode)
