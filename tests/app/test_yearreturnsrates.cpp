@@ -458,7 +458,7 @@ TEST_F(ReturnsAtTheRunsRate, TheTopDeductionsOfTheYearLeaveTheYearsTotalsAlone)
     ASSERT_GT(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10seq between 1 and 12")), 0)
         << "the totals hold lines where month rows would go";
 
-    Context& c = ctx();
+    qv::Context& c = qv::ctx();
     c.reportno = 12;
     c.callmode = QStringLiteral("P");
     c.printmode = QStringLiteral("E");
