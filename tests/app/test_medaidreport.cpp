@@ -79,6 +79,7 @@ protected:
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1absent, m1endyr, m1enddm, m1medaid, m1mscheme) "
                             "values ('XYZ', '01001', 'Other', 'F', ?, 'N', 0, 0, 'CIM', 'G')"),
              {ppt});
+        // The second company's row: no run writes a second company into this file.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "
                             "values ('XYZ', '01001', ?, ?, ?, 500, 500, 0, 500)"),
              {historyYear, closedPeriods[0], historyYear});

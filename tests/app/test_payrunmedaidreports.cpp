@@ -90,13 +90,16 @@ protected:
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1cost, m1current, m1absent, m1endyr, m1enddm, "
                             "m1medaid, m1mscheme, m1medaidno) values ('XYZ', '    1', 'Moyo', 'Other', ?, ?, 'Y', 'N', 0, 0, 'CIM', 'G', 'MA1')"),
              {ppt, cost});
+        // The second company's row: no run writes a second company into this file.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3medaide, m3medaiddep, m3medaidc, m3nstmedaide, m3umedaiddep, m3nstmedaidc, "
                             "m3empmedaid, m3cost) values ('XYZ', '    1', 500, 500, 500, 500, 500, 500, 'CIM', ?)"),
              {cost});
+        // The second company's row: no run writes a second company into this file.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, p5enddm, "
                             "p5absent, p5fmedical, p5empmedaid, p5cost) values ('XYZ', ?, '    1', 'Moyo', 'Other', 'Y', 'Y', 0, 0, 'N', 'Y', 'CIM', ?)"),
              {ppt, cost});
         for (int p : closedPeriods)
+            // The second company's row: no run writes a second company into this file.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "
                                 "values ('XYZ', '    1', ?, ?, ?, 500, 500, 0, 500)"),
                  {historyYear, p, historyYear});

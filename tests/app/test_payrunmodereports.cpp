@@ -58,6 +58,7 @@ protected:
                             "values ('XYZ', '    1', 'Moyo', 'Other', ?, 'Y', 'N', 0, 0)"),
              {ppt});
         for (int p : closedPeriods)
+            // The second company's row: no run writes a second company into this file.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1stamt, t1nststamt) "
                                 "values ('XYZ', '    1', ?, ?, ?, 7777, 7777)"),
                  {historyYear, p, historyYear});
