@@ -430,7 +430,9 @@ bool writemtd()
     text("m3comp", c.c2comp);
     text("m3number", c.m1number);
     if (!finalfds) {
-        amt("m3netsal", c.netsal);
+        // A percentage split's salary after short time in the local currency his gross is paid
+        // in (his salary itself is his whole pay in US$ terms), as the old pay run stores it.
+        amt("m3netsal", c.pcentmode && c.m1salary != 0 ? (long double)e.rtsalary : (long double)c.netsal);
         amt("m3salary", m.salary);
         amt("m3fullsalary", c.fullsalary);
     }
