@@ -456,7 +456,10 @@ bool writemtd()
     amt("m3odedns", m.odedns);
     amt("m3dedns", m.dedns);
     amt("m3net", m.net);
-    amt("m3rtgsnet", e.splitzwgnet);
+    // The local net of the currency split: the net paid in local currency, its rounding in it (the
+    // net the old pay run stores here, and the one the signature list, the percentage payslip and
+    // the salaries journal of a percentage company read).
+    amt("m3rtgsnet", e.zwgnet);
     amt("m3nstnet", e.usdnet);
     amt("m3prnet", printzwg ? m.net : e.usdnet);
     amt("m3totdedns", m.totdedns);
