@@ -520,6 +520,11 @@ void calcnetpay()
     // the journal's deduction 99 show it (the month-to-date record writes it under these terms).
     if (runroundsnet() && !payeFinalFds() && hasperiodpay() && e.m2roundbf != 0)
         e.zwgotherdedns += b10cents(e.m2roundbf);
+    // So does the US$ net rounded last period, for an employee whose US$ net the run rounds (paid
+    // in both currencies or by a percentage split): the month-to-date record carries it and the
+    // pay update and the journal take it as deduction 85.
+    if (runroundsnet() && !payeFinalFds() && hasperiodpay() && (c.bothmode || c.pcentmode) && e.m2uroundbf != 0)
+        e.usdotherdedns += b10cents(e.m2uroundbf);
     // 5. Net pay.
     if (!c.zwgonly)
         e.usdnet = e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt;
