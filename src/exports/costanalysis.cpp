@@ -353,8 +353,9 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     const QString nettime = history ? QStringLiteral("t.t1nettime") : QStringLiteral("w.m3nettime");
     const QString stqty = history ? QStringLiteral("t.t1stime") : own ? QStringLiteral("m.m1stime") : QStringLiteral("w.m3stqty");
     const QString gross = history ? QStringLiteral("t.t1gross") : QStringLiteral("w.m3gross");
-    // The local net: in two currencies the history keeps it apart (T1RTNET); the current period of
-    // mode "E" keeps it in M3NET (M3RTGSNET holds the rounding of the split, not a net).
+    // The local net: in two currencies the history keeps it apart (T1RTNET); the current period
+    // keeps it in M3NET, and for a percentage split (mode "C") as the local net of the split in
+    // M3RTGSNET, which both pay runs store.
     const QString net = history ? (twoCurrencies ? QStringLiteral("t.t1rtnet") : QStringLiteral("t.t1net"))
                                 : (o_.currencyMode == QLatin1String("C") ? QStringLiteral("w.m3rtgsnet") : QStringLiteral("w.m3net"));
     // sum() passes over nulls (a sum of nulls only reads as 0); count(nullif()) counts the non-zero rows.

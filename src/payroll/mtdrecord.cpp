@@ -430,7 +430,9 @@ bool writemtd()
     text("m3comp", c.c2comp);
     text("m3number", c.m1number);
     if (!finalfds) {
-        amt("m3netsal", c.netsal);
+        // A percentage split's salary after short time in the local currency his gross is paid
+        // in (his salary itself is his whole pay in US$ terms), as the old pay run stores it.
+        amt("m3netsal", c.pcentmode && c.m1salary != 0 ? (long double)e.rtsalary : (long double)c.netsal);
         amt("m3salary", m.salary);
         amt("m3fullsalary", c.fullsalary);
     }
@@ -454,7 +456,10 @@ bool writemtd()
     amt("m3odedns", m.odedns);
     amt("m3dedns", m.dedns);
     amt("m3net", m.net);
-    amt("m3rtgsnet", e.splitzwgnet);
+    // The local net of the currency split: the net paid in local currency, its rounding in it (the
+    // net the old pay run stores here, and the one the signature list, the percentage payslip and
+    // the salaries journal of a percentage company read).
+    amt("m3rtgsnet", e.zwgnet);
     amt("m3nstnet", e.usdnet);
     amt("m3prnet", printzwg ? m.net : e.usdnet);
     amt("m3totdedns", m.totdedns);

@@ -87,8 +87,6 @@ void roundnetpay()
     e.netrounding = rounding;
     e.roundallow = double(rounding);   // the payslip's rounding line
     e.m2roundall = double(rounding);   // the money record's rounding of the period
-    // The rounding itself (not the rounded net) goes to the ZWG net of the split.
-    e.splitzwgnet += rounding;
     e.p2gross += rounding;
     g.gross += double(rounding);
     g.netpay = double(net + rounding);

@@ -5,8 +5,8 @@
 // multiple of p7roundamt: to the nearest multiple when p7flag19 is "Y" (a tie goes to the even
 // multiple), else up. An exact multiple is left alone. With q1flag17 other than "N" only employees
 // paid in cash are rounded. The rounding (payemp().netrounding) is added to the gross, net,
-// taxable-base (grossbenefits), earnings and ZWG gross and net, and to the ZWG net of the currency
-// split (splitzwgnet); in a full run the pay point and the company count the employee and add the
+// taxable-base (grossbenefits), earnings and ZWG gross and net (the ZWG net being the local net of
+// the currency split as well); in a full run the pay point and the company count the employee and add the
 // rounding (payrun().pptroundcount / pptroundtotal).
 //
 // roundusdnetpay: the US$ net of an employee paid in both currencies or with a percentage split is

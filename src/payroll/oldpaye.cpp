@@ -458,7 +458,10 @@ void grossanddeductions()
     in.multiplier = w.periodscovered;
     in.nssae = e.m2nssae;
     in.nssac = e.m2nssac;
-    in.broughtforward = w.totaldedns;
+    // The deduction lines of the period are his other deductions, which his net takes off apart;
+    // only a net worked as a percentage (q1flag41), which takes no other deductions, has them among
+    // his deductions. Taken in both, each line came off the net twice.
+    in.broughtforward = is(c.q1flag41, "N") ? 0 : w.totaldedns;
     in.negbf = e.m2negbf;
     in.usdnegbf = e.m2nstnegbf;
     in.fune = e.m2fune;

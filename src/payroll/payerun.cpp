@@ -41,6 +41,15 @@ long double grossSalary()
     return c.m1salary;
 }
 
+// The local gross of an employee paid by a percentage split: the local part of his salary at the
+// cross rate (after its short time when no earnings line carries it) and the local parts of his
+// lines.
+long double pcentLocalGross()
+{
+    const PayEmployee& e = payemp();
+    return (e.shorttimeline ? e.zwgsalary : e.rtsalary) + e.pcentearn;
+}
+
 } // namespace
 
 void calcpaye()
@@ -294,6 +303,11 @@ void deductiontotals()
             e.p2gross = grossSalary() + e.t1allows;
             if (c.bothmode)
                 e.p2gross -= e.t1usdallows;
+            // A percentage split's salary is his whole pay in US$ terms: his gross here is the
+            // local side's, the local part of the salary at the cross rate and the local parts of
+            // his lines, as his local PAYE and deductions are.
+            if (c.pcentmode)
+                e.p2gross = pcentLocalGross();
             e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
             e.emprcontribs = periods * (e.m2nssac + e.m2func);
             const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
@@ -488,8 +502,8 @@ void calcnetpay()
         e.zwggross = linesregs().zwgseptotal;
         e.zwgearnings = e.zwggross;
     } else if (c.pcentmode) {
-        e.zwggross = e.pcentearn;
-        e.zwgearnings = e.zwggross;
+        e.zwggross = pcentLocalGross();
+        e.zwgearnings = e.pcentearn;
     } else {
         // The gross of the period holds the salary in the employee's currency besides the
         // allowances: the company-currency gross is that, less what was paid in US$ (already left
@@ -506,6 +520,11 @@ void calcnetpay()
     // the journal's deduction 99 show it (the month-to-date record writes it under these terms).
     if (runroundsnet() && !payeFinalFds() && hasperiodpay() && e.m2roundbf != 0)
         e.zwgotherdedns += b10cents(e.m2roundbf);
+    // So does the US$ net rounded last period, for an employee whose US$ net the run rounds (paid
+    // in both currencies or by a percentage split): the month-to-date record carries it and the
+    // pay update and the journal take it as deduction 85.
+    if (runroundsnet() && !payeFinalFds() && hasperiodpay() && (c.bothmode || c.pcentmode) && e.m2uroundbf != 0)
+        e.usdotherdedns += b10cents(e.m2uroundbf);
     // 5. Net pay.
     if (!c.zwgonly)
         e.usdnet = e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt;

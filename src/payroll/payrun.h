@@ -581,7 +581,6 @@ struct PayEmployee {
     long double netrounding = 0;               // local-currency rounding of the period
     long double usdrounding = 0;               // US$ rounding
     long double usdroundzwg = 0;               // its ZWG equivalent (percentage split rounded down)
-    long double splitzwgnet = 0;               // ZWG net of the currency split (M3RTGSNET)
     std::array<int, 8> coincount{};            // coinage of the employee: denominations 1..7
     std::array<double, 8> coinamt{};
     double coinrem = 0;

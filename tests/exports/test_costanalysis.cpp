@@ -517,8 +517,8 @@ TEST_F(Fixture, FailureMidPostingLeavesEveryTableAsBefore)
 TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
 {
     // A company paying in both currencies: US$ PAYE (111) on the second column, the local net pay
-    // (M3NET, as pay generation stores it in this mode; M3RTGSNET holds only the split's rounding)
-    // as the journal's net.
+    // (M3NET) as the journal's net; M3RTGSNET, the net of a percentage split, is set apart from it
+    // here so that a journal reading it in this mode would not balance.
     x("update qvmtd set m3nstpaye = 7, m3rtgsnet = 0.5 where m3comp = 'ABC'");
     // 00003's overtime is paid in US$: his local net is his salary.
     x("update qvmtd set m3net = 500 where m3comp = 'ABC' and m3number = '00003'");
