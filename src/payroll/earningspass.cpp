@@ -384,7 +384,7 @@ void clearlines()
     e.usdgrossearn = e.usdshare1 = e.usdshare2 = 0;
     e.m3backpaysal = e.m3usbackpay = e.m3regzwlallow = e.m3regusdallow = e.m3regbothallow = 0;
     e.pcentben = e.pcentearn = e.usdearnfigure = e.zwgearnfigure = 0;
-    e.usdbonus = e.zwgbonus = e.severance = e.severancezwg = e.severanceother = 0;
+    e.usdbonus = e.zwgbonus = e.severance = e.severancezwg = e.severanceother = e.usdirregsever = 0;
     e.teachfees = e.p5cashallow = e.forecastben = e.regzwgallow = e.bothregzwgallow = e.zwgtotal = 0;
     e.usdgross = e.separateamt = 0;
     // the separate allowance lines of the employee start afresh too
@@ -517,6 +517,8 @@ void splitline()
                 e.usdregallow += usd;
         } else {
             e.usdirregearn += usd;
+            if (is(t, "S"))
+                e.usdirregsever += usd;
             if (!is(t, "X"))
                 e.p2nstirreg += usd;
         }
@@ -528,6 +530,8 @@ void splitline()
             e.usdregearn += usd;
         } else {
             e.usdirregearn += usd;
+            if (is(t, "S"))
+                e.usdirregsever += usd;
             if (!is(t, "X"))
                 e.p2nstirreg += usd;
         }

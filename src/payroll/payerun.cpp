@@ -221,8 +221,9 @@ void usdshare()
     if (splitEmployee() && is(c.q1flag94, "Y")) {
         // The severance counts once, in the currency of its lines, as the period pays it: the
         // severance step's taxable part of the year is not added again (it would count a US$
-        // severance twice, and put a local one into the US$ income).
-        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred;
+        // severance twice, and put a local one into the US$ income). A severance line is never
+        // regular, so its US$ stands among the US$ irregular earnings as well: taken from there.
+        e.p2totusd = projusd + e.usdirregearn - e.usdirregsever + e.severanceother + e.usdbonus - e.p2upencred;
         e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).

@@ -395,6 +395,7 @@ struct PayEmployee {
     QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
     long double usdirregearn = 0, p2rtgsirreg = 0;
+    long double usdirregsever = 0;   // the US$ of severance lines among the US$ irregular earnings
     long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits

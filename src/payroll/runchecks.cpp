@@ -4,6 +4,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/payhelpers.h"
 
+#include "codes/allowcodes.h"
 #include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "codes/defaultrecords.h"
@@ -310,6 +311,11 @@ void loadcodesandtotals()
     PayGen& g = paygen();
     Context& c = ctx();
     f77startnec();
+    // The allowance codes are loaded as the code screens load them: the built-in codes (80 and 93
+    // to 111, among them the US$ salary and the roundings the run writes lines under) are made when
+    // missing and every code's flags are brought to the company's currencies before the run reads
+    // them, inside the run, so that they are committed with it or not at all.
+    f48storeallows();
     c30checkdcomp();
     // The provision codes are made before the deduction codes are read, so that the first run
     // reads them as every later run does and the code table is left as a second run leaves it.

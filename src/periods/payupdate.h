@@ -73,6 +73,7 @@ struct EarnSlot {
 struct DednSlot {
     int code = 0;
     long double amt = 0, qty = 0, meddep = 0;
+    QString letter;   // currency letter its rows were posted with
 };
 struct CodeTotal {
     long double amt = 0, qty = 0, rtgs = 0, nst = 0;

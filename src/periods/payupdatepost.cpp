@@ -728,7 +728,11 @@ void postytddedn(int seq)
     CodeTotal& t = u.dedntotals[e.code];
     t.amt += e.amt;
     t.qty += e.qty;
-    const QString letter = dednLetter(e.code);
+    // A line of a US$ figure whose code has no letter of its own loaded (the codes from 101 up:
+    // the US$ PAYE, the US$ loan, union and short time, the US$ part of a split deduction) is
+    // marked US$: it is never local money.
+    QString letter = dednLetter(e.code);
+    if (letter.isEmpty()) letter = e.letter;
     const bool usd = is(letter, "Y") || is(u.s.p7flag122, "A");
     if (is(letter, "Y")) t.nst += e.amt;
     // Two lines of the period under one sequence number (the stores line and the local union
@@ -761,7 +765,7 @@ void postytddedn(int seq)
     for (DednSlot& s : u.dednslots)
         if (s.code == e.code) slot = &s;
     if (!slot) {
-        u.dednslots.push_back({e.code, 0, 0, 0});
+        u.dednslots.push_back({e.code, 0, 0, 0, letter});
         slot = &u.dednslots.back();
     }
     slot->amt += e.amt;
@@ -773,7 +777,7 @@ void postytddedn(int seq)
 void postytdless(const DednSlot& slot)
 {
     PayUpdate& u = U();
-    const bool usd = is(dednLetter(slot.code), "Y") || is(u.s.p7flag122, "A");
+    const bool usd = is(slot.letter, "Y") || is(u.s.p7flag122, "A");
     Values keys(4), adds(4);
     keys.set(QStringLiteral("y8comp"), comp()).set(QStringLiteral("y8number"), u.number).set(QStringLiteral("y8year"), u.year);
     keys.set(QStringLiteral("y8dedn"), slot.code);
@@ -810,6 +814,17 @@ void line(int code, long double amt, long double qty, int seq)
     e.qty = qty;
     postytddedn(seq);
 }
+// A line whose amount is a US$ figure of the period.
+void usdLine(int code, long double amt, long double qty, int seq)
+{
+    UpdateEntry& e = U().e;
+    e = UpdateEntry{};
+    e.code = code;
+    e.amt = amt;
+    e.qty = qty;
+    e.letter = QStringLiteral("Y");
+    postytddedn(seq);
+}
 
 } // namespace
 
@@ -836,7 +851,7 @@ void postlessrows()
             const long double usd = b10cents(r.amt * s.p7nstamt / 100);
             const long double local = b10cents((r.amt - usd) * s.c3crossrate);
             line(r.code, local, 0, r.seq);
-            line(r.code + 220, usd, 0, r.seq + 220);
+            usdLine(r.code + 220, usd, 0, r.seq + 220);
         } else {
             line(r.code, r.amt, 0, r.seq);
         }
@@ -852,7 +867,7 @@ void postlessrows()
     if (fig("m3stime") != 0) line(96, fig("m3stime"), u.stime, 17);
     if (fig("m2loanamt") != 0) line(98, fig("m2loanamt"), 0, 18);
     if (either(fig("m2gratuity"), fig("m2taxable"))) line(88, fig("m2gratuity"), fig("m2taxable"), 23);
-    if (fig("m3nststamt") != 0) line(116, fig("m3nststamt"), u.stime, 31);
+    if (fig("m3nststamt") != 0) usdLine(116, fig("m3nststamt"), u.stime, 31);
 }
 
 void postdeductions()
@@ -881,19 +896,19 @@ void postdeductions()
     }
     const long double paye = m == QLatin1String("N") ? fig("m3paye") : fig("m3rtgspaye");
     if (paye != 0) line(100, paye, 0, 20);
-    if (fig("m3nstpaye") != 0 && m != QLatin1String("N")) line(111, fig("m3nstpaye"), 0, 30);
+    if (fig("m3nstpaye") != 0 && m != QLatin1String("N")) usdLine(111, fig("m3nstpaye"), 0, 30);
     if (normalRun()) {
         if (fig("m3negall") != 0) line(97, fig("m3negall"), 0, 21);
         if (fig("m3negbf") != 0) line(89, fig("m3negbf"), 0, 22);
-        if (fig("m3usdloanamt") != 0) line(114, fig("m3usdloanamt"), 0, 40);
-        if (fig("m3usdunion") != 0) line(115, fig("m3usdunion"), 0, 39);
+        if (fig("m3usdloanamt") != 0) usdLine(114, fig("m3usdloanamt"), 0, 40);
+        if (fig("m3usdunion") != 0) usdLine(115, fig("m3usdunion"), 0, 39);
         if (fig("m3nstnegall") != 0 && ctx().mixedcurrency && (!finalFds() || is(s.c3zfinalfds, "U")))
-            line(117, fig("m3nstnegall"), 0, 37);
-        if ((!finalFds() || is(s.c3zfinalfds, "U")) && fig("m3nstnegbf") != 0) line(118, fig("m3nstnegbf"), 0, 38);
+            usdLine(117, fig("m3nstnegall"), 0, 37);
+        if ((!finalFds() || is(s.c3zfinalfds, "U")) && fig("m3nstnegbf") != 0) usdLine(118, fig("m3nstnegbf"), 0, 38);
         if (fig("m3zunionb") != 0) line(125, fig("m3zunionb"), 0, 41);
-        if (fig("m3uunionb") != 0) line(126, fig("m3uunionb"), 0, 42);
+        if (fig("m3uunionb") != 0) usdLine(126, fig("m3uunionb"), 0, 42);
         if (fig("m3zwgadjust") != 0) line(131, fig("m3zwgadjust"), 0, 43);
-        if (fig("m3usdadjust") != 0) line(132, fig("m3usdadjust"), 0, 44);
+        if (fig("m3usdadjust") != 0) usdLine(132, fig("m3usdadjust"), 0, 44);
     }
     for (const DednSlot& slot : u.dednslots)
         if (slot.amt != 0 && slot.code < 500) postytdless(slot);
@@ -1022,7 +1037,7 @@ void postcompanyytd()
         Values keys, adds;
         keys.set(QStringLiteral("y7comp"), comp()).set(QStringLiteral("y7year"), u.year).set(QStringLiteral("y7dedn"), code);
         adds.money(QStringLiteral("y7amt"), t.amt);
-        if (is(dednLetter(code), "Y")) adds.money(QStringLiteral("y7ntsamt"), t.amt);
+        if (t.nst != 0) adds.money(QStringLiteral("y7ntsamt"), t.nst);
         if (t.qty != 0) adds.money(QStringLiteral("y7qty"), t.qty);
         post(kYtdCdednPostError + QString::number(code), [&] { addToRow(QStringLiteral("qvytdcdedn"), keys, adds); });
     }

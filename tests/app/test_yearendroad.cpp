@@ -173,12 +173,18 @@ TEST_F(YearEndRoad, CompleteYtdTotalsOfLastYearAfterTheRoll)
         child<QPushButton>(s, "btnexcel")->click();
     });
     EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("not in this version"))) << dialogs->texts().join('|').toStdString();
-    // 2025's figures: each employee's gross as the update stored it, his credit as the pay run gave it.
+    // 2025's figures: each employee's gross as the update stored it, less his non-taxable earnings
+    // (the local net rounded up, code 101), which the totals list on a line of their own; his
+    // credit as the pay run gave it.
     for (const QString& n : {kRoadElder, kRoadYounger}) {
         const double gross = num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2025"), {n});
+        const double nontaxable = num(QStringLiteral("select coalesce(sum(y.y1amt), 0) from qvytdallow y join qvallow a on a.a1comp = y.y1comp and "
+                                                     "a.a1allow = y.y1allow where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = 2025 and "
+                                                     "a.a1type = 'N'"),
+                                      {n});
         ASSERT_GT(gross, 0) << n.toStdString();
         EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 103"), {n})),
-                  cents(gross))
+                  cents(gross - nontaxable))
             << n.toStdString();
     }
     EXPECT_EQ(cents(num(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"), {kRoadElder})),

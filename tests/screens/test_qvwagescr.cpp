@@ -997,6 +997,9 @@ protected:
         closePeriodsOf2025();
         sql("update QVDATES set D3BIRTH = '01/01/1980'");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START, D3BIRTH) values ('ABC', '   11', '01/02/2020', '01/01/1985')");
+        // Employee 10's line is an amount of an ordinary taxable code: code 1 is the system's
+        // overtime code, which the run's allowance load keeps as overtime at time and a half.
+        sql("update QVEARN set E2ALLOW = 5 where E2COMP = 'ABC' and E2NUMBER = '   10' and E2SEQ = 1");
         qv::resetPayGen();
         for (const QString& name : qv::payStepNames())
             qv::installPayStep(name, [] {});
@@ -1153,7 +1156,7 @@ TEST_F(WageRun, AnsweringNoRunsOnTheStoredFigures)
     button(s.get(), "btnpaye")->click();
     EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageSaveQuestion});
     EXPECT_DOUBLE_EQ(storedNet(), 3000 * 0.75 + 200 - 25) << "the stored allowance, not the one typed";
-    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}}));
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 5, 200, 0}}));
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "200.00") << "the employee as stored, after the run";
     s->close();
 }
