@@ -224,4 +224,19 @@ TEST_F(TwoCurrencyTotals, ControlTotalsNameEveryBuiltInLineAndCountItsStaff)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^409 Total Allowances %1 ").arg(withAllowances))).size(), 1) << all.toStdString();
 }
 
+// The run log's summary lists every payment method: the method the pay run leaves in the context
+// (its last employee's) is not printed as the report's choice, and is there again after it.
+TEST_F(TwoCurrencyTotals, TheLogSummaryListsEveryPaymentMethod)
+{
+    for (const bool combined : {false, true}) {
+        ctx().m1pmethod = QStringLiteral("C");
+        const QStringList lines = logSummary(combined);
+        const QString all = lines.join(QLatin1Char('\n'));
+        ASSERT_FALSE(lines.isEmpty()) << combined;
+        EXPECT_FALSE(all.contains(QStringLiteral(" payments only"))) << combined << "\n" << all.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Company 4"))) << combined << "\n" << all.toStdString();
+        EXPECT_EQ(ctx().m1pmethod, QStringLiteral("C")) << combined;
+    }
+}
+
 } // namespace
