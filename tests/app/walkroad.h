@@ -43,7 +43,8 @@ template <class T> T* walkChild(QWidget* w, const char* name)
     return c;
 }
 
-// The operator enters a box, types and leaves it.
+// The operator enters a box, types (or, in a list box, picks an item: both signals of a real pick)
+// and leaves it.
 inline void typeInto(QLineEdit* e, const QString& text)
 {
     if (!e)
