@@ -63,6 +63,7 @@ struct BothCurrencyWalk : WalkRoad {
     std::map<QString, StoredRows> stored;              // what the run stored, read at the menu after Pay Generation
     QString paydateAfterStart;
     int periodAfterStart = 0;
+    QString disc;   // the Bank Transfer Disc as its screen names it
 
     // The rows of `sql`, each a map of its lower-case column names to values (texts trimmed).
     static StoredRows rowsOf(const QString& sql)
@@ -154,11 +155,13 @@ void BothCurrencyWalk::run()
                     clickBothGridRow(walkChild<QTableWidget>(w, "dbgbank"), QStringLiteral("5"));
                     clickBothGridRow(walkChild<QTableWidget>(w, "dbgbranch"), QStringLiteral("1"), 1);
                     typeInto(walkChild<QLineEdit>(w, "edtacno"), QStringLiteral("4455001"));
+                    typeInto(walkChild<QLineEdit>(w, "edtsenderid"), QStringLiteral("ACME01"));
                     typeInto(walkChild<QComboBox>(w, "cmbsecond"), QStringLiteral("Yes"));
                     QTest::mouseClick(walkChild<QLineEdit>(w, "edtbank2"), Qt::LeftButton);
                     clickBothGridRow(walkChild<QTableWidget>(w, "dbgbank"), QStringLiteral("3"));
                     clickBothGridRow(walkChild<QTableWidget>(w, "dbgbranch"), QStringLiteral("1"), 1);
                     typeInto(walkChild<QLineEdit>(w, "edtbacno"), QStringLiteral("9100200"));
+                    typeInto(walkChild<QLineEdit>(w, "edtbsenderid"), QStringLiteral("ACME02"));
                     typeInto(walkChild<QComboBox>(w, "cmbcurr2"), QStringLiteral("Yes"));
                     walkChild<QPushButton>(w, "btnupdate")->click();
                 });
@@ -251,7 +254,7 @@ void BothCurrencyWalk::run()
     // What the run stored, then the payslips as PDF.
     backAtMenu(QStringLiteral("Pay Generation"), [this](qv::Tqvmenu* m) {
         stored[QStringLiteral("mtd")] = rowsOf(QStringLiteral(
-            "select m.m1number, m.m1first, m.m1name, m.m1pmethod, m.m1nstpmethod, t.* from qvmtd t join qvmaster m on m.m1comp = t.m3comp and "
+            "select m.m1number, m.m1first, m.m1name, m.m1idno, m.m1pmethod, m.m1nstpmethod, t.* from qvmtd t join qvmaster m on m.m1comp = t.m3comp and "
             "m.m1number = t.m3number where t.m3comp = 'ABC' and t.m3number <> '99999' order by t.m3number"));
         stored[QStringLiteral("paye")] = rowsOf(QStringLiteral("select * from qvpaye where p2comp = 'ABC' order by p2number"));
         stored[QStringLiteral("transfers")] = rowsOf(QStringLiteral(
@@ -305,6 +308,17 @@ void BothCurrencyWalk::run()
                     }, [](QWidget*) {});
         after = QString::fromLatin1(l.item);
     }
+    // The Bank Transfer Disc in ZWG, from the first paying account.
+    backAtMenu(after, [](qv::Tqvmenu* m) { m->click(QStringLiteral("BankTransferDisc2")); });
+    driver.then("transfer disc", [](QWidget* w) { return namedWindow(w, "qvbanktfr"); },
+                [this](QWidget* w) {
+                    typeInto(walkChild<QComboBox>(w, "cmbnostra"), QStringLiteral("ZWG"));
+                    disc = QDir(walkChild<QLineEdit>(w, "edtfolder")->text()).filePath(walkChild<QLineEdit>(w, "edtdiscname")->text());
+                    QTest::keyClick(w, Qt::Key_F2);
+                });
+    answer(QStringLiteral("Are you sure you want to create the Bank Transfer Disc ?"), QMessageBox::Ok);
+    answer(QStringLiteral("Bank Transfer File Creation now Complete."), QMessageBox::Ok);
+    after = QStringLiteral("Bank Transfer Disc");
     // The Pay Update, then the next period's Start of Pay, then Exit.
     backAtMenu(after, [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayUpdate1")); });
     driver.then("pay update", [](QWidget* w) { return namedWindow(w, "Tqvpayupdate"); },
@@ -388,7 +402,7 @@ TEST(WalkBothCurrencies, AMonthInBothCurrenciesThroughTheProgramsOwnWindows)
                                        QStringLiteral("Bank Account Details"), QStringLiteral("Medical Aid Contributions"),
                                        QStringLiteral("Monetary Details"), QStringLiteral("Start of Pay"), QStringLiteral("Pay Generation"),
                                        QStringLiteral("Payslips"), QStringLiteral("Payroll Summary"), QStringLiteral("CBZ1"),
-                                       QStringLiteral("StanbicUS1"), QStringLiteral("Pay Update"), QStringLiteral("next Start of Pay")}))
+                                       QStringLiteral("StanbicUS1"), QStringLiteral("Bank Transfer Disc"), QStringLiteral("Pay Update"), QStringLiteral("next Start of Pay")}))
         << w.story();
     ASSERT_EQ(w.stored.count(QStringLiteral("mtd")), 1u) << w.story();
     EXPECT_EQ(w.stored.at(QStringLiteral("mtd")).size(), 4u);
@@ -644,8 +658,8 @@ TEST(WalkBothCurrencies, EachControlTotalsLineIsItsStoredSum)
         << all.toStdString();
 }
 
-// A bank file in each currency: the CBZ file pays each ZWG transfer the run stored, the Stanbic US$
-// file each US$ one, each line the row's account, sort code and net, each file's total the sum
+// A bank file in each currency: the CBZ file and the transfer disc pay each ZWG transfer the run
+// stored, the Stanbic US$ file each US$ one, each line the row's account, sort code and net, each file's total the sum
 // of that currency's stored nets; the sort code is the one typed on the branch screen (the US$ layout
 // carries its last five digits).
 TEST(WalkBothCurrencies, ABankFileInEachCurrencyPaysThatCurrencysTransfers)
@@ -701,6 +715,38 @@ TEST(WalkBothCurrencies, ABankFileInEachCurrencyPaysThatCurrencysTransfers)
         EXPECT_EQ(rows, expected) << cbz.join('\n').toStdString();
         EXPECT_EQ(bothCents(total), bothCents(stored));
         EXPECT_EQ(bothCents(trailer), bothCents(stored)) << cbz.join('\n').toStdString();
+    }
+    // The ZWG disc: a payment line for each ZWG transfer with the payee's ID number, name and net in
+    // cents; its trailer the total.
+    {
+        const QStringList disc = lines(w.disc);
+        ASSERT_FALSE(disc.isEmpty()) << w.disc.toStdString();
+        long long total = 0;
+        QStringList payees, expected;
+        static const QRegularExpression pay(QStringLiteral("^PAY.*ZWG +(\\S+) +(.+?)(\\d+)ZWG "));
+        for (const QString& l : disc) {
+            if (!l.startsWith(QLatin1String("PAY")))
+                continue;
+            const auto m = pay.match(l);
+            ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+            payees << m.captured(1) + QLatin1Char(' ') + m.captured(2).trimmed() + QLatin1Char(' ') + QString::number(m.captured(3).toLongLong());
+            total += m.captured(3).toLongLong();
+        }
+        long long stored = 0;
+        for (const auto& t : w.stored.at(QStringLiteral("transfers")))
+            if (bothText(t, "b7nst") != QLatin1String("Y")) {
+                for (const auto& r : w.stored.at(QStringLiteral("mtd")))
+                    if (bothText(r, "m3number") == bothText(t, "b7empno"))
+                        expected << bothText(r, "m1idno") + QLatin1Char(' ') + bothText(r, "m1first") + QLatin1Char(' ') + bothText(r, "m1name") +
+                                        QLatin1Char(' ') + QString::number(bothCents(bothNum(t, "b7net")));
+                stored += bothCents(bothNum(t, "b7net"));
+            }
+        payees.sort();
+        expected.sort();
+        EXPECT_EQ(payees, expected) << disc.join('\n').toStdString();
+        EXPECT_EQ(total, stored);
+        ASSERT_TRUE(disc.last().startsWith(QLatin1String("UTLZWG"))) << disc.last().toStdString();
+        EXPECT_TRUE(disc.last().contains(QLatin1Char('0') + QString::number(stored) + QStringLiteral("00000"))) << disc.last().toStdString();
     }
     // Stanbic US$: surname, account, sort code, amount, reference, currency.
     {
