@@ -5,9 +5,10 @@
 // typed on the branch screen, the company's paying accounts (ZWG at CBZ, US$ at Stanbic), the
 // employees' accounts (bank transfer and cash), the medical aid, the salaries typed on Monetary
 // Details; then Start of Pay, Pay Generation from the menu, the payslips written as PDF, the
-// Payroll Summary, the CBZ file and the Stanbic US$ file from Standard Layouts, the Pay Update and
-// the next Start of Pay. What the clerk prints and sends is read back and compared, currency by
-// currency, with what the run stored.
+// Payroll Summary, the CBZ file and the Stanbic US$ file from Standard Layouts, the ZWG transfer
+// disc, the Pay Update, the next Start of Pay, and the second month generated with its payslips.
+// What the clerk prints and sends is read back and compared, currency by currency, with what the
+// runs stored.
 #include "walkroad.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
@@ -331,8 +332,32 @@ void BothCurrencyWalk::run()
     backAtMenu(QStringLiteral("next Start of Pay"), [this](qv::Tqvmenu* m) {
         paydateAfterStart = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
         periodAfterStart = qv::dm().ibquorin.scalar(QStringLiteral("select c2period from qvcompany where c2comp = 'ABC'")).toInt();
-        walkChild<QPushButton>(m, "btnexit")->click();
+        m->click(QStringLiteral("paygen"));
     });
+    // The second month generated and its payslips written: the year to date of two months.
+    answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
+    driver.then("pay generation of period 2", [](QWidget* w) { return namedWindow(w, "Tqvpaygen"); },
+                [](QWidget* w) { walkChild<QPushButton>(w, "btngen")->click(); });
+    answer(QStringLiteral("The pay generation is posted; the control totals report is in "), QMessageBox::Ok);
+    answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::No);
+    backAtMenu(QStringLiteral("Pay Generation of period 2"), [this](qv::Tqvmenu* m) {
+        stored[QStringLiteral("mtd2")] = rowsOf(QStringLiteral(
+            "select m.m1number, m.m1first, m.m1name, t.* from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number "
+            "where t.m3comp = 'ABC' and t.m3number <> '99999' order by t.m3number"));
+        stored[QStringLiteral("ytd83")] = rowsOf(QStringLiteral(
+            "select y8number, sum(y8amt) as amt from qvytdless where y8comp = 'ABC' and y8dedn = 83 group by y8number"));
+        m->click(QStringLiteral("PayslipsbyPayPoint1"));
+    });
+    driver.then("payslips PDF of period 2", [](QWidget* w) { return namedWindow(w, "Tqvqpslipmenu"); },
+                [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
+    answer(QStringLiteral("Are you sure you want to Create this PDF?"), QMessageBox::Yes);
+    answer(QStringLiteral("PDF file written: "), QMessageBox::Ok);
+    driver.then("payslips of period 2 closed", [](QWidget* w) {
+                    if (namedWindow(w, "Tqvqpslipmenu"))
+                        QTest::keyClick(w, Qt::Key_Escape);
+                    return menuShown(w);
+                }, [](QWidget*) {});
+    backAtMenu(QStringLiteral("Payslips of period 2"), [](qv::Tqvmenu* m) { walkChild<QPushButton>(m, "btnexit")->click(); });
     answer(QStringLiteral("Would you like to Backup now?"), QMessageBox::No);
     walk();
 }
@@ -402,7 +427,8 @@ TEST(WalkBothCurrencies, AMonthInBothCurrenciesThroughTheProgramsOwnWindows)
                                        QStringLiteral("Bank Account Details"), QStringLiteral("Medical Aid Contributions"),
                                        QStringLiteral("Monetary Details"), QStringLiteral("Start of Pay"), QStringLiteral("Pay Generation"),
                                        QStringLiteral("Payslips"), QStringLiteral("Payroll Summary"), QStringLiteral("CBZ1"),
-                                       QStringLiteral("StanbicUS1"), QStringLiteral("Bank Transfer Disc"), QStringLiteral("Pay Update"), QStringLiteral("next Start of Pay")}))
+                                       QStringLiteral("StanbicUS1"), QStringLiteral("Bank Transfer Disc"), QStringLiteral("Pay Update"), QStringLiteral("next Start of Pay"),
+                                       QStringLiteral("Pay Generation of period 2"), QStringLiteral("Payslips of period 2")}))
         << w.story();
     ASSERT_EQ(w.stored.count(QStringLiteral("mtd")), 1u) << w.story();
     EXPECT_EQ(w.stored.at(QStringLiteral("mtd")).size(), 4u);
@@ -428,7 +454,7 @@ TEST(WalkBothCurrencies, EachEmployeeHasOneSlipWithTheStoredFigures)
 {
     const BothCurrencyWalk& w = bothWalked();
     ASSERT_EQ(w.stored.count(QStringLiteral("mtd")), 1u) << w.story();
-    const QStringList pdfs = bothNamedFiles(w, QStringLiteral("PDF file written: ")).filter(QStringLiteral("Payslip"));
+    const QStringList pdfs = bothNamedFiles(w, QStringLiteral("PDF file written: ")).filter(QStringLiteral("Payslip")).mid(0, 1);
     ASSERT_EQ(pdfs.size(), 1) << w.story();
     // Each page's words, whitespace folded.
     QStringList pages;
@@ -488,6 +514,42 @@ TEST(WalkBothCurrencies, EachEmployeeHasOneSlipWithTheStoredFigures)
     }
 }
 
+// The second month's slips: each employee's one slip again, with his nets, and the US$ medical
+// aid's year to date the first month's as the update stored it and this month's, as stored.
+TEST(WalkBothCurrencies, TheSecondMonthsSlipsCarryTheYearToDateAsStored)
+{
+    const BothCurrencyWalk& w = bothWalked();
+    ASSERT_EQ(w.stored.count(QStringLiteral("mtd2")), 1u) << w.story();
+    const QStringList pdfs = bothNamedFiles(w, QStringLiteral("PDF file written: ")).filter(QStringLiteral("Payslip"));
+    ASSERT_EQ(pdfs.size(), 2) << w.story();
+    QStringList pages;
+    for (int p = 1; p <= pdfPageCount(pdfs.last()); ++p)
+        pages << pdfPageLines(pdfs.last(), p).join(QLatin1Char(' '));
+    const QString all = pages.join(QStringLiteral("\n=====\n"));
+    int withAid = 0;
+    for (const auto& r : w.stored.at(QStringLiteral("mtd2"))) {
+        const QString number = bothText(r, "m1number");
+        const QString no = QStringLiteral("Employee No. ") + number + QLatin1Char(' ');
+        ASSERT_EQ(all.count(no), 1) << number.toStdString() << "\n" << all.toStdString();
+        const QString slip = pages.filter(no).value(0);
+        for (const char* net : {"m3net", "m3nstnet"})
+            if (bothNum(r, net) != 0)
+                EXPECT_TRUE(slip.contains(QLatin1Char(' ') + bothMoney(bothNum(r, net)) + QLatin1Char(' ')) || slip.endsWith(bothMoney(bothNum(r, net))))
+                    << net << " " << slip.toStdString();
+        if (bothNum(r, "m3nstmedaide") == 0)
+            continue;
+        ++withAid;
+        double before = 0;
+        for (const auto& y : w.stored.at(QStringLiteral("ytd83")))
+            if (bothText(y, "y8number") == number) before += bothNum(y, "amt");
+        EXPECT_EQ(bothCents(before), bothCents(bothNum(r, "m3nstmedaide"))) << "the first month's, as the update stored it";
+        EXPECT_EQ(bothCents(bothNum(r, "m3nstytdmedaide")), bothCents(before + bothNum(r, "m3nstmedaide")));
+        EXPECT_TRUE(slip.contains(QStringLiteral("YTD US$ M/Aid ") + bothMoney(bothNum(r, "m3nstytdmedaide")))) << slip.toStdString();
+        EXPECT_TRUE(slip.contains(QStringLiteral("83 US$ Medaid ") + bothMoney(bothNum(r, "m3nstmedaide")))) << slip.toStdString();
+    }
+    EXPECT_EQ(withAid, 1);
+}
+
 // The Payroll Summary from the menu and the run log's summary written at pay generation each list
 // every employee once, count them, and their company line is each currency's stored totals; the
 // log's summary lists every payment method and says no other.
@@ -497,9 +559,11 @@ TEST(WalkBothCurrencies, TheSummariesCountEveryoneAndTotalTheStoredFigures)
     ASSERT_EQ(w.stored.count(QStringLiteral("mtd")), 1u) << w.story();
     const QStringList menu = bothNamedFiles(w, QStringLiteral("PDF file written: ")).filter(QStringLiteral("Summary"));
     ASSERT_EQ(menu.size(), 1) << w.story();
-    const QStringList control = bothNamedFiles(w, QStringLiteral("The pay generation is posted; the control totals report is in "));
+    const QStringList control = bothNamedFiles(w, QStringLiteral("The pay generation is posted; the control totals report is in ")).mid(0, 1);
     ASSERT_EQ(control.size(), 1) << w.story();
-    const QStringList logs = QDir(QFileInfo(control.first()).path()).entryList({QStringLiteral("*Payroll Summary*.pdf")}, QDir::Files);
+    const QStringList logs = QDir(QFileInfo(control.first()).path()).entryList(
+        {QStringLiteral("*Payroll Summary ") + QFileInfo(control.first()).completeBaseName().section(QLatin1Char(' '), -1) + QStringLiteral(".pdf")},
+        QDir::Files);
     ASSERT_EQ(logs.size(), 1) << QFileInfo(control.first()).path().toStdString();
     const QString columns = QStringList{bothWhole(bothSum(w, "m3nstsal")), bothWhole(bothSum(w, "m3nstallow")), bothWhole(bothSum(w, "m3nstgr")),
                                         bothWhole(bothSum(w, "m3nstpaye")),
@@ -529,7 +593,7 @@ TEST(WalkBothCurrencies, EachControlTotalsLineIsItsStoredSum)
 {
     const BothCurrencyWalk& w = bothWalked();
     ASSERT_EQ(w.stored.count(QStringLiteral("mtd")), 1u) << w.story();
-    const QStringList control = bothNamedFiles(w, QStringLiteral("The pay generation is posted; the control totals report is in "));
+    const QStringList control = bothNamedFiles(w, QStringLiteral("The pay generation is posted; the control totals report is in ")).mid(0, 1);
     ASSERT_EQ(control.size(), 1) << w.story();
     const QStringList lines = pdfLines(control.first());
     const QString all = lines.join(QLatin1Char('\n'));
