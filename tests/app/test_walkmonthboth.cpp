@@ -344,6 +344,7 @@ void BothCurrencyWalk::run()
         stored[QStringLiteral("mtd2")] = rowsOf(QStringLiteral(
             "select m.m1number, m.m1first, m.m1name, t.* from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number "
             "where t.m3comp = 'ABC' and t.m3number <> '99999' order by t.m3number"));
+        stored[QStringLiteral("paye2")] = rowsOf(QStringLiteral("select * from qvpaye where p2comp = 'ABC' order by p2period, p2number"));
         stored[QStringLiteral("ytd83")] = rowsOf(QStringLiteral(
             "select y8number, sum(y8amt) as amt from qvytdless where y8comp = 'ABC' and y8dedn = 83 group by y8number"));
         m->click(QStringLiteral("PayslipsbyPayPoint1"));
@@ -548,6 +549,38 @@ TEST(WalkBothCurrencies, TheSecondMonthsSlipsCarryTheYearToDateAsStored)
         EXPECT_TRUE(slip.contains(QStringLiteral("83 US$ Medaid ") + bothMoney(bothNum(r, "m3nstmedaide")))) << slip.toStdString();
     }
     EXPECT_EQ(withAid, 1);
+}
+
+// The second month pays what the first paid: the same salaries give the same PAYE in each
+// currency (to the cent the forecast's division leaves), the first month's US$ salary counted in
+// the year to date as US$.
+TEST(WalkBothCurrencies, TheSecondMonthsPayeIsTheFirstsForTheSamePay)
+{
+    const BothCurrencyWalk& w = bothWalked();
+    ASSERT_EQ(w.stored.count(QStringLiteral("mtd2")), 1u) << w.story();
+    ASSERT_EQ(w.stored.at(QStringLiteral("mtd2")).size(), w.stored.at(QStringLiteral("mtd")).size());
+    for (size_t i = 0; i < w.stored.at(QStringLiteral("mtd")).size(); ++i) {
+        const auto& first = w.stored.at(QStringLiteral("mtd"))[i];
+        const auto& second = w.stored.at(QStringLiteral("mtd2"))[i];
+        const std::string who = bothText(first, "m1first").toStdString();
+        ASSERT_EQ(bothText(first, "m3number"), bothText(second, "m3number"));
+        for (const char* f : {"m3gross", "m3nstgr"})
+            ASSERT_LE(std::abs(bothCents(bothNum(first, f)) - bothCents(bothNum(second, f))), 100) << who << " " << f;
+        for (const char* f : {"m3paye", "m3nstpaye"})
+            EXPECT_LE(std::abs(bothCents(bothNum(first, f)) - bothCents(bothNum(second, f))), 1)
+                << who << " " << f << ": " << bothNum(first, f) << " then " << bothNum(second, f);
+    }
+    // The employee paid only in US$: his year to date is the first month's US$ gross, none local.
+    int usdOnly = 0;
+    for (const auto& p : w.stored.at(QStringLiteral("paye2")))
+        for (const auto& r : w.stored.at(QStringLiteral("mtd")))
+            if (bothNum(p, "p2period") == 2 && bothText(p, "p2number") == bothText(r, "m3number") && bothNum(r, "m3gross") == 0) {
+                ++usdOnly;
+                EXPECT_EQ(bothCents(bothNum(p, "p2ytdnincome")), bothCents(bothNum(r, "m3nstgr"))) << bothText(r, "m1first").toStdString();
+                EXPECT_EQ(bothCents(bothNum(p, "p2ytdzincome")), 0) << bothText(r, "m1first").toStdString();
+                EXPECT_EQ(bothCents(bothNum(p, "p2ytdgross")), bothCents(bothNum(r, "m3nstgr"))) << bothText(r, "m1first").toStdString();
+            }
+    EXPECT_EQ(usdOnly, 1);
 }
 
 // The Payroll Summary from the menu and the run log's summary written at pay generation each list
