@@ -230,6 +230,16 @@ QString builtInAllowName(int code)
     return QString();
 }
 
+bool builtInAllowFacts(int code, BuiltInAllowFacts& facts)
+{
+    for (const BuiltInAllow& a : kBuiltInAllows)
+        if (a.code == code) {
+            facts = {latin1Text(a.desc), QString::fromLatin1(a.type), QString::fromLatin1(a.reg), QString::fromLatin1(a.usd)};
+            return true;
+        }
+    return false;
+}
+
 bool builtInUsdAllowance(int code)
 {
     for (const BuiltInAllow& a : kBuiltInAllows)

@@ -13,6 +13,12 @@ void f95allow93();
 // The name of built-in allowance code `code` as the set writes it ("US$ Salary" for 100); empty
 // for a code outside the set. Readers use it for a company whose table lacks the row.
 QString builtInAllowName(int code);
+// The name and letters of a built-in allowance code (its type, register and US$ flags), for a
+// report of a company that keeps no row of its own for it; false for any other code.
+struct BuiltInAllowFacts {
+    QString name, type, reg, usd;
+};
+bool builtInAllowFacts(int code, BuiltInAllowFacts& facts);
 // A built-in allowance code that the system books in US$ (US$ Backpay, Rounding, Salary,
 // Rounddown, Service, the brought-forward US$ earnings and benefits, the US$ Xmas bonus).
 bool builtInUsdAllowance(int code);

@@ -169,6 +169,12 @@ void f50readallow()
         c.allowusd[i] = N;
         c.allowrate[i] = 0;
     }
+    // The US$ rounding, the US$ salary and the US$ rounddown are US$ lines whether or not the
+    // company keeps a row for them (a company taken on keeps none until a code screen writes the
+    // built-in codes): a year-to-date US$ salary is never read as local pay.
+    for (const int code : {95, 100, 102})
+        if (code < int(c.allowusd.size()))
+            c.allowusd[size_t(code)] = Y;
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select a1allow, a1desc, a1short, a1type, a1nstflag, a1bigrate from qvallow where a1comp = ? "
                        "and ((a1allow between 1 and 103) or (a1allow between 121 and 180) or (a1allow between 221 and 421)) "

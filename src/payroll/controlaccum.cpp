@@ -164,11 +164,13 @@ void addcontroltotals()
     // so that the allowance total is the sum of the code lines of its earnings (the net rounding
     // and every allowance code), whatever the employee's currencies.
     if (!finalfds) {
-        if (e.allowances != 0 || e.usdregearn != 0 || e.usdirregearn != 0 || e.lastsplitusd != 0)
-            atBoth(409, [&](CodeTotal& t) { t.anum += 1; });
         // Row 410 holds the gross and the US$ salary line (step 3) besides.
         const long double amt = anygross ? grossamt - salaryline : 0;
         const long double usd = anygross && twocurr ? grossusd - usdsalaryline : 0;
+        // He is counted once on the row when he has allowances, the net rounding among them: the
+        // row's staff are those whose earnings its amount holds.
+        if (e.allowances != 0 || e.usdregearn != 0 || e.usdirregearn != 0 || e.lastsplitusd != 0 || amt != 0 || usd != 0)
+            atBoth(409, [&](CodeTotal& t) { t.anum += 1; });
         if (amt != 0 || usd != 0) {
             atBoth(409, [&](CodeTotal& t) {
                 t.aamt += amt;

@@ -595,8 +595,6 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
     {
         QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1desc, a1type, a1nstflag, a1reg from qvallow where a1comp = ?"), {comp});
         while (q.next()) allows.insert(q.value(0).toInt(), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
-        // The US$ salary's line keeps its built-in name where the company has no row for it.
-        if (!allows.contains(100)) allows.insert(100, {builtInAllowName(100), QStringLiteral("T"), Y, Y});
         QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag from qvdedn where d1comp = ?"), {comp});
         while (d.next()) dedns.insert(d.value(0).toInt(), {trimmed(d.value(1)), trimmed(d.value(2)), trimmed(d.value(3))});
     }
@@ -636,8 +634,13 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
         // prints that side blank: no code, no name ("0 Net Salary" is code 0's own line).
         const bool allowSide = !q.value(1).isNull(), dednSide = !q.value(7).isNull();
         const int acode = q.value(1).toInt(), dcode = q.value(7).toInt();
-        const QVariantList a = allowSide ? allows.value(acode, {QString(), QString(), QString(), QString()})
-                                         : QVariantList{QString(), QString(), QString(), QString()};
+        // A built-in code the company keeps no row for (the take-on writes none: the US$ salary,
+        // the rounding, the totals lines) keeps its built-in name and letters.
+        BuiltInAllowFacts builtIn;
+        const QVariantList a = !allowSide                     ? QVariantList{QString(), QString(), QString(), QString()}
+                               : allows.contains(acode)       ? allows.value(acode)
+                               : builtInAllowFacts(acode, builtIn) ? QVariantList{builtIn.name, builtIn.type, builtIn.usd, builtIn.reg}
+                                                              : QVariantList{QString(), QString(), QString(), QString()};
         const QVariantList e = dednSide ? dedns.value(dcode, {QString(), QString(), QString()}) : QVariantList{QString(), QString(), QString()};
         rows->append({n(0), allowSide ? n(1) : QVariant(), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), dednSide ? n(7) : QVariant(), e[0], trimmed(q.value(8)), n(9), e[1],
                       e[2], d(10), d(11), d(12), d(13), d(14), d(15)});

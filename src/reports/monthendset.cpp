@@ -236,6 +236,14 @@ bool runSummary(SummaryKind kind)
     ReportVars& r = repvars();
     MonthEndSet& m = monthendset();
     m.savedpdffolder = c.pdffolder;
+    // The summary of the run lists every payment method: the method left in the context (the last
+    // employee's, after a pay run) is no report choice and is not printed as one.
+    struct MethodKept {
+        Context& c;
+        QString method = c.m1pmethod;
+        ~MethodKept() { c.m1pmethod = method; }
+    } methodKept{c};
+    c.m1pmethod = QStringLiteral("A");
     c.reportno = 2;
     c.callmode = QStringLiteral("C");
     // The currency facts of the period (captions, company totals), then the layout of the routine.

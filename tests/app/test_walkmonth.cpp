@@ -6,7 +6,7 @@
 // After every screen the menu is back and the program still running; the program ends with 0.
 #include "app/program.h"
 #include "app/qvmenuscr.h"
-#include "modaldriver.h"
+#include "walkroad.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
 #include "support/fixtures.h"
@@ -29,134 +29,25 @@
 #include <gtest/gtest.h>
 #include <map>
 
-using qvtest::ModalDriver;
+using namespace qvtest;
 
 namespace {
 
-QString describe(QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("(nothing)");
-    QString d = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() + QStringLiteral(" \"") +
-                w->windowTitle() + QLatin1Char('"');
-    if (auto* box = qobject_cast<QMessageBox*>(w))
-        d += QStringLiteral(": ") + box->text();
-    return d;
-}
-
-bool named(QWidget* w, const char* name) { return w && w->objectName() == QLatin1String(name) && w->isVisible(); }
-
-template <class T> T* walkChild(QWidget* w, const char* name)
-{
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name << " in " << describe(w).toStdString();
-    return c;
-}
-
-// The operator enters a box, types and leaves it.
-void type(QLineEdit* e, const QString& text)
-{
-    if (!e)
-        return;
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(e, &in);
-    e->setText(text);
-    emit e->textEdited(text);
-    emit e->editingFinished();
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(e, &out);
-}
-void type(QComboBox* b, const QString& text)
-{
-    if (!b)
-        return;
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(b, &in);
-    const int i = b->findText(text);
-    if (i >= 0) {
-        b->setCurrentIndex(i);
-        emit b->activated(i);
-    } else {
-        b->setCurrentText(text);
-    }
-    if (b->lineEdit())
-        emit b->lineEdit()->editingFinished();
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(b, &out);
-}
-
 // One walk through the month, run once for the test cases below.
-struct Walk {
-    ModalDriver driver;
-    QStringList menuBack;        // after each screen: was the menu shown again with the program running
-    QStringList messages;        // every message box answered on the way, in order
-    QString log;
+struct Walk : qvtest::WalkRoad {
     QString paydateAfterUpdate, paydateAfterStart, storedContact, paidPayDate;
     QString backupZip;   // the zip made from the Backup screen after the pay run
-    int result = -1;
     std::map<QString, double> nets;   // employee number -> net pay of the period, as generated
     QString payslipText;              // the text of the payslip PDF
     QStringList payslipPdfs;
     QString storedAccount;            // the first employee's account as stored
-
-    bool menuShown(QWidget* w) { return named(w, "qvmenu") && qobject_cast<qv::Tqvmenu*>(w); }
-    qv::Tqvmenu* menu(QWidget* w) { return qobject_cast<qv::Tqvmenu*>(w); }
-
-    // A message box in front whose text starts so.
-    static bool box(QWidget* w, const QString& starts)
-    {
-        auto* b = qobject_cast<QMessageBox*>(w);
-        return b && b->isVisible() && b->text().startsWith(starts);
-    }
-    void press(QWidget* w, QMessageBox::StandardButton button)
-    {
-        auto* b = qobject_cast<QMessageBox*>(w);
-        if (!b)
-            return;
-        messages << b->text();
-        if (QAbstractButton* x = b->button(button))
-            x->click();
-        else if (QAbstractButton* d = b->defaultButton())
-            d->click();
-    }
-    // Steps that wait for a message box and answer it.
-    void answer(const QString& starts, QMessageBox::StandardButton button)
-    {
-        driver.then("message " + starts, [starts](QWidget* w) { return box(w, starts); },
-                    [this, button](QWidget* w) { press(w, button); });
-    }
-    // The menu in front again after a screen: noted, then `next` is run on it.
-    void backAtMenu(const QString& after, std::function<void(qv::Tqvmenu*)> next)
-    {
-        driver.then("menu after " + after, [this](QWidget* w) { return menuShown(w); },
-                    [this, after, next](QWidget* w) {
-                        menuBack << after;
-                        next(menu(w));
-                    });
-    }
     void run();
 };
 
 void Walk::run()
 {
-    // F7 on the start screen: the take-on of a new company.
-    driver.then("start screen", [](QWidget* w) { return named(w, "qvinitial"); },
-                [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomp"), Qt::Key_F7); });
-    answer(QStringLiteral("Confirm you want to call up the Company Takeon program"), QMessageBox::Yes);
-    driver.then("take-on screen", [](QWidget* w) { return named(w, "qvnewcomp"); },
-                [](QWidget* w) { QTest::mouseClick(walkChild<QLineEdit>(w, "edtscryear"), Qt::LeftButton); });
-    driver.then("tax year", [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
-                [](QWidget* w) {
-                    auto* d = static_cast<QInputDialog*>(w);
-                    d->setTextValue(QStringLiteral("2025"));   // a year with built-in tax tables
-                    d->accept();
-                });
-    driver.then("take-on screen again", [](QWidget* w) { return named(w, "qvnewcomp"); },
-                [](QWidget* w) {
-                    type(walkChild<QLineEdit>(w, "edtcomp"), QStringLiteral("ABC"));
-                    type(walkChild<QLineEdit>(w, "edtname"), QStringLiteral("Acme Trading"));
-                    walkChild<QPushButton>(w, "btnupdate")->click();
-                });
+    // F7 on the start screen: the take-on of a new company (a year with built-in tax tables).
+    takeOn(QStringLiteral("2025"), QStringLiteral("ABC"), QStringLiteral("Acme Trading"));
     // Logged on (no password): three employees on Complete Staff Details.
     backAtMenu(QStringLiteral("log-on"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("CompleteStaffDetails1")); });
     struct Employee {
@@ -171,63 +62,48 @@ void Walk::run()
                                      {"3", "Farai", "Ncube", "63-323456Z42", "1500"}};
     for (const Employee& e : staff) {
         driver.then(QStringLiteral("staff details for ") + QLatin1String(e.number),
-                    [](QWidget* w) { return named(w, "qvmtmaster"); },
+                    [](QWidget* w) { return namedWindow(w, "qvmtmaster"); },
                     [e](QWidget* w) {
                         walkChild<QPushButton>(w, "btntakeon")->click();
-                        type(walkChild<QLineEdit>(w, "edtnumber"), QString::fromLatin1(e.number));
-                        type(walkChild<QLineEdit>(w, "Edtfirst"), QString::fromLatin1(e.first));
-                        type(walkChild<QLineEdit>(w, "edtname"), QString::fromLatin1(e.surname));
-                        type(walkChild<QLineEdit>(w, "edtidno"), QString::fromLatin1(e.idno));
-                        type(walkChild<QLineEdit>(w, "edtjob"), QStringLiteral("Clerk"));
-                        type(walkChild<QLineEdit>(w, "edtsalary"), QString::fromLatin1(e.salary));
+                        typeInto(walkChild<QLineEdit>(w, "edtnumber"), QString::fromLatin1(e.number));
+                        typeInto(walkChild<QLineEdit>(w, "Edtfirst"), QString::fromLatin1(e.first));
+                        typeInto(walkChild<QLineEdit>(w, "edtname"), QString::fromLatin1(e.surname));
+                        typeInto(walkChild<QLineEdit>(w, "edtidno"), QString::fromLatin1(e.idno));
+                        typeInto(walkChild<QLineEdit>(w, "edtjob"), QStringLiteral("Clerk"));
+                        typeInto(walkChild<QLineEdit>(w, "edtsalary"), QString::fromLatin1(e.salary));
                         walkChild<QPushButton>(w, "btnupdate")->click();
                     });
     }
-    driver.then("staff details closed", [](QWidget* w) { return named(w, "qvmtmaster"); },
+    driver.then("staff details closed", [](QWidget* w) { return namedWindow(w, "qvmtmaster"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btnexit")->click(); });
     // The first employee paid by bank transfer.
     backAtMenu(QStringLiteral("Complete Staff Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("BankingAcntDetails1")); });
-    driver.then("bank account details", [](QWidget* w) { return named(w, "qvfinancial"); },
+    driver.then("bank account details", [](QWidget* w) { return namedWindow(w, "qvfinancial"); },
                 [](QWidget* w) {
-                    type(walkChild<QComboBox>(w, "cmbpmethod"), QStringLiteral("Transfer"));
-                    type(walkChild<QLineEdit>(w, "edtbank"), QStringLiteral("1"));
-                    type(walkChild<QLineEdit>(w, "edtbranch"), QStringLiteral("1"));
-                    type(walkChild<QLineEdit>(w, "edtacno"), QStringLiteral("4455667788"));
+                    typeInto(walkChild<QComboBox>(w, "cmbpmethod"), QStringLiteral("Transfer"));
+                    typeInto(walkChild<QLineEdit>(w, "edtbank"), QStringLiteral("1"));
+                    typeInto(walkChild<QLineEdit>(w, "edtbranch"), QStringLiteral("1"));
+                    typeInto(walkChild<QLineEdit>(w, "edtacno"), QStringLiteral("4455667788"));
                     walkChild<QPushButton>(w, "btnupdate")->click();
                 });
-    driver.then("bank account details closed", [](QWidget* w) { return named(w, "qvfinancial"); },
+    driver.then("bank account details closed", [](QWidget* w) { return namedWindow(w, "qvfinancial"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btnexit")->click(); });
-    // Start of Pay: the period's rate, then the contact details it asks for.
+    // Start of Pay: the period's rate (30), then the contact details it asks for.
     backAtMenu(QStringLiteral("Bank Account Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("start1")); });
-    auto startOfPay = [this](const QString& which) {
-        driver.then("start of pay " + which, [](QWidget* w) { return named(w, "qvcodates"); },
-                    [](QWidget* w) {
-                        auto* rate = walkChild<QLineEdit>(w, "edtcrossrate");
-                        if (rate && rate->isVisible())
-                            type(rate, QStringLiteral("30"));   // the period's interbank rate
-                        auto* contact = walkChild<QLineEdit>(w, "edtcontact");
-                        if (contact && contact->isVisible()) {
-                            type(contact, QStringLiteral("Joe Banda"));
-                            type(walkChild<QLineEdit>(w, "edtcell"), QStringLiteral("0772123456"));
-                            type(walkChild<QLineEdit>(w, "edtemail"), QStringLiteral("joe@acme.co.zw"));
-                        }
-                        walkChild<QPushButton>(w, "btnstart")->click();
-                    });
-    };
-    startOfPay(QStringLiteral("period 1"));
+    startOfPay(QStringLiteral("period 1"), QStringLiteral("30"));
     answer(QStringLiteral("Please enter a Valid Contact Name"), QMessageBox::Ok);
-    startOfPay(QStringLiteral("period 1, contact given"));
+    startOfPay(QStringLiteral("period 1, contact given"), QStringLiteral("30"));
     // Pay Generation, without the backup before it.
     backAtMenu(QStringLiteral("Start of Pay"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("paygen")); });
     answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
-    driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
+    driver.then("pay generation", [](QWidget* w) { return namedWindow(w, "Tqvpaygen"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btngen")->click(); });
     // The run says once where its control totals report went.
     answer(QStringLiteral("The pay generation is posted; the control totals report is in "), QMessageBox::Ok);
     // The run log's payroll summary is written without a question; the log backup is made.
     answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
     // The Backup screen: the folder it proposes is taken (a double-click on it) and zipped.
-    driver.then("backup screen", [](QWidget* w) { return named(w, "qvbacke"); },
+    driver.then("backup screen", [](QWidget* w) { return namedWindow(w, "qvbacke"); },
                 [this](QWidget* w) {
                     const QString proposed = walkChild<QLineEdit>(w, "edtdirectto")->text();
                     backupZip = proposed + QStringLiteral("/ABC quorinm.zip");
@@ -250,27 +126,27 @@ void Walk::run()
                             .trimmed();
         m->click(QStringLiteral("PayslipsbyPayPoint1"));
     });
-    driver.then("payslips preview", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
+    driver.then("payslips preview", [](QWidget* w) { return namedWindow(w, "Tqvqpslipmenu"); },
                 [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F5); });
-    driver.then("payslip preview window", [](QWidget* w) { return w && w->isVisible() && !named(w, "Tqvqpslipmenu") && !qobject_cast<QMessageBox*>(w) && !named(w, "qvmenu"); },
+    driver.then("payslip preview window", [](QWidget* w) { return w && w->isVisible() && !namedWindow(w, "Tqvqpslipmenu") && !qobject_cast<QMessageBox*>(w) && !namedWindow(w, "qvmenu"); },
                 [this](QWidget* w) {
-                    log += QStringLiteral("preview: ") + describe(w) + QLatin1Char('\n');
+                    log += QStringLiteral("preview: ") + describeWindow(w) + QLatin1Char('\n');
                     w->close();
                 });
     backAtMenu(QStringLiteral("Payslips preview"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayslipsbyPayPoint1")); });
-    driver.then("payslips PDF", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
+    driver.then("payslips PDF", [](QWidget* w) { return namedWindow(w, "Tqvqpslipmenu"); },
                 [](QWidget* w) { QTest::keyClick(walkChild<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
     answer(QStringLiteral("Are you sure you want to Create this PDF?"), QMessageBox::Yes);
     answer(QStringLiteral("PDF file written: "), QMessageBox::Ok);
     // The screen closes after its output (or is closed with Esc when it stays).
     driver.then("payslips closed", [](QWidget* w) {
-                    if (named(w, "Tqvqpslipmenu"))
+                    if (namedWindow(w, "Tqvqpslipmenu"))
                         QTest::keyClick(w, Qt::Key_Escape);
-                    return named(w, "qvmenu");
+                    return namedWindow(w, "qvmenu");
                 }, [](QWidget*) {});
     // The Pay Update, then the next period's Start of Pay.
     backAtMenu(QStringLiteral("Payslips PDF"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayUpdate1")); });
-    driver.then("pay update", [](QWidget* w) { return named(w, "Tqvpayupdate"); },
+    driver.then("pay update", [](QWidget* w) { return namedWindow(w, "Tqvpayupdate"); },
                 [](QWidget* w) { walkChild<QPushButton>(w, "btnupdate")->click(); });
     answer(QStringLiteral("Are you sure you want to Run the Pay Update now?"), QMessageBox::Yes);
     answer(QStringLiteral("The Pay Update of period 1 of 2025 is done: "), QMessageBox::Ok);
@@ -280,7 +156,7 @@ void Walk::run()
         m->click(QStringLiteral("start1"));
     });
     // The contact details given in period 1 were kept: period 2 starts without asking for them.
-    startOfPay(QStringLiteral("period 2"));
+    startOfPay(QStringLiteral("period 2"), QStringLiteral("30"));
     backAtMenu(QStringLiteral("next Start of Pay"), [this](qv::Tqvmenu* m) {
         paydateAfterStart = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
         storedContact = qv::dm().ibquorin.scalar(QStringLiteral("select c2contact from qvcompany where c2comp = 'ABC'"))
@@ -290,13 +166,7 @@ void Walk::run()
     });
     answer(QStringLiteral("Would you like to Backup now?"), QMessageBox::No);   // the company's exit reminder
 
-    driver.start([this] {
-        log += QStringLiteral("stuck waiting for: ") + driver.waitingFor() + QStringLiteral("; in front: ") +
-               describe(ModalDriver::front());
-        QCoreApplication::exit(99);
-    }, 30000);
-    result = qv::runProgram({QStringLiteral("quorin")});
-    driver.stop();
+    walk();
     QDirIterator pdfs(qv::rootFolder(), {QStringLiteral("*Payslip*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
     while (pdfs.hasNext()) {
         const QString pdf = pdfs.next();

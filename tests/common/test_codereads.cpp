@@ -148,6 +148,21 @@ TEST_F(CodeReads, AllowanceTablesHoldTheOrdinaryCodesOfTheCompany)
     EXPECT_EQ(c.allowtablescomp, "ABC");
 }
 
+// A company that keeps no row for the US$ salary, the US$ rounding and the US$ rounddown (a
+// company taken on keeps none) still has them as US$ codes; other codes without a row stay local.
+TEST_F(CodeReads, TheBuiltInUsdCodesAreUsdWithoutARow)
+{
+    Context& c = ctx();
+    for (const char* mode : {"E", "A", "N"}) {
+        c.p7flag122 = c.periodmode = QString::fromLatin1(mode);
+        f50readallow();
+        for (int code : {95, 100, 102})
+            EXPECT_EQ(c.allowusd[size_t(code)], "Y") << mode << " " << code;
+        for (int code : {1, 101, 103})
+            EXPECT_EQ(c.allowusd[size_t(code)], "N") << mode << " " << code;
+    }
+}
+
 TEST_F(CodeReads, TaxFrequencyOfPayPointsWithTheirOwn)
 {
     ppt("001", QStringLiteral("W"));
