@@ -787,4 +787,57 @@ TEST_F(BlankNumberPayRun, InputRowsReportsKeepEachNumbersOwnRows)
     }
 }
 
+// The NSSA employee master (37), a spreadsheet of the closed period: each employee's line with his
+// own identity and NSSA numbers, read by his stored number (one set of particulars for "9" and
+// "    9" would print one employee's numbers on both lines).
+TEST_F(BlankNumberPayRun, NssaEmployeeMasterKeepsEachNumbersOwnParticulars)
+{
+    Context& c = ctx();
+    c.reportno = 37;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.viewyear = year;
+    c.fromperiod = period;
+    c.toperiod = period;
+    c.csvfolder = c.pdffolder = qv::filesFolder();
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Nssa Master");
+    vars().firstemp.clear();
+    vars().lastemp.clear();
+    vars().outfilename = QStringLiteral("ABC Nssa Master.csv");
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+    QFile::remove(vars().outfilepath);
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport({})) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QString all = QString::fromLatin1(f.readAll());
+    QStringList head;
+    std::vector<QStringList> body;
+    for (const QString& raw : all.split(QLatin1Char('\n'))) {
+        QStringList cells = raw.trimmed().split(QStringLiteral("\",\""));
+        for (QString& cell : cells)
+            cell.remove(QLatin1Char('"'));
+        if (cells.value(0) == QLatin1String("Pay Point"))
+            head = cells;
+        else if (!head.isEmpty() && cells.size() == head.size())
+            body.push_back(cells);
+    }
+    ASSERT_FALSE(head.isEmpty()) << all.toStdString();
+    const qsizetype first = head.indexOf(QStringLiteral("First Name")), idno = head.indexOf(QStringLiteral("ID Number")),
+                    nssano = head.indexOf(QStringLiteral("NSSA Number"));
+    ASSERT_GE(first, 0) << all.toStdString();
+    ASSERT_GE(idno, 0) << all.toStdString();
+    ASSERT_GE(nssano, 0) << all.toStdString();
+    for (const Staff& s : staff()) {
+        std::vector<QStringList> his;
+        for (const QStringList& cells : body)
+            if (cells.value(first) == s.first)
+                his.push_back(cells);
+        ASSERT_EQ(his.size(), 1u) << s.first.toStdString() << "\n" << all.toStdString();
+        EXPECT_EQ(his.front().value(idno).trimmed(), text("qvmaster", "m1", s.number, "m1idno")) << all.toStdString();
+        EXPECT_EQ(his.front().value(nssano).trimmed(), QStringLiteral("N") + s.medaidno) << all.toStdString();
+    }
+}
+
 } // namespace
