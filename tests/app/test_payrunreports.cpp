@@ -21,6 +21,7 @@
 #include "returns/nssa/nssap4.h"
 #include "input/dailycost.h"
 #include "input/dailywork.h"
+#include "employees/personaldetails.h"
 #include "reports/medexpreport.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
@@ -838,6 +839,31 @@ TEST_F(BlankNumberPayRun, NssaEmployeeMasterKeepsEachNumbersOwnParticulars)
         EXPECT_EQ(his.front().value(idno).trimmed(), text("qvmaster", "m1", s.number, "m1idno")) << all.toStdString();
         EXPECT_EQ(his.front().value(nssano).trimmed(), QStringLiteral("N") + s.medaidno) << all.toStdString();
     }
+}
+
+// The NSSA advice (23) over the closed period once "9" is a consultant, saved as the personal
+// details screen saves his employment type: a consultant adds nothing, so his line goes, and
+// "    9" keeps his own line with his own WCIF (one consultant mark for both numbers
+// would leave both out).
+TEST_F(BlankNumberPayRun, NssaAdviceLeavesOutTheConsultantAlone)
+{
+    SundryDetails d;
+    d.etypename = QStringLiteral("Consultant");
+    ASSERT_EQ(saveSundryDetails(bare, d, false), QString()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = 'ABC' and p6number = ?"), {bare}).toString().trimmed(),
+              QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = ? and p6etype = 'N'"), {justified}).toInt(), 0);
+    QString all;
+    const QStringList lines = rangeReport(23, &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("\\bFarai\\b"))).isEmpty()) << all.toStdString();
+    const QStringList words = wordsOf(lines, QStringLiteral("Rudo"), all);
+    EXPECT_TRUE(words.contains(QStringLiteral("NR100"))) << words.join(' ').toStdString();
+    const double netsal = tranSum("t1netsal", justified);   // his WCIF base
+    ASSERT_GT(netsal, 0);
+    EXPECT_TRUE(words.contains(amountText(netsal))) << netsal << ": " << words.join(' ').toStdString();
+    for (const char* count : {"^Employees Printed 1$", "^Employees for WCIF 1$"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QLatin1String(count))).size(), 1) << count << "\n" << all.toStdString();
 }
 
 } // namespace
