@@ -8,7 +8,7 @@
 
 #include "../reports/pdftext.h"
 #include "app/previewviewers.h"
-#include "support/payruncompany.h"
+#include "payrunmenufixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -180,11 +180,11 @@ namespace {
 // generation and closed by the pay update and the third generated. 00011 pays 40.00 and 4.00 in
 // the first period, 60.00 and 6.00 in the second and none in the third; 00010 pays none until
 // the third, 1,500.25 and 90.00. The screens are opened from their menu items.
-class StdDednRunExport : public qvtest::PayRunCompany<> {
+class StdDednRunExport : public PayRunMenuTest {
 protected:
     void SetUp() override
     {
-        PayRunCompany::SetUp();
+        PayRunMenuTest::SetUp();
         takeOnCompany();
         if (HasFatalFailure())
             return;
@@ -212,26 +212,9 @@ protected:
         // The take-on run makes one company in this file: the second company's month-to-date row
         // under the same number, which no sheet of ABC may show, is written by hand.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('XYZ', '00010', 7, 7)"));
-        dm().ibquorin.commit();
-        ctx().accesslevel = QStringLiteral("Y");
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        qv::menuHooks().reloadCompany = [] {};
-        qv::installStdDednScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            opened << d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive)
-                drive(d);
-            if (d->isVisible())
-                d->reject();
-            return d->result();
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-        menu->FormActivate();
+        openMenu([] { qv::installStdDednScreens(); });
+        if (HasFatalFailure())
+            return;
         before = dialogsOf.showexfolder;
         dialogsOf.showexfolder = [this] {
             ctx().csvfolder = out.path();
@@ -240,14 +223,10 @@ protected:
     }
     void TearDown() override
     {
-        dialogsOf.showexfolder = before;
+        if (before)
+            dialogsOf.showexfolder = before;
         qv::rep::setReportViewer(nullptr);
-        menu.reset();
-        qv::screens().setModalRunner({});
-        for (const QString& n : qv::screens().names())
-            qv::screens().unregisterScreen(n);
-        qv::menuHooks() = saved;
-        PayRunCompany::TearDown();
+        PayRunMenuTest::TearDown();
     }
     // The pension the employee types on Monetary Details, kept on his money record.
     static void typed(const QString& number, double own, double company)
@@ -261,46 +240,12 @@ protected:
     {
         return QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("ddMMyy"));
     }
-    void openFromMenu(const char* item, const char* screen, std::function<void(QDialog*)> body)
-    {
-        opened.clear();
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        ASSERT_FALSE(opened.isEmpty()) << item << " opened nothing; said " << dialogs->last().toStdString();
-        EXPECT_EQ(opened.first(), QString::fromLatin1(screen)) << item;
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void click(QWidget* w)
-    {
-        QMouseEvent ev(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &ev);
-    }
     static QByteArray fileBytes(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static QString rows(const QString& select)
-    {
-        QStringList all;
-        QSqlQuery q = qv::dm().ibquorin.exec(select);
-        while (q.next()) {
-            QStringList one;
-            for (int i = 0; i < q.record().count(); ++i)
-                one << q.value(i).toString().trimmed();
-            all << one.join(QLatin1Char('|'));
-        }
-        return all.join(QLatin1Char(';'));
-    }
+    // The rows the import posts (period 22).
     static QString ytdRows()
     {
         return rows(QStringLiteral("select y2comp, y2number, y2period, y2seq, y2dedn, y2amt from qvytddedn where y2period = 22 "
@@ -310,10 +255,6 @@ protected:
     QTemporaryDir out;
     qv::RangeDialogs& dialogsOf = qv::rangeDialogs();
     std::function<bool()> before;
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QStringList opened;
 };
 
 TEST_F(StdDednRunExport, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
