@@ -4,6 +4,7 @@
 // company XYZ holds rows under the same numbers and codes; none of its figures may show, and no
 // enquiry writes a row.
 #include "inputmenufixture.h"
+#include "payrunmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
 #include "reports/reportdefs.h"
@@ -16,6 +17,8 @@
 #include "app/previewviewers.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QLocale>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
@@ -429,6 +432,202 @@ TEST_F(YtdEnquiry, TheSpecificCodeExportItemsSetTheirCodeAndKind)
         EXPECT_EQ(qv::reportdefvars().specifickind, QString::fromLatin1(it.kind));
         EXPECT_EQ(ctx().staffscope, QStringLiteral("C"));
     }
+}
+
+
+// The enquiries over a company made by the take-on run, paid by the runs: employees 00010 and
+// 00011 made through their own routine, two periods paid by pay generation and closed by the pay
+// update, the third generated. 00010 has a housing allowance each period, four hours of overtime
+// in the first (the allowance valued by its hours, its amount 0) and the canteen each period;
+// 00011 a housing benefit each period. Beside them a second company's year totals under the same
+// codes and numbers, written by hand: none of its figures may show.
+class YtdRunEnquiry : public PayRunMenuTest {
+protected:
+    int year = 0;
+
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        for (const auto& [number, salary] : {std::pair{"00010", 20000.0}, std::pair{"00011", 11000.0}}) {
+            const QString n = QString::fromLatin1(number);
+            createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
+            setSalary(n, salary, 0, QStringLiteral("m1pmethod = 'C'"));
+        }
+        addEarning(QStringLiteral("00010"), 1, 14, 2500, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00010"), 2, 1, 0, 4, QStringLiteral("N"));
+        addEarning(QStringLiteral("00011"), 1, 15, 400, 0, QStringLiteral("N"));
+        const auto canteen = [&] {
+            if (num(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00010' and l1dedn = 6")) == 0)
+                addDeduction(QStringLiteral("00010"), 1, 6, 50, QStringLiteral("N"));
+        };
+        canteen();
+        payHistory(2, {}, [&](int) { canteen(); });
+        if (HasFatalFailure())
+            return;
+        year = historyYear;
+        // The take-on run makes one company in this file: the second company's year totals by
+        // code, under this company's codes and numbers, are written by hand.
+        exec(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6qty, y6amt) values ('XYZ', ?, 14, 9, 999)"), {year});
+        // The same second company's deduction total, by hand for the same reason.
+        exec(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7qty, y7amt) values ('XYZ', ?, 6, 0, 555)"), {year});
+        // The second company's employee of the same number, by hand for the same reason.
+        exec(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00011', ?, 1, 5, 777)"), {year});
+        // And its company totals of the year, by hand for the same reason.
+        exec(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, "
+                            "y4cdedns) values ('XYZ', ?, 7000, 0, 0, 0, 0, 0, 0, 0, 0)"),
+             {year});
+        openMenu([] { qv::installYtdEnquiryScreens(); });
+        if (HasFatalFailure())
+            return;
+        qv::rep::setReportViewer(std::make_unique<CapturedPreviews>(&previews));
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    // The sum over the year's history of this company of `expr` (columns of QVTRAN).
+    double history(const char* expr) const
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ?").arg(QLatin1String(expr)), {year});
+    }
+    static QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    QStringList previewLines(size_t at)
+    {
+        EXPECT_LT(at, previews.size());
+        if (at >= previews.size())
+            return {};
+        const QString pdf = QDir(qv::filesFolder()).filePath(QStringLiteral("preview%1.pdf").arg(at));
+        EXPECT_TRUE(qv::rep::writePdf(previews[at], pdf));
+        return qvtest::pdfPageLines(pdf, 1);
+    }
+
+    std::vector<qv::rep::Document> previews;
+};
+
+// The company's totals of the year are those of its closed periods' history: salary less short
+// time, with the allowances, with the benefits, PAYE, every deduction with PAYE, the net pay (the
+// sum of the periods' nets) and the company's contributions; the other company's never.
+TEST_F(YtdRunEnquiry, CompanyTotalsAreThoseOfTheClosedPeriods)
+{
+    if (HasFatalFailure())
+        return;
+    const double netsal = history("t1salary - t1stamt"), gross = netsal + history("t1allows"), bengross = gross + history("t1ben");
+    const double paye = history("t1paye + coalesce(t1nstpaye, 0)"), dedns = history("t1dedns + t1odedns") + paye;
+    ASSERT_GT(paye, 0);
+    ASSERT_EQ(cents(gross - dedns), cents(history("t1net"))) << "the history's nets";
+    const QStringList expected{amountText(netsal), amountText(gross), amountText(bengross), amountText(paye),
+                               amountText(dedns),  amountText(gross - dedns), amountText(history("t1cdedns"))};
+    const int rowsBefore = int(num(QStringLiteral("select count(*) from qvytdcomp")));
+    QStringList boxes;
+    openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
+        for (const char* n : {"edtnetsal", "edtgross", "edtbengross", "edtpaye", "edttotdedns", "edtnet", "edtcdedns"})
+            boxes << e(d, n)->text();
+    });
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(int(num(QStringLiteral("select count(*) from qvytdcomp"))), rowsBefore);
+}
+
+// The company's totals by code (F5 previews the allowances, then the deductions): each code's line
+// carries its value, the overtime paid by its hours too, and the totals are the company's year
+// totals of its history: gross pay with the benefits, and every deduction with PAYE.
+TEST_F(YtdRunEnquiry, TotalsByCodeAddUpToTheYearsHistory)
+{
+    if (HasFatalFailure())
+        return;
+    const double overtime = num(QStringLiteral("select sum(y1rtgsamt) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1allow = 1"), {year});
+    ASSERT_GT(overtime, 0);
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
+        qvtest::press(e(d, "edtscryear"), Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 2u) << dialogs->last().toStdString();
+    const QStringList a = previewLines(0), b = previewLines(1);
+    const QString at = a.join('\n'), bt = b.join('\n');
+    EXPECT_TRUE(hasLine(a, QStringLiteral(" 4 ") + amountText(overtime))) << at.toStdString();
+    const QStringList totals = a.filter(QRegularExpression(QStringLiteral("^Totals \\d")));
+    ASSERT_EQ(totals.size(), 1) << at.toStdString();
+    EXPECT_TRUE(totals.first().endsWith(QLatin1Char(' ') + amountText(history("t1gross + t1ben")))) << totals.first().toStdString();
+    EXPECT_FALSE(at.contains(QStringLiteral("999"))) << "the other company's total";
+    const QStringList dtotals = b.filter(QRegularExpression(QStringLiteral("^Totals \\d")));
+    ASSERT_EQ(dtotals.size(), 1) << bt.toStdString();
+    EXPECT_TRUE(dtotals.first().startsWith(QStringLiteral("Totals ") + amountText(history("t1dedns + t1odedns + t1paye + coalesce(t1nstpaye, 0)"))))
+        << dtotals.first().toStdString();
+    EXPECT_FALSE(bt.contains(QStringLiteral("555")));
+}
+
+// The employees of an allowance code are those the runs paid it, each with his year's quantity
+// and value: the overtime by its hours is 00010's, the housing benefit 00011's; the other
+// company's employee of the same number never.
+TEST_F(YtdRunEnquiry, EmployeesOfACodeAreThoseTheRunsPaidIt)
+{
+    if (HasFatalFailure())
+        return;
+    const double overtime = num(QStringLiteral("select sum(y1rtgsamt) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1allow = 1"), {year});
+    ASSERT_GT(overtime, 0);
+    std::vector<QStringList> listed;
+    openFromMenu("ytdenquiries_company_allowancesbyemployee", "qvytdad", [&](QDialog* d) {
+        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
+        for (int code : {1, 15}) {
+            EXPECT_TRUE(s->chooseCode(code)) << code;
+            listed.push_back(gridColumn(w<QTableWidget>(d, "dbgallp"), 0));
+            EXPECT_TRUE(s->btnpreviewClick());
+        }
+    });
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], QStringList{QStringLiteral("00010")});
+    EXPECT_EQ(listed[1], QStringList{QStringLiteral("00011")});
+    const QStringList p = previewLines(0);
+    EXPECT_TRUE(hasLine(p, QStringLiteral("00010 Moyo00010 4 ") + QLocale(QLocale::English).toString(overtime, 'f', 2))) << p.join('\n').toStdString();
+    EXPECT_FALSE(p.join('\n').contains(QStringLiteral("777")));
+}
+
+// The employees of a deduction code: the NSSA (a code above 80) with the company's column, the
+// canteen without; each line the employee's year total as the pay update posted it.
+TEST_F(YtdRunEnquiry, DeductionsByEmployeeAreThePayUpdatesTotals)
+{
+    if (HasFatalFailure())
+        return;
+    std::vector<bool> company;
+    std::vector<QStringList> listed;
+    openFromMenu("ytdenquiries_company_deductionsbyemployee", "qvytdda", [&](QDialog* d) {
+        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
+        for (int code : {91, 6}) {
+            EXPECT_TRUE(s->chooseCode(code)) << code;
+            company.push_back(s->companyColumn());
+            listed.push_back(gridColumn(w<QTableWidget>(d, "dbgless"), 0));
+            EXPECT_TRUE(s->btnpreviewClick());
+        }
+    });
+    EXPECT_EQ(company, (std::vector<bool>{true, false}));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], (QStringList{QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(listed[1], QStringList{QStringLiteral("00010")});
+    const QStringList a = previewLines(0), b = previewLines(1);
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Company"))) << a.join('\n').toStdString();
+    EXPECT_FALSE(hasLine(b, QStringLiteral("Company"))) << b.join('\n').toStdString();
+    // The layout prints whole amounts without their cents.
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    const auto stored = [&](const char* number, int code, const char* col) {
+        return num(QStringLiteral("select %1 from qvytdless where y8comp = 'ABC' and y8number = ? and y8year = ? and y8dedn = ?").arg(QLatin1String(col)),
+                   {QLatin1String(number), year, code});
+    };
+    EXPECT_EQ(cents(stored("00010", 6, "y8amt")), 10000) << "the canteen of both periods";
+    for (const char* number : {"00010", "00011"}) {
+        const QString line = QStringLiteral("%1 Moyo%1 %2 %3").arg(QLatin1String(number), whole(stored(number, 91, "y8qty")), whole(stored(number, 91, "y8amt")));
+        EXPECT_GT(stored(number, 91, "y8amt"), 0) << number;
+        EXPECT_TRUE(a.filter(QRegularExpression(QStringLiteral("^\\S+ ") + QRegularExpression::escape(line) + QLatin1Char('$'))).size() == 1)
+            << line.toStdString() << "\n" << a.join('\n').toStdString();
+    }
+    const QString canteenLine = QStringLiteral("00010 Moyo00010 ") + whole(stored("00010", 6, "y8amt"));
+    EXPECT_TRUE(hasLine(b, canteenLine)) << canteenLine.toStdString() << "\n" << b.join('\n').toStdString();
+    EXPECT_FALSE(b.join('\n').contains(QStringLiteral("555")));
 }
 
 } // namespace
