@@ -11,6 +11,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/ytdenquiry.h"
+#include "periods/takeon.h"
 #include "screens/reports/qvytdadscr.h"
 #include "screens/reports/qvytdearnscr.h"
 #include "screens/reports/qvytdscr.h"
@@ -78,6 +79,10 @@ protected:
     void money(const char* comp, const char* number, int year, std::initializer_list<double> v)
     {
         const auto* a = v.begin();
+        // Written by hand: no run writes an employee's short time, US$ PAYE or pension into his
+        // money totals of the year (the pay update keeps none per employee, the single-currency
+        // take-on of his history only its own figures; YtdRunEnquiry shows those), and the summary
+        // works them in here. A second company's and another year's rows beside them.
         sql(QStringLiteral("insert into qvytdmoney (y3comp, y3number, y3year, y3salary, y3stamt, y3allows, y3ben, y3dedns, y3odedns, y3paye, "
                            "y3nstpaye, y3pensione, y3pensionc) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {QString::fromLatin1(comp), QString::fromLatin1(number), year, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]});
@@ -162,6 +167,8 @@ TEST_F(YtdEnquiry, EmployeeTotalsPreviewTakesTheLayoutOfTheEmployeeShown)
 
 TEST_F(YtdEnquiry, CompanyTotalsOfAYearWithoutARowStayEmptyAndWriteNothing)
 {
+    // A second company's totals, by hand: this file's company is no take-on company, and the
+    // take-on run makes one company in a file.
     sql(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, y4cdedns) "
                        "values ('XYZ', 2025, 7000, 0, 0, 0, 0, 0, 0, 0, 0)"));
     for (int visit = 0; visit < 2; ++visit) {
@@ -439,7 +446,7 @@ TEST_F(YtdEnquiry, TheSpecificCodeExportItemsSetTheirCodeAndKind)
 // 00011 made through their own routine, two periods paid by pay generation and closed by the pay
 // update, the third generated. 00010 has a housing allowance each period, four hours of overtime
 // in the first (the allowance valued by its hours, its amount 0) and the canteen each period;
-// 00011 a housing benefit each period. Beside them a second company's year totals under the same
+// 00011 a housing benefit and short time each period. Beside them a second company's year totals under the same
 // codes and numbers, written by hand: none of its figures may show.
 class YtdRunEnquiry : public PayRunMenuTest {
 protected:
@@ -451,10 +458,11 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        for (const auto& [number, salary] : {std::pair{"00010", 20000.0}, std::pair{"00011", 11000.0}}) {
+        for (const auto& [number, salary, usd, more] : {std::tuple{"00010", 20000.0, 0.0, "m1pmethod = 'C'"},
+                                                        std::tuple{"00011", 11000.0, 0.0, "m1pmethod = 'C', m1stime = 2"}}) {
             const QString n = QString::fromLatin1(number);
             createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
-            setSalary(n, salary, 0, QStringLiteral("m1pmethod = 'C'"));
+            setSalary(n, salary, usd, QLatin1String(more));
         }
         addEarning(QStringLiteral("00010"), 1, 14, 2500, 0, QStringLiteral("N"));
         addEarning(QStringLiteral("00010"), 2, 1, 0, 4, QStringLiteral("N"));
@@ -518,6 +526,7 @@ TEST_F(YtdRunEnquiry, CompanyTotalsAreThoseOfTheClosedPeriods)
     const double netsal = history("t1salary - t1stamt"), gross = netsal + history("t1allows"), bengross = gross + history("t1ben");
     const double paye = history("t1paye + coalesce(t1nstpaye, 0)"), dedns = history("t1dedns + t1odedns") + paye;
     ASSERT_GT(paye, 0);
+    ASSERT_GT(history("t1stamt"), 0) << "00011's short time";
     ASSERT_EQ(cents(gross - dedns), cents(history("t1net"))) << "the history's nets";
     const QStringList expected{amountText(netsal), amountText(gross), amountText(bengross), amountText(paye),
                                amountText(dedns),  amountText(gross - dedns), amountText(history("t1cdedns"))};
@@ -533,7 +542,8 @@ TEST_F(YtdRunEnquiry, CompanyTotalsAreThoseOfTheClosedPeriods)
 
 // The company's totals by code (F5 previews the allowances, then the deductions): each code's line
 // carries its value, the overtime paid by its hours too, and the totals are the company's year
-// totals of its history: gross pay with the benefits, and every deduction with PAYE.
+// totals of its history: gross pay with the benefits, and every deduction with PAYE and the
+// short time (a deduction code, which the summary takes off the salary).
 TEST_F(YtdRunEnquiry, TotalsByCodeAddUpToTheYearsHistory)
 {
     if (HasFatalFailure())
@@ -554,7 +564,7 @@ TEST_F(YtdRunEnquiry, TotalsByCodeAddUpToTheYearsHistory)
     EXPECT_FALSE(at.contains(QStringLiteral("999"))) << "the other company's total";
     const QStringList dtotals = b.filter(QRegularExpression(QStringLiteral("^Totals \\d")));
     ASSERT_EQ(dtotals.size(), 1) << bt.toStdString();
-    EXPECT_TRUE(dtotals.first().startsWith(QStringLiteral("Totals ") + amountText(history("t1dedns + t1odedns + t1paye + coalesce(t1nstpaye, 0)"))))
+    EXPECT_TRUE(dtotals.first().startsWith(QStringLiteral("Totals ") + amountText(history("t1dedns + t1odedns + t1paye + coalesce(t1nstpaye, 0) + t1stamt"))))
         << dtotals.first().toStdString();
     EXPECT_FALSE(bt.contains(QStringLiteral("555")));
 }
@@ -628,6 +638,69 @@ TEST_F(YtdRunEnquiry, DeductionsByEmployeeAreThePayUpdatesTotals)
     const QString canteenLine = QStringLiteral("00010 Moyo00010 ") + whole(stored("00010", 6, "y8amt"));
     EXPECT_TRUE(hasLine(b, canteenLine)) << canteenLine.toStdString() << "\n" << b.join('\n').toStdString();
     EXPECT_FALSE(b.join('\n').contains(QStringLiteral("555")));
+}
+
+// The employee's totals of the year (F3 the next employee): his year's money totals as the
+// single-currency take-on of his history writes them (the pay update keeps no money totals per
+// employee); 00011 has none, the other company's row of that number is not his, nor his own row of
+// another year; nothing is written.
+TEST_F(YtdRunEnquiry, EmployeeTotalsShowTheShownEmployeesTakeOnOfThisCompany)
+{
+    if (HasFatalFailure())
+        return;
+    takeon::SingleFigures f;
+    f.salary = 1000;
+    f.allows = 200;
+    f.benefit = 50;
+    f.paye = 40;
+    f.nssae = 30;
+    f.odedns = 20;
+    ASSERT_EQ(takeon::saveTakeOn(takeon::singleTakeOn(QStringLiteral("00010"), year, f)), QString());
+    takeon::SingleFigures other;
+    other.salary = 5000;
+    ASSERT_EQ(takeon::saveTakeOn(takeon::singleTakeOn(QStringLiteral("00010"), year - 1, other)), QString());
+    // The take-on run makes one company in this file: the second company's employee of the same
+    // number, with totals of this year, is written by hand.
+    exec(QStringLiteral("insert into qvytdmoney (y3comp, y3number, y3year, y3salary) values ('XYZ', '00011', ?, 9000)"), {year});
+    dm().ibquorin.commit();
+    const auto field = [&](const char* col) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvytdmoney where y3comp = 'ABC' and y3number = '00010' and y3year = ?").arg(QLatin1String(col)),
+                   {year});
+    };
+    ASSERT_EQ(cents(field("y3salary")), 100000) << "the take-on's money totals";
+    const double netsal = field("y3salary") - field("y3stamt"), gross = netsal + field("y3allows"), paye = field("y3paye") + field("y3nstpaye");
+    const double dedns = field("y3dedns") + field("y3odedns") + paye;
+    ASSERT_GT(dedns, paye);
+    // The summary's whole amounts are shown without their cents.
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    const QStringList expected{QStringLiteral("00010"), amountText(field("y3salary")), whole(netsal), whole(gross), whole(gross + field("y3ben")),
+                               amountText(paye),        amountText(dedns),               whole(gross - dedns)};
+    const int rowsBefore = int(num(QStringLiteral("select count(*) from qvytdmoney")));
+    std::vector<QStringList> shown;
+    bool closedPastTheEnd = false;
+    ctx().m1number = QStringLiteral("00010");   // the employee in hand when the enquiry opens
+    openFromMenu("ytdenquiries_othertransactions_employeetotals", "qvytd", [&](QDialog* d) {
+        auto take = [&] {
+            shown.push_back({static_cast<qv::Tqvytd*>(d)->shownEmployee(), e(d, "edtsalary")->text(), e(d, "edtnetsal")->text(),
+                             e(d, "edtgross")->text(), e(d, "edtbengross")->text(), e(d, "edtpaye")->text(), e(d, "edttotdedns")->text(),
+                             e(d, "edtnet")->text()});
+        };
+        take();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F3);   // next employee
+        take();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F3);   // past the end
+        closedPastTheEnd = !d->isVisible();
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], expected);
+    EXPECT_EQ(shown[1].value(0), QStringLiteral("00011"));
+    EXPECT_EQ(shown[1].value(1), QString()) << "no totals of his in this company";
+    EXPECT_EQ(shown[1].value(7), QString());
+    EXPECT_TRUE(closedPastTheEnd);
+    EXPECT_EQ(int(num(QStringLiteral("select count(*) from qvytdmoney"))), rowsBefore);
 }
 
 } // namespace
