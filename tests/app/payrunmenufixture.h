@@ -6,6 +6,7 @@
 #include "app/qvmenuscr.h"
 #include "screens/common/screenregistry.h"
 #include "support/payruncompany.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,14 @@ protected:
     }
     static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
     static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
+    // Entering a box, choosing a word from its list, leaving it.
+    static void choose(QComboBox* box, const QString& text)
+    {
+        qvtest::focusIn(box);
+        box->setCurrentText(text);
+        emit box->textActivated(text);
+        qvtest::focusOut(box);
+    }
     // A mouse click released on the widget (the range boxes open their dialogs on it).
     static void click(QWidget* widget)
     {

@@ -3,6 +3,7 @@
 // company's pay date left as it is), absentees kept whatever another screen left, and the
 // spreadsheet on F9 always comma-separated.
 #include "codescreenfixture.h"
+#include "payrunmenufixture.h"
 #include "common/outputnotices.h"
 #include "screens/returns/qvoldmutualscr.h"
 #include "screens/returns/qvpensionadminfilescr.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <QDate>
 
 using qv::ctx;
 
@@ -46,11 +49,6 @@ protected:
                                    "m1current, m1absent, m1endyr, m1enddm) values (?, ?, '001', ?, 'Rudo', 'R', 'P1', 'F', 'Y', ?, 0, 0)"),
                     {co, QString::fromLatin1(s.number), QString::fromLatin1(s.name), QString::fromLatin1(s.absent)});
         }
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('ABC', '00001', 1.5, 0.29, 100)"));
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('ABC', '00003', 2, 2, 200)"));
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('XYZ', '00001', 9, 9, 900)"));
-        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
-                           "('ABC', '00001', 2025, 1, '001', 1, 1, 10)"));
         ctx().c2period = 3;
         ctx().c2taxyear = 2025;
         ctx().viewyear = 2025;
@@ -68,104 +66,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
 };
-
-TEST_F(ZbLifeScreen, CurrentFileInTheCsvFolderWithAbsentees)
-{
-    QString file;
-    open([&](QDialog* d) {
-        EXPECT_EQ(c(d, "cmbcurrent")->currentText(), "Current");
-        EXPECT_TRUE(e(d, "edtfromperiod")->isHidden());
-        dialogs->answer(qv::Answer::Yes);
-        w<QPushButton>(d, "btncreate")->click();
-        EXPECT_TRUE(dialogs->saw("Do you want to Create ZB Life Disc File?"));
-        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
-        EXPECT_FALSE(d->isVisible());
-        // The counters: the last employee, the employees walked and those output.
-        EXPECT_EQ(e(d, "edtempno")->text(), "00003");
-        EXPECT_EQ(e(d, "edtprocessed")->text(), "2");
-        EXPECT_EQ(e(d, "edtoutput")->text(), "2");
-    });
-    // The employees written are marked in their pay-master rows, the other company's are not.
-    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' and p5field3 = '6427'")), "2");
-    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ'")), "0");
-    EXPECT_EQ(file, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file)) << "the disc file named";
-    EXPECT_TRUE(file.startsWith(root.path()));
-    const QByteArray bytes = read(file);
-    ASSERT_EQ(bytes.size(), 2 * 275) << bytes.toStdString();
-    EXPECT_EQ(bytes.mid(18, 4), "Moyo");
-    EXPECT_EQ(bytes.mid(122, 30), "000000001500000000000000290000");
-    EXPECT_EQ(bytes.mid(275 + 18, 4), "Dube");   // absent, still in the file
-    EXPECT_FALSE(bytes.contains("000000009000000"));   // XYZ's figures
-}
-
-TEST_F(ZbLifeScreen, RangeFileDatedByItsFirstPeriodLeavesThePayDate)
-{
-    QString file;
-    open([&](QDialog* d) {
-        choose(c(d, "cmbcurrent"), "YTD");
-        EXPECT_FALSE(e(d, "edtfromperiod")->isHidden());
-        EXPECT_EQ(e(d, "edtfromperiod")->text(), "1");
-        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
-        dialogs->answer(qv::Answer::Yes);
-        w<QPushButton>(d, "btncreate")->click();
-        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
-    });
-    EXPECT_TRUE(file.endsWith("/ABCy zblife 20250131")) << file.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(ctx().c2paydate, "31/03/2025");
-    const QByteArray bytes = read(file);
-    ASSERT_EQ(bytes.size(), 275) << bytes.toStdString();
-    EXPECT_EQ(bytes.mid(182, 15), "000000010000000");   // the salary of the range
-}
-
-TEST_F(ZbLifeScreen, SpreadsheetOnF9IsCommaSeparated)
-{
-    QString file;
-    open([&](QDialog* d) {
-        dialogs->answer(qv::Answer::Yes);
-        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
-        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
-    });
-    EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file, true));
-    EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
-}
-
-// An operator who may only enquire gets both files, the disc's and the spreadsheet, but no
-// pay-point row is marked or made for them: he stores nothing.
-TEST_F(ZbLifeScreen, AnEnquiryOperatorGetsTheFilesButNoMarkedRows)
-{
-    ctx().accesslevel = QStringLiteral("E");
-    const auto rows = [&] {
-        return text(QStringLiteral("select count(*) from qvpmaster")) + QLatin1Char('|')
-               + text(QStringLiteral("select count(*) from qvpmaster where p5fmedaid = 'Y'")) + QLatin1Char('|')
-               + text(QStringLiteral("select count(*) from qvppt where p1print = 'Y'"));
-    };
-    const QString before = rows();
-    QString disc, sheet;
-    open([&](QDialog* d) {
-        dialogs->answer(qv::Answer::Yes);
-        w<QPushButton>(d, "btncreate")->click();
-        disc = static_cast<qv::Tqvzblife*>(d)->lastFile();
-    });
-    open([&](QDialog* d) {
-        dialogs->answer(qv::Answer::Yes);
-        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
-        sheet = static_cast<qv::Tqvzblife*>(d)->lastFile();
-    });
-    ctx().accesslevel = QStringLiteral("Y");
-    EXPECT_EQ(rows(), before);
-    EXPECT_EQ(disc, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(read(disc).size(), 2 * 275);
-    EXPECT_TRUE(sheet.endsWith(" zblife.csv")) << sheet.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(read(sheet).startsWith("ZB Code,Pen No,Emp Pen,"));
-    // With full access the same run marks them.
-    open([&](QDialog* d) {
-        dialogs->answer(qv::Answer::Yes);
-        w<QPushButton>(d, "btncreate")->click();
-    });
-    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5fmedaid = 'Y'")), "2");
-}
 
 TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
 {
@@ -268,4 +168,188 @@ TEST_F(ZbLifeScreen, OstrivelCurrentPeriodFileAndSpreadsheet)
               "ABC00001Y,ABC00003N,XYZ00001-,XYZ00003-");
 }
 
+} // namespace
+
+namespace {
+
+// The same files over a company made by the take-on run: employees 00001 (Moyo) and 00003 (Dube)
+// made through their own routine, each with his pension typed on his money record as Monetary
+// Details keeps it (the company's pension not worked out by the run), two periods paid by pay
+// generation and closed by the pay update and the third generated; then 00003 marked absent.
+// Beside them a second company's rows under the same numbers, written by hand.
+class ZbLifeRunScreen : public PayRunMenuTest {
+protected:
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvcompany set c2pensionno = 'CO99', c2autopension = 'N' where c2comp = 'ABC'"));
+        for (const auto& [number, surname, salary, own, company] :
+             {std::tuple{"00001", "Moyo", 1000.0, 1.5, 0.29}, std::tuple{"00003", "Dube", 2000.0, 2.0, 2.0}}) {
+            const QString n = QString::fromLatin1(number);
+            createEmployee(n, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QString::fromLatin1(surname));
+            setSalary(n, salary, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y', m1pensionno = 'P1', m1inits = 'R'"));
+            if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {n}) == 0)
+                exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {n});
+            exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"), {own, company, n});
+        }
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00001"), "m3pensione")), 150);
+        ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00001"), "m3pensionc")), 29);
+        // 00003 away from work since the period was generated.
+        exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'"));
+        // The take-on run makes one company in this file: the second company's employee and his
+        // month-to-date and history rows under the same number are written by hand.
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1inits, m1pensionno, m1sex, m1current, "
+                            "m1absent, m1endyr, m1enddm) values ('XYZ', '00001', ?, 'Moyo', 'Rudo', 'R', 'P1', 'F', 'Y', 'N', 0, 0)"),
+             {ppt});
+        // The second company's month-to-date row, by hand for the same reason.
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('XYZ', '00001', 9, 9, 900)"));
+        // The second company's history row, by hand for the same reason.
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                            "('XYZ', '00001', ?, ?, ?, 9, 9, 900)"),
+             {historyYear, closedPeriods.front(), ppt});
+        openMenu([] { qv::installZimraPayeScreens(); });
+        if (HasFatalFailure())
+            return;
+        ctx().absentmode = QStringLiteral("N");   // left by another screen: absentees hidden there
+    }
+    void open(std::function<void(QDialog*)> body)
+    {
+        openFromMenu("excelfilesdiscio_discfileio_zblifeinsurancedisc", "Tqvzblife", std::move(body));
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+    // An amount as the disc file carries it: fifteen digits, six of them decimals.
+    static QByteArray disc(double v) { return QByteArray::number(std::llround(v * 1000000)).rightJustified(15, '0'); }
+    // A pay date dd/mm/yyyy as the file names carry it (yyyyMMdd).
+    static QString fileDate(const QString& payDate)
+    {
+        return QDate::fromString(payDate.trimmed(), QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("yyyyMMdd"));
+    }
+    static double mtd(const char* number, const char* col) { return money("qvmtd", "m3", QLatin1String(number), col); }
+};
+
+TEST_F(ZbLifeRunScreen, CurrentFileInTheCsvFolderWithAbsentees)
+{
+    if (HasFatalFailure())
+        return;
+    QString file;
+    open([&](QDialog* d) {
+        EXPECT_EQ(c(d, "cmbcurrent")->currentText(), "Current");
+        EXPECT_TRUE(e(d, "edtfromperiod")->isHidden());
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        EXPECT_TRUE(dialogs->saw("Do you want to Create ZB Life Disc File?"));
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+        EXPECT_FALSE(d->isVisible());
+        // The counters: the last employee, the employees walked and those output.
+        EXPECT_EQ(e(d, "edtempno")->text(), "00003");
+        EXPECT_EQ(e(d, "edtprocessed")->text(), "2");
+        EXPECT_EQ(e(d, "edtoutput")->text(), "2");
+    });
+    // The employees written are marked in their pay-master rows, the other company's are not.
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' and p5field3 = '6427'")), 2);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ'")), 0);
+    EXPECT_EQ(file, QDir(ctx().csvfolder).filePath(QStringLiteral("ABCy zblife ") + fileDate(ctx().c2paydate))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file)) << "the disc file named";
+    EXPECT_TRUE(file.startsWith(root.path()));
+    const QByteArray bytes = read(file);
+    ASSERT_EQ(bytes.size(), 2 * 275) << bytes.toStdString();
+    EXPECT_EQ(bytes.mid(18, 4), "Moyo");
+    EXPECT_EQ(bytes.mid(122, 30), disc(mtd("00001", "m3pensione")) + disc(mtd("00001", "m3pensionc")));
+    EXPECT_EQ(bytes.mid(275 + 18, 4), "Dube");   // absent, still in the file
+    EXPECT_EQ(bytes.mid(275 + 122, 30), disc(mtd("00003", "m3pensione")) + disc(mtd("00003", "m3pensionc")));
+    EXPECT_FALSE(bytes.contains(disc(9)));   // XYZ's figures
+}
+
+TEST_F(ZbLifeRunScreen, RangeFileDatedByItsFirstPeriodLeavesThePayDate)
+{
+    if (HasFatalFailure())
+        return;
+    const QString payDate = ctx().c2paydate;
+    const QString first = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                 {historyYear, closedPeriods.front()})
+                              .toString();
+    QString file;
+    open([&](QDialog* d) {
+        choose(c(d, "cmbcurrent"), "YTD");
+        EXPECT_FALSE(e(d, "edtfromperiod")->isHidden());
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QString::number(closedPeriods.front()));
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QString::number(closedPeriods.back()));   // the last period updated
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/ABCy zblife ") + fileDate(first))) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().c2paydate, payDate);
+    const QByteArray bytes = read(file);
+    ASSERT_EQ(bytes.size(), 2 * 275) << bytes.toStdString();
+    // Each record the salary of the range: the closed periods' history.
+    for (const auto& [at, number] : {std::pair{0, "00001"}, std::pair{275, "00003"}}) {
+        const double salary = num(QStringLiteral("select sum(t1salary) from qvtran where t1comp = 'ABC' and t1number = ?"), {QLatin1String(number)});
+        ASSERT_GT(salary, 0);
+        EXPECT_EQ(bytes.mid(at + 182, 15), disc(salary)) << number;
+    }
+}
+
+TEST_F(ZbLifeRunScreen, SpreadsheetOnF9IsCommaSeparated)
+{
+    if (HasFatalFailure())
+        return;
+    QString file;
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file, true));
+    EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
+}
+
+// An operator who may only enquire gets both files, the disc's and the spreadsheet, but no
+// pay-point row is marked or made for them: he stores nothing.
+TEST_F(ZbLifeRunScreen, AnEnquiryOperatorGetsTheFilesButNoMarkedRows)
+{
+    if (HasFatalFailure())
+        return;
+    const auto rowsNow = [&] {
+        return rows(QStringLiteral("select count(*) from qvpmaster")) + QLatin1Char('|')
+               + rows(QStringLiteral("select count(*) from qvpmaster where p5fmedaid = 'Y'")) + QLatin1Char('|')
+               + rows(QStringLiteral("select count(*) from qvppt where p1print = 'Y'"));
+    };
+    ctx().accesslevel = QStringLiteral("E");
+    const QString before = rowsNow();
+    QString discFile, sheet;
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        discFile = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        sheet = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    ctx().accesslevel = QStringLiteral("Y");
+    EXPECT_EQ(rowsNow(), before);
+    EXPECT_EQ(discFile, QDir(ctx().csvfolder).filePath(QStringLiteral("ABCy zblife ") + fileDate(ctx().c2paydate))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(read(discFile).size(), 2 * 275);
+    EXPECT_TRUE(sheet.endsWith(" zblife.csv")) << sheet.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(read(sheet).startsWith("ZB Code,Pen No,Emp Pen,"));
+    // With full access the same run marks them.
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+    });
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")), 2);
+}
 } // namespace
