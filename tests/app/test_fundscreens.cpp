@@ -4,6 +4,7 @@
 // spreadsheet on F9 always comma-separated.
 #include "codescreenfixture.h"
 #include "payrunmenufixture.h"
+#include "periods/payupdate.h"
 #include "common/outputnotices.h"
 #include "screens/returns/qvoldmutualscr.h"
 #include "screens/returns/qvpensionadminfilescr.h"
@@ -99,39 +100,6 @@ TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
     EXPECT_EQ(local.mid(21, 4), "Dube");
     EXPECT_EQ(local.mid(136, 32), "000000000012550,000000000000029,");
     EXPECT_EQ(read(files[1]).mid(200, 16), "000000000006000,");
-}
-
-// The pension administrator's file from its menu item: F9 writes the fixed-width file of the range
-// (the absent employee kept, the second company's figures never), named after the company folder
-// with the csv extension; the screen closes.
-TEST_F(ZbLifeScreen, OstrivelFileOnF9FromTheMenuItem)
-{
-    sql(QStringLiteral("update qvparam set p7flag88 = 'Y'"));   // the period's pay update done
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
-                       "('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500)"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
-                       "('XYZ', '00001', 2025, 3, '001', 9, 9, 900)"));
-    QString file;
-    openItem("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
-        EXPECT_EQ(d->windowTitle(), "Ostrivel Excel File");
-        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
-        EXPECT_TRUE(w<QPushButton>(d, "btncreate")->isHidden());
-        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
-        file = static_cast<qv::Tqvpensionadminfile*>(d)->lastFile();
-        EXPECT_FALSE(d->isVisible());
-    });
-    EXPECT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(file.endsWith(" Ostrivel 310325.csv")) << file.toStdString();
-    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file));
-    const QByteArray bytes = read(file);
-    const QList<QByteArray> lines = bytes.split('\n');
-    ASSERT_EQ(lines.size(), 4) << bytes.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("UHL31/03/2025000302")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1].mid(0, 16), "000000P1CO99Dube");
-    EXPECT_EQ(lines[1].mid(117, 28), "0000000001255000000000000029");
-    EXPECT_EQ(lines[2], "UTL" + QByteArray("0000000001255000") + "0000000000002900" + "0000000001255000" + "0000000000002900"
-                            + "0000000000000000" + "000001\r");
-    EXPECT_TRUE(lines[3].isEmpty());
 }
 
 // In the current period before its pay update the file takes the current contributions; the
@@ -352,4 +320,65 @@ TEST_F(ZbLifeRunScreen, AnEnquiryOperatorGetsTheFilesButNoMarkedRows)
     });
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")), 2);
 }
+// The pension administrator's file from its menu item once the pay update has closed the third
+// period too: F9 writes the fixed-width file of that period's history (the absent employee kept,
+// the second company's figures never), named after the company folder with the csv extension;
+// each record his contributions as the update stored them, the totals line their sums.
+TEST_F(ZbLifeRunScreen, OstrivelFileOnF9OfTheUpdatedPeriod)
+{
+    if (HasFatalFailure())
+        return;
+    // 00003 back at work for the period's pay update, away again once it is done.
+    exec(QStringLiteral("update qvmaster set m1absent = 'N' where m1comp = 'ABC' and m1number = '00003'"));
+    dm().ibquorin.commit();
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().p7flag88, QStringLiteral("Y")) << "the period's pay update done";
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'"));
+    // The second company's history of that period, by hand: the take-on run makes one company in
+    // this file.
+    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                        "('XYZ', '00003', ?, ?, ?, 9, 9, 900)"),
+         {historyYear, openPeriod, ppt});
+    dm().ibquorin.commit();
+    QString file;
+    openFromMenu("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Ostrivel Excel File");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QString::number(openPeriod));
+        EXPECT_TRUE(w<QPushButton>(d, "btncreate")->isHidden());
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        file = static_cast<qv::Tqvpensionadminfile*>(d)->lastFile();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(file.endsWith(QStringLiteral(" Ostrivel ") + QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("ddMMyy")) + QStringLiteral(".csv")))
+        << file.toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(file));
+    const QByteArray bytes = read(file);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 5) << bytes.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("UHL")) << lines[0].toStdString();
+    const auto stored = [&](const char* number, const char* col) {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(col)),
+                   {QLatin1String(number), historyYear, openPeriod});
+    };
+    const auto digits = [](double v, int width) { return QByteArray::number(std::llround(v)).rightJustified(width, '0'); };
+    double own = 0, company = 0;
+    for (const auto& [at, number, surname] : {std::tuple{1, "00001", "Moyo"}, std::tuple{2, "00003", "Dube"}}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(lines[at].mid(0, 16), QByteArray("000000P1CO99") + surname);
+        const double e = stored(number, "t1pensione"), c = stored(number, "t1pensionc");
+        ASSERT_GT(e, 0);
+        EXPECT_EQ(lines[at].mid(117, 28), digits(e * 100, 14) + digits(c * 100, 14));
+        own += e;
+        company += c;
+    }
+    EXPECT_EQ(lines[3].left(3 + 4 * 16), "UTL" + digits(own * 10000, 16) + digits(company * 10000, 16) + digits(own * 10000, 16) + digits(company * 10000, 16));
+    EXPECT_TRUE(lines[3].endsWith("000002\r")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].isEmpty());
+}
+
 } // namespace
