@@ -1,7 +1,9 @@
-// The ZB Life screen opened from its menu item, offscreen, beside a second company with the same
-// employee numbers: the text file in the company's CSV folder named by the run's own date (the
-// company's pay date left as it is), absentees kept whatever another screen left, and the
-// spreadsheet on F9 always comma-separated.
+// The pension fund files (ZB Life, Ostrivel, Old Mutual) opened from their menu items, offscreen,
+// beside a second company with the same employee numbers: the text file in the company's CSV
+// folder named by the run's own date (the company's pay date left as it is), absentees kept
+// whatever another screen left, and the spreadsheet on F9 always comma-separated. The current
+// Ostrivel file reads the money records as the screens keep them; the others read what the pay
+// run stored over a take-on company.
 #include "codescreenfixture.h"
 #include "payrunmenufixture.h"
 #include "periods/payupdate.h"
@@ -67,40 +69,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
 };
-
-TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
-{
-    // A year of both currencies: the local pension (90) and the US$ pension (84) each have their file.
-    for (int p = 1; p <= 3; ++p)
-        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2025, ?, 'E')"), {p});
-    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 1, 90)"));
-    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 2, 84)"));
-    sql(QStringLiteral("update qvparam set p7fundcode = '42' where p7comp = 'ABC'"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary, t1penue, t1penuc, "
-                       "t1nstsalary) values ('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500, 4, 2, 60)"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
-                       "('XYZ', '00001', 2025, 3, '001', 9, 9, 900)"));
-    QStringList files;
-    open([&](QDialog*) {}); // the ZB Life item first: another screen's settings left behind
-    openItem("excelfilesdiscio_discfileio_oldmutualdisc", "Tqvoldmutual", [&](QDialog* d) {
-        EXPECT_EQ(e(d, "edtfromperiod")->text(), "3");
-        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
-        dialogs->answer(qv::Answer::Yes);
-        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F8);
-        files = static_cast<qv::Tqvoldmutual*>(d)->lastFiles();
-        EXPECT_FALSE(d->isVisible());
-    });
-    ASSERT_EQ(files.size(), 2) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(files[0].startsWith(root.path()));
-    EXPECT_TRUE(files[0].endsWith(" Mutual ZWG 310325.csv")) << files[0].toStdString();
-    EXPECT_TRUE(files[1].endsWith(" Mutual US$ 310325.csv")) << files[1].toStdString();
-    EXPECT_EQ(dialogs->last(), qv::writtenNotice(files[0]) + QLatin1Char('\n') + qv::writtenNotice(files[1])) << "both named in one message";
-    const QByteArray local = read(files[0]);
-    ASSERT_EQ(local.size(), 300) << local.toStdString();   // the absent employee's record; XYZ's never
-    EXPECT_EQ(local.mid(21, 4), "Dube");
-    EXPECT_EQ(local.mid(136, 32), "000000000012550,000000000000029,");
-    EXPECT_EQ(read(files[1]).mid(200, 16), "000000000006000,");
-}
 
 // In the current period before its pay update the file takes the current contributions; the
 // spreadsheet ("Excel File") marks the employees and lists those with contributions.
@@ -379,6 +347,91 @@ TEST_F(ZbLifeRunScreen, OstrivelFileOnF9OfTheUpdatedPeriod)
     EXPECT_EQ(lines[3].left(3 + 4 * 16), "UTL" + digits(own * 10000, 16) + digits(company * 10000, 16) + digits(own * 10000, 16) + digits(company * 10000, 16));
     EXPECT_TRUE(lines[3].endsWith("000002\r")) << lines[3].toStdString();
     EXPECT_TRUE(lines[4].isEmpty());
+}
+
+// The Old Mutual files over a take-on company paying both currencies: 00003 (Dube) made through
+// his own routine, his local and US$ pensions typed on his money record, two periods paid by pay
+// generation and closed by the pay update and the third generated, then marked absent. The local
+// pension (90) and the US$ pension (84) each have their file over the last period updated: the
+// absent employee's record with his stored contributions and his US$ salary, the second company's
+// never.
+class OldMutualRunScreen : public PayRunMenuTest {
+protected:
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvcompany set c2pensionno = 'CO99', c2autopension = 'N' where c2comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7fundcode = '42' where p7comp = 'ABC'"));
+        createEmployee(QStringLiteral("00003"), ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Dube"));
+        setSalary(QStringLiteral("00003"), 20000, 60, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y', m1pensionno = 'P1', m1inits = 'R'"));
+        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = '00003'")) == 0)
+            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', '00003')"));
+        exec(QStringLiteral("update qvmoney set m2pensione = 125.5, m2pensionc = 0.29, m2penue = 4, m2penuc = 2 where m2comp = 'ABC' and m2number = '00003'"));
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'"));
+        // The take-on run makes one company in this file: the second company's history row under
+        // a number of its own is written by hand.
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                            "('XYZ', '00001', ?, ?, ?, 9, 9, 900)"),
+             {historyYear, closedPeriods.back(), ppt});
+        openMenu([] { qv::installZimraPayeScreens(); });
+        if (HasFatalFailure())
+            return;
+        ctx().absentmode = QStringLiteral("N");   // left by another screen: absentees hidden there
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+};
+
+TEST_F(OldMutualRunScreen, OldMutualFilesFromTheMenuItem)
+{
+    if (HasFatalFailure())
+        return;
+    const int last = closedPeriods.back();
+    const auto stored = [&](const char* col) {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = '00003' and t1year = ? and t1period = ?").arg(QLatin1String(col)),
+                   {historyYear, last});
+    };
+    for (const char* col : {"t1pensione", "t1pensionc", "t1penue", "t1nstsalary"})
+        ASSERT_GT(stored(col), 0) << col;
+    QStringList files;
+    openFromMenu("excelfilesdiscio_discfileio_zblifeinsurancedisc", "Tqvzblife", [](QDialog*) {});   // another screen's settings left behind
+    openFromMenu("excelfilesdiscio_discfileio_oldmutualdisc", "Tqvoldmutual", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QString::number(last));
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QString::number(last));
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F8);
+        files = static_cast<qv::Tqvoldmutual*>(d)->lastFiles();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(files.size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(files[0].startsWith(root.path()));
+    const QString date = QDate::fromString(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                                  {historyYear, last})
+                                               .toString()
+                                               .trimmed(),
+                                           QStringLiteral("dd/MM/yyyy"))
+                             .toString(QStringLiteral("ddMMyy"));
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral(" Mutual ZWG ") + date + QStringLiteral(".csv"))) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith(QStringLiteral(" Mutual US$ ") + date + QStringLiteral(".csv"))) << files[1].toStdString();
+    EXPECT_EQ(dialogs->last(), qv::writtenNotice(files[0]) + QLatin1Char('\n') + qv::writtenNotice(files[1])) << "both named in one message";
+    const auto field = [](double v) { return QByteArray::number(std::llround(v * 100)).rightJustified(15, '0') + ','; };
+    const QByteArray local = read(files[0]);
+    ASSERT_EQ(local.size(), 300) << local.toStdString();   // the absent employee's record; XYZ's never
+    EXPECT_EQ(local.mid(21, 4), "Dube");
+    EXPECT_EQ(local.mid(136, 32), field(stored("t1pensione")) + field(stored("t1pensionc")));
+    EXPECT_EQ(read(files[1]).mid(200, 16), field(stored("t1nstsalary")));
 }
 
 } // namespace
