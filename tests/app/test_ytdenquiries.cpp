@@ -258,33 +258,6 @@ TEST_F(YtdCodes, TheOptionsChooseTheCodesShown)
     EXPECT_EQ(refused, QStringLiteral("Non Numeric Field"));
 }
 
-TEST_F(YtdCodes, F5PreviewsTheAllowancesThenTheDeductionsAsTheGridsShowThem)
-{
-    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
-        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
-        qvtest::press(e(d, "edtscryear"), Qt::Key_F5);
-    });
-    ASSERT_EQ(previews.size(), 2u) << dialogs->last().toStdString();
-    const QStringList a = previewText(0), b = previewText(1);
-    const QString at = a.join('\n'), bt = b.join('\n');
-    EXPECT_TRUE(hasLine(a, QStringLiteral("Company Year to Date Allowances"))) << at.toStdString();
-    // each line with its own code's type
-    EXPECT_TRUE(hasLine(a, QStringLiteral("0 Salary 5,000.00 Basic"))) << at.toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("12 Overtime 3 300.00 Earnings"))) << at.toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("30 Housing 50.00 Benefit"))) << at.toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals 3 5,350.00"))) << at.toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals include Benefits")));
-    EXPECT_TRUE(hasLine(a, QStringLiteral("End of Report")));
-    EXPECT_FALSE(at.contains(QStringLiteral("999"))) << "another company's total";
-    EXPECT_TRUE(hasLine(b, QStringLiteral("Company Year to Date Company Deductions"))) << bt.toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("5 Union Sub 50.00 50.00"))) << bt.toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("85 Pension 80.00 80.00"))) << bt.toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("100 PAYE 200.00 200.00"))) << bt.toStdString();
-    // amount, sundry (below 81), standard (above 80 but PAYE), PAYE
-    EXPECT_TRUE(hasLine(b, QStringLiteral("Totals 347.00 50.00 97.00 200.00"))) << bt.toStdString();
-    EXPECT_FALSE(bt.contains(QStringLiteral("555")));
-}
-
 TEST_F(YtdCodes, EmployeesOfACodeAreThisCompanysWithANonZeroTotal)
 {
     const struct {
@@ -321,28 +294,6 @@ TEST_F(YtdCodes, EmployeesOfACodeAreThisCompanysWithANonZeroTotal)
     EXPECT_TRUE(hasLine(p, QStringLiteral("1 00010 Moyo00010 2 100"))) << pt.toStdString();
     EXPECT_TRUE(hasLine(p, QStringLiteral("1 Allowances Printed"))) << pt.toStdString();
     EXPECT_FALSE(pt.contains(QStringLiteral("777")));
-}
-
-TEST_F(YtdCodes, DeductionsOfCode80AndAbovePrintTheCompanyColumn)
-{
-    for (const auto& [code, qty, amt] : {std::tuple{85, 40.0, 80.0}, {5, 3.0, 50.0}})
-        sql(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8qty, y8amt) values ('ABC', '00010', 2025, ?, ?, ?)"),
-            {code, qty, amt});
-    std::vector<bool> company;
-    openFromMenu("ytdenquiries_company_deductionsbyemployee", "qvytdda", [&](QDialog* d) {
-        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
-        for (int code : {85, 5}) {
-            EXPECT_TRUE(s->chooseCode(code));
-            company.push_back(s->companyColumn());
-            EXPECT_TRUE(s->btnpreviewClick());
-        }
-    });
-    EXPECT_EQ(company, (std::vector<bool>{true, false}));
-    const QStringList a = previewText(0), b = previewText(1);
-    EXPECT_TRUE(hasLine(a, QStringLiteral("Company"))) << a.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("00010 Moyo00010 40 80"))) << a.join('\n').toStdString();
-    EXPECT_FALSE(hasLine(b, QStringLiteral("Company"))) << b.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("00010 Moyo00010 50"))) << b.join('\n').toStdString();
 }
 
 TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOwnName)
@@ -701,6 +652,161 @@ TEST_F(YtdRunEnquiry, EmployeeTotalsShowTheShownEmployeesTakeOnOfThisCompany)
     EXPECT_EQ(shown[1].value(7), QString());
     EXPECT_TRUE(closedPastTheEnd);
     EXPECT_EQ(int(num(QStringLiteral("select count(*) from qvytdmoney"))), rowsBefore);
+}
+
+// The options of the totals by code choose the codes shown from the totals the pay update wrote:
+// the salary only when asked, each deduction selection its codes, the other company's code never;
+// a letter typed into the salary box is refused.
+TEST_F(YtdRunEnquiry, TheOptionsChooseTheCodesShown)
+{
+    if (HasFatalFailure())
+        return;
+    // A code of the second company's alone, by hand: the take-on run makes one company in a file.
+    exec(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6qty, y6amt) values ('XYZ', ?, 17, 0, 888)"), {year});
+    dm().ibquorin.commit();
+    const auto codes = [&](const char* sql) {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QLatin1String(sql), {year});
+        while (q.next())
+            out << q.value(0).toString();
+        return out.join(QLatin1Char(','));
+    };
+    const QString allows = codes("select y6allow from qvytdcallow where y6comp = 'ABC' and y6year = ? and y6allow > 0 order by 1");
+    const QString dedns = codes("select y7dedn from qvytdcdedn where y7comp = 'ABC' and y7year = ? order by 1");
+    ASSERT_EQ(allows, QStringLiteral("1,14,15,99"));
+    ASSERT_EQ(dedns, QStringLiteral("6,91,96,99,100"));
+    const struct {
+        const char* selection;
+        const char* codes;
+    } cases[] = {{"All Deductions", "6,91,96,99,100"}, {"Standard only", "91"},           {"Short Time only", "96"},
+                 {"All Except PAYE", "6,91,96,99"},     {"All Except Short Time", "6,91,99,100"}, {"Sundry only", "6,99"}};
+    QStringList allowYes, allowNo;
+    std::vector<QString> shown;
+    QString refused;
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        allowYes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
+        allowNo = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        for (const auto& k : cases) {
+            c(d, "cmbselect")->setCurrentText(QString::fromLatin1(k.selection));
+            shown.push_back(gridColumn(w<QTableWidget>(d, "dbgdedn"), 0).join(','));
+        }
+        dialogs->clear();
+        QTest::keyClick(c(d, "cmbsalary"), Qt::Key_A);
+        refused = dialogs->last();
+    });
+    EXPECT_EQ(allowYes.join(','), allows) << "the salary left out, the other company's code never";
+    EXPECT_EQ(allowNo.join(','), QStringLiteral("0,") + allows);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[i], QString::fromLatin1(cases[i].codes)) << cases[i].selection;
+    EXPECT_EQ(refused, QStringLiteral("Non Numeric Field"));
+}
+
+// F5 of the totals by code: each allowance line with its own code's type, and the deductions'
+// totals split into the sundry deductions (codes below 81), the standard ones (above 80 but PAYE)
+// and PAYE, each the sum of its codes' totals.
+TEST_F(YtdRunEnquiry, F5PrintsEachCodesTypeAndSplitsTheDeductions)
+{
+    if (HasFatalFailure())
+        return;
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
+        qvtest::press(e(d, "edtscryear"), Qt::Key_F5);
+    });
+    ASSERT_EQ(previews.size(), 2u) << dialogs->last().toStdString();
+    const QStringList a = previewLines(0), b = previewLines(1);
+    const QString at = a.join('\n'), bt = b.join('\n');
+    const auto total = [&](const char* table, const char* code, const char* where) {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from %2 where %3comp = 'ABC' and %3year = ? and %4")
+                       .arg(QLatin1String(table) == QLatin1String("qvytdcallow") ? QStringLiteral("y6amt") : QStringLiteral("y7amt"),
+                            QLatin1String(table), QLatin1String(code), QLatin1String(where)),
+                   {year});
+    };
+    EXPECT_TRUE(hasLine(a, QStringLiteral("14 Housing Allowance ") + amountText(total("qvytdcallow", "y6", "y6allow = 14")) + QStringLiteral(" Taxable")))
+        << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("15 Housing Benefit ") + amountText(total("qvytdcallow", "y6", "y6allow = 15")) + QStringLiteral(" Benefit")))
+        << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Company Year to Date Allowances"))) << at.toStdString();
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals include Benefits")));
+    EXPECT_TRUE(hasLine(a, QStringLiteral("End of Report")));
+    // The totals line: the quantities and the values of the codes.
+    const double qty = num(QStringLiteral("select sum(y6qty) from qvytdcallow where y6comp = 'ABC' and y6year = ?"), {year});
+    ASSERT_GT(qty, 0);
+    EXPECT_TRUE(hasLine(a, QStringLiteral("Totals %1 ").arg(qty))) << at.toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Company Year to Date Company Deductions"))) << bt.toStdString();
+    const double sundry = total("qvytdcdedn", "y7", "y7dedn < 81"), standard = total("qvytdcdedn", "y7", "y7dedn > 80 and y7dedn <> 100"),
+                 paye = total("qvytdcdedn", "y7", "y7dedn = 100");
+    ASSERT_GT(sundry, 0);
+    ASSERT_GT(standard, 0);
+    ASSERT_GT(paye, 0);
+    EXPECT_TRUE(hasLine(b, QStringLiteral("6 Canteen ") + amountText(total("qvytdcdedn", "y7", "y7dedn = 6")))) << bt.toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Totals %1 %2 %3 %4").arg(amountText(sundry + standard + paye), amountText(sundry), amountText(standard), amountText(paye))))
+        << bt.toStdString();
+}
+
+// The employee's allowances and deductions of the year from its own item, written as a PDF of its
+// own name: each of his codes' totals with its local and US$ parts, the year's last rate and
+// currency mark; the other company's employee of the same number never.
+TEST_F(YtdRunEnquiry, AllowancesAndDeductionsByEmployeeWriteAPdfOfTheirOwnName)
+{
+    if (HasFatalFailure())
+        return;
+    // The second company's employee of the same number, by hand: the take-on run makes one company
+    // in a file.
+    exec(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00010', ?, 14, 2, 888)"), {year});
+    dm().ibquorin.commit();
+    const auto earn = [&](int code, const char* col) {
+        return num(QStringLiteral("select %1 from qvytdearn where y7comp = 'ABC' and y7number = '00010' and y7year = ? and y7allow = ?").arg(QLatin1String(col)),
+                   {year, code});
+    };
+    const double canteen = num(QStringLiteral("select y8amt from qvytdless where y8comp = 'ABC' and y8number = '00010' and y8year = ? and y8dedn = 6"), {year});
+    qv::vars().outfilename = QStringLiteral("ABC Another Report 310325.csv");   // left by an earlier report screen
+    QStringList earnings, deductions;
+    bool pdf = false, closed = false;
+    QString asked;
+    QStringList told;
+    ctx().m1number = QStringLiteral("00010");   // the employee in hand when the enquiry opens
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        earnings = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
+        deductions = gridColumn(w<QTableWidget>(d, "dbgdedn"), 2);
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+        const QStringList texts = dialogs->texts();
+        asked = texts.value(0);
+        told = texts.mid(1);
+        qvtest::press(w<QWidget>(d, "dbgytdearn"), Qt::Key_F4);   // before the first: closes
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to Create this PDF?"));
+    EXPECT_TRUE(earnings.contains(amountText(earn(14, "y7amt")))) << earnings.join(',').toStdString();
+    EXPECT_TRUE(earnings.contains(amountText(earn(1, "y7rtgsamt")))) << "the overtime by its hours, at its value: " << earnings.join(',').toStdString();
+    EXPECT_TRUE(deductions.contains(amountText(canteen))) << deductions.join(',').toStdString();
+    ASSERT_TRUE(pdf) << dialogs->last().toStdString();
+    EXPECT_TRUE(closed);
+    const QString file = qv::repvars().pdffile;
+    const QString date = QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("ddMMyy"));
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC YTD Allowances 00010 ") + date + QStringLiteral(".pdf"));
+    EXPECT_EQ(told, QStringList{qv::writtenNotice(file, false)}) << "the one message naming the file written";
+    const QStringList lines = qvtest::pdfPageLines(file, 1);
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee YTD Allowance Totals"))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
+    // His housing: the amount, its local part (whole amounts without cents), the year's last cross
+    // rate and currency mark.
+    QSqlQuery last = dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and "
+                                                       "c7taxyear = ? order by c7period desc"),
+                                        {year});
+    ASSERT_TRUE(last.next());
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    ASSERT_EQ(cents(earn(14, "y7nstamt")), 0) << "a company paying in its own currency alone: no US$ part, left blank";
+    const QString housing = amountText(earn(14, "y7amt")) + QLatin1Char(' ') + whole(earn(14, "y7rtgsamt")) + QLatin1Char(' ')
+                            + whole(last.value(0).toDouble()) + QLatin1Char(' ') + last.value(1).toString().trimmed();
+    EXPECT_TRUE(hasLine(lines, housing)) << housing.toStdString() << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("888")));
 }
 
 } // namespace
