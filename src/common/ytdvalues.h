@@ -18,6 +18,16 @@ inline QString ytdAllowValue(const QString& alias = QString())
     return QStringLiteral("(case when coalesce(%1, 0) <> 0 then %1 when coalesce(%2, 0) <> 0 then %2 else coalesce(%3, 0) end)").arg(amt, rtgs, nst);
 }
 
+// The same value of a year's total per code (QVYTDEARN "y7", QVYTDCALLOW "y6"): the pay update adds
+// each line's amount, local and US$ amounts into the code's total, so a code paid by quantity
+// alone (overtime by its hours) has its value in the local or US$ total and 0 in the amount.
+// `prefix` is the columns' prefix, with the table's alias and dot before it where there is one.
+inline QString ytdTotalValue(const QString& prefix)
+{
+    const QString amt = prefix + QStringLiteral("amt"), rtgs = prefix + QStringLiteral("rtgsamt"), nst = prefix + QStringLiteral("nstamt");
+    return QStringLiteral("(case when coalesce(%1, 0) <> 0 then %1 when coalesce(%2, 0) <> 0 then %2 else coalesce(%3, 0) end)").arg(amt, rtgs, nst);
+}
+
 // The US$ back pay of a history row (QVTRAN), as an SQL expression over the row `tran` (the
 // table's name or alias): the pay update keeps no US$ back pay in the history (only the local one,
 // T1BACKPAYSAL), so it is the period's year-to-date lines of the back-pay codes (types "P" and

@@ -5,6 +5,7 @@
 #include "common/runtransaction.h"
 #include "common/boxkey.h"
 #include "common/text.h"
+#include "common/ytdvalues.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "payroll/loans.h"
@@ -769,8 +770,10 @@ void Run::wcif2024()
     while (m.next()) necOf.insert(withoutTrailingBlanks(m.value(0).toString()), withoutTrailingBlanks(m.value(1).toString()));
     const bool mode1 = o_.currencyMode == QLatin1String("A") || o_.currencyMode == QLatin1String("N");
     QVariantList binds{o_.comp, o_.year, o_.fromPeriod, o_.toPeriod};
-    QString sql = QStringLiteral("select t1number, t1period, t1cost, t1ppt, t1netsal, t1nstsalary, t1backpaysal, t1zwllvepay, t1usdlvepay, t1usbackpay "
-                                 "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+    // The US$ back pay is no column the pay update keeps: the period's US$ back-pay lines (ytdvalues.h).
+    QString sql = QStringLiteral("select t1number, t1period, t1cost, t1ppt, t1netsal, t1nstsalary, t1backpaysal, t1zwllvepay, t1usdlvepay, %1 "
+                                 "from qvtran t where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?")
+                      .arg(tranUsdBackPay(QStringLiteral("t")));
     sql += pptCondition(QStringLiteral("t1ppt"), binds);
     QSqlQuery t = db_.exec(sql, binds);
     std::vector<QVariantList> written;   // each history row's bases and levies, written after the walk

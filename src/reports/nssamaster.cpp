@@ -57,7 +57,7 @@ void NssaMasterForm::open()
                                                         "where m.m1comp = ?"),
                                          {c.c2comp});
         while (q.next())
-            people.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
+            people.insert(reportshared::numberKey(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)), trimmed(q.value(4))});
     }
     QStringList fields;
     for (const NssaMasterColumn& col : kNssaMasterColumns)
@@ -65,7 +65,7 @@ void NssaMasterForm::open()
     auto rows = std::make_unique<rep::MemoryRows>(fields);
     walkRunRows([&](Table& ppt, const RunRow& pm) {
         const QString number = pm.text("p5number");
-        const auto p = people.value(number);
+        const auto p = people.value(pm.numberKey());   // by his stored number: "9" and "    9" are two
         auto text = [&](const char* f) { return pm.text(f); };
         rows->append({trimmed(ppt.field(QStringLiteral("p1ppt")).asString()), trimmed(ppt.field(QStringLiteral("p1desc")).asString()), number,
                       text("p5name"), text("p5firstname"), p[0], p[1], p[2], p[3], text("p5field2"), text("p5field1"), text("p5field3"),

@@ -71,7 +71,7 @@ struct YtdRowKeys {
     // for the same employee one after another, and most employees have none.
     QString lastNumber;
     bool lastAny = false;
-    QSet<QString> numbers;   // the trimmed numbers of every row
+    QSet<QString> numbers;   // the stored numbers of every row (reportshared::numberKey)
 };
 YtdRowKeys& ytdRowKeys()
 {
@@ -86,7 +86,7 @@ YtdRowKeys& ytdRowKeys()
     auto load = [&](const QString& sql, QSet<QString>& into) {
         QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp, ytdYear(c.viewyear)});
         while (q.next()) {
-            const QString number = q.value(0).toString().trimmed();
+            const QString number = reportshared::numberKey(q.value(0));
             into.insert(number + QLatin1Char('|') + QString::number(q.value(1).toInt()));
             keys.numbers.insert(number);
         }
@@ -114,13 +114,13 @@ bool consultant()
                                          {c.c2comp});
         while (q.next())
             if (q.value(1).toString().trimmed() == N)
-                consultants.insert(q.value(0).toString().trimmed());
+                consultants.insert(reportshared::numberKey(q.value(0)));
         run.typesread = true;
     } else if (!lastNumber.isNull() && c.m1number == lastNumber) {
         return lastConsultant;
     }
     lastNumber = c.m1number;
-    lastConsultant = !consultants.isEmpty() && consultants.contains(c.m1number.trimmed());
+    lastConsultant = !consultants.isEmpty() && consultants.contains(reportshared::numberKey(c.m1number));
     return lastConsultant;
 }
 
@@ -161,10 +161,10 @@ void b18wcif()
     YtdRowKeys& keys = ytdRowKeys();
     if (keys.lastNumber.isNull() || keys.lastNumber != c.m1number) {
         keys.lastNumber = c.m1number;
-        keys.lastAny = keys.numbers.contains(c.m1number.trimmed());
+        keys.lastAny = keys.numbers.contains(reportshared::numberKey(c.m1number));
     }
     if (keys.lastAny) {
-        const QString key = c.m1number.trimmed() + QLatin1Char('|') + QString::number(p);
+        const QString key = reportshared::numberKey(c.m1number) + QLatin1Char('|') + QString::number(p);
         if (keys.allow.contains(key))
             d363accumallows();
         if (keys.dedn.contains(key))

@@ -1,6 +1,8 @@
 // The year-to-date totals enquiries' reads and prints.
 #include "reports/ytdenquiry.h"
 
+#include "common/ytdvalues.h"
+
 #include "common/context.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
@@ -211,9 +213,11 @@ bool dednSelected(const QString& choice, int code)
 
 std::vector<YtdCodeTotal> companyAllowTotals(int year, bool excludeSalary)
 {
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y6allow, a1desc, y6qty, y6amt, a1tdesc, a1type from qvytdcallow left join qvallow on "
-                                                    "a1comp = y6comp and a1allow = y6allow where y6comp = ? and y6year = ? and y6amt <> 0 "
-                                                    "and y6allow >= ? order by y6allow"),
+    // Each code's value: a code paid by quantity alone has it in its local or US$ total.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y6allow, a1desc, y6qty, %1, a1tdesc, a1type from qvytdcallow left join qvallow on "
+                                                    "a1comp = y6comp and a1allow = y6allow where y6comp = ? and y6year = ? and %1 <> 0 "
+                                                    "and y6allow >= ? order by y6allow")
+                                         .arg(ytdTotalValue(QStringLiteral("y6"))),
                                      {ctx().c2comp, year, excludeSalary ? 1 : 0});
     std::vector<YtdCodeTotal> out;
     while (q.next()) {
@@ -250,9 +254,10 @@ std::vector<YtdCodeTotal> companyDednTotals(int year, const QString& selection)
 
 std::vector<YtdCodeTotal> employeeAllowTotals(const QString& number, int year)
 {
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y7allow, a1desc, a1type, a1nstflag, y7qty, y7amt, y7rtgsamt, y7nstamt from qvytdearn "
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y7allow, a1desc, a1type, a1nstflag, y7qty, %1, y7rtgsamt, y7nstamt from qvytdearn "
                                                     "left join qvallow on a1comp = y7comp and a1allow = y7allow where y7comp = ? and "
-                                                    "y7number = ? and y7year = ? order by y7allow"),
+                                                    "y7number = ? and y7year = ? order by y7allow")
+                                         .arg(ytdTotalValue(QStringLiteral("y7"))),
                                      {ctx().c2comp, number, year});
     std::vector<YtdCodeTotal> out;
     while (q.next()) {
@@ -315,8 +320,9 @@ std::vector<YtdCodeTotal> codeList(const QString& sql, int maxCode)
 
 std::vector<CodeEmployee> allowEmployees(int code, int year)
 {
-    return codeEmployees(QStringLiteral("select y7number, m1ppt, m1name, y7qty, y7amt from qvytdearn left join qvmaster on m1comp = y7comp and "
-                                        "m1number = y7number where y7comp = ? and y7allow = ? and y7year = ? and y7amt <> 0 order by y7number"),
+    return codeEmployees(QStringLiteral("select y7number, m1ppt, m1name, y7qty, %1 from qvytdearn left join qvmaster on m1comp = y7comp and "
+                                        "m1number = y7number where y7comp = ? and y7allow = ? and y7year = ? and %1 <> 0 order by y7number")
+                             .arg(ytdTotalValue(QStringLiteral("y7"))),
                          code, year);
 }
 

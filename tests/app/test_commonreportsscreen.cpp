@@ -32,6 +32,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -1059,7 +1060,7 @@ TEST_F(CommonReportsScreen, SmsNetPayWithNoGoodCellNumberSendsNothing)
 
 namespace {
 
-// "YTD Control Totals" over the updated period of the pay-run company and its lines again as a second period: each code line carries the
+// "YTD Control Totals" over two periods of the pay-run company paid and closed by the runs: each code line carries the
 // number of the year's employees paid that allowance or deduction in the range, each counted once
 // over both periods; another company's rows under other numbers count for nothing; over the
 // company's whole pay-point list a row of a pay point outside the list counts too, over a part
@@ -1068,11 +1069,19 @@ TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
 {
     if (HasFatalFailure())
         return;
-    addEarning(QStringLiteral("00001"), 1, 14, 2500, 0, QStringLiteral("N"));
-    addEarning(QStringLiteral("00002"), 1, 14, 1500, 0, QStringLiteral("N"));
-    addDeduction(QStringLiteral("00003"), 1, 21, 150, QStringLiteral("N"));
-    dm().ibquorin.commit();
+    // The earnings and the deduction of each period, as the input screens save them.
+    const auto inputs = [&] {
+        for (const auto& [number, amt] : {std::pair{"00001", 2500.0}, std::pair{"00002", 1500.0}})
+            if (scalar(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = ? and e2allow = 14"), {QLatin1String(number)}).toInt() == 0)
+                addEarning(QLatin1String(number), 1, 14, amt, 0, QStringLiteral("N"));
+        if (scalar(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00003' and l1dedn = 21")).toInt() == 0)
+            addDeduction(QStringLiteral("00003"), 1, 21, 150, QStringLiteral("N"));
+    };
+    inputs();
     const int year = ctx().c2taxyear, first = ctx().c2period;
+    // The period generated already, closed by the pay update; the next one started, paid and
+    // closed by the runs with the same lines.
+    qv::dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
@@ -1081,27 +1090,33 @@ TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
     ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
-    // The update's lines of the period again as a second period's.
-    const int last = first + 1;
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) select y1comp, "
-                        "y1number, y1year, ?, y1seq, y1ppt, y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1year = ? and "
-                        "y1period = ?"),
-         {last, year, first});
-    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt) select y2comp, "
-                        "y2number, y2year, ?, y2seq, y2ppt, y2dedn, y2amt from qvytddedn where y2comp = 'ABC' and y2year = ? and "
-                        "y2period = ?"),
-         {last, year, first});
-    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 14 and y1period = ?"), {first}).toInt(), 2);
-    // Another company's employees under other numbers, and one of this company's rows at a pay
-    // point that is not in the list.
+    startNextPeriod();
+    if (HasFatalFailure())
+        return;
+    const int last = ctx().c2period;
+    ASSERT_EQ(last, first + 1);
+    inputs();
+    payAndClosePeriod();
+    if (HasFatalFailure())
+        return;
+    for (int p : {first, last}) {
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 14 and y1year = ? and y1period = ?"), {year, p}).toInt(), 2) << p;
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytddedn where y2comp = 'ABC' and y2dedn = 21 and y2year = ? and y2period = ?"), {year, p}).toInt(), 1) << p;
+    }
     for (const char* number : {"00005", "00006"}) {
+        // Another company's employees under other numbers, paid the same codes: the take-on run
+        // makes one company of this file, so the second company's year-to-date lines are written
+        // here by hand.
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) "
                             "values ('XYZ', ?, ?, ?, 1, ?, 14, 10)"),
              {QLatin1String(number), year, first, ppt});
+        // The same second company's deduction line, written by hand for the same reason.
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt) "
                             "values ('XYZ', ?, ?, ?, 1, ?, 21, 10)"),
              {QLatin1String(number), year, first, ppt});
     }
+    // A line of this company at a pay point that is not on its list: the pay update writes each
+    // line under the employee's pay point, which is on the list, so no run makes this line.
     exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) "
                         "values ('ABC', '00004', ?, ?, 1, 'ZZZ', 14, 10)"),
          {year, first});
@@ -1142,7 +1157,7 @@ namespace {
 
 // "CILL Check" from its menu item (report 58 over past periods): after an updated period and the
 // next one generated, F10 prints the cash in lieu of leave of the last three periods. Employee 1
-// was paid two days (1,000.00) in the updated period and has no days on his record, so nothing is
+// was paid two days at his leave rate in the updated period and has no days on his record, so nothing is
 // expected of it and the whole amount shows as the difference; the others were paid none and are
 // not listed.
 TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
@@ -1150,14 +1165,22 @@ TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
     if (HasFatalFailure())
         return;
     const int year = ctx().c2taxyear, first = ctx().c2period;
+    // Two days' cash in lieu of leave entered for employee 1, valued at his leave rate as the
+    // wage screen values it, and the period generated again, then updated.
+    const double cill = std::round(2 * num(QStringLiteral("select m1lrate from qvmaster where m1comp = 'ABC' and m1number = '00001'")) * 100) / 100;
+    ASSERT_GT(cill, 0);
+    const QString paid = QLocale(QLocale::English).toString(cill, 'f', 2);
+    addEarning(QStringLiteral("00001"), 1, 8, cill, 2, QStringLiteral("N"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
     updateAndGenerateNext();
     if (HasFatalFailure())
         return;
     ASSERT_EQ(ctx().c2period, first + 1);
-    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 8")).toInt(), 0);
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt, y1qty) "
-                        "values ('ABC', '00001', ?, ?, 901, ?, 8, 1000, 2)"),
-         {year, first, ppt});
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 8 and y1year = ? and y1period = ?"), {year, first}).toInt(), 1);
     exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = 'ABC' and m1number = '00001'"));
     dm().ibquorin.commit();
     const QString pdf = pdfFromMenu(dialogs, QStringLiteral("Rep&orts|&Reports by Period|Monthly Compar&isons|CI&LL Check"));
@@ -1170,12 +1193,12 @@ TEST_F(CommonReportsScreen, CillCheckPdfFromTheMenu)
     EXPECT_TRUE(text.contains(heads)) << text.toStdString();
     QStringList figures;
     for (const QString& l : lines)
-        if (l.contains(QLatin1String("1,000.00")) || l.startsWith(QLatin1String("0000")))
+        if (l.contains(paid) || l.startsWith(QLatin1String("0000")))
             figures << l;
     ASSERT_EQ(figures.size(), 3) << text.toStdString();
     EXPECT_TRUE(figures[0].startsWith(QLatin1String("00001 "))) << figures[0].toStdString();
     for (const QString& f : figures)
-        EXPECT_TRUE(f.endsWith(QLatin1String(" 0.00 0.00 0.00 1,000.00 0.00 -1,000.00 0.00 0.00 0.00"))) << f.toStdString();
+        EXPECT_TRUE(f.endsWith(QStringLiteral(" 0.00 0.00 0.00 %1 0.00 -%1 0.00 0.00 0.00").arg(paid))) << f.toStdString();
     EXPECT_TRUE(figures[1].startsWith(QLatin1String("Pay Point Totals "))) << figures[1].toStdString();
     EXPECT_TRUE(figures[2].startsWith(QLatin1String("Company Totals "))) << figures[2].toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 1"))) << text.toStdString();

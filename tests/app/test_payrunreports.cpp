@@ -21,6 +21,7 @@
 #include "returns/nssa/nssap4.h"
 #include "input/dailycost.h"
 #include "input/dailywork.h"
+#include "employees/personaldetails.h"
 #include "reports/medexpreport.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
@@ -785,6 +786,84 @@ TEST_F(BlankNumberPayRun, InputRowsReportsKeepEachNumbersOwnRows)
         ASSERT_FALSE(counted.isEmpty()) << all.toStdString();
         EXPECT_EQ(counted.last(), QLatin1String(k.totals)) << all.toStdString();
     }
+}
+
+// The NSSA employee master (37), a spreadsheet of the closed period: each employee's line with his
+// own identity and NSSA numbers, read by his stored number (one set of particulars for "9" and
+// "    9" would print one employee's numbers on both lines).
+TEST_F(BlankNumberPayRun, NssaEmployeeMasterKeepsEachNumbersOwnParticulars)
+{
+    Context& c = ctx();
+    c.reportno = 37;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("E");
+    c.viewyear = year;
+    c.fromperiod = period;
+    c.toperiod = period;
+    c.csvfolder = c.pdffolder = qv::filesFolder();
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Nssa Master");
+    vars().firstemp.clear();
+    vars().lastemp.clear();
+    vars().outfilename = QStringLiteral("ABC Nssa Master.csv");
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+    QFile::remove(vars().outfilepath);
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport({})) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QString all = QString::fromLatin1(f.readAll());
+    QStringList head;
+    std::vector<QStringList> body;
+    for (const QString& raw : all.split(QLatin1Char('\n'))) {
+        QStringList cells = raw.trimmed().split(QStringLiteral("\",\""));
+        for (QString& cell : cells)
+            cell.remove(QLatin1Char('"'));
+        if (cells.value(0) == QLatin1String("Pay Point"))
+            head = cells;
+        else if (!head.isEmpty() && cells.size() == head.size())
+            body.push_back(cells);
+    }
+    ASSERT_FALSE(head.isEmpty()) << all.toStdString();
+    const qsizetype first = head.indexOf(QStringLiteral("First Name")), idno = head.indexOf(QStringLiteral("ID Number")),
+                    nssano = head.indexOf(QStringLiteral("NSSA Number"));
+    ASSERT_GE(first, 0) << all.toStdString();
+    ASSERT_GE(idno, 0) << all.toStdString();
+    ASSERT_GE(nssano, 0) << all.toStdString();
+    for (const Staff& s : staff()) {
+        std::vector<QStringList> his;
+        for (const QStringList& cells : body)
+            if (cells.value(first) == s.first)
+                his.push_back(cells);
+        ASSERT_EQ(his.size(), 1u) << s.first.toStdString() << "\n" << all.toStdString();
+        EXPECT_EQ(his.front().value(idno).trimmed(), text("qvmaster", "m1", s.number, "m1idno")) << all.toStdString();
+        EXPECT_EQ(his.front().value(nssano).trimmed(), QStringLiteral("N") + s.medaidno) << all.toStdString();
+    }
+}
+
+// The NSSA advice (23) over the closed period once "9" is a consultant, saved as the personal
+// details screen saves his employment type: a consultant adds nothing, so his line goes, and
+// "    9" keeps his own line with his own WCIF (one consultant mark for both numbers
+// would leave both out).
+TEST_F(BlankNumberPayRun, NssaAdviceLeavesOutTheConsultantAlone)
+{
+    SundryDetails d;
+    d.etypename = QStringLiteral("Consultant");
+    ASSERT_EQ(saveSundryDetails(bare, d, false), QString()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = 'ABC' and p6number = ?"), {bare}).toString().trimmed(),
+              QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = ? and p6etype = 'N'"), {justified}).toInt(), 0);
+    QString all;
+    const QStringList lines = rangeReport(23, &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("\\bFarai\\b"))).isEmpty()) << all.toStdString();
+    const QStringList words = wordsOf(lines, QStringLiteral("Rudo"), all);
+    EXPECT_TRUE(words.contains(QStringLiteral("NR100"))) << words.join(' ').toStdString();
+    const double netsal = tranSum("t1netsal", justified);   // his WCIF base
+    ASSERT_GT(netsal, 0);
+    EXPECT_TRUE(words.contains(amountText(netsal))) << netsal << ": " << words.join(' ').toStdString();
+    for (const char* count : {"^Employees Printed 1$", "^Employees for WCIF 1$"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QLatin1String(count))).size(), 1) << count << "\n" << all.toStdString();
 }
 
 } // namespace

@@ -102,4 +102,52 @@ TEST_F(PayRunWcifHistory, TheAnalysisWritesTheWorkedOutWcifBackToTheHistory)
     EXPECT_EQ(after, before);
 }
 
+// A 2024 history paid in both currencies with a back pay in US$ (the back-pay code kept in US$, as
+// the allowance codes screen keeps it): the US$ WCIF base the analysis writes back is his US$
+// salary and his US$ back pay. The pay update keeps no US$ back pay in the history row; the
+// analysis takes it from the period's year-to-date lines, as the NSSA returns do.
+TEST_F(PayRunWcifHistory, TheUsdBaseOfABothCurrenciesPeriodCarriesTheUsdBackPay)
+{
+    takeOnCompany(QStringLiteral("M"), 2024);
+    if (HasFatalFailure())
+        return;
+    setCurrencyMode(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)"));
+    const QString number = QStringLiteral("    4");
+    createEmployee(number, ppt);
+    setSalary(number, 20000, 400, QStringLiteral("m1pmethod = 'C', m1nec = 'ENG'"));
+    exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 12"));
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 12")).toString().trimmed(), QStringLiteral("P"));
+    addEarning(number, 20, 12, 50, 0, QStringLiteral("Y"));
+    const int p = ctx().c2period;
+    payAndClosePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    historyYear = 2024;
+    const auto tran = [&](const char* col) {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2024 and t1period = ?")
+                       .arg(QLatin1String(col)),
+                   {number, p});
+    };
+    const double usdBackPay = num(QStringLiteral("select coalesce(sum(y1nstamt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and "
+                                                 "y1year = 2024 and y1period = ? and y1allow = 12"),
+                                  {number, p});
+    ASSERT_EQ(cents(usdBackPay), 5000) << "the US$ back-pay line of the period";
+    ASSERT_EQ(cents(tran("t1usbackpay")), 0) << "the pay update keeps no US$ back pay in the history";
+    const double usdSalary = tran("t1nstsalary");
+    ASSERT_GT(usdSalary, 0);
+    costs::CostOptions o = analysisOf(p, p);
+    o.currencyMode = QStringLiteral("E");
+    o.periodModes[p] = QStringLiteral("E");
+    costs::CostResult r;
+    QString error;
+    ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, o, r, &error)) << error.toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(cents(tran("t1usdwcifamt")), cents(usdSalary + usdBackPay));
+    EXPECT_EQ(cents(tran("t1usdwcif")), std::llround((usdSalary + usdBackPay) * 1.5));
+    EXPECT_EQ(cents(tran("t1wcifamt")), cents(tran("t1netsal")));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "../reports/pdftext.h"
 #include "app/previewviewers.h"
+#include "payrunmenufixture.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -120,11 +121,6 @@ protected:
     {
         StdDednMenu::SetUp();
         sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('ABC', '00010', 1500.25, 90)"));
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('ABC', '00011', 0, 0)"));
-        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('XYZ', '00010', 7, 7)"));
-        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc) values ('ABC', '00011', 2025, 1, 40, 4)"));
-        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc) values ('ABC', '00011', 2025, 2, 60, 6)"));
         before = dialogsOf.showexfolder;
         dialogsOf.showexfolder = [this] {
             ctx().csvfolder = out.path();
@@ -152,7 +148,116 @@ protected:
     std::function<bool()> before;
 };
 
-TEST_F(StdDednExportMenu, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
+} // namespace
+
+namespace {
+
+// The industry councils are one list for every company (QVNEC has no company column): the export
+// screen lists them all and opens without a database error.
+TEST_F(StdDednExportMenu, TheCouncilListOpensWithEveryCouncil)
+{
+    // Written by hand: the councils come with the program's first company; this database has none.
+    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  1', 'Catering')"));
+    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  2', 'Mining')"));
+    QStringList listed;
+    openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportcurrentstddedns", "qvecurrstddedn", [&](QDialog* d) {
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("dbgnec"));
+        ASSERT_NE(grid, nullptr);
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text();
+        qvtest::press(c(d, "cmbreport"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(listed, QStringList({"1 Catering", "2 Mining"}));
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(QStringLiteral("Column unknown"))) << t.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The standard deductions exports over a company made by the take-on run: employees 00010 and
+// 00011 made through their own routine, their pension typed on their money records as Monetary
+// Details keeps it (the company's pension not worked out by the run), two periods paid by pay
+// generation and closed by the pay update and the third generated. 00011 pays 40.00 and 4.00 in
+// the first period, 60.00 and 6.00 in the second and none in the third; 00010 pays none until
+// the third, 1,500.25 and 90.00. The screens are opened from their menu items.
+class StdDednRunExport : public PayRunMenuTest {
+protected:
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+        for (const char* number : {"00010", "00011"}) {
+            const QString n = QString::fromLatin1(number);
+            createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
+            setSalary(n, 20000, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y'"));
+        }
+        typed(QStringLiteral("00011"), 40, 4);
+        payHistory(2, {}, [&](int closed) {
+            if (closed == 1) {
+                typed(QStringLiteral("00011"), 60, 6);
+            } else {
+                typed(QStringLiteral("00011"), 0, 0);
+                typed(QStringLiteral("00010"), 1500.25, 90);
+            }
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00010"), "m3pensione")), 150025);
+        ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("00010"), "m3pensionc")), 9000);
+        ASSERT_EQ(cents(num(QStringLiteral("select sum(t1pensione) from qvtran where t1comp = 'ABC' and t1number = '00011'"))), 10000);
+        ASSERT_EQ(cents(num(QStringLiteral("select sum(t1pensione) from qvtran where t1comp = 'ABC' and t1number = '00010'"))), 0);
+        // The take-on run makes one company in this file: the second company's month-to-date row
+        // under the same number, which no sheet of ABC may show, is written by hand.
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('XYZ', '00010', 7, 7)"));
+        openMenu([] { qv::installStdDednScreens(); });
+        if (HasFatalFailure())
+            return;
+        before = dialogsOf.showexfolder;
+        dialogsOf.showexfolder = [this] {
+            ctx().csvfolder = out.path();
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (before)
+            dialogsOf.showexfolder = before;
+        qv::rep::setReportViewer(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    // The pension the employee types on Monetary Details, kept on his money record.
+    static void typed(const QString& number, double own, double company)
+    {
+        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}) == 0)
+            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {number});
+        exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"), {own, company, number});
+    }
+    // The current pay date as the file names carry it (ddMMyy).
+    static QString payDateText()
+    {
+        return QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("ddMMyy"));
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The rows the import posts (period 22).
+    static QString ytdRows()
+    {
+        return rows(QStringLiteral("select y2comp, y2number, y2period, y2seq, y2dedn, y2amt from qvytddedn where y2period = 22 "
+                                   "order by y2comp, y2number, y2seq"));
+    }
+
+    QTemporaryDir out;
+    qv::RangeDialogs& dialogsOf = qv::rangeDialogs();
+    std::function<bool()> before;
+};
+
+TEST_F(StdDednRunExport, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
 {
     QString sheet, pdf, caption, name;
     qv::rep::Document previewed;
@@ -175,7 +280,7 @@ TEST_F(StdDednExportMenu, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(caption, QStringLiteral("CSV files for Reimport Current Period"));
-    EXPECT_EQ(name, QStringLiteral("ABC C Pension 310325"));
+    EXPECT_EQ(name, QStringLiteral("ABC C Pension ") + payDateText());
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel file?")));
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Preview this report?")));
@@ -194,22 +299,22 @@ TEST_F(StdDednExportMenu, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
     EXPECT_EQ(rows(QStringLiteral("select a7comp, a7number from qvastd order by a7comp")), QStringLiteral("ABC|00010"));
 }
 
-TEST_F(StdDednExportMenu, YearToDateFromTheMenuSumsThePeriodsAndItsSheetReadsBack)
+TEST_F(StdDednRunExport, YearToDateFromTheMenuSumsThePeriodsAndItsSheetReadsBack)
 {
     qv::RangeDialogs& rd = qv::rangeDialogs();
     const auto periods = rd.showperiodrange;
-    rd.showperiodrange = [] {
-        ctx().viewyear = 2025;
-        ctx().fromperiod = 1;
-        ctx().toperiod = 2;
+    rd.showperiodrange = [this] {
+        ctx().viewyear = historyYear;
+        ctx().fromperiod = closedPeriods.front();
+        ctx().toperiod = closedPeriods.back();
         return true;
     };
     QString sheet, caption;
     openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportytdstddedns", "qvecurrstddedn", [&](QDialog* d) {
         caption = d->windowTitle();
         click(e(d, "edtfromperiod"));
-        EXPECT_EQ(e(d, "edtfromperiod")->text(), QStringLiteral("1"));
-        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QString::number(closedPeriods.front()));
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QString::number(closedPeriods.back()));
         click(e(d, "edtfolder"));
         sheet = static_cast<qv::Tqvecurrstddedn*>(d)->excelPath();
         qvtest::press(c(d, "cmbreport"), Qt::Key_F8);
@@ -226,28 +331,6 @@ TEST_F(StdDednExportMenu, YearToDateFromTheMenuSumsThePeriodsAndItsSheetReadsBac
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(ytdRows(), QStringLiteral("ABC|00011|22|4|90|100"));
-}
-
-} // namespace
-
-namespace {
-
-// The industry councils are one list for every company (QVNEC has no company column): the export
-// screen lists them all and opens without a database error.
-TEST_F(StdDednExportMenu, TheCouncilListOpensWithEveryCouncil)
-{
-    // Written by hand: the councils come with the program's first company; this database has none.
-    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  1', 'Catering')"));
-    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('  2', 'Mining')"));
-    QStringList listed;
-    openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportcurrentstddedns", "qvecurrstddedn", [&](QDialog* d) {
-        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("dbgnec"));
-        ASSERT_NE(grid, nullptr);
-        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text();
-        qvtest::press(c(d, "cmbreport"), Qt::Key_Escape);
-    });
-    EXPECT_EQ(listed, QStringList({"1 Catering", "2 Mining"}));
-    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(QStringLiteral("Column unknown"))) << t.toStdString();
 }
 
 } // namespace

@@ -20,8 +20,6 @@ using namespace qv;
 
 namespace {
 
-constexpr double kZwlPerZwg = 2498.7242;
-
 class ZwlHistoryReports : public qvtest::PayRunCompany<> {
 protected:
     const QString number = QStringLiteral("    7");
@@ -29,30 +27,17 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany(QStringLiteral("M"), 2024);
-        if (HasFatalFailure())
-            return;
-        exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
-        createEmployee(number, ppt);
-        // A union member paying medical aid by fixed amounts of his money record.
-        setSalary(number, 1000 * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A', m1stime = 2"));
-        exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
-        setMoney(kZwlPerZwg);
-        payAndClosePeriod();
-        if (HasFatalFailure())
-            return;
-        // Period 1 was paid before ZiG came in: its company-total row carries the mark of the
-        // release that paid it. This program marks every period it pays as paid with ZiG, so no
-        // run of it can make this mark; it is the one value of the history the test writes itself.
-        exec(QStringLiteral("update qvcotots set c7zigused = 'N' where c7comp = 'ABC' and c7taxyear = 2024 and c7period = 1"));
-        // Period 2 opened by Start of Pay at the cross rate 25, in ZWG: the same figures without
-        // the ZWL factor.
-        startNextPeriod();
-        if (HasFatalFailure())
-            return;
-        setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A', m1stime = 2"));
-        setMoney(1);
-        payAndClosePeriod();
+        // A union member paying medical aid by fixed amounts of his money record; period 1 paid
+        // in ZWL, period 2 in ZWG: the same figures without the ZWL factor.
+        zwlCompany2024(
+            [&] {
+                createEmployee(number, ppt);
+                exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+            },
+            [&](double factor) {
+                setSalary(number, 1000 * factor, 0, QStringLiteral("m1pmethod = 'C', m1unionfl = 'Y', m1paymedaid = 'A', m1stime = 2"));
+                setMoney(factor);
+            });
     }
 
     void setMoney(double factor)

@@ -266,6 +266,58 @@ protected:
         generatePeriod();
     }
 
+    // ZWL to one ZWG, the fixed rate of the 2024 changeover.
+    static constexpr double kZwlPerZwg = 2498.7242;
+
+    // A company of tax year 2024 whose first periods were still paid in ZWL: "ABC" as the take-on
+    // run makes it for 2024 (monthly), paying in the local currency only (saved through Currency
+    // Flags), `staff` called once to make its employees, then `zwlPeriods` periods paid in ZWL and
+    // `zwgPeriods` in ZWG, each paid by pay generation and closed by the pay update, each next one
+    // started through Start of Pay at the cross rate 25. Before each is paid `month(factor)` sets
+    // its figures: `factor` kZwlPerZwg for a ZWL period, 1 for a ZWG one. The periods closed in
+    // `closedPeriods`, those paid in ZWL in `zwlClosed`; `historyYear` 2024. A failure fails the
+    // test: the caller stops on HasFatalFailure().
+    std::vector<int> zwlClosed;
+    void zwlCompany2024(const std::function<void()>& staff, const std::function<void(double factor)>& month, int zwlPeriods = 1,
+                        int zwgPeriods = 1)
+    {
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        staff();
+        historyYear = 2024;
+        closedPeriods.clear();
+        zwlClosed.clear();
+        for (int i = 0; i < zwlPeriods + zwgPeriods; ++i) {
+            if (i > 0) {
+                startNextPeriod();
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            const bool zwl = i < zwlPeriods;
+            month(zwl ? kZwlPerZwg : 1);
+            const int period = qv::ctx().c2period;
+            payAndClosePeriod();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_EQ(qv::ctx().c2taxyear, 2024) << "the history runs past its tax year";
+            closedPeriods.push_back(period);
+            if (zwl) {
+                // A period paid before ZiG came in carries on its company-total row the mark of the
+                // release that paid it. This program marks every period it pays as paid with ZiG,
+                // so no run of it can make this mark: it is the one value of the history written
+                // here by hand.
+                exec(QStringLiteral("update qvcotots set c7zigused = 'N' where c7comp = 'ABC' and c7taxyear = 2024 and c7period = ?"), {period});
+                zwlClosed.push_back(period);
+            }
+        }
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+    }
+
     // A field of the employee's row of `table`, whose fields begin with `prefix`.
     static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
     {
