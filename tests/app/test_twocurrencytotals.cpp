@@ -189,39 +189,48 @@ TEST_F(TwoCurrencyTotals, ControlTotalsNameTheUsdSalaryLine)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^100 US\\$ Salary "))).size(), 1) << lines.join('\n').toStdString();
 }
 
-// Every earnings line of the built-in codes the take-on company keeps no row for (the US$ salary,
-// the net rounding, the allowance, gross and gross-with-benefits totals) prints its built-in name,
-// and the allowance total counts the employees whose allowances it holds.
+// Every earnings line of the built-in codes (the US$ salary, the net rounding, the allowance, gross
+// and gross-with-benefits totals) prints its built-in name, whether the code's row comes from the
+// code load at the start of pay generation or is missing, and the allowance total counts the
+// employees whose allowances it holds.
 TEST_F(TwoCurrencyTotals, ControlTotalsNameEveryBuiltInLineAndCountItsStaff)
 {
-    ctx().printmode = QStringLiteral("F");
-    repvars().pdffile.clear();
-    ASSERT_TRUE(d11printcotots()) << dialogs->texts().join('|').toStdString();
-    const QStringList lines = pdfLines(repvars().pdffile);
-    const QString all = lines.join(QLatin1Char('\n'));
-    struct Case {
-        int code;
-        const char* name;
-    };
-    int checked = 0;
-    for (const Case& k : {Case{100, "US$ Salary"}, Case{101, "ZWG Roundup"}, Case{409, "Total Allowances"}, Case{410, "Gross Pay"},
-                          Case{411, "Gross + Benefits"}}) {
-        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvallow where a1comp = 'ABC' and a1allow = ?"), {k.code}).toInt(), 0) << k.code;
-        const double amount = num(QStringLiteral("select coalesce(sum(c6aamt), 0) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = ?"),
-                                  {k.code});
-        if (cents(amount) == 0)
-            continue;   // no such line this month
-        ++checked;
-        const QString start = QString::number(k.code) + QLatin1Char(' ') + QLatin1String(k.name) + QLatin1Char(' ');
-        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(start))).size(), 1)
-            << start.toStdString() << "\n" << all.toStdString();
+    for (const bool rowsGone : {false, true}) {
+        SCOPED_TRACE(rowsGone ? "without the code rows" : "with the code rows pay generation's start wrote");
+        if (rowsGone) {
+            // A company whose built-in code rows were never written: the old pay run does not load the
+            // codes, and files from before the load ran at pay generation's start have none.
+            exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (100, 101, 409, 410, 411)"));
+            qv::dm().ibquorin.commit();
+        }
+        ctx().printmode = QStringLiteral("F");
+        repvars().pdffile.clear();
+        ASSERT_TRUE(d11printcotots()) << dialogs->texts().join('|').toStdString();
+        const QStringList lines = pdfLines(repvars().pdffile);
+        const QString all = lines.join(QLatin1Char('\n'));
+        struct Case {
+            int code;
+            const char* name;
+        };
+        int checked = 0;
+        for (const Case& k : {Case{100, "US$ Salary"}, Case{101, "ZWG Roundup"}, Case{409, "Total Allowances"}, Case{410, "Gross Pay"},
+                              Case{411, "Gross + Benefits"}}) {
+            const double amount = num(QStringLiteral("select coalesce(sum(c6aamt), 0) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = ?"),
+                                      {k.code});
+            if (cents(amount) == 0)
+                continue;   // no such line this month
+            ++checked;
+            const QString start = QString::number(k.code) + QLatin1Char(' ') + QLatin1String(k.name) + QLatin1Char(' ');
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(start))).size(), 1)
+                << start.toStdString() << "\n" << all.toStdString();
+        }
+        EXPECT_GE(checked, 4) << all.toStdString();
+        const int withAllowances = scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number <> '99999' and "
+                                                         "(m3earnings <> 0 or m3nstallow <> 0)")).toInt();
+        ASSERT_GT(withAllowances, 0);
+        EXPECT_EQ(scalar(QStringLiteral("select c6anum from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 409")).toInt(), withAllowances);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^409 Total Allowances %1 ").arg(withAllowances))).size(), 1) << all.toStdString();
     }
-    EXPECT_GE(checked, 4) << all.toStdString();
-    const int withAllowances = scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number <> '99999' and "
-                                                     "(m3earnings <> 0 or m3nstallow <> 0)")).toInt();
-    ASSERT_GT(withAllowances, 0);
-    EXPECT_EQ(scalar(QStringLiteral("select c6anum from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 409")).toInt(), withAllowances);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^409 Total Allowances %1 ").arg(withAllowances))).size(), 1) << all.toStdString();
 }
 
 // The run log's summary lists every payment method: the method the pay run leaves in the context
