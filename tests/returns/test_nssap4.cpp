@@ -341,7 +341,9 @@ TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
     } cases[] = {
         {"Z", heading + kONeil + "0.00,-5.00,0.00,0.00\r\n" + kSmith + "1000.00,210.00,2400.00,1000.00\r\n"},
         // March, paid in ZWG only, at the run's rate 25: contributions 90 / 25 = 3.60, WCIF 1000 / 25 = 40.
-        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,30.60,340.00,200.00\r\n"},
+        // April's insurable earnings split at its own rate 20 (a US$ share of 0.8, 120.00 insurable):
+        // 10.80 at 9%, the employer's 7.80 beside the employee's stored 3.00.
+        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,32.40,340.00,200.00\r\n"},
         {"B", p4HeaderLine(true, 25, false).bytes + kONeil + "-2.50,-2.50,0.00,0.00,0.00,0.00,0.00,,,\r\n" + kSmith
                   + "105.00,105.00,8.00,8.00,6000.00,2400.00,300.00,,,\r\n"},
     };
@@ -382,8 +384,9 @@ TEST(NssaP4Run, WholeYearAndCurrentPeriod)
     o.wholeYear = true;
     P4Result r = runP4(f.db(), o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    // The year's insurable earnings: 1000 (March) + 500 (April) + 1000 (May); Ncube's February 6000.
-    EXPECT_TRUE(r.text.contains(kSmith + "2500.00,210.00,2400.00,2500.00\r\n")) << r.text.toStdString();
+    // The year's insurable earnings: 1000 (March) + 600 (April's local part at its own rate 20) +
+    // 1000 (May); Ncube's February 6000.
+    EXPECT_TRUE(r.text.contains(kSmith + "2600.00,210.00,2400.00,2600.00\r\n")) << r.text.toStdString();
     EXPECT_TRUE(r.text.contains(",Ncube,Sipho,01/01/2020,31/12/9999,6000.00,80.00,900.00,6000.00\r\n"))
         << r.text.toStdString();
 

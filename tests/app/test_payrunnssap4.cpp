@@ -1,0 +1,328 @@
+// The NSSA P4 return over what the pay run stored: a company made by the take-on run, its employees
+// made through their own routine (a surname with a comma, one with an apostrophe, an employment
+// type the return leaves out, one marked absent after the first period), periods paid by pay
+// generation and closed by the pay update, first in the local currency only and then in both
+// currencies at cross rates of their own, and the next period generated. Each line carries the
+// stored contributions of its employee over the range in the report's currency, the insurable
+// earnings of his last period and his WCIF earnings as the history holds them; run twice, the same
+// text.
+#include "common/sharedvars.h"
+#include "employees/currentemployee.h"
+#include "payroll/nssa.h"
+#include "payroll/payrun.h"
+#include "platform/spreadsheet.h"
+#include "returns/nssa/nssap4.h"
+#include "support/payruncompany.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qv;
+
+namespace {
+
+// One detail line's cells, a quoted cell unquoted (a comma inside it kept).
+QStringList p4Cells(const QByteArray& line)
+{
+    // The file's code page: its one letter beyond Latin-1 here is the typographic apostrophe.
+    QString l = QString::fromLatin1(line);
+    l.replace(QChar(0x92), QChar(0x2019));
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        const QChar ch = l[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"') && i + 1 < l.size() && l[i + 1] == QLatin1Char('"')) {
+                cell += ch;
+                ++i;
+            } else if (ch == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += ch;
+            }
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char(',')) {
+            cells << cell;
+            cell.clear();
+        } else if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n')) {
+            cell += ch;
+        }
+    }
+    cells << cell;
+    return cells;
+}
+
+// One stored history row of an employee as the return reads it.
+struct StoredRow {
+    int period = 0;
+    QString mode;
+    double nssae = 0, nssac = 0, nssai = 0, usdnssae = 0, usdnssac = 0, salary = 0, netsal = 0, nstsal = 0;
+};
+
+long long centsOf(long double v) { return std::llround(v * 100); }
+long double tenCents(long double v) { return std::llround(v * 100) / 100.0L; }
+
+struct P4Staff {
+    const char* number;
+    const char* surname;
+    const char* first;
+    double zwg, usd;   // the salaries from the first period of both currencies
+};
+// Smith's surname holds a comma (one quoted cell), O'Neil's a typographic apostrophe (byte 0x92 of
+// the file's code page); Banda's employment type "N" keeps him off the return; Ncube is paid in
+// the first period only and is absent after it.
+const P4Staff kP4Staff[] = {
+    {"    1", "Smith, Jr", "John", 20000, 800},
+    {"    7", "O\u2019Neil", "Mary", 10000, 200},
+    {"    9", "Banda", "Joe", 15000, 300},
+    {"   10", "Ncube", "Sipho", 12000, 0},
+};
+
+class PayRunNssaP4 : public qvtest::PayRunCompany<> {
+protected:
+    // Period 1 paid in ZWG only, periods 2 and 3 in both currencies at cross rates 20 and 25, all
+    // closed, period 4 generated and left open.
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        for (const P4Staff& s : kP4Staff) {
+            const QString number = QString::fromLatin1(s.number);
+            createEmployee(number, ppt, QString::fromUtf8(s.first), QStringLiteral("M"), QString::fromUtf8(s.surname));
+            setSalary(number, s.zwg, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1nssano = 'N123'"));
+        }
+        // The employment type as Personal Details keeps it, on the personal row its routine makes.
+        ctx().m1number = QStringLiteral("    9");
+        e57personalrec();
+        exec(QStringLiteral("update qvpersonal set p6etype = 'N' where p6comp = 'ABC' and p6number = '    9'"));
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvpersonal where p6comp = 'ABC' and p6number = '    9' and p6etype = 'N'")).toInt(), 1);
+        payHistory(3, {QStringLiteral("20"), QStringLiteral("25")}, [this](int closed) {
+            if (closed != 1)
+                return;
+            // From period 2: both currencies, a US$ salary beside the local one; Ncube absent.
+            setCurrencyMode(QStringLiteral("E"));
+            for (const P4Staff& s : kP4Staff)
+                setSalary(QString::fromLatin1(s.number), s.zwg, s.usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1nssano = 'N123'"));
+            exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '   10'"));
+            dm().ibquorin.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
+        dm().ibquorin.commit();
+        a126nssapcent();
+    }
+
+    nssa::P4Options options(const QString& currency, int from, int to)
+    {
+        nssa::P4Options o;
+        o.comp = QStringLiteral("ABC");
+        o.companyMode = ctx().p7flag122;
+        o.year = historyYear;
+        o.current = false;
+        o.currentPeriod = ctx().c2period;
+        o.currentPayDate = ctx().c2paydate;
+        o.fromPeriod = from;
+        o.toPeriod = to;
+        o.currency = currency;
+        o.monthly = true;
+        o.employeePercent = payrun().nssaepcent;
+        o.employerPercent = payrun().nssacpcent;
+        o.companyNssaNumber = QStringLiteral("12 345 678");
+        o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4.csv"));
+        return o;
+    }
+
+    // The return's lines by employee number as printed (trimmed), and the whole text.
+    std::map<QString, QStringList> linesOf(const nssa::P4Result& r)
+    {
+        std::map<QString, QStringList> out;
+        const QList<QByteArray> lines = r.text.split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty())
+                continue;
+            const QStringList cells = p4Cells(lines[i]);
+            EXPECT_FALSE(out.count(cells.value(1).trimmed())) << lines[i].toStdString();
+            out[cells.value(1).trimmed()] = cells;
+        }
+        return out;
+    }
+
+    std::vector<StoredRow> storedRows(const QString& number, int from, int to)
+    {
+        std::vector<StoredRow> out;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select t1period, t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary "
+                           "from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period >= ? and t1period <= ? "
+                           "order by t1period"),
+            {number, historyYear, from, to});
+        while (q.next()) {
+            StoredRow r;
+            r.period = q.value(0).toInt();
+            r.mode = scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                            {historyYear, r.period})
+                         .toString()
+                         .trimmed();
+            r.nssae = q.value(1).toDouble();
+            r.nssac = q.value(2).toDouble();
+            r.nssai = q.value(3).toDouble();
+            r.usdnssae = q.value(4).toDouble();
+            r.usdnssac = q.value(5).toDouble();
+            r.salary = q.value(6).toDouble();
+            r.netsal = q.value(7).toDouble();
+            r.nstsal = q.value(8).toDouble();
+            out.push_back(r);
+        }
+        return out;
+    }
+    double rateOf(int period)
+    {
+        return num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, period});
+    }
+};
+
+// The range 1-3 in ZWG, in US$ and in both currencies: each employee's line from his stored
+// history. In ZWG his local contributions and net salaries, the insurable earnings of his last
+// period the local part by the share of his pay; in US$ the local period at the run's one rate
+// (the last period's, 25) and the US$ contributions of the periods of both currencies; in both
+// currencies each contribution column the sum of its stored figures. Banda (employment type "N")
+// is never on it; the text is the same run after run.
+TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
+{
+    const long double rate = rateOf(3);
+    ASSERT_EQ(centsOf(rate), 2500);
+    const long double combined = payrun().nssaepcent + payrun().nssacpcent;
+    ASSERT_GT(combined, 0);
+    for (const char* currency : {"Z", "U", "B"}) {
+        SCOPED_TRACE(currency);
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, options(QString::fromLatin1(currency), 1, 3));
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        const bool both = currency == std::string("B");
+        EXPECT_TRUE(r.text.startsWith(nssa::p4HeaderLine(both, rate, false).bytes)) << r.text.constData();
+        const auto lines = linesOf(r);
+        EXPECT_FALSE(lines.count(QStringLiteral("9"))) << r.text.constData();
+        EXPECT_EQ(r.lines, 3);
+        for (const P4Staff& s : kP4Staff) {
+            const QString number = QString::fromLatin1(s.number);
+            if (number == QLatin1String("    9"))
+                continue;
+            SCOPED_TRACE(s.number);
+            const std::vector<StoredRow> rows = storedRows(number, 1, 3);
+            ASSERT_FALSE(rows.empty());
+            ASSERT_TRUE(lines.count(number.trimmed())) << r.text.constData();
+            const QStringList& cells = lines.at(number.trimmed());
+            EXPECT_EQ(cells.value(0), QStringLiteral("     12 345 678"));
+            EXPECT_EQ(cells.value(1), number);
+            EXPECT_EQ(cells.value(2), QStringLiteral("        N123"));
+            EXPECT_EQ(cells.value(4), QStringLiteral("2503"));   // the range's last pay day: March 2025
+            EXPECT_EQ(cells.value(6), QString::fromUtf8(s.surname));
+            EXPECT_EQ(cells.value(7), QString::fromUtf8(s.first));
+            EXPECT_EQ(cells.value(8), QStringLiteral("01/01/2020"));
+            EXPECT_EQ(cells.value(9), QStringLiteral("31/12/9999"));
+            // The last period that carried NSSA gives the insurable earnings.
+            long double employee = 0, employer = 0, usdEmployee = 0, usdEmployer = 0, localWcif = 0, usdWcif = 0;
+            long double zTotal = 0, uTotal = 0, zInsurable = 0, uInsurable = 0, insurable = 0;
+            for (const StoredRow& row : rows) {
+                employee += row.nssae;
+                employer += row.nssac;
+                usdEmployee += row.usdnssae;
+                usdEmployer += row.usdnssac;
+                localWcif += row.netsal;
+                const bool mixed = row.mode == QLatin1String("E");
+                ASSERT_TRUE(mixed || row.mode == QLatin1String("N")) << row.mode.toStdString();
+                if (mixed)
+                    usdWcif += row.nstsal;
+                zTotal += row.nssae + row.nssac;
+                uTotal += mixed ? row.usdnssae + row.usdnssac : tenCents(row.nssae / rate) + tenCents(row.nssac / rate);
+                if (row.nssae == 0 && row.nssac == 0 && row.nssai == 0 && row.usdnssae == 0 && row.usdnssac == 0)
+                    continue;
+                insurable = row.nssai;
+                const long double share = mixed ? row.nstsal / (row.nstsal + row.salary / rate) : 0;
+                zInsurable = mixed ? tenCents((1 - share) * row.nssai) : row.nssai;
+                uInsurable = mixed ? tenCents(row.nssai * share / rate) : tenCents(row.nssai / rate);
+            }
+            EXPECT_GT(employee, 0);
+            const QString text = QString::fromLatin1(r.text);
+            if (both) {
+                ASSERT_EQ(cells.size(), 20) << text.toStdString();
+                EXPECT_EQ(cells.value(10), nssa::p4Amount(employee)) << text.toStdString();
+                EXPECT_EQ(cells.value(11), nssa::p4Amount(employer)) << text.toStdString();
+                EXPECT_EQ(cells.value(12), nssa::p4Amount(usdEmployee)) << text.toStdString();
+                EXPECT_EQ(cells.value(13), nssa::p4Amount(usdEmployer)) << text.toStdString();
+                EXPECT_EQ(cells.value(14), nssa::p4Amount(insurable)) << text.toStdString();
+                EXPECT_EQ(cells.value(15), nssa::p4Amount(localWcif)) << text.toStdString();
+                EXPECT_EQ(cells.value(16), nssa::p4Amount(usdWcif)) << text.toStdString();
+            } else {
+                const bool zwg = currency == std::string("Z");
+                ASSERT_EQ(cells.size(), 14) << text.toStdString();
+                const long double ins = zwg ? zInsurable : uInsurable;
+                EXPECT_EQ(cells.value(10), nssa::p4Amount(ins)) << text.toStdString();
+                EXPECT_EQ(cells.value(11), nssa::p4Amount(zwg ? zTotal : uTotal)) << text.toStdString();
+                // The WCIF earnings in the report's currency: the local period's at the rate in US$.
+                long double wcif = 0;
+                for (const StoredRow& row : rows)
+                    wcif += zwg ? row.netsal : row.mode == QLatin1String("E") ? row.nstsal : tenCents(row.netsal / rate);
+                EXPECT_EQ(cells.value(12), nssa::p4Amount(wcif)) << text.toStdString();
+                EXPECT_EQ(cells.value(13), nssa::p4Amount(ins)) << text.toStdString();
+            }
+        }
+        // Run again: the same text.
+        const nssa::P4Result again = nssa::runP4(dm().ibquorin, options(QString::fromLatin1(currency), 1, 3));
+        ASSERT_TRUE(again.ok) << again.failure.toStdString();
+        EXPECT_EQ(again.text, r.text);
+    }
+}
+
+// The US$ return over periods 2 and 3, paid in both currencies at the cross rates 20 and 25: each
+// employee's contributions are the US$ shares the run deducted and paid in those periods, the
+// return of each period alone adds up to the range's, and period 2's US$ share of the insurable
+// earnings is the one it was paid at (at period 3's rate the employer's share came out below the
+// employee's on a 4.5 % / 4.5 % split).
+TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
+{
+    ASSERT_EQ(centsOf(rateOf(2)), 2000);
+    ASSERT_EQ(centsOf(rateOf(3)), 2500);
+    const nssa::P4Result range = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), 2, 3));
+    ASSERT_TRUE(range.ok) << range.failure.toStdString();
+    const auto lines = linesOf(range);
+    std::map<QString, long long> byPeriods;
+    for (int p : {2, 3}) {
+        const nssa::P4Result one = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), p, p));
+        ASSERT_TRUE(one.ok) << one.failure.toStdString();
+        for (const auto& [number, cells] : linesOf(one))
+            byPeriods[number] += centsOf(cells.value(11).toDouble());
+    }
+    int paid = 0;
+    for (const P4Staff& s : kP4Staff) {
+        const QString number = QString::fromLatin1(s.number);
+        const double usd = num(QStringLiteral("select coalesce(sum(t1usdnssae + t1usdnssac), 0) from qvtran where t1comp = 'ABC' and t1number = ? "
+                                              "and t1year = ? and t1period between 2 and 3"),
+                               {number, historyYear});
+        const double employee = num(QStringLiteral("select coalesce(sum(t1usdnssae), 0) from qvtran where t1comp = 'ABC' and t1number = ? "
+                                                   "and t1year = ? and t1period between 2 and 3"),
+                                    {number, historyYear});
+        if (usd == 0 || number == QLatin1String("    9"))
+            continue;
+        ++paid;
+        SCOPED_TRACE(s.number);
+        // The take-on's rates split the contribution evenly: the employer paid what the employee did.
+        EXPECT_EQ(centsOf(usd), 2 * centsOf(employee));
+        ASSERT_TRUE(lines.count(number.trimmed())) << range.text.constData();
+        EXPECT_EQ(lines.at(number.trimmed()).value(11), nssa::p4Amount(usd)) << range.text.constData();
+        EXPECT_EQ(byPeriods[number.trimmed()], centsOf(usd));
+    }
+    EXPECT_EQ(paid, 2);
+}
+
+} // namespace
