@@ -59,14 +59,14 @@ QStringList p4Cells(const QByteArray& line)
 }
 
 // One stored history row of an employee as the return reads it.
-struct StoredRow {
+struct P4StoredRow {
     int period = 0;
     QString mode;
     double nssae = 0, nssac = 0, nssai = 0, usdnssae = 0, usdnssac = 0, salary = 0, netsal = 0, nstsal = 0;
 };
 
-long long centsOf(long double v) { return std::llround(v * 100); }
-long double tenCents(long double v) { return std::llround(v * 100) / 100.0L; }
+long long p4Cents(long double v) { return std::llround(v * 100); }
+long double p4TenCents(long double v) { return std::llround(v * 100) / 100.0L; }
 
 struct P4Staff {
     const char* number;
@@ -159,16 +159,16 @@ protected:
         return out;
     }
 
-    std::vector<StoredRow> storedRows(const QString& number, int from, int to)
+    std::vector<P4StoredRow> storedRows(const QString& number, int from, int to)
     {
-        std::vector<StoredRow> out;
+        std::vector<P4StoredRow> out;
         QSqlQuery q = dm().ibquorin.exec(
             QStringLiteral("select t1period, t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary "
                            "from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period >= ? and t1period <= ? "
                            "order by t1period"),
             {number, historyYear, from, to});
         while (q.next()) {
-            StoredRow r;
+            P4StoredRow r;
             r.period = q.value(0).toInt();
             r.mode = scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                             {historyYear, r.period})
@@ -201,7 +201,7 @@ protected:
 TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
 {
     const long double rate = rateOf(3);
-    ASSERT_EQ(centsOf(rate), 2500);
+    ASSERT_EQ(p4Cents(rate), 2500);
     const long double combined = payrun().nssaepcent + payrun().nssacpcent;
     ASSERT_GT(combined, 0);
     for (const char* currency : {"Z", "U", "B"}) {
@@ -218,7 +218,7 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
             if (number == QLatin1String("    9"))
                 continue;
             SCOPED_TRACE(s.number);
-            const std::vector<StoredRow> rows = storedRows(number, 1, 3);
+            const std::vector<P4StoredRow> rows = storedRows(number, 1, 3);
             ASSERT_FALSE(rows.empty());
             ASSERT_TRUE(lines.count(number.trimmed())) << r.text.constData();
             const QStringList& cells = lines.at(number.trimmed());
@@ -233,7 +233,7 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
             // The last period that carried NSSA gives the insurable earnings.
             long double employee = 0, employer = 0, usdEmployee = 0, usdEmployer = 0, localWcif = 0, usdWcif = 0;
             long double zTotal = 0, uTotal = 0, zInsurable = 0, uInsurable = 0, insurable = 0;
-            for (const StoredRow& row : rows) {
+            for (const P4StoredRow& row : rows) {
                 employee += row.nssae;
                 employer += row.nssac;
                 usdEmployee += row.usdnssae;
@@ -244,13 +244,13 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
                 if (mixed)
                     usdWcif += row.nstsal;
                 zTotal += row.nssae + row.nssac;
-                uTotal += mixed ? row.usdnssae + row.usdnssac : tenCents(row.nssae / rate) + tenCents(row.nssac / rate);
+                uTotal += mixed ? row.usdnssae + row.usdnssac : p4TenCents(row.nssae / rate) + p4TenCents(row.nssac / rate);
                 if (row.nssae == 0 && row.nssac == 0 && row.nssai == 0 && row.usdnssae == 0 && row.usdnssac == 0)
                     continue;
                 insurable = row.nssai;
                 const long double share = mixed ? row.nstsal / (row.nstsal + row.salary / rate) : 0;
-                zInsurable = mixed ? tenCents((1 - share) * row.nssai) : row.nssai;
-                uInsurable = mixed ? tenCents(row.nssai * share / rate) : tenCents(row.nssai / rate);
+                zInsurable = mixed ? p4TenCents((1 - share) * row.nssai) : row.nssai;
+                uInsurable = mixed ? p4TenCents(row.nssai * share / rate) : p4TenCents(row.nssai / rate);
             }
             EXPECT_GT(employee, 0);
             const QString text = QString::fromLatin1(r.text);
@@ -271,8 +271,8 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
                 EXPECT_EQ(cells.value(11), nssa::p4Amount(zwg ? zTotal : uTotal)) << text.toStdString();
                 // The WCIF earnings in the report's currency: the local period's at the rate in US$.
                 long double wcif = 0;
-                for (const StoredRow& row : rows)
-                    wcif += zwg ? row.netsal : row.mode == QLatin1String("E") ? row.nstsal : tenCents(row.netsal / rate);
+                for (const P4StoredRow& row : rows)
+                    wcif += zwg ? row.netsal : row.mode == QLatin1String("E") ? row.nstsal : p4TenCents(row.netsal / rate);
                 EXPECT_EQ(cells.value(12), nssa::p4Amount(wcif)) << text.toStdString();
                 EXPECT_EQ(cells.value(13), nssa::p4Amount(ins)) << text.toStdString();
             }
@@ -291,8 +291,8 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
 // employee's on a 4.5 % / 4.5 % split).
 TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
 {
-    ASSERT_EQ(centsOf(rateOf(2)), 2000);
-    ASSERT_EQ(centsOf(rateOf(3)), 2500);
+    ASSERT_EQ(p4Cents(rateOf(2)), 2000);
+    ASSERT_EQ(p4Cents(rateOf(3)), 2500);
     const nssa::P4Result range = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), 2, 3));
     ASSERT_TRUE(range.ok) << range.failure.toStdString();
     const auto lines = linesOf(range);
@@ -301,7 +301,7 @@ TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
         const nssa::P4Result one = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), p, p));
         ASSERT_TRUE(one.ok) << one.failure.toStdString();
         for (const auto& [number, cells] : linesOf(one))
-            byPeriods[number] += centsOf(cells.value(11).toDouble());
+            byPeriods[number] += p4Cents(cells.value(11).toDouble());
     }
     int paid = 0;
     for (const P4Staff& s : kP4Staff) {
@@ -317,12 +317,252 @@ TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
         ++paid;
         SCOPED_TRACE(s.number);
         // The take-on's rates split the contribution evenly: the employer paid what the employee did.
-        EXPECT_EQ(centsOf(usd), 2 * centsOf(employee));
+        EXPECT_EQ(p4Cents(usd), 2 * p4Cents(employee));
         ASSERT_TRUE(lines.count(number.trimmed())) << range.text.constData();
         EXPECT_EQ(lines.at(number.trimmed()).value(11), nssa::p4Amount(usd)) << range.text.constData();
-        EXPECT_EQ(byPeriods[number.trimmed()], centsOf(usd));
+        EXPECT_EQ(byPeriods[number.trimmed()], p4Cents(usd));
     }
     EXPECT_EQ(paid, 2);
+}
+
+// The workbook of the return in both currencies, cell by cell: the name with a comma is one cell,
+// the apostrophe intact, the rate beside the headings, each line's US$ WCIF earnings the stored
+// US$ salaries; the text file is gone once the workbook is written.
+TEST_F(PayRunNssaP4, WorkbookOfTheReturnInBothCurrencies)
+{
+    const nssa::P4Options o = options(QStringLiteral("B"), 1, 3);
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(o.csvPath));
+    EXPECT_EQ(r.xlsxPath, QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4.xlsx")));
+    qv::Workbook book;
+    QString error;
+    ASSERT_TRUE(qv::readXlsx(r.xlsxPath, book, &error)) << error.toStdString();
+    ASSERT_FALSE(book.sheets.empty());
+    const qv::Worksheet& sheet = book.sheets.front();
+    EXPECT_EQ(sheet.rowCount(), 1 + r.lines);
+    EXPECT_EQ(sheet.columnCount(), 18);
+    EXPECT_EQ(sheet.cell(1, 18).toDouble(), 25.0);
+    // Surname order: Ncube, O'Neil, Smith.
+    EXPECT_EQ(sheet.cell(2, 7).toString(), QStringLiteral("Ncube"));
+    EXPECT_EQ(sheet.cell(3, 7).toString(), QString::fromUtf8("O\u2019Neil"));
+    EXPECT_EQ(sheet.cell(4, 7).toString(), QStringLiteral("Smith, Jr"));
+    EXPECT_EQ(sheet.cell(4, 8).toString(), QStringLiteral("John"));
+    EXPECT_TRUE(r.text.contains(",O\x92Neil,Mary,")) << r.text.constData();
+    const struct {
+        int row;
+        const char* number;
+    } rows[] = {{2, "   10"}, {3, "    7"}, {4, "    1"}};
+    for (const auto& k : rows) {
+        SCOPED_TRACE(k.number);
+        const double employee = num(QStringLiteral("select sum(t1nssae) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? "
+                                                   "and t1period between 1 and 3"),
+                                    {QString::fromLatin1(k.number), historyYear});
+        const double usdWcif = num(QStringLiteral("select coalesce(sum(t1nstsalary), 0) from qvtran where t1comp = 'ABC' and t1number = ? "
+                                                  "and t1year = ? and t1period between 1 and 3"),
+                                   {QString::fromLatin1(k.number), historyYear});
+        EXPECT_EQ(p4Cents(sheet.cell(k.row, 11).toDouble()), p4Cents(employee));
+        EXPECT_EQ(p4Cents(sheet.cell(k.row, 17).toDouble()), p4Cents(usdWcif));
+    }
+}
+
+// A second company in the same file with the same employee numbers: its rows never reach this
+// company's return, and its own return carries its own figures and employee.
+TEST_F(PayRunNssaP4, SecondCompanyWithTheSameNumbersKeepsItsOwnRows)
+{
+    std::map<QString, QByteArray> before;
+    for (const char* currency : {"Z", "U", "B"}) {
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, options(QString::fromLatin1(currency), 1, 3));
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        before[QString::fromLatin1(currency)] = r.text;
+    }
+    // A second company "B01" of one period in ZWG only, employee "    1" of other figures and its
+    // own "    2": the take-on run makes one company, so two companies in one file are written here.
+    exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('B01', ?, 'Head Office')"), {ppt});
+    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('B01', '999', ?, 3, 'N')"), {historyYear});
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values ('B01', ?, 3, 25, '28/03/2025')"),
+         {historyYear});
+    for (const char* number : {"    1", "    2"}) {
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1nssano) values ('B01', ?, ?, 'Zulu', ?, 'N9')"),
+             {QString::fromLatin1(number), ppt, QStringLiteral("Extra") + QString::fromLatin1(number).trimmed()});
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('B01', ?, '05/03/1980', '01/01/2020')"),
+             {QString::fromLatin1(number)});
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, t1netsal) "
+                            "values ('B01', ?, ?, 3, '28/03/2025', 40, 40, 6000, 6000, 6000)"),
+             {QString::fromLatin1(number), historyYear});
+    }
+    for (const char* currency : {"Z", "U", "B"}) {
+        SCOPED_TRACE(currency);
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, options(QString::fromLatin1(currency), 1, 3));
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(r.text, before[QString::fromLatin1(currency)]);
+    }
+    nssa::P4Options b = options(QStringLiteral("Z"), 1, 3);
+    b.comp = QStringLiteral("B01");
+    b.companyMode = QStringLiteral("N");
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, b);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.lines, 2);
+    const auto lines = linesOf(r);
+    for (const char* number : {"1", "2"}) {
+        ASSERT_TRUE(lines.count(QString::fromLatin1(number))) << r.text.constData();
+        EXPECT_EQ(lines.at(QString::fromLatin1(number)).mid(6), (QStringList{QStringLiteral("Zulu"), QStringLiteral("Extra") + number, QStringLiteral("01/01/2020"),
+                                                                             QStringLiteral("31/12/9999"), QStringLiteral("6000.00"), QStringLiteral("80.00"),
+                                                                             QStringLiteral("6000.00"), QStringLiteral("6000.00")}));
+    }
+}
+
+// A contribution paid back in a period without pay is reported as it stands: in ZWG the refund of
+// both shares, in US$ nothing of a period of both currencies, in both currencies each share.
+TEST_F(PayRunNssaP4, RefundWithoutPayIsReported)
+{
+    createEmployee(QStringLiteral("   11"), ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Dube"));
+    // No pay run of this program pays a contribution back without pay (the run works each share out
+    // of the period's earnings); the history row of such a refund is written here.
+    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac) "
+                        "values ('ABC', '   11', ?, 3, ?, -2.5, -2.5)"),
+         {historyYear, scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 3"), {historyYear})});
+    const struct {
+        const char* currency;
+        QStringList figures;
+    } cases[] = {
+        {"Z", {"0.00", "-5.00", "0.00", "0.00"}},
+        {"U", {"0.00", "0.00", "0.00", "0.00"}},
+        {"B", {"-2.50", "-2.50", "0.00", "0.00", "0.00", "0.00", "0.00", "", "", ""}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.currency);
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, options(QString::fromLatin1(k.currency), 1, 3));
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(r.lines, 4);
+        const auto lines = linesOf(r);
+        ASSERT_TRUE(lines.count(QStringLiteral("11"))) << r.text.constData();
+        EXPECT_EQ(lines.at(QStringLiteral("11")).mid(10), k.figures) << r.text.constData();
+    }
+}
+
+// The year-end return in ZWG: each month's insurable earnings added up (the local part of a period
+// of both currencies by its own rate's share), the year's local contributions and net salaries;
+// Ncube, absent after January, is reported with his January.
+TEST_F(PayRunNssaP4, WholeYearAddsEachMonthsInsurableEarnings)
+{
+    nssa::P4Options o = options(QStringLiteral("Z"), 0, 3);
+    o.wholeYear = true;
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const auto lines = linesOf(r);
+    EXPECT_EQ(r.lines, 3);
+    for (const char* number : {"    1", "    7", "   10"}) {
+        SCOPED_TRACE(number);
+        long double insurable = 0, total = 0, wcif = 0;
+        for (const P4StoredRow& row : storedRows(QString::fromLatin1(number), 1, 3)) {
+            const long double rate = rateOf(row.period);
+            const long double share = row.mode == QLatin1String("E") ? row.nstsal / (row.nstsal + row.salary / rate) : 0;
+            insurable += row.mode == QLatin1String("E") ? p4TenCents((1 - share) * row.nssai) : row.nssai;
+            total += row.nssae + row.nssac;
+            wcif += row.netsal;
+        }
+        ASSERT_TRUE(lines.count(QString::fromLatin1(number).trimmed())) << r.text.constData();
+        EXPECT_EQ(lines.at(QString::fromLatin1(number).trimmed()).mid(10),
+                  (QStringList{nssa::p4Amount(insurable), nssa::p4Amount(total), nssa::p4Amount(wcif), nssa::p4Amount(insurable)}))
+            << r.text.constData();
+    }
+    EXPECT_NE(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = '   10' and t1period = 1")), 0);
+    EXPECT_EQ(text("qvmaster", "m1", QStringLiteral("   10"), "m1absent"), QStringLiteral("Y"));
+}
+
+// The current return of the generated period from its month-to-date records, at the period's rate,
+// under each pay point's own NSSA number: the local contributions, the local part of the insurable
+// earnings and the net salary. An employee whose month-to-date record carries the month's WCIF
+// earnings and nothing else is on it too.
+TEST_F(PayRunNssaP4, CurrentReturnOfTheGeneratedPeriod)
+{
+    // The pay point's own NSSA number, as the Pay Points screen keeps it.
+    exec(QStringLiteral("update qvppt set p1nssano = 'PP 9' where p1comp = 'ABC' and p1ppt = ?"), {ppt});
+    nssa::P4Options o = options(QStringLiteral("Z"), 0, 0);
+    o.current = true;
+    o.payPointNssa = true;
+    const long double rate = rateOf(openPeriod);
+    ASSERT_GT(rate, 0);
+    auto check = [&](int expectedLines) {
+        const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(r.lines, expectedLines) << r.text.constData();
+        EXPECT_TRUE(r.text.startsWith(nssa::p4HeaderLine(false, rate, false).bytes)) << r.text.constData();
+        const auto lines = linesOf(r);
+        for (const char* number : {"    1", "    7"}) {
+            SCOPED_TRACE(number);
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3nssae, m3nssac, m3nssai, m3salary, m3nstsal, m3netsal from qvmtd "
+                                                            "where m3comp = 'ABC' and m3number = ?"),
+                                             {QString::fromLatin1(number)});
+            ASSERT_TRUE(q.next());
+            const long double usd = q.value(4).toDouble(), local = q.value(3).toDouble();
+            ASSERT_GT(usd, 0);
+            const long double insurable = p4TenCents((1 - usd / (usd + local / rate)) * q.value(2).toDouble());
+            ASSERT_TRUE(lines.count(QString::fromLatin1(number).trimmed())) << r.text.constData();
+            const QStringList& cells = lines.at(QString::fromLatin1(number).trimmed());
+            EXPECT_EQ(cells.value(0), QStringLiteral("           PP 9"));
+            EXPECT_EQ(cells.value(4), QStringLiteral("2504"));
+            EXPECT_EQ(cells.mid(10), (QStringList{nssa::p4Amount(insurable), nssa::p4Amount(q.value(0).toDouble() + q.value(1).toDouble()),
+                                                  nssa::p4Amount(q.value(5).toDouble()), nssa::p4Amount(insurable)}))
+                << r.text.constData();
+        }
+        return;
+    };
+    check(2);
+    // Ncube, absent, has no month-to-date record this period. WCIF earnings carried into the month
+    // with no pay of the period come from the earlier weeks of a payroll paid more often than
+    // monthly; no run of this monthly company writes such a record, so it is written here.
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '   10'")), 0.0);
+    exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3wcifamt) values ('ABC', '   10', 50)"));
+    check(3);
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(linesOf(r)[QStringLiteral("10")].mid(10), (QStringList{"0.00", "0.00", "0.00", "0.00"})) << r.text.constData();
+}
+
+// A period stored without its cross rate stops the run on the first employee whose figures need
+// it, and no file is written.
+TEST_F(PayRunNssaP4, RateOfZeroStopsTheRunAndWritesNothing)
+{
+    // Each period here was started through Start of Pay at 20 or 25: a calendar row without its
+    // rate is written here.
+    exec(QStringLiteral("update qvcodates set c3crossrate = 0 where c3comp = 'ABC' and c3year = ? and c3period = 3"), {historyYear});
+    const nssa::P4Options o = options(QStringLiteral("Z"), 1, 3);
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    EXPECT_FALSE(r.ok);
+    // Ncube's one period was paid in ZWG only and needs no rate; O'Neil's next in surname order do.
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("Employee     7"))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("rate"))) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(o.csvPath));
+    EXPECT_FALSE(QFile::exists(QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4.xlsx"))));
+}
+
+// A workbook that cannot be written: the run says so and keeps the text file, as written.
+TEST_F(PayRunNssaP4, FailedConversionKeepsTheTextAndSaysSo)
+{
+    const nssa::P4Options o = options(QStringLiteral("Z"), 1, 3);
+    ASSERT_TRUE(QDir(qv::filesFolder()).mkdir(QStringLiteral("ABC NSSA P4.xlsx")));
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.startsWith(QStringLiteral("Error converting to xlsx: "))) << r.failure.toStdString();
+    QFile text(o.csvPath);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), r.text);
+    EXPECT_EQ(r.lines, 3);
+}
+
+// First names with a letter the file's code page lacks stop the run, naming the employee and the
+// field, and no workbook is written.
+TEST_F(PayRunNssaP4, CharacterOutsideTheCodePageStopsTheRun)
+{
+    // The first names as the employee screen saves them.
+    exec(QStringLiteral("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '    7'"), {QString::fromUtf8("\u0141ucja")});
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, options(QStringLiteral("Z"), 1, 3));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("Employee 7"))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("First names"))) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4.xlsx"))));
 }
 
 } // namespace
