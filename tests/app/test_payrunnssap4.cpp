@@ -7,6 +7,7 @@
 // earnings of his last period and his WCIF earnings as the history holds them; run twice, the same
 // text.
 #include "common/sharedvars.h"
+#include "common/startup.h"
 #include "employees/currentemployee.h"
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
@@ -563,6 +564,167 @@ TEST_F(PayRunNssaP4, CharacterOutsideTheCodePageStopsTheRun)
     EXPECT_TRUE(r.failure.contains(QStringLiteral("Employee 7"))) << r.failure.toStdString();
     EXPECT_TRUE(r.failure.contains(QStringLiteral("First names"))) << r.failure.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4.xlsx"))));
+}
+
+// Tax year 2024, period 1 paid in ZWL and period 2 in ZWG, each paid and closed by the runs: a ZWG
+// return takes period 1's contributions, net salary and insurable earnings in ZiG at the ZiG rate
+// the screen passes (the company's, else the fixed one).
+class PayRunNssaP4Zwl : public qvtest::PayRunCompany<> {
+protected:
+    const QString number = QStringLiteral("    1");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+        createEmployee(number, ppt, QStringLiteral("Rudo"));
+        setSalary(number, 1000 * kDefaultZigRate, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+        payAndClosePeriod();
+        if (HasFatalFailure())
+            return;
+        // Period 1 was paid before ZiG came in: its company-total row carries the mark of the
+        // release that paid it. This program marks every period it pays as paid with ZiG, so no
+        // run of it can make this mark; it is the one value of the history the test writes itself.
+        exec(QStringLiteral("update qvcotots set c7zigused = 'N' where c7comp = 'ABC' and c7taxyear = 2024 and c7period = 1"));
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
+        setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+        payAndClosePeriod();
+        if (HasFatalFailure())
+            return;
+        a126nssapcent();
+    }
+};
+
+TEST_F(PayRunNssaP4Zwl, PeriodsPaidInZwlGoIntoZwgAtTheZigRate)
+{
+    const long double zig = ctx().c3zigrate > 0 ? ctx().c3zigrate : kDefaultZigRate;
+    auto stored = [&](int p, const char* field) {
+        return (long double)num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2024 and t1period = ?")
+                                    .arg(QLatin1String(field)),
+                                {number, p});
+    };
+    ASSERT_GT(stored(1, "t1nssae"), stored(2, "t1nssae"));   // ZWL figures, far above the ZWG ones
+    ASSERT_GT(stored(2, "t1nssae"), 0);
+    nssa::P4Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyMode = QStringLiteral("N");
+    o.year = 2024;
+    o.current = false;
+    o.currentPeriod = ctx().c2period;
+    o.fromPeriod = 1;
+    o.toPeriod = 2;
+    o.currency = QStringLiteral("Z");
+    o.employeePercent = payrun().nssaepcent;
+    o.employerPercent = payrun().nssacpcent;
+    o.zigRate = ctx().c3zigrate;
+    o.companyNssaNumber = QStringLiteral("12 345 678");
+    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 2024.csv"));
+    const long double total = p4TenCents(stored(1, "t1nssae") / zig) + p4TenCents(stored(1, "t1nssac") / zig) + stored(2, "t1nssae")
+                              + stored(2, "t1nssac");
+    const long double wcif = p4TenCents(stored(1, "t1netsal") / zig) + stored(2, "t1netsal");
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QStringList cells = p4Cells(r.text.split('\n').value(1));
+    EXPECT_EQ(cells.mid(6), (QStringList{QStringLiteral("Moyo"), QStringLiteral("Rudo"), QStringLiteral("01/01/2020"), QStringLiteral("31/12/9999"),
+                                         nssa::p4Amount(stored(2, "t1nssai")), nssa::p4Amount(total), nssa::p4Amount(wcif),
+                                         nssa::p4Amount(stored(2, "t1nssai"))}))
+        << r.text.constData();
+    // The year-end sum takes January's insurable earnings in ZiG too.
+    o.fromPeriod = 0;
+    o.wholeYear = true;
+    const nssa::P4Result y = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(y.ok) << y.failure.toStdString();
+    const long double year = p4TenCents(stored(1, "t1nssai") / zig) + stored(2, "t1nssai");
+    EXPECT_EQ(p4Cells(y.text.split('\n').value(1)).mid(10),
+              (QStringList{nssa::p4Amount(year), nssa::p4Amount(total), nssa::p4Amount(wcif), nssa::p4Amount(year)}))
+        << y.text.constData();
+}
+
+// A range takes each period's regular allowances and short time from the year-to-date tables the
+// pay update posted (the history row of a period in one currency carries no regular allowances):
+// the net salary less the short-time deduction, with the regular allowance above it, gives the
+// WCIF earnings; an allowance that is not regular does not count.
+class PayRunNssaP4Allowances : public qvtest::PayRunCompany<> {
+protected:
+    const QString number = QStringLiteral("    1");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // The take-on's codes: Transport (6) a regular allowance, Travel (11) not, Short Time (3)
+        // a short-time deduction.
+        ASSERT_EQ(scalar(QStringLiteral("select a1reg from qvallow where a1comp = 'ABC' and a1allow = 6")).toString().trimmed(), QStringLiteral("Y"));
+        ASSERT_EQ(scalar(QStringLiteral("select a1reg from qvallow where a1comp = 'ABC' and a1allow = 11")).toString().trimmed(), QStringLiteral("N"));
+        ASSERT_EQ(scalar(QStringLiteral("select d1type from qvdedn where d1comp = 'ABC' and d1dedn = 3")).toString().trimmed(), QStringLiteral("S"));
+        createEmployee(number, ppt, QStringLiteral("John"), QStringLiteral("M"), QStringLiteral("Smith"));
+        setSalary(number, 1000, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+        addEarning(number, 1, 6, 1500, 0, QStringLiteral("N"));
+        addEarning(number, 2, 11, 800, 0, QStringLiteral("N"));
+        addDeduction(number, 1, 3, 100, QStringLiteral("N"));
+        payHistory(1);
+        if (HasFatalFailure())
+            return;
+        a126nssapcent();
+    }
+};
+
+TEST_F(PayRunNssaP4Allowances, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
+{
+    const int p = closedPeriods.front();
+    auto ytdAllow = [&](int code) {
+        return num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                  "and y1period = ? and y1allow = ?"),
+                   {number, historyYear, p, code});
+    };
+    const double regular = ytdAllow(6), other = ytdAllow(11);
+    const double shortTime = num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? "
+                                                "and y2year = ? and y2period = ? and y2dedn = 3"),
+                                 {number, historyYear, p});
+    const double netsal = num(QStringLiteral("select t1netsal from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                              {number, historyYear, p});
+    ASSERT_EQ(p4Cents(regular), 150000);
+    ASSERT_EQ(p4Cents(other), 80000);
+    ASSERT_EQ(p4Cents(shortTime), 10000);
+    EXPECT_EQ(p4Cents(num(QStringLiteral("select t1regzwlallow from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                          {number, historyYear, p})),
+              0);
+    // The history's short-time figure is not the one the range reads: a figure no run stores there
+    // is written over it, and the return still takes the year-to-date deduction.
+    exec(QStringLiteral("update qvtran set t1shortdamt = 5555 where t1comp = 'ABC' and t1number = ?"), {number});
+    // A second company's year-to-date row of the same number and period: the take-on run makes one
+    // company, so two companies in one file are written here.
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('B01', ?, ?, ?, 1, 6, 7777)"),
+         {number, historyYear, p});
+    const long double local = netsal - shortTime;
+    const long double wcif = regular > local ? local + regular : local;
+    nssa::P4Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyMode = QStringLiteral("N");
+    o.year = historyYear;
+    o.current = false;
+    o.currentPeriod = ctx().c2period;
+    o.fromPeriod = p;
+    o.toPeriod = p;
+    o.currency = QStringLiteral("Z");
+    o.employeePercent = payrun().nssaepcent;
+    o.employerPercent = payrun().nssacpcent;
+    o.companyNssaNumber = QStringLiteral("12 345 678");
+    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 allowances.csv"));
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QStringList cells = p4Cells(r.text.split('\n').value(1));
+    EXPECT_EQ(cells.value(6), QStringLiteral("Smith"));
+    EXPECT_EQ(cells.value(12), nssa::p4Amount(wcif)) << r.text.constData();
+    EXPECT_EQ(cells.value(12), QStringLiteral("2400.00")) << r.text.constData();
 }
 
 } // namespace
