@@ -87,8 +87,8 @@ const P4Staff kP4Staff[] = {
 
 class PayRunNssaP4 : public qvtest::PayRunCompany<> {
 protected:
-    // Period 1 paid in ZWG only, periods 2 and 3 in both currencies at cross rates 20 and 25, all
-    // closed, period 4 generated and left open.
+    // Period 1 paid in ZWG only at a cross rate of 30, periods 2 and 3 in both currencies at cross
+    // rates 20 and 25, all closed, period 4 generated and left open.
     void SetUp() override
     {
         PayRunCompany::SetUp();
@@ -98,6 +98,9 @@ protected:
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
+        // Period 1 at a cross rate of its own, so that the local-only period in a US$ return shows
+        // the return's one rate (the range's last).
+        exec(QStringLiteral("update qvcodates set c3crossrate = 30 where c3comp = 'ABC' and c3period = 1"));
         for (const P4Staff& s : kP4Staff) {
             const QString number = QString::fromLatin1(s.number);
             createEmployee(number, ppt, QString::fromUtf8(s.first), QStringLiteral("M"), QString::fromUtf8(s.surname));
@@ -254,6 +257,7 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
                 uInsurable = mixed ? p4TenCents(row.nssai * share / rate) : p4TenCents(row.nssai / rate);
             }
             EXPECT_GT(employee, 0);
+            ASSERT_EQ(p4Cents(rateOf(1)), 3000);
             const QString text = QString::fromLatin1(r.text);
             if (both) {
                 ASSERT_EQ(cells.size(), 20) << text.toStdString();
@@ -289,7 +293,7 @@ TEST_F(PayRunNssaP4, RangeOfEachCurrencyIsTheStoredContributions)
 // employee's contributions are the US$ shares the run deducted and paid in those periods, the
 // return of each period alone adds up to the range's, and period 2's US$ share of the insurable
 // earnings is the one it was paid at (at period 3's rate the employer's share came out below the
-// employee's on a 4.5 % / 4.5 % split).
+// employee's on a 4.5 % / 4.5 % split). An employee with no pay in the range is not on it.
 TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
 {
     ASSERT_EQ(p4Cents(rateOf(2)), 2000);
@@ -297,6 +301,9 @@ TEST_F(PayRunNssaP4, UsdReturnOfPeriodsAtTwoRatesIsTheUsdContributionsPaid)
     const nssa::P4Result range = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), 2, 3));
     ASSERT_TRUE(range.ok) << range.failure.toStdString();
     const auto lines = linesOf(range);
+    // Ncube, paid in period 1 only, is not on a return of periods 2 and 3; Banda never is.
+    EXPECT_EQ(range.lines, 2) << range.text.constData();
+    EXPECT_FALSE(lines.count(QStringLiteral("10"))) << range.text.constData();
     std::map<QString, long long> byPeriods;
     for (int p : {2, 3}) {
         const nssa::P4Result one = nssa::runP4(dm().ibquorin, options(QStringLiteral("U"), p, p));
@@ -725,6 +732,111 @@ TEST_F(PayRunNssaP4Allowances, RangeTakesEachPeriodsAllowancesAndShortTimeFromTh
     EXPECT_EQ(cells.value(6), QStringLiteral("Smith"));
     EXPECT_EQ(cells.value(12), nssa::p4Amount(wcif)) << r.text.constData();
     EXPECT_EQ(cells.value(12), QStringLiteral("2400.00")) << r.text.constData();
+}
+
+// "Export MTD Figures" of a weekly payroll: weeks 1 to 6 paid and closed by the runs (pay days 7,
+// 14, 21 and 28 January, 4 and 11 February), the seventh generated. The two-currency layout's last
+// three columns carry the salary and regular allowances of the weeks paid in the month of the
+// return (February's weeks 5 and 6, not January's week 4 of the range) and the insurable amount:
+// salary plus allowances when the allowances are not below the salary, else the salary. Smith is
+// paid a regular allowance in week 5; Moyo joins in week 6 with an allowance above his salary;
+// Dube pays no NSSA and has his columns empty of figures.
+class PayRunNssaP4Weekly : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("W"));
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("John"), QStringLiteral("M"), QStringLiteral("Smith"));
+        setSalary(QStringLiteral("    1"), 100, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+        createEmployee(QStringLiteral("    3"), ppt, QStringLiteral("Ann"), QStringLiteral("F"), QStringLiteral("Dube"));
+        setSalary(QStringLiteral("    3"), 40, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123', m1nssafl = 'N'"));
+        payHistory(6, {}, [this](int closed) {
+            if (closed == 4)
+                addEarning(QStringLiteral("    1"), 1, 6, 50, 0, QStringLiteral("N"));
+            if (closed == 5) {
+                // The allowance line taken off as the earnings screen deletes it.
+                exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = '    1'"));
+                createEmployee(QStringLiteral("    7"), ppt, QStringLiteral("Mary"), QStringLiteral("F"), QStringLiteral("Moyo"));
+                setSalary(QStringLiteral("    7"), 100, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+                addEarning(QStringLiteral("    7"), 1, 6, 150, 0, QStringLiteral("N"));
+            }
+            dm().ibquorin.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        a126nssapcent();
+    }
+};
+
+TEST_F(PayRunNssaP4Weekly, MonthToDateColumnsOfAWeeklyPayroll)
+{
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 4"), {historyYear}).toString().trimmed(),
+              QStringLiteral("28/01/2025"));
+    ASSERT_EQ(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 6"), {historyYear}).toString().trimmed(),
+              QStringLiteral("11/02/2025"));
+    nssa::P4Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyMode = QStringLiteral("N");
+    o.year = historyYear;
+    o.current = false;
+    o.currentPeriod = ctx().c2period;
+    o.fromPeriod = 4;
+    o.toPeriod = 6;
+    o.currency = QStringLiteral("B");
+    o.monthly = false;
+    o.exportMtd = true;
+    o.employeePercent = payrun().nssaepcent;
+    o.employerPercent = payrun().nssacpcent;
+    o.companyNssaNumber = QStringLiteral("12 345 678");
+    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 weekly.csv"));
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QList<QByteArray> lines = r.text.split('\n');
+    ASSERT_EQ(lines.size(), 5) << r.text.constData();
+    EXPECT_EQ(lines[0] + '\n', nssa::p4HeaderLine(true, 25, true).bytes);
+    auto ytd = [&](const char* number, int code) {
+        return num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                  "and y1period between 5 and 6 and y1allow = ?"),
+                   {QString::fromLatin1(number), historyYear, code});
+    };
+    // January's week 4 is in the range but not in the month.
+    EXPECT_EQ(p4Cents(num(QStringLiteral("select y1amt from qvytdallow where y1comp = 'ABC' and y1number = '    1' and y1year = ? and y1period = 4 "
+                                         "and y1allow = 0"),
+                          {historyYear})),
+              10000);
+    const struct {
+        int line;
+        const char* number;
+        const char* surname;
+        double salary, allowances, insurable;
+    } cases[] = {
+        {1, "    3", "Dube", 0, 0, 0},
+        {2, "    7", "Moyo", 100, 150, 250},
+        {3, "    1", "Smith", 200, 50, 200},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.surname);
+        const QStringList cells = p4Cells(lines[k.line]);
+        ASSERT_EQ(cells.size(), 20) << lines[k.line].constData();
+        EXPECT_EQ(cells.value(6), QString::fromLatin1(k.surname));
+        if (k.salary != 0) {
+            EXPECT_EQ(p4Cents(ytd(k.number, 0)), p4Cents(k.salary));
+            EXPECT_EQ(p4Cents(ytd(k.number, 6)), p4Cents(k.allowances));
+        } else {
+            // Dube paid no NSSA: no insurable earnings, on the return by his WCIF earnings alone.
+            EXPECT_EQ(p4Cents(num(QStringLiteral("select sum(t1nssae + t1nssac + t1nssai) from qvtran where t1comp = 'ABC' and t1number = '    3'"))), 0);
+            EXPECT_GT(p4Cents(ytd(k.number, 0)), 0);
+        }
+        EXPECT_EQ(cells.mid(17), (QStringList{nssa::p4Amount(k.salary), nssa::p4Amount(k.allowances), nssa::p4Amount(k.insurable)}))
+            << lines[k.line].constData();
+    }
 }
 
 } // namespace
