@@ -1,4 +1,6 @@
 #include "returns/zimra/zimraytdtotals.h"
+
+#include "common/ytdvalues.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
@@ -601,8 +603,11 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
 
     // His rows of the year, chosen by period range or by semester.
     std::vector<AllowRow> allows;
-    QSqlQuery a = db_.exec(QStringLiteral("select y1period, y1seq, y1allow, y1amt, y1nstamt, y1sem from qvytdallow "
-                                          "where y1comp = ? and y1number = ? and y1year = ? order by y1period, y1seq"),
+    // Each line at its value: a line stored by its quantity alone (overtime given by its hours)
+    // keeps amount 0 and has the value pay generation gave it.
+    QSqlQuery a = db_.exec(QStringLiteral("select y1period, y1seq, y1allow, %1, y1nstamt, y1sem from qvytdallow "
+                                          "where y1comp = ? and y1number = ? and y1year = ? order by y1period, y1seq")
+                               .arg(ytdAllowValue()),
                            {o_.comp, number, o_.year});
     while (a.next()) {
         AllowRow r{a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(), (long double)a.value(3).toDouble(),
