@@ -60,6 +60,8 @@ QString ytdAmount(double v) { return QString::number(v, 'f', 2); }
 class PayRunYtdTotals : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
 protected:
     QString mode() const { return QString::fromLatin1(GetParam()); }
+    // The PAYE code the pay update posts: the US$ PAYE in a US$-only company.
+    int payeCode() const { return mode() == QLatin1String("A") ? 111 : 100; }
 
     void SetUp() override
     {
@@ -110,6 +112,10 @@ protected:
         o.spreadsheet = true;
         o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC YTD Totals.csv"));
         return o;
+    }
+    double rateOfPeriod(int period)
+    {
+        return num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, period});
     }
     static QByteArray fileText(const QString& path)
     {
@@ -242,6 +248,204 @@ TEST_P(PayRunYtdTotals, LinesAreTheStoredYearToDateAndTotalsTheirSums)
     ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
     EXPECT_EQ(fileText(o.csvPath), text);
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), rowsBefore);
+}
+
+// The run's marks and counts on the work tables of a one-currency run: each employee's period
+// count in his currency, his pay-master mark, one QVALLP row a code holding both sides (none in
+// QVDEDP), the file's two heading lines; a second company's work rows and marks stand untouched.
+TEST_P(PayRunYtdTotals, MarksCountsAndTheOtherCompanysRowsStand)
+{
+    // A second company's work rows and marks: the take-on run makes one company, so two companies
+    // in one file are written here.
+    exec(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq) values ('B02', '    1', 1)"));
+    exec(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3number, a3allow, a3seq) values ('B02', '999', '99999', 0, 1)"));
+    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1uperiods, m1zperiods) values ('B02', '    1', ?, 'Other', 7, 7)"), {ppt});
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('B02', ?, '    1', 'N')"), {ppt});
+    const zimra::YtdTotalsOptions o = options();
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const bool usd = mode() == QLatin1String("A");
+    for (const YtdStaff& s : kYtdStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        SCOPED_TRACE(s.number);
+        EXPECT_EQ(field("qvmaster", "m1", number, usd ? "m1uperiods" : "m1zperiods").toInt(), 2);
+        EXPECT_EQ(field("qvmaster", "m1", number, usd ? "m1zperiods" : "m1uperiods").toInt(), 0);
+        EXPECT_EQ(text("qvpmaster", "p5", number, "p5fmedaid"), QStringLiteral("Y"));
+    }
+    // One currency: the company's row of the salary holds the salaries, the pay point's row of
+    // PAYE its PAYE, both on the QVALLP row of the code.
+    double salaries = 0, paye = 0;
+    for (const YtdStaff& s : kYtdStaff) {
+        salaries += storedAllowances(QString::fromLatin1(s.number))[0];
+        paye += storedDeductions(QString::fromLatin1(s.number))[payeCode()];
+    }
+    EXPECT_GT(paye, 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select a3amt from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 0"))), cents(salaries));
+    EXPECT_EQ(cents(num(QStringLiteral("select a3qty from qvallp where a3comp = 'ABC' and a3ppt = ? and a3allow = ?"), {ppt, payeCode()})), cents(paye));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvdedp where d4comp = 'ABC'")), 0.0);
+    const QList<QByteArray> rows = fileText(o.csvPath).split('\n');
+    ASSERT_GE(rows.size(), 3);
+    // The columns are named after the local currency in either single currency; the credit's after
+    // the company's.
+    const QByteArray tag = "Z";
+    EXPECT_EQ(rows[0], "Number,Pay Point,Surname,First Name,Net Salary J" + tag + ",Earn J" + tag + " ,Ben J" + tag + ",Gross J" + tag
+                           + ",Gr + Ben J" + tag + ",PAYE 100 J" + tag + ",Dedns J" + tag + ",Net J" + tag + ",Net + Ben J" + tag + ",Med Exp J"
+                           + tag + ",Age Credit " + (usd ? "U" : "Z") + "\r")
+        << rows[0].constData();
+    EXPECT_TRUE(rows[1].startsWith("--,--,--,--,")) << rows[1].constData();
+    // The second company: nothing of it touched.
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'B02'")), 1.0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvallp where a3comp = 'B02'")), 1.0);
+    EXPECT_EQ(num(QStringLiteral("select m1uperiods + m1zperiods from qvmaster where m1comp = 'B02'")), 14.0);
+    EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'B02'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+// Short time (deduction 96, as the pay update posted it) is booked only when asked for.
+TEST_P(PayRunYtdTotals, ShortTimeOnlyWhenAsked)
+{
+    const QString number = QStringLiteral("   12");
+    const double shortTime = storedDeductions(number)[96];
+    ASSERT_GT(shortTime, 0) << "the pay update posted his short time";
+    const double companyShortTime = shortTime + storedDeductions(QStringLiteral("    1"))[96];
+    zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10d1code = 96")), 0.0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvallp where a3comp = 'ABC' and a3allow = 96")), 0.0);
+    const QString without = ytdTotalsLine(number, 102);
+    o.printShortTime = true;
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    EXPECT_EQ(cents(workLines(number).deductions[96]), cents(shortTime));
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(a3qty), 0) from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 96"))),
+              cents(companyShortTime));
+    EXPECT_NE(ytdTotalsLine(number, 102), without);
+}
+
+// A run that fails keeps nothing: the work rows of the last run stand, the marks and counts of the
+// employees read before the failure are not kept, and no file is written.
+TEST_P(PayRunYtdTotals, FailureKeepsNothingAndWritesNoFile)
+{
+    zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    const double rows = num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'"));
+    QFile::remove(o.csvPath);
+    exec(QStringLiteral("update qvmaster set m1uperiods = 7, m1zperiods = 7 where m1comp = 'ABC' and m1number = '    1'"));
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = 'ABC'"));
+    // A deduction code outside the codes in the year of the second employee: no run of this
+    // program posts one (a year another program wrote), so it is written here.
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2sem) values ('ABC', '   12', ?, ?, 99, 520, 10, '1')"),
+         {historyYear, closedPeriods.front()});
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("Employee    12"))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("520"))) << r.failure.toStdString();
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), rows);
+    EXPECT_EQ(field("qvmaster", "m1", QStringLiteral("    1"), "m1uperiods").toInt(), 7);
+    EXPECT_EQ(text("qvpmaster", "p5", QStringLiteral("    1"), "p5fmedaid"), QStringLiteral("N"));
+    EXPECT_FALSE(QFile::exists(o.csvPath));
+}
+
+// A run without a tax year builds nothing: the last run's work rows stand and the parameters keep
+// their year.
+TEST_P(PayRunYtdTotals, WithoutATaxYearNothingIsTouched)
+{
+    zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    const double rows = num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'"));
+    const int year = scalar(QStringLiteral("select p7taxyear from qvparam where p7comp = 'ABC'")).toInt();
+    o.year = 0;
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("No tax year"))) << r.failure.toStdString();
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), rows);
+    EXPECT_EQ(scalar(QStringLiteral("select p7taxyear from qvparam where p7comp = 'ABC'")).toInt(), year);
+}
+
+// The ITF16 file built from the totals: one TAX record and one P6 row an employee, each with his
+// gross and PAYE of the totals, the trailer their sums; a second run replaces the rows of its year
+// code; a second company's P6 row stands. An employee's credit of line 105 reaches his P6 row.
+TEST_P(PayRunYtdTotals, Itf16FromTheTotals)
+{
+    // Over 55, as Personal Details keeps the birth date.
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = '    1'"));
+    // A second company's P6 row: the take-on run makes one company, so it is written here.
+    exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary) values ('B02', ?, '    1', 20250, 5)"), {ppt});
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, options()).ok);
+    zimra::Itf16Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyCode = QStringLiteral("ABC");
+    o.companyName = QStringLiteral("Acme");
+    o.year = historyYear;
+    o.periodMode = mode();
+    o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
+    o.runDate = QDate(2026, 12, 14);
+    o.currentPeriod = ctx().c2period;
+    o.folder = qv::filesFolder();
+    const zimra::Itf16Result r = zimra::runItf16(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.passes.size(), 1u);
+    EXPECT_EQ(r.passes[0].records, 2);
+    const int code = r.passes[0].yearCode;
+    long long grossUnits = 0, payeUnits = 0;
+    for (const YtdStaff& s : kYtdStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        SCOPED_TRACE(s.number);
+        QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 103"), {number});
+        ASSERT_TRUE(t.next());
+        const double gross = t.value(0).toDouble();
+        const double paye = storedDeductions(number)[payeCode()];
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8number = ? and p8year = ?"), {number, code}), 1.0);
+        EXPECT_EQ(cents(num(QStringLiteral("select p8salary from qvp6 where p8comp = 'ABC' and p8number = ?"), {number})), cents(gross));
+        EXPECT_EQ(cents(num(QStringLiteral("select p8paye from qvp6 where p8comp = 'ABC' and p8number = ?"), {number})), cents(paye));
+        grossUnits += cents(gross);
+        payeUnits += cents(paye);
+    }
+    // His credit of line 105 on his P6 row.
+    QSqlQuery c = dm().ibquorin.exec(QStringLiteral("select y10a1amt + y10amt4 from qvytdtotals where y10comp = 'ABC' and y10number = '    1' and y10seq = 105"));
+    ASSERT_TRUE(c.next()) << "no credit line for the employee over 55";
+    EXPECT_GT(c.value(0).toDouble(), 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select p8overage from qvp6 where p8comp = 'ABC' and p8number = '    1'"))), cents(c.value(0).toDouble()));
+    QFile fds(r.passes[0].path);
+    ASSERT_TRUE(fds.open(QIODevice::ReadOnly)) << r.passes[0].path.toStdString();
+    const QByteArray all = fds.readAll();
+    EXPECT_TRUE(all.endsWith(zimra::itf16TrailerRecord(2, grossUnits, payeUnits, historyYear).bytes)) << all.right(60).constData();
+    EXPECT_EQ(num(QStringLiteral("select p8salary from qvp6 where p8comp = 'B02'")), 5.0);
+    ASSERT_TRUE(zimra::runItf16(dm().ibquorin, o).ok);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC'")), 2.0);
+
+    // An employee on a pay point no row of the pay points holds stops the file whole: the pay
+    // point screens never leave an employee on one, so his work row's pay point is written here.
+    exec(QStringLiteral("update qvmaster set m1ppt = '  9' where m1comp = 'ABC' and m1number = '   12'"));
+    exec(QStringLiteral("update qvp6 set p8salary = 5 where p8comp = 'ABC' and p8number = '    1'"));
+    const QStringList before = QDir(o.folder).entryList({QStringLiteral("*.fds")});
+    for (const QString& f : before)
+        QFile::remove(QDir(o.folder).filePath(f));
+    const zimra::Itf16Result stopped = zimra::runItf16(dm().ibquorin, o);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.failure.contains(QStringLiteral("Employee    12"))) << stopped.failure.toStdString();
+    EXPECT_TRUE(stopped.failure.contains(QStringLiteral("9"))) << stopped.failure.toStdString();
+    EXPECT_EQ(num(QStringLiteral("select p8salary from qvp6 where p8comp = 'ABC' and p8number = '    1'")), 5.0);
+    EXPECT_TRUE(QDir(o.folder).entryList({QStringLiteral("*.fds")}).isEmpty());
+}
+
+// The credits of an employee over 55 over the year so far (periods 1 and 2, both updated) while
+// period 3 is generated and not yet updated: the whole year's rule, one credit of 75 US$ for each
+// updated period, in a local-only company at the period's rate. The generated period's company
+// totals made the run take period 3 as updated, and the range as part of the year, where a
+// US$-only company's credit came to nothing.
+TEST_P(PayRunYtdTotals, CreditsOfTheYearSoFarWhileTheNextPeriodIsGenerated)
+{
+    ASSERT_EQ(ctx().c2period, 3);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = 3"), {historyYear}),
+              1.0)
+        << "pay generation wrote the generated period's company totals";
+    // Over 55, as Personal Details keeps the birth date.
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = '    1'"));
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, options()).ok);
+    const bool usd = mode() == QLatin1String("A");
+    const double credit = usd ? 75 * 2 : 75 * rateOfPeriod(1) + 75 * rateOfPeriod(2);
+    EXPECT_EQ(ytdTotalsLine(QStringLiteral("    1"), 105).section(QLatin1Char('|'), 0, 0), QStringLiteral("420:%1/0.00/0.00/0.00").arg(ytdAmount(credit)));
+    EXPECT_EQ(ytdTotalsLine(QStringLiteral("   12"), 105), QStringLiteral("none"));
+    EXPECT_EQ(cents(num(QStringLiteral("select a3amt from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 420"))), cents(credit));
 }
 
 INSTANTIATE_TEST_SUITE_P(OneCurrency, PayRunYtdTotals, ::testing::Values("N", "A"));

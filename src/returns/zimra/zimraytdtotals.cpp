@@ -144,7 +144,7 @@ private:
     Sides company_;
     bool single_ = false;
     int usdAllowFrom_ = 220;  // allowance codes above it are US$ codes
-    int lastUpdated_ = 0;     // the year's last updated period
+    int lastUpdated_ = 0;     // the year's last updated period (its number of pay updates)
     std::map<QString, QString> pmasterPpt_;  // the pay-master rows' pay points by employee
     QByteArray csv_;
 
@@ -310,6 +310,11 @@ void YtdTotalsRun::readPeriods()
                                              "c7taxyear = ?"),
                               {o_.comp, kCompany, o_.year})
                        .toInt();
+    // Pay generation writes the company totals of the period it pays before the pay update closes
+    // it: in the company's own tax year the periods updated are those before its current one.
+    QSqlQuery current = db_.exec(QStringLiteral("select c2taxyear, c2period from qvcompany where c2comp = ?"), {o_.comp});
+    if (current.next() && current.value(0).toInt() == o_.year)
+        lastUpdated_ = std::min(lastUpdated_, std::max(current.value(1).toInt() - 1, 0));
     QString mode;
     for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kYtdPeriods; ++p)
         mode = nextPeriodMode(mode, periods_[size_t(p)].letter);
