@@ -11,10 +11,12 @@
 #include "input/adgen.h"
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimraytdtotals.h"
+#include "reports/ytdtotalslayout.h"
 #include "support/payruncompany.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -446,6 +448,134 @@ TEST_P(PayRunYtdTotals, CreditsOfTheYearSoFarWhileTheNextPeriodIsGenerated)
     EXPECT_EQ(ytdTotalsLine(QStringLiteral("    1"), 105).section(QLatin1Char('|'), 0, 0), QStringLiteral("420:%1/0.00/0.00/0.00").arg(ytdAmount(credit)));
     EXPECT_EQ(ytdTotalsLine(QStringLiteral("   12"), 105), QStringLiteral("none"));
     EXPECT_EQ(cents(num(QStringLiteral("select a3amt from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 420"))), cents(credit));
+}
+
+// The credits by age and range: none at 55 on 31 December, one credit when he turns 56 on that
+// day; over part of the year (period 2 alone) one period's credit at its rate in local currency.
+TEST_P(PayRunYtdTotals, CreditsByAgeAndRange)
+{
+    const bool usd = mode() == QLatin1String("A");
+    const struct {
+        const char* what;
+        const char* birth;
+        int from;
+        double credit;   // the employee's line 105 allowance side; 0: no line
+    } cases[] = {
+        {"55 on 31 December", "01/01/1970", 1, 0},
+        {"56 on 31 December", "31/12/1969", 1, usd ? 150 : 75 * rateOfPeriod(1) + 75 * rateOfPeriod(2)},
+        {"part of the year", "31/12/1969", 2, usd ? 0 : 75 * rateOfPeriod(2)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The birth date as Personal Details keeps it.
+        exec(QStringLiteral("update qvdates set d3birth = ? where d3comp = 'ABC' and d3number = '    1'"), {QString::fromLatin1(k.birth)});
+        zimra::YtdTotalsOptions o = options();
+        o.fromPeriod = k.from;
+        ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+        const QString line = ytdTotalsLine(QStringLiteral("    1"), 105);
+        if (k.credit == 0)
+            EXPECT_EQ(line, QStringLiteral("none"));
+        else
+            EXPECT_EQ(line.section(QLatin1Char('|'), 0, 0), QStringLiteral("420:%1/0.00/0.00/0.00").arg(ytdAmount(k.credit)));
+    }
+}
+
+// A year-to-date line without a semester is given semester 1 and kept so; the run finds a number
+// right-justified with blanks ("   12") in every table it reads and writes.
+TEST_P(PayRunYtdTotals, BlankSemesterAndJustifiedNumbers)
+{
+    // The pay update writes each line's semester; a line of a year another program wrote may
+    // carry none, so one line's semester is cleared here.
+    exec(QStringLiteral("update qvytdallow set y1sem = null where y1comp = 'ABC' and y1number = '   12' and y1period = ? and y1allow = 0"),
+         {closedPeriods.back()});
+    const zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    EXPECT_EQ(scalar(QStringLiteral("select y1sem from qvytdallow where y1comp = 'ABC' and y1number = '   12' and y1period = ? and y1allow = 0"),
+                     {closedPeriods.back()})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("1"));
+    EXPECT_EQ(cents(workLines(QStringLiteral("   12")).allowances[0]), cents(storedAllowances(QStringLiteral("   12"))[0]));
+    EXPECT_EQ(text("qvpmaster", "p5", QStringLiteral("   12"), "p5fmedaid"), QStringLiteral("Y"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = '12'")), 0.0);
+    bool found = false;
+    for (const QByteArray& l : fileText(o.csvPath).split('\n'))
+        found = found || l.startsWith("   12,  1,Banda,Chipo,");
+    EXPECT_TRUE(found) << fileText(o.csvPath).constData();
+    // No benefits: no benefit line; the gross-plus-benefits line is written for the file.
+    EXPECT_EQ(ytdTotalsLine(QStringLiteral("   12"), 101), QStringLiteral("none"));
+    EXPECT_NE(ytdTotalsLine(QStringLiteral("   12"), 104), QStringLiteral("none"));
+}
+
+// The YTD Totals layout over the run's work tables: each employee's lines as the work rows hold
+// them, the company's totals the sums of the employees' printed lines, the name with its comma in
+// one cell; the printed pages carry the pay point's and the company's totals; laid out twice, the
+// same text.
+TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
+{
+    zimra::YtdTotalsOptions o = options();
+    o.spreadsheet = false;
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    rep::YtdTotalsLayoutOptions l;
+    l.comp = QStringLiteral("ABC");
+    l.companyName = QStringLiteral("Acme Trading");
+    l.viewYear = historyYear;
+    l.periodMode = mode();
+    l.rangeCaption = QStringLiteral("Periods 1 to 2");
+    l.semesterCaption = rep::ytdSemesterCaption(historyYear, false, 0);
+    l.version = QStringLiteral("V1");
+    l.runDate = QStringLiteral("14/12/2026");
+    l.updates = QStringLiteral("2");
+    const QByteArray csv = rep::ytdTotalsLayoutCsv(dm().ibquorin, l);
+    EXPECT_EQ(rep::ytdTotalsLayoutCsv(dm().ibquorin, l), csv);
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_GT(lines.size(), 4) << csv.constData();
+    EXPECT_TRUE(lines[0].startsWith("Toskane,Year to Date Totals,Acme Trading,Employee Range,Periods 1 to 2,Screen Year ")) << lines[0].constData();
+    // Employee lines: pay point, description, number, name, then each side's code, description
+    // and amount; the company's: "999" and the sides.
+    std::map<QString, double> employeeAllow, employeeDedn, companyAllow, companyDedn;
+    bool company = false;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QByteArray line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line == "Company Totals") {
+            company = true;
+            continue;
+        }
+        line.replace("\"Mary, Ann O\x92Neil\"", "Mary Ann O'Neil");
+        const QList<QByteArray> c = line.split(',');
+        ASSERT_EQ(c.size(), 10) << line.constData();
+        auto& allow = company ? companyAllow : employeeAllow;
+        auto& dedn = company ? companyDedn : employeeDedn;
+        if (!c[4].isEmpty())
+            allow[QString::fromLatin1(c[4])] += c[6].toDouble();
+        if (!c[7].isEmpty())
+            dedn[QString::fromLatin1(c[7])] += c[9].toDouble();
+    }
+    ASSERT_TRUE(company) << csv.constData();
+    EXPECT_TRUE(csv.contains(",\"Mary, Ann O\x92Neil\",")) << csv.constData();
+    for (const auto& [code, amount] : employeeAllow) {
+        if (code == QLatin1String("411"))
+            continue;   // gross and benefits: written for the company's totals only
+        EXPECT_EQ(cents(companyAllow[code]), cents(amount)) << "allowance " << code.toStdString();
+    }
+    for (const auto& [code, amount] : employeeDedn)
+        EXPECT_EQ(cents(companyDedn[code]), cents(amount)) << "deduction " << code.toStdString();
+    double gross = 0;
+    for (const YtdStaff& s : kYtdStaff)
+        gross += storedTran(QString::fromLatin1(s.number), "t1gross");
+    EXPECT_EQ(cents(companyAllow[QStringLiteral("410")]), cents(gross));
+    EXPECT_EQ(cents(employeeAllow[QStringLiteral("410")]), cents(gross)) << "the employees' printed gross lines";
+    // Printed: a page for the pay point and one for the company's totals.
+    const rep::Document doc = rep::buildYtdTotalsDocument(dm().ibquorin, l);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const QStringList page1 = rep::pageLines(doc, 0);
+    EXPECT_TRUE(page1.contains(QStringLiteral("Employees 2"))) << page1.join('|').toStdString();
+    EXPECT_TRUE(page1.contains(QString::fromUtf8("Employee 1 Mary, Ann O\u2019Neil"))) << page1.join('|').toStdString();
+    EXPECT_EQ(rep::pageLines(doc, 1).value(4), QStringLiteral("Company Totals"));
+    const QString grossLine = QStringLiteral("410 Gross Pay %1").arg(QLocale(QLocale::English).toString(gross, 'f', 2));
+    EXPECT_TRUE(rep::pageLines(doc, 1).join('|').contains(grossLine)) << rep::pageLines(doc, 1).join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(OneCurrency, PayRunYtdTotals, ::testing::Values("N", "A"));
