@@ -7,6 +7,7 @@
 // gross the history stored, each pay point's and the company's totals the sums of their
 // employees' lines; run twice, the same file.
 #include "common/sharedvars.h"
+#include "common/startup.h"
 #include "common/ytdvalues.h"
 #include "input/adgen.h"
 #include "returns/zimra/zimraitf16.h"
@@ -20,6 +21,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 
 using namespace qv;
@@ -579,5 +582,190 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(OneCurrency, PayRunYtdTotals, ::testing::Values("N", "A"));
+
+// Both currencies: period 1 paid in local currency only at the cross rate 25, period 2 in both at
+// 20 (a US$ salary beside the local one), both closed by the runs, period 3 generated. The code
+// lines fall into the four buckets: the local-only period's in "Just ZWG", the local lines of the
+// period of both currencies in "Joint ZWG" and, at its rate, "Conv ZWG", the US$ lines in "Just
+// US$". The gross line's buckets are the history's local gross of each period and its US$ gross,
+// the deductions of the period of both currencies converted as its gross is; the company's totals
+// the sums of the employees' lines; each employee has one period of each kind (the US$ salary
+// makes its period a US$ one: without it the period counted as local only, its deductions went
+// unconverted and the converted net came out at -4,230.00).
+class PayRunYtdTotalsBoth : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        for (const YtdStaff& s : kYtdStaff) {
+            const QString number = QString::fromLatin1(s.number);
+            createEmployee(number, ppt, QString::fromUtf8(s.first), QStringLiteral("F"), QString::fromUtf8(s.surname));
+            setSalary(number, s.salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        payHistory(2, {QStringLiteral("20")}, [this](int closed) {
+            if (closed != 1)
+                return;
+            setCurrencyMode(QStringLiteral("E"));
+            for (const YtdStaff& s : kYtdStaff)
+                setSalary(QString::fromLatin1(s.number), s.salary, 400, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            dm().ibquorin.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+    }
+    double tran(const QString& number, int period, const char* field)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(field)),
+                   {number, historyYear, period});
+    }
+    std::array<double, 4> buckets(const QString& number, int seq, bool allowance)
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = ?")
+                                             .arg(allowance ? QStringLiteral("y10a1amt, y10amt2, y10amt3, y10amt4")
+                                                            : QStringLiteral("y10d1amt, y10amt5, y10amt6, y10amt7")),
+                                         {number, seq});
+        std::array<double, 4> b{};
+        if (q.next())
+            for (int i = 0; i < 4; ++i)
+                b[size_t(i)] = q.value(i).toDouble();
+        return b;
+    }
+};
+
+TEST_F(PayRunYtdTotalsBoth, BucketsLinesAndTotals)
+{
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    const double rate = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 2"), {historyYear});
+    ASSERT_EQ(cents(rate), 2000);
+    zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = historyYear;
+    o.fromPeriod = 1;
+    o.toPeriod = 2;
+    o.companyMode = ctx().p7flag122;
+    o.q1flag91 = ctx().q1flag91;
+    o.q1flag93 = ctx().q1flag93;
+    o.spreadsheet = true;
+    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC YTD Totals both.csv"));
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_NE(r.viewMode, QStringLiteral("A"));
+    EXPECT_NE(r.viewMode, QStringLiteral("N"));
+    std::array<double, 4> company{};
+    for (const YtdStaff& s : kYtdStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        SCOPED_TRACE(s.number);
+        // The gross line (103, code 410): each bucket the history's gross.
+        const std::array<double, 4> gross = buckets(number, 103, true);
+        EXPECT_EQ(cents(gross[0]), cents(tran(number, 1, "t1gross"))) << "the local-only period's gross";
+        EXPECT_EQ(cents(gross[1]), cents(tran(number, 2, "t1gross"))) << "the local gross of the period of both currencies";
+        EXPECT_LE(std::llabs(cents(gross[2]) - cents(tran(number, 2, "t1gross") / rate)), 2) << "converted at the period's rate";
+        EXPECT_EQ(cents(gross[3]), cents(tran(number, 2, "t1nstgross"))) << "the US$ gross";
+        EXPECT_GT(gross[3], 0);
+        // The net's converted bucket is the converted gross less the converted deductions: the
+        // period's local deductions are converted at its rate as its gross is.
+        const std::array<double, 4> dedns = buckets(number, 102, false), net = buckets(number, 103, false);
+        EXPECT_LE(std::llabs(cents(dedns[2]) - cents(dedns[1] / rate)), 5) << "the deductions converted";
+        EXPECT_EQ(cents(net[2]), cents(gross[2]) - cents(dedns[2]));
+        EXPECT_GT(net[2], 0);
+        for (int i = 0; i < 4; ++i)
+            company[size_t(i)] += gross[size_t(i)];
+        // The salary line: the local salaries of each period in their buckets.
+        const std::array<double, 4> salary = buckets(number, 1, true);
+        EXPECT_EQ(cents(salary[0]), cents(tran(number, 1, "t1salary")));
+        EXPECT_EQ(cents(salary[1]), cents(tran(number, 2, "t1salary")));
+        EXPECT_EQ(field("qvmaster", "m1", number, "m1zperiods").toInt(), 1);
+        EXPECT_EQ(field("qvmaster", "m1", number, "m1uperiods").toInt(), 1);
+    }
+    // The company's gross (QVALLP of pay point "999") is the sum of the employees' gross lines.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a3amt, a3amt2, a3amt3, a3amt4 from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 410"));
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cents(q.value(i).toDouble()), cents(company[size_t(i)])) << "bucket " << i + 1;
+    // Deductions stand in QVDEDP in two currencies: the company's total deductions of the joint
+    // bucket are the employees' sums.
+    double dedns = 0;
+    for (const YtdStaff& s : kYtdStaff)
+        dedns += buckets(QString::fromLatin1(s.number), 102, false)[1];
+    EXPECT_EQ(cents(num(QStringLiteral("select d4damt2 from qvdedp where d4comp = 'ABC' and d4ppt = '999' and d4dedn = 409"))), cents(dedns));
+    // The file: one line an employee after the two heading lines; run again, the same file.
+    QFile f(o.csvPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    f.close();
+    EXPECT_EQ(text.split('\n').size(), 5) << text.constData();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
+// Tax year 2024, period 1 paid in ZWL and period 2 in ZWG by the runs: period 1's lines are
+// restated in ZiG (cents of the amount over the fixed ZiG rate) before they are added up; period
+// 2's keep their amounts.
+class PayRunYtdTotalsZwl : public qvtest::PayRunCompany<> {
+protected:
+    const QString number = QStringLiteral("    1");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+        createEmployee(number, ppt, QStringLiteral("Tendai"));
+        setSalary(number, 1000 * kDefaultZigRate, 0, QStringLiteral("m1pmethod = 'C'"));
+        payAndClosePeriod();
+        if (HasFatalFailure())
+            return;
+        // Period 1 was paid before ZiG came in: its company-total row carries the mark of the
+        // release that paid it. This program marks every period it pays as paid with ZiG, so no
+        // run of it can make this mark; it is the one value of the history the test writes itself.
+        exec(QStringLiteral("update qvcotots set c7zigused = 'N' where c7comp = 'ABC' and c7taxyear = 2024 and c7period = 1"));
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
+        setSalary(number, 700, 0, QStringLiteral("m1pmethod = 'C'"));
+        payAndClosePeriod();
+    }
+};
+
+TEST_F(PayRunYtdTotalsZwl, ZwlPeriodRestatedInZig)
+{
+    if (HasFatalFailure())
+        return;
+    auto ytd = [&](int period, const char* table, const char* code, int value) {
+        return num(QStringLiteral("select coalesce(sum(%1amt), 0) from %2 where %1comp = 'ABC' and %1number = ? and %1year = 2024 and %1period = ? and %3 = ?")
+                       .arg(QLatin1String(table) == QLatin1String("qvytdallow") ? QStringLiteral("y1") : QStringLiteral("y2"), QLatin1String(table),
+                            QLatin1String(code)),
+                   {number, period, value});
+    };
+    const double zwlSalary = ytd(1, "qvytdallow", "y1allow", 0), zigSalary = ytd(2, "qvytdallow", "y1allow", 0);
+    const double zwlPaye = ytd(1, "qvytddedn", "y2dedn", 100), zigPaye = ytd(2, "qvytddedn", "y2dedn", 100);
+    ASSERT_EQ(cents(zwlSalary), cents(1000 * kDefaultZigRate));
+    ASSERT_EQ(cents(zigSalary), 70000);
+    zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2024;
+    o.fromPeriod = 1;
+    o.toPeriod = 2;
+    o.companyMode = QStringLiteral("N");
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    auto restated = [](double v) { return std::llround(v / kDefaultZigRate * 100) / 100.0; };
+    const QString line = ytdTotalsLine(number, 1);
+    EXPECT_EQ(line.section(QLatin1Char('|'), 0, 0), QStringLiteral("0:%1/0.00/0.00/0.00").arg(ytdAmount(restated(zwlSalary) + zigSalary)));
+    if (zwlPaye + zigPaye != 0)
+        EXPECT_TRUE(line.contains(QStringLiteral("100:%1/").arg(ytdAmount(restated(zwlPaye) + zigPaye))) ||
+                    ytdTotalsLine(number, 2).contains(QStringLiteral("100:%1/").arg(ytdAmount(restated(zwlPaye) + zigPaye))))
+            << line.toStdString() << " " << ytdTotalsLine(number, 2).toStdString();
+}
 
 } // namespace

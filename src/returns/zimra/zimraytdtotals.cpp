@@ -39,6 +39,7 @@ constexpr int kBenefits = 408, kTotals = 409, kGross = 410, kGrossBen = 411, kMe
               kCredits = 420;
 constexpr int kLastOrdinary = 407;
 constexpr int kMaxCodeLines = 100;  // line 101 is the benefits line
+constexpr int kUsdSalary = 100;     // the US$ salary allowance
 constexpr int kYtdPeriods = 101;
 const QString kCompany = QStringLiteral("999");
 const QString kTotalsEmployee = QStringLiteral("99999");
@@ -680,7 +681,9 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         if (!chosen(r.period, r.sem))
             continue;
         anyRow[size_t(r.period)] = true;
-        if (is(allowFlag(r), "Y") || is(periods_[size_t(r.period)].letter, "A"))
+        // The US$ salary (code 100) makes its period a US$ period as any US$ line does, whatever
+        // mark the period's control row keeps for the code.
+        if (is(allowFlag(r), "Y") || is(periods_[size_t(r.period)].letter, "A") || r.code == kUsdSalary)
             usdPeriod_[size_t(r.period)] = true;
     }
     int zwgPeriods = 0, usdPeriods = 0;
