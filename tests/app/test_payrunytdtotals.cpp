@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -213,6 +215,11 @@ TEST_P(PayRunYtdTotals, LinesAreTheStoredYearToDateAndTotalsTheirSums)
             dedns += amount;
             EXPECT_EQ(ytdAmount(lines.deductions.count(code) ? lines.deductions.at(code) : 0), ytdAmount(amount)) << "deduction " << code;
         }
+        // The code lines pair the n-th allowance with the n-th deduction: as many lines as the
+        // longer side has codes.
+        const size_t dednCodes = deductions.size() - deductions.count(96);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq < 100"), {number}),
+                  double(std::max(allowances.size(), dednCodes)));
         double gross = 0, others = 0;
         for (const auto& [code, amount] : allowances) {
             gross += amount;
@@ -305,6 +312,46 @@ TEST_P(PayRunYtdTotals, MarksCountsAndTheOtherCompanysRowsStand)
     EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'B02'")).toString().trimmed(), QStringLiteral("N"));
 }
 
+// A second company holding a copy of this company's rows under its own code gives the same file
+// (its own name apart) and as many work rows: the run reads this company's rows only.
+TEST_P(PayRunYtdTotals, SecondCompanyWithTheSameRowsGivesTheSameFile)
+{
+    const zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    const QByteArray mine = fileText(o.csvPath);
+    // The take-on run makes one company, so a second company in the same file is a copy of this
+    // one's rows under the code "B02", written here table by table.
+    const struct {
+        const char* table;
+        const char* comp;
+    } tables[] = {{"QVCOTOTS", "C7COMP"},   {"QVCODATES", "C3COMP"}, {"QVCONTROL", "C6COMP"}, {"QVMASTER", "M1COMP"},
+                  {"QVPMASTER", "P5COMP"},  {"QVPPT", "P1COMP"},     {"QVALLOW", "A1COMP"},   {"QVDEDN", "D1COMP"},
+                  {"QVYTDALLOW", "Y1COMP"}, {"QVYTDDEDN", "Y2COMP"}, {"QVDATES", "D3COMP"}};
+    for (const auto& t : tables) {
+        QStringList columns;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
+                                                        "order by rdb$field_position"),
+                                         {QString::fromLatin1(t.table)});
+        while (q.next())
+            columns << q.value(0).toString();
+        ASSERT_FALSE(columns.isEmpty()) << t.table;
+        QStringList values = columns;
+        values.replaceInStrings(QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(t.comp))), QStringLiteral("'B02'"));
+        exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = 'ABC'")
+                 .arg(QLatin1String(t.table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), QLatin1String(t.comp)));
+    }
+    zimra::YtdTotalsOptions b = o;
+    b.comp = QStringLiteral("B02");
+    b.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("B02 YTD Totals.csv"));
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, b).ok);
+    EXPECT_EQ(fileText(b.csvPath), mine);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'B02'")),
+              num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")));
+    // And this company's run again gives its own file as before.
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    EXPECT_EQ(fileText(o.csvPath), mine);
+}
+
 // Short time (deduction 96, as the pay update posted it) is booked only when asked for.
 TEST_P(PayRunYtdTotals, ShortTimeOnlyWhenAsked)
 {
@@ -317,9 +364,12 @@ TEST_P(PayRunYtdTotals, ShortTimeOnlyWhenAsked)
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10d1code = 96")), 0.0);
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvallp where a3comp = 'ABC' and a3allow = 96")), 0.0);
     const QString without = ytdTotalsLine(number, 102);
+    const double salary = workLines(number).allowances[0];
     o.printShortTime = true;
     ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
     EXPECT_EQ(cents(workLines(number).deductions[96]), cents(shortTime));
+    // The short time is booked beside the salary on the allowance side too.
+    EXPECT_EQ(cents(workLines(number).allowances[0]), cents(salary + shortTime));
     EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(a3qty), 0) from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 96"))),
               cents(companyShortTime));
     EXPECT_NE(ytdTotalsLine(number, 102), without);
@@ -335,6 +385,10 @@ TEST_P(PayRunYtdTotals, FailureKeepsNothingAndWritesNoFile)
     QFile::remove(o.csvPath);
     exec(QStringLiteral("update qvmaster set m1uperiods = 7, m1zperiods = 7 where m1comp = 'ABC' and m1number = '    1'"));
     exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = 'ABC'"));
+    // A line without a semester (the pay update writes every line's; a year another program wrote
+    // may carry none), which a run that fails does not give one.
+    exec(QStringLiteral("update qvytdallow set y1sem = null where y1comp = 'ABC' and y1number = '    1' and y1period = ? and y1allow = 0"),
+         {closedPeriods.back()});
     // A deduction code outside the codes in the year of the second employee: no run of this
     // program posts one (a year another program wrote), so it is written here.
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2sem) values ('ABC', '   12', ?, ?, 99, 520, 10, '1')"),
@@ -346,6 +400,11 @@ TEST_P(PayRunYtdTotals, FailureKeepsNothingAndWritesNoFile)
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), rows);
     EXPECT_EQ(field("qvmaster", "m1", QStringLiteral("    1"), "m1uperiods").toInt(), 7);
     EXPECT_EQ(text("qvpmaster", "p5", QStringLiteral("    1"), "p5fmedaid"), QStringLiteral("N"));
+    EXPECT_TRUE(scalar(QStringLiteral("select y1sem from qvytdallow where y1comp = 'ABC' and y1number = '    1' and y1period = ? and y1allow = 0"),
+                       {closedPeriods.back()})
+                    .toString()
+                    .trimmed()
+                    .isEmpty());
     EXPECT_FALSE(QFile::exists(o.csvPath));
 }
 
