@@ -75,8 +75,11 @@ private:
     double y_ = 0;
 };
 
+// The number and pay point as printed (trimmed) and as stored (the keys of the work rows: leading
+// blanks kept, so "    1" and "1" are two employees).
 struct YtdTotalsEmployee {
     QString number, ppt, name;
+    QString numberKey, pptKey;
     int zperiods = 0, uperiods = 0;
 };
 
@@ -99,7 +102,7 @@ std::vector<YtdTotalsEmployee> ytdTotalsEmployees(Database& db, const QString& c
     while (q.next()) {
         const QString first = trimmed(q.value(2)), surname = trimmed(q.value(3));
         out.push_back({trimmed(q.value(0)), trimmed(q.value(1)), first.isEmpty() ? surname : first + QLatin1Char(' ') + surname,
-                       q.value(4).toInt(), q.value(5).toInt()});
+                       reportshared::numberKey(q.value(0)), reportshared::numberKey(q.value(1)), q.value(4).toInt(), q.value(5).toInt()});
     }
     return out;
 }
@@ -257,13 +260,14 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
         }
         w.row(cells, true);
     };
-    auto totalsSection = [&](const QString& ppt) {
+    // `key` the pay point as stored, `shown` as printed.
+    auto totalsSection = [&](const QString& key, const QString& shown) {
         w.gap();
-        w.row({{L, 400, ppt == kCompanyPpt ? QStringLiteral("Company Totals")
-                                           : QStringLiteral("Pay Point Totals ") + ppt + QLatin1Char(' ') + pptDesc(db, o.comp, ppt)}},
+        w.row({{L, 400, key == kCompanyPpt ? QStringLiteral("Company Totals")
+                                           : QStringLiteral("Pay Point Totals ") + shown + QLatin1Char(' ') + pptDesc(db, o.comp, key)}},
               true);
         titles(true);
-        for (const TotalLine& t : totals(db, o.comp, ppt, one)) {
+        for (const TotalLine& t : totals(db, o.comp, key, one)) {
             std::vector<Cell> cells;
             sideCells(L, QString::number(t.a.code), t.a.desc, QString(), QString(), t.a.b, t.a.present, cells, t.a.qty);
             sideCells(right, QString::number(t.d.code), t.d.desc, QString(), QString(), t.d.b, t.d.present, cells, t.d.qty);
@@ -272,12 +276,13 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
     };
 
     const std::vector<YtdTotalsEmployee> emps = ytdTotalsEmployees(db, o.comp);
-    QString ppt;
+    QString ppt, pptKey;   // the pay point printed and its stored key
+    bool anyPpt = false;
     int staff = 0, justZwl = 0, both = 0;
     auto pptFooter = [&]() {
-        if (ppt.isEmpty())
+        if (!anyPpt)
             return;
-        totalsSection(ppt);
+        totalsSection(pptKey, ppt);
         std::vector<Cell> f{{L, 200, QStringLiteral("Employees ") + QString::number(staff)}};
         if (!one) {
             f.push_back({L + 200, 150, QStringLiteral("Just ZWL ") + QString::number(justZwl)});
@@ -286,14 +291,16 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
         w.row(f, true);
     };
     for (const YtdTotalsEmployee& e : emps) {
-        if (e.ppt != ppt) {
+        if (!anyPpt || e.pptKey != pptKey) {
             pptFooter();
-            if (!ppt.isEmpty() && o.newPagePerPayPoint)
+            if (anyPpt && o.newPagePerPayPoint)
                 w.newPage();
+            anyPpt = true;
             ppt = e.ppt;
+            pptKey = e.pptKey;
             staff = justZwl = both = 0;
             w.gap();
-            w.row({{L, 400, QStringLiteral("Pay Point ") + ppt + QLatin1Char(' ') + pptDesc(db, o.comp, ppt)}}, true);
+            w.row({{L, 400, QStringLiteral("Pay Point ") + ppt + QLatin1Char(' ') + pptDesc(db, o.comp, pptKey)}}, true);
             titles(false);
         }
         ++staff;
@@ -311,7 +318,7 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
             head.push_back({L + 510, 20, QString::number(e.uperiods), 1});
         }
         w.row(head, true);
-        for (const YtdTotalsLine& l : lines(db, o.comp, e.number)) {
+        for (const YtdTotalsLine& l : lines(db, o.comp, e.numberKey)) {
             std::vector<Cell> cells;
             sideCells(L, l.a.code, l.a.desc, l.a.type, l.a.usd, l.a.b, l.a.present, cells);
             sideCells(right, l.d.code, l.d.desc, l.d.type, l.d.usd, l.d.b, l.d.present, cells);
@@ -321,7 +328,7 @@ Document buildYtdTotalsDocument(Database& db, const YtdTotalsLayoutOptions& o)
     pptFooter();
     if (o.newPagePerPayPoint && !emps.empty())
         w.newPage();
-    totalsSection(kCompanyPpt);
+    totalsSection(kCompanyPpt, kCompanyPpt);
     return doc;
 }
 
@@ -347,8 +354,8 @@ QByteArray ytdTotalsLayoutCsv(Database& db, const YtdTotalsLayoutOptions& o)
                 QStringLiteral("Allowance"), QStringLiteral("Descr"), QStringLiteral("Amount"), QStringLiteral("Deduction"),
                 QStringLiteral("Descr"), QStringLiteral("Amount")});
     for (const YtdTotalsEmployee& e : ytdTotalsEmployees(db, o.comp)) {
-        const QString desc = pptDesc(db, o.comp, e.ppt);
-        for (const YtdTotalsLine& l : lines(db, o.comp, e.number)) {
+        const QString desc = pptDesc(db, o.comp, e.pptKey);
+        for (const YtdTotalsLine& l : lines(db, o.comp, e.numberKey)) {
             QStringList cells{e.ppt, desc, e.number, e.name};
             for (const Side* s : {&l.a, &l.d}) {
                 if (s->present && s->b[0] != 0)

@@ -177,12 +177,12 @@ TEST(NssaPrint, PrintedTotalsAreTheFileSumsAndTheStoredFiguresConverted)
         EXPECT_EQ(wcif, fileSum(p4.text, 13));
         // = the stored period figures converted at the run's rate (25): ZWG takes the local shares
         // and the US$-only period times the rate; US$ the US$ shares (the monthly employer share
-        // rebuilt at 9% of the converted insurable), the US$-only period as it stands and the
-        // ZWG-only period at the rate (45 + 45 over 25).
+        // rebuilt at 9% of the insurable split at its period's own rate: April's 20 gives 10.80),
+        // the US$-only period as it stands and the ZWG-only period at the rate (45 + 45 over 25).
         if (QLatin1String(currency) == QLatin1String("Z"))
             EXPECT_EQ(nssa, 9000 + 4000 + 8000 + 22500 - 500);
         else
-            EXPECT_EQ(nssa, 900 + 900 + 1800 + 0 + 180 + 180);
+            EXPECT_EQ(nssa, 900 + 1080 + 1800 + 0 + 180 + 180);
         // = the print-work rows and the pay point's stored WCIF; the WCIF payable at 1.5%.
         EXPECT_EQ(cents(f.number("select sum(p5amt9) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'")), nssa);
         EXPECT_EQ(cents(f.number("select sum(p6btotal2) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'")), wcif);

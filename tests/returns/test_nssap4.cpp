@@ -1,16 +1,12 @@
 // The NSSA P4 file: its lines byte for byte against texts built by hand, the quoting of a name with
 // a comma, the refusal of a character the code page lacks, the file name, the per-row conversions
-// and guards, and whole runs (current, range 3-5, US$, both currencies, the year-end sum) beside a
-// second company with the same numbers, read back from the workbook; a failed run leaves no file.
+// and guards, and history rows stored out of period order. The runs over a history the pay run
+// made are in the app tests (app_payrunnssap4).
 #include "returns/nssa/nssap4.h"
-
-#include "platform/spreadsheet.h"
 
 #include "support/company.h"
 #include "support/fixtures.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -286,23 +282,6 @@ struct NssaP4Fixture {
              "t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary) values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              QVariantList{comp, number, p, payday} + f);
     }
-    void books(const QString& comp)
-    {
-        exec("insert into qvppt (p1comp, p1ppt, p1desc, p1nssano) values (?, '001', 'Head Office', 'PP 9')", {comp});
-        period(comp, 3, "N", 1, "28/03/2025");
-        period(comp, 4, "E", 20, "28/04/2025");
-        period(comp, 5, "E", 25, "28/05/2025");
-        employee(comp, "00001", "Smith, Jr", "John");
-        tran(comp, "00001", 3, "28/03/2025", {45, 45, 1000, 0, 0, 1000, 1000, 0});
-        tran(comp, "00001", 4, "28/04/2025", {20, 20, 3000, 3, 3, 500, 500, 100});
-        tran(comp, "00001", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
-        employee(comp, "007", QString::fromUtf8("O\u2019Neil"), "Mary");
-        tran(comp, "007", 5, "28/05/2025", {-2.5, -2.5, 0, 0, 0, 0, 0, 0});
-        employee(comp, "00009", "Banda", "Joe", "N");  // employment type "N": never reported
-        tran(comp, "00009", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
-        employee(comp, "00010", "Ncube", "Sipho");     // no pay in the range
-        tran(comp, "00010", 2, "28/02/2025", {40, 40, 6000, 0, 0, 1000, 900, 0});
-    }
     P4Options options(const QString& comp, const QString& currency)
     {
         P4Options o;
@@ -322,195 +301,6 @@ struct NssaP4Fixture {
     }
 };
 
-const QByteArray kSmith = "     12 345 678,00001,        N123, 63123456A78,2505,05/03/1980,\"Smith, Jr\",John,01/01/2020,"
-                          "31/12/9999,";
-const QByteArray kONeil = "     12 345 678,  007,        N123, 63123456A78,2505,05/03/1980,O\x92Neil,Mary,01/01/2020,"
-                          "31/12/9999,";
-
-TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    f.books("B01");
-    f.employee("B01", "00002", "Zulu", "Extra");  // the other company's own employee
-    f.tran("B01", "00002", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
-    const QByteArray heading = p4HeaderLine(false, 25, false).bytes;
-    struct Case {
-        const char* currency;
-        QByteArray text;
-    } cases[] = {
-        {"Z", heading + kONeil + "0.00,-5.00,0.00,0.00\r\n" + kSmith + "1000.00,210.00,2400.00,1000.00\r\n"},
-        // March, paid in ZWG only, at the run's rate 25: contributions 90 / 25 = 3.60, WCIF 1000 / 25 = 40.
-        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,30.60,340.00,200.00\r\n"},
-        {"B", p4HeaderLine(true, 25, false).bytes + kONeil + "-2.50,-2.50,0.00,0.00,0.00,0.00,0.00,,,\r\n" + kSmith
-                  + "105.00,105.00,8.00,8.00,6000.00,2400.00,300.00,,,\r\n"},
-    };
-    for (const auto& c : cases) {
-        const P4Result r = runP4(f.db(), f.options("A01", c.currency));
-        ASSERT_TRUE(r.ok) << r.failure.toStdString();
-        EXPECT_EQ(r.text, c.text) << c.currency;
-        EXPECT_EQ(r.lines, 2);
-        EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.csv")));
-        // The second company, with the same numbers, gets the same lines and its own employee.
-        const P4Result b = runP4(f.db(), f.options("B01", c.currency));
-        ASSERT_TRUE(b.ok) << b.failure.toStdString();
-        EXPECT_EQ(b.lines, 3);
-        EXPECT_TRUE(b.text.startsWith(c.text)) << c.currency;
-    }
-
-    // The workbook, cell by cell: the name with a comma is one cell, the apostrophe intact.
-    qv::Workbook book;
-    QString error;
-    ASSERT_TRUE(qv::readXlsx(f.root.file("A01 NSSA P4.xlsx"), book, &error)) << error.toStdString();
-    const qv::Worksheet& s = book.sheets.front();
-    EXPECT_EQ(s.rowCount(), 3);
-    EXPECT_EQ(s.cell(1, 18).toDouble(), 25.0);
-    EXPECT_EQ(s.cell(2, 7).toString(), QString::fromUtf8("O\u2019Neil"));
-    EXPECT_EQ(s.cell(2, 11).toDouble(), -2.5);
-    EXPECT_EQ(s.cell(3, 7).toString(), "Smith, Jr");
-    EXPECT_EQ(s.cell(3, 8).toString(), "John");
-    EXPECT_EQ(s.cell(3, 17).toDouble(), 300.0);
-    EXPECT_EQ(s.columnCount(), 18);
-}
-
-TEST(NssaP4Run, WholeYearAndCurrentPeriod)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    P4Options o = f.options("A01", "Z");
-    o.fromPeriod = 0;
-    o.wholeYear = true;
-    P4Result r = runP4(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    // The year's insurable earnings: 1000 (March) + 500 (April) + 1000 (May); Ncube's February 6000.
-    EXPECT_TRUE(r.text.contains(kSmith + "2500.00,210.00,2400.00,2500.00\r\n")) << r.text.toStdString();
-    EXPECT_TRUE(r.text.contains(",Ncube,Sipho,01/01/2020,31/12/9999,6000.00,80.00,900.00,6000.00\r\n"))
-        << r.text.toStdString();
-
-    // The current period from the month-to-date row, at the current period's rate; the WCIF amounts
-    // carried in the month count towards the include flag.
-    f.period("A01", 6, "E", 25, "27/06/2025");
-    f.exec("insert into qvmtd (m3comp, m3number, m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, "
-           "m3nstsal) values ('A01', '00001', 40, 40, 6000, 5, 5, 1000, 900, 200)");
-    f.exec("insert into qvmtd (m3comp, m3number, m3wcifamt) values ('A01', '007', 50)");
-    P4Options c = f.options("A01", "Z");
-    c.current = true;
-    c.currentPayDate = "27/06/2025";
-    c.payPointNssa = true;
-    r = runP4(f.db(), c);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_EQ(r.text, p4HeaderLine(false, 25, false).bytes
-                          + "           PP 9,  007,        N123, 63123456A78,2506,05/03/1980,O\x92Neil,Mary,"
-                            "01/01/2020,31/12/9999,0.00,0.00,0.00,0.00\r\n"
-                          + "           PP 9,00001,        N123, 63123456A78,2506,05/03/1980,\"Smith, Jr\",John,"
-                            "01/01/2020,31/12/9999,1000.00,80.00,900.00,1000.00\r\n");
-}
-
-TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
-{
-    NssaP4Fixture f;
-    // Period 4 of 2024 still in ZWL, period 5 in ZiG; a ZWG report at a ZiG rate of 10.
-    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
-           "('A01', '999', 2024, 4, 'N', 'N')");
-    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
-           "('A01', '999', 2024, 5, 'N', 'Y')");
-    f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values ('A01', 2024, 5, 13.5, "
-           "'28/05/2024')");
-    f.employee("A01", "00001", "Moyo", "Rudo");
-    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
-           "t1netsal) values ('A01', '00001', 2024, 4, '28/04/2024', 450, 450, 10000, 10000, 10000)");
-    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
-           "t1netsal) values ('A01', '00001', 2024, 5, '28/05/2024', 90, 90, 2000, 2000, 2000)");
-    P4Options o = f.options("A01", "Z");
-    o.year = 2024;
-    o.fromPeriod = 4;
-    o.zigRate = 10;
-    const P4Result r = runP4(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    // NSSA 45 + 45 (period 4 in ZiG) + 90 + 90; insurable of period 5; WCIF 1000 + 2000.
-    EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,2000.00,270.00,3000.00,2000.00\r\n"))
-        << r.text.toStdString();
-    // The year-end sum takes April in ZiG too.
-    o.fromPeriod = 0;
-    o.wholeYear = true;
-    const P4Result y = runP4(f.db(), o);
-    ASSERT_TRUE(y.ok) << y.failure.toStdString();
-    EXPECT_TRUE(y.text.endsWith(",3000.00,270.00,3000.00,3000.00\r\n")) << y.text.toStdString();
-}
-
-// A range run takes each period's regular allowances and short time from the year-to-date tables
-// (this company's), not the figures of the period's history row: period 3's net pay 1,000 less
-// short time 100, with its regular allowance of 1,500 above it, gives 2,400 WCIF earnings; an
-// allowance that is not regular does not count.
-TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    f.exec("update qvtran set t1regzwlallow = 9999, t1shortdamt = 5555 where t1comp = 'A01'");
-    for (const char* comp : {"A01", "B01"}) {
-        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 10, 'T', 'Y', 'N')", {comp});
-        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 11, 'T', 'N', 'N')", {comp});
-        f.exec("insert into qvdedn (d1comp, d1dedn, d1type, d1nstflag) values (?, 20, 'S', 'N')", {comp});
-    }
-    auto ytd = [&](const char* comp, int code, double amt) {
-        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '00001', 2025, 3, ?, ?, ?)",
-               {comp, code, code, amt});
-    };
-    ytd("A01", 10, 1500);
-    ytd("A01", 11, 800);
-    ytd("B01", 10, 7777);
-    f.exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('A01', '00001', 2025, 3, 1, 20, 100)");
-    P4Options o = f.options("A01", "Z");
-    o.toPeriod = 3;
-    const P4Result r = runP4(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_TRUE(r.text.contains(",\"Smith, Jr\",John,01/01/2020,31/12/9999,1000.00,90.00,2400.00,1000.00\r\n")) << r.text.toStdString();
-}
-
-// "Export MTD Figures" of a weekly payroll: the two-currency layout's last three columns carry the
-// salary and regular allowances of the weeks paid in the month of the return (not February's
-// week), and the insurable amount: salary plus allowances when the allowances are not below the
-// salary, else the salary; an employee without insurable earnings has the columns empty of figures.
-TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
-{
-    NssaP4Fixture f;
-    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
-    f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values ('A01', 10, 'T', 'Y', 'N')");
-    const char* days[] = {"28/02/2025", "07/03/2025", "14/03/2025", "21/03/2025"};
-    for (int p = 8; p <= 11; ++p)
-        f.period("A01", p, "N", 1, days[p - 8]);
-    f.employee("A01", "00001", "Smith", "John");
-    f.employee("A01", "007", "Moyo", "Mary");
-    f.employee("A01", "00003", "Dube", "Ann");
-    auto ytd = [&](const char* number, int period, int code, double amt) {
-        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('A01', ?, 2025, ?, ?, ?, ?)",
-               {number, period, code, code, amt});
-    };
-    for (int p = 8; p <= 11; ++p) {
-        f.tran("A01", "00001", p, days[p - 8], {4.5, 4.5, 100, 0, 0, 100, 100, 0});
-        ytd("00001", p, 0, 100);
-    }
-    ytd("00001", 10, 10, 50);
-    f.tran("A01", "007", 11, days[3], {4.5, 4.5, 250, 0, 0, 100, 100, 0});
-    ytd("007", 11, 0, 100);
-    ytd("007", 11, 10, 150);
-    f.tran("A01", "00003", 11, days[3], {0, 0, 0, 0, 0, 40, 40, 0});   // WCIF only: no insurable earnings
-    ytd("00003", 11, 0, 40);
-    P4Options o = f.options("A01", "B");
-    o.monthly = false;
-    o.exportMtd = true;
-    o.fromPeriod = 9;
-    o.toPeriod = 11;
-    const P4Result r = runP4(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    const QList<QByteArray> lines = r.text.split('\n');
-    ASSERT_EQ(lines.size(), 5) << r.text.toStdString();
-    EXPECT_TRUE(lines[0].endsWith(",1.0000,MTD Salary,MTD Allowances,Insurable\r"));
-    EXPECT_TRUE(lines[1].contains(",Dube,Ann,") && lines[1].endsWith(",0.00,0.00,0.00\r")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains(",Moyo,Mary,") && lines[2].endsWith(",100.00,150.00,250.00\r")) << lines[2].toStdString();
-    EXPECT_TRUE(lines[3].contains(",Smith,John,") && lines[3].endsWith(",300.00,50.00,300.00\r")) << lines[3].toStdString();
-}
-
 // History rows stored out of period order are taken in period order: the insurable earnings are
 // the last period's. An absent employee is reported.
 TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
@@ -521,6 +311,8 @@ TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
     f.period("A01", 4, "N", 1, "28/04/2025");
     f.period("A01", 5, "N", 1, "28/05/2025");
     f.employee("A01", "00001", "Moyo", "Rudo");
+    // The pay update writes each period's history after the period before it, so no run lays the
+    // rows down out of period order: they are written here, the last period first.
     f.tran("A01", "00001", 5, "28/05/2025", {9, 9, 200, 0, 0, 200, 200, 0});
     f.tran("A01", "00001", 3, "28/03/2025", {9, 9, 300, 0, 0, 300, 300, 0});
     f.tran("A01", "00001", 4, "28/04/2025", {9, 9, 400, 0, 0, 400, 400, 0});
@@ -528,45 +320,6 @@ TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
     const P4Result r = runP4(f.db(), f.options("A01", "Z"));
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,200.00,54.00,900.00,200.00\r\n")) << r.text.toStdString();
-}
-
-TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 5");
-    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("Employee 007")) << r.failure.toStdString();
-    EXPECT_TRUE(r.failure.contains("rate")) << r.failure.toStdString();
-    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.csv")));
-    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.xlsx")));
-}
-
-TEST(NssaP4Run, FailedConversionKeepsTheTextAndSaysSo)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    ASSERT_TRUE(QDir(f.root.path()).mkdir("A01 NSSA P4.xlsx"));  // the workbook cannot be written there
-    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.startsWith("Error converting to xlsx: ")) << r.failure.toStdString();
-    QFile text(f.root.file("A01 NSSA P4.csv"));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text.readAll(), r.text);
-    EXPECT_EQ(r.lines, 2);
-}
-
-TEST(NssaP4Run, CharacterOutsideTheCodePageStopsTheRun)
-{
-    NssaP4Fixture f;
-    f.books("A01");
-    f.exec("update qvmaster set m1first = ? where m1comp = 'A01' and m1number = '007'", {QString::fromUtf8("\u0141ucja")});
-    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("Employee 007")) << r.failure.toStdString();
-    EXPECT_TRUE(r.failure.contains("First names")) << r.failure.toStdString();
-    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.xlsx")));
 }
 
 } // namespace

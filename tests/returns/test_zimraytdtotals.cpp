@@ -1,6 +1,8 @@
-// The Complete YTD Totals run: buckets by period letter (A, N, E), the employee's lines and totals,
-// the pay-point and company totals, the spreadsheet text byte for byte, whole-or-nothing, and a
-// second company in the same database left alone.
+// The Complete YTD Totals run: buckets by period letter (A, N, E) and the period counts; still on
+// hand rows, a period of both currencies with benefits, non-taxable allowances, medical-aid
+// dependants and medical expenses, the tax credits by semester of 2024, the 2024 periods of both
+// currencies paid in ZWL, the layout of both kinds, the ITF16 records byte for byte and duplicate
+// TINs. The runs over a history the pay run made are in the app tests (app_payrunytdtotals).
 #include "returns/zimra/zimraytdtotals.h"
 
 #include "returns/zimra/zimraitf16.h"
@@ -211,62 +213,6 @@ TEST(ZimraYtdTotals, PeriodCounts)
         EXPECT_EQ(p.zwgOnly, c.zwgOnly) << c.mode << c.zwg << "/" << c.usd;
         EXPECT_EQ(p.mixed, c.mixed) << c.mode << c.zwg << "/" << c.usd;
     }
-}
-
-TEST(ZimraYtdTotals, SingleCurrencyLinesTotalsAndSpreadsheet)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    f.singleCurrency("B02");  // the same figures in a second company
-    f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('B02', '00009', 1)");
-    f.exec("insert into qvallp (a3comp, a3ppt, a3number, a3allow, a3seq) values ('B02', '999', '99999', 0, 1)");
-
-    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 2, "A"));
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_EQ(r.viewMode, "A");
-    EXPECT_EQ(r.employees, 1);
-
-    QByteArray expected =
-        "Number,Pay Point,Surname,First Name,Net Salary JZ,Earn JZ ,Ben JZ,Gross JZ,Gr + Ben JZ,PAYE 100 JZ,Dedns JZ,"
-        "Net JZ,Net + Ben JZ,Med Exp JZ,Age Credit U\r\n"
-        "--,--,--,--,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,Just ZWG,\r\n"
-        "00001,001,O\x92Neil,\"Mary, Ann\",1200,1234.5,0,2434.5,2434.5,100.25,100.25,2334.25,2334.25,0,0\r\n";
-    EXPECT_EQ(f.file(f.root.file("A01 YTD Totals.csv")), expected);
-
-    // Code lines pair the n-th allowance with the n-th deduction; totals at 102, 103, 104.
-    EXPECT_EQ(line(f.db(), "A01", "00001", 1), "0:1200.00/0.00/0.00/0.00|100:100.25/0.00/0.00/0.00");
-    EXPECT_EQ(line(f.db(), "A01", "00001", 2), "5:1234.50/0.00/0.00/0.00|-");
-    EXPECT_EQ(line(f.db(), "A01", "00001", 3), "none");
-    EXPECT_EQ(line(f.db(), "A01", "00001", 102), "409:1234.50/0.00/0.00/0.00|409:100.25/0.00/0.00/0.00");
-    EXPECT_EQ(line(f.db(), "A01", "00001", 103), "410:2434.50/0.00/0.00/0.00|410:2334.25/0.00/0.00/0.00");
-    EXPECT_EQ(line(f.db(), "A01", "00001", 101), "none");  // no benefits
-    EXPECT_EQ(line(f.db(), "A01", "00001", 104), "411:2434.50/0.00/0.00/0.00|411:2334.25/0.00/0.00/0.00");
-
-    // Single currency: one QVALLP row per code holds both sides; none in QVDEDP.
-    EXPECT_DOUBLE_EQ(f.db().scalar("select a3amt from qvallp where a3comp = 'A01' and a3ppt = '999' and a3allow = 0").toDouble(),
-                     1200.0);
-    EXPECT_DOUBLE_EQ(f.db().scalar("select a3qty from qvallp where a3comp = 'A01' and a3ppt = '001' and a3allow = 100").toDouble(),
-                     100.25);
-    EXPECT_EQ(f.count("select count(*) from qvdedp where d4comp = 'A01'"), 0);
-    // The blank semester is kept as 1; the employee's counts and run mark are his own.
-    EXPECT_EQ(f.db().scalar("select y1sem from qvytdallow where y1comp = 'A01' and y1period = 2").toString(), "1");
-    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'A01'"), 2);
-    EXPECT_EQ(f.count("select m1zperiods from qvmaster where m1comp = 'A01'"), 0);
-    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'A01'").toString().trimmed(), "Y");
-
-    // The second company: nothing of it touched.
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'B02'"), 1);
-    EXPECT_EQ(f.count("select count(*) from qvallp where a3comp = 'B02'"), 1);
-    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'B02'"), 7);
-    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'B02'").toString().trimmed(), "N");
-    EXPECT_EQ(f.db().scalar("select y1sem from qvytdallow where y1comp = 'B02' and y1period = 2").toString(), "");
-
-    // The same run on the second company gives the same file (its own name in it apart).
-    const YtdTotalsResult r2 = runYtdTotals(f.db(), f.options("B02", 1, 2, "A"));
-    ASSERT_TRUE(r2.ok) << r2.failure.toStdString();
-    EXPECT_EQ(f.file(f.root.file("B02 YTD Totals.csv")), expected);
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01'"),
-              f.count("select count(*) from qvytdtotals where y10comp = 'B02'"));
 }
 
 TEST(ZimraYtdTotals, MixedCurrencyBucketsLinesAndTotals)
@@ -486,81 +432,6 @@ TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
     EXPECT_EQ(qv::rep::ytdSemesterCaption(2024, true, 2), "Semester 2");
 }
 
-// A number right-justified with blanks ("   12") finds its rows: his lines, his counts and his
-// pay-master mark, in report 2 and then in the ITF16 return.
-TEST(ZimraYtdTotals, NumberWithLeadingBlanksFindsItsRows)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    f.employee("A01", "   12", "001", "Banda", "Chipo");
-    f.allow("A01", "   12", 2024, 1, 1, 0, 500);
-    f.dedn("A01", "   12", 2024, 1, 2, 100, 50);
-    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 2, "A"));
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_EQ(r.employeesWithRows, 2);
-    EXPECT_EQ(line(f.db(), "A01", "   12", 1), "0:500.00/0.00/0.00/0.00|100:50.00/0.00/0.00/0.00");
-    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'A01' and p5number = '   12'").toString().trimmed(),
-              "Y");
-    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'A01' and m1number = '   12'"), 1);
-    const QList<QByteArray> lines = f.file(f.root.file("A01 YTD Totals.csv")).split('\n');
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[2].startsWith("   12,001,Banda,Chipo,500,")) << lines[2].toStdString();
-}
-
-TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    // A work row left by an earlier run, by hand: the case needs the old rows to stand after a
-    // refused run, and this fixture builds its company without the runs.
-    f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('A01', '00009', 1)");
-    f.employee("A01", "00002", "001", "Banda", "Joe");
-    f.dedn("A01", "00002", 2024, 1, 1, 520, 10);  // outside the deduction codes
-    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 2, "A"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("Employee 00002")) << r.failure.toStdString();
-    EXPECT_TRUE(r.failure.contains("520")) << r.failure.toStdString();
-    // The old work rows stand, the first employee's marks and the blank semester are not kept.
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01'"), 1);
-    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'A01' and m1number = '00001'"), 7);
-    EXPECT_EQ(f.db().scalar("select y1sem from qvytdallow where y1comp = 'A01' and y1period = 2").toString(), "");
-    EXPECT_FALSE(QFile::exists(f.root.file("A01 YTD Totals.csv")));
-}
-
-// A run without a tax year builds nothing: the last run's work rows stand and the parameters keep
-// their year (never an empty one).
-TEST(ZimraYtdTotals, WithoutATaxYearNothingIsTouched)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    f.exec("insert into qvytdtotals (y10comp, y10number, y10seq) values ('A01', '00009', 1)");
-    f.exec("update qvparam set p7taxyear = 2024 where p7comp = 'A01'");
-    YtdTotalsOptions o = f.options("A01", 1, 2, "A");
-    o.year = 0;
-    const YtdTotalsResult r = runYtdTotals(f.db(), o);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("No tax year")) << r.failure.toStdString();
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01'"), 1);
-    EXPECT_EQ(f.count("select count(*) from qvparam where p7comp = 'A01' and p7taxyear = 2024"),
-              f.count("select count(*) from qvparam where p7comp = 'A01'"));
-}
-
-TEST(ZimraYtdTotals, ShortTimeOnlyWhenAsked)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    f.dedn("A01", "00001", 2024, 2, 3, 96, 200);
-    YtdTotalsOptions o = f.options("A01", 1, 2, "A");
-    ASSERT_TRUE(runYtdTotals(f.db(), o).ok);
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01' and y10d1code = 96"), 0);
-    EXPECT_EQ(f.count("select count(*) from qvallp where a3comp = 'A01' and a3allow = 96"), 0);
-    EXPECT_EQ(line(f.db(), "A01", "00001", 102), "409:1234.50/0.00/0.00/0.00|409:100.25/0.00/0.00/0.00");
-    o.printShortTime = true;
-    ASSERT_TRUE(runYtdTotals(f.db(), o).ok);
-    EXPECT_EQ(f.count("select count(*) from qvytdtotals where y10comp = 'A01' and y10d1code = 96"), 1);
-    EXPECT_EQ(line(f.db(), "A01", "00001", 1), "0:1400.00/0.00/0.00/0.00|96:200.00/0.00/0.00/0.00");
-}
-
 // The ITF16 file built from the totals: its records agree with the P6 rows and with the totals.
 Itf16Options itf16Options(YtdTotalsFixture& f, const QString& comp)
 {
@@ -616,38 +487,6 @@ TEST(ZimraYtdTotals, Itf16FromTheTotals)
     // A second run replaces the rows of its year code, never adds to them.
     ASSERT_TRUE(runItf16(f.db(), itf16Options(f, "A01")).ok);
     EXPECT_EQ(f.count("select count(*) from qvp6 where p8comp = 'A01'"), 1);
-}
-
-// The credits of line 105 reach the P6 row: an employee over 55 in a US$-only year of two
-// updated periods has 2 x 75 as his elderly person's credit.
-TEST(ZimraYtdTotals, CreditsReachTheItf16)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', '01/06/1960')");
-    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
-    EXPECT_EQ(line(f.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
-    const Itf16Result r = runItf16(f.db(), itf16Options(f, "A01"));
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    EXPECT_DOUBLE_EQ(f.db().scalar("select p8overage from qvp6 where p8comp = 'A01'").toDouble(), 150.0);
-}
-
-TEST(ZimraYtdTotals, Itf16StopsWholeOnAMissingPayPoint)
-{
-    YtdTotalsFixture f;
-    f.singleCurrency("A01");
-    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
-    f.exec("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary) values ('A01', '001', '00001', 20242, 5)");
-    f.employee("A01", "00002", "009", "Banda", "Joe");
-    f.exec("update qvmaster set m1uperiods = 2 where m1comp = 'A01' and m1number = '00002'");
-    f.exec("insert into qvytdtotals (y10comp, y10number, y10seq, y10a1code, y10a1amt) values ('A01', '00002', 1, 0, 50)");
-    const Itf16Result r = runItf16(f.db(), itf16Options(f, "A01"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("Employee 00002")) << r.failure.toStdString();
-    EXPECT_TRUE(r.failure.contains("009")) << r.failure.toStdString();
-    EXPECT_DOUBLE_EQ(f.db().scalar("select p8salary from qvp6 where p8comp = 'A01'").toDouble(), 5.0);
-    EXPECT_EQ(f.count("select count(*) from qvp6 where p8comp = 'A01'"), 1);
-    EXPECT_TRUE(QDir(f.root.path()).entryList({"*.fds"}).isEmpty());
 }
 
 TEST(ZimraTins, DuplicatesOfThisCompanyOnly)

@@ -225,7 +225,11 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
     }
     const long double localPay = row.salary + row.backpay + row.zwlLeave;
     const long double usdPay = row.usdSalary + row.usdStamt + row.usdLeave + row.usBackpay;
-    const long double divisor = rate > 0 ? usdPay + localPay / rate : 0;
+    // A period of both currencies splits its insurable earnings by the share of its pay in US$ at
+    // the rate it was paid at, as the pay run split its contributions: at another period's rate
+    // the US$ earnings and the employer's US$ share worked out from them are not what was paid.
+    const long double splitRate = mixed(mode) && row.periodRate > 0 ? row.periodRate : rate;
+    const long double divisor = splitRate > 0 ? usdPay + localPay / splitRate : 0;
     const long double usdShare = divisor != 0 ? usdPay / divisor : 0;
 
     // WCIF amounts of the row.
@@ -282,7 +286,7 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
     a.include = true;
     long double insurable = row.nssai;
     if (usd && mixed(mode))
-        insurable = b10cents(insurable * usdShare / rate);
+        insurable = b10cents(insurable * usdShare / splitRate);
     else if (zwg && mixed(mode))
         insurable = b10cents((1 - usdShare) * insurable);
     const long double combined = r.employeePercent + r.employerPercent;

@@ -12,7 +12,9 @@
 // The run reads the stored NSSA and pay figures of the current period (QVMTD) or of each period of a
 // range (QVTRAN) of this company, converts them to the report currency by the period's currency
 // mode (QVCOTOTS c7usenostra: "A" US$, "N" ZWG, "E"/"C" both) at the run's one rate (QVCODATES
-// c3crossrate of the current period or of the range's last period) and writes the file only after
+// c3crossrate of the current period or of the range's last period; a period of both currencies
+// splits its insurable earnings between the currencies at its own rate, as the pay run split its
+// contributions) and writes the file only after
 // its reading transaction has committed: the text first, then the workbook beside it, then the
 // text is deleted. A failure anywhere leaves no file of the run.
 #include <QByteArray>

@@ -1,4 +1,6 @@
 #include "returns/zimra/zimraytdtotals.h"
+
+#include "common/ytdvalues.h"
 #include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
@@ -37,6 +39,7 @@ constexpr int kBenefits = 408, kTotals = 409, kGross = 410, kGrossBen = 411, kMe
               kCredits = 420;
 constexpr int kLastOrdinary = 407;
 constexpr int kMaxCodeLines = 100;  // line 101 is the benefits line
+constexpr int kUsdSalary = 100;     // the US$ salary allowance
 constexpr int kYtdPeriods = 101;
 const QString kCompany = QStringLiteral("999");
 const QString kTotalsEmployee = QStringLiteral("99999");
@@ -142,7 +145,7 @@ private:
     Sides company_;
     bool single_ = false;
     int usdAllowFrom_ = 220;  // allowance codes above it are US$ codes
-    int lastUpdated_ = 0;     // the year's last updated period
+    int lastUpdated_ = 0;     // the year's last updated period (its number of pay updates)
     std::map<QString, QString> pmasterPpt_;  // the pay-master rows' pay points by employee
     QByteArray csv_;
 
@@ -308,6 +311,11 @@ void YtdTotalsRun::readPeriods()
                                              "c7taxyear = ?"),
                               {o_.comp, kCompany, o_.year})
                        .toInt();
+    // Pay generation writes the company totals of the period it pays before the pay update closes
+    // it: in the company's own tax year the periods updated are those before its current one.
+    QSqlQuery current = db_.exec(QStringLiteral("select c2taxyear, c2period from qvcompany where c2comp = ?"), {o_.comp});
+    if (current.next() && current.value(0).toInt() == o_.year)
+        lastUpdated_ = std::min(lastUpdated_, std::max(current.value(1).toInt() - 1, 0));
     QString mode;
     for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kYtdPeriods; ++p)
         mode = nextPeriodMode(mode, periods_[size_t(p)].letter);
@@ -601,8 +609,11 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
 
     // His rows of the year, chosen by period range or by semester.
     std::vector<AllowRow> allows;
-    QSqlQuery a = db_.exec(QStringLiteral("select y1period, y1seq, y1allow, y1amt, y1nstamt, y1sem from qvytdallow "
-                                          "where y1comp = ? and y1number = ? and y1year = ? order by y1period, y1seq"),
+    // Each line at its value: a line stored by its quantity alone (overtime given by its hours)
+    // keeps amount 0 and has the value pay generation gave it.
+    QSqlQuery a = db_.exec(QStringLiteral("select y1period, y1seq, y1allow, %1, y1nstamt, y1sem from qvytdallow "
+                                          "where y1comp = ? and y1number = ? and y1year = ? order by y1period, y1seq")
+                               .arg(ytdAllowValue()),
                            {o_.comp, number, o_.year});
     while (a.next()) {
         AllowRow r{a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(), (long double)a.value(3).toDouble(),
@@ -670,7 +681,9 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         if (!chosen(r.period, r.sem))
             continue;
         anyRow[size_t(r.period)] = true;
-        if (is(allowFlag(r), "Y") || is(periods_[size_t(r.period)].letter, "A"))
+        // The US$ salary (code 100) makes its period a US$ period as any US$ line does, whatever
+        // mark the period's control row keeps for the code.
+        if (is(allowFlag(r), "Y") || is(periods_[size_t(r.period)].letter, "A") || r.code == kUsdSalary)
             usdPeriod_[size_t(r.period)] = true;
     }
     int zwgPeriods = 0, usdPeriods = 0;
