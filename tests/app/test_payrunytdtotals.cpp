@@ -26,10 +26,25 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 
 using namespace qv;
 
 namespace {
+
+// The local non-taxable earnings of one period, which the history's local gross holds and the
+// totals list apart, on their Non Taxables line.
+double ytdLocalNonTaxable(const QString& number, int year, int period)
+{
+    return qv::dm().ibquorin
+        .scalar(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow y join qvallow a on a.a1comp = y.y1comp and a.a1allow = y.y1allow "
+                               "where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = ? and y.y1period = ? and a.a1type = 'N' and "
+                               "coalesce(a.a1nstflag, 'N') <> 'Y'")
+                    .arg(qv::ytdAllowValue(QStringLiteral("y."))),
+                {number, year, period})
+        .toDouble();
+}
+
 
 struct YtdStaff {
     const char* number;
@@ -138,10 +153,22 @@ protected:
                                                         "and y1period between ? and ? group by y1allow")
                                              .arg(ytdAllowValue()),
                                          {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+        const std::set<int> apart = nonTaxableCodes();
         while (q.next())
             if (q.value(1).toDouble() != 0)
-                out[q.value(0).toInt()] = q.value(1).toDouble();
+                out[apart.count(q.value(0).toInt()) ? kNonTaxablesLine : q.value(0).toInt()] += q.value(1).toDouble();
         return out;
+    }
+    // The totals list the non-taxable earnings (the local net rounded up among them) together on
+    // their own line, apart from the gross.
+    static constexpr int kNonTaxablesLine = 419;
+    std::set<int> nonTaxableCodes()
+    {
+        std::set<int> codes;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow from qvallow where a1comp = 'ABC' and a1type = 'N'"));
+        while (q.next())
+            codes.insert(q.value(0).toInt());
+        return codes;
     }
     std::map<int, double> storedDeductions(const QString& number)
     {
@@ -222,11 +249,14 @@ TEST_P(PayRunYtdTotals, LinesAreTheStoredYearToDateAndTotalsTheirSums)
                   double(std::max(allowances.size(), dednCodes)));
         double gross = 0, others = 0;
         for (const auto& [code, amount] : allowances) {
+            if (code == kNonTaxablesLine)
+                continue;
             gross += amount;
             if (code != 0)
                 others += amount;
         }
-        EXPECT_EQ(cents(gross), cents(storedTran(number, "t1gross"))) << "the history's gross";
+        const double apart = allowances.count(kNonTaxablesLine) ? allowances.at(kNonTaxablesLine) : 0;
+        EXPECT_EQ(cents(gross + apart), cents(storedTran(number, "t1gross"))) << "the history's gross, its non-taxables listed apart";
         EXPECT_EQ(ytdTotalsLine(number, 102), QStringLiteral("409:%1/0.00/0.00/0.00|409:%2/0.00/0.00/0.00").arg(ytdAmount(others), ytdAmount(dedns)));
         EXPECT_EQ(ytdTotalsLine(number, 103), QStringLiteral("410:%1/0.00/0.00/0.00|410:%2/0.00/0.00/0.00").arg(ytdAmount(gross), ytdAmount(gross - dedns)));
         companyGross += gross;
@@ -625,8 +655,12 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
     for (const auto& [code, amount] : employeeDedn)
         EXPECT_EQ(cents(companyDedn[code]), cents(amount)) << "deduction " << code.toStdString();
     double gross = 0;
-    for (const YtdStaff& s : kYtdStaff)
-        gross += storedTran(QString::fromLatin1(s.number), "t1gross");
+    for (const YtdStaff& s : kYtdStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        gross += storedTran(number, "t1gross");
+        for (const int period : closedPeriods)
+            gross -= ytdLocalNonTaxable(number, historyYear, period);   // listed apart, on the Non Taxables line
+    }
     EXPECT_EQ(cents(companyAllow[QStringLiteral("410")]), cents(gross));
     EXPECT_EQ(cents(employeeAllow[QStringLiteral("410")]), cents(gross)) << "the employees' printed gross lines";
     // Printed: a page for the pay point and one for the company's totals.
@@ -724,9 +758,12 @@ TEST_F(PayRunYtdTotalsBoth, BucketsLinesAndTotals)
         SCOPED_TRACE(s.number);
         // The gross line (103, code 410): each bucket the history's gross.
         const std::array<double, 4> gross = buckets(number, 103, true);
-        EXPECT_EQ(cents(gross[0]), cents(tran(number, 1, "t1gross"))) << "the local-only period's gross";
-        EXPECT_EQ(cents(gross[1]), cents(tran(number, 2, "t1gross"))) << "the local gross of the period of both currencies";
-        EXPECT_LE(std::llabs(cents(gross[2]) - cents(tran(number, 2, "t1gross") / rate)), 2) << "converted at the period's rate";
+        // The history's gross holds the non-taxable earnings, which the totals list apart.
+        const double local1 = tran(number, 1, "t1gross") - ytdLocalNonTaxable(number, historyYear, 1);
+        const double local2 = tran(number, 2, "t1gross") - ytdLocalNonTaxable(number, historyYear, 2);
+        EXPECT_EQ(cents(gross[0]), cents(local1)) << "the local-only period's gross";
+        EXPECT_EQ(cents(gross[1]), cents(local2)) << "the local gross of the period of both currencies";
+        EXPECT_LE(std::llabs(cents(gross[2]) - cents(local2 / rate)), 2) << "converted at the period's rate";
         EXPECT_EQ(cents(gross[3]), cents(tran(number, 2, "t1nstgross"))) << "the US$ gross";
         EXPECT_GT(gross[3], 0);
         // The net's converted bucket is the converted gross less the converted deductions: the
