@@ -12,6 +12,7 @@
 #include "common/paymethods.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
@@ -25,6 +26,7 @@
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace qv {
@@ -485,6 +487,24 @@ bool farmNeedsAccount(const QString& method, const QString& masterman)
     return through.isEmpty() || through == QLatin1String("99999");
 }
 
+namespace {
+
+// The number check's refusal when the company holds `number` in any letter case, else empty.
+QString heldNumberText(const QString& number)
+{
+    const Context& c = ctx();
+    const QString key = a24rspacejustify(number, 5);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1number, d.d3end from qvmaster m left join qvdates d "
+                                                    "on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                                    "where m.m1comp = ? and upper(m.m1number) = upper(?)"),
+                                     {c.c2comp, key});
+    if (!q.next())
+        return QString();
+    return QStringLiteral("Employee Number ") + key + QStringLiteral(" terminated on ") + q.value(1).toString().trimmed();
+}
+
+} // namespace
+
 TakeOnCheck checkTakeOn(const TakeOnEntry& e)
 {
     const Context& c = ctx();
@@ -501,6 +521,14 @@ TakeOnCheck checkTakeOn(const TakeOnEntry& e)
         return refuse(kTakeOnNoNumber, numberEdit);
     if (e.number.trimmed() == QLatin1String("99999"))
         return refuse(QStringLiteral("Employee Number 99999 is invalid"), numberEdit);
+    if (e.isNew) {
+        // A new number must be free in any letter case: "    a1" beside "    A1" is the same
+        // employee to every look-up of the runs, so the second would never be paid. The number
+        // box refuses it as it is typed; the save checks again, for a number taken meanwhile.
+        const QString held = heldNumberText(e.number);
+        if (!held.isEmpty())
+            return refuse(held, numberEdit);
+    }
     if (e.surname.trimmed().isEmpty())
         return refuse(kTakeOnNoName, QStringLiteral("edtname"));
     if (takeOnWrites(e.variant).bank && e.acnt.trimmed().isEmpty()) {

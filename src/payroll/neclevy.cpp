@@ -204,31 +204,46 @@ void unionDues()
     const bool allUsd = c.usdmode && is(c.p7flag122, "A");
     const bool allZwg = c.zwgonly && is(c.p7flag122, "N");
     const bool rateBased = wagesCompany() && is(c.q1flag76, "Y");
-    long double u = 0;
-    if (c.pcentmode) {
-        u = e.necsalary;
-    } else {
-        long double salary = rateBased ? b10cents((long double)c.m1rate * c.c2normaltime) : (long double)c.m1salary;
+    // The local basis of a union by the currency flag of its deduction code (94 the first union,
+    // 125 the second): "Y" the dues are all taken in US$, "B" each salary pays in its own currency,
+    // otherwise the US$ salary joins the local one at the cross rate. The US$ dues below follow the
+    // same code's flag, so a US$ salary pays each union once.
+    long double salary = 0;
+    if (!c.pcentmode) {
+        salary = rateBased ? b10cents((long double)c.m1rate * c.c2normaltime) : (long double)c.m1salary;
         if (is(c.q1flag76, "N"))
             salary -= allUsd ? (long double)c.m1stamt : (long double)e.zwgshortamt;
         e.necsalary = double(salary);
-        const QString& flag94 = at(c.dednusd, 94);
-        if (allUsd || allZwg)
-            u = salary;
-        else if (is(c.necuseminwage, "G"))
-            u = salary + slotTotal();
-        else if (is(flag94, "Y"))
-            u = 0;
-        else if (is(flag94, "B"))
-            u = salary;
-        else
-            u = salary + b10cents(necTimesRate(c.m1nstsal));
     }
-    if (is(e.m2whichunion, "A"))
-        e.m2union = levyOf(u, c.p7unionpcent);
+    auto localBasis = [&](int code) -> long double {
+        if (c.pcentmode)
+            return e.necsalary;
+        const QString& flag = at(c.dednusd, code);
+        if (allUsd || allZwg)
+            return salary;
+        if (is(c.necuseminwage, "G"))
+            return salary + slotTotal();
+        if (is(flag, "Y"))
+            return 0;
+        if (is(flag, "B"))
+            return salary;
+        return salary + b10cents(necTimesRate(c.m1nstsal));
+    };
+    // A union whose code is kept in local currency has no US$ dues: the amount a run stored before
+    // the code changed, or before he changed unions, would be taken beside the local dues that
+    // already hold his US$ salary. A member pays only the union he belongs to.
+    const bool usdKept = !is(c.p7flag122, "A");
+    if (is(e.m2whichunion, "A")) {
+        e.m2union = levyOf(localBasis(94), c.p7unionpcent);
+        e.m2zunionb = e.m2uunionb = 0;
+        if (usdKept && is(at(c.dednusd, 94), "N"))
+            e.m2usdunion = 0;
+    }
     if (is(c.q1flag75, "Y") && is(e.m2whichunion, "B")) {
-        e.m2zunionb = levyOf(u, c.q1unionbpcent);
-        e.m2union = 0;
+        e.m2zunionb = levyOf(localBasis(125), c.q1unionbpcent);
+        e.m2union = e.m2usdunion = 0;
+        if (usdKept && is(at(c.dednusd, 125), "N"))
+            e.m2uunionb = 0;
         if (is(c.p7flag122, "A")) {
             e.m2uunionb = e.m2zunionb;
             e.m2zunionb = 0;
