@@ -2,7 +2,7 @@
 // the User Defined Reports screen over a history the pay run made (two periods paid and closed,
 // a third generated and left open): previewing, writing the PDF and writing the spreadsheet leave
 // every stored row of the database as it was, the generated period's pay-master rows and their
-// marks among them. The preview prints the employees' year-to-date sums as the pay update posted
+// marks among them; so do the other definitions the screen runs. The preview prints the employees' year-to-date sums as the pay update posted
 // them, and run twice prints the same text.
 #include "companytables.h"
 #include "common/sharedvars.h"
@@ -90,8 +90,9 @@ protected:
     }
 };
 
-// The stored rows after each output of both summaries are those before it, table by table; the
-// pay-master rows of the generated period keep their figures and marks.
+// The stored rows after each output of both summaries, and of other predefined definitions, are
+// those before it, table by table; the pay-master rows of the generated period keep their figures
+// and marks.
 TEST_F(PayRunYtdSummaryRows, EveryOutputLeavesTheStoredRowsAsTheyWere)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -99,7 +100,9 @@ TEST_F(PayRunYtdSummaryRows, EveryOutputLeavesTheStoredRowsAsTheyWere)
     const struct {
         int report;
         const char* mode;
-    } cases[] = {{112, "P"}, {113, "P"}, {112, "F"}, {113, "F"}, {112, "E"}, {113, "E"}};
+    } cases[] = {{112, "P"}, {113, "P"}, {112, "F"}, {113, "F"}, {112, "E"}, {113, "E"},
+                 // The other definitions the screen runs fill the same work fields.
+                 {101, "P"}, {101, "E"}, {104, "F"}, {110, "P"}, {111, "E"}};
     for (const auto& k : cases) {
         std::map<QString, QStringList> before;
         runFromScreen(k.report, QString::fromLatin1(k.mode), &before);
