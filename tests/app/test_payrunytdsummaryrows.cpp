@@ -2,11 +2,13 @@
 // the User Defined Reports screen over a history the pay run made (two periods paid and closed,
 // a third generated and left open): previewing, writing the PDF and writing the spreadsheet leave
 // every stored row of the database as it was, the generated period's pay-master rows and their
-// marks among them; so do the other definitions the screen runs. The preview prints the employees' year-to-date sums as the pay update posted
+// marks among them; so do the other definitions the screen runs. The NSSA report by period over
+// the same history leaves the history rows as the pay update stored them. The preview prints the employees' year-to-date sums as the pay update posted
 // them, and run twice prints the same text.
 #include "companytables.h"
 #include "common/sharedvars.h"
 #include "reports/reportoutput.h"
+#include "returns/nssa/nssabyperiod.h"
 #include "screens/reports/qvexreportscr.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
@@ -172,6 +174,41 @@ TEST_F(PayRunYtdSummaryRows, ThePreviewPrintsThePostedSumsAndRepeats)
                 EXPECT_EQ(text.toStdString(), first.toStdString()) << k.report << " run twice";
             }
         }
+    }
+}
+
+// The NSSA report by period finds each employee's history by his stored number, and reads it
+// without writing any of it: every QVTRAN row, its insurable earnings (t1insure) among them,
+// stays as the pay update stored it, in a local and in a US$ run.
+TEST_F(PayRunYtdSummaryRows, TheNssaReportByPeriodLeavesTheHistoryAsStored)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1insure <> 0")), 0);
+    const QStringList before = qvtest::tableRows(QStringLiteral("QVTRAN"), false);
+    for (bool toUsd : {false, true}) {
+        nssa::ByPeriodOptions o;
+        o.comp = ctx().c2comp;
+        o.companyMode = QStringLiteral("N");
+        o.year = historyYear;
+        o.fromPeriod = closedPeriods.front();
+        o.toPeriod = closedPeriods.back();
+        o.companyCouncil = ctx().c2nec;
+        o.toUsd = toUsd;
+        const nssa::ByPeriodResult r = nssa::runNssaByPeriod(dm().ibquorin, o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        // Each employee of the take-on ("    1", "    2") found by his stored number: his insurable
+        // earnings are his history's.
+        ASSERT_EQ(r.lines.size(), 2u) << toUsd;
+        const QString numbers[] = {kSummaryEarner, kSummaryMedical};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.lines[i].number, numbers[i].trimmed());
+            EXPECT_EQ(cents(double(r.lines[i].insurable)),
+                      cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?"),
+                                {numbers[i], historyYear, o.fromPeriod, o.toPeriod})))
+                << toUsd;
+            EXPECT_NE(cents(double(r.lines[i].insurable)), 0);
+        }
+        EXPECT_EQ(qvtest::tableRows(QStringLiteral("QVTRAN"), false), before) << (toUsd ? "US$" : "local");
     }
 }
 
