@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -161,11 +160,6 @@ TEST_F(PayRunYtdSummaryRows, ThePreviewPrintsThePostedSumsAndRepeats)
                 return;
             ASSERT_EQ(docs.size(), 1u) << k.report << " said " << dialogs->texts().join('|').toStdString();
             const QByteArray text = rep::csvBytes(docs.front());
-            if (const QByteArray keep = qgetenv("QUORIN_KEEP_SUMMARY_TEXT"); !keep.isEmpty() && round == 0) {
-                QFile kept(QString::fromLocal8Bit(keep) + QString::number(k.report));
-                if (kept.open(QIODevice::WriteOnly))
-                    kept.write(text);
-            }
             if (round == 0) {
                 first = text;
                 for (const QString& s : k.shown)
