@@ -77,6 +77,14 @@ std::vector<int> codeColumns(const CodeSummaryOptions& o)
     return codes;
 }
 
+// A pay point as the marks key it: the stored code without the blanks after it.
+QString summaryPptKey(QString ppt)
+{
+    while (ppt.endsWith(QLatin1Char(' ')))
+        ppt.chop(1);
+    return ppt;
+}
+
 // The work rows of the year's employees (the filter of the year-to-date scope), in their order.
 struct WorkRow {
     QString ppt, number;
@@ -110,6 +118,31 @@ std::vector<WorkRow> yearEmployees(const CodeSummaryOptions& o)
         rows.push_back({keys.field(QStringLiteral("p5ppt")).asString(), keys.field(QStringLiteral("p5number")).asString()});
     keys.close();
     return rows;
+}
+
+// The pay points' marks for the printed layout: each pay point of the company (the totals row
+// "999" aside) is marked printed with its count of employees printed, or unmarked with none. The
+// employees' stored pay point is matched without the blanks after it.
+void markSummaryPayPoints(const QHash<QString, int>& printedAt)
+{
+    const QString comp = ctx().c2comp;
+    QStringList ppts;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? and p1ppt <> '999'"), {comp});
+        while (q.next())
+            ppts << q.value(0).toString();
+    }
+    QSqlQuery& mark = dm().ibquorin.prepared(QStringLiteral("update qvppt set p1print = ?, p1count1 = ? where p1comp = ? and p1ppt = ?"));
+    for (const QString& stored : std::as_const(ppts)) {
+        const int printed = printedAt.value(summaryPptKey(stored), 0);
+        mark.bindValue(0, printed > 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        mark.bindValue(1, printed);
+        mark.bindValue(2, comp);
+        mark.bindValue(3, stored);
+        if (!mark.exec())
+            throw DbError(QStringLiteral("update qvppt: ") + mark.lastError().text());
+        mark.finish();
+    }
 }
 
 } // namespace
@@ -197,6 +230,7 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
                                             QStringLiteral(", p5fmedaid = ? where p5comp = ? and p5ppt = ? and p5number = ?"));
         }
         static const QHash<int, long double> kNone;
+        QHash<QString, int> printedAt;   // employees printed, by pay point
         int done = 0;
         for (const WorkRow& w : rows) {
             p.step();
@@ -221,8 +255,10 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
                 take(0);
             for (int code : r.codes)
                 take(code);
-            if (printed)
+            if (printed) {
                 ++r.printed;
+                ++printedAt[summaryPptKey(w.ppt)];
+            }
             if (sheet) {
                 if (rowtotal != 0)
                     lines << codeSummaryLine(w.ppt, w.number, values);
@@ -239,6 +275,7 @@ CodeSummaryResult a120longsumm(const CodeSummaryOptions& o)
             if (o.afterRow)
                 o.afterRow(++done);
         }
+        markSummaryPayPoints(printedAt);
         lines << codeSummaryTotals(totals);
         p.finish();
         run.commit();

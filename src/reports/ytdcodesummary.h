@@ -6,10 +6,12 @@
 // between a heading line and a totals line. In the spreadsheet mode ("E") the lines are the file;
 // in the preview and PDF modes the first 13 values and the print mark go into the employee's work
 // row (QVPMASTER P5AMT1..13, P5FMEDAID) for the runner's printed layout, and the file holds the
-// heading and totals lines only.
+// heading and totals lines only. In every mode each pay point is marked printed with its count of
+// employees printed (QVPPT P1PRINT, P1COUNT1), as the printed layout selects them.
 //
 // The amounts are read by one grouped, bound statement for the whole period range (this company
-// only); the work rows are written in one run transaction. The file is written by its own writer
+// only); the work rows are written in one run transaction, which joins the caller's: the screen
+// that prints from them holds them in a run of its own that it rolls back after the output. The file is written by its own writer
 // (code page 1252, CR LF) into a temporary file that takes the file's place only when whole: a
 // failed write leaves the previous file as it was.
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // The NSSA report by period: the per-period conversion, a whole run beside a second company with
 // the same numbers (its year-to-date rows, its q1flag52 and its pay points untouched), the rows
-// written (QVYTDTOTALS, t1insure, QVPPT), the printed totals against the rows, and the runs that
+// written (QVYTDTOTALS, QVPPT; the history's t1insure left as stored), the printed totals against the rows, and the runs that
 // must stop and leave everything as it was (a rate of 0, a sixth council).
 #include "returns/nssa/nssabyperiod.h"
 
@@ -58,13 +58,19 @@ struct NssaByPeriodFixture {
         exec("insert into qvpersonal (p6comp, p6number, p6etype) values (?, ?, ?)", {comp, number, etype});
         exec("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)", {comp, ppt, number});
     }
-    // netsal, backpay, nssai, nssae, nssac
+    // netsal, backpay, nssai, nssae, nssac; t1insure holds the insurable earnings, as the pay
+    // update stores them.
     void tran(const QString& comp, const QString& number, int p, double netsal, double backpay, double nssai, double e,
               double c)
     {
-        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1backpaysal, t1nssai, t1nssae, t1nssac) "
-             "values (?, ?, 2025, ?, ?, ?, ?, ?, ?)",
-             {comp, number, p, netsal, backpay, nssai, e, c});
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1backpaysal, t1nssai, t1nssae, t1nssac, t1insure) "
+             "values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?)",
+             {comp, number, p, netsal, backpay, nssai, e, c, nssai});
+    }
+    // The history rows of `comp` whose t1insure is no longer the insurable earnings stored.
+    int rewrittenInsure(const char* comp)
+    {
+        return one("select count(*) from qvtran where t1comp = ? and t1insure is distinct from t1nssai", {QString::fromLatin1(comp)}).toInt();
     }
     void books(const QString& comp)
     {
@@ -141,10 +147,10 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     // The year-to-date totals of A01 are not ready for the ITF16 file any more; B01's still are.
     EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "N");
     EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'B01'").toString().trimmed(), "A");
-    // t1insure: each row's WCIF base as taken (the US$ period converted); other companies untouched.
-    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 3").toDouble(), 1100);
-    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 4").toDouble(), 1000);
-    EXPECT_TRUE(f.one("select t1insure from qvtran where t1comp = 'B01' and t1number = '00001' and t1period = 3").isNull());
+    // The history is only read: t1insure keeps the insurable earnings stored, in both companies.
+    EXPECT_GT(f.one("select count(*) from qvtran where t1comp = 'A01'").toInt(), 0);
+    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
+    EXPECT_EQ(f.rewrittenInsure("B01"), 0);
     // The pay points' WCIF and counts; B01's pay points keep their figures.
     QSqlQuery p = f.db().exec("select p1ppt, p1print, p1count1, p1count2, p1total1 from qvppt where p1comp = 'A01' order by p1ppt");
     ASSERT_TRUE(p.next());
@@ -222,7 +228,7 @@ TEST(NssaByPeriodRun, AmountsConvertedToUsd)
     EXPECT_DOUBLE_EQ(double(r.lines[0].insurable), 1050);
     EXPECT_DOUBLE_EQ(double(r.lines[0].wcif), 1.41);
     EXPECT_DOUBLE_EQ(double(r.lines[2].employeeNssa), -0.2);
-    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 3").toDouble(), 44);
+    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
     EXPECT_DOUBLE_EQ(f.one("select y10a2amt from qvytdtotals where y10comp = 'A01' and y10number = '00002'").toDouble(), 3.6);
     EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
     EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '002'").toDouble(), 80);
@@ -242,7 +248,7 @@ TEST(NssaByPeriodRun, AmountsConvertedToUsd)
     r = runNssaByPeriod(f.db(), o);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.failure.contains("00001")) << r.failure.toStdString();
-    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 3").toDouble(), 1100);
+    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
 }
 
 TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
@@ -282,7 +288,7 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
         EXPECT_TRUE(r.failure.contains(c.message)) << r.failure.toStdString();
         EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 1) << c.what;
         EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "A") << c.what;
-        EXPECT_EQ(f.one("select count(*) from qvtran where t1comp = 'A01' and t1insure is not null").toInt(), 0) << c.what;
+        EXPECT_EQ(f.rewrittenInsure("A01"), 0) << c.what;
         EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'").toInt(), 0) << c.what;
         EXPECT_DOUBLE_EQ(f.one("select sum(p1total1) from qvppt where p1comp = 'A01'").toDouble(), 198) << c.what;
     }

@@ -124,6 +124,8 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
         struct Emp {
             ByPeriodLine line;
             QString etype;
+            // The keys as stored ("    9" and "9" are two employees); the line prints them trimmed.
+            QString storedNumber, storedPpt;
         };
         std::vector<Emp> employees;
         QSqlQuery eq = db.exec(sql, binds);
@@ -137,6 +139,8 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             e.line.idNumber = eq.value(5).toString().trimmed();
             e.line.council = eq.value(6).toString().trimmed();
             e.etype = eq.value(7).toString().trimmed();
+            e.storedNumber = eq.value(0).toString();
+            e.storedPpt = eq.value(1).toString();
             employees.push_back(e);
         }
 
@@ -153,12 +157,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             QSqlQuery t = db.exec(QStringLiteral("select t1period, t1netsal, t1backpaysal, t1nssai, t1nssae, t1nssac from qvtran "
                                                  "where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? "
                                                  "and t1period <= ? order by t1period"),
-                                  {o.comp, l.number, o.year, o.fromPeriod, o.toPeriod});
-            struct Insure {
-                int period;
-                long double base;
-            };
-            std::vector<Insure> insures;
+                                  {o.comp, e.storedNumber, o.year, o.fromPeriod, o.toPeriod});
             while (t.next()) {
                 const int p = t.value(0).toInt();
                 const PeriodFacts f = facts(p);
@@ -179,12 +178,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                 insurable += d(3);
                 employee += ee;
                 employer += er;
-                insures.push_back({p, base});
             }
-            for (const Insure& i : insures)
-                db.exec(QStringLiteral("update qvtran set t1insure = ? where t1comp = ? and t1number = ? and t1year = ? "
-                                       "and t1period = ?"),
-                        {double(i.base), o.comp, l.number, o.year, i.period});
             l.wcifSalary = b10cents(wcifSalary);
             l.insurable = b10cents(insurable);
             l.employeeNssa = b10cents(employee);
@@ -225,15 +219,15 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             ++seq;
             db.exec(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq, y10ppt, y10a1amt, y10a1qty, y10a2amt, "
                                    "y10a2qty, y10d1amt, y10d2amt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {o.comp, l.number, seq, l.ppt, double(l.wcifSalary), double(l.insurable), double(l.employeeNssa),
+                    {o.comp, e.storedNumber, seq, e.storedPpt, double(l.wcifSalary), double(l.insurable), double(l.employeeNssa),
                      double(l.employerNssa), double(l.employeeNssa + l.employerNssa), double(l.wcif)});
             QSqlQuery u = db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y', p6print = 'Y', p6total1 = ?, p6total2 = ? "
                                                  "where p5comp = ? and p5number = ?"),
-                                  {double(l.employeeNssa + l.employerNssa), double(l.wcif), o.comp, l.number});
+                                  {double(l.employeeNssa + l.employerNssa), double(l.wcif), o.comp, e.storedNumber});
             if (u.numRowsAffected() == 0)  // the print row is made when it is missing
                 db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6print, p6total1, "
                                        "p6total2) values (?, ?, ?, ?, 'Y', 'Y', ?, ?)"),
-                        {o.comp, l.ppt, l.number, l.name.left(30), double(l.employeeNssa + l.employerNssa), double(l.wcif)});
+                        {o.comp, e.storedPpt, e.storedNumber, l.name.left(30), double(l.employeeNssa + l.employerNssa), double(l.wcif)});
             r.lines.push_back(l);
         }
 

@@ -6,8 +6,9 @@
 // The run works on this company only, in one transaction: it replaces the company's rows of
 // QVYTDTOTALS (one row per employee with a WCIF salary or NSSA; the Complete YTD Totals keep their
 // rows in the same table, so the run also marks the company's totals as not ready for the ITF16
-// file, q1flag52 "N"), stores each row's WCIF base in t1insure, marks the pay-master print rows
-// and writes the pay points' WCIF totals and counts to QVPPT. The printed and spreadsheet layouts
+// file, q1flag52 "N"), marks the pay-master print rows and writes the pay points' WCIF totals and
+// counts to QVPPT. The history is only read: each row's WCIF base stays in the run's sums, and
+// t1insure keeps the insurable earnings the pay update stored. The printed and spreadsheet layouts
 // are built from the figures of that committed run; nothing is written to a file here.
 //
 // Periods in US$ only ("A") or "B" are converted to the local currency at their own rate; a rate

@@ -1,6 +1,7 @@
 #include "screens/reports/qvexreportscr.h"
 
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -359,6 +360,11 @@ bool Tqvexreport::runReport()
     }
     const FrameOptions f = frameOptions();
     bool ok = false;
+    // The run fills the work fields of the pay-master rows (figures and print marks, missing rows
+    // added) and the pay points' counts for this output only. They are written in one transaction
+    // that is rolled back once the output is made, whether it was made or not: the period's
+    // pay-master rows stay as the pay run stored them.
+    RunTransaction workRows;
     if (c.exportno == 112 || c.exportno == 113) {
         CodeSummaryOptions o;
         o.report = c.exportno;
@@ -407,6 +413,7 @@ bool Tqvexreport::runReport()
             ok = outputUserReport(out);
         }
     }
+    workRows.rollback();
     lblwait->hide();
     btnexitClick();
     return ok;
