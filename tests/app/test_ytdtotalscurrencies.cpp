@@ -1,0 +1,95 @@
+// The company's year-to-date totals enquiry over a history the runs made in each payment currency
+// (local only, US$ only, both currencies, a share of the gross in US$): a company made by the
+// take-on run, two employees through their own routine, two periods paid by pay generation and
+// closed by the pay update, the third generated. The summary is in the currency of its gross and
+// is the sum of the history's rows in that currency, gross less deductions is the history's nets,
+// and the US$ PAYE of a year of two currencies stands in its own box, never off the local pay.
+#include "screens/reports/qvytdcompscr.h"
+#include "splitpayruns.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+class YtdTotalsCurrencies : public qvtest::SplitPayRuns<::testing::TestWithParam<const char*>> {
+protected:
+    QString mode() const { return QString::fromLatin1(GetParam()); }
+    bool twoCurrencies() const { return mode() == QLatin1String("E") || mode() == QLatin1String("C"); }
+
+    void SetUp() override
+    {
+        SplitPayRuns::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        if (mode() == QLatin1String("C"))
+            percentOfGross(QStringLiteral("40"));
+        else
+            setCurrencyMode(mode());
+        if (HasFatalFailure())
+            return;
+        // A share of the gross takes the salary as the whole pay in US$ terms.
+        const bool share = mode() == QLatin1String("C");
+        const struct {
+            const char* number;
+            double salary, usd;
+        } staff[] = {{"00010", share ? 1000.0 : 20000.0, mode() == QLatin1String("E") ? 400.0 : 0.0}, {"00011", share ? 900.0 : 11000.0, 0.0}};
+        for (const auto& s : staff) {
+            const QString n = QString::fromLatin1(s.number);
+            createEmployee(n, ppt);
+            setSalary(n, s.salary, s.usd, QStringLiteral("m1pmethod = 'C'"));
+        }
+        addEarning(QStringLiteral("00010"), 1, 14, mode() == QLatin1String("C") ? 50 : 2500, 0, QStringLiteral("N"));
+        payHistory(2);
+    }
+
+    // The sum over the year's history of this company of `expr` (columns of QVTRAN).
+    double history(const char* expr) const
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ?").arg(QLatin1String(expr)),
+                   {historyYear});
+    }
+    static QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+};
+
+TEST_P(YtdTotalsCurrencies, TheSummaryIsTheHistorysInTheCurrencyOfItsGross)
+{
+    if (HasFatalFailure())
+        return;
+    // The history keeps each period's pay in the currency of its gross in its own columns (for a
+    // company paying US$ only those are US$) and a second currency's PAYE in the US$ columns.
+    const double netsal = history("t1salary - t1stamt"), gross = netsal + history("t1allows");
+    const double paye = history("t1paye"), dedns = history("t1dedns + t1odedns") + paye, net = history("t1net");
+    const double usdPaye = history("coalesce(t1nstpaye, 0)");
+    ASSERT_GT(paye, 0);
+    ASSERT_EQ(cents(gross - dedns), cents(net)) << "the history's nets";
+    if (twoCurrencies())
+        ASSERT_GT(usdPaye, 0) << "a US$ PAYE beside the local pay";
+    else
+        ASSERT_EQ(cents(usdPaye), 0);
+
+    QStringList boxes;
+    bool usdShown = false;
+    QString usdBox;
+    {
+        qv::Tqvytdcomp screen;
+        screen.show();
+        QApplication::processEvents();
+        for (const char* n : {"edtnetsal", "edtgross", "edtpaye", "edttotdedns", "edtnet"})
+            boxes << screen.findChild<QLineEdit*>(QLatin1String(n))->text();
+        auto* usd = screen.findChild<QLineEdit*>(QStringLiteral("edtnstpaye"));
+        usdShown = usd && usd->isVisible();
+        usdBox = usd ? usd->text() : QStringLiteral("no US$ PAYE box");
+    }
+    EXPECT_EQ(boxes, (QStringList{amountText(netsal), amountText(gross), amountText(paye), amountText(dedns), amountText(net)}))
+        << "net basic salary, gross, PAYE, total deductions, net";
+    EXPECT_EQ(usdShown, twoCurrencies());
+    EXPECT_EQ(usdBox, twoCurrencies() ? amountText(usdPaye) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, YtdTotalsCurrencies, ::testing::Values("N", "A", "E", "C"));
+
+} // namespace
