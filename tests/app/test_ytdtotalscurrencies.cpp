@@ -78,14 +78,16 @@ TEST_P(YtdTotalsCurrencies, TheSummaryIsTheHistorysInTheCurrencyOfItsGross)
         qv::Tqvytdcomp screen;
         screen.show();
         QApplication::processEvents();
-        for (const char* n : {"edtnetsal", "edtgross", "edtpaye", "edttotdedns", "edtnet"})
+        for (const char* n : {"edtnetsal", "edtgross", "edtdedns", "edtodedns", "edtpaye", "edttotdedns", "edtnet", "edtnssae", "edtnssac"})
             boxes << screen.findChild<QLineEdit*>(QLatin1String(n))->text();
         auto* usd = screen.findChild<QLineEdit*>(QStringLiteral("edtnstpaye"));
         usdShown = usd && usd->isVisible();
         usdBox = usd ? usd->text() : QStringLiteral("no US$ PAYE box");
     }
-    EXPECT_EQ(boxes, (QStringList{amountText(netsal), amountText(gross), amountText(paye), amountText(dedns), amountText(net)}))
-        << "net basic salary, gross, PAYE, total deductions, net";
+    EXPECT_EQ(boxes, (QStringList{amountText(netsal), amountText(gross), amountText(history("t1dedns")), amountText(history("t1odedns")),
+                                  amountText(paye), amountText(dedns), amountText(net), amountText(history("t1nssae")),
+                                  amountText(history("t1nssac"))}))
+        << "net basic salary, gross, standard and other deductions, PAYE, total deductions, net, NSSA of the employee and the company";
     EXPECT_EQ(usdShown, twoCurrencies());
     EXPECT_EQ(usdBox, twoCurrencies() ? amountText(usdPaye) : QString());
 }
