@@ -4,7 +4,9 @@
 // closed by the pay update, the third generated. The summary is in the currency of its gross and
 // is the sum of the history's rows in that currency, gross less deductions is the history's nets,
 // and the US$ PAYE of a year of two currencies stands in its own box, never off the local pay.
+#include "periods/takeon.h"
 #include "screens/reports/qvytdcompscr.h"
+#include "screens/reports/qvytdscr.h"
 #include "splitpayruns.h"
 
 #include <QApplication>
@@ -90,6 +92,54 @@ TEST_P(YtdTotalsCurrencies, TheSummaryIsTheHistorysInTheCurrencyOfItsGross)
         << "net basic salary, gross, standard and other deductions, PAYE, total deductions, net, NSSA of the employee and the company";
     EXPECT_EQ(usdShown, twoCurrencies());
     EXPECT_EQ(usdBox, twoCurrencies() ? amountText(usdPaye) : QString());
+}
+
+// The employee's summary reads his year totals, which the take-on of his history writes in local
+// money (no run writes his US$ PAYE there): in every payment currency it is his take-on's, gross
+// less deductions is the take-on's net, and the US$ PAYE box stands for a year of two currencies.
+TEST_P(YtdTotalsCurrencies, TheEmployeesSummaryIsHisTakeOnsInItsOwnCurrency)
+{
+    if (HasFatalFailure())
+        return;
+    qv::takeon::SingleFigures f;
+    f.salary = 1000;
+    f.allows = 200;
+    f.benefit = 50;
+    f.paye = 40;
+    f.nssae = 30;
+    f.odedns = 20;
+    ASSERT_EQ(qv::takeon::saveTakeOn(qv::takeon::singleTakeOn(QStringLiteral("00010"), historyYear, f)), QString());
+    qv::dm().ibquorin.commit();
+    const auto field = [&](const char* col) {
+        return num(QStringLiteral("select coalesce(%1, 0) from qvytdmoney where y3comp = 'ABC' and y3number = '00010' and y3year = ?")
+                       .arg(QLatin1String(col)),
+                   {historyYear});
+    };
+    ASSERT_EQ(cents(field("y3salary")), 100000) << "the take-on's money totals";
+    const double gross = field("y3salary") - field("y3stamt") + field("y3allows");
+    const double dedns = field("y3dedns") + field("y3odedns") + field("y3paye");
+    ASSERT_EQ(cents(gross - dedns), cents(field("y3net"))) << "the take-on's net";
+    QStringList boxes;
+    bool usdShown = false;
+    QString usdBox;
+    {
+        qv::Tqvytd screen;
+        screen.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(screen.showEmployee(QStringLiteral("00010")));
+        for (const char* n : {"edtpaye", "edttotdedns", "edtnet"})
+            boxes << screen.findChild<QLineEdit*>(QLatin1String(n))->text();
+        auto* usd = screen.findChild<QLineEdit*>(QStringLiteral("edtnstpaye"));
+        usdShown = usd && usd->isVisible();
+        usdBox = usd ? usd->text() : QStringLiteral("no US$ PAYE box");
+    }
+    // The net drops cents of a whole amount.
+    QString net = amountText(field("y3net"));
+    if (net.endsWith(QLatin1String(".00")))
+        net.chop(3);
+    EXPECT_EQ(boxes, (QStringList{amountText(field("y3paye")), amountText(dedns), net}));
+    EXPECT_EQ(usdShown, twoCurrencies());
+    EXPECT_EQ(usdBox, twoCurrencies() ? QStringLiteral("0.00") : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, YtdTotalsCurrencies, ::testing::Values("N", "A", "E", "C"));
