@@ -176,17 +176,33 @@ YtdMoney readMoney(const QString& table, const QString& prefix, const QString& w
     return m;
 }
 
+// Whether some period of tax year `year` was paid in both currencies or as a share of the gross
+// in US$: the payment currency each period's company-total row keeps.
+bool yearOfTwoCurrencies(int year)
+{
+    return dm().ibquorin
+               .scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and "
+                                      "c7usenostra in ('E', 'C')"),
+                       {ctx().c2comp, year})
+               .toInt()
+           > 0;
+}
+
 } // namespace
 
 YtdMoney readEmployeeYtd(const QString& number, int year)
 {
-    return readMoney(QStringLiteral("qvytdmoney"), QStringLiteral("y3"), QStringLiteral("y3comp = ? and y3number = ? and y3year = ?"),
-                     {ctx().c2comp, number, year});
+    YtdMoney m = readMoney(QStringLiteral("qvytdmoney"), QStringLiteral("y3"), QStringLiteral("y3comp = ? and y3number = ? and y3year = ?"),
+                           {ctx().c2comp, number, year});
+    m.twoCurrencies = m.found && yearOfTwoCurrencies(year);
+    return m;
 }
 
 YtdMoney readCompanyYtd(int year)
 {
-    return readMoney(QStringLiteral("qvytdcomp"), QStringLiteral("y4"), QStringLiteral("y4comp = ? and y4year = ?"), {ctx().c2comp, year});
+    YtdMoney m = readMoney(QStringLiteral("qvytdcomp"), QStringLiteral("y4"), QStringLiteral("y4comp = ? and y4year = ?"), {ctx().c2comp, year});
+    m.twoCurrencies = m.found && yearOfTwoCurrencies(year);
+    return m;
 }
 
 const QStringList& dednSelections()

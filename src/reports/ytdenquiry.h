@@ -20,13 +20,21 @@ struct YtdMoney {
     double pensione = 0, pensionc = 0, medaide = 0, medaidc = 0, medaiddep = 0, nssae = 0, nssac = 0;
     double nece = 0, necc = 0, fune = 0, func = 0, unionamt = 0, savings = 0, cdedns = 0;
 
-    // The summary's sums, worked in extended precision.
+    // Some period of the year paid both currencies (or a share of the gross in US$): the row's
+    // salary, gross, deductions, PAYE and net are then local money and NSTPAYE is the US$ PAYE
+    // beside them. In a year paid in one currency the row's PAYE and NSTPAYE are of that one
+    // currency (a company paying US$ only keeps its PAYE in NSTPAYE).
+    bool twoCurrencies = false;
+
+    // The summary's sums, worked in extended precision, each in the currency of the row's gross:
+    // the US$ PAYE of a two-currency year stands apart (usdPaye) and never comes off local pay.
     long double netsal() const { return (long double)salary - stamt; }
     long double gross() const { return netsal() + allows; }
     long double bengross() const { return gross() + ben; }
-    long double payeBoth() const { return (long double)paye + nstpaye; }   // the PAYE of both currencies
-    long double totdedns() const { return (long double)dedns + odedns + payeBoth(); }
-    long double net() const { return gross() - dedns - odedns - payeBoth(); }
+    long double summaryPaye() const { return twoCurrencies ? (long double)paye : (long double)paye + nstpaye; }
+    long double usdPaye() const { return twoCurrencies ? (long double)nstpaye : 0.0L; }
+    long double totdedns() const { return (long double)dedns + odedns + summaryPaye(); }
+    long double net() const { return gross() - dedns - odedns - summaryPaye(); }
 };
 
 YtdMoney readEmployeeYtd(const QString& number, int year);   // QVYTDMONEY of the current company

@@ -49,6 +49,13 @@ void YtdSummaryBoxes::build(QWidget* parent, QGridLayout* g, int row, bool forCo
         g->addWidget(*s.edit, r, 1);
         ++r;
     }
+    // Below the net, shown only for a year of two currencies.
+    lblnstpaye = new QLabel(QStringLiteral("US$ PAYE"), parent);
+    lblnstpaye->setObjectName(QStringLiteral("lblnstpaye"));
+    edtnstpaye = box("edtnstpaye");
+    g->addWidget(lblnstpaye, r, 0);
+    g->addWidget(edtnstpaye, r, 1);
+    showUsdPaye(false);
 
     // The contributions: employee and company columns (and the dependants' on the company screen).
     const int c0 = 3;
@@ -97,9 +104,16 @@ void YtdSummaryBoxes::clear()
 {
     for (QLineEdit* e : {edtsalary, edtstamt, edtnetsal, edtallows, edtben, edtgross, edtbengross, edtdedns, edtodedns, edtpaye, edttotdedns,
                          edtnet, edtpensione, edtpensionc, edtmedaide, edtmedaidc, edtmedaiddep, edtnssae, edtnssac, edtnece, edtnecc, edtfune,
-                         edtfunc, edtunion, edtsavings, edtcdedns})
+                         edtfunc, edtunion, edtsavings, edtcdedns, edtnstpaye})
         if (e)
             e->clear();
+    showUsdPaye(false);
+}
+
+void YtdSummaryBoxes::showUsdPaye(bool shown)
+{
+    lblnstpaye->setVisible(shown);
+    edtnstpaye->setVisible(shown);
 }
 
 void YtdSummaryBoxes::fill(const YtdMoney& m)
@@ -119,7 +133,7 @@ void YtdSummaryBoxes::fill(const YtdMoney& m)
     } boxes[] = {{edtsalary, m.salary, plain},        {edtstamt, m.stamt, plain},         {edtnetsal, m.netsal(), sums},
                  {edtallows, m.allows, plain},        {edtben, m.ben, plain},             {edtgross, m.gross(), sums},
                  {edtbengross, m.bengross(), sums},   {edtdedns, m.dedns, plain},         {edtodedns, m.odedns, plain},
-                 {edtpaye, m.payeBoth(), plain},      {edttotdedns, m.totdedns(), plain}, {edtnet, m.net(), sums},
+                 {edtpaye, m.summaryPaye(), plain},      {edttotdedns, m.totdedns(), plain}, {edtnet, m.net(), sums},
                  {edtpensione, m.pensione, plain},    {edtpensionc, m.pensionc, plain},   {edtmedaide, m.medaide, plain},
                  {edtmedaidc, m.medaidc, plain},      {edtmedaiddep, m.medaiddep, plain}, {edtnssae, m.nssae, plain},
                  {edtnssac, m.nssac, plain},          {edtnece, m.nece, plain},           {edtnecc, m.necc, plain},
@@ -128,6 +142,8 @@ void YtdSummaryBoxes::fill(const YtdMoney& m)
     for (const auto& b : boxes)
         if (b.e)
             b.e->setText(formatFloat(b.v, b.mask));
+    edtnstpaye->setText(m.twoCurrencies ? formatFloat(m.usdPaye(), plain) : QString());
+    showUsdPaye(m.twoCurrencies);
 }
 
 void YtdSummaryBoxes::countryRule()

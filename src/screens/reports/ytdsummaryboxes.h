@@ -15,6 +15,8 @@ struct YtdSummaryBoxes {
     QLineEdit *edtsalary = nullptr, *edtstamt = nullptr, *edtnetsal = nullptr, *edtallows = nullptr, *edtben = nullptr;
     QLineEdit *edtgross = nullptr, *edtbengross = nullptr, *edtdedns = nullptr, *edtodedns = nullptr, *edtpaye = nullptr;
     QLineEdit *edttotdedns = nullptr, *edtnet = nullptr;
+    QLineEdit* edtnstpaye = nullptr;   // the US$ PAYE of a year of two currencies, apart from the local summary
+    QLabel* lblnstpaye = nullptr;
     QLineEdit *edtpensione = nullptr, *edtpensionc = nullptr, *edtmedaide = nullptr, *edtmedaidc = nullptr, *edtmedaiddep = nullptr;
     QLineEdit *edtnssae = nullptr, *edtnssac = nullptr, *edtnece = nullptr, *edtnecc = nullptr, *edtfune = nullptr, *edtfunc = nullptr;
     QLineEdit *edtunion = nullptr, *edtsavings = nullptr, *edtcdedns = nullptr;
@@ -26,6 +28,7 @@ struct YtdSummaryBoxes {
     void build(QWidget* parent, QGridLayout* grid, int row, bool forCompany);
     void clear();                      // a year without totals: every amount box empty
     void fill(const YtdMoney& m);
+    void showUsdPaye(bool shown);      // the US$ PAYE box and its caption
     void countryRule();                // NEC hidden in Zambia, the company's NEC in Kenya; the captions
 };
 
