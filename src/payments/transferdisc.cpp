@@ -96,6 +96,16 @@ QString TransferBankFlags::flag(int bank)
     return flags_.value(bank);
 }
 
+int discCurrencySet(const CompanyBank& bank, const QString& usd)
+{
+    for (int i = 1; i <= 5; ++i) {
+        const CompanyBank::PayingSet& s = bank.sets[size_t(i)];
+        const bool inuse = i == 1 || s.bank > 0 || !s.acnt.trimmed().isEmpty();
+        if (inuse && (is(s.usdflag, "Y") ? QStringLiteral("Y") : QStringLiteral("N")) == usd) return i;
+    }
+    return 1;
+}
+
 bool transferRowChosen(const QString& flag, const QString& transferbox)
 {
     static const char* const setflags[] = {"", "F", "S", "T", "4", "5"};
@@ -135,11 +145,16 @@ DiscResult writeDisc(const DiscRun& run)
     const bool pptaccounts = is(c.p7flag60, "Y");
 
     // The paying account set, or the pay point's own account.
-    const int setno = discPayingSet(run.transferbox);
+    int setno = discPayingSet(run.transferbox);
     if (setno == 0) return refuse(QStringLiteral("Choose the paying bank for the transfer"));
     f17readcobank();
     const bool found = is(c.foundflag, "Y");
     if (!found) cobank() = CompanyBank{};   // nothing another company left behind
+    // "All" pays every row of the run's currency, so it pays them from the company's first account
+    // set in that currency: a company with a ZWG account first and a US$ account after it pays its
+    // US$ transfers from the US$ one. A named set is paid from as chosen.
+    if (!pptaccounts && found && is(run.transferbox, "All"))
+        setno = discCurrencySet(cobank(), usd);
     const CompanyBank::PayingSet set = found ? cobank().sets[size_t(setno)] : CompanyBank::PayingSet{};
     Payer payer;
     const auto bankRow = [&](int bank) {

@@ -9,6 +9,8 @@
 // A run is whole or nothing: the B7PRINT marks and the company's transfer total (the line files
 // of modes 9 to 11: the emptying of the company's work list QVTPMASTER) are written in one
 // qv::RunTransaction, and the file goes into place under a temporary name only after it committed.
+#include "payments/cobank.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -57,6 +59,10 @@ QString transferLinesHeader(int mode);
 // The paying account set of the transfer box: 1 for "All" and "First Bank", 2 to 5 for "Second
 // Bank" to "Fifth Bank"; 0 for any other text.
 int discPayingSet(const QString& transferbox);
+
+// The paying account set that "All" pays from in a currency (`usd` "Y" US$, "N" the local one):
+// the first set in use whose US$ flag is that currency's, or set 1 when none is.
+int discCurrencySet(const CompanyBank& bank, const QString& usd);
 
 // The transfer flag of a bank as a walk reads it: a bank above 80 counts as bank 1; bank 0, and a
 // flag other than "F", "S", "T", "4", "5", "Y" or "N", count as "F". Each bank is read once a walk.

@@ -1,6 +1,7 @@
 // The payment screens opened from their main-menu items and driven offscreen by widget name and
 // key: the bank transfer layouts and the cash note and coin analysis.
 #include "app/qvmenuscr.h"
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "payments/cashanalysis.h"
 #include "payments/transferlayouts.h"
@@ -455,7 +456,9 @@ TEST_F(PaymentScreens, BankTransferDiscFromItsMenuItem)
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith("UTLZWG" + QByteArray(24, '0') + QByteArray(19, '0') + "12050000000000001")) << lines[2].toStdString();
-    EXPECT_TRUE(dialogs->saw(qv::kDiscComplete)) << dialogs->texts().join('|').toStdString();
+    // The closing words, then the file written on a line of its own.
+    EXPECT_TRUE(dialogs->saw(qv::kDiscComplete + QLatin1Char('\n') + qv::writtenNotice(QDir(out.path()).filePath(written.first()))))
+        << dialogs->texts().join('|').toStdString();
 }
 
 // The listings, the letter, the Simple file and F9 of the Bank Transfers screen over the chosen

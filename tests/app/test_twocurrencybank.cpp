@@ -5,7 +5,11 @@
 // whose only transfers are in US$ (the ZWG pay in cash) reaches the disc through the menu item, and
 // the US$ disc pays the US$ transfers the run stored.
 #include "app/qvmenuscr.h"
+#include "common/context.h"
 #include "common/cototals.h"
+#include "common/outputnotices.h"
+#include "payments/transferdisc.h"
+#include "screens/codes/qvcobankscr.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/reports/qveperreportscr.h"
@@ -96,12 +100,14 @@ protected:
         TwoCurrencyBank::SetUp();
         if (HasFatalFailure()) return;
         ctx().accesslevel = QStringLiteral("Y");
-        // The company's own paying account: typed by the clerk on the company bank screen (whose
-        // tests drive it), here the US$ account the US$ transfers are paid from; no run makes it, so
-        // it is stored here as that screen stores it.
-        exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-        exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4sortcode, b4senderid, b4recid, b4fileid) "
-                            "values ('ABC', 'CBZ Head', 1, 1, '4455', 'Y', '06101', 'SND1', 'R1', 3)"));
+        if (storedPayingAccount()) {
+            // The company's own paying account: typed by the clerk on the company bank screen (whose
+            // tests drive it), here the US$ account the US$ transfers are paid from; no run makes it, so
+            // it is stored here as that screen stores it.
+            exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+            exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4sortcode, b4senderid, b4recid, b4fileid) "
+                                "values ('ABC', 'CBZ Head', 1, 1, '4455', 'Y', '06101', 'SND1', 'R1', 3)"));
+        }
         // The employees' branch with its sort code, as the clerk types it on the branch screen (the
         // take-on's branches carry none).
         exec(QStringLiteral("update qvbranch set b1sortcode = '6101' where b1comp = 'ABC' and b1bank = (select max(m1nstbank) from qvmaster "
@@ -130,6 +136,8 @@ protected:
         qv::screens().setModalRunner({});
         TwoCurrencyBank::TearDown();
     }
+    // Whether the set-up stores the company's one US$ paying account itself.
+    virtual bool storedPayingAccount() const { return true; }
     std::function<void(QDialog*)> drive;
     QString screenName;
 };
@@ -295,6 +303,127 @@ TEST_F(UsdOnlyTransfers, StanbicUsdLayoutWritesEachUsdTransferWithItsSortCode)
     lines.sort();
     expected.sort();
     EXPECT_EQ(lines, expected) << dialogs->texts().join('|').toStdString();
+}
+
+// The month with two ZWG and two US$ transfers, and the company's two paying accounts typed by the
+// clerk on Company Bank Details: a ZWG account at CBZ first, a US$ account at Stanbic second, each
+// with its sender ID. The disc of each currency, with the transfer box at "All", pays each transfer
+// of its currency once at its stored net from that currency's account, and names its file.
+class TwoPayingAccounts : public UsdOnlyTransfers {
+protected:
+    const char* zwgMethod() const override { return "B"; }
+    bool storedPayingAccount() const override { return false; }
+};
+
+TEST_F(TwoPayingAccounts, EachCurrencyDiscPaysItsTransfersFromItsOwnAccount)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int cbz = scalar(QStringLiteral("select b3bank from qvbnk where b3comp = 'ABC' and b3name = 'CBZ'")).toInt();
+    const int stanbic = scalar(QStringLiteral("select b3bank from qvbnk where b3comp = 'ABC' and b3name = 'Stanbic'")).toInt();
+    ASSERT_GT(cbz, 0);
+    ASSERT_GT(stanbic, 0);
+    // The paying branches' sort codes, as the clerk types them on the branch screen (the take-on's
+    // branches carry none); the company bank screen shows a branch's code and stores it with the set.
+    exec(QStringLiteral("update qvbranch set b1sortcode = '06105' where b1comp = 'ABC' and b1bank = ? and b1branch = 1"), {cbz});
+    exec(QStringLiteral("update qvbranch set b1sortcode = '03100' where b1comp = 'ABC' and b1bank = ? and b1branch = 1"), {stanbic});
+    dm().ibquorin.commit();
+    {
+        qv::Tqvcobank s;
+        s.show();
+        QApplication::processEvents();
+        const auto line = [&s](const char* name) { return s.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        const auto box = [&s](const char* name) { return s.findChild<QComboBox*>(QString::fromLatin1(name)); };
+        for (const char* name : {"edtsenderid", "edtacno", "edtbsenderid", "edtbacno"}) ASSERT_NE(line(name), nullptr) << name;
+        for (const char* name : {"cmbcurr1", "cmbcurr2", "cmbsecond"}) ASSERT_NE(box(name), nullptr) << name;
+        s.chooseSet(1);
+        ASSERT_TRUE(s.chooseBank(cbz));
+        ASSERT_TRUE(s.chooseBranch(1));
+        line("edtsenderid")->setText(QStringLiteral("CBZSND"));
+        line("edtacno")->setText(QStringLiteral("1111"));
+        box("cmbcurr1")->setCurrentText(QStringLiteral("No"));
+        box("cmbsecond")->setCurrentText(QStringLiteral("Yes"));
+        s.chooseSet(2);
+        ASSERT_TRUE(s.chooseBank(stanbic));
+        ASSERT_TRUE(s.chooseBranch(1));
+        line("edtbsenderid")->setText(QStringLiteral("STBSND"));
+        line("edtbacno")->setText(QStringLiteral("2222"));
+        box("cmbcurr2")->setCurrentText(QStringLiteral("Yes"));
+        ASSERT_TRUE(s.save()) << dialogs->texts().join('|').toStdString();
+    }
+    dm().ibquorin.commit();
+    ASSERT_EQ(scalar(QStringLiteral("select b4curr1 || '|' || trim(b4acnt) || '|' || b4curr2 || '|' || trim(b4bacnt) from qvcobank "
+                                    "where b4comp = 'ABC'")).toString(),
+              QStringLiteral("N|1111|Y|2222"));
+    ASSERT_TRUE(a003startup());
+    const QVariantList period{ctx().c2taxyear, ctx().c2period};
+    const QString folder = QDir(qv::filesFolder()).filePath(QStringLiteral("twoaccountdiscs"));
+    QDir().mkpath(folder);
+    struct Case {
+        const char* currency;   // the screen's currency box
+        const char* nst;        // the transfer rows of that currency
+        const char* paying;     // the account the disc pays from, as its records carry it
+    };
+    for (const Case& k : {Case{"US$", "Y", "00000000000000002222"}, Case{"ZWG", "N", "00000000000000001111"}}) {
+        const QString currency = QString::fromLatin1(k.currency);
+        QString disc;
+        drive = [&](QDialog* d) {
+            ctx().csvfolder = folder;
+            QComboBox* cur = d->findChild<QComboBox*>(QStringLiteral("cmbnostra"));
+            QComboBox* tfr = d->findChild<QComboBox*>(QStringLiteral("cmbtransfer"));
+            ASSERT_NE(cur, nullptr);
+            ASSERT_NE(tfr, nullptr);
+            cur->setCurrentText(currency);
+            tfr->setCurrentText(QStringLiteral("All"));
+            QApplication::processEvents();
+            disc = d->findChild<QLineEdit*>(QStringLiteral("edtdiscname"))->text();
+            dialogs->clear();
+            dialogs->answer(qv::Answer::Yes);
+            QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+            QApplication::sendEvent(d, &f2);
+            QApplication::processEvents();
+        };
+        {
+            qv::Tqvmenu menu;
+            dialogs->clear();
+            menu.click(QStringLiteral("BankTransferDisc2"));
+        }
+        const QString said = dialogs->texts().join('|');
+        ASSERT_EQ(screenName, QStringLiteral("qvbanktfr")) << k.currency << " " << said.toStdString();
+        const QString path = QDir(folder).filePath(disc);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << k.currency << " " << said.toStdString();
+        EXPECT_TRUE(dialogs->saw(qv::kDiscComplete + QLatin1Char('\n') + qv::writtenNotice(path))) << k.currency << " " << said.toStdString();
+        // Each PAY record: the paying account at 68 (20), the currency at 88 + 2 (3), the amount in
+        // cents at 162 (24).
+        QStringList paid;
+        long long total = 0;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (!line.startsWith("PAY")) continue;
+            const QString r = QString::fromLatin1(line);
+            EXPECT_EQ(r.mid(68, 20), QString::fromLatin1(k.paying)) << k.currency;
+            EXPECT_EQ(r.mid(90, 3), QLatin1String(k.nst[0] == 'Y' ? "USD" : "ZWG")) << k.currency;
+            paid << QString::number(r.mid(10, 20).toLongLong()) + QStringLiteral(" %1").arg(r.mid(162, 24).toLongLong());
+            total += r.mid(162, 24).toLongLong();
+        }
+        QStringList stored;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7acnt, b7net from qvbtransfer where b7comp = 'ABC' and b7nst = ? and b7net > 0"),
+                                         {QString::fromLatin1(k.nst)});
+        long long storedTotal = 0;
+        while (q.next()) {
+            stored << QString::number(q.value(0).toString().trimmed().toLongLong()) + QStringLiteral(" %1").arg(cents(q.value(1).toDouble()));
+            storedTotal += cents(q.value(1).toDouble());
+        }
+        ASSERT_EQ(stored.size(), 2) << k.currency;
+        paid.sort();
+        stored.sort();
+        EXPECT_EQ(paid, stored) << k.currency;
+        EXPECT_EQ(total, storedTotal) << k.currency;
+        // The disc's total as the run keeps it on the company's row.
+        EXPECT_EQ(cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                            period)),
+                  storedTotal)
+            << k.currency;
+    }
 }
 
 } // namespace

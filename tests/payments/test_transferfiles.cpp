@@ -543,6 +543,26 @@ TEST_F(TransferDisc, SecondBankPaysTheRowsOfItsFlagInUsd)
     EXPECT_TRUE(ls[2].startsWith("UTLUSD" + QByteArray(24, '0') + QByteArray(19, '0') + "30000" "000000000001")) << ls[2].toStdString();
 }
 
+// "All" pays every US$ row, whatever its bank's flag, from the first set that pays in US$ (here the
+// second): its sender and receiver IDs in the header, its account in each record.
+TEST_F(TransferDisc, AllPaysTheUsdRowsFromTheFirstUsdSet)
+{
+    qv::DiscRun r = disc();
+    r.currencybox = "US$";
+    const qv::DiscResult res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> ls = f.readAll().split('\n');
+    ASSERT_EQ(ls.size(), 4);
+    EXPECT_TRUE(ls[0].startsWith("UHL20250124   SND002CAB01    000042")) << ls[0].toStdString();
+    EXPECT_EQ(ls[1].mid(68, 20), QByteArray(10, '0') + "9999888877") << ls[1].toStdString();
+    EXPECT_EQ(ls[1].mid(88, 5), QByteArray("01USD")) << ls[1].toStdString();
+    EXPECT_TRUE(ls[2].startsWith("UTLUSD" + QByteArray(24, '0') + QByteArray(19, '0') + "30000" "000000000001")) << ls[2].toStdString();
+    EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:Y", "99999:-"}));
+    EXPECT_DOUBLE_EQ(trfamt(), 300.0);
+}
+
 TEST_F(TransferDisc, RefusalsLeaveNoFileAndTheTablesAsTheyWere)
 {
     struct Case {
@@ -552,7 +572,7 @@ TEST_F(TransferDisc, RefusalsLeaveNoFileAndTheTablesAsTheyWere)
         const char* message;
     };
     const Case cases[] = {
-        {"US$ from a ZWG set", "", "", "does not pay in USD"},
+        {"US$ from the ZWG set chosen", "", "", "does not pay in USD"},
         {"no sender ID", "update qvcobank set b4senderid = ''", "update qvcobank set b4senderid = 'SND001'",
          "Enter Company Bank Sender ID (See Branch Table)"},
         {"no account", "update qvbtransfer set b7acnt = '' where b7number = '    2'",
@@ -567,7 +587,10 @@ TEST_F(TransferDisc, RefusalsLeaveNoFileAndTheTablesAsTheyWere)
         SCOPED_TRACE(k.what);
         if (*k.change) exec(k.change);
         qv::DiscRun r = disc();
-        if (QString(k.what) == "US$ from a ZWG set") r.currencybox = "US$";
+        if (QString(k.what) == "US$ from the ZWG set chosen") {
+            r.currencybox = "US$";
+            r.transferbox = "First Bank";
+        }
         if (QString(k.what) == "folder missing") r.path = dir.filePath("none/pay.tfr");
         const qv::DiscResult res = qv::writeTransferDisc(r);
         EXPECT_FALSE(res.written);

@@ -4,6 +4,7 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
+#include "common/outputnotices.h"
 #include "db/qvdtmscr.h"
 
 #include <QApplication>
@@ -89,7 +90,9 @@ TEST_F(BankTransfersScreen, F2WritesTheDiscAfterItsQuestionAndCloses)
     dialogs->clear();
     dialogs->answer(qv::Answer::Yes);
     key(s.get(), Qt::Key_F2);
-    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to create the Bank Transfer Disc ?", qv::kDiscComplete}));
+    // The closing words, then the file written on a line of its own.
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to create the Bank Transfer Disc ?",
+                                             qv::kDiscComplete + QLatin1Char('\n') + qv::writtenNotice(out.filePath("ABCbank0 ZWG 310325.tfr"))}));
     QFile f(out.filePath("ABCbank0 ZWG 310325.tfr"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');

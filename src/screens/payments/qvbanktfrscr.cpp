@@ -1,6 +1,7 @@
 #include "screens/payments/qvbanktfrscr.h"
 
 #include "common/context.h"
+#include "common/outputnotices.h"
 #include "common/boxkey.h"
 #include "common/paymethods.h"
 #include "common/sharedvars.h"
@@ -472,7 +473,11 @@ bool Tqvbanktfr::runOutput(int mode, bool preview)
     if (!r.leftout.isEmpty())
         text += QStringLiteral("\nLeft out, paid nothing: ") + r.leftout.join(QStringLiteral("; "));
     if (r.written && mode != 5) text = QStringLiteral("The file ") + spreadsheetPath() + QStringLiteral(" has been created") + text;
-    dialogs().message(text);
+    // A written disc names its file on the line after the closing words.
+    if (r.written && mode == 5)
+        reportDoneAndWritten(text, discPath());
+    else
+        dialogs().message(text);
     // The disc run ends the screen, done or not.
     if (mode == 5) accept();
     return r.written;
