@@ -326,6 +326,12 @@ void earningslines()
                     // taken unchanged
                 } else if (typeIn(e.curtype, "OUCDLR")) {
                     allowancerate();
+                    // A leave line is paid at the leave rate times its days, whatever amount it
+                    // carried: the line kept for the period (which the pay update posts to the
+                    // history) holds what was paid. A line of both currencies keeps its amount:
+                    // its two parts go to the line's local and US$ amounts.
+                    if (leavePay(e.curtype) && (e.curusd == 0 || c.usdmode))
+                        s.amount = e.curamount;
                 } else if (rate > 0 && !is(e.curtype, "F") && (code != c.q1gcola || is(c.q1flag26, "N"))) {
                     allowancerate();
                 } else if (code == 7) {

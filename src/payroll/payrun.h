@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 #include "common/texttable.h"
 
@@ -304,6 +305,9 @@ struct PayEmployee {
     // The employee whose QVEARN lines f237storeallow loaded into the slots: f261postearnings writes
     // back only his, once (empty: nothing loaded since the last write-back).
     QString earnslotsof;
+    // Line numbers above 20 of the rows f237storeallow loaded: the write-back puts each such line at
+    // its slot's number and takes the row away, so the line stands (and is paid) once.
+    std::vector<int> earnrowsmoved;
     // work registers of the slot routines (allowcode, dedncode, rowamount, seqno, anyrows: context)
     double rowqty = 0, rowusdamt = 0, rowrtgsamt = 0, dednpcent = 0;
     QString rowcost, rowcurr;

@@ -312,6 +312,7 @@ void f237storeallow()
     d211daysworked();
     e.daysworked = c.m1nettime;
     e.earnslotsof.clear();
+    e.earnrowsmoved.clear();
     if (!standOnCurrentEmployee()) return;
     e.earnslotsof = c.m1number;
     Table& t = earnRows();
@@ -333,6 +334,8 @@ void f237storeallow()
         if (goesIn && e.earnslotcount < 20) {
             ++e.earnslotcount;
             ++e.loadedcount;
+            if (const int seq = t.field("e2seq").asInteger(); seq > 20)
+                e.earnrowsmoved.push_back(seq);
             PayEmployee::EarnSlot& s = e.earnslots[size_t(e.earnslotcount)];
             s.code = code;
             s.amount = c.rowamount;
@@ -557,6 +560,14 @@ void f261postearnings()
         else
             f262amendearn(t, p);
     }
+    // A loaded row numbered above 20 has just been written at its slot's number (or its line was
+    // cleared): the row itself goes, or the line would stand twice and be paid twice.
+    for (const int seq : e.earnrowsmoved) {
+        t.refresh();
+        if (t.locate(QStringLiteral("e2comp;e2number;e2seq"), {c.c2comp, c.m1number, seq}))
+            t.remove();
+    }
+    e.earnrowsmoved.clear();
 }
 
 // ---- automatic allowances --------------------------------------------------------------------

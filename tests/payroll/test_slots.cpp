@@ -79,7 +79,9 @@ TEST_F(Slots, RowsLoadIntoConsecutiveSlotsAndWriteBackByLineNumber)
     EXPECT_EQ(lines(QStringLiteral("QVEARN"), QStringLiteral("00001"), QStringLiteral("XYZ")).front().code, 41);
 }
 
-TEST_F(Slots, RowsThatStayOutAreOverwrittenOrDeletedAndRowsAbove20Stay)
+// A row above 20 that went into a slot is written at the slot's number and goes (it would stand,
+// and be paid, twice); one that stayed out of the slots stays as it is.
+TEST_F(Slots, RowsThatStayOutAreOverwrittenOrDeletedAndRowsAbove20StayUnlessLoaded)
 {
     Context& c = ctx();
     c.p7catallow = 50;
@@ -91,13 +93,14 @@ TEST_F(Slots, RowsThatStayOutAreOverwrittenOrDeletedAndRowsAbove20Stay)
     addEarn(5, 8, 40);        // cash in lieu, made again automatically
     addEarn(6, 34, 0, 3);     // quantity only: goes in
     addEarn(25, 35, 10);
+    addEarn(26, 101, 5);      // rounding above 20: stays out, and stays
     f237storeallow();
     EXPECT_EQ(slotCodes(), (std::vector<int>{30, 34, 35}));
     f261postearnings();
     const auto rows = lines(QStringLiteral("QVEARN"));
     std::vector<std::pair<int, int>> got;
     for (const auto& r : rows) got.emplace_back(r.seq, r.code);
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 30}, {2, 34}, {3, 35}, {25, 35}}));
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 30}, {2, 34}, {3, 35}, {26, 101}}));
 }
 
 TEST_F(Slots, AddingReplacesTheCodeExceptShortTimeAndKeptLinesAreDropped)
