@@ -298,12 +298,12 @@ TEST_F(ZbLifeRunScreen, OstrivelFileOnF9OfTheUpdatedPeriod)
         return;
     // 00003 back at work for the period's pay update, away again once it is done.
     exec(QStringLiteral("update qvmaster set m1absent = 'N' where m1comp = 'ABC' and m1number = '00003'"));
-    dm().ibquorin.commit();
+    qv::dm().ibquorin.commit();
     qv::update::resetPayUpdate();
     dialogs->clear();
     ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    dm().ibquorin.commit();
-    ASSERT_TRUE(a003startup());
+    qv::dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
     ASSERT_EQ(ctx().p7flag88, QStringLiteral("Y")) << "the period's pay update done";
     exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'"));
     // The second company's history of that period, by hand: the take-on run makes one company in
@@ -311,7 +311,7 @@ TEST_F(ZbLifeRunScreen, OstrivelFileOnF9OfTheUpdatedPeriod)
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
                         "('XYZ', '00003', ?, ?, ?, 9, 9, 900)"),
          {historyYear, openPeriod, ppt});
-    dm().ibquorin.commit();
+    qv::dm().ibquorin.commit();
     QString file;
     openFromMenu("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Ostrivel Excel File");
