@@ -128,6 +128,7 @@ protected:
             createEmployee(n, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QString::fromLatin1(surname));
             setSalary(n, salary, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y', m1pensionno = 'P1', m1inits = 'R'"));
             if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {n}) == 0)
+                // The money record Monetary Details makes on its first save, where the salary routine made none.
                 exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {n});
             exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"), {own, company, n});
         }
@@ -371,6 +372,7 @@ protected:
         createEmployee(QStringLiteral("00003"), ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Dube"));
         setSalary(QStringLiteral("00003"), 20000, 60, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y', m1pensionno = 'P1', m1inits = 'R'"));
         if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = '00003'")) == 0)
+            // The money record Monetary Details makes on its first save, where the salary routine made none.
             exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', '00003')"));
         exec(QStringLiteral("update qvmoney set m2pensione = 125.5, m2pensionc = 0.29, m2penue = 4, m2penuc = 2 where m2comp = 'ABC' and m2number = '00003'"));
         payHistory(2);

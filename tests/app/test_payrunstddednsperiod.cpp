@@ -77,8 +77,10 @@ protected:
         exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0 where n2nec = ?"), {council});
         exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
         if (mode() != QLatin1String("N"))
+            // The NEC code kept in both currencies, as the Deduction Codes screen saves it.
             exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 92, 'NEC', 'B') matching (d1comp, d1dedn)"));
         second = QStringLiteral("  2");
+        // A second pay point as the Pay Points screen saves one (a code table row).
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
                             "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
              {second, ppt});

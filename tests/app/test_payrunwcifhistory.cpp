@@ -114,6 +114,7 @@ TEST_F(PayRunWcifHistory, TheUsdBaseOfABothCurrenciesPeriodCarriesTheUsdBackPay)
     setCurrencyMode(QStringLiteral("E"));
     if (HasFatalFailure())
         return;
+    // A council with a WCIF rate, as the councils screen keeps it (a code table row).
     exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)"));
     const QString number = QStringLiteral("    4");
     createEmployee(number, ppt);
