@@ -805,26 +805,18 @@ bool checkdednmonth(int code)
 
 namespace {
 
-void line(int code, long double amt, long double qty, int seq)
+// A deduction line of the period; `letter` "Y" for a line whose amount is a US$ figure.
+void line(int code, long double amt, long double qty, int seq, const QString& letter = QString())
 {
     UpdateEntry& e = U().e;
     e = UpdateEntry{};
     e.code = code;
     e.amt = amt;
     e.qty = qty;
+    e.letter = letter;
     postytddedn(seq);
 }
-// A line whose amount is a US$ figure of the period.
-void usdLine(int code, long double amt, long double qty, int seq)
-{
-    UpdateEntry& e = U().e;
-    e = UpdateEntry{};
-    e.code = code;
-    e.amt = amt;
-    e.qty = qty;
-    e.letter = QStringLiteral("Y");
-    postytddedn(seq);
-}
+void usdLine(int code, long double amt, long double qty, int seq) { line(code, amt, qty, seq, QStringLiteral("Y")); }
 
 } // namespace
 
