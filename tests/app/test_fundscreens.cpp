@@ -75,7 +75,9 @@ protected:
 TEST_F(ZbLifeScreen, OstrivelCurrentPeriodFileAndSpreadsheet)
 {
     sql(QStringLiteral("update qvparam set p7flag88 = 'N'"));   // the period's pay not yet updated
+    // The money record Monetary Details keeps; the salary routine makes none.
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('ABC', '00001', 7.25, 1)"));
+    // Second company's row: the take-on gives each company a file of its own.
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('XYZ', '00001', 9, 9)"));
     QString file, sheet;
     openItem("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {

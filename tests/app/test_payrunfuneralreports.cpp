@@ -99,12 +99,15 @@ protected:
     // take-on gives each company a database file of its own, so no run makes these rows.
     static void otherCompany()
     {
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1grade) "
                             "select 'XYZ', m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1grade from qvmaster "
                             "where m1comp = 'ABC'"));
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1fune, t1func, t1medaide, t1medaiddep, t1medaidc, "
                             "t1stamt) select 'XYZ', t1number, t1year, t1period, 10 * t1salary, 10 * t1fune, 10 * t1func, 10 * t1medaide, "
                             "10 * t1medaiddep, 10 * t1medaidc, 10 * t1stamt from qvtran where t1comp = 'ABC'"));
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) select 'XYZ', l1number, l1seq, l1dedn, 10 * l1amt "
                             "from qvless where l1comp = 'ABC'"));
     }

@@ -61,6 +61,7 @@ protected:
         exec(QStringLiteral("update qvmaster set m1grade = 'G1' where m1comp = 'ABC' and m1number = '    1'"));
         // A second pay point as the Pay Points screen keeps it, with an absent employee on it.
         farm = QStringLiteral("  2");
+        // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {farm});
         createEmployee(QStringLiteral("    3"), farm, QString(), QStringLiteral("F"), QStringLiteral("Dube"));
         setSalary(QStringLiteral("    3"), 9000, 0, QStringLiteral("m1pmethod = 'C', m1absent = 'Y'"));
@@ -90,7 +91,9 @@ protected:
 // are never listed.
 TEST_P(PayRunMandev, CurrentEmployeesOfPayPointsWithTotalsOfThisCompany)
 {
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5current, p5herenow) values ('XYZ', ?, '    1', 'Other', 'Y', 'Y')"), {ppt});
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3gross, m3mandev) values ('XYZ', '    1', 999999, 9999)"));
     EXPECT_EQ(scalar(QStringLiteral("select p5current from qvpmaster where p5comp = 'ABC' and p5number = '    4'")).toString().trimmed(), QStringLiteral("N"));
     // The pay-master row of "    3" marked current and present on the pay point without totals:

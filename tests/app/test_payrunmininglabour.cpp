@@ -90,11 +90,14 @@ protected:
     void addSecondCompany()
     {
         for (const MiningStaff& s : kMiningStaff) {
+            // Second company's row: the take-on gives each company a file of its own.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1sex, m1current) values ('XYZ', ?, ?, 'N', 'F', 'Y')"),
                  {QString::fromLatin1(s.number), ppt});
             for (int p = 1; p <= 4; ++p)
+                // Second company's row: the take-on gives each company a file of its own.
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1gross, t1pensionc) values ('XYZ', ?, ?, ?, ?, 99999, 99)"),
                      {QString::fromLatin1(s.number), historyYear, p, ppt});
+            // Second company's row: the take-on gives each company a file of its own.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3gross, m3pensionc) values ('XYZ', ?, 5000, 5)"), {QString::fromLatin1(s.number)});
         }
     }
@@ -150,9 +153,11 @@ TEST_F(PayRunMiningLabour, RangeCountsEachEmployeeOnceAndAddsEveryPaidRow)
     // both are written here.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1gross, t1pensionc, t1nssac) values ('ABC', '    4', ?, 1, ?, 0, 9, 9)"),
          {historyYear, ppt});
+    // A negative gross: no run of this company pays one.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1gross, t1pensionc, t1nssac) values ('ABC', '    4', ?, 2, ?, -5, 1, 1)"),
          {historyYear, ppt});
     addSecondCompany();
+    // Another tax year: before this company's first.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1gross) values ('ABC', '    4', ?, 2, ?, 999)"),
          {historyYear - 1, ppt});
     const Paid paid = stored(1, 3);

@@ -95,6 +95,7 @@ protected:
         // A second pay point and two grades as their code screens save them (code table rows;
         // grade codes right-justified in six).
         second = QStringLiteral("  2");
+        // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
                             "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
              {second, ppt});

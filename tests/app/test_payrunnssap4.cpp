@@ -387,14 +387,19 @@ TEST_F(PayRunNssaP4, SecondCompanyWithTheSameNumbersKeepsItsOwnRows)
     // A second company "B01" of one period in ZWG only, employee "    1" of other figures and its
     // own "    2": the take-on run makes one company, so two companies in one file are written here.
     exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('B01', ?, 'Head Office')"), {ppt});
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('B01', '999', ?, 3, 'N')"), {historyYear});
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values ('B01', ?, 3, 25, '28/03/2025')"),
          {historyYear});
     for (const char* number : {"    1", "    2"}) {
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1nssano) values ('B01', ?, ?, 'Zulu', ?, 'N9')"),
              {QString::fromLatin1(number), ppt, QStringLiteral("Extra") + QString::fromLatin1(number).trimmed()});
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('B01', ?, '05/03/1980', '01/01/2020')"),
              {QString::fromLatin1(number)});
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, t1netsal) "
                             "values ('B01', ?, ?, 3, '28/03/2025', 40, 40, 6000, 6000, 6000)"),
              {QString::fromLatin1(number), historyYear});
@@ -522,6 +527,7 @@ TEST_F(PayRunNssaP4, CurrentReturnOfTheGeneratedPeriod)
     // with no pay of the period come from the earlier weeks of a payroll paid more often than
     // monthly; no run of this monthly company writes such a record, so it is written here.
     ASSERT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '   10'")), 0.0);
+    // WCIF of earlier weeks: no run of this monthly company writes it.
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3wcifamt) values ('ABC', '   10', 50)"));
     check(3);
     const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);

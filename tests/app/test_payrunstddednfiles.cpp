@@ -286,6 +286,7 @@ protected:
         exec(QStringLiteral("insert into qvxmaster (x2comp, x2number, x2name, x2first, x2birth, x2start) values ('ABC', '    4', "
                             "'Ncube, Sr', 'Jo', '05/05/1970', '01/01/2000')"));
         for (const auto& [period, day] : {std::pair{1, "31/01/2009"}, std::pair{2, "28/02/2009"}})
+            // Archive rows of 2009: a year another program wrote.
             exec(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate) values ('ABC', '    4', 2009, ?, ?)"),
                  {period, QString::fromLatin1(day)});
         // - employee 9 is known to nobody: a stray row no run writes;
@@ -294,16 +295,21 @@ protected:
         const std::tuple<const char*, int, int, double> rows[] = {{"    4", 2009, 1, 10}, {"    4", 2009, 2, 20}, {"    9", historyYear, 3, 7}};
         int seq = 900;
         for (const auto& [number, year, period, amt] : rows)
+            // Rows of 2009 (another program's year) and of employee 9, whom no master knows.
             exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values ('ABC', ?, ?, ?, ?, 91, ?, 0)"),
                  {QString::fromLatin1(number), year, period, ++seq, amt});
+        // An archive row: only the archive of another program's years holds it.
         exec(QStringLiteral("insert into qvxytddedn (x8comp, x8number, x8taxyear, x8period, x8seq, x8dedn, x8amt, x8qty) values ('ABC', '    1', 2019, 5, 1, 91, 30, 0)"));
         // - a second company with the same numbers and other figures: one company per file.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1endyr, m1enddm) values ('XYZ', '    4', ?, 'Other', 'Man', 0, 0)"),
              {ppt});
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) "
                             "select 'XYZ', y2number, y2year, y2period, y2seq, y2dedn, 3 * y2amt, y2qty from qvytddedn where y2comp = 'ABC'"));
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) "
                             "select 'XYZ', t1number, t1year, t1period, '15/01/2025' from qvtran where t1comp = 'ABC'"));
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvxytddedn (x8comp, x8number, x8taxyear, x8period, x8seq, x8dedn, x8amt, x8qty) values ('XYZ', '    1', 2019, 5, 1, 91, 90, 0)"));
         dm().ibquorin.commit();
     }

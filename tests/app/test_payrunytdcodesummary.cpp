@@ -40,6 +40,7 @@ protected:
             return;
         // A second pay point as the Pay Points screen saves one (a code table row).
         second = QStringLiteral("  2");
+        // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
                             "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
              {second, ppt});
@@ -307,6 +308,7 @@ TEST_F(PayRunCodeSummary, TheColumnsAreThoseOfThisCompanysTotalRows)
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt, c6dcode, c6dnum) "
                         "values ('ABC', ?, ?, ?, 900, 40, 1, 7, 7, 1)"),
          {ppt, historyYear, p1});
+    // A pay point's control row without its company row: the runs write both together.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt, c6dcode, c6dnum) "
                         "values ('XYZ', '999', ?, ?, 900, 41, 1, 9, 9, 1)"),
          {historyYear, p1});
@@ -350,9 +352,11 @@ TEST_F(PayRunCodeSummary, PreviewModeFillsTheWorkRowsOfThisCompanyOnly)
     // A second company's work rows and history beside this one's, with the same numbers: the
     // take-on gives each company a database file of its own, so no run writes these rows here.
     for (const QString& number : {kRich, kSmall, kOther}) {
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5amt1, p5amt5, p5fmedaid) "
                             "values ('XYZ', ?, ?, 'Name', 0, 77, 77, 'Y')"),
              {ppt, number});
+        // Second company's row: the take-on gives each company a file of its own.
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('XYZ', ?, ?, ?, 1, 12, 5000)"),
              {number, historyYear, closedPeriods.front()});
     }

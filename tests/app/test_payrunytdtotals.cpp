@@ -300,8 +300,11 @@ TEST_P(PayRunYtdTotals, MarksCountsAndTheOtherCompanysRowsStand)
     // A second company's work rows and marks: the take-on run makes one company, so two companies
     // in one file are written here.
     exec(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq) values ('B02', '    1', 1)"));
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3number, a3allow, a3seq) values ('B02', '999', '99999', 0, 1)"));
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1uperiods, m1zperiods) values ('B02', '    1', ?, 'Other', 7, 7)"), {ppt});
+    // Second company's row: the take-on gives each company a file of its own.
     exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('B02', ?, '    1', 'N')"), {ppt});
     const zimra::YtdTotalsOptions o = options();
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);

@@ -232,6 +232,7 @@ protected:
     static void typed(const QString& number, double own, double company)
     {
         if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}) == 0)
+            // The money record Monetary Details keeps; the salary routine makes none.
             exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {number});
         exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ? where m2comp = 'ABC' and m2number = ?"), {own, company, number});
     }

@@ -63,6 +63,7 @@ struct NssaByPeriodFixture {
     void tran(const QString& comp, const QString& number, int p, double netsal, double backpay, double nssai, double e,
               double c)
     {
+        // Each case's history, by hand: two companies in one file and figures no one run makes.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1backpaysal, t1nssai, t1nssae, t1nssac, t1insure) "
              "values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?)",
              {comp, number, p, netsal, backpay, nssai, e, c, nssai});
