@@ -26,6 +26,7 @@
 #include <QTest>
 
 using qv::ctx;
+using namespace qv;
 
 namespace {
 
