@@ -1,0 +1,376 @@
+// The Complete YTD Totals of a company of both currencies over what the pay run stored: a company
+// made by the take-on run paying local currency only in period 1 (cross rate 25) and both
+// currencies from period 2 (cross rate 20, a US$ salary beside the local one), employees made
+// through their own routine: one over 55, blind and disabled, with a car benefit and a savings
+// withdrawal every period, medical aid by its scheme for himself and two dependants, and medical
+// expenses saved through their routine (a local one in period 1, a US$ one in period 2); one with
+// his salary alone. Both periods paid by pay generation and closed by the pay update, the third
+// generated. Each line's buckets are the stored figures of its period: the local-only period's in
+// "Just ZWG", the local ones of the period of both currencies in "Joint ZWG" and, at its rate,
+// "Conv ZWG", the US$ ones in "Just US$"; the benefits, the non-taxable earnings and the
+// dependants' medical aid on lines of their own; the pay point's and the company's rows the sums
+// of the employees' lines; the spreadsheet's line the work rows' figures; run twice, the same file.
+#include "common/startup.h"
+#include "common/ytdvalues.h"
+#include "input/mexp.h"
+#include "reports/ytdtotalslayout.h"
+#include "returns/zimra/zimraytdtotals.h"
+#include "support/payruncompany.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+using YtmBuckets = std::array<double, 4>;
+
+const QString kYtmMoyo = QStringLiteral("    1"), kYtmBanda = QStringLiteral("   12");
+
+double ytmRound(double v) { return std::round(v * 100) / 100; }
+
+// A figure as the spreadsheet writes it: up to two decimals, no trailing zeros.
+QString ytmCell(double v)
+{
+    QString s = QString::number(ytmRound(v), 'f', 2);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+class PayRunYtdTotalsMixed : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        createEmployee(kYtmMoyo, ppt, QStringLiteral("Tendai"));
+        setSalary(kYtmMoyo, 20000, 0, pay);
+        // Over 55 on 31 December, blind and disabled, as Personal Details keeps them.
+        exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = ?"), {kYtmMoyo});
+        exec(QStringLiteral("update qvmaster set m1blind = 'Y', m1disabled = 'Y' where m1comp = 'ABC' and m1number = ?"), {kYtmMoyo});
+        // Medical aid by its scheme for himself and two dependants, as Personal Details keeps it,
+        // and the scheme's rates as the Medical Aid Schemes screen keeps them.
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'Y', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1deps = 2, "
+                            "m1medaidno = 'CIM1' where m1comp = 'ABC' and m1number = ?"),
+             {kYtmMoyo});
+        exec(QStringLiteral("update qvmscheme set m6self = 300, m6deps = 120, m6cself = 300, m6cdeps = 0 where m6comp = 'ABC' and m6medaid = 'CIM' "
+                            "and m6scheme = 'G'"));
+        addEarning(kYtmMoyo, 1, 10, 400, 0, QStringLiteral("N"));
+        addEarning(kYtmMoyo, 2, 9, 200, 0, QStringLiteral("N"));
+        createEmployee(kYtmBanda, ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Banda"));
+        setSalary(kYtmBanda, 12000, 0, pay);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ctx().accesslevel = QStringLiteral("Y");
+        saveExpense(1, QStringLiteral("R1"), 250, QStringLiteral("ZWG"));
+        payHistory(2, {QStringLiteral("20")}, [this](int closed) {
+            if (closed != 1)
+                return;
+            setCurrencyMode(QStringLiteral("E"));
+            setSalary(kYtmMoyo, 20000, 400, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            setSalary(kYtmBanda, 12000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            addEarning(kYtmMoyo, 2, 9, 200, 0, QStringLiteral("N"));
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+            saveExpense(2, QStringLiteral("U2"), 7, QStringLiteral("US$"));
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+    }
+    void saveExpense(int period, const QString& refer, double amount, const QString& currency)
+    {
+        MedExpense e;
+        e.number = kYtmMoyo;
+        e.year = ctx().c2taxyear;
+        e.period = period;
+        e.date = QStringLiteral("15/0%1/2025").arg(period);
+        e.refer = refer;
+        e.amount = amount;
+        e.medaid = QStringLiteral("CIM");
+        e.currency = currency;
+        ASSERT_EQ(saveMedicalExpense(e), QString()) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+    }
+    zimra::YtdTotalsOptions options()
+    {
+        zimra::YtdTotalsOptions o;
+        o.comp = QStringLiteral("ABC");
+        o.year = historyYear;
+        o.fromPeriod = 1;
+        o.toPeriod = 2;
+        o.companyMode = ctx().p7flag122;
+        o.q1flag91 = ctx().q1flag91;
+        o.q1flag93 = ctx().q1flag93;
+        o.spreadsheet = true;
+        o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC YTD Totals mixed.csv"));
+        return o;
+    }
+    double rate() { return num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 2"), {historyYear}); }
+    // Local figures of period 1 and period 2 and US$ figures of period 2 into the four buckets.
+    YtmBuckets buckets(double local1, double local2, double usd2)
+    {
+        return {ytmRound(local1), ytmRound(local2), ytmRound(local2 / rate()), ytmRound(usd2)};
+    }
+    // A work row's side: `allowance` the allowance side, else the deduction side.
+    YtmBuckets row(const QString& number, int seq, bool allowance)
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = ?")
+                                             .arg(allowance ? QStringLiteral("y10a1amt, y10amt2, y10amt3, y10amt4")
+                                                            : QStringLiteral("y10d1amt, y10amt5, y10amt6, y10amt7")),
+                                         {number, seq});
+        YtmBuckets b{};
+        if (q.next())
+            for (int i = 0; i < 4; ++i)
+                b[size_t(i)] = q.value(i).toDouble();
+        return b;
+    }
+    // The work row of a code, on either side.
+    YtmBuckets codeRow(const QString& number, int code, bool allowance)
+    {
+        const QVariant seq = scalar(QStringLiteral("select min(y10seq) from qvytdtotals where y10comp = 'ABC' and y10number = ? and %1 = ?")
+                                        .arg(allowance ? QStringLiteral("y10a1code") : QStringLiteral("y10d1code")),
+                                    {number, code});
+        return seq.isNull() ? YtmBuckets{} : row(number, seq.toInt(), allowance);
+    }
+    // The stored year-to-date figures of a period: earnings lines of the allowance types `types`,
+    // or of deduction `code` (its amount, or its dependants' part).
+    double allowances(const QString& number, int period, const QString& types, const QString& money = QStringLiteral("N"))
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow y join qvallow a on a.a1comp = y.y1comp and a.a1allow = y.y1allow "
+                                  "where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = ? and y.y1period = ? and a.a1type in (%2) and "
+                                  "coalesce(y.y1money, 'N') = ?")
+                       .arg(ytdAllowValue(QStringLiteral("y.")), types),
+                   {number, historyYear, period, money});
+    }
+    double deduction(const QString& number, int period, int code, const char* field = "y2amt")
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2year = ? and y2period = ? "
+                                  "and y2dedn = ?")
+                       .arg(QLatin1String(field)),
+                   {number, historyYear, period, code});
+    }
+    double tran(const QString& number, int period, const char* field)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(field)),
+                   {number, historyYear, period});
+    }
+    static QByteArray fileText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+// The buckets against the stored figures; the converted bucket within a cent, as the run converts
+// each line on its own and the figures here are converted in one.
+void ytmExpect(const YtmBuckets& got, const YtmBuckets& want, const char* what)
+{
+    for (int i = 0; i < 4; ++i) {
+        const long long g = std::llround(got[size_t(i)] * 100), w = std::llround(want[size_t(i)] * 100);
+        if (i == 2)
+            EXPECT_LE(std::llabs(g - w), 1) << what << " bucket 3: " << got[2] << " against " << want[2];
+        else
+            EXPECT_EQ(g, w) << what << " bucket " << i + 1;
+    }
+}
+
+// Benefits, non-taxable earnings, the dependants' medical aid and the medical expenses, each in
+// the buckets of its own period; the gross of the history less its non-taxables, gross and
+// benefits the sum of the two, the net the gross less the deductions; the credits of the three
+// reasons; the period counts; the pay point's and the company's rows the sums of the employees'.
+TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTheirBuckets)
+{
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    ASSERT_EQ(std::llround(rate() * 100), 2000);
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, options());
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_NE(r.viewMode, QStringLiteral("A"));
+    EXPECT_NE(r.viewMode, QStringLiteral("N"));
+    const QString n = kYtmMoyo;
+    // The benefits (line 101, code 408) and the car benefit's own line.
+    const YtmBuckets benefits = buckets(allowances(n, 1, QStringLiteral("'B'")), allowances(n, 2, QStringLiteral("'B'")),
+                                        allowances(n, 2, QStringLiteral("'B'"), QStringLiteral("Y")));
+    EXPECT_GT(benefits[0], 0);
+    ytmExpect(row(n, 101, true), benefits, "benefits");
+    ytmExpect(codeRow(n, 10, true), benefits, "car benefit");
+    // The non-taxable earnings (the savings withdrawal and the rounding) on their own line.
+    const YtmBuckets nonTaxables = buckets(allowances(n, 1, QStringLiteral("'N'")), allowances(n, 2, QStringLiteral("'N'")), 0);
+    EXPECT_GT(nonTaxables[0], 200);
+    ytmExpect(codeRow(n, 419, true), nonTaxables, "non-taxables");
+    // The medical aid less the dependants' part, and the dependants' part on a line of its own.
+    const double deps1 = deduction(n, 1, 93, "y2meddep"), deps2 = deduction(n, 2, 93, "y2meddep");
+    ASSERT_GT(deps1, 0) << "the pay update posted the dependants' part";
+    ytmExpect(codeRow(n, 93, false), buckets(deduction(n, 1, 93) - deps1, deduction(n, 2, 93) - deps2, 0), "medical aid");
+    ytmExpect(codeRow(n, 418, false), buckets(deps1, deps2, 0), "dependants");
+    // The medical expenses (line 105, deduction side): the local one of the local-only period, the
+    // US$ one of the period of both currencies.
+    ytmExpect(row(n, 105, false), {250, 0, 0, 7}, "medical expenses");
+    // The credits: three reasons, 75 each at the rate of the local-only period, 75 US$ each in the
+    // period of both currencies.
+    ytmExpect(row(n, 105, true), {3 * 75 * 25, 0, 0, 3 * 75}, "credits");
+    double gross1 = 0, gross2 = 0, usd2 = 0;
+    for (const QString& e : {kYtmMoyo, kYtmBanda}) {
+        SCOPED_TRACE(e.toStdString());
+        // The gross (line 103): the history's gross of each period less its non-taxables.
+        const YtmBuckets gross = buckets(tran(e, 1, "t1gross") - allowances(e, 1, QStringLiteral("'N'")),
+                                         tran(e, 2, "t1gross") - allowances(e, 2, QStringLiteral("'N'")), tran(e, 2, "t1nstgross"));
+        EXPECT_GT(gross[3], 0);
+        ytmExpect(row(e, 103, true), gross, "gross");
+        gross1 += gross[0];
+        gross2 += gross[1];
+        usd2 += gross[3];
+        // Gross and benefits (line 104), the net (103) and the net and benefits (104).
+        const YtmBuckets ben = row(e, 101, true), dedns = row(e, 102, false), g = row(e, 103, true);
+        YtmBuckets grossBen{}, net{}, netBen{};
+        for (size_t i = 0; i < 4; ++i) {
+            grossBen[i] = g[i] + ben[i];
+            net[i] = g[i] - dedns[i];
+            netBen[i] = net[i] + ben[i];
+        }
+        ytmExpect(row(e, 104, true), grossBen, "gross and benefits");
+        ytmExpect(row(e, 103, false), net, "net");
+        ytmExpect(row(e, 104, false), netBen, "net and benefits");
+        // One period of each kind.
+        EXPECT_EQ(field("qvmaster", "m1", e, "m1zperiods").toInt(), 1);
+        EXPECT_EQ(field("qvmaster", "m1", e, "m1uperiods").toInt(), 1);
+    }
+    EXPECT_EQ(row(kYtmBanda, 101, true), YtmBuckets{}) << "no benefits, no line";
+    // The company's rows (pay point "999") and the pay point's: the sums of the employees' lines,
+    // allowances in QVALLP and deductions in QVDEDP.
+    for (const QString& payPoint : {ppt, QStringLiteral("999")}) {
+        SCOPED_TRACE(payPoint.toStdString());
+        auto allp = [&](int code) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a3amt, a3amt2, a3amt3, a3amt4 from qvallp where a3comp = 'ABC' and a3ppt = ? and a3allow = ?"),
+                                             {payPoint, code});
+            YtmBuckets b{};
+            if (q.next())
+                for (int i = 0; i < 4; ++i)
+                    b[size_t(i)] = q.value(i).toDouble();
+            return b;
+        };
+        auto dedp = [&](int code) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d4amt, d4damt2, d4damt3, d4damt4 from qvdedp where d4comp = 'ABC' and d4ppt = ? and d4dedn = ?"),
+                                             {payPoint, code});
+            YtmBuckets b{};
+            if (q.next())
+                for (int i = 0; i < 4; ++i)
+                    b[size_t(i)] = q.value(i).toDouble();
+            return b;
+        };
+        const YtmBuckets companyGross = allp(410);
+        EXPECT_EQ(std::llround(companyGross[0] * 100), std::llround(gross1 * 100));
+        EXPECT_EQ(std::llround(companyGross[1] * 100), std::llround(gross2 * 100));
+        EXPECT_EQ(std::llround(companyGross[3] * 100), std::llround(usd2 * 100));
+        ytmExpect(allp(408), benefits, "company benefits");
+        YtmBuckets nonTax{};
+        for (const QString& e : {kYtmMoyo, kYtmBanda})
+            for (size_t i = 0; i < 4; ++i)
+                nonTax[i] += codeRow(e, 419, true)[i];
+        ytmExpect(allp(419), nonTax, "company non-taxables");
+        ytmExpect(dedp(418), buckets(deps1, deps2, 0), "company dependants");
+        YtmBuckets dedns{};
+        for (const QString& e : {kYtmMoyo, kYtmBanda})
+            for (size_t i = 0; i < 4; ++i)
+                dedns[i] += row(e, 102, false)[i];
+        ytmExpect(dedp(409), dedns, "company deductions");
+    }
+}
+
+// The spreadsheet's line of each employee holds his work rows' figures cell for cell, after the
+// two heading lines of the two-currency layout; run again, the same file.
+TEST_F(PayRunYtdTotalsMixed, SpreadsheetLinesAreTheWorkRows)
+{
+    const zimra::YtdTotalsOptions o = options();
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    const QByteArray text = fileText(o.csvPath);
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 5) << text.constData();
+    EXPECT_EQ(lines[0].count(','), 51);
+    const QByteArray g = "Just ZWG,Joint ZWG,Conv ZWG,Just US$,";
+    EXPECT_EQ(lines[1], "--,--,--,--," + g + "Just US$," + g + g + g + g + g + "Just US$," + g + g + g + g + ",,,,,\r");
+    for (const auto& [number, names] : {std::pair{kYtmMoyo, QStringLiteral("Moyo,Tendai")}, std::pair{kYtmBanda, QStringLiteral("Banda,Chipo")}}) {
+        SCOPED_TRACE(number.toStdString());
+        // The pay point as stored, without the blanks its table pads it with.
+        QString payPoint = ppt;
+        while (payPoint.endsWith(QLatin1Char(' ')))
+            payPoint.chop(1);
+        QStringList cells{number, payPoint, names};
+        auto four = [&](const YtmBuckets& b) {
+            for (const double v : b)
+                cells << ytmCell(v);
+        };
+        four(codeRow(number, 0, true));
+        cells << QString();
+        four(row(number, 102, true));
+        four(row(number, 101, true));
+        four(row(number, 103, true));
+        four(row(number, 104, true));
+        four(codeRow(number, 100, false));
+        cells << ytmCell(codeRow(number, 111, false)[3]);
+        four(row(number, 102, false));
+        four(row(number, 103, false));
+        four(row(number, 104, false));
+        four(row(number, 105, false));
+        cells << ytmCell(row(number, 105, true)[0]) << ytmCell(row(number, 105, true)[3]) << QString() << QString() << QString() << QString();
+        const QByteArray want = cells.join(QLatin1Char(',')).toLatin1() + '\r';
+        bool found = false;
+        for (const QByteArray& l : lines)
+            if (l.startsWith(number.toLatin1() + ',')) {
+                found = true;
+                EXPECT_EQ(l, want);
+            }
+        EXPECT_TRUE(found) << text.constData();
+    }
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, o).ok);
+    EXPECT_EQ(fileText(o.csvPath), text);
+}
+
+// The printed layout of two currencies: each employee's period counts of each kind, his code
+// lines with their four buckets as the work rows hold them, the pay point's staff counts.
+TEST_F(PayRunYtdTotalsMixed, PrintedLayoutOfTwoCurrencies)
+{
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, options()).ok);
+    rep::YtdTotalsLayoutOptions l;
+    l.comp = QStringLiteral("ABC");
+    l.companyName = QStringLiteral("Acme Trading");
+    l.viewYear = historyYear;
+    l.periodMode = QStringLiteral("B");
+    l.rangeCaption = QStringLiteral("Periods 1 to 2");
+    l.semesterCaption = rep::ytdSemesterCaption(historyYear, false, 0);
+    l.version = QStringLiteral("V1");
+    l.runDate = QStringLiteral("14/12/2026");
+    l.updates = QStringLiteral("2");
+    const rep::Document doc = rep::buildYtdTotalsDocument(dm().ibquorin, l);
+    ASSERT_FALSE(doc.pages.empty());
+    const QStringList page = rep::pageLines(doc, 0);
+    const QString all = page.join(QLatin1Char('|'));
+    EXPECT_TRUE(page.contains(QStringLiteral("Employee 1 Tendai Moyo Ppt %1 ZWG Periods 1 US$ Periods 1").arg(ppt.trimmed()))) << all.toStdString();
+    const QLocale en(QLocale::English);
+    const YtmBuckets salary = codeRow(kYtmMoyo, 0, true);
+    QStringList amounts;
+    for (const double v : salary)
+        amounts << en.toString(v, 'f', 2);
+    EXPECT_TRUE(all.contains(QStringLiteral("0 Salary ") + amounts.join(QLatin1Char(' ')))) << all.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Employees 2 Just ZWL 0 Paid Both Currencies 2"))) << all.toStdString();
+    EXPECT_EQ(rep::buildYtdTotalsDocument(dm().ibquorin, l).pages.size(), doc.pages.size());
+    EXPECT_EQ(rep::pageLines(rep::buildYtdTotalsDocument(dm().ibquorin, l), 0), page);
+}
+
+} // namespace
