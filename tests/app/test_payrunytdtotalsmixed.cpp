@@ -1,15 +1,16 @@
 // The Complete YTD Totals of a company of both currencies over what the pay run stored: a company
-// made by the take-on run paying local currency only in period 1 (cross rate 25) and both
-// currencies from period 2 (cross rate 20, a US$ salary beside the local one), employees made
-// through their own routine: one over 55, blind and disabled, with a car benefit and a savings
-// withdrawal every period, medical aid by its scheme for himself and two dependants, and medical
+// made by the take-on run paying local currency only in period 1 (cross rate 25), both currencies
+// in period 2 (cross rate 20, a US$ salary beside the local one) and US$ only in period 3;
+// employees made through their own routine: one over 55, blind and disabled, with a car benefit
+// and a savings withdrawal, medical aid by its scheme for himself and two dependants, and medical
 // expenses saved through their routine (a local one in period 1, a US$ one in period 2); one with
-// his salary alone. Both periods paid by pay generation and closed by the pay update, the third
+// his salary alone. Three periods paid by pay generation and closed by the pay update, the fourth
 // generated. Each line's buckets are the stored figures of its period: the local-only period's in
 // "Just ZWG", the local ones of the period of both currencies in "Joint ZWG" and, at its rate,
-// "Conv ZWG", the US$ ones in "Just US$"; the benefits, the non-taxable earnings and the
-// dependants' medical aid on lines of their own; the pay point's and the company's rows the sums
-// of the employees' lines; the spreadsheet's line the work rows' figures; run twice, the same file.
+// "Conv ZWG", the US$ ones and the US$-only period's in "Just US$"; the benefits, the non-taxable
+// earnings and the dependants' medical aid on lines of their own; the pay point's and the
+// company's rows the sums of the employees' lines; the spreadsheet's line the work rows' figures;
+// run twice, the same file.
 #include "common/startup.h"
 #include "common/ytdvalues.h"
 #include "input/mexp.h"
@@ -78,7 +79,15 @@ protected:
         ASSERT_TRUE(a003startup());
         ctx().accesslevel = QStringLiteral("Y");
         saveExpense(1, QStringLiteral("R1"), 250, QStringLiteral("ZWG"));
-        payHistory(2, {QStringLiteral("20")}, [this](int closed) {
+        payHistory(3, {QStringLiteral("20"), QStringLiteral("25")}, [this](int closed) {
+            if (closed == 2) {
+                // Period 3 in US$ only.
+                setCurrencyMode(QStringLiteral("A"));
+                setSalary(kYtmMoyo, 800, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                setSalary(kYtmBanda, 500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                dm().ibquorin.commit();
+                return;
+            }
             if (closed != 1)
                 return;
             setCurrencyMode(QStringLiteral("E"));
@@ -113,7 +122,7 @@ protected:
         o.comp = QStringLiteral("ABC");
         o.year = historyYear;
         o.fromPeriod = 1;
-        o.toPeriod = 2;
+        o.toPeriod = 3;
         o.companyMode = ctx().p7flag122;
         o.q1flag91 = ctx().q1flag91;
         o.q1flag93 = ctx().q1flag93;
@@ -122,10 +131,11 @@ protected:
         return o;
     }
     double rate() { return num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 2"), {historyYear}); }
-    // Local figures of period 1 and period 2 and US$ figures of period 2 into the four buckets.
-    YtmBuckets buckets(double local1, double local2, double usd2)
+    // Local figures of period 1 and period 2 and the US$ figures of periods 2 and 3 into the four
+    // buckets.
+    YtmBuckets buckets(double local1, double local2, double usd)
     {
-        return {ytmRound(local1), ytmRound(local2), ytmRound(local2 / rate()), ytmRound(usd2)};
+        return {ytmRound(local1), ytmRound(local2), ytmRound(local2 / rate()), ytmRound(usd)};
     }
     // A work row's side: `allowance` the allowance side, else the deduction side.
     YtmBuckets row(const QString& number, int seq, bool allowance)
@@ -150,13 +160,17 @@ protected:
     }
     // The stored year-to-date figures of a period: earnings lines of the allowance types `types`,
     // or of deduction `code` (its amount, or its dependants' part).
+    // `money` the lines' currency mark ("N" local, "Y" US$; empty: every line).
     double allowances(const QString& number, int period, const QString& types, const QString& money = QStringLiteral("N"))
     {
+        QVariantList binds{number, historyYear, period};
+        if (!money.isEmpty())
+            binds << money;
         return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow y join qvallow a on a.a1comp = y.y1comp and a.a1allow = y.y1allow "
-                                  "where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = ? and y.y1period = ? and a.a1type in (%2) and "
-                                  "coalesce(y.y1money, 'N') = ?")
-                       .arg(ytdAllowValue(QStringLiteral("y.")), types),
-                   {number, historyYear, period, money});
+                                  "where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = ? and y.y1period = ? and a.a1type in (%2)%3")
+                       .arg(ytdAllowValue(QStringLiteral("y.")), types,
+                            money.isEmpty() ? QString() : QStringLiteral(" and coalesce(y.y1money, 'N') = ?")),
+                   binds);
     }
     double deduction(const QString& number, int period, int code, const char* field = "y2amt")
     {
@@ -197,7 +211,14 @@ void ytmExpect(const YtmBuckets& got, const YtmBuckets& want, const char* what)
 // reasons; the period counts; the pay point's and the company's rows the sums of the employees'.
 TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTheirBuckets)
 {
-    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
+    auto periodLetter = [&](int p) {
+        return scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                      {historyYear, p})
+            .toString()
+            .trimmed();
+    };
+    ASSERT_EQ(periodLetter(1) + periodLetter(2) + periodLetter(3), QStringLiteral("NEA"));
     ASSERT_EQ(std::llround(rate() * 100), 2000);
     const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, options());
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
@@ -206,31 +227,35 @@ TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTh
     const QString n = kYtmMoyo;
     // The benefits (line 101, code 408) and the car benefit's own line.
     const YtmBuckets benefits = buckets(allowances(n, 1, QStringLiteral("'B'")), allowances(n, 2, QStringLiteral("'B'")),
-                                        allowances(n, 2, QStringLiteral("'B'"), QStringLiteral("Y")));
+                                        allowances(n, 2, QStringLiteral("'B'"), QStringLiteral("Y")) + allowances(n, 3, QStringLiteral("'B'"), QString()));
     EXPECT_GT(benefits[0], 0);
+    EXPECT_GT(benefits[3], 0) << "the US$-only period's benefit";
     ytmExpect(row(n, 101, true), benefits, "benefits");
     ytmExpect(codeRow(n, 10, true), benefits, "car benefit");
     // The non-taxable earnings (the savings withdrawal and the rounding) on their own line.
-    const YtmBuckets nonTaxables = buckets(allowances(n, 1, QStringLiteral("'N'")), allowances(n, 2, QStringLiteral("'N'")), 0);
+    const YtmBuckets nonTaxables = buckets(allowances(n, 1, QStringLiteral("'N'")), allowances(n, 2, QStringLiteral("'N'")),
+                                           allowances(n, 3, QStringLiteral("'N'"), QString()));
     EXPECT_GT(nonTaxables[0], 200);
     ytmExpect(codeRow(n, 419, true), nonTaxables, "non-taxables");
     // The medical aid less the dependants' part, and the dependants' part on a line of its own.
-    const double deps1 = deduction(n, 1, 93, "y2meddep"), deps2 = deduction(n, 2, 93, "y2meddep");
+    const double deps1 = deduction(n, 1, 93, "y2meddep"), deps2 = deduction(n, 2, 93, "y2meddep"), deps3 = deduction(n, 3, 93, "y2meddep");
     ASSERT_GT(deps1, 0) << "the pay update posted the dependants' part";
-    ytmExpect(codeRow(n, 93, false), buckets(deduction(n, 1, 93) - deps1, deduction(n, 2, 93) - deps2, 0), "medical aid");
-    ytmExpect(codeRow(n, 418, false), buckets(deps1, deps2, 0), "dependants");
+    ytmExpect(codeRow(n, 93, false), buckets(deduction(n, 1, 93) - deps1, deduction(n, 2, 93) - deps2, deduction(n, 3, 93) - deps3), "medical aid");
+    ytmExpect(codeRow(n, 418, false), buckets(deps1, deps2, deps3), "dependants");
     // The medical expenses (line 105, deduction side): the local one of the local-only period, the
     // US$ one of the period of both currencies.
     ytmExpect(row(n, 105, false), {250, 0, 0, 7}, "medical expenses");
     // The credits: three reasons, 75 each at the rate of the local-only period, 75 US$ each in the
-    // period of both currencies.
-    ytmExpect(row(n, 105, true), {3 * 75 * 25, 0, 0, 3 * 75}, "credits");
+    // periods with US$.
+    ytmExpect(row(n, 105, true), {3 * 75 * 25, 0, 0, 2 * 3 * 75}, "credits");
     double gross1 = 0, gross2 = 0, usd2 = 0;
     for (const QString& e : {kYtmMoyo, kYtmBanda}) {
         SCOPED_TRACE(e.toStdString());
         // The gross (line 103): the history's gross of each period less its non-taxables.
+        // A US$-only period keeps its gross in the history's gross.
         const YtmBuckets gross = buckets(tran(e, 1, "t1gross") - allowances(e, 1, QStringLiteral("'N'")),
-                                         tran(e, 2, "t1gross") - allowances(e, 2, QStringLiteral("'N'")), tran(e, 2, "t1nstgross"));
+                                         tran(e, 2, "t1gross") - allowances(e, 2, QStringLiteral("'N'")),
+                                         tran(e, 2, "t1nstgross") + tran(e, 3, "t1gross") - allowances(e, 3, QStringLiteral("'N'"), QString()));
         EXPECT_GT(gross[3], 0);
         ytmExpect(row(e, 103, true), gross, "gross");
         gross1 += gross[0];
@@ -247,9 +272,9 @@ TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTh
         ytmExpect(row(e, 104, true), grossBen, "gross and benefits");
         ytmExpect(row(e, 103, false), net, "net");
         ytmExpect(row(e, 104, false), netBen, "net and benefits");
-        // One period of each kind.
+        // One local-only period and two with US$.
         EXPECT_EQ(field("qvmaster", "m1", e, "m1zperiods").toInt(), 1);
-        EXPECT_EQ(field("qvmaster", "m1", e, "m1uperiods").toInt(), 1);
+        EXPECT_EQ(field("qvmaster", "m1", e, "m1uperiods").toInt(), 2);
     }
     EXPECT_EQ(row(kYtmBanda, 101, true), YtmBuckets{}) << "no benefits, no line";
     // The company's rows (pay point "999") and the pay point's: the sums of the employees' lines,
@@ -284,7 +309,7 @@ TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTh
             for (size_t i = 0; i < 4; ++i)
                 nonTax[i] += codeRow(e, 419, true)[i];
         ytmExpect(allp(419), nonTax, "company non-taxables");
-        ytmExpect(dedp(418), buckets(deps1, deps2, 0), "company dependants");
+        ytmExpect(dedp(418), buckets(deps1, deps2, deps3), "company dependants");
         YtmBuckets dedns{};
         for (const QString& e : {kYtmMoyo, kYtmBanda})
             for (size_t i = 0; i < 4; ++i)
@@ -352,16 +377,18 @@ TEST_F(PayRunYtdTotalsMixed, PrintedLayoutOfTwoCurrencies)
     l.companyName = QStringLiteral("Acme Trading");
     l.viewYear = historyYear;
     l.periodMode = QStringLiteral("B");
-    l.rangeCaption = QStringLiteral("Periods 1 to 2");
+    l.rangeCaption = QStringLiteral("Periods 1 to 3");
     l.semesterCaption = rep::ytdSemesterCaption(historyYear, false, 0);
     l.version = QStringLiteral("V1");
     l.runDate = QStringLiteral("14/12/2026");
-    l.updates = QStringLiteral("2");
+    l.updates = QStringLiteral("3");
     const rep::Document doc = rep::buildYtdTotalsDocument(dm().ibquorin, l);
     ASSERT_FALSE(doc.pages.empty());
-    const QStringList page = rep::pageLines(doc, 0);
+    QStringList page;
+    for (size_t i = 0; i < doc.pages.size(); ++i)
+        page << rep::pageLines(doc, int(i));
     const QString all = page.join(QLatin1Char('|'));
-    EXPECT_TRUE(page.contains(QStringLiteral("Employee 1 Tendai Moyo Ppt %1 ZWG Periods 1 US$ Periods 1").arg(ppt.trimmed()))) << all.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Employee 1 Tendai Moyo Ppt %1 ZWG Periods 1 US$ Periods 2").arg(ppt.trimmed()))) << all.toStdString();
     const QLocale en(QLocale::English);
     const YtmBuckets salary = codeRow(kYtmMoyo, 0, true);
     QStringList amounts;
@@ -369,8 +396,11 @@ TEST_F(PayRunYtdTotalsMixed, PrintedLayoutOfTwoCurrencies)
         amounts << en.toString(v, 'f', 2);
     EXPECT_TRUE(all.contains(QStringLiteral("0 Salary ") + amounts.join(QLatin1Char(' ')))) << all.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Employees 2 Just ZWL 0 Paid Both Currencies 2"))) << all.toStdString();
-    EXPECT_EQ(rep::buildYtdTotalsDocument(dm().ibquorin, l).pages.size(), doc.pages.size());
-    EXPECT_EQ(rep::pageLines(rep::buildYtdTotalsDocument(dm().ibquorin, l), 0), page);
+    const rep::Document again = rep::buildYtdTotalsDocument(dm().ibquorin, l);
+    QStringList twice;
+    for (size_t i = 0; i < again.pages.size(); ++i)
+        twice << rep::pageLines(again, int(i));
+    EXPECT_EQ(twice, page);
 }
 
 } // namespace
