@@ -23,7 +23,9 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -401,6 +403,159 @@ TEST_F(PayRunYtdTotalsMixed, PrintedLayoutOfTwoCurrencies)
     for (size_t i = 0; i < again.pages.size(); ++i)
         twice << rep::pageLines(again, int(i));
     EXPECT_EQ(twice, page);
+}
+
+} // namespace
+
+namespace {
+
+// Tax year 2024 with its first two periods paid in ZWL (period 1 in local currency only, period 2
+// in both currencies) and the next two in ZWG (both currencies), each paid by pay generation and
+// closed by the pay update: one employee over 55 and blind, one with his salary alone.
+class PayRunYtdTotalsZwlBoth : public qvtest::PayRunCompany<> {
+protected:
+    int month = 0;
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlCompany2024(
+            [this] {
+                createEmployee(kYtmMoyo, ppt, QStringLiteral("Tendai"));
+                // Over 55 on 31 December and blind, as Personal Details keeps them.
+                exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = ?"), {kYtmMoyo});
+                exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1comp = 'ABC' and m1number = ?"), {kYtmMoyo});
+                createEmployee(kYtmBanda, ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Banda"));
+            },
+            [this](double factor) {
+                ++month;
+                if (month == 2)
+                    setCurrencyMode(QStringLiteral("E"));
+                const double usd = month == 1 ? 0 : 400;
+                setSalary(kYtmMoyo, 20000 * factor, usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                setSalary(kYtmBanda, 12000 * factor, usd / 2, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                dm().ibquorin.commit();
+            },
+            2, 2);
+    }
+};
+
+// The run over a range of the year, by period range or by semester.
+zimra::YtdTotalsOptions ytmZwlOptions(int from, int to, int semester = 0)
+{
+    zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2024;
+    o.fromPeriod = from;
+    o.toPeriod = to;
+    o.semester = semester;
+    o.semesterFilter = semester != 0;
+    o.companyMode = ctx().p7flag122;
+    o.q1flag91 = ctx().q1flag91;
+    o.q1flag93 = ctx().q1flag93;
+    return o;
+}
+
+// Each code line's buckets from the stored year-to-date lines of the range: a line of a period
+// paid in ZWL restated in ZiG (cents of the amount over the fixed rate) unless it is a US$ line,
+// the local-only period's lines in "Just ZWG", the local lines of a period of both currencies in
+// "Joint ZWG" and, at its rate, "Conv ZWG", the US$ lines as they are in "Just US$".
+TEST_F(PayRunYtdTotalsZwlBoth, ZwlPeriodsOfBothCurrenciesRestatedLineByLine)
+{
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(zwlClosed, (std::vector<int>{1, 2}));
+    for (const int semester : {0, 2}) {
+        SCOPED_TRACE(semester);
+        const zimra::YtdTotalsOptions o = semester ? ytmZwlOptions(1, 4, 2) : ytmZwlOptions(1, 4);
+        const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        for (const QString& number : {kYtmMoyo, kYtmBanda}) {
+            SCOPED_TRACE(number.toStdString());
+            for (const bool allowance : {true, false}) {
+                std::map<int, YtmBuckets> want;
+                QSqlQuery q = dm().ibquorin.exec(
+                    allowance ? QStringLiteral("select y1period, y1allow, y1amt, y1money, y1sem from qvytdallow where y1comp = 'ABC' and y1number = ? and "
+                                               "y1year = 2024 and y1allow not in (99)")
+                              : QStringLiteral("select y2period, y2dedn, y2amt, y2money, y2sem from qvytddedn where y2comp = 'ABC' and y2number = ? and "
+                                               "y2year = 2024 and y2dedn not in (96, 99)"),
+                    {number});
+                while (q.next()) {
+                    const int period = q.value(0).toInt();
+                    if (semester && q.value(4).toString().trimmed() != QString::number(semester))
+                        continue;
+                    const bool usdLine = q.value(3).toString().trimmed() == QLatin1String("Y");
+                    double amount = q.value(2).toDouble();
+                    const bool zwl = std::find(zwlClosed.begin(), zwlClosed.end(), period) != zwlClosed.end();
+                    if (zwl && !usdLine)
+                        amount = ytmRound(amount / kZwlPerZwg);
+                    YtmBuckets& b = want[q.value(1).toInt()];
+                    if (usdLine)
+                        b[3] += amount;
+                    else if (period == 1)
+                        b[0] += amount;
+                    else {
+                        b[1] += amount;
+                        b[2] += ytmRound(amount / 25);
+                    }
+                }
+                ASSERT_FALSE(want.empty());
+                for (const auto& [code, b] : want) {
+                    SCOPED_TRACE(code);
+                    // The run's line of the code (its Non Taxables and rounding lines apart).
+                    QSqlQuery w = dm().ibquorin.exec(QStringLiteral("select %1 from qvytdtotals where y10comp = 'ABC' and y10number = ? and %2 = ? "
+                                                                    "and y10seq < 100")
+                                                         .arg(allowance ? QStringLiteral("y10a1amt, y10amt2, y10amt3, y10amt4")
+                                                                        : QStringLiteral("y10d1amt, y10amt5, y10amt6, y10amt7"),
+                                                              allowance ? QStringLiteral("y10a1code") : QStringLiteral("y10d1code")),
+                                                     {number, code});
+                    YtmBuckets got{};
+                    if (w.next())
+                        for (int i = 0; i < 4; ++i)
+                            got[size_t(i)] = w.value(i).toDouble();
+                    ytmExpect(got, b, allowance ? "allowance" : "deduction");
+                }
+                if (allowance) {
+                    // The US$ salary of each period with US$ (three, or period 4 alone), as paid.
+                    const long long perPeriod = number == kYtmMoyo ? 40000 : 20000;
+                    EXPECT_EQ(std::llround(want[100][3] * 100), perPeriod * (semester ? 1 : 3));
+                }
+            }
+        }
+    }
+}
+
+// The credits of 2024 by range and semester: over the whole year a ZWG-only period of semester 1
+// gives 37,500 at the fixed ZiG rate and each period with US$ 75 US$; semester 1 alone 37,500 a
+// period, semester 2 alone 75 US$ a period, part of the year otherwise 75 at each period's rate;
+// each reason once (over 55 and blind: two).
+TEST_F(PayRunYtdTotalsZwlBoth, CreditsOf2024ByRangeAndSemester)
+{
+    const double zigCredit = ytmRound(37500 / kZwlPerZwg);
+    const struct {
+        const char* what;
+        int from, to, semester;
+        YtmBuckets credits;
+    } cases[] = {
+        {"whole year", 1, 4, 0, {2 * zigCredit, 0, 0, 2 * 3 * 75}},
+        {"semester 1", 1, 4, 1, {2 * 3 * 37500, 0, 0, 0}},
+        {"semester 2", 1, 4, 2, {0, 0, 0, 2 * 75}},
+        {"part of the year", 2, 4, 0, {2 * 3 * 75 * 25, 0, 0, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, ytmZwlOptions(k.from, k.to, k.semester)).ok);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y10a1amt, y10amt2, y10amt3, y10amt4 from qvytdtotals where y10comp = 'ABC' and "
+                                                        "y10number = ? and y10seq = 105"),
+                                         {kYtmMoyo});
+        YtmBuckets got{};
+        if (q.next())
+            for (int i = 0; i < 4; ++i)
+                got[size_t(i)] = q.value(i).toDouble();
+        ytmExpect(got, k.credits, "credits");
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 105"), {kYtmBanda}), 0.0);
+        // The company's credits are his.
+        EXPECT_EQ(std::llround(num(QStringLiteral("select a3amt4 from qvallp where a3comp = 'ABC' and a3ppt = '999' and a3allow = 420")) * 100),
+                  std::llround(k.credits[3] * 100));
+    }
 }
 
 } // namespace
