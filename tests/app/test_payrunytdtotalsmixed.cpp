@@ -558,4 +558,58 @@ TEST_F(PayRunYtdTotalsZwlBoth, CreditsOf2024ByRangeAndSemester)
     }
 }
 
+// Before 2024 the run gives each reason's credit once, 37,500 local and 75 US$, whatever the
+// periods and their rates: a take-on company of tax year 2023 paying in local currency only or in
+// US$ only, one period paid and closed by the runs, an employee blind and disabled keeps the
+// credits of his two reasons in the company's currency.
+class PayRunYtdTotals2023 : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2023);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QString::fromLatin1(GetParam()));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kYtmMoyo, ppt, QStringLiteral("Tendai"));
+        setSalary(kYtmMoyo, 500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        // Blind and disabled, as Personal Details keeps them.
+        exec(QStringLiteral("update qvmaster set m1blind = 'Y', m1disabled = 'Y' where m1comp = 'ABC' and m1number = ?"), {kYtmMoyo});
+        historyYear = ctx().c2taxyear;
+        closedPeriods = {ctx().c2period};
+        payAndClosePeriod();
+    }
+};
+
+TEST_P(PayRunYtdTotals2023, CreditsOnceBefore2024)
+{
+    ASSERT_EQ(historyYear, 2023);
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1}));
+    zimra::YtdTotalsOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.year = 2023;
+    o.fromPeriod = o.toPeriod = 1;
+    o.companyMode = ctx().p7flag122;
+    o.q1flag91 = ctx().q1flag91;
+    o.q1flag93 = ctx().q1flag93;
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const bool usd = QByteArray(GetParam()) == "A";
+    EXPECT_EQ(r.viewMode, QString::fromLatin1(GetParam()));
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y10a1code, y10a1amt, y10amt2, y10amt3, y10amt4 from qvytdtotals where y10comp = 'ABC' and "
+                                                    "y10number = ? and y10seq = 105"),
+                                     {kYtmMoyo});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 420);
+    ytmExpect({q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble()}, {usd ? 2 * 75 : 2 * 37500, 0, 0, 0}, "credits");
+    // The gross of his one period beside it, as the history stored it.
+    QSqlQuery g = dm().ibquorin.exec(QStringLiteral("select y10a1amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10seq = 103"), {kYtmMoyo});
+    ASSERT_TRUE(g.next());
+    EXPECT_EQ(std::llround(g.value(0).toDouble() * 100), 50000);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCurrency, PayRunYtdTotals2023, ::testing::Values("N", "A"));
+
 } // namespace
