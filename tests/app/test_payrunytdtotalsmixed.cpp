@@ -15,6 +15,7 @@
 #include "common/ytdvalues.h"
 #include "input/mexp.h"
 #include "reports/ytdtotalslayout.h"
+#include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "support/payruncompany.h"
 
@@ -611,5 +612,121 @@ TEST_P(PayRunYtdTotals2023, CreditsOnceBefore2024)
 }
 
 INSTANTIATE_TEST_SUITE_P(OneCurrency, PayRunYtdTotals2023, ::testing::Values("N", "A"));
+
+// The ITF16 file of 2024's semester 1 of a take-on company paying in US$ only, built from the
+// totals over its two periods paid and closed by the runs (the third generated): byte for byte the
+// header of the run's choices, one TAX record an employee with his routine's names, ID, birth date
+// and the semester's dates and the figures the pay update stored (the salaries, the non-taxable
+// roundings, the US$ PAYE and NSSA of his year-to-date lines), and the trailer of their sums.
+class PayRunItf16Records : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("A"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kYtmMoyo, ppt, QStringLiteral("Mary, Ann"), QStringLiteral("F"), QString::fromUtf8("O\u2019Neil"));
+        setSalary(kYtmMoyo, 1200, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(kYtmBanda, ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Banda"));
+        setSalary(kYtmBanda, 700, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        payHistory(2);
+    }
+    double ytd(const QString& number, const QString& sql)
+    {
+        return num(sql, {number, historyYear});
+    }
+};
+
+TEST_F(PayRunItf16Records, FileOfTheTotalsByteForByte)
+{
+    ASSERT_EQ(historyYear, 2024);
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    zimra::YtdTotalsOptions t;
+    t.comp = QStringLiteral("ABC");
+    t.year = 2024;
+    t.fromPeriod = 1;
+    t.toPeriod = 2;
+    t.companyMode = ctx().p7flag122;
+    t.q1flag91 = ctx().q1flag91;
+    t.q1flag93 = ctx().q1flag93;
+    ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, t).ok);
+    zimra::Itf16Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyCode = QStringLiteral("ABC");
+    o.companyName = QStringLiteral("Acme");
+    o.year = 2024;
+    o.semester = 1;
+    o.twoSemesters = true;
+    o.periodMode = QStringLiteral("A");
+    o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
+    o.runDate = QDate(2024, 8, 2);
+    o.currentPeriod = ctx().c2period;
+    o.folder = qv::filesFolder();
+    const zimra::Itf16Result r = zimra::runItf16(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.passes.size(), 1u);
+    ASSERT_EQ(r.passes[0].records, 2);
+
+    zimra::Itf16Header h;
+    h.year = 2024;
+    h.firstSemesterEnd = true;
+    h.tinAtChoice = h.tinOnScreen = o.tinAtChoice;
+    h.companyName = o.companyName;
+    h.runDate = o.runDate;
+    h.currentPeriod = o.currentPeriod;
+    const zimra::Itf16Record header = zimra::itf16HeaderRecord(h);
+    ASSERT_TRUE(header.ok()) << header.error.toStdString();
+    QByteArray want = header.bytes;
+    long long salaryUnits = 0, payeUnits = 0;
+    int p6 = 0;
+    for (const QString& number : {kYtmMoyo, kYtmBanda}) {
+        zimra::Itf16Employee e;
+        e.p6Number = ++p6;
+        // The pay point as stored, without the blanks its table pads it with.
+        e.ppt = ppt;
+        while (e.ppt.endsWith(QLatin1Char(' ')))
+            e.ppt.chop(1);
+        e.number = number;
+        e.surname = text("qvmaster", "m1", number, "m1name");
+        e.firstNames = text("qvmaster", "m1", number, "m1first");
+        // The ID as the form takes it, without its separators.
+        e.idNumber = text("qvmaster", "m1", number, "m1idno").remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+        e.birth = text("qvdates", "d3", number, "d3birth");
+        // Employed before the year: the semester from 1 January to 5 April.
+        e.start = QStringLiteral("01/01/2024");
+        e.end = QStringLiteral("05/04/2024");
+        const QString range = QStringLiteral(" where y%1comp = 'ABC' and y%1number = ? and y%1year = ? and y%1period between 1 and 2");
+        e.amounts.salary = ytd(number, QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow") + range.arg(1) + QStringLiteral(" and y1allow = 0"));
+        e.amounts.nontax = ytd(number, QStringLiteral("select coalesce(sum(y.y1amt), 0) from qvytdallow y join qvallow a on a.a1comp = y.y1comp and "
+                                                      "a.a1allow = y.y1allow") +
+                                           range.arg(1).replace(QStringLiteral(" y1"), QStringLiteral(" y.y1")) + QStringLiteral(" and a.a1type = 'N'"));
+        e.amounts.paye = ytd(number, QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn") + range.arg(2) + QStringLiteral(" and y2dedn = 111"));
+        e.amounts.nssa = ytd(number, QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn") + range.arg(2) + QStringLiteral(" and y2dedn in (81, 91)"));
+        EXPECT_GT(e.amounts.salary, 0);
+        EXPECT_GT(e.amounts.paye, 0);
+        EXPECT_GT(e.amounts.nssa, 0);
+        const zimra::Itf16Record tax = zimra::itf16TaxRecord(e, 2024);
+        ASSERT_TRUE(tax.ok()) << tax.error.toStdString();
+        want += tax.bytes;
+        salaryUnits += zimra::itf16Units(e.amounts.salary, 2024);
+        payeUnits += zimra::itf16Units(e.amounts.paye, 2024);
+    }
+    want += zimra::itf16TrailerRecord(2, salaryUnits, payeUnits, 2024).bytes;
+    QFile fds(r.passes[0].path);
+    ASSERT_TRUE(fds.open(QIODevice::ReadOnly)) << r.passes[0].path.toStdString();
+    const QByteArray got = fds.readAll();
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(got.contains("O\x92Neil")) << "the surname in the file's code page";
+    EXPECT_TRUE(r.passes[0].path.endsWith(QStringLiteral("ITF16 ABC 2024 Sem 1 Acme Just US$.fds"))) << r.passes[0].path.toStdString();
+    // One P6 row an employee of the semester's year code, with the record's figures.
+    EXPECT_EQ(r.passes[0].yearCode, 20242);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8year = 20242")), 2.0);
+    EXPECT_EQ(scalar(QStringLiteral("select p8currency from qvp6 where p8comp = 'ABC' and p8number = ?"), {kYtmMoyo}).toString().trimmed(),
+              QStringLiteral("US$"));
+}
 
 } // namespace
