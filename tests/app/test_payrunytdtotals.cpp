@@ -629,6 +629,7 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
     // Employee lines: pay point, description, number, name, then each side's code, description
     // and amount; the company's: "999" and the sides.
     std::map<QString, double> employeeAllow, employeeDedn, companyAllow, companyDedn;
+    std::map<QString, int> printedLines;
     bool company = false;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         QByteArray line = lines[i].trimmed();
@@ -641,6 +642,14 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
         line.replace("\"Mary, Ann O\x92Neil\"", "Mary Ann O'Neil");
         const QList<QByteArray> c = line.split(',');
         ASSERT_EQ(c.size(), 10) << line.constData();
+        // A side is shown only where its amount is not 0.
+        for (const int at : {4, 7}) {
+            EXPECT_EQ(c[at].isEmpty(), c[at + 2].isEmpty()) << line.constData();
+            if (!c[at + 2].isEmpty())
+                EXPECT_NE(cents(c[at + 2].toDouble()), 0) << line.constData();
+        }
+        if (!company)
+            ++printedLines[QString::fromLatin1(c[2])];
         auto& allow = company ? companyAllow : employeeAllow;
         auto& dedn = company ? companyDedn : employeeDedn;
         if (!c[4].isEmpty())
@@ -650,6 +659,13 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
     }
     ASSERT_TRUE(company) << csv.constData();
     EXPECT_TRUE(csv.contains(",\"Mary, Ann O\x92Neil\",")) << csv.constData();
+    // Each of an employee's work rows is one printed line.
+    for (const YtdStaff& s : kYtdStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        const int printed = printedLines[number] + printedLines[number.trimmed()];
+        EXPECT_GT(printed, 0) << s.number;
+        EXPECT_EQ(double(printed), num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC' and y10number = ?"), {number})) << s.number;
+    }
     for (const auto& [code, amount] : employeeAllow) {
         if (code == QLatin1String("411"))
             continue;   // gross and benefits: written for the company's totals only
