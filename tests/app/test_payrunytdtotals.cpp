@@ -625,7 +625,9 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
     EXPECT_EQ(rep::ytdTotalsLayoutCsv(dm().ibquorin, l), csv);
     const QList<QByteArray> lines = csv.split('\n');
     ASSERT_GT(lines.size(), 4) << csv.constData();
-    EXPECT_TRUE(lines[0].startsWith("Toskane,Year to Date Totals,Acme Trading,Employee Range,Periods 1 to 2,Screen Year ")) << lines[0].constData();
+    EXPECT_EQ(lines[0], "Toskane,Year to Date Totals,Acme Trading,Employee Range,Periods 1 to 2,Screen Year " + QByteArray::number(historyYear) +
+                            ",V1,14/12/2026\r");
+    EXPECT_EQ(lines[1], "Pay Point,Desc,Number,Name,Allowance,Descr,Amount,Deduction,Descr,Amount\r");
     // Employee lines: pay point, description, number, name, then each side's code, description
     // and amount; the company's: "999" and the sides.
     std::map<QString, double> employeeAllow, employeeDedn, companyAllow, companyDedn;
@@ -687,6 +689,7 @@ TEST_P(PayRunYtdTotals, LayoutOfTheWorkTables)
     ASSERT_EQ(doc.pages.size(), 2u);
     const QStringList page1 = rep::pageLines(doc, 0);
     EXPECT_TRUE(page1.contains(QStringLiteral("Employees 2"))) << page1.join('|').toStdString();
+    EXPECT_EQ(page1.value(2), QStringLiteral("Periods 1 to 2   All Semesters"));
     EXPECT_TRUE(page1.contains(QString::fromUtf8("Employee 1 Mary, Ann O\u2019Neil"))) << page1.join('|').toStdString();
     EXPECT_EQ(rep::pageLines(doc, 1).value(4), QStringLiteral("Company Totals"));
     const QString grossLine = QStringLiteral("410 Gross Pay %1").arg(QLocale(QLocale::English).toString(gross, 'f', 2));

@@ -245,6 +245,9 @@ TEST_F(PayRunYtdTotalsMixed, BenefitsNonTaxablesDependantsAndMedicalExpensesInTh
     ASSERT_GT(deps1, 0) << "the pay update posted the dependants' part";
     ytmExpect(codeRow(n, 93, false), buckets(deduction(n, 1, 93) - deps1, deduction(n, 2, 93) - deps2, deduction(n, 3, 93) - deps3), "medical aid");
     ytmExpect(codeRow(n, 418, false), buckets(deps1, deps2, deps3), "dependants");
+    // The medical aid's line keeps the dependants' part beside it.
+    EXPECT_EQ(std::llround(num(QStringLiteral("select y10d2amt from qvytdtotals where y10comp = 'ABC' and y10number = ? and y10d1code = 93"), {n}) * 100),
+              std::llround((deps1 + deps2 + deps3) * 100));
     // The medical expenses (line 105, deduction side): the local one of the local-only period, the
     // US$ one of the period of both currencies.
     ytmExpect(row(n, 105, false), {250, 0, 0, 7}, "medical expenses");
