@@ -409,6 +409,11 @@ TEST_P(PayRunTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
     zimra::TarmsOptions o = options();
     ASSERT_TRUE(o.payGenerated);
     o.fromPeriod = o.toPeriod = openPeriod;
+    // Two companies in one file: the take-on run makes one, so the other company's month-to-date
+    // record and current earnings of Moyo's number are written here.
+    exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3nssae) values ('XYZ', ?, 55555, 555)"), {kTrmMoyo});
+    // The other company's current earnings line, beside its month-to-date record.
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2rtgsamt) values ('XYZ', ?, 1, 14, 777, 777)"), {kTrmMoyo});
     const QString m = periodMode(openPeriod);
     for (const bool generated : {true, false}) {
         SCOPED_TRACE(generated ? "generated" : "not generated");
