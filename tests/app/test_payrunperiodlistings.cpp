@@ -1,0 +1,459 @@
+// The period listings of the Common Reports over what the pay run stored: a company made by the
+// take-on run, three employees through their own routine on two pay points (a grade, a job, a
+// housing allowance as the earnings screen keeps it, a Christmas bonus in the second period only),
+// two periods paid by pay generation and closed by the pay update and a third generated, in local
+// currency only and in both currencies.
+#include "common/sharedvars.h"
+#include "reports/commonrun.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+#include "support/payruncompany.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <map>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct PdlStaff {
+    const char* number;
+    const char* first;
+    bool secondPoint;
+    double salary;
+};
+const PdlStaff kPdlStaff[] = {{"    1", "Tendai", false, 20000}, {"    2", "Rudo", false, 9000}, {"    3", "Farai", true, 16000}};
+
+class PdlRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+protected:
+    QString second;
+    QString mode() const { return QString::fromLatin1(GetParam()); }
+    bool both() const { return mode() == QLatin1String("E"); }
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode());
+        if (HasFatalFailure())
+            return;
+        second = QStringLiteral("  2");
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {second});
+        for (const PdlStaff& s : kPdlStaff) {
+            const QString number = QString::fromLatin1(s.number);
+            createEmployee(number, s.secondPoint ? second : ppt, QString::fromLatin1(s.first));
+            setSalary(number, s.salary, both() ? 200 : 0,
+                      QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = 'G%1', m1job = 'Job %1'").arg(number.trimmed()));
+        }
+        addEarning(QStringLiteral("    1"), 1, 14, 1000, 0, QStringLiteral("Y"));
+        addEarning(QStringLiteral("    3"), 1, 14, 700, 0, QStringLiteral("Y"));
+        addDeduction(QStringLiteral("    1"), 1, 6, 50, QStringLiteral("N"));
+        payHistory(2, {}, [this](int closed) {
+            if (closed == 1)
+                addEarning(QStringLiteral("    3"), 2, 4, 2500, 0, QStringLiteral("Y"));
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // Report `report` over the closed periods (scope "P") or of the current period ("C") to
+    // `printmode`: the spreadsheet's lines without their CR or the PDF's lines; the whole text in
+    // `all`, the dialogs' when nothing went out.
+    QStringList run(int report, const QString& scope, const QString& printmode, QString* all, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = report;
+        c.callmode = scope;
+        c.printmode = printmode;
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = closedPeriods.back();
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("List");
+        vars().outfilename = QStringLiteral("ABC List.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+        QFile::remove(vars().outfilepath);
+        dialogs->clear();
+        if (!runCommonReport(boxes)) {
+            *all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        if (printmode == QLatin1String("E")) {
+            QFile f(vars().outfilepath);
+            if (!f.open(QIODevice::ReadOnly))
+                return {};
+            *all = QString::fromLatin1(f.readAll());
+            QStringList lines = all->split(QStringLiteral("\r\n"));
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            return lines;
+        }
+        const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+        *all = lines.join(QLatin1Char('\n'));
+        return lines;
+    }
+
+    // The employee's (or, empty, the company's) sum of `expr` over the closed periods' history, or
+    // of his month-to-date record when `current`.
+    double history(const QString& expr, const QString& number = QString(), bool current = false) const
+    {
+        if (current)
+            return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(expr) +
+                           (number.isNull() ? QString() : QStringLiteral(" and m3number = ?")),
+                       number.isNull() ? QVariantList{} : QVariantList{number});
+        QVariantList binds{historyYear, closedPeriods.front(), closedPeriods.back()};
+        if (!number.isNull())
+            binds << number;
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?").arg(expr) +
+                       (number.isNull() ? QString() : QStringLiteral(" and t1number = ?")),
+                   binds);
+    }
+    // The employee's year-to-date allowance lines of the closed periods, the codes `where` picks.
+    double allowances(const QString& number, const QString& where) const
+    {
+        return num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and "
+                                  "y1period between ? and ? and ") + where,
+                   {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+    }
+
+    // A second company "XYZ" in the same file with the same numbers and ten times the figures:
+    // the take-on gives each company a database file of its own, so no run makes these rows.
+    static void otherCompany()
+    {
+        for (const auto& [table, prefix] : {std::pair{"qvmaster", "m1"}, {"qvpmaster", "p5"}, {"qvmtd", "m3"}, {"qvtran", "t1"}, {"qvytdallow", "y1"}}) {
+            QStringList cols, picks;
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?"),
+                                             {QString::fromLatin1(table).toUpper()});
+            while (q.next())
+                cols << q.value(0).toString().toLower();
+            for (const QString& col : cols) {
+                const QString tail = col.mid(2);
+                if (col == QLatin1String(prefix) + QLatin1String("comp"))
+                    picks << QStringLiteral("'XYZ'");
+                else if (QLatin1String(prefix) != QLatin1String("m1") && QLatin1String(prefix) != QLatin1String("p5") &&
+                         (tail == QLatin1String("gross") || tail == QLatin1String("paye") || tail == QLatin1String("netsal") ||
+                          tail == QLatin1String("amt") || tail == QLatin1String("nettime") || tail == QLatin1String("net")))
+                    picks << QStringLiteral("%1 * 10").arg(col);
+                else
+                    picks << col;
+            }
+            // Two companies in one file: the other company's copy of this company's rows.
+            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
+                     .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), QLatin1String(prefix)));
+        }
+        dm().ibquorin.commit();
+    }
+
+    static QString cell(double v) { return QString::number(v, 'f', 2); }
+    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    static QString quoted(const QStringList& cells) { return QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"'); }
+    static QStringList timeless(QStringList l)
+    {
+        for (QString& t : l)
+            if (t.contains(QLatin1String("Run on")))
+                t = t.left(t.indexOf(QLatin1String("Run on")));
+        return l;
+    }
+    QString master(const QString& number, const char* col) const { return text("qvmaster", "m1", number, col); }
+    QString pointDesc(const QString& point) const
+    {
+        return scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {point}).toString().trimmed();
+    }
+    // A spreadsheet row's lead cells: pay point, its description, number, surname, first name.
+    QStringList lead(const QString& number) const
+    {
+        const QString point = scalar(QStringLiteral("select m1ppt from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toString();
+        return {point.trimmed(), pointDesc(point), number.trimmed(), master(number, "m1name"), master(number, "m1first")};
+    }
+};
+
+class PdlLocal : public PdlRun {};
+
+} // namespace
+
+// Report 27 over the closed periods and of the current period: each employee's line his gross and
+// PAYE as the run stored them (the history summed, or his month-to-date record), with his ID,
+// job and dates; the company totals the sums of the lines and of the company's stored figures;
+// the other company's rows never counted; run twice, the same file.
+TEST_P(PdlRun, BotswanaReturnIsTheStoredGrossAndPaye)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    otherCompany();
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        const bool current = QByteArray(scope) == "C";
+        QString all;
+        const QStringList lines = run(27, QLatin1String(scope), QStringLiteral("E"), &all);
+        ASSERT_EQ(lines.size(), 6) << all.toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String("Botswana Annual Tax Return"))) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"ID No\",\"Passport\",\"Job\",\"Start Date\","
+                                           "\"End Date\",\"Gross\",\"PAYE\""));
+        double gross = 0, paye = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString number = QString::fromLatin1(kPdlStaff[i].number);
+            const QString p = current ? QStringLiteral("m3") : QStringLiteral("t1");
+            const double g = history(p + QStringLiteral("gross"), number, current), t = history(p + QStringLiteral("paye"), number, current);
+            ASSERT_GT(g, 0);
+            gross += g;
+            paye += t;
+            QStringList cells = lead(number);
+            cells << master(number, "m1idno") << QString() << master(number, "m1job") << QStringLiteral("01/01/2020") << QString() << cell(g) << cell(t);
+            EXPECT_EQ(lines[2 + i], quoted(cells));
+        }
+        const QString p = current ? QStringLiteral("m3") : QStringLiteral("t1");
+        EXPECT_EQ(cents(gross), cents(history(p + QStringLiteral("gross"), QString(), current)));
+        EXPECT_EQ(cents(paye), cents(history(p + QStringLiteral("paye"), QString(), current)));
+        EXPECT_EQ(lines[5], quoted({QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), {}, {}, {}, {}, {}, {}, {},
+                                    cell(gross), cell(paye)}));
+        QString again;
+        EXPECT_EQ(timeless(run(27, QLatin1String(scope), QStringLiteral("E"), &again)), timeless(lines));
+        // Printed: the company totals line the same sums.
+        const QStringList printed = run(27, QLatin1String(scope), QStringLiteral("F"), &all);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Employees 3 Company Totals ") + amount(gross) + QLatin1Char(' ') + amount(paye))) << all.toStdString();
+    }
+}
+
+// Report 28 over the closed periods: each employee's salary, gross, benefits, PAYE, deductions and
+// net the history summed, his allowances and bonus (type "X", the Christmas bonus of the second
+// period) the year's lines of the local currency; salary, allowances and bonus add up to his gross;
+// the company totals the sums of the lines and of the stored history; the current period prints
+// nothing and says nothing.
+TEST_P(PdlRun, EarningsWithBonusAreTheStoredHistoryAndYearsLines)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    otherCompany();
+    QString all;
+    const QStringList lines = run(28, QStringLiteral("P"), QStringLiteral("E"), &all);
+    ASSERT_EQ(lines.size(), 6) << all.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID No\",\"Salary\",\"Allowances\","
+                                       "\"Bonus\",\"Gross\",\"Benefits\",\"Gross + Ben\",\"PAYE\",\"Std Dedns\",\"Sundry Dedns\",\"Net\""));
+    std::vector<double> company(10, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::fromLatin1(kPdlStaff[i].number);
+        // The local lines: the US$ salary (code 100 and up) is no part of the local gross.
+        const double bonus = allowances(number, QStringLiteral("y1allow = 4"));
+        const double allow = allowances(number, QStringLiteral("y1allow > 0 and y1allow <> 4 and y1allow < 100"));
+        const double salary = history(QStringLiteral("t1netsal"), number), gross = history(QStringLiteral("t1gross"), number);
+        const double ben = history(QStringLiteral("t1ben"), number);
+        const std::vector<double> v{salary, allow, bonus, gross, ben, gross + ben, history(QStringLiteral("t1paye"), number),
+                                    history(QStringLiteral("t1dedns"), number), history(QStringLiteral("t1odedns"), number),
+                                    history(QStringLiteral("t1net"), number)};
+        EXPECT_EQ(cents(salary + allow + bonus), cents(gross)) << number.toStdString();
+        EXPECT_EQ(cents(bonus), i == 2 ? cents(2500) : 0);
+        QStringList cells = lead(number);
+        cells << master(number, "m1grade") << master(number, "m1idno");
+        for (size_t k = 0; k < v.size(); ++k) {
+            cells << cell(v[k]);
+            company[k] += v[k];
+        }
+        EXPECT_EQ(lines[2 + i], quoted(cells));
+    }
+    EXPECT_EQ(cents(company[3]), cents(history(QStringLiteral("t1gross"))));
+    EXPECT_EQ(cents(company[9]), cents(history(QStringLiteral("t1net"))));
+    QStringList totals{QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), {}, {}, {}, {}};
+    for (double x : company)
+        totals << cell(x);
+    EXPECT_EQ(lines[5], quoted(totals));
+    QString again;
+    EXPECT_EQ(timeless(run(28, QStringLiteral("P"), QStringLiteral("E"), &again)), timeless(lines));
+    // The current period: nothing, without a word.
+    for (const char* mode : {"F", "E"}) {
+        EXPECT_TRUE(run(28, QStringLiteral("C"), QLatin1String(mode), &all).isEmpty());
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    }
+}
+
+// Report 53: each employee's net time of each pay month the history holds (latest first, headed
+// "Per n" over "mm/yy"), columns beyond the months blank, his total their sum; the company totals
+// the sums of the lines and of the stored history.
+TEST_P(PdlLocal, DaysWorkedAreTheStoredTimeByPayMonth)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    otherCompany();
+    QString all;
+    const QStringList lines = run(53, QStringLiteral("P"), QStringLiteral("E"), &all);
+    ASSERT_EQ(lines.size(), 6) << all.toStdString();
+    // The months of the closed periods by their pay dates, the latest first.
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")};
+    std::vector<int> order(closedPeriods.rbegin(), closedPeriods.rend());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const QString paid = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                    {historyYear, order[k]}).toString().trimmed();
+        head << QStringLiteral("Per %1 %2/%3").arg(k + 1).arg(paid.mid(3, 2), paid.mid(8, 2));
+    }
+    for (size_t k = order.size(); k < 12; ++k)
+        head << QString();
+    head << QStringLiteral("Total");
+    EXPECT_EQ(lines[1], quoted(head));
+    std::vector<double> company(13, 0.0);
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::fromLatin1(kPdlStaff[i].number);
+        QStringList cells = lead(number);
+        double total = 0;
+        for (size_t k = 0; k < 12; ++k) {
+            const double days = k < order.size() ? num(QStringLiteral("select coalesce(sum(t1nettime), 0) from qvtran where t1comp = 'ABC' and "
+                                                                      "t1number = ? and t1year = ? and t1period = ?"),
+                                                       {number, historyYear, order[k]})
+                                                 : 0.0;
+            if (k < order.size())
+                EXPECT_GT(days, 0);
+            cells << cell(days);
+            company[k] += days;
+            total += days;
+        }
+        cells << cell(total);
+        company[12] += total;
+        EXPECT_EQ(lines[2 + i], quoted(cells));
+    }
+    EXPECT_EQ(cents(company[12]), cents(history(QStringLiteral("t1nettime"))));
+    QStringList totals{QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), {}, {}};
+    for (double x : company)
+        totals << cell(x);
+    EXPECT_EQ(lines[5], quoted(totals));
+}
+
+// Report 51 over the closed periods: a spreadsheet line per pay point, its gross, benefits and
+// company contributions the stored history of its employees, the total cost their sum and the two
+// levies (1 per cent of the total cost, half a per cent of gross and benefits, each period's to
+// four places) summed; with "Both" the US$ block beside the local one from the US$ history; the
+// company totals the sums of the lines and of the stored history; the levy columns by p7flag37.
+TEST_P(PdlRun, ManpowerDevelopmentFundIsTheStoredHistoryOfEachPayPoint)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    otherCompany();
+    auto round4 = [](double v) { return double(std::llround(v * 10000)) / 10000; };
+    CommonRunBoxes b;
+    if (both())
+        b.boxes.cmbnostra = QStringLiteral("Both");
+    ctx().p7flag37 = ctx().p7flag57 = QStringLiteral("Y");
+    QString all;
+    const QStringList lines = run(51, QStringLiteral("P"), QStringLiteral("E"), &all, b);
+    ASSERT_EQ(lines.size(), 5) << all.toStdString();
+    // The pay point's figures from its employees' history: gross, benefits, company, total, Mandev, Stds.
+    const QString local = QStringLiteral("t1gross|t1ben|t1pensionc + t1pension2c + t1nssac + t1medaidc");
+    const QString usd = QStringLiteral("t1nstgross|t1nstben|t1usdnssac + t1nstmedaidc");
+    auto block = [&](const QString& point, const QString& columns) {
+        const QStringList c = columns.split(QLatin1Char('|'));
+        std::vector<double> v(6, 0.0);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select coalesce(%1, 0), coalesce(%2, 0), coalesce(%3, 0), t1number from qvtran join qvmaster on "
+                                                        "m1comp = t1comp and m1number = t1number where t1comp = 'ABC' and t1year = ? and "
+                                                        "t1period between ? and ? and m1ppt = ?")
+                                             .arg(c[0], c[1], c[2]),
+                                         {historyYear, closedPeriods.front(), closedPeriods.back(), point});
+        // Each employee's figures summed over his periods (the levies of each period to four
+        // places) and rounded to cents; the pay point's line the sum of its employees'.
+        std::map<QString, std::vector<double>> employees;
+        while (q.next()) {
+            std::vector<double>& e = employees[q.value(3).toString()];
+            e.resize(6, 0.0);
+            const double g = q.value(0).toDouble(), bn = q.value(1).toDouble(), co = q.value(2).toDouble();
+            e[0] += g;
+            e[1] += bn;
+            e[2] += co;
+            e[3] += g + bn + co;
+            e[4] += round4((g + bn + co) / 100);
+            e[5] += round4((g + bn) / 200);
+        }
+        for (const auto& [number, e] : employees)
+            for (size_t k = 0; k < 6; ++k)
+                v[k] += double(std::llround(e[k] * 100)) / 100;
+        for (double& x : v)
+            x = double(std::llround(x * 100)) / 100;
+        return v;
+    };
+    std::vector<double> company;
+    int row = 2;
+    for (const QString& point : {ppt, second}) {
+        std::vector<double> v = block(point, local);
+        if (both()) {
+            const std::vector<double> u = block(point, usd);
+            EXPECT_GT(u[0], 0);
+            v.insert(v.end(), u.begin(), u.end());
+        } else {
+            // One column of each kind of contribution in the local layout.
+            v = {v[0], v[1]};
+            const QStringList parts{QStringLiteral("t1pensionc"), QStringLiteral("t1pension2c"), QStringLiteral("t1nssac"), QStringLiteral("t1medaidc")};
+            const std::vector<double> whole = block(point, local);
+            for (const QString& part : parts)
+                v.push_back(block(point, QStringLiteral("t1gross|t1ben|") + part)[2]);
+            v.push_back(whole[3]);
+            v.push_back(whole[4]);
+            v.push_back(whole[0] + whole[1]);
+            v.push_back(whole[5]);
+        }
+        QStringList cells{point.trimmed(), pointDesc(point), {}, {}, {}};
+        for (double x : v)
+            cells << cell(x);
+        EXPECT_EQ(lines[row++], quoted(cells)) << point.toStdString();
+        company.resize(v.size(), 0.0);
+        for (size_t k = 0; k < v.size(); ++k)
+            company[k] += v[k];
+    }
+    EXPECT_EQ(cents(company[0]), cents(history(QStringLiteral("t1gross"))));
+    QStringList totals{QStringLiteral("Company Totals"), QStringLiteral("2"), QStringLiteral("Employees Printed"), {}, {}};
+    for (double x : company)
+        totals << cell(x);
+    EXPECT_EQ(lines[4], quoted(totals));
+    QString again;
+    EXPECT_EQ(timeless(run(51, QStringLiteral("P"), QStringLiteral("E"), &again, b)), timeless(lines));
+}
+
+// Report 52 over the closed periods: each allowance and deduction code's amount the pay run's
+// control rows of the range summed; the salary, gross and PAYE lines the stored history.
+TEST_P(PdlLocal, YtdControlTotalsAreTheStoredControlRows)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    request().menuoption = QStringLiteral("Y");
+    QString all;
+    const QStringList lines = run(52, QStringLiteral("P"), QStringLiteral("E"), &all);
+    ASSERT_GE(lines.size(), 8) << all.toStdString();
+    auto control = [&](const char* side, int code) {
+        return num(QStringLiteral("select coalesce(sum(c6%1amt), 0) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period between ? and ? "
+                                  "and c6%1code = ? and c6ppt <> '999'")
+                       .arg(QLatin1String(side)),
+                   {historyYear, closedPeriods.front(), closedPeriods.back(), code});
+    };
+    int codes = 0;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList c = line.mid(1, line.size() - 2).split(QStringLiteral("\",\""));
+        ASSERT_EQ(c.size(), 13) << line.toStdString();
+        if (!c[0].isEmpty() && c[0].toInt() < 409) {
+            EXPECT_EQ(c[4], cell(control("a", c[0].toInt()))) << line.toStdString();
+            ++codes;
+        }
+        if (!c[6].isEmpty() && c[6].toInt() < 108) {
+            EXPECT_EQ(c[9], cell(control("d", c[6].toInt()))) << line.toStdString();
+            ++codes;
+        }
+        if (c[0] == QLatin1String("0"))
+            EXPECT_EQ(c[4], cell(history(QStringLiteral("t1netsal"))));
+        if (c[0] == QLatin1String("410"))
+            EXPECT_EQ(c[4], cell(history(QStringLiteral("t1gross"))));
+        if (c[6] == QLatin1String("100"))
+            EXPECT_EQ(c[9], cell(history(QStringLiteral("t1paye"))));
+    }
+    EXPECT_GE(codes, 6) << all.toStdString();
+}
+
+// Report 19 over the run's own history: the history and the year's lines agree for every
+// employee (in both currencies the US$ salary is no part of the local allowances), so nobody is
+// listed.
+TEST_P(PdlRun, ComparisonOfTheRunsOwnHistoryListsNobody)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    QString all;
+    EXPECT_TRUE(run(19, QStringLiteral("P"), QStringLiteral("E"), &all).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint}) << all.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, PdlLocal, ::testing::Values("N"));
+INSTANTIATE_TEST_SUITE_P(Modes, PdlRun, ::testing::Values("N", "E"));
