@@ -5,6 +5,8 @@
 // currency only and in both currencies.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
+#include "reports/controlsum.h"
+#include "reports/periodlistings.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -405,6 +407,13 @@ TEST_P(PdlRun, ManpowerDevelopmentFundIsTheStoredHistoryOfEachPayPoint)
     EXPECT_EQ(lines[4], quoted(totals));
     QString again;
     EXPECT_EQ(timeless(run(51, QStringLiteral("P"), QStringLiteral("E"), &again, b)), timeless(lines));
+    // Printed, the levy columns only when the company pays the levies.
+    for (const char* levies : {"Y", "N"}) {
+        ctx().p7flag37 = ctx().p7flag57 = QLatin1String(levies);
+        run(51, QStringLiteral("P"), QStringLiteral("F"), &again, b);
+        EXPECT_TRUE(again.contains(kMandevTitle)) << again.toStdString();
+        EXPECT_EQ(again.contains(QLatin1String("Mandev")), QByteArray(levies) == "Y") << levies << "\n" << again.toStdString();
+    }
 }
 
 // Report 52 over the closed periods: each allowance and deduction code's amount the pay run's
@@ -442,6 +451,19 @@ TEST_P(PdlLocal, YtdControlTotalsAreTheStoredControlRows)
             EXPECT_EQ(c[9], cell(history(QStringLiteral("t1paye"))));
     }
     EXPECT_GE(codes, 6) << all.toStdString();
+    // Printed: by company, the salary line the history's.
+    const QStringList printed = run(52, QStringLiteral("P"), QStringLiteral("F"), &all);
+    EXPECT_TRUE(all.contains(QLatin1String("By Company"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(amount(history(QStringLiteral("t1netsal"))))) << all.toStdString();
+    // "Sum up Control Totals": the spreadsheet of the correction holds the same salary line;
+    // previewed it says it is done.
+    request().menuoption = QStringLiteral("N");
+    exec(QStringLiteral("delete from qvtemp"));
+    dm().ibquorin.commit();
+    run(52, QStringLiteral("P"), QStringLiteral("E"), &all);
+    EXPECT_TRUE(all.contains(QLatin1Char('"') + cell(history(QStringLiteral("t1netsal"))) + QLatin1Char('"'))) << all.toStdString();
+    run(52, QStringLiteral("P"), QStringLiteral("P"), &all);
+    EXPECT_TRUE(dialogs->saw(kControlCorrectionComplete)) << dialogs->texts().join('|').toStdString();
 }
 
 // Report 19 over the run's own history: the history and the year's lines agree for every
