@@ -33,6 +33,7 @@ const PdlStaff kPdlStaff[] = {{"    1", "Tendai", false, 20000}, {"    2", "Rudo
 class PdlRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
 protected:
     QString second;
+    bool savings = false;   // savings and a withdrawal of them
     QString mode() const { return QString::fromLatin1(GetParam()); }
     bool both() const { return mode() == QLatin1String("E"); }
 
@@ -57,9 +58,16 @@ protected:
         addEarning(QStringLiteral("    1"), 1, 14, 1000, 0, QStringLiteral("Y"));
         addEarning(QStringLiteral("    3"), 1, 14, 700, 0, QStringLiteral("Y"));
         addDeduction(QStringLiteral("    1"), 1, 6, 50, QStringLiteral("N"));
+        if (savings)
+            // Tendai saves 40.00 a period as Monetary Details keeps it (the pay run deducts it as
+            // code 95).
+            exec(QStringLiteral("update qvmoney set m2savings = 40 where m2comp = 'ABC' and m2number = '    1'"));
         payHistory(2, {}, [this](int closed) {
             if (closed == 1)
                 addEarning(QStringLiteral("    3"), 2, 4, 2500, 0, QStringLiteral("Y"));
+            // Rudo draws 300.00 of his savings in the second period (Savings Withdrawal, code 9).
+            if (closed == 1 && savings)
+                addEarning(QStringLiteral("    2"), 3, 9, 300, 0, QStringLiteral("Y"));
         });
         if (HasFatalFailure())
             return;
@@ -179,6 +187,14 @@ protected:
 };
 
 class PdlLocal : public PdlRun {};
+class PdlSavings : public PdlRun {
+protected:
+    void SetUp() override
+    {
+        savings = true;
+        PdlRun::SetUp();
+    }
+};
 
 } // namespace
 
@@ -477,5 +493,54 @@ TEST_P(PdlRun, ComparisonOfTheRunsOwnHistoryListsNobody)
     EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint}) << all.toStdString();
 }
 
+// Report 18 over the closed periods: each employee with savings, their withdrawals or a savings
+// deduction this period listed with the savings deductions the update stored (code 95; extra
+// savings code 26 none), the withdrawals (allowance 9), the net saved and the current deduction of
+// his month-to-date record; an employee with none of them not listed; the company totals the sums
+// of the lines. Printing only: the spreadsheet says it is not served.
+TEST_P(PdlSavings, SavingsAreTheStoredDeductionsAndWithdrawals)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    QString all;
+    const QStringList lines = run(18, QStringLiteral("P"), QStringLiteral("F"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(kSavingsTitle)) << all.toStdString();
+    auto dedn = [&](const QString& number, int code) {
+        return num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2year = ? and "
+                                  "y2period between ? and ? and y2dedn = ?"),
+                   {number, historyYear, closedPeriods.front(), closedPeriods.back(), code});
+    };
+    std::vector<double> company(5, 0.0);
+    int listed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString number = QString::fromLatin1(kPdlStaff[i].number);
+        const double normal = dedn(number, 95), extra = dedn(number, 26), drawings = allowances(number, QStringLiteral("y1allow = 9"));
+        const double current = money("qvmtd", "m3", number, "m3savings");
+        const std::vector<double> v{normal + extra - drawings, current, normal, extra, drawings};
+        const bool shown = normal != 0 || extra != 0 || drawings != 0 || current != 0;
+        EXPECT_EQ(shown, i < 2) << number.toStdString();
+        QStringList want{number.trimmed(), master(number, "m1name"), master(number, "m1first"), master(number, "m1grade"),
+                         master(number, "m1idno").simplified()};   // the PDF text keeps one blank between words
+        for (double x : v)
+            want << amount(x);
+        EXPECT_EQ(lines.contains(want.join(QLatin1Char(' '))), shown) << want.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
+        if (shown) {
+            ++listed;
+            for (size_t k = 0; k < v.size(); ++k)
+                company[k] += v[k];
+        }
+    }
+    EXPECT_EQ(cents(company[2]), cents(2 * 40));
+    EXPECT_EQ(cents(company[4]), cents(300));
+    QStringList totals{QStringLiteral("Employees %1 Company Totals").arg(listed)};
+    for (double x : company)
+        totals << amount(x);
+    EXPECT_TRUE(lines.contains(totals.join(QLatin1Char(' ')))) << totals.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Farai"))) << all.toStdString();
+    EXPECT_TRUE(run(18, QStringLiteral("P"), QStringLiteral("E"), &all).isEmpty());
+    EXPECT_EQ(dialogs->texts(), QStringList{notAvailableInExcelText(18)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, PdlSavings, ::testing::Values("N"));
 INSTANTIATE_TEST_SUITE_P(Local, PdlLocal, ::testing::Values("N"));
 INSTANTIATE_TEST_SUITE_P(Modes, PdlRun, ::testing::Values("N", "E"));
