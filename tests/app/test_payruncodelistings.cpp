@@ -159,6 +159,7 @@ protected:
 };
 
 class CdlLocal : public CdlRun {};
+class CdlBoth : public CdlRun {};
 
 } // namespace
 
@@ -401,5 +402,43 @@ TEST_F(CdlSwitch, PeriodLinesTakeThePeriodsCurrency)
     }
 }
 
+// In both currencies the update stores the US$ salary as a line of its own (code 100): its local
+// and US$ parts are its own, never the roundings of the period, which have their own lines; nor
+// are they in the year's totals of the code.
+TEST_P(CdlBoth, UsSalaryLineCarriesNoPartOfTheRoundings)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // The periods in which an employee had a local rounding beside his US$ salary.
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvytdallow s join qvytdallow r on r.y1comp = s.y1comp and r.y1number = s.y1number and "
+                                 "r.y1year = s.y1year and r.y1period = s.y1period and r.y1allow in (99, 101) where s.y1comp = 'ABC' and "
+                                 "s.y1allow = 100 and s.y1year = ?"),
+                  {historyYear}),
+              0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1number, y1period, y1amt, coalesce(y1rtgsamt, 0), coalesce(y1nstamt, 0) from qvytdallow "
+                                                    "where y1comp = 'ABC' and y1allow = 100 and y1year = ?"),
+                                     {historyYear});
+    int lines = 0;
+    while (q.next()) {
+        ++lines;
+        EXPECT_EQ(cents(q.value(2).toDouble()), cents(200)) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
+        EXPECT_EQ(cents(q.value(3).toDouble()), 0) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
+        EXPECT_EQ(cents(q.value(4).toDouble()), 0) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
+    }
+    EXPECT_EQ(lines, 6);
+    // Each employee's year totals of the US$ salary: its amount the sum of his lines, no local or
+    // US$ part of a rounding in it.
+    for (const CdlStaff& s : kCdlStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select y7amt, coalesce(y7rtgsamt, 0), coalesce(y7nstamt, 0) from qvytdearn where "
+                                                        "y7comp = 'ABC' and y7number = ? and y7year = ? and y7allow = 100"),
+                                         {number, historyYear});
+        ASSERT_TRUE(t.next()) << number.toStdString();
+        EXPECT_EQ(cents(t.value(0).toDouble()), cents(2 * 200)) << number.toStdString();
+        EXPECT_EQ(cents(t.value(1).toDouble()), 0) << number.toStdString();
+        EXPECT_EQ(cents(t.value(2).toDouble()), 0) << number.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CdlBoth, ::testing::Values("E"));
 INSTANTIATE_TEST_SUITE_P(Local, CdlLocal, ::testing::Values("N"));
 INSTANTIATE_TEST_SUITE_P(Modes, CdlRun, ::testing::Values("N", "E"));
