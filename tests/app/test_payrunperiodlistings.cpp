@@ -1,8 +1,13 @@
 // The period listings of the Common Reports over what the pay run stored: a company made by the
 // take-on run, three employees through their own routine on two pay points (a grade, a job, a
-// housing allowance as the earnings screen keeps it, a Christmas bonus in the second period only),
-// two periods paid by pay generation and closed by the pay update and a third generated, in local
-// currency only and in both currencies.
+// housing allowance as the earnings screen keeps it, a Christmas bonus in the second period only,
+// savings and a withdrawal of them), two periods paid by pay generation and closed by the pay
+// update and a third generated, in local currency only and in both currencies, beside a second
+// company's copy of the rows (by hand: two companies in one file). Savings (18), the comparison
+// (19), the Botswana return (27), the earnings with bonus (28), the manpower development fund
+// (51), the YTD control totals (52) and days worked (53): each line the stored figures of its
+// employee or pay point, the company totals the sums of the lines and of the stored figures, run
+// twice the same text.
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
 #include "reports/controlsum.h"
