@@ -498,6 +498,56 @@ TEST_P(PdlRun, ComparisonOfTheRunsOwnHistoryListsNobody)
     EXPECT_EQ(dialogs->texts(), QStringList{kNoInformationToPrint}) << all.toStdString();
 }
 
+// Report 50 of the current period: each employee's stores valued at the items' selling prices
+// (the sundry column as typed), the quantities under the items' short names, an employee the run
+// marked not current said "Not working", one without stores not listed; the company total the sum
+// of the values. The stores items and quantities as the Stores Codes and stores screens keep them.
+TEST_P(PdlLocal, StoresValuedAtTheirPrices)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // The stores items as the Stores Codes screen keeps them.
+    exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values ('ABC', 'ST001', 'Maize Meal', 'Maize', 12.5)"));
+    exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values ('ABC', 'ST002', 'Cooking Oil', 'Oil', 3.2)"));
+    // Each employee's quantities as the stores screen keeps them (position 30 the sundry money).
+    exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty2, s3qty30) values ('ABC', '    1', 2, 1.5, 7.25)"));
+    exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty2) values ('ABC', '    3', 3)"));
+    exec(QStringLiteral("insert into qvstore (s3comp, s3number) values ('ABC', '    2')"));
+    // Two companies in one file: the other company's employee of the same number and his stores.
+    otherCompany();
+    exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1) values ('XYZ', '    1', 999)"));
+    // Farai away this period, as the employee screen marks him: the run makes him not current.
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '    3'"));
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(master(QStringLiteral("    3"), "m1current"), QStringLiteral("N"));
+    QString all;
+    CommonRunBoxes b;
+    b.boxes.cmball = QStringLiteral("Yes");
+    const QStringList lines = run(50, QStringLiteral("C"), QStringLiteral("F"), &all, b);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(kStoresTitle)) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Maize Oil"))) << all.toStdString();
+    // 2 x 12.50 + 1.5 x 3.20 + 7.25 sundry; 3 x 3.20; quantities of 0 left blank.
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 Tendai 37.05 2 1.5 7.25 Moyo"))) << all.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("3 Farai 9.60 3 Moyo Not working"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Rudo"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("Company Totals 46.65"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("999"))) << all.toStdString();
+    // The spreadsheet: every item's column, headed by its short name; Tendai's line.
+    const QStringList sheet = run(50, QStringLiteral("C"), QStringLiteral("E"), &all, b);
+    ASSERT_GE(sheet.size(), 4) << all.toStdString();
+    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                     QStringLiteral("Surname"), QStringLiteral("Value"), QStringLiteral("Maize"), QStringLiteral("Oil")};
+    for (int k = 3; k <= 50; ++k)
+        head << QStringLiteral("Item %1").arg(k);
+    EXPECT_EQ(sheet[1], quoted(head));
+    QStringList first{ppt.trimmed(), pointDesc(ppt), QStringLiteral("1"), QStringLiteral("Tendai"), QStringLiteral("Moyo"), QStringLiteral("37.05"),
+                      QStringLiteral("2"), QStringLiteral("1.5")};
+    for (int k = 3; k <= 50; ++k)
+        first << (k == 30 ? QStringLiteral("7.25") : QStringLiteral("0"));
+    EXPECT_EQ(sheet[2], quoted(first));
+}
+
 // Report 18 over the closed periods: each employee with savings, their withdrawals or a savings
 // deduction this period listed with the savings deductions the update stored (code 95; extra
 // savings code 26 none), the withdrawals (allowance 9), the net saved and the current deduction of

@@ -1,8 +1,8 @@
 // The period listings of the Common Reports that need rows no run makes, run over a company beside
 // a second company whose employees have the same numbers and ten times the figures: savings (18,
-// deduction codes 95 and 26 no take-on company has), the comparison of a history that disagrees
-// with the year's rows (19), the leavers' payroll by period (45, leavers of earlier years), stores
-// (50) and arrears (54). Every printed line against the rows worked by hand, totals the sums of the
+// with extra savings, code 26, which no take-on company has), the comparison of a history that disagrees
+// with the year's rows (19), the leavers' payroll by period (45, leavers of earlier years) and
+// arrears (54). Every printed line against the rows worked by hand, totals the sums of the
 // lines, spreadsheets byte for byte. The listings the runs' own history makes are tested over it in
 // app_payrunperiodlistings.
 #include "reports/commonrun.h"
@@ -96,8 +96,8 @@ protected:
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         for (const ListingEmp& e : kListingStaff) {
             const QString number = QString::fromLatin1(e.number), n = number.trimmed();
-            // By hand: the comparison (19) needs a history that disagrees with its year's lines and the savings listing (18) deduction
-            // codes 95 and 26, which no run of a take-on company makes; the master row beside them.
+            // By hand: the comparison (19) needs a history that disagrees with its year's lines and the savings listing (18) extra savings
+            // (code 26), which no run of a take-on company makes; the master row beside them.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1job, m1net) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, ?, ?)"),
                  {comp, number, QLatin1String(e.ppt), QLatin1String(e.first), QLatin1String(e.grade), QStringLiteral("ID") + n,
@@ -131,7 +131,7 @@ protected:
                                 "values (?, ?, 2025, ?, ?, ?, ?, 0)"),
                  {comp, QLatin1String(a.number), a.period, ++seq, a.code, a.amount * k});
         for (const CodeRow& d : kDedn)
-            // By hand: the savings deductions 95 and 26 (no code of a take-on company) and lines that disagree with the history above.
+            // By hand: extra savings (code 26, no code of a take-on company) beside savings and lines that disagree with the history above.
             exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
                                 "values (?, ?, 2025, ?, ?, ?, ?)"),
                  {comp, QLatin1String(d.number), d.period, ++seq, d.code, d.amount * k});
@@ -460,55 +460,6 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
     EXPECT_EQ(num("select t1gross from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 24987.24);
     EXPECT_EQ(num("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 10);
     EXPECT_EQ(num("select coalesce(t1amt3, 0) from qvtran where t1comp = 'XYZ' and t1number = '    5' and t1year = 2024"), 0);
-}
-
-// Report 50: each employee's stores valued at the items' selling prices (the sundry column as
-// typed), the quantities under the item names; the other company's stores never.
-TEST_F(PeriodListings, StoresValuedAtTheirPrices)
-{
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        // The stores items as the Stores Codes screen keeps them, in both companies of the file.
-        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST001', 'Maize Meal', 'Maize', ?)"),
-             {comp, 12.5 * k});
-        // The second stores item, in both companies of the file.
-        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST002', 'Cooking Oil', 'Oil', 3.2)"),
-             {comp});
-        // Each employee's stores quantities as the stores screen keeps them, in both companies of the file.
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty2, s3qty30) values (?, '    1', 2, 1.5, ?)"), {comp, 7.25 * k});
-        // The second employee's stores quantities.
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty2) values (?, '    3', 3)"), {comp});
-        // The third employee's stores row, empty.
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number) values (?, '    2')"), {comp});
-    }
-    // Employee 3 is not working this period.
-    exec(QStringLiteral("update qvmaster set m1current = 'N' where m1comp = 'ABC' and m1number = '    3'"));
-    dm().ibquorin.commit();
-    const QString pdf = runReport(50, QStringLiteral("C"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kStoresTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Maize Oil"))) << all.toStdString();
-    // 2 x 12.50 + 1.5 x 3.20 + 7.25 sundry; 3 x 3.20.
-    // Quantities of 0 are left blank.
-    EXPECT_TRUE(l.contains(QStringLiteral("1 Tendai 37.05 2 1.5 7.25 Moyo"))) << all.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("3 Farai 9.60 3 Moyo Not working"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Company Totals 46.65"))) << all.toStdString();
-    // The spreadsheet: every item's column, headed by its name.
-    const QList<QByteArray> rows = sheetRows(runReport(50, QStringLiteral("C"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
-    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                     QStringLiteral("Surname"), QStringLiteral("Value"), QStringLiteral("Maize"), QStringLiteral("Oil")};
-    for (int k = 3; k <= 50; ++k)
-        head << QStringLiteral("Item %1").arg(k);
-    EXPECT_EQ(rows[0], quoted(head));
-    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Tendai"), QStringLiteral("Moyo"),
-                      QStringLiteral("37.05"), QStringLiteral("2"), QStringLiteral("1.5")};
-    for (int k = 3; k <= 50; ++k)
-        first << (k == 30 ? QStringLiteral("7.25") : QStringLiteral("0"));
-    EXPECT_EQ(rows[1], quoted(first));
 }
 
 // Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
