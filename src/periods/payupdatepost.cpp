@@ -610,8 +610,12 @@ void postsystemearnings()
     const long double nstsal = fig("m3nstsal");
     if (nstsal != 0
         && (m == QLatin1String("C") || is(s.q1flag60, "Y") || is(s.q1flag57, "Y") || (m == QLatin1String("E") && is(s.q1flag25, "Y")))) {
+        // The line is the US$ salary alone: the local and US$ parts the roundings above left in
+        // the entry are theirs, posted on their own lines already.
         e.code = 100;
         e.amt = nstsal;
+        e.rtgs = 0;
+        e.nst = 0;
         e.qty = 0;
         e.seq = ++u.earnseq;
         addearnslot();

@@ -11,6 +11,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "common/texthelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -128,13 +129,22 @@ Codes readCodes(bool deductions)
     return k;
 }
 
-// The currency letters of the viewed year's periods (C3USENOSTRA, "N" when empty).
+// The currency letters of the viewed year's periods: the letter the pay run marked a paid period
+// with on its company totals (C7USENOSTRA of the company-total row), as every other reader of a
+// period's currency takes it; a period without company totals by its calendar row (C3USENOSTRA);
+// "N" when neither says. (The calendar's letter is the take-on's: a company that changes its
+// payment currency later pays its later periods in the new one with the calendar unchanged.)
 QHash<int, QString> codeListPeriodModes(int year)
 {
     QHash<int, QString> m;
-    QSqlQuery q = db().exec(QStringLiteral("select c3period, c3usenostra from qvcodates where c3comp = ? and c3year = ?"), {ctx().c2comp, year});
+    QSqlQuery q = db().exec(QStringLiteral("select d.c3period, t.c7usenostra, d.c3usenostra from qvcodates d left join qvcotots t on "
+                                           "t.c7comp = d.c3comp and t.c7taxyear = d.c3year and t.c7period = d.c3period and t.c7ppt = ? "
+                                           "where d.c3comp = ? and d.c3year = ?"),
+                            {texthelpers::kCompanyTotal, ctx().c2comp, year});
     while (q.next()) {
-        const QString l = q.value(1).toString().trimmed();
+        QString l = q.value(1).toString().trimmed();
+        if (l.isEmpty())
+            l = q.value(2).toString().trimmed();
         m.insert(q.value(0).toInt(), l.isEmpty() ? QStringLiteral("N") : l);
     }
     return m;

@@ -305,7 +305,7 @@ void ytdallowrecord()
     else if (r != 19 && r != 28)
         codes = QStringLiteral("?");
     // The comparison (19) and the earnings with bonus (28) take every code of the range.
-    const QString sql = QStringLiteral("select y1period, y1allow, %1, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+    const QString sql = QStringLiteral("select y1period, y1allow, %1, y1qty, y1money from qvytdallow where y1comp = ? and y1number = ? and "
                                        "y1year = ? and y1period >= ? and y1period <= ?").arg(ytdAllowValue())
                         + (codes.isEmpty() ? QString() : QStringLiteral(" and y1allow in (") + codes + QLatin1Char(')'))
                         + QStringLiteral(" order by y1period, y1seq");
@@ -320,6 +320,16 @@ void ytdallowrecord()
         const long double qty = q.value(3).toDouble();
         if (amount == 0)
             continue;
+        // The comparison (19) and the earnings with bonus (28) set the lines beside the local
+        // history: a line the update marked US$ (the US$ salary, a US$ allowance) is no part of it,
+        // but in a period paid in US$ alone, whose history is the US$ pay.
+        if ((r == 19 || r == 28) && q.value(4).toString().trimmed() == QLatin1String("Y")) {
+            const bool usdOnly = c.p7flag122.trimmed() == QLatin1String("A")
+                                 || (period >= 0 && size_t(period) < c.periodcurrency.size()
+                                     && c.periodcurrency[size_t(period)].trimmed() == QLatin1String("A"));
+            if (!usdOnly)
+                continue;
+        }
         // The 2024 restatement of a ZWL amount, by the code's US$ flag, for the row's period.
         c.viewperiod = period;
         long double converted = amount, unused = 0;

@@ -1,7 +1,10 @@
 // The all-allowances and all-deductions listings on a company beside a second company with the same
-// employee numbers: what the run lists (codes, currencies, employees read, the separate allowance
-// run), that each printed line is its stored line and the totals are their sums, the file names, and
-// that a failure part way keeps nothing.
+// employee numbers: what the run lists of the current lines (codes, currencies, employees read, the
+// separate allowance run), the period lines no run stores (sub-cent amounts, long quantities, a
+// code without its row, 2024 ZWL periods, lines stored out of order), that each printed line is
+// its stored line and the totals are their sums, the file names, and that a failure part way keeps
+// nothing. The period listings of the runs' own lines are tested over them in
+// app_payruncodelistings.
 #include "reports/codelistings.h"
 #include "reports/monthendset.h"
 
@@ -46,6 +49,8 @@ protected:
         c.c2f6 = QStringLiteral("N");
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString k = QString::fromLatin1(comp);
+            // Two companies in one file (the take-on gives each its own): pay points, switches and codes of both by hand, codes 105 and 200
+            // among them, which a listing never lists.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Office')"), {k});
             exec(QStringLiteral("insert into qvparam (p7comp, p7flag35, p7flag36) values (?, 'N', 'N')"), {k});
             for (int code : {4, 5, 105, 200, 230})
@@ -56,6 +61,7 @@ protected:
             // 1001 and 1002 current, 1003 absent.
             const std::pair<const char*, const char*> staff[] = {{"1001", "N"}, {"1002", "N"}, {"1003", "Y"}};
             for (const auto& [number, absent] : staff)
+                // The employees of both companies by hand, one of them absent, with numbers no employee routine justifies.
                 exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1fullname, m1ppt, m1absent, m1endyr, m1enddm) "
                                     "values (?, ?, ?, 'F', ?, '001', ?, 0, 0)"),
                      {k, QString::fromLatin1(number), QStringLiteral("Name") + QString::fromLatin1(number),
@@ -70,13 +76,17 @@ protected:
         earn(QStringLiteral("1002"), 3, 230, 1, 15, 0, 15, "Y");
         earn(QStringLiteral("1002"), 4, 4, 1, 11, 11, 0, "N");       // not this period's
         earn(QStringLiteral("1003"), 1, 4, 1, 60, 60, 0, "Y");       // absent
+        // The other company's line, in the same file.
         exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2curr) values ('XYZ', '1001', 1, 4, 1, 777, 'Y')"));
         // Deductions.
+        // Standing deductions as the deductions screen keeps them, one of a US$ code and one of nothing.
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1001', 1, 20, 12.5)"));
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1002', 1, 30, 8)"));
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1002', 2, 20, 0)"));
+        // The other company's deduction, in the same file.
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('XYZ', '1001', 1, 20, 66)"));
         // The other company's listing rows stay.
+        // Listing rows the other company's run left, in the same file.
         exec(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3number, a3allow, a3seq, a3amt) values ('XYZ', '001', '1001', 4, 1, 1)"));
         exec(QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4number, d4dedn, d4seq, d4amt) values ('XYZ', '001', '1001', 20, 1, 1)"));
     }
@@ -87,6 +97,7 @@ protected:
     }
     void earn(const QString& number, int seq, int code, double qty, double amt, double rtgs, double nts, const char* curr)
     {
+        // A standing line with its local and US$ parts as generation splits them, lines of codes never listed and of another period.
         exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2curr) "
                             "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
              {number, seq, code, qty, amt, rtgs, nts, QString::fromLatin1(curr)});
@@ -181,64 +192,15 @@ TEST_F(CodeListings, CurrentDeductionsByTheirCodesCurrency)
     EXPECT_FALSE(text.contains(QStringLiteral("66"))) << text.toStdString();
 }
 
-TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurrency)
-{
-    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
-    addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
-    exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
-    const std::tuple<const char*, int, int, double> lines[] = {{"1001", 1, 20, 10}, {"1001", 2, 20, 11}, {"1002", 1, 20, 0}, {"1002", 3, 20, 5}};
-    int seq = 0;
-    for (const auto& [number, period, code, amt] : lines)
-        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
-             {QString::fromLatin1(number), period, ++seq, code, amt});
-    CodeListingOptions o = periodListing(true, 1, 2);
-    CodeListingResult r;
-    ASSERT_TRUE(runCodeListing(o, r));
-    EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
-}
-
-// The period deductions of a pay-point and employee range: only the range's employees are listed,
-// both the lines the engine lists and those the run lists by the rule (a code without its row).
-TEST_F(CodeListings, PeriodDeductionsOfARange)
-{
-    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
-    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1fullname, m1ppt, m1absent, m1endyr, m1enddm) "
-                        "values ('ABC', '1004', 'Name1004', 'F', 'Full 1004', '002', 'N', 0, 0)"));
-    const std::tuple<const char*, int, int, double> lines[] = {{"1001", 1, 20, 10}, {"1002", 1, 20, 11}, {"1004", 1, 20, 12}, {"1004", 2, 40, 7}};
-    for (const auto& [number, seq, code, amt] : lines)
-        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, 1, ?, ?, ?)"),
-             {QString::fromLatin1(number), seq, code, amt});
-    struct Case {
-        const char *fromppt, *toppt, *firstemp, *lastemp;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"001", "002", "", "", {QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1002 20 Union 11 -"), QStringLiteral("1004 20 Union 12 -"),
-                                QStringLiteral("1004 40  7 -")}},
-        {"002", "002", "1000", "9999", {QStringLiteral("1004 20 Union 12 -"), QStringLiteral("1004 40  7 -")}},
-        {"001", "001", "1002", "1002", {QStringLiteral("1002 20 Union 11 -")}},
-    };
-    ctx().pptfieldswitch = QStringLiteral("Y");
-    for (const Case& k : cases) {
-        CodeListingOptions o = periodListing(true, 1, 1);
-        o.ranges.fromppt = QString::fromLatin1(k.fromppt);
-        o.ranges.toppt = QString::fromLatin1(k.toppt);
-        o.ranges.firstemp = QString::fromLatin1(k.firstemp);
-        o.ranges.lastemp = QString::fromLatin1(k.lastemp);
-        CodeListingResult r;
-        ASSERT_TRUE(runCodeListing(o, r));
-        EXPECT_EQ(r.posted, int(k.expected.size())) << k.fromppt << k.toppt << k.firstemp;
-        EXPECT_EQ(listed(true), k.expected) << k.fromppt << k.toppt << k.firstemp;
-    }
-}
-
 // More lines than the run sends to the server at once: every line is its own row with its period and
 // its sequence in the period, whatever order the lines were stored in, in the period's currency; the
 // layout prints them in period and sequence order.
 TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
 {
+    // By hand: a 2024 calendar no take-on of this program starts (its first year is 2025 or later).
     addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
     addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
+    // By hand: the calendar's US$ letter on a period without company totals (a take-on's first period no run has paid yet).
     exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
     // 1001: 40 lines of period 1 and 3 of period 2; 1002: 30 of period 2. Stored last first.
     struct Stored {
@@ -254,6 +216,8 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
         stored.push_back({QStringLiteral("1002"), 2, s});
     auto amountOf = [](const Stored& l) { return l.period * 1000 + l.seq + 0.25; };
     for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+        // By hand: more lines than the listing sends to the server at once, stored last first; the update stores a period's lines in their
+        // sequence, so no run makes this order.
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
              {it->number, it->period, it->seq, it->seq % 2 ? 20 : 30, amountOf(*it)});
     CodeListingOptions o = periodListing(true, 1, 2);
@@ -294,8 +258,10 @@ TEST_F(CodeListings, ManyPeriodDeductionsEachListedInOrder)
 // row is the line as the rule lists it, only of the company's listed employees and codes.
 TEST_F(CodeListings, PeriodAllowancesEachLineAsTheRuleListsIt)
 {
+    // By hand: a 2024 calendar no take-on of this program starts (its first year is 2025 or later).
     addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
     addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
+    // By hand: the calendar's US$ letter on a period without company totals (a take-on's first period no run has paid yet).
     exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
     struct Stored {
         const char *comp, *number;
@@ -316,6 +282,8 @@ TEST_F(CodeListings, PeriodAllowancesEachLineAsTheRuleListsIt)
         {"XYZ", "1001", 1, 1, 4, 1, 777},           // the other company
     };
     for (const Stored& l : stored)
+        // By hand: lines no run stores: sub-cent amounts and quantities of five decimals, a code without its row, lines of nothing, 2024
+        // ZWL periods and the other company's line in the same file.
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt) "
                             "values (?, ?, 2024, ?, ?, ?, ?, ?)"),
              {QString::fromLatin1(l.comp), QString::fromLatin1(l.number), l.period, l.seq, l.code, l.qty, l.amt});

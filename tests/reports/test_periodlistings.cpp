@@ -1,8 +1,10 @@
-// The period listings of the Common Reports run over a company beside a second company whose
-// employees have the same numbers and ten times the figures: savings (18), the comparison of the
-// history with the year's rows (19), the Botswana return (27), the earnings with bonus (28) and
-// the leavers' payroll by period (45). Every printed line against the history, month-to-date and
-// year-to-date rows worked by hand, totals the sums of the lines, spreadsheets byte for byte.
+// The period listings of the Common Reports that need rows no run makes, run over a company beside
+// a second company whose employees have the same numbers and ten times the figures: savings (18,
+// with extra savings, code 26, which no take-on company has), the comparison of a history that disagrees
+// with the year's rows (19), the leavers' payroll by period (45, leavers of earlier years) and
+// arrears (54). Every printed line against the rows worked by hand, totals the sums of the
+// lines, spreadsheets byte for byte. The listings the runs' own history makes are tested over it in
+// app_payrunperiodlistings.
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/periodlistings.h"
@@ -90,43 +92,58 @@ protected:
     void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            // A second company in one file beside this one (the take-on gives each its own file): its pay points by hand.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         for (const ListingEmp& e : kListingStaff) {
             const QString number = QString::fromLatin1(e.number), n = number.trimmed();
+            // By hand: the comparison (19) needs a history that disagrees with its year's lines and the savings listing (18) extra savings
+            // (code 26), which no run of a take-on company makes; the master row beside them.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1job, m1net) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, ?, ?)"),
                  {comp, number, QLatin1String(e.ppt), QLatin1String(e.first), QLatin1String(e.grade), QStringLiteral("ID") + n,
                   QStringLiteral("Job ") + n, e.m1net * k});
+            // By hand with the master row: the work row of an employee no run has marked.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade, p5fmedaid, "
                                 "p5current, p5endyr, p5enddm, p5absent) values (?, ?, ?, 'Moyo', ?, ?, ?, 'N', 'Y', 0, 0, 'N')"),
                  {comp, QLatin1String(e.ppt), number, QLatin1String(e.first), QLatin1String(e.first) + QStringLiteral(" Moyo"),
                   QLatin1String(e.grade)});
+            // By hand: a month-to-date savings figure beside the history below, which no run writes so.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3savings, m3gross, m3paye) values (?, ?, ?, ?, ?)"),
                  {comp, number, e.savings * k, e.mtdgross * k, e.mtdpaye * k});
+            // By hand with the master row: his passport.
             exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6passport) values (?, ?, ?)"), {comp, number, QStringLiteral("P") + n});
+            // By hand with the master row: his dates.
             exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, ?, '')"),
                  {comp, number, QStringLiteral("0%1/02/2010").arg(n)});
         }
         for (const ListingTran& t : kListingHistory)
+            // By hand: a history whose figures disagree with the year's lines below (report 19 marks them), two companies in one file; no
+            // run stores a period that does not add up.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
                                 "t1paye, t1nstpaye, t1dedns, t1odedns, t1net) values (?, ?, 2025, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {comp, QLatin1String(t.number), t.period, t.netsal * k, t.allows * k, t.gross * k, t.ben * k, t.paye * k,
                   t.nstpaye * k, t.dedns * k, t.odedns * k, t.net() * k});
         int seq = 0;
         for (const CodeRow& a : kAllow)
+            // By hand: year's lines that disagree with the history above, with the drawings (9) and bonus (7 of type "X") codes of this
+            // file; no run stores them so.
             exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
                                 "values (?, ?, 2025, ?, ?, ?, ?, 0)"),
                  {comp, QLatin1String(a.number), a.period, ++seq, a.code, a.amount * k});
         for (const CodeRow& d : kDedn)
+            // By hand: extra savings (code 26, no code of a take-on company) beside savings and lines that disagree with the history above.
             exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
                                 "values (?, ?, 2025, ?, ?, ?, ?)"),
                  {comp, QLatin1String(d.number), d.period, ++seq, d.code, d.amount * k});
         for (const auto& [code, type] : {std::pair{7, "X"}, std::pair{9, "N"}, std::pair{12, "N"}})
+            // By hand: the codes of the lines above (7 a bonus of type "X"), as this file's second company needs them too.
             exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, ?, ?, ?)"),
                  {comp, code, QStringLiteral("Code %1").arg(code), QLatin1String(type)});
         for (int period = 1; period <= 3; ++period) {
+            // By hand: the calendar of both companies of the file, beside the hand history above.
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
             for (const char* ppt : {"001", "002", "999"})
+                // By hand: the period totals of the hand history above.
                 exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) "
                                     "values (?, ?, 2025, ?, 'N', 1000)"),
                      {comp, QLatin1String(ppt), period});
@@ -309,103 +326,6 @@ TEST(PeriodListingsMark, DifferAtCents)
     EXPECT_EQ(diffMark(0, -0.01), QStringLiteral("*"));
 }
 
-// Report 27: gross and PAYE of the range (the US$ PAYE is no part of it) or of the current
-// period; the spreadsheet byte for byte.
-TEST_F(PeriodListings, BotswanaReturnOfTheRangeAndOfThePeriod)
-{
-    for (const char* scope : {"P", "C"}) {
-        const bool range = QLatin1String(scope) == QLatin1String("P");
-        const QString pdf = runReport(27, QLatin1String(scope), QStringLiteral("F"));
-        ASSERT_FALSE(pdf.isEmpty()) << scope << dialogs->texts().join('|').toStdString();
-        QString all;
-        const QStringList l = lines(pdf, all);
-        EXPECT_TRUE(all.contains(kBotswanaTitle)) << all.toStdString();
-        double gross = 0, paye = 0;
-        for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
-            const QString n = QString::fromLatin1(e.number).trimmed();
-            const double g = range ? sumHistory(e.number, &ListingTran::gross) : e.mtdgross;
-            const double p = range ? sumHistory(e.number, &ListingTran::paye) : e.mtdpaye;
-            gross += g;
-            paye += p;
-            const QString want = n + QStringLiteral(" Moyo ") + QLatin1String(e.first) + QStringLiteral(" ID") + n + QStringLiteral(" P") + n
-                                 + QStringLiteral(" Job ") + n + QStringLiteral(" 0") + n + QStringLiteral("/02/2010 ") + money(g) + QLatin1Char(' ')
-                                 + money(p);
-            EXPECT_TRUE(l.contains(want)) << scope << " " << want.toStdString() << "\n" << all.toStdString();
-        }
-        EXPECT_TRUE(l.contains(line(QStringLiteral("Employees 3 Company Totals"), {gross, paye}))) << all.toStdString();
-        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
-    }
-    const QList<QByteArray> rows = sheetRows(runReport(27, QStringLiteral("P"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
-                               QStringLiteral("First Name"), QStringLiteral("ID No"), QStringLiteral("Passport"), QStringLiteral("Job"),
-                               QStringLiteral("Start Date"), QStringLiteral("End Date"), QStringLiteral("Gross"), QStringLiteral("PAYE")}));
-    int i = 1;
-    double gross = 0, paye = 0;
-    for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
-        const QString n = QString::fromLatin1(e.number).trimmed();
-        const double g = sumHistory(e.number, &ListingTran::gross), p = sumHistory(e.number, &ListingTran::paye);
-        gross += g;
-        paye += p;
-        EXPECT_EQ(rows[i++], quoted({QLatin1String(e.ppt), QStringLiteral("Point ") + QLatin1String(e.ppt), n, QStringLiteral("Moyo"),
-                                     QLatin1String(e.first), QStringLiteral("ID") + n, QStringLiteral("P") + n, QStringLiteral("Job ") + n,
-                                     QStringLiteral("0") + n + QStringLiteral("/02/2010"), QString(), sheetMoney(g), sheetMoney(p)}));
-    }
-    EXPECT_EQ(rows[i], quoted({QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), QString(), QString(),
-                               QString(), QString(), QString(), QString(), QString(), sheetMoney(gross), sheetMoney(paye)}));
-}
-
-// Report 28: the history summed per employee beside the year's allowances and bonus (type "X");
-// the current period prints nothing and says nothing.
-TEST_F(PeriodListings, EarningsWithBonusEveryLineAndTotal)
-{
-    const QString pdf = runReport(28, QStringLiteral("P"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kSumBonusTitle)) << all.toStdString();
-    std::vector<double> company(8, 0.0);
-    // Every employee of the year's staff, employee 4 with nothing.
-    const int listedCount = 4;
-    for (const ListingEmp& e : kListingStaff) {
-        const char* n = e.number;
-        const double gross = sumHistory(n, &ListingTran::gross), ben = sumHistory(n, &ListingTran::ben);
-        double net = 0;
-        for (const ListingTran& t : kListingHistory)
-            if (QLatin1String(t.number) == QLatin1String(n) && t.period <= 2)
-                net += t.net();
-        const std::vector<double> v{sumHistory(n, &ListingTran::netsal), allow(n, [](int c) { return c > 0 && c != 7; }), allow(n, code(7)),
-                                    gross,
-                                    gross + ben,
-                                    ben,
-                                    sumHistory(n, &ListingTran::paye),
-                                    net};
-        EXPECT_TRUE(l.contains(line(QString::fromLatin1(n).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), v)))
-            << n << "\n" << all.toStdString();
-        for (size_t k = 0; k < v.size(); ++k)
-            company[k] += v[k];
-    }
-    EXPECT_TRUE(l.contains(line(QStringLiteral("Employees %1 Company Totals").arg(listedCount), company))) << all.toStdString();
-    // The spreadsheet: its columns, employee 1's line.
-    const QList<QByteArray> rows = sheetRows(runReport(28, QStringLiteral("P"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
-                               QStringLiteral("First Name"), QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Salary"),
-                               QStringLiteral("Allowances"), QStringLiteral("Bonus"), QStringLiteral("Gross"), QStringLiteral("Benefits"),
-                               QStringLiteral("Gross + Ben"), QStringLiteral("PAYE"), QStringLiteral("Std Dedns"), QStringLiteral("Sundry Dedns"),
-                               QStringLiteral("Net")}));
-    EXPECT_EQ(rows[1], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"),
-                               QStringLiteral("Tendai"), QStringLiteral("G4"), QStringLiteral("ID1"), sheetMoney(2000), sheetMoney(470.25),
-                               sheetMoney(30), sheetMoney(2450.25), sheetMoney(60), sheetMoney(2510.25), sheetMoney(210.75), sheetMoney(40),
-                               sheetMoney(20), sheetMoney(2179.5)}));
-    // The current period: nothing, without a word.
-    dialogs->clear();
-    for (const char* mode : {"F", "E"}) {
-        EXPECT_TRUE(runReport(28, QStringLiteral("C"), QLatin1String(mode)).isEmpty());
-        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
-    }
-}
-
 // Report 45: the payroll by period of the employees who left before the year, from their history
 // rows paid in the year; nobody else.
 TEST_F(PeriodListings, LeaversPayrollByPeriod)
@@ -417,14 +337,18 @@ TEST_F(PeriodListings, LeaversPayrollByPeriod)
     dialogs->clear();
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        // By hand: a leaver of an earlier tax year (2024), whom a 2025 take-on company never had.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                             "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300)"),
              {comp});
+        // By hand with the leaver's master row: his work row.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
                             "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2024, 300, 'N')"),
              {comp});
         // Paid in 2025 for 2024's last period, and a row of 2024 itself.
         for (const auto& [period, actyear, gross] : {std::tuple{12, 2025, 500.0}, std::tuple{11, 2024, 7777.0}})
+            // By hand: the leaver's history of the tax year before (paid in 2025 for 2024 and in 2024), which no run of a 2025 take-on
+            // company stores.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
                                 "t1paye, t1dedns, t1odedns, t1net) values (?, '    5', 2024, ?, ?, ?, 0, ?, 0, 50, 0, 0, ?)"),
                  {comp, actyear, period, gross * k, gross * k, (gross - 50) * k});
@@ -454,12 +378,15 @@ TEST_F(PeriodListings, LeaversCurrentPayrollSummary)
     dialogs->clear();
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        // By hand: a leaver of an earlier tax year (2024), whom a 2025 take-on company never had.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                             "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300)"),
              {comp});
+        // By hand with the leaver's master row: his work row.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
                             "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2024, 300, 'N')"),
              {comp});
+        // By hand: a month-to-date record of an employee who left before the year; no run pays a leaver of an earlier year.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3earnings, m3gross, m3ben, m3paye, m3dedns, m3odedns, m3net) "
                             "values (?, '    5', ?, ?, ?, 0, ?, 0, 0, ?)"),
              {comp, 400 * k, 123.45 * k, 523.45 * k, 52.35 * k, 471.1 * k});
@@ -491,20 +418,25 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
 {
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        // By hand: a leaver of 2023, whom no take-on company of this program had.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                             "values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2023, 300)"),
              {comp});
+        // By hand with the leaver's master row: his work row.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5fmedaid, p5current, p5endyr, "
                             "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'Nyasha Dube', 'N', 'N', 2023, 300, 'N')"),
              {comp});
         // ZWL 24,987.24 gross, 2,498.72 PAYE in period 2 of 2024 (paid in ZWL): 10.00, 1.00 and 9.00
         // in ZWG; a row of 2023 paid in 2023.
         for (const auto& [year, actyear, gross, paye] : {std::tuple{2024, 2024, 24987.24, 2498.72}, std::tuple{2023, 2023, 7777.0, 77.0}})
+            // By hand: rows of 2024 paid in ZWL and of 2023, another program's years.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1netsal, t1allows, t1gross, t1ben, "
                                 "t1paye, t1dedns, t1odedns, t1net) values (?, '    5', ?, ?, 2, ?, 0, ?, 0, ?, 0, 0, ?)"),
                  {comp, year, actyear, gross * k, gross * k, paye * k, (gross - paye) * k});
         for (int period = 1; period <= 3; ++period) {
+            // By hand: the 2024 calendar of the ZWL rows above.
             addPeriod(comp, 2024, period, QStringLiteral("%1/%2/2024").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
+            // By hand: the 2024 periods paid before ZiG came in (c7zigused "N"), which no run of this program marks.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused, c7gross) "
                                 "values (?, '999', 2024, ?, 'N', 'N', 1000)"),
                  {comp, period});
@@ -528,95 +460,6 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
     EXPECT_EQ(num("select t1gross from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 24987.24);
     EXPECT_EQ(num("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 10);
     EXPECT_EQ(num("select coalesce(t1amt3, 0) from qvtran where t1comp = 'XYZ' and t1number = '    5' and t1year = 2024"), 0);
-}
-
-// Report 50: each employee's stores valued at the items' selling prices (the sundry column as
-// typed), the quantities under the item names; the other company's stores never.
-TEST_F(PeriodListings, StoresValuedAtTheirPrices)
-{
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST001', 'Maize Meal', 'Maize', ?)"),
-             {comp, 12.5 * k});
-        exec(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4abbrev, s4sell) values (?, 'ST002', 'Cooking Oil', 'Oil', 3.2)"),
-             {comp});
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty2, s3qty30) values (?, '    1', 2, 1.5, ?)"), {comp, 7.25 * k});
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty2) values (?, '    3', 3)"), {comp});
-        exec(QStringLiteral("insert into qvstore (s3comp, s3number) values (?, '    2')"), {comp});
-    }
-    // Employee 3 is not working this period.
-    exec(QStringLiteral("update qvmaster set m1current = 'N' where m1comp = 'ABC' and m1number = '    3'"));
-    dm().ibquorin.commit();
-    const QString pdf = runReport(50, QStringLiteral("C"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kStoresTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Maize Oil"))) << all.toStdString();
-    // 2 x 12.50 + 1.5 x 3.20 + 7.25 sundry; 3 x 3.20.
-    // Quantities of 0 are left blank.
-    EXPECT_TRUE(l.contains(QStringLiteral("1 Tendai 37.05 2 1.5 7.25 Moyo"))) << all.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("3 Farai 9.60 3 Moyo Not working"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Rudo")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Company Totals 46.65"))) << all.toStdString();
-    // The spreadsheet: every item's column, headed by its name.
-    const QList<QByteArray> rows = sheetRows(runReport(50, QStringLiteral("C"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
-    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                     QStringLiteral("Surname"), QStringLiteral("Value"), QStringLiteral("Maize"), QStringLiteral("Oil")};
-    for (int k = 3; k <= 50; ++k)
-        head << QStringLiteral("Item %1").arg(k);
-    EXPECT_EQ(rows[0], quoted(head));
-    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Tendai"), QStringLiteral("Moyo"),
-                      QStringLiteral("37.05"), QStringLiteral("2"), QStringLiteral("1.5")};
-    for (int k = 3; k <= 50; ++k)
-        first << (k == 30 ? QStringLiteral("7.25") : QStringLiteral("0"));
-    EXPECT_EQ(rows[1], quoted(first));
-}
-
-// Report 53: the net time of each listed month (latest first) from the history by its pay date,
-// headed "Per n" over "mm/yy"; columns beyond the months listed are blank.
-TEST_F(PeriodListings, DaysWorkedByMonth)
-{
-    exec(QStringLiteral("update qvtran set t1paydate = '21/01/2025' where t1period = 1"));
-    exec(QStringLiteral("update qvtran set t1paydate = '22/02/2025' where t1period = 2"));
-    exec(QStringLiteral("update qvtran set t1paydate = '23/03/2025', t1nettime = 99 where t1period = 3"));
-    const std::tuple<const char*, int, double> times[] = {{"    1", 1, 20}, {"    1", 2, 21.5}, {"    2", 1, 22}, {"    3", 2, 18}};
-    for (const auto& [number, period, days] : times)
-        exec(QStringLiteral("update qvtran set t1nettime = ? where t1comp = 'ABC' and t1number = ? and t1period = ?"),
-             {days, QLatin1String(number), period});
-    exec(QStringLiteral("update qvtran set t1nettime = 500 where t1comp = 'XYZ'"));
-    dm().ibquorin.commit();
-    const QString pdf = runReport(53, QStringLiteral("P"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kDaysWorkedTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Per 1 Per 2"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("02/25 01/25"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Per 3")));
-    const QString zeros = QStringLiteral(" 0.00").repeated(10);
-    EXPECT_TRUE(l.contains(QStringLiteral("41.50 1 Moyo Tendai 21.50 20.00") + zeros)) << all.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("22.00 2 Moyo Rudo 0.00 22.00") + zeros)) << all.toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("18.00 3 Moyo Farai 18.00 0.00") + zeros)) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
-    EXPECT_FALSE(all.contains(QStringLiteral("99.00")));
-    EXPECT_FALSE(all.contains(QStringLiteral("500")));
-    // The spreadsheet: "Per n mm/yy" over the listed months, blank beyond them, the total last.
-    const QList<QByteArray> rows = sheetRows(runReport(53, QStringLiteral("P"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 4) << dialogs->texts().join('|').toStdString();
-    QStringList head{QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Surname"),
-                     QStringLiteral("First Name"), QStringLiteral("Per 1 02/25"), QStringLiteral("Per 2 01/25")};
-    for (int k = 3; k <= 12; ++k)
-        head << QString();
-    head << QStringLiteral("Total");
-    EXPECT_EQ(rows[0], quoted(head));
-    QStringList first{QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
-                      QStringLiteral("21.50"), QStringLiteral("20.00")};
-    for (int k = 3; k <= 12; ++k)
-        first << QStringLiteral("0.00");
-    first << QStringLiteral("41.50");
-    EXPECT_EQ(rows[1], quoted(first));
 }
 
 // Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
@@ -662,126 +505,15 @@ TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
                                sheetMoney(600)}));
 }
 
-// Report 51: each period's gross, benefits and company contributions, the total cost and the two
-// levies (1 per cent of the total cost, half a per cent of gross plus benefits, each period to four
-// places) summed over the range; the levy columns by p7flag37 and p7flag57.
-TEST_F(PeriodListings, ManpowerDevelopmentFundOfTheRange)
-{
-    struct Contrib {
-        const char* number;
-        int period;
-        double pensionc, pension2c, nssac, medaidc;
-    };
-    const Contrib contribs[] = {{"    1", 1, 50, 5, 45.5, 20}, {"    1", 2, 50, 5, 45.5, 20}, {"    2", 1, 0, 0, 27, 0}, {"    3", 2, 115.02, 0, 103.52, 60}};
-    for (const Contrib& k : contribs)
-        for (const auto& [comp, f] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}})
-            exec(QStringLiteral("update qvtran set t1pensionc = ?, t1pension2c = ?, t1nssac = ?, t1medaidc = ?, t1necc = 10 where t1comp = ? and "
-                                "t1number = ? and t1period = ?"),
-                 {k.pensionc * f, k.pension2c * f, k.nssac * f, k.medaidc * f, QLatin1String(comp), QLatin1String(k.number), k.period});
-    dm().ibquorin.commit();
-    auto round4 = [](double v) { return double(std::llround(v * 10000)) / 10000; };
-    auto cents = [](double v) { return double(std::llround(v * 100)) / 100; };
-    for (const char* levies : {"Y", "N"}) {
-        ctx().p7flag37 = ctx().p7flag57 = QLatin1String(levies);
-        const bool on = QLatin1String(levies) == QLatin1String("Y");
-        const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"));
-        ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-        QString all;
-        const QStringList l = lines(pdf, all);
-        EXPECT_TRUE(all.contains(kMandevTitle)) << all.toStdString();
-        EXPECT_EQ(all.contains(QStringLiteral("Mandev")), on) << all.toStdString();
-        std::vector<double> company(10, 0.0);
-        for (const ListingEmp& e : {kListingStaff[0], kListingStaff[1], kListingStaff[2]}) {
-            // gross, benefits, pension, 2nd pension, NSSA, medical aid, total, Mandev, gross + ben, Stds
-            std::vector<double> v(10, 0.0);
-            for (const ListingTran& t : kListingHistory) {
-                if (QLatin1String(t.number) != QLatin1String(e.number) || t.period > 2)
-                    continue;
-                Contrib c{e.number, t.period, 0, 0, 0, 0};
-                for (const Contrib& k : contribs)
-                    if (QLatin1String(k.number) == QLatin1String(e.number) && k.period == t.period)
-                        c = k;
-                const double total = t.gross + t.ben + c.pensionc + c.pension2c + c.nssac + c.medaidc;
-                const double a[] = {t.gross, t.ben, c.pensionc, c.pension2c, c.nssac, c.medaidc, total, round4(total / 100),
-                                    t.gross + t.ben, round4((t.gross + t.ben) / 200)};
-                for (int k = 0; k < 10; ++k)
-                    v[size_t(k)] += a[k];
-            }
-            for (double& x : v)
-                x = cents(x);
-            std::vector<double> shown = v;
-            if (!on) {
-                shown.erase(shown.begin() + 9);
-                shown.erase(shown.begin() + 7);
-            }
-            EXPECT_TRUE(l.contains(line(QString::fromLatin1(e.number).trimmed() + QStringLiteral(" Moyo ") + QLatin1String(e.first), shown)))
-                << e.number << "\n" << all.toStdString();
-            EXPECT_NEAR(v[6], v[0] + v[1] + v[2] + v[3] + v[4] + v[5], 0.005);
-            for (size_t k = 0; k < v.size(); ++k)
-                company[k] += v[k];
-        }
-        if (on) {
-            EXPECT_TRUE(l.contains(line(QStringLiteral("Employees 3 Company Totals"), company))) << all.toStdString();
-        }
-        EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
-    }
-}
-
-// Report 52 "YTD Control Totals": the code lines of the range, allowances and deductions side by
-// side; the spreadsheet of "Sum up Control Totals" lists the totals worked out after its correction.
-TEST_F(PeriodListings, YtdControlTotalsOfTheRange)
-{
-    for (const auto& [comp, k] : {std::pair{"ABC", 1.0}, std::pair{"XYZ", 10.0}}) {
-        for (int period : {1, 2, 3}) {
-            auto row = [&](int seq, const QVariant& acode, double aamt, const QVariant& dcode, double damt, double dqty) {
-                exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, "
-                                    "c6dqty, c6azwl, c6dzwl, c6czwl, c6ausd, c6dusd, c6cusd, c6anum, c6dnum) values (?, '001', 2025, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, 0, 0, 0, 1, 1)"),
-                     {QLatin1String(comp), period, seq, acode, aamt * k, dcode, damt * k, dqty * k, aamt * k, damt * k, dqty * k});
-            };
-            row(1, 0, 1000, 20, 100, 10);
-            row(2, 12, 200, 30, 50, 0);
-        }
-        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 20, 'Pension')"), {QLatin1String(comp)});
-        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Loan')"), {QLatin1String(comp)});
-    }
-    dm().ibquorin.commit();
-    request().menuoption = QStringLiteral("Y");
-    const QString pdf = runReport(52, QStringLiteral("P"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kYtdControlTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("By Company"))) << all.toStdString();
-    // Periods 1 and 2: twice each line; period 3 lies outside the range.
-    EXPECT_TRUE(all.contains(QStringLiteral("2,000.00"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("400.00"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Pension"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("3,000.00")));
-    EXPECT_FALSE(all.contains(QStringLiteral("20,000.00")));
-    // The spreadsheet of the correction: the same lines.
-    request().menuoption = QStringLiteral("N");
-    exec(QStringLiteral("delete from qvtemp"));
-    dm().ibquorin.commit();
-    QFile f(runReport(52, QStringLiteral("P"), QStringLiteral("E")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QString sheet = QString::fromLatin1(f.readAll());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("\"2000.00\""))) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains(QStringLiteral("\"400.00\""))) << sheet.toStdString();
-    EXPECT_FALSE(sheet.contains(QStringLiteral("3000.00")));
-    // "Sum up Control Totals" previewed says it is done and prints nothing.
-    dialogs->clear();
-    runReport(52, QStringLiteral("P"), QStringLiteral("P"));
-    EXPECT_TRUE(dialogs->saw(kControlCorrectionComplete)) << dialogs->texts().join('|').toStdString();
-}
-
 // Report 54 with "All Staff": a leaver's arrears too; without it only the current staff.
 TEST_F(PeriodListings, ArrearsOfAllStaffTakeTheLeavers)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
+        // By hand: a leaver of 2024 with arrears brought forward, whom a 2025 take-on company never had.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1arrears, "
                             "m1idno, m1grade) values (?, '    5', '002', 'Dube', 'Nyasha', 'N', 'N', 2024, 300, 50, 'ID5', 'D4')"),
              {QLatin1String(comp)});
+        // By hand with the leaver's master row: his work row.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5grade, p5fmedaid, p5current, p5endyr, "
                             "p5enddm, p5absent) values (?, '002', '    5', 'Dube', 'Nyasha', 'D4', 'N', 'N', 2024, 300, 'N')"),
              {QLatin1String(comp)});
@@ -802,30 +534,3 @@ TEST_F(PeriodListings, ArrearsOfAllStaffTakeTheLeavers)
     EXPECT_TRUE(l.contains(line(QStringLiteral("5 Dube Nyasha D4 ID5"), {50, 0, 0, 0, 0, 50}))) << all.toStdString();
 }
 
-// Report 51 with "Both": the local block beside the US$ one; the spreadsheet without "Print Each
-// Pay Point" gives a line per pay point, the sums of its employees.
-TEST_F(PeriodListings, ManpowerDevelopmentFundBothCurrenciesAndPayPointLines)
-{
-    exec(QStringLiteral("update qvtran set t1pensionc = 50, t1pension2c = 5, t1nssac = 45.5, t1medaidc = 20, t1nstgross = 8, t1nstben = 1, "
-                        "t1usdnssac = 0.5 where t1comp = 'ABC' and t1number = '    1' and t1period <= 2"));
-    dm().ibquorin.commit();
-    ctx().p7flag37 = ctx().p7flag57 = QStringLiteral("Y");
-    CommonRunBoxes b;
-    b.boxes.cmbnostra = QStringLiteral("Both");
-    const QString pdf = runReport(51, QStringLiteral("P"), QStringLiteral("F"), b);
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    // Employee 1: gross 2450.25, benefits 60, company 100 + 10 + 91 + 40; US$ gross 16, benefits 2,
-    // company 1; the levies of each period to four places.
-    const double total = 2450.25 + 60 + 241, usdtotal = 16 + 2 + 1;
-    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai"), {2450.25, 60, 241, total, 27.51, 12.55, 16, 2, 1, usdtotal, 0.19, 0.09})))
-        << all.toStdString();
-    // The spreadsheet: pay point 001's line holds employees 1 and 2.
-    const QList<QByteArray> rows = sheetRows(runReport(51, QStringLiteral("P"), QStringLiteral("E"), b));
-    ASSERT_GE(rows.size(), 3) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(rows[1].startsWith(quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QString(), QString(), QString(),
-                                           sheetMoney(2450.25 + 600), sheetMoney(60), sheetMoney(241), sheetMoney(total + 600)})
-                                       .chopped(1)))
-        << rows[1].toStdString();
-}
