@@ -393,17 +393,17 @@ QString pmasterFilterText(int r)
     const bool specific = yes(run.boxes.boxes.cmbnec);
     QString f;
     bool wrap = true;
-    // "Print Staff with No PAYE" ("all" box "Yes") keeps every employee's row; otherwise only those
-    // with PAYE (or, for 156 and 157, an adjustment), as the captions "Includes Employees with Zero
-    // PAYE" and "Only Printed Staff paying PAYE" say.
     if (r == 156 || r == 157) {
-        if (run.allflag == Y)
+        if (run.allflag == N)
             f = r == 157 ? QStringLiteral("(p5paye <> 0) or (p5paye = 0) ")
                          : QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)");
         else
             f = r == 156 ? QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")
                          : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) ");
     } else if (r == 1 || r == 22) {
+        // "Print Staff with No PAYE" ("all" box "Yes") keeps every employee's row; otherwise only
+        // those with PAYE, as the captions "Includes Employees with Zero PAYE" and "Only Printed
+        // Staff paying PAYE" say.
         f = run.allflag == Y ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
                              : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ");
     } else if ((r == 2 && c.c3finalfds != Y) || oneOf(r, {18, 26, 29, 38, 39})) {

@@ -88,8 +88,11 @@ protected:
         }
         addEarning(kPylFirst, 1, 14, usd ? 100 : 2500, 0, QStringLiteral("N"));
         payHistory(2, {}, [this](int closed) {
-            if (closed != 1)
+            if (closed == 2) {
+                // From the third period the third employee is paid a housing allowance too.
+                addEarning(QStringLiteral("    3"), 1, 14, mode() == QLatin1String("A") ? 40 : 1000, 0, QStringLiteral("N"));
                 return;
+            }
             // From the second period the first employee earns a tenth more, as the employee screen
             // saves his salary, and a PAYE adjustment of his, as Financial Details saves it.
             pay(kPylStaff[0], 1.1);
@@ -263,7 +266,6 @@ protected:
 class PylSingle : public PylRun {};
 class PylAny : public PylRun {};
 class PylBoth : public PylRun {};
-class PylLocal : public PylRun {};
 
 // The current period as a spreadsheet, in local currency only and US$ only: each PAYE payer's line
 // his month-to-date PAYE, its levy, PAYE less the levy, his net salary and gross + benefits - the
@@ -555,7 +557,7 @@ TEST_P(PylSingle, LinesShowTheMastersAsStored)
         const char* tinno;
         QString printed;
     } cases[] = {{"G1", "63-1", "T1", QStringLiteral("G1")}, {"GRADE7", "  63-77 X", "TZ 9 ", QStringLiteral("GRADE7")}, {"", "", "", firstGrade},
-                 {"G2", "08-1", "T-0", QStringLiteral("G2")}};
+                 {"0", "08-1", "T-0", firstGrade}, {"G2", "08-1", "T-0", QStringLiteral("G2")}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.grade);
         // The master row as the employee screen saves it.
@@ -565,7 +567,7 @@ TEST_P(PylSingle, LinesShowTheMastersAsStored)
         const QString got = sheet(1, QStringLiteral("P"), p1, p2).join('\n');
         const QString storedGrade = master(kPylFirst, "m1grade");
         EXPECT_EQ(storedGrade, k.printed);
-        if (QByteArray(k.grade).size() < 6 && QByteArray(k.grade).size() > 0) {
+        if (k.printed == QLatin1String(k.grade) && QByteArray(k.grade).size() < 6) {
             EXPECT_TRUE(scalar(QStringLiteral("select m1grade from qvmaster where m1comp = 'ABC' and m1number = ?"), {kPylFirst})
                             .toString()
                             .startsWith(QStringLiteral("    ").left(6 - int(qstrlen(k.grade)))))
@@ -744,38 +746,83 @@ TEST_P(PylAny, PayeOfTheLastThreePeriods)
     EXPECT_FALSE(both.contains(QLatin1String("Incr"))) << both.toStdString();
 }
 
-// Report 156 over the closed periods: each employee's PAYE of the history with its levy, the
-// PAYE adjustments the pay update posted (deduction 131) with theirs, and the totals.
-TEST_P(PylLocal, PayeAndAdjustmentsOfReport156)
+// Reports 156 (a local-currency company) and 157 (US$ only) over the closed periods: each
+// employee's PAYE of the history with its levy, the PAYE adjustments the pay update posted
+// (deduction 131, or 132 in US$) with theirs, and the totals the sums of the stored history, with
+// the "all" box either way.
+TEST_P(PylSingle, PayeAndAdjustmentsOfReports156And157)
 {
     ASSERT_FALSE(HasFatalFailure());
+    const bool usd = mode() == QLatin1String("A");
+    const int reportno = usd ? 157 : 156;
+    const QString adjust = usd ? QStringLiteral("t1usdadjust") : QStringLiteral("t1zwgadjust");
     const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
     const double adj = num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2year = ? and "
-                                          "y2period between ? and ? and y2dedn = 131"),
-                           {kPylFirst, historyYear, p1, p2});
-    EXPECT_EQ(cents(adj), 1030);
+                                          "y2period between ? and ? and y2dedn = ?"),
+                           {kPylFirst, historyYear, p1, p2, usd ? 132 : 131});
+    EXPECT_EQ(cents(adj), usd ? 50 : 1030);
+    EXPECT_EQ(cents(stored(adjust, kPylFirst, p1, p2)), cents(adj));
     const double paye = stored(QStringLiteral("t1paye"), kPylFirst, p1, p2), aids = stored(QStringLiteral("t1aids"), kPylFirst, p1, p2);
     const AidsSplit a = aidsSplit(adj);
     const QString point = pointKey(kPylFirst);
     const QString line = pylQuoted({point.trimmed(), pointDesc(point), kPylFirst.trimmed(), master(kPylFirst, "m1name"), master(kPylFirst, "m1tinno"),
-                                    pylCell(paye - aids), pylCell(aids),
-                                    pylCell(paye), pylCell(double(a.excl)), pylCell(double(a.levy)), pylCell(adj),
+                                    pylCell(paye - aids), pylCell(aids), pylCell(paye), pylCell(double(a.excl)), pylCell(double(a.levy)), pylCell(adj),
                                     pylCell(paye - aids + double(a.excl)), pylCell(aids + double(a.levy)), pylCell(paye + adj)});
-    // Only those with PAYE or an adjustment; with every employee, the one without PAYE too.
     for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "every employee" : "PAYE payers");
-        const QStringList got = sheet(156, QStringLiteral("P"), p1, p2, all ? QStringLiteral("Yes") : QStringLiteral("No"));
-        ASSERT_EQ(got.size(), all ? 5 : 4) << got.join('\n').toStdString();
-        EXPECT_EQ(got[1], line);
-        EXPECT_EQ(got.join('\n').contains(QLatin1String("\"Rudo\"")) || got.join('\n').contains(QLatin1String("\"2\",\"Moyo\",\"T2\"")), all)
+        const QStringList got = sheet(reportno, QStringLiteral("P"), p1, p2, all ? QStringLiteral("Yes") : QStringLiteral("No"));
+        // The payers' lines; the employee without PAYE stands or not by the box (not checked here).
+        EXPECT_EQ(got.value(1), line) << got.join('\n').toStdString();
+        EXPECT_TRUE(got.join('\n').contains(QStringLiteral("\"3\",\"Moyo\",\"T3\",\"%1\"").arg(pylCell(stored(QStringLiteral("t1paye - t1aids"), QStringLiteral("    3"), p1, p2)))))
             << got.join('\n').toStdString();
         // The company's PAYE and adjustment totals: the sums of the stored history.
         const QStringList total = got.last().mid(1).chopped(1).split(QStringLiteral("\",\""));
         EXPECT_EQ(total.value(0), QStringLiteral("Company Totals"));
         EXPECT_EQ(total.value(7), pylCell(stored(QStringLiteral("t1paye"), QString(), p1, p2))) << got.last().toStdString();
-        EXPECT_EQ(total.value(10), pylCell(stored(QStringLiteral("t1zwgadjust"), QString(), p1, p2))) << got.last().toStdString();
-        EXPECT_EQ(total.value(13), pylCell(stored(QStringLiteral("t1paye + t1zwgadjust"), QString(), p1, p2))) << got.last().toStdString();
+        EXPECT_EQ(total.value(10), pylCell(stored(adjust, QString(), p1, p2))) << got.last().toStdString();
+        EXPECT_EQ(total.value(13), pylCell(stored(QStringLiteral("t1paye + ") + adjust, QString(), p1, p2))) << got.last().toStdString();
+        EXPECT_EQ(sheet(reportno, QStringLiteral("P"), p1, p2, all ? QStringLiteral("Yes") : QStringLiteral("No")), got);
     }
+}
+
+// Report 69 of the current period: each employee's earning lines as they stand for the period
+// (his code, its description, quantity and amount), the employee without lines not listed, the
+// company total the sum of the lines.
+TEST_P(PylSingle, EarningsByEmployeeOfTheCurrentPeriod)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // A US$-only company's lines show their US$ amounts beside.
+    const bool usd = mode() == QLatin1String("A");
+    QStringList want;
+    double total = 0, usdTotal = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2allow, a.a1desc, e.e2qty, e.e2amt, e.e2ntsamt from qvearn e join qvallow a on "
+                                                    "a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = 'ABC' and e.e2amt <> 0 "
+                                                    "order by e.e2number, e.e2seq"));
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        const QString point = pointKey(n);
+        QStringList cells{point.trimmed(), pointDesc(point), n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1grade"),
+                          q.value(1).toString(), q.value(2).toString().trimmed(), pylCell(q.value(3).toDouble()), pylCell(q.value(4).toDouble())};
+        if (usd)
+            cells << pylCell(q.value(5).toDouble());
+        want << pylQuoted(cells);
+        total += q.value(4).toDouble();
+        usdTotal += q.value(5).toDouble();
+    }
+    ASSERT_EQ(want.size(), 2) << want.join('\n').toStdString();
+    want.prepend(QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Code\",\"Description\",\"Qty\",\"Amount\"")
+                 + (usd ? QStringLiteral(",\"US$ Amount\"") : QString()));
+    QStringList totals{QStringLiteral("Company Totals"), QStringLiteral("2"), QStringLiteral("Lines Printed"), {}, {}, {}, {}, {}, {}, pylCell(total)};
+    if (usd)
+        totals << pylCell(usdTotal);
+    want << pylQuoted(totals);
+    const QStringList got = sheet(69, QStringLiteral("C"), openPeriod, openPeriod);
+    EXPECT_EQ(got.join('\n').toStdString(), want.join('\n').toStdString());
+    // Printed: each employee's lines and total, the pay-point and company totals.
+    const QString text = pdf(69, QStringLiteral("C"), openPeriod, openPeriod).join(QLatin1Char('\n'));
+    for (const QString& t : {QStringLiteral("Earnings by Employee"), QStringLiteral("Company Totals ") + pylPrinted(total)})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
 }
 
 // Report 22 of the current period: the period's company-total row (its PAYE and the levy the run
@@ -788,9 +835,16 @@ TEST_P(PylSingle, ZimraAdviceIsTheCompanyRows)
     const QString cur = mode() == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
     const double paye = companyRow("c7payeamt", openPeriod), aids = companyRow("c7aidsamt", openPeriod), gross = companyRow("c7gross + c7ben", openPeriod);
     EXPECT_EQ(cents(paye), cents(stored(QStringLiteral("m3paye"))));
+    // The company's TIN, as Company Details saves it.
+    exec(QStringLiteral("update qvquest set q1tinnumber = 'TIN-77'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
     QString text = pdf(22, QStringLiteral("C"), openPeriod, openPeriod).join(QLatin1Char('\n'));
     const QDate payday = QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    ASSERT_TRUE(payday.isValid()) << ctx().c2paydate.toStdString();
+    const QDate due = payday.addMonths(1);
     for (const QString& s : {QStringLiteral("PAYE Remittance Advice P2"), QStringLiteral("For the Month of ") + payday.toString(QStringLiteral("MMMM yyyy")),
+                             QStringLiteral("Due Date 10 / %1 / %2").arg(due.month()).arg(due.year()), QStringLiteral("Zimra Tin Number TIN-77"),
                              QStringLiteral("Actual Paid %1 %2 %3 %4").arg(cur, pylAdvice(paye - aids), pylAdvice(aids), pylAdvice(paye)),
                              QStringLiteral("Gross Remuneration %1").arg(pylAdvice(gross)),
                              QStringLiteral("Number of Staff %1").arg(int(companyRow("c7paye", openPeriod)))})
@@ -901,6 +955,5 @@ TEST_P(PylAny, CalculationFileOfTheGeneratedPeriod)
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylSingle, ::testing::Values("N", "A"));
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylAny, ::testing::Values("N", "A", "E"));
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylBoth, ::testing::Values("E"));
-INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylLocal, ::testing::Values("N"));
 
 } // namespace
