@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 using namespace qv;
@@ -266,6 +267,7 @@ protected:
 class PylSingle : public PylRun {};
 class PylAny : public PylRun {};
 class PylBoth : public PylRun {};
+class PylLocal : public PylRun {};
 
 // The current period as a spreadsheet, in local currency only and US$ only: each PAYE payer's line
 // his month-to-date PAYE, its levy, PAYE less the levy, his net salary and gross + benefits - the
@@ -825,6 +827,67 @@ TEST_P(PylSingle, EarningsByEmployeeOfTheCurrentPeriod)
     EXPECT_FALSE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
 }
 
+// Reports 154 and 158 over the closed periods of a local-currency company: ZIMRA's figures of the
+// periods' months (PAYE before the levy and the levy, as the ZIMRA PAYE screen saves them) against
+// each employee's PAYE of the history, the difference; report 158 with the PAYE adjustment the pay
+// update posted beside, and PAYE with it against ZIMRA's.
+TEST_P(PylLocal, ZimraComparisonsOfTheClosedPeriods)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
+    const std::pair<QString, double> above[] = {{kPylFirst, 0}, {QStringLiteral("    3"), 9.50}};   // ZIMRA's figures above the employee's own
+    for (const auto& [n, more] : above)
+        for (int p = p1; p <= p2; ++p) {
+            const QDate payday = QDate::fromString(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and "
+                                                                          "c3period = ?"),
+                                                           {historyYear, p})
+                                                        .toString()
+                                                        .trimmed(),
+                                                    QStringLiteral("dd/MM/yyyy"));
+            ASSERT_TRUE(payday.isValid());
+            const double paye = stored(QStringLiteral("t1paye"), n, p, p), aids = stored(QStringLiteral("t1aids"), n, p, p);
+            // ZIMRA's figures of the month, as the ZIMRA PAYE screen saves them (ZIMRA's, not a run's).
+            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values ('ABC', ?, ?, ?, ?, ?)"),
+                 {n, historyYear, payday.month(), paye - aids + (p == p1 ? more : 0), aids});
+        }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const int reportno : {154, 158}) {
+        SCOPED_TRACE(reportno);
+        const bool adjusted = reportno == 158;
+        QStringList want{QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\"") +
+                         (adjusted ? QStringLiteral(",\"Adjustment\",\"Quorin + Adj\",\"Diff\"") : QString())};
+        double sums[6] = {};
+        int listed = 0;
+        for (const QString& n : staff()) {
+            const auto it = std::find_if(std::begin(above), std::end(above), [&](const auto& a) { return a.first == n; });
+            // An employee without ZIMRA's figures: on report 158 alone, marked.
+            if (it == std::end(above) && !adjusted)
+                continue;
+            const double zimra = it == std::end(above) ? 0 : stored(QStringLiteral("t1paye"), n, p1, p2) + it->second;
+            const double paye = stored(QStringLiteral("t1paye"), n, p1, p2), adj = stored(QStringLiteral("t1zwgadjust"), n, p1, p2);
+            const double v[6] = {zimra, paye, zimra - paye, adj, paye + adj, paye + adj - zimra};
+            const QString point = pointKey(n);
+            QStringList cells{point.trimmed(), pointDesc(point), n.trimmed(), master(n, "m1name"), master(n, "m1tinno"),
+                              it == std::end(above) ? QStringLiteral("*") : QStringLiteral("N")};
+            for (int k = 0; k < (adjusted ? 6 : 3); ++k) {
+                cells << pylCell(v[k]);
+                sums[k] += v[k];
+            }
+            want << pylQuoted(cells);
+            ++listed;
+        }
+        QStringList totals{QStringLiteral("Company Totals"), QString::number(listed), QStringLiteral("Employees Printed"), {}, {}, {}};
+        for (int k = 0; k < (adjusted ? 6 : 3); ++k)
+            totals << pylCell(sums[k]);
+        want << pylQuoted(totals);
+        const QStringList got = sheet(reportno, QStringLiteral("P"), p1, p2);
+        EXPECT_EQ(got.join('\n').toStdString(), want.join('\n').toStdString());
+        EXPECT_EQ(sheet(reportno, QStringLiteral("P"), p1, p2), got);
+    }
+    EXPECT_EQ(cents(stored(QStringLiteral("t1zwgadjust"), kPylFirst, p1, p2)), 1030);
+}
+
 // Report 22 of the current period: the period's company-total row (its PAYE and the levy the run
 // stored, the gross with benefits, the PAYE payers); the adjustments only under the company's
 // switch; over a range each period's PAYE and gross summed; the current period without its
@@ -955,5 +1018,6 @@ TEST_P(PylAny, CalculationFileOfTheGeneratedPeriod)
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylSingle, ::testing::Values("N", "A"));
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylAny, ::testing::Values("N", "A", "E"));
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylBoth, ::testing::Values("E"));
+INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylLocal, ::testing::Values("N"));
 
 } // namespace
