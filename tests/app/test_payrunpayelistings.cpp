@@ -9,6 +9,7 @@
 // run stored; run twice, the same text; a second company's copy of the rows never listed.
 #include "common/sharedvars.h"
 #include "employees/financialdetails.h"
+#include "employees/personaldetails.h"
 #include "reports/commonrun.h"
 #include "reports/payecalcfile.h"
 #include "reports/payefigures.h"
@@ -886,6 +887,61 @@ TEST_P(PylLocal, ZimraComparisonsOfTheClosedPeriods)
         EXPECT_EQ(sheet(reportno, QStringLiteral("P"), p1, p2), got);
     }
     EXPECT_EQ(cents(stored(QStringLiteral("t1zwgadjust"), kPylFirst, p1, p2)), 1030);
+}
+
+// Report 37, the NSSA employee master, over the closed periods: each employee's identity as his
+// records hold it (his NSSA number and sex as the employee screen saves them, marital status and
+// employment type as Personal Details saves them, the defaults without), his dates as made, and
+// his first salary the earliest history row's; the company total their sum; run twice the same.
+TEST_P(PylLocal, NssaEmployeeMasterOfTheClosedPeriods)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
+    // The NSSA numbers and the second employee's sex, as the employee screen saves them.
+    exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number) where m1comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1sex = 'F' where m1comp = 'ABC' and m1number = '    2'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const struct {
+        const char* number;
+        const char *mstat, *etype;   // as typed on Personal Details; empty: not saved
+        const char *sex, *mstatShown, *etypeShown;
+    } people[] = {{"    1", "Married", "Contract", "Male", "Married", "Contract"},
+                  {"    2", "Widowed", "Permanent", "Female", "Widowed", "Permanent"},
+                  {"    3", "", "", "Male", "Single", "Permanent"}};
+    for (const auto& k : people) {
+        if (!*k.mstat)
+            continue;
+        SundryDetails d;
+        d.mstatname = QLatin1String(k.mstat);
+        d.etypename = QLatin1String(k.etype);
+        ASSERT_EQ(saveSundryDetails(QLatin1String(k.number), d, false), QString()) << dialogs->texts().join('|').toStdString();
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    QStringList want{QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"NSSA Number\",\"Date of Birth\","
+                                    "\"Start Date\",\"Sex\",\"Marital Status\",\"Home Country\",\"Country Listed\",\"Employment Type\",\"First Salary\"")};
+    double total = 0;
+    for (const auto& k : people) {
+        const QString n = QLatin1String(k.number);
+        const double first = stored(QStringLiteral("t1salary"), n, p1, p1);
+        EXPECT_GT(first, 0);
+        total += first;
+        const QString point = pointKey(n);
+        want << pylQuoted({point.trimmed(), pointDesc(point), n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1idno"),
+                           master(n, "m1nssano"), QStringLiteral("01/06/1985"), QStringLiteral("01/01/2020"), QLatin1String(k.sex),
+                           QLatin1String(k.mstatShown), QStringLiteral("Zimbabwe"), QStringLiteral("Yes"), QLatin1String(k.etypeShown), pylCell(first)});
+    }
+    want << pylQuoted({QStringLiteral("Company Totals"), QStringLiteral("3"), QStringLiteral("Employees Printed"), {}, {}, {}, {}, {}, {}, {}, {}, {},
+                       {}, {}, pylCell(total)});
+    QString head;
+    const QStringList got = sheet(37, QStringLiteral("P"), p1, p2, QStringLiteral("No"), &head);
+    EXPECT_EQ(got.join('\n').toStdString(), want.join('\n').toStdString());
+    EXPECT_TRUE(head.contains(QLatin1String("NSSA Employee Master"))) << head.toStdString();
+    EXPECT_EQ(sheet(37, QStringLiteral("P"), p1, p2), got);
+    // Printed it is not served: the run is refused before anything runs.
+    EXPECT_TRUE(run(37, QStringLiteral("P"), QStringLiteral("F"), p1, p2).isEmpty());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("Report 37 is not in this version"))) << dialogs->texts().join('|').toStdString();
 }
 
 // Report 22 of the current period: the period's company-total row (its PAYE and the levy the run
