@@ -1069,6 +1069,15 @@ TEST_P(PylAny, CalculationFileOfTheGeneratedPeriod)
     EXPECT_TRUE(byTin[2].startsWith(want[1].second)) << byTin.join('\n').toStdString();
     EXPECT_TRUE(byTin[3].startsWith(want[0].second.section(QLatin1Char(','), 0, 3) + QStringLiteral(",\"Z9\","))) << byTin.join('\n').toStdString();
     EXPECT_TRUE(byTin[4].startsWith(want[2].second)) << byTin.join('\n').toStdString();
+    // A period pay generation has not reached: a message, no file.
+    c.fromperiod = c.toperiod = openPeriod + 1;
+    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
+    for (const QString& suffix : {QStringLiteral(" ZWG"), QStringLiteral(" US$"), QStringLiteral(" Both")})
+        QFile::remove(out.filePath(QStringLiteral("ABC PAYE Calc") + suffix + QStringLiteral(".csv")));
+    dialogs->clear();
+    EXPECT_FALSE(preppayeexcel());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("There are no PAYE workings for this period "))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("ABC PAYE Calc*")}, QDir::Files), QStringList()) << "no file";
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PylSingle, ::testing::Values("N", "A"));
