@@ -144,6 +144,7 @@ protected:
                 values << (col.endsWith(QLatin1String("COMP")) && values.isEmpty() ? QStringLiteral("'XYZ'") : col);
             }
             ASSERT_FALSE(cols.isEmpty()) << table;
+            // Two companies in one file: no run of this program makes the second company's rows.
             exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = 'ABC'")
                      .arg(QLatin1String(table), cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), cols.first()));
         }
@@ -172,7 +173,6 @@ protected:
                    {historyYear, period});
     }
     QString master(const QString& number, const char* col) const { return text("qvmaster", "m1", number, col); }
-    QString pointOf(const QString& number) const { return text("qvmaster", "m1", number, "m1ppt"); }
     QString pointDesc(const QString& point) const
     {
         return scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {point}).toString().trimmed();
@@ -570,12 +570,10 @@ TEST_P(PylSingle, LinesShowTheMastersAsStored)
         const QString got = sheet(1, QStringLiteral("P"), p1, p2).join('\n');
         const QString storedGrade = master(kPylFirst, "m1grade");
         EXPECT_EQ(storedGrade, k.printed);
-        if (k.printed == QLatin1String(k.grade) && QByteArray(k.grade).size() < 6) {
-            EXPECT_TRUE(scalar(QStringLiteral("select m1grade from qvmaster where m1comp = 'ABC' and m1number = ?"), {kPylFirst})
-                            .toString()
-                            .startsWith(QStringLiteral("    ").left(6 - int(qstrlen(k.grade)))))
-                << "stored right-justified";
-        }
+        // A short grade is stored right-justified in its six places.
+        if (k.printed == QLatin1String(k.grade))
+            EXPECT_EQ(scalar(QStringLiteral("select m1grade from qvmaster where m1comp = 'ABC' and m1number = ?"), {kPylFirst}).toString().left(6),
+                      QString::fromLatin1(k.grade).rightJustified(6));
         EXPECT_TRUE(got.contains(QStringLiteral("\"Tendai\",\"%1\",\"%2\",\"%3\",\"%4\"")
                                      .arg(k.printed, master(kPylFirst, "m1idno"), pylCell(stored(mode() == QLatin1String("A") ? QStringLiteral("t1usdadjust")
                                                                                                                           : QStringLiteral("t1zwgadjust"),
