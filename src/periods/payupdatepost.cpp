@@ -401,7 +401,6 @@ void posttran()
         v.money(QStringLiteral("t1nstdedns"), fig("m3nstdedns")).money(QStringLiteral("t1nstpaye"), fig("m3nstpaye"));
         v.money(QStringLiteral("t1nstnet"), fig("m3nstnet"));
         v.money(QStringLiteral("t1nstallpaye"), fig("m2nstallpaye")).money(QStringLiteral("t1nstportion"), fig("m2nstportion"));
-        v.money(QStringLiteral("t1zwgadjust"), fig("m3zwgadjust")).money(QStringLiteral("t1usdadjust"), fig("m3usdadjust"));
         if (!finalFds()) v.money(QStringLiteral("t1rtearn"), fig("m2rtearn")).money(QStringLiteral("t1rtgross"), fig("m2rtgross"));
         if (normalRun() && !finalFds()) {
             v.money(QStringLiteral("t1rtsalary"), fig("m2rtsalary")).money(QStringLiteral("t1rtben"), fig("m2rtben"));
@@ -413,6 +412,9 @@ void posttran()
         v.money(QStringLiteral("t1rtdedns"), fig("m2rtdedns")).money(QStringLiteral("t1rtpaye"), fig("m3rtgspaye"));
         v.money(QStringLiteral("t1rtnet"), fig("m2rtnet"));
     }
+    // The period's PAYE adjustments in every currency mode: the deduction lines 131 and 132 and the
+    // company totals carry them whatever the mode, and the YTD PAYE listing reads them here.
+    v.money(QStringLiteral("t1zwgadjust"), fig("m3zwgadjust")).money(QStringLiteral("t1usdadjust"), fig("m3usdadjust"));
     v.money(QStringLiteral("t1crossrate"), s.c3crossrate).money(QStringLiteral("t1ytdallow"), fig("m2totrtgs"));
     v.set(QStringLiteral("t1zimorusd"), u.m3zimorusd).set(QStringLiteral("t1anyusd"), u.m3anyusd).set(QStringLiteral("t1anypay"), u.m3anypay);
     v.money(QStringLiteral("t1shortdamt"), fig("m3shortdamt")).money(QStringLiteral("t1shortudamt"), fig("m3shortudamt"));

@@ -401,7 +401,10 @@ QString pmasterFilterText(int r)
             f = r == 156 ? QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")
                          : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) ");
     } else if (r == 1 || r == 22) {
-        f = run.allflag == N ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
+        // "Print Staff with No PAYE" ("all" box "Yes") keeps every employee's row; otherwise only
+        // those with PAYE, as the captions "Includes Employees with Zero PAYE" and "Only Printed
+        // Staff paying PAYE" say.
+        f = run.allflag == Y ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
                              : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ");
     } else if ((r == 2 && c.c3finalfds != Y) || oneOf(r, {18, 26, 29, 38, 39})) {
         f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5ben <> 0) or (p5anynts = ")

@@ -503,7 +503,8 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
         {25, {}, {}, {}, 3, 0},
         {64, {}, {}, {}, 0, 4},
         {18, {}, {}, {}, 1, 3},
-        {1, {}, {}, {}, 3, 5},
+        // No one pays PAYE: without "Print Staff with No PAYE" no pay-master row is kept.
+        {1, {}, {}, {}, 0, 5},
     };
     ctx().mixedcurrency = true;
     for (const FilterCase& fc : cases) {
@@ -538,6 +539,17 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
         }
         ctx().c2comp = QStringLiteral("ABC");
     }
+    // With it, every employee's row of the company, for the listing and the advice alike.
+    commonrun().allflag = QStringLiteral("Y");
+    for (int reportno : {1, 22}) {
+        Table& pm = dm().qvpmastertbl.ensureOpen();
+        pm.applyFilter(withCompany(pmasterFilterText(reportno), QStringLiteral("p5")));
+        int n = 0;
+        for (pm.first(); !pm.eof(); pm.next())
+            ++n;
+        EXPECT_EQ(n, 3) << reportno;
+    }
+    commonrun().allflag = QStringLiteral("N");
     // The final-FDS text of report 2 over one period closes its parenthesis and parses.
     ctx().c3finalfds = QStringLiteral("Y");
     ctx().fromperiod = ctx().toperiod = 2;

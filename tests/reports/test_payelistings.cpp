@@ -303,13 +303,15 @@ TEST_F(PayeReports, CurrentSpreadsheetByteForByte)
 {
     const QByteArray got = sheet(QStringLiteral("C"));
     // Every line: the month-to-date PAYE, its levy, PAYE less the levy, net salary and gross +
-    // benefits - non-taxable; the PAYE payers of a ZWG period; nothing of the other company.
+    // benefits - non-taxable; with "Print Staff with No PAYE" the employee without PAYE too, his
+    // PAYE less the levy blank; nothing of the other company.
     const QByteArray want =
         "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"Tin Number\",\"PAYE\",\"AIDS\",\"PAYE excl Aids\","
         "\"Salary\",\"Gross\"\r\n"
         "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"3.00\",\"100.00\",\"1150.00\",\"2030.00\"\r\n"
+        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"G1\",\"63-2\",\"T2\",\"0.00\",\"0.00\",\"\",\"600.00\",\"730.00\"\r\n"
         "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"T3\",\"100.50\",\"2.93\",\"97.57\",\"300.00\",\"930.00\"\r\n"
-        "\"Company Totals\",\"2\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"203.50\",\"5.93\",\"197.57\",\"1450.00\",\"2960.00\"\r\n";
+        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"203.50\",\"5.93\",\"197.57\",\"2050.00\",\"3690.00\"\r\n";
     const int headAt = got.indexOf("\"Pay Point\"");
     ASSERT_GE(headAt, 0) << got.toStdString();
     EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
