@@ -11,6 +11,7 @@
 #include "employees/financialdetails.h"
 #include "reports/commonrun.h"
 #include "reports/oldmutual.h"
+#include "reports/ytdpension.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -19,7 +20,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <gtest/gtest.h>
@@ -622,6 +625,145 @@ TEST_P(PnrOldMutual, RowsAreTheMonthToDateContributionsAndTotalsTheirSums)
     totals << QString();
     EXPECT_EQ(rows.back(), totals);
     EXPECT_EQ(sheet(8, QStringLiteral("C")), rows);
+}
+
+// Report 4 over 2024 while the fund was a local-currency deduction (code 90's US$ flag "N"): a
+// company of tax year 2024 working pension out automatically, a member of the first fund and one
+// of the second alone, period 1 paid in ZWL and period 2 in ZWG. The "YTD Pension Report" prints
+// the history as the run converts it to ZWG (the ZWL period divided at the changeover rate, cut to
+// cents): the salary, the contributions and their total, his work row holding the same; the
+// second fund's member is not on it. Report 10 and a US$ fund keep the by-period layouts.
+class PnrZwl2024 : public qvtest::PayRunCompany<> {
+protected:
+    const QString first = QStringLiteral("    1"), second = QStringLiteral("    3");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlCompany2024(
+            [&] {
+                SystemSettings s;
+                ASSERT_TRUE(readSystemSettings(s));
+                s.autopension = QStringLiteral("Y");
+                s.pense = 5;
+                s.pensc = 7;
+                s.scalea = thousandths(3);
+                s.scaleb = thousandths(4);
+                s.flag72 = QStringLiteral("Y");
+                ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+                for (const QString& n : {first, second})
+                    createEmployee(n, ppt);
+                dm().ibquorin.commit();
+                ASSERT_TRUE(a003startup());
+                for (const QString& n : {first, second}) {
+                    FinancialRecord r;
+                    ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), n, r));
+                    r.penfl = QStringLiteral("Y");
+                    r.autopen = autopenCode(true, n == first, n == second);
+                    ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), n, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+                    dm().ibquorin.commit();
+                    ASSERT_TRUE(a003startup());
+                }
+            },
+            [&](double factor) {
+                setSalary(first, 1000 * factor, 0, QStringLiteral("m1pmethod = 'C'"));
+                setSalary(second, 800 * factor, 0, QStringLiteral("m1pmethod = 'C'"));
+            });
+    }
+    double stored(const char* column, const QString& number, int p)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2024 and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {number, p});
+    }
+    // The closed periods' figure in ZWG: a ZWL period's restated (cut to cents), a ZWG one's as stored.
+    double inZwg(const char* column, const QString& number)
+    {
+        long long total = 0;
+        for (int p : closedPeriods) {
+            const double v = stored(column, number, p);
+            const bool zwl = std::find(zwlClosed.begin(), zwlClosed.end(), p) != zwlClosed.end();
+            total += zwl ? std::llround(std::trunc(v / kZwlPerZwg * 100 + (v >= 0 ? 0.5 : -0.5))) : cents(v);
+        }
+        return double(total) / 100;
+    }
+    QString output(int report, const QString& printmode, const CommonRunBoxes& boxes)
+    {
+        Context& c = ctx();
+        c.reportno = report;
+        c.printmode = printmode;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = 2024;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = closedPeriods.back();
+        vars().firstemp.clear();
+        vars().lastemp.clear();
+        vars().outfilename = QStringLiteral("ABC Pen.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Pen.csv"));
+        QFile::remove(vars().outfilepath);
+        dialogs->clear();
+        if (!runCommonReport(boxes)) {
+            ADD_FAILURE() << "report " << report << ": " << dialogs->texts().join('|').toStdString();
+            return {};
+        }
+        if (printmode == QLatin1String("E")) {
+            QFile f(vars().outfilepath);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return QString::fromLatin1(f.readAll());
+        }
+        return qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
+    }
+    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+};
+
+TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(zwlClosed.size(), 1u);
+    ASSERT_GT(stored("t1pensione", first, zwlClosed.front()), 100 * stored("t1pensione", first, closedPeriods.back()));
+    const double salary = inZwg("t1salary", first), e = inZwg("t1pensione", first), c = inZwg("t1pensionc", first);
+    ASSERT_GT(cents(e), 0);
+    const QString figures = QStringList{amount(salary), QStringLiteral("%1"), amount(e), amount(c), amount(e + c)}.join(QLatin1Char(' '));
+    CommonRunBoxes salaryBox;
+    salaryBox.boxes.cmbsalary = QStringLiteral("Yes");
+    QString all = output(4, QStringLiteral("F"), salaryBox);
+    EXPECT_TRUE(all.contains(QLatin1String("YTD Pension Report"))) << all.toStdString();
+    const QString grade = text("qvmaster", "m1", first, "m1grade");
+    const QStringList mine = all.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^1 Moyo ")));
+    ASSERT_EQ(mine.size(), 1) << all.toStdString();
+    EXPECT_TRUE(mine.first().endsWith(QLatin1Char(' ') + figures.arg(grade))) << figures.arg(grade).toStdString() << "\n" << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees 1 Company Totals ") + amount(salary) + QLatin1Char(' ') + amount(e) + QLatin1Char(' ') + amount(c) +
+                             QLatin1Char(' ') + amount(e + c)))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("3 Moyo"))) << all.toStdString();
+    // The stored ZWL figures added to the ZWG ones appear nowhere.
+    double raw = 0;
+    for (int p : closedPeriods)
+        raw += stored("t1pensione", first, p);
+    EXPECT_FALSE(all.contains(amount(raw))) << all.toStdString();
+    // His work row holds what was printed.
+    EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt1")), cents(e));
+    EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt2")), cents(c));
+    EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt3")), cents(salary));
+    // The spreadsheet: the same figures under its headings, the totals their sums.
+    const QStringList sheetLines = output(4, QStringLiteral("E"), {}).split(QLatin1Char('\n'));
+    ASSERT_EQ(sheetLines.size(), 5) << sheetLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(sheetLines[0].contains(QLatin1String("\"YTD Pension Report\""))) << sheetLines[0].toStdString();
+    EXPECT_EQ(sheetLines[1].toStdString(), "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"Pension No\",\"Pen Date\","
+                                           "\"DOBirth\",\"Grade\",\"Employee\",\"Company\",\"Total\"\r");
+    const QString cellsOf = QStringLiteral("\"%1\",\"%2\",\"%3\"\r").arg(QString::number(e, 'f', 2), QString::number(c, 'f', 2), QString::number(e + c, 'f', 2));
+    EXPECT_TRUE(sheetLines[2].startsWith(QStringLiteral("\"%1\",").arg(ppt.trimmed()))) << sheetLines[2].toStdString();
+    EXPECT_TRUE(sheetLines[2].endsWith(QStringLiteral("\"%1\",").arg(grade) + cellsOf)) << sheetLines[2].toStdString();
+    EXPECT_TRUE(sheetLines[3].startsWith(QLatin1String("\"Company Totals\",\"1\",\"Employees Printed\""))) << sheetLines[3].toStdString();
+    EXPECT_TRUE(sheetLines[3].endsWith(cellsOf)) << sheetLines[3].toStdString();
+    // The second fund keeps its own layout, and so does a US$ fund.
+    all = output(10, QStringLiteral("F"), {});
+    EXPECT_TRUE(all.contains(QLatin1String("Second Pension Report by Period"))) << all.toStdString();
+    // Code 90 kept in US$, as the Deduction Codes screen saves it.
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 90"));
+    dm().ibquorin.commit();
+    all = output(4, QStringLiteral("F"), {});
+    EXPECT_TRUE(all.contains(QLatin1String("Pension Report by Period"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("YTD Pension Report"))) << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PayRunPensionReports, ::testing::Values("N", "A", "E"),
