@@ -5,7 +5,9 @@
 // and closed by the pay update and a third generated, in each payment currency. The current reports
 // print the generated period's month-to-date contributions, the reports by period the closed
 // periods' history; each line is the stored figures of its employee and each total the sum of its
-// lines.
+// lines, a second company's rows in the same file never among them. Beside: the first fund kept
+// in US$, the US$ part paid as a percentage of the gross, the salary and NSSA lines, COMPEF, the
+// Old Mutual file and a 2024 history whose first period was paid in ZWL.
 #include "common/sharedvars.h"
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
@@ -100,7 +102,32 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(closedPeriods.size(), 2u);
+        pnrOtherCompany();
         dm().ibquorin.commit();
+    }
+
+    // A second company "XYZ" in the same file, its employees with the same numbers and ten times
+    // the contributions and salaries: two companies in one file, which no run makes (the take-on
+    // gives each company a database file of its own). No report of ABC shows them.
+    static void pnrOtherCompany()
+    {
+        static const QStringList amounts{"salary", "netsal", "nstsal", "nstsalary", "nststamt", "pensione", "pensionc", "pension2e", "pension2c",
+                                         "penue", "penuc", "nssae", "nssac", "nssai", "amt1", "amt2", "amt3", "amt4", "amt5"};
+        for (const auto& [table, prefix] : {std::pair{"qvmaster", "m1"}, {"qvdates", "d3"}, {"qvpmaster", "p5"}, {"qvmtd", "m3"}, {"qvtran", "t1"}}) {
+            QStringList cols, picks;
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?"),
+                                             {QString::fromLatin1(table).toUpper()});
+            while (q.next())
+                cols << q.value(0).toString().toLower();
+            const QString pre = QLatin1String(prefix);
+            const bool figures = pre == QLatin1String("m3") || pre == QLatin1String("t1");
+            for (const QString& col : cols)
+                picks << (col == pre + QLatin1String("comp")                           ? QStringLiteral("'XYZ'")
+                          : figures && col.startsWith(pre) && amounts.contains(col.mid(2)) ? col + QStringLiteral(" * 10")
+                                                                                          : col);
+            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
+                     .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), pre));
+        }
     }
 
     // The report's spreadsheet, one list of cells a line.
