@@ -1,0 +1,485 @@
+// The YTD Standard Deductions run's work-table route over what the pay run stored: a company made
+// by the take-on run working both pension funds out automatically, employees made through their
+// own routine at two pay points, periods 1 and 2 paid in the local currency only and period 3 in
+// both (the company's currency changed on Currency Flags between them, US$ salaries and a US$
+// medical aid added), each paid by pay generation and closed by the pay update, period 4
+// generated. One employee has a leaving date in period 1 and is paid to the end of the range,
+// one has short time, one was paid in period 1 only and is then archived by the archive run (his
+// history stays, his master is in the archive only). Each QVASTD row and pay-master post is the
+// stored history of its employee summed as the report sums it, the company's totals the sums of
+// the rows and of the history; the run writes none of the employees' stored records, a second
+// company's rows stay as they were, and a run that fails part way keeps nothing.
+#include "common/sharedvars.h"
+#include "company/systemsettings.h"
+#include "employees/financialdetails.h"
+#include "periods/archive.h"
+#include "reports/ytdstddedns.h"
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace qv;
+
+namespace {
+
+struct YsdMember {
+    const char* number;
+    const char* first;
+    const char* surname;
+    bool secondPoint;
+    double salary, usd;   // the US$ salary from period 3
+    bool firstFund, secondFund;
+};
+const YsdMember kYsdMembers[] = {
+    {"    1", "Tendai", "Moyo", false, 20000, 800, true, true},
+    {"    2", "Rudo", "Moyo", false, 9000, 360, false, false},    // the leaver with short time
+    {"    3", "Farai", "Moyo", true, 16000, 640, true, false},
+    {"    4", "Jo", "Banda", true, 10000, 0, false, true},       // paid in period 1, then archived
+};
+const QString kYsdLeaver = QStringLiteral("    2"), kYsdArchived = QStringLiteral("    4"), kYsdUnknown = QStringLiteral("    5");
+
+// A stored number without the blanks its column pads it with on the right (its justified form
+// kept).
+QString ysdKey(const QVariant& v)
+{
+    QString s = v.toString();
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+class YsdRun : public qvtest::PayRunCompany<> {
+protected:
+    QString second = QStringLiteral("  2");
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("Y");
+        s.pense = 5;
+        s.pensc = 7;
+        s.scalea = thousandths(3);
+        s.scaleb = thousandths(4);
+        s.flag72 = QStringLiteral("Y");
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        // A second pay point as the Pay Points screen saves one (a code table row).
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
+                            "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
+             {second, ppt});
+        for (const YsdMember& m : kYsdMembers) {
+            const QString number = QString::fromLatin1(m.number);
+            createEmployee(number, m.secondPoint ? second : ppt, QString::fromLatin1(m.first), QStringLiteral("M"), QString::fromLatin1(m.surname));
+            setSalary(number, m.salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        // The first employee's medical aid by amounts of his money record, Cimas General.
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medmember = 'Y' "
+                            "where m1comp = 'ABC' and m1number = '    1'"));
+        exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaidc = 30 where m2comp = 'ABC' and m2number = '    1'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        for (const YsdMember& m : kYsdMembers) {
+            const QString number = QString::fromLatin1(m.number);
+            FinancialRecord r;
+            ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
+            const bool deduct = m.firstFund || m.secondFund;
+            r.penfl = deduct ? QStringLiteral("Y") : QStringLiteral("N");
+            r.autopen = autopenCode(deduct, m.firstFund, m.secondFund);
+            ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
+        // Two days of short time for the leaver in every period (the pay update clears it at each
+        // close).
+        exec(QStringLiteral("update qvmaster set m1stime = 2 where m1comp = 'ABC' and m1number = ?"), {kYsdLeaver});
+        payHistory(3, {}, [this](int closed) {
+            exec(QStringLiteral("update qvmaster set m1stime = 2 where m1comp = 'ABC' and m1number = ?"), {kYsdLeaver});
+            if (closed == 3)
+                // The leaver's leaving date, in period 1, recorded late on the Dates screen once
+                // the three periods were paid.
+                exec(QStringLiteral("update qvdates set d3end = '10/01/2025' where d3comp = 'ABC' and d3number = ?"), {kYsdLeaver});
+            if (closed == 1) {
+                // The archived employee left at the end of 2024 (his termination as the Dates
+                // screen saves it) and the archive run takes ex-employees of before 2025 out.
+                exec(QStringLiteral("update qvmaster set m1current = 'N', m1endyr = 2024, m1enddm = 366 where m1comp = 'ABC' and m1number = ?"),
+                     {kYsdArchived});
+                exec(QStringLiteral("update qvdates set d3end = '31/12/2024' where d3comp = 'ABC' and d3number = ?"), {kYsdArchived});
+                dm().ibquorin.commit();
+                dialogs->setDefaultAnswer(Answer::Yes);
+                ASSERT_EQ(archive::bulkMove(archive::MoveKind::Employees, 2025).outcome, archive::Outcome::Done)
+                    << dialogs->texts().join('\n').toStdString();
+                ASSERT_TRUE(a003startup());
+            }
+            if (closed == 2) {
+                // From period 3 both currencies: the US$ salaries and the US$ medical aid.
+                setCurrencyMode(QStringLiteral("E"));
+                for (const YsdMember& m : kYsdMembers)
+                    if (QString::fromLatin1(m.number) != kYsdArchived)
+                        setSalary(QString::fromLatin1(m.number), m.salary, m.usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                setUsdMedicalAid(QStringLiteral("    1"), 3, 4);
+                dm().ibquorin.commit();
+            }
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
+        // By hand: a number whose history stands in neither the masters nor the archive (no run
+        // leaves history behind a number it removes whole), paid the second fund in period 2.
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1zimorusd, t1salary, t1pension2e, t1pension2c) "
+                            "values ('ABC', ?, 2025, 2, 'X', 200, 1, 2)"),
+             {kYsdUnknown});
+        ysdOtherCompany();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // A second company "XYZ" in the same file with the same numbers, ten times the history and
+    // work rows of its own: two companies in one file, which no run makes (the take-on gives each
+    // company a database file of its own).
+    static void ysdOtherCompany()
+    {
+        for (const auto& [table, prefix] : {std::pair{"qvmaster", "m1"}, {"qvpmaster", "p5"}, {"qvtran", "t1"}, {"qvppt", "p1"}}) {
+            QStringList cols, picks;
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?"),
+                                             {QString::fromLatin1(table).toUpper()});
+            while (q.next())
+                cols << q.value(0).toString().toLower();
+            const QString pre = QLatin1String(prefix);
+            for (const QString& col : cols)
+                picks << (col == pre + QLatin1String("comp") ? QStringLiteral("'XYZ'")
+                          : pre == QLatin1String("t1") && col.startsWith(QLatin1String("t1")) && ysdAmount(col) ? col + QStringLiteral(" * 10")
+                                                                                                                : col);
+            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
+                     .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), pre));
+        }
+        // Its own work row, which no run of ABC may touch (two companies in one file).
+        exec(QStringLiteral("insert into qvastd (a7comp, a7ppt, a7number, a7name, a7amt1) values ('XYZ', '  1', '    1', 'Old', 5)"));
+    }
+    static bool ysdAmount(const QString& col)
+    {
+        static const QStringList amounts{"salary", "nstsalary", "netsal", "pensione", "pensionc", "pension2e", "pension2c", "penue", "penuc",
+                                         "stamt", "stime", "nststamt", "medaide", "medaidc", "medaiddep", "nstmedaide", "nstmedaidc"};
+        return amounts.contains(col.mid(2));
+    }
+
+    // The options as the YTD Standard Deductions screen reads them over periods 1 to 3.
+    YtdStdOptions options(int reportno) const
+    {
+        YtdStdOptions o;
+        o.reportno = reportno;
+        o.year = historyYear;
+        o.fromperiod = closedPeriods.front();
+        o.toperiod = closedPeriods.back();
+        o.periodcurrency = ytdStdPeriodCurrency(historyYear, ctx().p7flag122);
+        o.rangecurrency = ytdStdRangeCurrency(o.periodcurrency, o.fromperiod, o.toperiod);
+        o.viewmode = o.periodcurrency[size_t(o.toperiod)];
+        o.crossrate = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                          {historyYear, o.toperiod});
+        return o;
+    }
+
+    // The employee's (or, empty, the company's) sum of `expr` over the range's history.
+    double stored(const QString& expr, const QString& number = QString()) const
+    {
+        QVariantList binds{historyYear, closedPeriods.front(), closedPeriods.back()};
+        if (!number.isNull())
+            binds << number;
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?")
+                           .arg(expr) +
+                       (number.isNull() ? QString() : QStringLiteral(" and t1number = ?")),
+                   binds);
+    }
+    // The numbers of the range's history, as stored.
+    QStringList historyNumbers() const
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select distinct t1number from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ? "
+                                                        "order by t1number"),
+                                         {historyYear, closedPeriods.front(), closedPeriods.back()});
+        while (q.next())
+            out << ysdKey(q.value(0));
+        return out;
+    }
+
+    // This company's QVASTD rows by number as stored: "ppt|name|amt1|..|amt4" (amounts in cents).
+    std::map<QString, QString> astdRows() const
+    {
+        std::map<QString, QString> out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a7number, a7ppt, a7name, a7amt1, a7amt2, a7amt3, a7amt4 from qvastd where a7comp = 'ABC'"));
+        while (q.next()) {
+            EXPECT_FALSE(out.count(ysdKey(q.value(0)))) << "two rows for " << q.value(0).toString().toStdString();
+            QStringList cells{q.value(1).toString().trimmed(), q.value(2).toString().trimmed()};
+            for (int i = 3; i < 7; ++i)
+                cells << QString::number(cents(q.value(i).toDouble()));
+            out[ysdKey(q.value(0))] = cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static QString row(const QString& ppt, const QString& name, std::initializer_list<double> amounts)
+    {
+        QStringList cells{ppt.trimmed(), name};
+        for (double a : amounts)
+            cells << QString::number(cents(a));
+        return cells.join(QLatin1Char('|'));
+    }
+    // The pay point and name of an employee: his master's, else the archive's, else none.
+    QString pointOf(const QString& number) const
+    {
+        const QVariant m = scalar(QStringLiteral("select m1ppt from qvmaster where m1comp = 'ABC' and m1number = ?"), {number});
+        if (m.isValid() && !m.isNull())
+            return m.toString().trimmed();
+        return scalar(QStringLiteral("select x2ppt from qvxmaster where x2comp = 'ABC' and x2number = ?"), {number}).toString().trimmed();
+    }
+
+    static QStringList marked()
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' order by p5number"));
+        while (q.next())
+            out << ysdKey(q.value(0));
+        return out;
+    }
+    // The employees' stored records and the other company's rows, which no run here writes.
+    static QStringList storedTables()
+    {
+        QStringList all;
+        for (const char* t : {"qvdates", "qvmaster", "qvpersonal", "qvtran", "qvxmaster", "qvmtd"})
+            all << qvtest::tableRows(QString::fromLatin1(t), false);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5comp, p5number, p5tinno, p5fmedaid from qvpmaster where p5comp = 'XYZ' order by 1, 2"));
+        while (q.next())
+            all << q.value(0).toString() + q.value(1).toString() + q.value(2).toString() + q.value(3).toString();
+        all << qvtest::tableRows(QStringLiteral("qvastd"), false).filter(QStringLiteral("XYZ|"));
+        return all;
+    }
+};
+
+// The run's own history: the currency changed between periods 2 and 3, the archived employee's
+// master in the archive only with his period-1 history, the leaver paid in all three periods.
+TEST_F(YsdRun, TheHistoryIsTheRunsOwn)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const YtdStdOptions o = options(88);
+    EXPECT_EQ(o.periodcurrency[1], QStringLiteral("N"));
+    EXPECT_EQ(o.periodcurrency[2], QStringLiteral("N"));
+    EXPECT_EQ(o.periodcurrency[3], QStringLiteral("E"));
+    EXPECT_EQ(o.rangecurrency, QStringLiteral("N"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = ?"), {kYsdArchived}), 0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvxmaster where x2comp = 'ABC' and x2number = ?"), {kYsdArchived}), 1);
+    EXPECT_GT(stored(QStringLiteral("t1pension2e"), kYsdArchived), 0);
+    for (int p : closedPeriods)
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                      {kYsdLeaver, historyYear, p}),
+                  1)
+            << p;
+    EXPECT_GT(stored(QStringLiteral("t1stamt"), kYsdLeaver), 0);
+    EXPECT_GT(stored(QStringLiteral("t1nststamt"), kYsdLeaver), 0);
+    EXPECT_GT(stored(QStringLiteral("t1nstsalary"), QStringLiteral("    1")), 0);
+    EXPECT_GT(stored(QStringLiteral("t1nstmedaide"), QStringLiteral("    1")), 0);
+}
+
+// Report 88 (the second fund): a row per employee with second-fund history in the range, his
+// summed employee and company contributions; the archived employee under his archive name and pay
+// point, the unknown number by number alone; nobody without contributions. The rows add up to the
+// company's history. The employees' records and the other company's rows stay as they were.
+TEST_F(YsdRun, SecondPensionRowsAreTheHistorySumsAndArchivedEmployeesStandAlone)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList before = storedTables();
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(88), r)) << dialogs->texts().join('|').toStdString();
+    std::map<QString, QString> want;
+    for (const QString& n : historyNumbers()) {
+        const double e = stored(QStringLiteral("t1pension2e"), n), c = stored(QStringLiteral("t1pension2c"), n);
+        if (e == 0 && c == 0)
+            continue;
+        QString name;
+        if (n == kYsdArchived)
+            name = QStringLiteral("Jo Banda");
+        else if (n == kYsdUnknown)
+            name = n.trimmed();
+        else
+            name = text("qvmaster", "m1", n, "m1first") + QLatin1Char(' ') + text("qvmaster", "m1", n, "m1name");
+        want[n] = row(n == kYsdUnknown ? QString() : pointOf(n), name, {0, e, c, 0});
+    }
+    EXPECT_EQ(want.size(), 3u);   // 1, the archived 4 and the unknown 5
+    EXPECT_EQ(astdRows(), want);
+    EXPECT_EQ(r.printcount, int(want.size()));
+    long long e = 0, c = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a7amt2, a7amt3 from qvastd where a7comp = 'ABC'"));
+    while (q.next()) {
+        e += cents(q.value(0).toDouble());
+        c += cents(q.value(1).toDouble());
+    }
+    EXPECT_EQ(e, cents(stored(QStringLiteral("t1pension2e"))));
+    EXPECT_EQ(c, cents(stored(QStringLiteral("t1pension2c"))));
+    // Marked: those of them with a pay-master row (the archive run leaves the archived
+    // employee's), the member of the second fund and the archived employee.
+    QStringList pay;
+    for (const auto& [n, line] : want)
+        if (num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = ?"), {n}) > 0)
+            pay << n;
+    EXPECT_EQ(pay, (QStringList{QStringLiteral("    1"), kYsdArchived}));
+    EXPECT_EQ(marked(), pay);
+    EXPECT_EQ(storedTables(), before);
+}
+
+// Report 90 over a range that paid both currencies: each member's pay-master row holds his local
+// contributions, his US$ ones, his local and US$ salaries summed, and, for a mining company with
+// "Print COMPEF total", 2.2 % of each period's local salary; the company's COMPEF the sum of the
+// employees'. No QVASTD row.
+TEST_F(YsdRun, PensionInBothCurrenciesPostsThePayMasterWithCompefSummed)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    YtdStdOptions o = options(90);
+    ASSERT_EQ(o.rangecurrency, QStringLiteral("N"));
+    o.compef = true;
+    o.mining = true;
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    QStringList want;
+    long long companyCompef = 0;
+    for (const QString& n : historyNumbers()) {
+        const double e = stored(QStringLiteral("t1pensione"), n), c = stored(QStringLiteral("t1pensionc"), n);
+        const double ue = stored(QStringLiteral("t1penue"), n), uc = stored(QStringLiteral("t1penuc"), n);
+        if (e == 0 && c == 0 && ue == 0 && uc == 0)
+            continue;
+        long long compef = 0;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1salary from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? "
+                                                        "and t1period between ? and ?"),
+                                         {n, historyYear, closedPeriods.front(), closedPeriods.back()});
+        while (q.next())
+            compef += std::llround(q.value(0).toDouble() * 0.022 * 100);
+        companyCompef += compef;
+        want << QStringList{n.trimmed(),
+                            QString::number(cents(e)),
+                            QString::number(cents(c)),
+                            QString::number(cents(ue)),
+                            QString::number(cents(stored(QStringLiteral("t1salary"), n))),
+                            QString::number(cents(stored(QStringLiteral("t1nstsalary"), n))),
+                            QString::number(compef)}
+                    .join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(want.size(), 2) << want.join('\n').toStdString();   // the members of the first fund
+    QStringList got;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p6total1, p6total2, p5amt1, p5amt3, p5amt4, p5amt7 from qvpmaster "
+                                                    "where p5comp = 'ABC' and p5fmedaid = 'Y' order by p5number"));
+    while (q.next()) {
+        QStringList cells{q.value(0).toString().trimmed()};
+        for (int i = 1; i < 7; ++i)
+            cells << QString::number(cents(q.value(i).toDouble()));
+        got << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(cents(r.company.compef), companyCompef);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC'")), 0);
+}
+
+// Report 96 (short time): a row for the employee with short time, his local short-time amount,
+// the time lost and his US$ short time of the two-currency period, each summed over the range.
+// Report 93 of the medical-aid society: the member's own and his company's contributions summed,
+// in the local currency or, asked for US$, the US$ ones.
+TEST_F(YsdRun, ShortTimeAndMedicalAidRowsAreTheHistorySums)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(96), r)) << dialogs->texts().join('|').toStdString();
+    const QString leaverName = QStringLiteral("Rudo Moyo");
+    EXPECT_EQ(astdRows(), (std::map<QString, QString>{{kYsdLeaver, row(ppt, leaverName, {0, stored(QStringLiteral("t1stamt"), kYsdLeaver),
+                                                                                        stored(QStringLiteral("t1stime"), kYsdLeaver),
+                                                                                        stored(QStringLiteral("t1nststamt"), kYsdLeaver)})}}));
+    bool usdShortTime = false;
+    for (const YtdStdEmployee& e : r.employees)
+        if (ysdKey(e.number) == kYsdLeaver)
+            usdShortTime = e.t.usdshorttime;
+    EXPECT_TRUE(usdShortTime);
+
+    const QString member = QStringLiteral("    1");
+    YtdStdOptions o = options(93);
+    o.specific = true;
+    o.society = text("qvmaster", "m1", member, "m1medaid");
+    ASSERT_FALSE(o.society.isEmpty());
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    const QString name = QStringLiteral("Tendai Moyo");
+    EXPECT_EQ(astdRows(), (std::map<QString, QString>{{member, row(ppt, name, {stored(QStringLiteral("t1medaide"), member),
+                                                                                stored(QStringLiteral("t1medaiddep"), member),
+                                                                                stored(QStringLiteral("t1medaidc"), member), 0})}}));
+    EXPECT_GT(stored(QStringLiteral("t1medaide"), member), 0);
+    o.usd = true;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(astdRows(), (std::map<QString, QString>{{member, row(ppt, name, {stored(QStringLiteral("t1nstmedaide"), member),
+                                                                                stored(QStringLiteral("t1umedaiddep"), member),
+                                                                                stored(QStringLiteral("t1nstmedaidc"), member), 0})}}));
+    EXPECT_GT(stored(QStringLiteral("t1nstmedaide"), member), 0);
+}
+
+// The leaver's leaving date lies before a period he was paid in: the run moves it to that
+// period's end in its own memory, and his stored dates and the pay date stay.
+TEST_F(YsdRun, EndDateBeforeAPaidPeriodMovesInMemoryOnly)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList before = storedTables();
+    const QString paydate = ctx().c2paydate;
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(options(88), r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().c2paydate, paydate);
+    const YtdStdEmployee* leaver = nullptr;
+    for (const YtdStdEmployee& e : r.employees)
+        if (ysdKey(e.number) == kYsdLeaver)
+            leaver = &e;
+    ASSERT_NE(leaver, nullptr);
+    EXPECT_TRUE(leaver->endmoved);
+    const QString lastEnd = scalar(QStringLiteral("select c3endday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                   {historyYear, closedPeriods.back()})
+                                .toString()
+                                .trimmed();
+    ASSERT_FALSE(lastEnd.isEmpty());
+    EXPECT_EQ(leaver->end, lastEnd);
+    EXPECT_EQ(text("qvdates", "d3", kYsdLeaver, "d3end"), QStringLiteral("10/01/2025"));
+    EXPECT_EQ(storedTables(), before);
+}
+
+// A run that fails part way (a statement refused at the archived employee's row) keeps the last
+// run's work rows, marks and counts, and its new-page choice, and says so once.
+TEST_F(YsdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ctx().printmode = QStringLiteral("P");
+    auto savedNewPage = [] { return scalar(QStringLiteral("select p7flag61 from qvparam where p7comp = 'ABC'")).toString().trimmed(); };
+    YtdStdOptions first = options(88);
+    first.newpage = QStringLiteral("Y");
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(first, r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    const QStringList astd = qvtest::tableRows(QStringLiteral("qvastd"), false);
+    const QStringList pmaster = qvtest::tableRows(QStringLiteral("qvpmaster"), false);
+    const QStringList points = qvtest::tableRows(QStringLiteral("qvppt"), false);
+    ASSERT_FALSE(astd.filter(QStringLiteral("ABC|")).isEmpty());
+    exec(QStringLiteral("create exception ysdfail 'forced failure'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger ysdastd for qvastd before insert as begin if (new.a7number = '    4') then exception ysdfail; end"));
+    dm().ibquorin.commit();
+    YtdStdOptions failing = options(88);
+    failing.newpage = QStringLiteral("N");
+    dialogs->clear();
+    ASSERT_FALSE(runYtdStdWorkTable(failing, r));
+    EXPECT_EQ(dialogs->texts().filter(kYtdStdRunFailed).size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(savedNewPage(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag61, QStringLiteral("Y"));
+    EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvastd"), false), astd);
+    EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false), pmaster);
+    EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvppt"), false), points);
+}
+
+} // namespace
