@@ -125,6 +125,7 @@ protected:
                 picks << (col == pre + QLatin1String("comp")                           ? QStringLiteral("'XYZ'")
                           : figures && col.startsWith(pre) && amounts.contains(col.mid(2)) ? col + QStringLiteral(" * 10")
                                                                                           : col);
+            // Two companies in one file: no run writes another company's rows here.
             exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
                      .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), pre));
         }

@@ -11,6 +11,7 @@
 // company's rows stay as they were, and a run that fails part way keeps nothing.
 #include "common/sharedvars.h"
 #include "company/systemsettings.h"
+#include "employees/employeefilters.h"
 #include "employees/financialdetails.h"
 #include "periods/archive.h"
 #include "reports/ytdstddedns.h"
@@ -161,6 +162,7 @@ protected:
                 picks << (col == pre + QLatin1String("comp") ? QStringLiteral("'XYZ'")
                           : pre == QLatin1String("t1") && col.startsWith(QLatin1String("t1")) && ysdAmount(col) ? col + QStringLiteral(" * 10")
                                                                                                                 : col);
+            // Two companies in one file: no run writes another company's rows here.
             exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
                      .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), pre));
         }
@@ -480,6 +482,138 @@ TEST_F(YsdRun, AFailureMidWalkKeepsTheWorkTablesAsTheyWere)
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvastd"), false), astd);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false), pmaster);
     EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvppt"), false), points);
+}
+
+// The filter route of report 90 over the local-currency periods (the layout sums the history
+// itself): only the pay-master marks of the members with first-fund history in the range; of
+// current staff, the one who left in January is out, and with absentees left out the absent one
+// too. Their termination and absence as the Dates and Employee screens save them.
+TEST_F(YsdRun, FilterRouteOfCurrentStaffMarksOnlyTheCurrentEmployees)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QString absent = QStringLiteral("    1"), left = QStringLiteral("    3");
+    exec(QStringLiteral("update qvmaster set m1endyr = 2025, m1enddm = 31 where m1comp = 'ABC' and m1number = ?"), {left});
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = ?"), {absent});
+    dm().ibquorin.commit();
+    QStringList members;
+    for (const QString& n : historyNumbers())
+        if (cents(num(QStringLiteral("select coalesce(sum(abs(t1pensione)) + sum(abs(t1pensionc)), 0) from qvtran where t1comp = 'ABC' "
+                                     "and t1number = ? and t1year = ? and t1period between 1 and 2"),
+                      {n, historyYear})) > 0)
+            members << n;
+    ASSERT_EQ(members, (QStringList{absent, left}));
+    Context& c = ctx();
+    struct Case {
+        const char* staffscope;
+        const char* absentmode;
+        QStringList marked;
+    };
+    const Case cases[] = {
+        {"P", "Y", {absent, left}},   // every employee of the ranges
+        {"Y", "Y", {absent}},         // current: the leaver is out
+        {"Y", "N", {}},               // and the absentee too
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(k.staffscope), QLatin1String(k.absentmode)).toStdString());
+        c.staffscope = QString::fromLatin1(k.staffscope);
+        c.absentmode = QString::fromLatin1(k.absentmode);
+        YtdStdOptions o = options(90);
+        o.toperiod = 2;
+        o.rangecurrency = ytdStdRangeCurrency(o.periodcurrency, o.fromperiod, o.toperiod);
+        o.viewmode = o.periodcurrency[2];
+        ASSERT_NE(o.rangecurrency, QStringLiteral("N"));
+        ASSERT_EQ(ytdStdRoute(90, o.rangecurrency), YtdStdRoute::TransFilter);
+        o.marksonly = true;
+        if (c.staffscope == QLatin1String("Y"))
+            o.currentcondition = currentMasterCondition();
+        YtdStdResult r;
+        ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(marked(), k.marked);
+        EXPECT_EQ(c.staffscope, QString::fromLatin1(k.staffscope));
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvastd where a7comp = 'ABC'")), 0);
+    }
+}
+
+// The payroll summary (2) of one employee over the range: his pay-master row holds, summed, the
+// local figures of each period (of a two-currency period its local side), and the US$ figures of
+// the two-currency period; nobody else is marked.
+TEST_F(YsdRun, PayrollSummaryPostsTheLocalSideAndTheUsdFigures)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n1 = QStringLiteral("    1");
+    YtdStdOptions o = options(2);
+    o.fromppt = o.toppt = ppt;
+    o.firstemp = o.lastemp = n1.trimmed();
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(marked(), QStringList{n1});
+    struct Post {
+        const char* column;
+        const char* local;    // a one-currency period's column
+        const char* both;     // a two-currency period's local-side column
+        const char* usd;      // a two-currency period's US$ column
+    };
+    const Post posts[] = {
+        {"p6btotal1", "t1netsal", "t1rtsalary", nullptr}, {"p6total2", "t1allows", "t1rtearn", nullptr},
+        {"p6btotal2", "t1gross", "t1rtgross", nullptr},   {"p5amt9", "t1ben", "t1rtben", nullptr},
+        {"p5amt10", "t1paye", "t1rtpaye", nullptr},      {"p5amt11", "t1dedns", "t1rtdedns", nullptr},
+        {"p5amt13", "t1net", "t1rtnet", nullptr},        {"p5amt1", nullptr, nullptr, "t1nstsalary"},
+        {"p5amt4", nullptr, nullptr, "t1nstgross"},      {"p5amt7", nullptr, nullptr, "t1nstpaye"},
+        {"p5amt8", nullptr, nullptr, "t1nstnet"},
+    };
+    for (const Post& k : posts) {
+        long long want = 0;
+        for (int p : closedPeriods) {
+            const bool both = o.periodcurrency[size_t(p)] == QLatin1String("E");
+            const char* col = both ? (k.usd ? k.usd : k.both) : k.local;
+            if (!col)
+                continue;
+            want += cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                                  .arg(QLatin1String(col)),
+                              {n1, historyYear, p}));
+        }
+        EXPECT_EQ(cents(money("qvpmaster", "p5", n1, k.column)), want) << k.column;
+    }
+    EXPECT_GT(cents(money("qvpmaster", "p5", n1, "p5amt1")), 0);
+    EXPECT_GT(cents(money("qvpmaster", "p5", n1, "p6btotal1")), 0);
+}
+
+// The PAYE calculations export's marks (101): the pay-master rows of this company's employees with
+// a PAYE working of the year and period the run stored are marked, the others not, the other
+// company's marks and the employees' stored records as they were; a statement that fails keeps
+// the marks and says so.
+TEST_F(YsdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int period = closedPeriods.back();
+    // The other company's PAYE workings: two companies in one file.
+    exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2paye) select 'XYZ', p2number, p2taxyear, p2period, p2paye "
+                        "from qvpaye where p2comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    QStringList want;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select distinct p2number from qvpaye where p2comp = 'ABC' and p2taxyear = ? and p2period = ? "
+                                                    "and p2number in (select p5number from qvpmaster where p5comp = 'ABC') order by p2number"),
+                                     {historyYear, period});
+    while (q.next())
+        want << ysdKey(q.value(0));
+    ASSERT_FALSE(want.isEmpty());
+    const QStringList before = storedTables();
+    ASSERT_TRUE(runYtdStdPayeMarks(historyYear, period)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(marked(), want);
+    EXPECT_FALSE(marked().contains(kYsdArchived));   // paid in period 1 only
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ' and p5fmedaid <> 'Y'")), 0);
+    EXPECT_EQ(storedTables(), before);
+    // A statement that fails keeps the marks as they were.
+    exec(QStringLiteral("create exception ysdpayefail 'forced failure'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger ysdpm for qvpmaster before update as begin if (new.p5fmedaid = 'Y' and new.p5number = '    4') "
+                        "then exception ysdpayefail; end"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    EXPECT_FALSE(runYtdStdPayeMarks(historyYear, closedPeriods.front()));
+    EXPECT_EQ(marked(), want);
+    EXPECT_EQ(dialogs->texts().filter(kYtdStdRunFailed).size(), 1) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace
