@@ -57,6 +57,7 @@ QString ysdKey(const QVariant& v)
 class YsdRun : public qvtest::PayRunCompany<> {
 protected:
     QString second = QStringLiteral("  2");
+    QString council;   // the take-on's council
 
     void SetUp() override
     {
@@ -75,7 +76,15 @@ protected:
         s.scalea = thousandths(3);
         s.scaleb = thousandths(4);
         s.flag72 = QStringLiteral("Y");
+        s.autonec = QStringLiteral("Y");
+        s.f7 = QStringLiteral("Y");
+        s.unionpcent = 1;
         ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        // The company's council levy and WCIF rate as the NEC screen saves them.
+        council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
+        ASSERT_FALSE(council.trimmed().isEmpty());
+        exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0, n2wcif = 1.5 where n2nec = ?"),
+             {council});
         // A second pay point as the Pay Points screen saves one (a code table row).
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
                             "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
@@ -83,7 +92,7 @@ protected:
         for (const YsdMember& m : kYsdMembers) {
             const QString number = QString::fromLatin1(m.number);
             createEmployee(number, m.secondPoint ? second : ppt, QString::fromLatin1(m.first), QStringLiteral("M"), QString::fromLatin1(m.surname));
-            setSalary(number, m.salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            setSalary(number, m.salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = '    G4'"));
         }
         // The first employee's medical aid by amounts of his money record, Cimas General.
         exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medmember = 'Y' "
@@ -98,6 +107,10 @@ protected:
             const bool deduct = m.firstFund || m.secondFund;
             r.penfl = deduct ? QStringLiteral("Y") : QStringLiteral("N");
             r.autopen = autopenCode(deduct, m.firstFund, m.secondFund);
+            // The council levy of everyone but the archived employee; union dues of the fund members.
+            r.paynec = number != kYsdArchived ? QStringLiteral("Y") : QStringLiteral("N");
+            r.unionfl = m.firstFund ? QStringLiteral("Y") : QStringLiteral("N");
+            r.whichunion = QStringLiteral("A");
             ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
             dm().ibquorin.commit();
             ASSERT_TRUE(a003startup());
@@ -126,9 +139,13 @@ protected:
             if (closed == 2) {
                 // From period 3 both currencies: the US$ salaries and the US$ medical aid.
                 setCurrencyMode(QStringLiteral("E"));
+                // The NEC code kept in both currencies, as the Deduction Codes screen saves it.
+                exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 92, 'NEC', 'B') "
+                                    "matching (d1comp, d1dedn)"));
                 for (const YsdMember& m : kYsdMembers)
                     if (QString::fromLatin1(m.number) != kYsdArchived)
-                        setSalary(QString::fromLatin1(m.number), m.salary, m.usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                        setSalary(QString::fromLatin1(m.number), m.salary, m.usd,
+                                  QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = '    G4'"));
                 setUsdMedicalAid(QStringLiteral("    1"), 3, 4);
                 dm().ibquorin.commit();
             }
@@ -172,7 +189,9 @@ protected:
     static bool ysdAmount(const QString& col)
     {
         static const QStringList amounts{"salary", "nstsalary", "netsal", "pensione", "pensionc", "pension2e", "pension2c", "penue", "penuc",
-                                         "stamt", "stime", "nststamt", "medaide", "medaidc", "medaiddep", "nstmedaide", "nstmedaidc"};
+                                         "stamt", "stime", "nststamt", "medaide", "medaidc", "medaiddep", "nstmedaide", "nstmedaidc",
+                                         "nece", "necc", "usdnece", "usdnecc", "union", "usdunion", "nssae", "nssac", "nssai", "usdnssae",
+                                         "usdnssac", "backpaysal"};
         return amounts.contains(col.mid(2));
     }
 
@@ -288,6 +307,10 @@ TEST_F(YsdRun, TheHistoryIsTheRunsOwn)
     EXPECT_GT(stored(QStringLiteral("t1stamt"), kYsdLeaver), 0);
     EXPECT_GT(stored(QStringLiteral("t1nststamt"), kYsdLeaver), 0);
     EXPECT_GT(stored(QStringLiteral("t1nstsalary"), QStringLiteral("    1")), 0);
+    EXPECT_GT(stored(QStringLiteral("t1nece"), QStringLiteral("    1")), 0);
+    EXPECT_GT(stored(QStringLiteral("t1usdnece"), QStringLiteral("    1")), 0);
+    EXPECT_GT(stored(QStringLiteral("t1union"), QStringLiteral("    1")), 0);
+    EXPECT_GT(stored(QStringLiteral("t1nssae"), kYsdLeaver), 0);
     EXPECT_GT(stored(QStringLiteral("t1nstmedaide"), QStringLiteral("    1")), 0);
 }
 
@@ -614,6 +637,153 @@ TEST_F(YsdRun, PayeMarksOfThisCompanyOnlyAndNothingElseWritten)
     EXPECT_FALSE(runYtdStdPayeMarks(historyYear, closedPeriods.front()));
     EXPECT_EQ(marked(), want);
     EXPECT_EQ(dialogs->texts().filter(kYtdStdRunFailed).size(), 1) << dialogs->texts().join('|').toStdString();
+}
+
+// The employee's master field, or his archive record's when he is archived.
+QString ysdMasterOrArchive(const QString& number, const char* field)
+{
+    const QString f = QLatin1String(field);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1%1 from qvmaster where m1comp = 'ABC' and m1number = ?").arg(f), {number});
+    if (q.next())
+        return q.value(0).toString().trimmed();
+    q = dm().ibquorin.exec(QStringLiteral("select x2%1 from qvxmaster where x2comp = 'ABC' and x2number = ?").arg(f), {number});
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+// Report 91 (NSSA P4): after the walk each pay point holds the count of its employees with
+// earnings or NSSA, of those paying NSSA, their NSSA earnings (each period's net salary with its
+// back pay and the US$ salary at the report's cross rate) and its WCIF: per council the earnings
+// at the council's rate, cut to cents. A second council (its code row as the NEC screen saves
+// it) for the leaver; the other company's pay points as they were.
+TEST_F(YsdRun, NssaP4WritesEachPayPointsWcifByCouncilAfterTheWalk)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update or insert into qvnec (n2nec, n2name, n2wcif) values ('N2', 'Council Two', 2) matching (n2nec)"));
+    exec(QStringLiteral("update qvmaster set m1nec = 'N2' where m1comp = 'ABC' and m1number = ?"), {kYsdLeaver});
+    exec(QStringLiteral("update qvppt set p1total1 = 99, p1count2 = 9 where p1comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    const YtdStdOptions o = options(91);
+    struct Point {
+        int count = 0, nssa = 0;
+        std::map<QString, long long> earnings;   // by council, in cents
+        long long total = 0;
+    };
+    std::map<QString, Point> want;
+    long long companyWcif = 0;
+    for (const QString& n : historyNumbers()) {
+        const QString nec = ysdMasterOrArchive(n, "nec");
+        const double rate = nec.isEmpty() ? 0 : num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {nec});
+        long long earnings = 0, usd = 0;
+        bool nssa = false;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1netsal, t1backpaysal, t1nstsalary, t1nssae, t1nssac, t1usdnssae, t1usdnssac from qvtran "
+                                                        "where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?"),
+                                         {n, historyYear, closedPeriods.front(), closedPeriods.back()});
+        while (q.next()) {
+            const long long row = cents(q.value(0).toDouble() + q.value(1).toDouble()) + std::llround(q.value(2).toDouble() * o.crossrate * 100);
+            earnings += row;
+            usd += cents(q.value(2).toDouble());
+            companyWcif += std::llround(double(row) * rate / 100);
+            nssa = nssa || q.value(3).toDouble() != 0 || q.value(4).toDouble() != 0 || q.value(5).toDouble() != 0 || q.value(6).toDouble() != 0;
+        }
+        if (!(std::llround(double(earnings) * rate / 100) > 0 || usd > 0 || nssa))
+            continue;
+        Point& p = want[n == kYsdUnknown ? QString() : ysdMasterOrArchive(n, "ppt")];
+        ++p.count;
+        p.nssa += nssa ? 1 : 0;
+        p.earnings[nec] += earnings;
+        p.total += earnings;
+    }
+    ASSERT_EQ(want.size(), 2u);   // both pay points
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    for (const auto& [point, p] : want) {
+        SCOPED_TRACE(point.toStdString());
+        long long wcif = 0;
+        for (const auto& [nec, e] : p.earnings)
+            wcif += std::llround(double(e) * (nec.isEmpty() ? 0 : num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {nec})) / 100);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1print, p1count1, p1count2, p1total1, p1total2, p1btotal1 from qvppt "
+                                                        "where p1comp = 'ABC' and trim(p1ppt) = ?"),
+                                         {point});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("Y"));
+        EXPECT_EQ(q.value(1).toInt(), p.count);
+        EXPECT_EQ(q.value(2).toInt(), p.nssa);
+        EXPECT_EQ(cents(q.value(3).toDouble()), wcif);
+        EXPECT_EQ(cents(q.value(4).toDouble()), p.total);
+        EXPECT_EQ(cents(q.value(5).toDouble()), p.total);
+    }
+    EXPECT_EQ(cents(r.company.wcif), companyWcif);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvppt where p1comp = 'XYZ' and p1total1 = 99 and p1count2 = 9")),
+              num(QStringLiteral("select count(*) from qvppt where p1comp = 'XYZ'")));
+}
+
+// Report 92 of one council over the range of both currencies: only the employees of that council
+// are marked, each pay-master row his local and US$ levies and salaries summed; report 94 the
+// union dues and the number of his periods in the range; report 92 of the engineering industry
+// the grade table of this company rebuilt from the levies, the other company's left.
+TEST_F(YsdRun, NecOfOneCouncilUnionPeriodCountsAndTheEngineeringGrades)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // The leaver moved to a second council (its code row as the NEC screen saves it).
+    exec(QStringLiteral("update or insert into qvnec (n2nec, n2name, n2wcif) values ('N2', 'Council Two', 2) matching (n2nec)"));
+    exec(QStringLiteral("update qvmaster set m1nec = 'N2' where m1comp = 'ABC' and m1number = ?"), {kYsdLeaver});
+    dm().ibquorin.commit();
+    auto post = [](const QString& n, const char* col) { return cents(money("qvpmaster", "p5", n, col)); };
+    YtdStdOptions o = options(92);
+    ASSERT_EQ(o.rangecurrency, QStringLiteral("N"));
+    o.specific = true;
+    o.council = QStringLiteral("N2");
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(marked(), QStringList{kYsdLeaver});
+    const std::pair<const char*, const char*> nec[] = {{"p6total1", "t1nece"}, {"p6total2", "t1necc"}, {"p5amt1", "t1usdnece"},
+                                                       {"p5amt2", "t1usdnecc"}, {"p5amt3", "t1salary"}, {"p5amt4", "t1nstsalary"}};
+    for (const auto& [col, sum] : nec)
+        EXPECT_EQ(post(kYsdLeaver, col), cents(stored(QLatin1String(sum), kYsdLeaver))) << col;
+    EXPECT_GT(post(kYsdLeaver, "p6total1"), 0);
+
+    o = options(94);
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    QStringList members;
+    for (const QString& n : historyNumbers())
+        if (cents(stored(QStringLiteral("abs(t1union) + abs(t1usdunion)"), n)) > 0)
+            members << n;
+    EXPECT_EQ(members, (QStringList{QStringLiteral("    1"), QStringLiteral("    3")}));
+    EXPECT_EQ(marked(), members);
+    for (const QString& n : members) {
+        EXPECT_EQ(post(n, "p6total1"), cents(stored(QStringLiteral("t1union"), n))) << n.toStdString();
+        EXPECT_EQ(post(n, "p6total2"), cents(stored(QStringLiteral("t1usdunion"), n))) << n.toStdString();
+        EXPECT_EQ(post(n, "p5amt7"), 100 * num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? "
+                                                               "and t1period between ? and ?"),
+                                               {n, historyYear, closedPeriods.front(), closedPeriods.back()}))
+            << n.toStdString();
+    }
+
+    // Another company's grade row (two companies in one file) and this company's of an earlier run.
+    exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('XYZ', 'G4', 9, 99)"));
+    exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('ABC', 'OLD', 9, 99)"));
+    dm().ibquorin.commit();
+    o = options(92);
+    o.neckind = QStringLiteral("E");
+    ASSERT_TRUE(runYtdStdWorkTable(o, r)) << dialogs->texts().join('|').toStdString();
+    int count = 0;
+    long long e = 0, c = 0;
+    for (const QString& n : historyNumbers()) {
+        const long long ne = cents(stored(QStringLiteral("t1nece"), n)), nc = cents(stored(QStringLiteral("t1necc"), n));
+        if (ne <= 0 && nc <= 0)
+            continue;
+        EXPECT_EQ(ysdMasterOrArchive(n, "grade"), QStringLiteral("G4")) << n.toStdString();
+        ++count;
+        e += ne;
+        c += nc;
+    }
+    EXPECT_EQ(count, 3);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(n2grade), n2count, n2nece, n2necc from qvneceng where n2comp = 'ABC'"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(cents(q.value(2).toDouble())).arg(cents(q.value(3).toDouble()));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("G4|%1|%2|%3").arg(count).arg(e).arg(c)});
+    EXPECT_EQ(num(QStringLiteral("select n2nece from qvneceng where n2comp = 'XYZ'")), 99);
 }
 
 } // namespace
