@@ -13,6 +13,7 @@
 #include "company/systemsettings.h"
 #include "employees/employeefilters.h"
 #include "employees/financialdetails.h"
+#include "input/mexp.h"
 #include "periods/archive.h"
 #include "reports/ytdstddedns.h"
 #include "support/payruncompany.h"
@@ -94,6 +95,11 @@ protected:
             createEmployee(number, m.secondPoint ? second : ppt, QString::fromLatin1(m.first), QStringLiteral("M"), QString::fromLatin1(m.surname));
             setSalary(number, m.salary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = '    G4'"));
         }
+        // The third employee's earnings lines: a Christmas bonus (type "X"), the car and housing
+        // benefits and a telephone benefit (type "B").
+        int seq = 0;
+        for (const auto& [code, amount] : {std::pair{4, 500.0}, {10, 300.0}, {15, 200.0}, {84, 100.0}})
+            addEarning(QStringLiteral("    3"), ++seq, code, amount, 0, QStringLiteral("N"));
         // The first employee's medical aid by amounts of his money record, Cimas General.
         exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medmember = 'Y' "
                             "where m1comp = 'ABC' and m1number = '    1'"));
@@ -784,6 +790,103 @@ TEST_F(YsdRun, NecOfOneCouncilUnionPeriodCountsAndTheEngineeringGrades)
         rows << QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(cents(q.value(2).toDouble())).arg(cents(q.value(3).toDouble()));
     EXPECT_EQ(rows, QStringList{QStringLiteral("G4|%1|%2|%3").arg(count).arg(e).arg(c)});
     EXPECT_EQ(num(QStringLiteral("select n2nece from qvneceng where n2comp = 'XYZ'")), 99);
+}
+
+// The ZIMRA return (68) over the range: a row per employee with allowance rows of the year to date
+// the pay update stored, each allowance in the column of its code's type, taxable flag and
+// currency (every row in exactly one), the per-row credits of a blind employee over 55 at the
+// year's end, half his medical aid of each currency and half his medical expenses of the range
+// (entered through the Medical Expenses routine, one of them after the range). Every employee
+// written is counted and marked; the other company's work row stays.
+TEST_F(YsdRun, ZimraReturnARowPerEmployeeWithCreditsCodesAndMedical)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QString n1 = QStringLiteral("    1");
+    // His birth and blindness as the Dates and Employee screens save them.
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1969' where d3comp = 'ABC' and d3number = ?"), {n1});
+    exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1comp = 'ABC' and m1number = ?"), {n1});
+    dm().ibquorin.commit();
+    const std::tuple<int, const char*, double> expenses[] = {{2, "ZWG", 40}, {3, "US$", 10}, {4, "ZWG", 99}};
+    int refer = 0;
+    for (const auto& [period, currency, amount] : expenses) {
+        MedExpense e;
+        e.number = n1;
+        e.year = historyYear;
+        e.period = period;
+        e.date = QStringLiteral("01/02/2025");
+        e.refer = QString::number(++refer);
+        e.amount = amount;
+        e.medaid = QStringLiteral("CIM");
+        e.currency = QString::fromLatin1(currency);
+        ASSERT_EQ(saveMedicalExpense(e), QString()) << dialogs->texts().join('|').toStdString();
+    }
+    dm().ibquorin.commit();
+    YtdStdOptions o = options(68);
+    ASSERT_EQ(o.viewmode, QStringLiteral("E"));
+    o.blindcredit = 100;
+    YtdStdResult r;
+    ASSERT_TRUE(runYtdStdZimra(o, r)) << dialogs->texts().join('|').toStdString();
+
+    struct Code {
+        QString type, reg, usd;
+    };
+    std::map<int, Code> codes;
+    QSqlQuery c = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = 'ABC'"));
+    while (c.next())
+        codes[c.value(0).toInt()] = {c.value(1).toString().trimmed(), c.value(2).toString().trimmed(), c.value(3).toString().trimmed()};
+    // The column of a code: the US$ columns for a US$ code in a range viewed in both currencies.
+    auto column = [&](int code) {
+        const Code k = codes.count(code) ? codes[code] : Code{};
+        const bool reg = k.reg != QLatin1String("N");
+        if (!k.usd.isEmpty() && k.usd != QLatin1String("N") && code != 0)
+            return k.type == QLatin1String("X") ? 11 : k.type == QLatin1String("G") ? 14 : code == 15 ? 15 : code == 10 ? 16 : code == 83 ? 17
+                   : k.type == QLatin1String("B") ? 12 : reg ? 10 : 13;
+        return k.type == QLatin1String("X") ? 2 : k.type == QLatin1String("S") ? 3 : k.type == QLatin1String("G") ? 5 : code == 15 ? 6 : code == 10 ? 7
+               : code == 83 ? 8 : k.type == QLatin1String("B") ? 9 : reg ? 1 : 4;
+    };
+    std::map<QString, std::array<long long, 23>> want;
+    QSqlQuery a = dm().ibquorin.exec(QStringLiteral("select y1number, y1allow, sum(y1amt) from qvytdallow where y1comp = 'ABC' and y1year = ? "
+                                                    "and y1period between ? and ? group by y1number, y1allow"),
+                                     {historyYear, closedPeriods.front(), closedPeriods.back()});
+    while (a.next())
+        want[ysdKey(a.value(0))][size_t(column(a.value(1).toInt()))] += cents(a.value(2).toDouble());
+    ASSERT_GE(want.size(), 3u);
+    for (auto& [n, amt] : want) {
+        const int rows = int(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?"),
+                                 {n, historyYear, closedPeriods.front(), closedPeriods.back()}));
+        if (n == n1)
+            amt[18] = (75 + 100) * 100LL * rows;
+        amt[19] = std::llround(stored(QStringLiteral("t1medaide"), n) * 100 / 2);
+        amt[22] = std::llround(stored(QStringLiteral("t1nstmedaide"), n) * 100 / 2);
+        if (n == n1) {
+            amt[20] = 2000;
+            amt[21] = 500;
+        }
+    }
+    EXPECT_GT(want[n1][1], 0);    // the local salary, regular
+    EXPECT_GT(want[n1][10], 0);   // the US$ salary of period 3
+    const QString n3 = QStringLiteral("    3");
+    for (int col : {2, 6, 7, 9})    // the bonus, housing, car and other benefits
+        EXPECT_GT(want[n3][size_t(col)], 0) << col;
+    std::map<QString, std::array<long long, 23>> got;
+    QStringList cols;
+    for (int i = 1; i <= 22; ++i)
+        cols << QStringLiteral("a7amt%1").arg(i);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a7number, %1 from qvastd where a7comp = 'ABC'").arg(cols.join(QStringLiteral(", "))));
+    while (q.next()) {
+        std::array<long long, 23> amt{};
+        for (int i = 1; i <= 22; ++i)
+            amt[size_t(i)] = cents(q.value(i).toDouble());
+        got[ysdKey(q.value(0))] = amt;
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(r.printcount, int(want.size()));
+    QStringList pay;
+    for (const auto& [n, amt] : want)
+        if (num(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = ?"), {n}) > 0)
+            pay << n;
+    EXPECT_EQ(marked(), pay);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvastd where a7comp = 'XYZ'")), 1);
 }
 
 } // namespace
