@@ -1,5 +1,6 @@
 // The YTD Standard Deductions run's work-table route over what the pay run stored: a company made
-// by the take-on run working both pension funds out automatically, employees made through their
+// by the take-on run working both pension funds, the council levy and union dues out
+// automatically, employees made through their
 // own routine at two pay points, periods 1 and 2 paid in the local currency only and period 3 in
 // both (the company's currency changed on Currency Flags between them, US$ salaries and a US$
 // medical aid added), each paid by pay generation and closed by the pay update, period 4
