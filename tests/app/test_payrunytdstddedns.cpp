@@ -665,6 +665,7 @@ QString ysdMasterOrArchive(const QString& number, const char* field)
 TEST_F(YsdRun, NssaP4WritesEachPayPointsWcifByCouncilAfterTheWalk)
 {
     ASSERT_FALSE(HasFatalFailure());
+    // A second council, its code row as the NEC screen saves it.
     exec(QStringLiteral("update or insert into qvnec (n2nec, n2name, n2wcif) values ('N2', 'Council Two', 2) matching (n2nec)"));
     exec(QStringLiteral("update qvmaster set m1nec = 'N2' where m1comp = 'ABC' and m1number = ?"), {kYsdLeaver});
     exec(QStringLiteral("update qvppt set p1total1 = 99, p1count2 = 9 where p1comp = 'XYZ'"));
@@ -766,8 +767,9 @@ TEST_F(YsdRun, NecOfOneCouncilUnionPeriodCountsAndTheEngineeringGrades)
             << n.toStdString();
     }
 
-    // Another company's grade row (two companies in one file) and this company's of an earlier run.
+    // Another company's grade row (two companies in one file).
     exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('XYZ', 'G4', 9, 99)"));
+    // A grade row of an earlier run, of a grade no employee here has.
     exec(QStringLiteral("insert into qvneceng (n2comp, n2grade, n2count, n2nece) values ('ABC', 'OLD', 9, 99)"));
     dm().ibquorin.commit();
     o = options(92);
