@@ -122,10 +122,12 @@ struct PeriodFill {
             summaryUsd();
         }
     }
+    // The fund's amounts and the salary, each period paid in ZWL restated in ZWG whatever the
+    // currency of the range's last period (a range over the changeover adds the two).
     void pension() const
     {
         ConvertSwitches& sw = convertSwitches();
-        sw.fundconvert = periodZigMark(ctx().toperiod) == Y ? Y : N;
+        sw.fundconvert = Y;
         just(QStringLiteral("t1amt1"), QStringLiteral("t1pensione"), sw.fundconvert);
         just(QStringLiteral("t1amt2"), QStringLiteral("t1pensionc"), sw.fundconvert);
         just(QStringLiteral("t1amt3"), QStringLiteral("t1salary"), sw.fundconvert);

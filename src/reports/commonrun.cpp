@@ -2161,12 +2161,28 @@ void convert2024(int r, const CommonRunBoxes& boxes)
     progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
 }
 
+// True once the company pays with ZiG in 2024: its current period is marked so, or a period of
+// 2024 it paid is (between the close of a period and the generation of the next one the current
+// period has no company-total row yet, and its mark reads as the old currency's).
+bool zigPaid2024()
+{
+    const Context& c = ctx();
+    if (c.zigused == Y)
+        return true;
+    return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = 2024 "
+                                               "and c7zigused = 'Y'"),
+                                {c.c2comp})
+               .toInt()
+           > 0;
+}
+
 // The switch of the reports that read the converted 2024 history: past periods of 2024 for
-// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year.
+// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year, once the
+// company pays with ZiG.
 QString rtgsConvertSwitch(int r)
 {
     Context& c = ctx();
-    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || c.zigused != Y)
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || !zigPaid2024())
         return N;
     const QString anyrows = c.anyrows, anycotots = c.anycotots;
     a169anyrtgs();

@@ -673,6 +673,20 @@ void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e
         pmaster.post(e.ppt, e.number, {}, {});
         return;
     }
+    // The engineering industry's council levy (92 "E"/"T") fills the grade table whatever the
+    // currencies of the range: its layouts print that table, never the pay-master rows.
+    if (r == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
+        const YtdStdTotals& t = e.t;
+        if ((t.total1 > 0 || t.total2 > 0 || t.btotal2 > 0) && !e.grade.isEmpty()) {
+            std::array<double, 5>& g = grades[e.grade];
+            g[0] += 1;
+            g[1] += t.btotal1;
+            g[2] += t.total1;
+            g[3] += t.total2;
+            g[4] += t.btotal2;
+        }
+        return;
+    }
     const bool twoCurrencyPost = (r == 90 || r == 92 || r == 94) && o.rangecurrency == QLatin1String("N");
     if (twoCurrencyPost || r == 2) {
         const YtdStdTotals& t = e.t;
@@ -693,18 +707,6 @@ void writeEmployee(Database& db, const YtdStdOptions& o, const YtdStdEmployee& e
                          {t.btotal1, t.total2, t.btotal2, t.nettimetotal, t.amt[1], t.amt[2], t.amt[3], t.amt[4], t.amt[5], t.amt[6],
                           t.amt[7], t.amt[8], t.bentotal, t.payetotal, t.dednstotal, t.odednstotal, t.nettotal, e.acnt.left(8),
                           e.acnt.mid(8)});
-        }
-        return;
-    }
-    if (r == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T"))) {
-        const YtdStdTotals& t = e.t;
-        if ((t.total1 > 0 || t.total2 > 0 || t.btotal2 > 0) && !e.grade.isEmpty()) {
-            std::array<double, 5>& g = grades[e.grade];
-            g[0] += 1;
-            g[1] += t.btotal1;
-            g[2] += t.total1;
-            g[3] += t.total2;
-            g[4] += t.btotal2;
         }
         return;
     }
@@ -836,6 +838,10 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         YtdStdEmployee e;
         bool inHand = false;
         bool taken = false;
+        // A pay point's counts and totals gather under its code as stored without the blanks its
+        // column pads it with: an archived employee's code (read from the archive) and a current
+        // one's are the same pay point.
+        auto pointKey = [](const QString& ppt) { return withoutTrailingBlanks(ppt); };
         auto finish = [&]() {
             if (!inHand)
                 return;
@@ -844,7 +850,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                 const auto a = allowance.constFind(e.number.trimmed());
                 if (a != allowance.constEnd() && (a->first != 0 || a->second != 0)) {
                     pmaster.post(e.ppt, e.number, {QStringLiteral("p5amt1"), QStringLiteral("p5amt2")}, {a->first, a->second});
-                    pptCounts[e.ppt] += 1;
+                    pptCounts[pointKey(e.ppt)] += 1;
                     ++out.printcount;
                 }
                 out.employees << e;
@@ -854,7 +860,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                 if (e.t.hasamounts) {
                     writeEmployee(db, o, e, comp, grades, pmaster);
                     if (o.reportno == 91 && !o.marksonly) {
-                        PptWcif& w = pptWcif[e.ppt];
+                        PptWcif& w = pptWcif[pointKey(e.ppt)];
                         w.earnings[e.nec.trimmed()] += e.t.btotal1;
                         w.total += e.t.btotal1;
                         if (e.t.nssapresent)
@@ -863,7 +869,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                     if (!o.marksonly && !(o.reportno == 92 && (o.neckind == QLatin1String("E") || o.neckind == QLatin1String("T")))
                         && o.reportno != 2 && !((o.reportno == 90 || o.reportno == 92 || o.reportno == 94) && o.rangecurrency == QLatin1String("N")))
                         pmaster.post(e.ppt, e.number, {}, {});
-                    pptCounts[e.ppt] += 1;
+                    pptCounts[pointKey(e.ppt)] += 1;
                     ++out.printcount;
                 }
                 out.employees << e;

@@ -600,21 +600,21 @@ TEST_F(YtdRunEnquiry, EmployeeTotalsShowTheShownEmployeesTakeOnOfThisCompany)
 {
     if (HasFatalFailure())
         return;
-    takeon::SingleFigures f;
+    qv::takeon::SingleFigures f;
     f.salary = 1000;
     f.allows = 200;
     f.benefit = 50;
     f.paye = 40;
     f.nssae = 30;
     f.odedns = 20;
-    ASSERT_EQ(takeon::saveTakeOn(takeon::singleTakeOn(QStringLiteral("00010"), year, f)), QString());
-    takeon::SingleFigures other;
+    ASSERT_EQ(qv::takeon::saveTakeOn(qv::takeon::singleTakeOn(QStringLiteral("00010"), year, f)), QString());
+    qv::takeon::SingleFigures other;
     other.salary = 5000;
-    ASSERT_EQ(takeon::saveTakeOn(takeon::singleTakeOn(QStringLiteral("00010"), year - 1, other)), QString());
+    ASSERT_EQ(qv::takeon::saveTakeOn(qv::takeon::singleTakeOn(QStringLiteral("00010"), year - 1, other)), QString());
     // The take-on run makes one company in this file: the second company's employee of the same
     // number, with totals of this year, is written by hand.
     exec(QStringLiteral("insert into qvytdmoney (y3comp, y3number, y3year, y3salary) values ('XYZ', '00011', ?, 9000)"), {year});
-    dm().ibquorin.commit();
+    qv::dm().ibquorin.commit();
     const auto field = [&](const char* col) {
         return num(QStringLiteral("select coalesce(%1, 0) from qvytdmoney where y3comp = 'ABC' and y3number = '00010' and y3year = ?").arg(QLatin1String(col)),
                    {year});
@@ -664,10 +664,10 @@ TEST_F(YtdRunEnquiry, TheOptionsChooseTheCodesShown)
         return;
     // A code of the second company's alone, by hand: the take-on run makes one company in a file.
     exec(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6qty, y6amt) values ('XYZ', ?, 17, 0, 888)"), {year});
-    dm().ibquorin.commit();
+    qv::dm().ibquorin.commit();
     const auto codes = [&](const char* sql) {
         QStringList out;
-        QSqlQuery q = dm().ibquorin.exec(QLatin1String(sql), {year});
+        QSqlQuery q = qv::dm().ibquorin.exec(QLatin1String(sql), {year});
         while (q.next())
             out << q.value(0).toString();
         return out.join(QLatin1Char(','));
@@ -755,7 +755,7 @@ TEST_F(YtdRunEnquiry, AllowancesAndDeductionsByEmployeeWriteAPdfOfTheirOwnName)
     // The second company's employee of the same number, by hand: the take-on run makes one company
     // in a file.
     exec(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00010', ?, 14, 2, 888)"), {year});
-    dm().ibquorin.commit();
+    qv::dm().ibquorin.commit();
     const auto earn = [&](int code, const char* col) {
         return num(QStringLiteral("select %1 from qvytdearn where y7comp = 'ABC' and y7number = '00010' and y7year = ? and y7allow = ?").arg(QLatin1String(col)),
                    {year, code});
@@ -795,7 +795,7 @@ TEST_F(YtdRunEnquiry, AllowancesAndDeductionsByEmployeeWriteAPdfOfTheirOwnName)
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
     // His housing: the amount, its local part (whole amounts without cents), the year's last cross
     // rate and currency mark.
-    QSqlQuery last = dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and "
+    QSqlQuery last = qv::dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and "
                                                        "c7taxyear = ? order by c7period desc"),
                                         {year});
     ASSERT_TRUE(last.next());

@@ -105,12 +105,13 @@ TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
                      {"t1amt7", 3, 40}, {"t1amt9", 3, 4}}},
         // Pension over periods 1 .. 1: the last period paid in ZWL, so period 1 is divided.
         {4, 1, "N", {{"t1amt1", 1, 80}, {"t1amt2", 1, 160}, {"t1amt3", 1, 500}}},
-        // Pension over periods 1 .. 3: the last period paid with ZiG, so nothing is divided.
-        {10, 3, "N", {{"t1amt1", 1, 80 * D}, {"t1amt3", 3, 500 * D}}},
+        // Pension over periods 1 .. 3: the last period paid with ZiG, and period 1 divided all the
+        // same (a range over the changeover is printed in ZWG); period 3 copied.
+        {10, 3, "N", {{"t1amt1", 1, 80}, {"t1amt3", 3, 500 * D}}},
         // Funeral: always divided where the period allows; never in a US$-only period.
         {25, 3, "N", {{"t1amt1", 1, 500}, {"t1amt2", 1, 7}, {"t1amt3", 1, 8}, {"t1amt2", 2, 7 * D}, {"t1amt3", 3, 8 * D}}},
-        // Pension and NSSA: the NSSA amounts overwrite t1amt4 and t1amt5, always divided in period 1.
-        {91, 2, "N", {{"t1amt1", 1, 80 * D}, {"t1amt4", 1, 16}, {"t1amt4", 2, 16 * D}}},
+        // Pension and NSSA: the NSSA amounts overwrite t1amt4 and t1amt5, both divided in period 1.
+        {91, 2, "N", {{"t1amt1", 1, 80}, {"t1amt4", 1, 16}, {"t1amt4", 2, 16 * D}}},
         // Medical aid with the switch the screen left.
         {93, 2, "Y", {{"t1amt1", 1, 24}, {"t1amt1", 2, 24 * D}}},
         {93, 2, "N", {{"t1amt1", 1, 24 * D}}},
