@@ -72,6 +72,7 @@ protected:
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1inits, m1pensionno, m1sex, m1current) "
                             "values ('XYZ', ?, ?, 'Moyo', 'Rudo', 'R', 'P999', 'F', 'Y')"),
              {kZblMoyo, ppt});
+        // The second company's pay point, marked by a run of its own, by hand for the same reason.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print, p1count1) values ('XYZ', ?, 'Other', 'Y', 7)"), {ppt});
         // The second company's month-to-date record, by hand for the same reason.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('XYZ', ?, 9, 9, 900)"), {kZblMoyo});
