@@ -13,6 +13,7 @@
 #include "common/currency.h"
 #include "db/dberror.h"
 #include "employees/paymaster.h"
+#include "payroll/oneemployeepay.h"
 #include "platform/settings.h"
 #include "reports/commonqueries.h"
 #include "returns/zimra/zimrapayeimport.h"
@@ -585,6 +586,59 @@ TEST_F(CqRun, LatestZimraMonth)
     EXPECT_EQ(n484anyzimra().month, 2);
     c.p7flag87 = QStringLiteral("Y");
     EXPECT_EQ(n484anyzimra().month, 5);
+}
+
+// A company of tax year 2024 made by the take-on run whose first period was paid in ZWL in the
+// local currency (its ZWL cross rate kept as the release that paid it kept it) and which pays its
+// second period in US$ only: a year of two currency modes.
+class CqMixedYear : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlCompany2024([&] { createEmployee(kCqPaid, ppt); },
+                       [&](double factor) { setSalary(kCqPaid, 1000 * factor, 0, QStringLiteral("m1pmethod = 'C'")); }, 1, 0);
+        if (HasFatalFailure())
+            return;
+        // The ZWL cross rate of January 2024, by hand: this program refuses a rate above 4000, so
+        // none of its runs stores a rate of ZWL.
+        exec(QStringLiteral("update qvcodates set c3crossrate = 5903.39 where c3comp = 'ABC' and c3year = 2024 and c3period = ?"),
+             {closedPeriods.front()});
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("A"));
+        if (HasFatalFailure())
+            return;
+        setSalary(kCqPaid, 1000, 0, QStringLiteral("m1pmethod = 'C'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static QString pay()
+    {
+        return scalar(QStringLiteral("select m3gross || '|' || m3dedns || '|' || m3paye || '|' || m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), {kCqPaid})
+            .toString();
+    }
+};
+
+// Monetary Details' calculation for one employee, in a session that never opened the
+// pay-generation screen: the year-to-date of the ZWL period is converted at its rate before the
+// US$ tax is worked out, so the period's PAYE is a part of its pay and its deductions none below 0.
+TEST_F(CqMixedYear, OneEmployeeRunTakesTheYearsModesFromTheCompany)
+{
+    if (HasFatalFailure())
+        return;
+    resetPayGen();
+    dialogs->clear();
+    ASSERT_EQ(runOneEmployeePay(kCqPaid, OneEmployeeRun::NetPay), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    ASSERT_TRUE(a003startup());
+    EXPECT_EQ(paygen().mixedyear, QStringLiteral("Y"));
+    const auto mtd = [](const char* column) { return money("qvmtd", "m3", kCqPaid, column); };
+    ASSERT_GE(cents(mtd("m3gross")), 100000);
+    EXPECT_GT(cents(mtd("m3paye")), 0);
+    EXPECT_LT(cents(mtd("m3paye")), cents(mtd("m3gross")) / 2) << pay().toStdString();
+    EXPECT_GE(cents(mtd("m3dedns")), 0) << pay().toStdString();
+    EXPECT_GT(cents(mtd("m3net")), cents(mtd("m3gross")) / 2) << pay().toStdString();
 }
 
 // A company of tax year 2025 made by the take-on run, one employee paid a funeral premium, the
