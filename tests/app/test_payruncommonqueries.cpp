@@ -3,12 +3,13 @@
 // (one with a pension typed on his money record, medical aid by amounts, funeral insurance worked
 // automatically, a day's short time, an allowance and a deduction; one moved to a second pay point
 // through the pay-master routine in the second period; one on that pay point throughout; one who
-// joins in the third period), period 1 paid in ZWL in local currency only, period 2 in US$ only and
-// periods 3 and 4 in both currencies, each paid by pay generation and closed by the pay update. The work
-// amounts filled and cleared are read against the stored columns, divided by 2498.7242 where the
-// period is still in ZWL and the report's kind allows it; the distinct-employee counts against the
-// staff of each pay point; the ZWL marks against the marks the runs left. A second company's rows
-// under the same numbers are never read or changed. A company of 2025 shows nothing divided.
+// joins in the third period), period 1 paid in ZWL in local currency only (its ZWL cross rate as
+// the release that paid it kept it), period 2 in US$ only and periods 3 and 4 in both currencies,
+// each paid by pay generation and closed by the pay update. The work amounts filled and cleared
+// are read against the stored columns, divided by 2498.7242 where the period is still in ZWL and
+// the report's kind allows it; the distinct-employee counts against the staff of each pay point;
+// the ZWL marks against the marks the runs left. A second company's rows under the same numbers
+// are never read or changed. A company of 2025 shows nothing divided.
 #include "codes/paypoints.h"
 #include "common/currency.h"
 #include "db/dberror.h"
@@ -77,8 +78,12 @@ protected:
             },
             [&](double factor) {
                 ++month;
-                if (month == 2)
+                if (month == 2) {
+                    // Period 1's ZWL cross rate, by hand: this program refuses a rate above 4000,
+                    // so none of its runs stores a rate of ZWL.
+                    exec(QStringLiteral("update qvcodates set c3crossrate = 5903.39 where c3comp = 'ABC' and c3year = 2024 and c3period = 1"));
                     setCurrencyMode(QStringLiteral("A"));
+                }
                 if (month == 3)
                     setCurrencyMode(QStringLiteral("E"));
                 if (HasFatalFailure())
