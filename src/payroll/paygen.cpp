@@ -406,6 +406,14 @@ PayGen& paygen() { return currentSession().kept<PayGen>(); }
 
 void resetPayGen() { paygen() = PayGen{}; }
 
+QString mixedCurrencyYear()
+{
+    const Context& c = ctx();
+    const QString& year = c.periodmode;
+    const bool oneCurrency = year == QLatin1String("N") || year == QLatin1String("A");
+    return !oneCurrency || year != c.p7flag122 ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
 void clearEmployeeRun()
 {
     PayGen& g = paygen();
@@ -473,6 +481,9 @@ PayGenOutcome startPayGeneration()
     if (g.callmode == QLatin1String("XX"))
         return rebuildPayMaster();
     const RunCallMode callmode;
+    // The year-to-date amounts are converted by it: a run started from Monetary Details (one
+    // employee) takes it from the company as the screen's run does.
+    g.mixedyear = mixedCurrencyYear();
     return inRun(g.fullrun, [&g]() -> QString {
         if (g.fullrun)
             removestrayrecords();

@@ -96,6 +96,11 @@ struct PayGen {
 PayGen& paygen();
 // Starts the switches afresh for a new form (keeps nothing of an earlier run).
 void resetPayGen();
+// Whether the viewed year mixes currency modes: "Y" when the modes of its periods so far
+// (ctx().periodmode) are not one currency's alone, or are not the company's mode now
+// (p7flag122); else "N". The run works it out as it starts (startPayGeneration), whichever screen
+// or routine starts it; the pay-generation screen shows the cross rate by it.
+QString mixedCurrencyYear();
 // The per-employee values of PayGen and the calculation registers cleared (payemployee step 2).
 void clearEmployeeRun();
 // Loads the master fields that the run reads beside the current-employee record (the row

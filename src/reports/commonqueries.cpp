@@ -366,9 +366,12 @@ void n547just(const QString& target, const QString& source, const QString& conve
 
 void n555zigmedaid(const QString& target, const QString& source)
 {
+    // Both names are checked whatever the period: a name that is not a column is refused, never
+    // passed over because a period paid in one currency does not read it.
+    const QString to = columnName(target), from = columnName(source);
     const PeriodFill f = fillOf(ctx().viewperiod);
     const bool oneCurrency = f.mode == N || f.mode == QLatin1String("A");
-    f.set(columnName(target), oneCurrency ? QStringLiteral("0") : columnName(source));
+    f.set(to, oneCurrency ? QStringLiteral("0") : from);
 }
 
 void n556converttwo(const QString& first, const QString& second)

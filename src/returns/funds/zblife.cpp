@@ -84,7 +84,8 @@ std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o
     while (q.next()) {
         ZbLifeEmployee e;
         e.number = zimra::numberText(q.value(0));
-        e.ppt = q.value(1).toString().trimmed();
+        // The pay point as stored ("  1"): the work rows and the pay point are found by it.
+        e.ppt = zimra::numberText(q.value(1));
         e.pensionNo = q.value(2).toString().trimmed();
         e.surname = q.value(3).toString().trimmed();
         e.inits = q.value(4).toString().trimmed();
@@ -230,7 +231,7 @@ ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QStrin
         }
         employees = zbLifeEmployees(db, o, &read);
         QSqlQuery p = db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {o.comp});
-        while (p.next()) pptNames[p.value(0).toString().trimmed()] = p.value(1).toString().trimmed();
+        while (p.next()) pptNames[zimra::numberText(p.value(0))] = p.value(1).toString().trimmed();
     } catch (const std::exception& e) {
         r.failure = QString::fromUtf8(e.what());
         return r;
@@ -252,7 +253,7 @@ ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QStrin
         const ZbLifeEmployee& e = *pe;
         if (group.isNull() || e.ppt != group) {
             group = e.ppt;
-            const QStringList head{QStringLiteral("Pay Point"), e.ppt, pptNames[e.ppt]};
+            const QStringList head{QStringLiteral("Pay Point"), e.ppt.trimmed(), pptNames[e.ppt]};
             for (const QString& cell : head)
                 if (!zimra::fitsCp1252(cell)) {
                     r.failure = QStringLiteral("Pay point ") + e.ppt + QStringLiteral(": \"") + cell

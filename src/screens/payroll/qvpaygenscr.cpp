@@ -363,7 +363,7 @@ void Tqvpaygen::prepareScreen()
     else
         lblusenostra->setText(QStringLiteral("All Payments in US$"));
     lblautonssa->setVisible(c.c2autonssa != kY);
-    g.mixedyear = ((c.periodmode != kN && c.periodmode != QLatin1String("A")) || c.periodmode != mode) ? kY : kN;
+    g.mixedyear = mixedCurrencyYear();
     const bool showCross = (mode != kN && mode != QLatin1String("A"))
                            || (g.mixedyear == kY && c.c3finalfds == kY && c.c3zfinalfds == QLatin1String("U"));
     lblcrossrate->setText(QStringLiteral("Interbank Rate = ") + QString::number(c.c3crossrate));
