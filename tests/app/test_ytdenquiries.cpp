@@ -25,7 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-using qv::ctx;
+using namespace qv;
 
 namespace {
 
