@@ -1,0 +1,388 @@
+// The cost centre analysis over pay the program itself made: a company made by the take-on run, its
+// employees made through their own routine in three cost centres, their salaries, a housing
+// allowance, a car benefit and a rent deduction entered as input, two periods paid by pay
+// generation and closed by the pay update and the third generated. Each row of the analysis is what
+// the run stored for its employees, the total line the sum of its rows, the journal balances row by
+// row, and nothing but the analysis's own work tables is written.
+#include "exports/costanalysis.h"
+#include "support/payruncompany.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace qv;
+
+namespace {
+
+// The cost centres besides the take-on's own, as the cost centre screen keeps them.
+const QString kCstShop = QStringLiteral("  SHOP");
+const QString kCstFarm = QStringLiteral("  FARM");
+const QString kCstIdle = QStringLiteral("  IDLE");
+
+struct CstStaff {
+    const char* number;
+    int centre;   // 0 the take-on's cost centre, 1 SHOP, 2 FARM
+    double salary, usdSalary;
+    double housing;   // allowance 14
+    double car;       // allowance 10, a benefit
+    double rent;      // deduction 7
+};
+const CstStaff kCstStaff[] = {
+    {"    1", 0, 30000, 200, 2000, 0, 500},
+    {"    2", 1, 20000, 100, 0, 1500, 0},
+    {"    3", 2, 9000, 0, 600, 0, 250},
+};
+
+class CstAnalysis : public qvtest::PayRunCompany<> {
+protected:
+    QString centreOf(int i) const { return i == 0 ? cost : i == 1 ? kCstShop : kCstFarm; }
+
+    // The company in currency mode `mode`, its three employees and their input; `started` as for
+    // payHistory, `closed` periods paid and closed and the next one generated.
+    void cstCompany(const QString& mode = QStringLiteral("N"), int closed = 2, const std::function<void(int)>& started = {})
+    {
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode);
+        if (HasFatalFailure())
+            return;
+        for (const QString& c : {kCstShop, kCstFarm, kCstIdle})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, ?, 'N')"),
+                 {c, QStringLiteral("Centre") + c.trimmed()});
+        const QString takeOnCost = cost;
+        const bool both = mode == QLatin1String("E");
+        for (const CstStaff& s : kCstStaff) {
+            const QString number = QString::fromLatin1(s.number);
+            cost = s.centre == 0 ? takeOnCost : s.centre == 1 ? kCstShop : kCstFarm;
+            createEmployee(number, ppt);
+            setSalary(number, s.salary, both ? s.usdSalary : 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            int seq = 1;
+            if (s.housing != 0)
+                addEarning(number, seq++, 14, s.housing, 0, QStringLiteral("N"));
+            if (s.car != 0)
+                addEarning(number, seq++, 10, s.car, 0, QStringLiteral("N"));
+            if (s.rent != 0)
+                addDeduction(number, 1, 7, s.rent, QStringLiteral("N"));
+        }
+        cost = takeOnCost;
+        payHistory(closed, {}, started);
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+    }
+
+    costs::CostOptions current() const
+    {
+        const Context& c = ctx();
+        costs::CostOptions o;
+        o.comp = QStringLiteral("ABC");
+        o.current = true;
+        o.year = c.c2taxyear;
+        o.fromPeriod = o.toPeriod = o.currentPeriod = c.c2period;
+        o.payDate = c.c2paydate;
+        o.currencyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+        o.mixedCurrency = o.currencyMode == QLatin1String("E") || o.currencyMode == QLatin1String("C");
+        o.country = c.c2country;
+        o.companyNec = c.c2nec;
+        o.payFrequency = c.c2paid;
+        o.crossRate = 25;
+        return o;
+    }
+    costs::CostOptions updated(int from, int to, bool actual = false) const
+    {
+        costs::CostOptions o = current();
+        o.current = false;
+        o.year = historyYear;
+        o.fromPeriod = from;
+        o.toPeriod = to;
+        o.actual = actual;
+        o.mixedCurrency = false;
+        return o;
+    }
+    static bool analyse(const costs::CostOptions& o, costs::CostResult& r)
+    {
+        QString error;
+        const bool ok = costs::runCostAnalysis(dm().ibquorin, o, r, &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        dm().ibquorin.commit();
+        return ok;
+    }
+
+    static double cell(const QString& row, int code, const char* field)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdcost where y9comp = 'ABC' and y9cost = ? and y9code = ?").arg(QLatin1String(field)),
+                   {row, code});
+    }
+    // Every amount of the total line is the sum of the rows'.
+    static void expectTotalIsSum()
+    {
+        for (const char* f : {"y9amtd", "y9aytd", "y9dmtd", "y9dytd", "y9cmtd", "y9cytd", "y9maqty", "y9mdqty", "y9mcqty"}) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y9code, sum(iif(y9cost <> 'zzzzzz', %1, 0)), sum(iif(y9cost = 'zzzzzz', %1, 0)) "
+                                                            "from qvytdcost where y9comp = 'ABC' group by y9code")
+                                                 .arg(QString::fromLatin1(f)));
+            while (q.next())
+                EXPECT_EQ(cents(q.value(1).toDouble()), cents(q.value(2).toDouble())) << f << " code " << q.value(0).toInt();
+        }
+    }
+    // Every row of `table` as text, sorted; with `comp` only that company's.
+    static QStringList rows(const QString& table, const QString& comp = QString())
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from ") + table);
+        while (q.next()) {
+            if (!comp.isEmpty() && q.value(0).toString().trimmed() != comp)
+                continue;
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join('|');
+        }
+        out.sort();
+        return out;
+    }
+    // What the pay run stored, which no analysis may change.
+    static QStringList stored()
+    {
+        QStringList all;
+        for (const char* t : {"qvearn", "qvless", "qvmtd", "qvmaster", "qvloan", "qvtran", "qvytdallow", "qvytddedn", "qvpmaster", "qvmcost"})
+            all << QString::fromLatin1(t) << rows(QString::fromLatin1(t));
+        return all;
+    }
+    // A sum over the month-to-date records of the employees of cost centre `centre` (as their
+    // master now says), or of all of them when `centre` is empty.
+    static double mtdOf(const QString& centre, const char* expr)
+    {
+        QString sql = QStringLiteral("select coalesce(sum(%1), 0) from qvmtd t join qvmaster m on m.m1comp = t.m3comp and m.m1number = t.m3number "
+                                     "where t.m3comp = 'ABC'")
+                          .arg(QLatin1String(expr));
+        QVariantList binds;
+        if (!centre.isEmpty()) {
+            sql += QStringLiteral(" and m.m1cost = ?");
+            binds << centre;
+        }
+        return num(sql, binds);
+    }
+    // A sum over the history rows of periods from .. to, of cost centre `centre` as each row keeps
+    // it (all when empty). The pay update keeps the cost centre without its leading blanks.
+    double tranOf(const QString& centre, int from, int to, const char* expr) const
+    {
+        QString sql = QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?")
+                          .arg(QLatin1String(expr));
+        QVariantList binds{historyYear, from, to};
+        if (!centre.isEmpty()) {
+            sql += QStringLiteral(" and trim(t1cost) = ?");
+            binds << centre.trimmed();
+        }
+        return num(sql, binds);
+    }
+    // The year-to-date allowance lines of `code` over periods from .. to, of the lines' own cost
+    // centre `centre` (all when empty).
+    double ytdAllowOf(const QString& centre, int code, int from, int to) const
+    {
+        QString sql = QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1period between ? and ? "
+                                     "and y1allow = ?");
+        QVariantList binds{historyYear, from, to, code};
+        if (!centre.isEmpty()) {
+            sql += QStringLiteral(" and trim(y1cost) = ?");
+            binds << centre.trimmed();
+        }
+        return num(sql, binds);
+    }
+};
+
+// The current period: each cost centre's salary, allowances, deductions, PAYE, gross and net are
+// the month-to-date figures and input lines of the employees the master puts in it; a cost centre
+// without employees is not printed; the total line is the sum of the rows and of the period's
+// stored pay; nothing the pay run stored is changed, a second company's analysis and journal stand,
+// and a second run gives the same rows.
+TEST_F(CstAnalysis, CurrentPeriodRowsAreTheStoredPayOfEachCostCentre)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    // Two companies in one file: the other company's earlier analysis and journal.
+    exec(QStringLiteral("insert into qvytdcost (y9comp, y9cost, y9code, y9amtd) values ('XYZ', ?, 14, 77)"), {cost});
+    exec(QStringLiteral("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('XYZ', 'OLD', 'Old line', 5)"));
+    dm().ibquorin.commit();
+    const QStringList before = stored();
+    const QStringList otherCost = rows(QStringLiteral("qvytdcost"), QStringLiteral("XYZ")),
+                      otherJournal = rows(QStringLiteral("qvjsage"), QStringLiteral("XYZ"));
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(current(), r));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(rows(QStringLiteral("qvytdcost"), QStringLiteral("XYZ")), otherCost);
+    EXPECT_EQ(rows(QStringLiteral("qvjsage"), QStringLiteral("XYZ")), otherJournal);
+
+    ASSERT_GT(mtdOf(QString(), "m3gross"), 0);
+    for (int i = 0; i < 3; ++i) {
+        const QString c = centreOf(i);
+        SCOPED_TRACE(c.toStdString());
+        const CstStaff& s = kCstStaff[i];
+        EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(mtdOf(c, "m3netsal")));
+        EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(s.salary));
+        EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents(s.housing));
+        EXPECT_EQ(cents(cell(c, 10, "y9amtd")), cents(s.car));
+        EXPECT_EQ(cents(cell(c, 7, "y9dmtd")), cents(s.rent));
+        EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(mtdOf(c, "m3paye")));
+        EXPECT_GT(cell(c, 100, "y9dmtd"), 0);
+        EXPECT_EQ(cents(cell(c, 91, "y9dmtd")), cents(mtdOf(c, "m3nssae")));
+        EXPECT_EQ(cents(cell(c, 91, "y9cmtd")), cents(mtdOf(c, "m3nssac")));
+        // The employees counted, the gross, the printed mark.
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c1acnt, c1mtd, c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {c});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(mtdOf(c, "m3gross")));
+        EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("Y"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {kCstIdle}).toString().trimmed(), QStringLiteral("N"));
+    int printed = 0;
+    for (const costs::CostRow& row : r.rows)
+        printed += row.hasData() ? 1 : 0;
+    EXPECT_EQ(printed, 3);
+    // The total line: the period's stored pay.
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(mtdOf(QString(), "m3netsal")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 100, "y9dmtd")), cents(mtdOf(QString(), "m3paye")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 410, "y9amtd")), cents(mtdOf(QString(), "m3gross")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 410, "y9dmtd")), cents(mtdOf(QString(), "m3net")));
+    expectTotalIsSum();
+    EXPECT_EQ(scalar(QStringLiteral("select c2costaccum from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select c2costmonth from qvcompany where c2comp = 'ABC'")).toInt(), openPeriod);
+    // A second run gives the same rows.
+    const QStringList first = rows(QStringLiteral("qvytdcost"));
+    ASSERT_TRUE(analyse(current(), r));
+    EXPECT_EQ(rows(QStringLiteral("qvytdcost")), first);
+}
+
+// The updated periods by the employee's present cost centre or by the one each period was paid
+// in: "    1" moves from the take-on's cost centre to FARM once period 1 is closed (as the employee
+// screen saves his cost centre). By the present one his whole range is FARM's; by the actual one
+// each period's history and year-to-date lines stand under the cost centre they were kept with.
+// The total line is the range's stored pay either way, and nothing the runs stored is changed.
+TEST_F(CstAnalysis, UpdatedPeriodsByThePresentOrTheActualCostCentre)
+{
+    cstCompany(QStringLiteral("N"), 2, [&](int closed) {
+        if (closed == 1)
+            exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number = '    1'"), {kCstFarm});
+    });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    ASSERT_EQ(tranOf(cost, from, from, "1"), 1.0) << "period 1 of \"    1\" kept under the take-on's cost centre";
+    ASSERT_EQ(tranOf(kCstFarm, to, to, "1"), 2.0) << "period 2 of \"    1\" and \"    3\" kept under FARM";
+    for (bool actual : {false, true}) {
+        SCOPED_TRACE(actual ? "actual" : "present");
+        const QStringList before = stored();
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(updated(from, to, actual), r));
+        EXPECT_EQ(stored(), before);
+        for (const QString& c : {cost, kCstShop, kCstFarm}) {
+            SCOPED_TRACE(c.toStdString());
+            // By the present cost centre the take-on's is nobody's; FARM has both employees' range.
+            const double salary = actual ? tranOf(c, from, to, "t1netsal")
+                                         : c == cost ? 0 : c == kCstFarm ? tranOf(cost, from, to, "t1netsal") + tranOf(kCstFarm, from, to, "t1netsal")
+                                                                         : tranOf(c, from, to, "t1netsal");
+            EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(salary));
+            const double paye = actual ? tranOf(c, from, to, "t1paye")
+                                       : c == cost ? 0 : c == kCstFarm ? tranOf(cost, from, to, "t1paye") + tranOf(kCstFarm, from, to, "t1paye")
+                                                                       : tranOf(c, from, to, "t1paye");
+            EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(paye));
+            const double housing = actual ? ytdAllowOf(c, 14, from, to)
+                                          : c == cost ? 0 : c == kCstFarm ? ytdAllowOf(QString(), 14, from, to) : ytdAllowOf(c, 14, from, to);
+            EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents(housing));
+        }
+        EXPECT_GT(cell(cost, 0, "y9amtd") + cell(kCstFarm, 0, "y9amtd"), 0);
+        if (actual) {
+            EXPECT_EQ(cents(cell(cost, 14, "y9amtd")), cents(kCstStaff[0].housing)) << "his housing of period 1";
+            EXPECT_EQ(cents(cell(kCstFarm, 14, "y9amtd")), cents(kCstStaff[0].housing + 2 * kCstStaff[2].housing));
+        }
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(tranOf(QString(), from, to, "t1netsal")));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 100, "y9dmtd")), cents(tranOf(QString(), from, to, "t1paye")));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 14, "y9amtd")), cents(ytdAllowOf(QString(), 14, from, to)));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 10, "y9amtd")), cents(ytdAllowOf(QString(), 10, from, to)));
+        expectTotalIsSum();
+    }
+}
+
+// The journal of the updated periods by the actual cost centre: one row for each cost centre a
+// period was paid in (the take-on's, SHOP and FARM, "    1" having moved), each balancing, its net
+// pay lines the range's stored nets with the car benefit beside them.
+TEST_F(CstAnalysis, UpdatedPeriodsJournalBalancesPerActualCostCentre)
+{
+    cstCompany(QStringLiteral("N"), 2, [&](int closed) {
+        if (closed == 1)
+            exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number = '    1'"), {kCstFarm});
+    });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    costs::CostOptions o = updated(from, to, true);
+    o.journal = true;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    ASSERT_EQ(r.journal.size(), 3u);
+    long double net = 0;
+    for (const costs::JournalRow& j : r.journal) {
+        EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+        long double rowNet = 0;
+        for (const costs::JournalLine& l : j.lines)
+            if (l.letter == QLatin1Char('P'))
+                rowNet += l.credit;
+        EXPECT_EQ(cents(double(rowNet)), cents(tranOf(j.cost, from, to, "t1net") + tranOf(j.cost, from, to, "t1ben"))) << j.cost.toStdString();
+        net += rowNet;
+    }
+    EXPECT_EQ(cents(double(net)), cents(tranOf(QString(), from, to, "t1net + t1ben")));
+    // The signed journal lines add up to nothing; the net pay account is the range's nets and benefits.
+    std::map<QString, double> lines;
+    double sum = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select j3acnt, j3dramt from qvjsage where j3comp = 'ABC'"));
+    while (q.next()) {
+        lines[q.value(0).toString().trimmed()] += q.value(1).toDouble();
+        sum += q.value(1).toDouble();
+    }
+    EXPECT_EQ(cents(sum), 0);
+    EXPECT_EQ(cents(lines[QStringLiteral("11120")]), -cents(tranOf(QString(), from, to, "t1net + t1ben")));
+    EXPECT_EQ(cents(lines[QStringLiteral("11115")]), -cents(tranOf(QString(), from, to, "t1paye")));
+}
+
+// Report 1 over updated periods: the first column the range's last period, the second the whole
+// range, each the year-to-date lines and history the runs kept; the cost centre's gross likewise.
+// Its journal is the month's and balances.
+TEST_F(CstAnalysis, ReportOneHoldsTheLastPeriodAndTheWholeRange)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    costs::CostOptions o = updated(from, to);
+    o.reportno = 1;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    for (int i = 0; i < 3; ++i) {
+        const QString c = centreOf(i);
+        SCOPED_TRACE(c.toStdString());
+        EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents(ytdAllowOf(c, 14, to, to)));
+        EXPECT_EQ(cents(cell(c, 14, "y9aytd")), cents(ytdAllowOf(c, 14, from, to)));
+        EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(tranOf(c, to, to, "t1netsal")));
+        EXPECT_EQ(cents(cell(c, 0, "y9aytd")), cents(tranOf(c, from, to, "t1netsal")));
+        EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(tranOf(c, to, to, "t1paye")));
+        EXPECT_EQ(cents(cell(c, 100, "y9dytd")), cents(tranOf(c, from, to, "t1paye")));
+        EXPECT_EQ(cents(cell(c, 91, "y9cmtd")), cents(tranOf(c, to, to, "t1nssac")));
+        EXPECT_EQ(cents(cell(c, 91, "y9cytd")), cents(tranOf(c, from, to, "t1nssac")));
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c1mtd, c1ytd from qvcost where c1comp = 'ABC' and c1cost = ?"), {c});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(cents(q.value(0).toDouble()), cents(tranOf(c, to, to, "t1gross")));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(tranOf(c, from, to, "t1gross")));
+    }
+    EXPECT_GT(cell(cost, 0, "y9aytd"), cell(cost, 0, "y9amtd"));
+    expectTotalIsSum();
+    o.journal = true;
+    ASSERT_TRUE(analyse(o, r));
+    ASSERT_FALSE(r.journal.empty());
+    for (const costs::JournalRow& j : r.journal)
+        EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+}
+
+} // namespace
