@@ -385,4 +385,63 @@ TEST_F(CstAnalysis, ReportOneHoldsTheLastPeriodAndTheWholeRange)
         EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
 }
 
+// A 2024 history whose first period was paid in ZWL and the second in ZWG: the analysis of both
+// periods, headed in ZWG, restates the ZWL period's local amounts in ZWG (at the fixed rate of the
+// changeover, to the cent) before adding the ZWG period's, so each cost centre holds twice its
+// employees' pay of a month, and the total line the sum of the rows.
+TEST_F(CstAnalysis, ZwlPeriodOf2024IsRestatedInZwgBeforeItIsAdded)
+{
+    zwlCompany2024(
+        [&] {
+            for (const QString& c : {kCstShop, kCstFarm})
+                exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, ?, 'N')"),
+                     {c, QStringLiteral("Centre") + c.trimmed()});
+            const QString own = cost;
+            for (const CstStaff& s : kCstStaff) {
+                cost = s.centre == 0 ? own : s.centre == 1 ? kCstShop : kCstFarm;
+                createEmployee(QString::fromLatin1(s.number), ppt);
+                if (s.housing != 0)
+                    addEarning(QString::fromLatin1(s.number), 1, 14, s.housing, 0, QStringLiteral("N"));
+            }
+            cost = own;
+        },
+        [&](double factor) {
+            for (const CstStaff& s : kCstStaff) {
+                const QString number = QString::fromLatin1(s.number);
+                setSalary(number, s.salary * factor, 0, QStringLiteral("m1pmethod = 'C'"));
+                exec(QStringLiteral("update qvearn set e2amt = ? where e2comp = 'ABC' and e2number = ? and e2allow = 14"), {s.housing * factor, number});
+            }
+        });
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(zwlClosed.size(), 1u);
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    ASSERT_EQ(cents(tranOf(QString(), from, from, "t1netsal")), cents((9000 + 20000 + 30000) * kZwlPerZwg)) << "period 1 paid in ZWL";
+    costs::CostOptions o = updated(from, to);
+    for (int p = from; p <= to; ++p) {
+        o.periodModes[p] = QStringLiteral("N");
+        o.periodRates[p] = 25;
+    }
+    o.zwlPeriods[zwlClosed.front()] = kZwlPerZwg;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    auto restated = [&](const QString& c, const char* expr) {
+        return std::round(tranOf(c, from, from, expr) / kZwlPerZwg * 100) / 100 + tranOf(c, to, to, expr);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString c = centreOf(i);
+        SCOPED_TRACE(c.toStdString());
+        const CstStaff& s = kCstStaff[i];
+        EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(2 * s.salary));
+        EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(restated(c, "t1netsal")));
+        EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents(2 * s.housing));
+        EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(restated(c, "t1paye")));
+        EXPECT_EQ(cents(cell(c, 91, "y9cmtd")), cents(restated(c, "t1nssac")));
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c1mtd from qvcost where c1comp = 'ABC' and c1cost = ?"), {c});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(cents(q.value(0).toDouble()), cents(restated(c, "t1gross")));
+    }
+    expectTotalIsSum();
+}
+
 } // namespace
