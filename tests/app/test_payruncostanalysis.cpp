@@ -7,6 +7,9 @@
 #include "exports/costanalysis.h"
 #include "support/payruncompany.h"
 
+#include "codes/allowcodes.h"
+#include "input/multcost.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -72,6 +75,23 @@ protected:
         if (HasFatalFailure())
             return;
         dm().ibquorin.commit();
+    }
+
+    // A row of the employee's time in cost centre `centre`, `days` days, saved as the multiple cost
+    // centre screen saves it.
+    void saveSplit(const QString& number, const QString& centre, double days)
+    {
+        MultRow row;
+        row.cost = centre;
+        row.qty[0] = days;
+        f48storeallows();   // the allowance codes the columns read, as the screen loads them
+        const MultEmployee e = multEmployee(number, days);
+        double rate = e.rate, salary = e.salary;
+        multWorkingPay(ctx().c2sw == QLatin1String("S"), days, rate, salary);
+        row.amt = multValues(row.qty, multColumns(), rate, e.overtimeBase);
+        std::vector<MultRow> all = multRows(number);
+        all.push_back(row);
+        ASSERT_EQ(saveMultRow(number, row, multTotals(all)), QString()) << dialogs->texts().join('\n').toStdString();
     }
 
     costs::CostOptions current() const
@@ -442,6 +462,98 @@ TEST_F(CstAnalysis, ZwlPeriodOf2024IsRestatedInZwgBeforeItIsAdded)
         EXPECT_EQ(cents(q.value(0).toDouble()), cents(restated(c, "t1gross")));
     }
     expectTotalIsSum();
+}
+
+// Split costs over the current period: "    1"'s time of the period saved in two cost centres (12
+// days in the take-on's, 10 in SHOP) by the multiple cost centre screen, the period paid with split
+// costing on. Without the split his pay stands whole under his own cost centre, the AIDS levy
+// lines the levy the run stored beside each PAYE; with it each of his amounts is spread by the
+// rows' share of his hours (0.5454 for 12 of 22, to the cent, the last row taking the rest), so
+// that his rows add up to what the run stored. Each split row counts him once with its hours as
+// its net time; the journal balances row by row.
+TEST_F(CstAnalysis, SplitCostsSpreadAnEmployeeOverHisSplitRows)
+{
+    takeOnCompany();
+    if (HasFatalFailure())
+        return;
+    setCurrencyMode(QStringLiteral("N"));
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, 'Shop', 'N')"), {kCstShop});
+    const QString one = QStringLiteral("    1"), two = QStringLiteral("    2");
+    createEmployee(one, ppt);
+    setSalary(one, 30000, 0, QStringLiteral("m1pmethod = 'C', m1days = 22"));
+    addEarning(one, 1, 14, 2200, 0, QStringLiteral("N"));
+    const QString own = cost;
+    cost = kCstShop;
+    createEmployee(two, ppt);
+    setSalary(two, 20000, 0, QStringLiteral("m1pmethod = 'C', m1days = 22"));
+    cost = own;
+    exec(QStringLiteral("update qvparam set p7flag43 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ctx().accesslevel = QStringLiteral("Y");
+    saveSplit(one, cost, 12);
+    saveSplit(one, kCstShop, 10);
+    if (HasFatalFailure())
+        return;
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    dm().ibquorin.commit();
+    auto of = [&](const QString& number, const char* f) { return money("qvmtd", "m3", number, f); };
+    ASSERT_GT(of(one, "m3aids"), 0);
+    ASSERT_EQ(cents(of(one, "m3netsal")), 3000000) << "22 days of the rows at his rate";
+    // The first row's part of an amount of "    1", and the last row's.
+    // His share in the first row: 12 of 22 to four decimals as the program rounds them
+    // (nearest of 5,454.5454 - 0.1 ten-thousandths: 0.5454).
+    const double share = std::round(12.0 / 22 * 10000 - 0.1) / 10000;
+    ASSERT_EQ(share, 0.5454);
+    auto first = [&](double v) { return std::round(v * share * 100) / 100; };
+    auto last = [&](double v) { return v - first(v); };
+    for (bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "whole");
+        const QStringList before = stored();
+        costs::CostOptions o = current();
+        o.aids = true;
+        o.splitCosts = split;
+        o.journal = true;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        EXPECT_EQ(stored(), before);
+        struct Line {
+            int code;
+            const char* field;
+            double ownPart, shopPart;
+        };
+        const double salary = of(one, "m3netsal"), levy = of(one, "m3aids"), excl = of(one, "m3paye") - levy;
+        const std::vector<Line> lines = {
+            {0, "y9amtd", split ? first(salary) : salary, (split ? last(salary) : 0) + of(two, "m3netsal")},
+            {14, "y9amtd", split ? first(2200) : 2200, split ? last(2200) : 0},
+            {102, "y9dmtd", split ? first(levy) : levy, (split ? last(levy) : 0) + of(two, "m3aids")},
+            {101, "y9dmtd", split ? first(excl) : excl, (split ? last(excl) : 0) + of(two, "m3paye") - of(two, "m3aids")},
+            {100, "y9dmtd", 0, 0},
+            {91, "y9cmtd", split ? first(of(one, "m3nssac")) : of(one, "m3nssac"), (split ? last(of(one, "m3nssac")) : 0) + of(two, "m3nssac")},
+        };
+        for (const Line& l : lines) {
+            EXPECT_EQ(cents(cell(cost, l.code, l.field)), cents(l.ownPart)) << l.code;
+            EXPECT_EQ(cents(cell(kCstShop, l.code, l.field)), cents(l.shopPart)) << l.code;
+        }
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(mtdOf(QString(), "m3netsal")));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 102, "y9dmtd")), cents(mtdOf(QString(), "m3aids")));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 101, "y9dmtd") + cell(costs::kTotalLine, 102, "y9dmtd")), cents(mtdOf(QString(), "m3paye")));
+        expectTotalIsSum();
+        auto work = [&](const QString& c, const char* f) {
+            return scalar(QStringLiteral("select %1 from qvcost where c1comp = 'ABC' and c1cost = ?").arg(QLatin1String(f)), {c});
+        };
+        EXPECT_EQ(work(kCstShop, "c1acnt").toString().trimmed(), split ? QStringLiteral("2") : QStringLiteral("1"));
+        EXPECT_EQ(work(cost, "c1acnt").toString().trimmed(), QStringLiteral("1"));
+        if (split)
+            EXPECT_EQ(cents(work(cost, "c1nettime").toDouble()), 1200);
+        ASSERT_FALSE(r.journal.empty());
+        for (const costs::JournalRow& j : r.journal)
+            EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+    }
 }
 
 } // namespace
