@@ -10,6 +10,8 @@
 #include "codes/allowcodes.h"
 #include "input/multcost.h"
 
+#include <QDate>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -554,6 +556,133 @@ TEST_F(CstAnalysis, SplitCostsSpreadAnEmployeeOverHisSplitRows)
         for (const costs::JournalRow& j : r.journal)
             EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
     }
+}
+
+// The journal of the current period: a row for each cost centre paid, each balancing; the net pay
+// account credits the stored nets with the car benefit beside them, PAYE the stored PAYE, and an
+// allowance the accounts screen maps to an account of its own is debited there, out of the gross
+// pay account; a second journal replaces the first. The Pastel file holds the journal's lines, the
+// description's quotes doubled, the amounts as stored.
+TEST_F(CstAnalysis, CurrentJournalBalancesMapsAnAllowanceAndWritesThePastelFile)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    costs::CostOptions o = current();
+    o.journal = true;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    auto journal = [] {
+        std::map<QString, double> lines;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select j3acnt, j3dramt from qvjsage where j3comp = 'ABC'"));
+        while (q.next())
+            lines[q.value(0).toString().trimmed()] += q.value(1).toDouble();
+        return lines;
+    };
+    const std::map<QString, double> unmapped = journal();
+    // Allowance 14 mapped to an account of its own, a code table row as the accounts screen keeps it.
+    exec(QStringLiteral("insert into qvacnt (a2comp, a2cost, a2ad, a2code, a2acnt, a2desc) values ('ABC', 'One Ac', 'A', 14, '      4000', 'Housing \"Staff\"')"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(analyse(o, r));
+    ASSERT_EQ(r.journal.size(), 3u);
+    for (const costs::JournalRow& j : r.journal)
+        EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+    const std::map<QString, double> lines = journal();
+    double sum = 0;
+    for (const auto& kv : lines)
+        sum += kv.second;
+    EXPECT_EQ(cents(sum), 0);
+    const double housing = kCstStaff[0].housing + kCstStaff[2].housing, car = kCstStaff[1].car;
+    // The cost centres keep no department: the mapped account stands without one.
+    ASSERT_TRUE(lines.count(QStringLiteral("-4000"))) << "the mapped account";
+    EXPECT_EQ(cents(lines.at(QStringLiteral("-4000"))), cents(housing));
+    ASSERT_EQ(cents(mtdOf(QString(), "m3ben")), cents(car));
+    // The gross pay with the benefit, less the mapped allowance once it has an account of its own.
+    EXPECT_EQ(cents(unmapped.at(QStringLiteral("11110"))), cents(mtdOf(QString(), "m3gross") + mtdOf(QString(), "m3ben")));
+    EXPECT_EQ(cents(lines.at(QStringLiteral("11110"))), cents(unmapped.at(QStringLiteral("11110")) - housing));
+    EXPECT_EQ(cents(lines.at(QStringLiteral("11120"))), -cents(mtdOf(QString(), "m3net") + mtdOf(QString(), "m3ben")));
+    EXPECT_EQ(cents(lines.at(QStringLiteral("11115"))), -cents(mtdOf(QString(), "m3paye")));
+
+    // The Pastel file: one line a journal line.
+    qvtest::TempRoot files;
+    const QString path = files.file(QStringLiteral("ABC Pastel.csv"));
+    QString error;
+    ASSERT_TRUE(costs::writePastelFile(dm().ibquorin, QStringLiteral("ABC"), ctx().c2paydate, false, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QDate pay = QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    ASSERT_TRUE(pay.isValid());
+    const QString head = QStringLiteral("\"%1/%2/%3\",\"%2\",\"%1\",\"%3\",").arg(pay.month()).arg(pay.day()).arg(pay.year());
+    auto line = [&](const QString& account, const QString& desc, double amount) {
+        return (head + QStringLiteral("\"%1\",\"%2\",\"%3\",\"0\"\r\n").arg(account.leftJustified(20), desc, costs::pastelAmount(amount))).toLatin1();
+    };
+    EXPECT_TRUE(bytes.contains(line(QStringLiteral("     11120"), QStringLiteral("Net Pay"), lines.at(QStringLiteral("11120"))))) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(line(QStringLiteral("     11115"), QStringLiteral("PAYE"), lines.at(QStringLiteral("11115"))))) << bytes.toStdString();
+    const QByteArray quoted("\"Housing \"\"Staff\"\"\"");
+    EXPECT_TRUE(bytes.contains(quoted)) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\r\n"), num(QStringLiteral("select count(*) from qvjsage where j3comp = 'ABC'")));
+}
+
+// A journal that does not balance is refused, naming the cost centre and the difference, and every
+// table stays as it was; so does a run that fails while posting or while writing the journal.
+TEST_F(CstAnalysis, AJournalThatCannotBeWrittenLeavesEveryTableAsBefore)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    costs::CostOptions o = current();
+    o.journal = true;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    auto tables = [] {
+        QStringList all;
+        for (const char* t : {"qvjsage", "qvytdcost", "qvcost", "qvcompany", "qvacno"})
+            all << QString::fromLatin1(t) << rows(QString::fromLatin1(t));
+        return all;
+    };
+    const QStringList before = tables(), pay = stored();
+    struct Case {
+        const char* name;
+        const char* ddl[2];
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a failure while posting",
+         {"create exception qvcsttestpost 'forced posting failure'",
+          "create trigger qvcsttestposttrg for qvytdcost before insert as begin if (new.y9code = 410) then exception qvcsttestpost; end"},
+         "forced posting failure"},
+        {"a failure while writing the journal",
+         {"create exception qvcsttestjnl 'forced journal failure'",
+          "create trigger qvcsttestjnltrg for qvjsage before insert as begin if (new.j3acnt starting with '     11115') then exception qvcsttestjnl; end"},
+         "forced journal failure"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* d : k.ddl)
+            exec(QString::fromLatin1(d));
+        dm().ibquorin.commit();
+        QString error;
+        EXPECT_FALSE(costs::runCostAnalysis(dm().ibquorin, o, r, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(k.message))) << error.toStdString();
+        dm().ibquorin.commit();
+        EXPECT_EQ(tables(), before);
+        exec(QStringLiteral("drop trigger ") + QString::fromLatin1(k.ddl[1]).section(QLatin1Char(' '), 2, 2));
+        dm().ibquorin.commit();
+    }
+    // A net the run never stores, one cent off his gross less his deductions, written by hand to
+    // show that a row which does not balance stops the journal.
+    exec(QStringLiteral("update qvmtd set m3net = m3net + 1 where m3comp = 'ABC' and m3number = '    1'"));
+    dm().ibquorin.commit();
+    const QStringList damaged = stored();
+    QString error;
+    EXPECT_FALSE(costs::runCostAnalysis(dm().ibquorin, o, r, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("1.00"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(cost.trimmed())) << error.toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(stored(), damaged);
+    EXPECT_NE(damaged, pay);
 }
 
 } // namespace
