@@ -8,7 +8,11 @@
 #include "support/payruncompany.h"
 
 #include "codes/allowcodes.h"
+#include "exports/costlayouts.h"
 #include "input/multcost.h"
+#include "reports/pdftext.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 
 #include <QDate>
 #include <QFile>
@@ -56,7 +60,7 @@ protected:
             return;
         for (const QString& c : {kCstShop, kCstFarm, kCstIdle})
             exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, ?, 'N')"),
-                 {c, QStringLiteral("Centre") + c.trimmed()});
+                 {c, QStringLiteral("Centre ") + c.trimmed()});
         const QString takeOnCost = cost;
         const bool both = mode == QLatin1String("E");
         for (const CstStaff& s : kCstStaff) {
@@ -417,7 +421,7 @@ TEST_F(CstAnalysis, ZwlPeriodOf2024IsRestatedInZwgBeforeItIsAdded)
         [&] {
             for (const QString& c : {kCstShop, kCstFarm})
                 exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, ?, 'N')"),
-                     {c, QStringLiteral("Centre") + c.trimmed()});
+                     {c, QStringLiteral("Centre ") + c.trimmed()});
             const QString own = cost;
             for (const CstStaff& s : kCstStaff) {
                 cost = s.centre == 0 ? own : s.centre == 1 ? kCstShop : kCstFarm;
@@ -683,6 +687,171 @@ TEST_F(CstAnalysis, AJournalThatCannotBeWrittenLeavesEveryTableAsBefore)
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(stored(), damaged);
     EXPECT_NE(damaged, pay);
+}
+
+// By pay point over the updated periods: "    3" paid at a second pay point from the start and
+// "    2" moved to it once period 1 is closed (as the employee screen saves his pay point). Each pay
+// point's row holds the history and year-to-date lines of the periods paid there; the total line is
+// the range's; the pay-point layout prints a group per pay point with its lines.
+TEST_F(CstAnalysis, ByPayPointTakesThePayPointOfEachPeriod)
+{
+    const QString branch = QStringLiteral("  2");
+    cstCompany(QStringLiteral("N"), 2, [&](int closed) {
+        if (closed == 1) {
+            // A second pay point, a code table row as the Pay Points screen saves it.
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Branch')"), {branch});
+            exec(QStringLiteral("update qvmaster set m1ppt = ? where m1comp = 'ABC' and m1number in ('    2', '    3')"), {branch});
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    auto tranAt = [&](const QString& p, const char* expr) {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ? and t1ppt = ?")
+                       .arg(QLatin1String(expr)),
+                   {historyYear, from, to, p});
+    };
+    auto ytdAt = [&](const QString& p, int code) {
+        return num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1period between ? and ? "
+                                  "and y1ppt = ? and y1allow = ?"),
+                   {historyYear, from, to, p, code});
+    };
+    ASSERT_EQ(tranAt(branch, "1"), 2.0) << "period 2 of \"    2\" and \"    3\" paid at the branch";
+    costs::CostOptions o = updated(from, to);
+    o.byPayPoint = true;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    for (const QString& p : {ppt, branch}) {
+        SCOPED_TRACE(p.toStdString());
+        EXPECT_EQ(cents(cell(p, 0, "y9amtd")), cents(tranAt(p, "t1netsal")));
+        EXPECT_EQ(cents(cell(p, 100, "y9dmtd")), cents(tranAt(p, "t1paye")));
+        EXPECT_EQ(cents(cell(p, 14, "y9amtd")), cents(ytdAt(p, 14)));
+        EXPECT_EQ(cents(cell(p, 10, "y9amtd")), cents(ytdAt(p, 10)));
+    }
+    // The branch: period 2 of both; the first pay point: "    1" both periods, the others period 1.
+    EXPECT_EQ(cents(cell(branch, 0, "y9amtd")), cents(kCstStaff[1].salary + kCstStaff[2].salary));
+    EXPECT_EQ(cents(cell(ppt, 0, "y9amtd")), cents(2 * kCstStaff[0].salary + kCstStaff[1].salary + kCstStaff[2].salary));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(tranOf(QString(), from, to, "t1netsal")));
+    expectTotalIsSum();
+
+    costs::CostCaptions cap;
+    cap.current = false;
+    cap.newPage = false;
+    costs::Tqvaccumform form;
+    form.build(dm().ibquorin, QStringLiteral("ABC"), true, cap);
+    qvtest::TempRoot files;
+    const QString pdf = files.file(QStringLiteral("ppt.pdf"));
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep3), pdf));
+    QString all;
+    for (int page = 1; page <= qvtest::pdfPageCount(pdf); ++page)
+        all += qvtest::pdfPageLines(pdf, page).join('\n') + '\n';
+    EXPECT_TRUE(all.contains(QStringLiteral("Pay Point 2 Branch"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("14 Housing Allowance ") + QLocale(QLocale::English).toString(cell(branch, 14, "y9amtd"), 'f', 2)))
+        << all.toStdString();
+}
+
+// A cost-centre range leaves the others out: from FARM to SHOP (as the screen takes the codes,
+// right-justified) the rows and the total line are theirs alone, the take-on's cost centre ("     1")
+// before the range.
+TEST_F(CstAnalysis, ACostCentreRangeLeavesTheOthersOut)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    costs::CostOptions o = current();
+    o.fromCost = costs::costKey(QStringLiteral("FARM"));
+    o.toCost = costs::costKey(QStringLiteral("SHOP"));
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join('\n').toStdString();
+    EXPECT_EQ(cents(cell(cost, 0, "y9amtd")), 0);
+    EXPECT_EQ(cents(cell(cost, 14, "y9amtd")), 0);
+    EXPECT_EQ(cents(cell(kCstFarm, 0, "y9amtd")), cents(kCstStaff[2].salary));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(mtdOf(kCstFarm, "m3netsal") + mtdOf(kCstShop, "m3netsal")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 14, "y9amtd")), cents(kCstStaff[2].housing));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 410, "y9amtd")), cents(mtdOf(kCstFarm, "m3gross") + mtdOf(kCstShop, "m3gross")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 100, "y9dmtd")), cents(mtdOf(kCstFarm, "m3paye") + mtdOf(kCstShop, "m3paye")));
+    expectTotalIsSum();
+}
+
+// The spreadsheet and the printed report of the current period show the posted rows: each cost
+// centre's salary, housing and PAYE lines as the run stored them, the company's gross and net pay on
+// the total line; the printed journal its gross pay.
+TEST_F(CstAnalysis, SpreadsheetReportAndJournalLayoutsShowThePostedRows)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(current(), r));
+    costs::CostCaptions c;
+    c.company = QStringLiteral("ABC Acme Trading");
+    c.version = QStringLiteral("V1");
+    c.dateCaption = QStringLiteral("Paydate ") + ctx().c2paydate;
+    c.yearCaption = QStringLiteral("Pay Period  %1").arg(openPeriod);
+    c.updates = QStringLiteral("Pay Updates 2");
+    c.costCentres = 3;
+    costs::Tqvecostform sheet;
+    sheet.build(dm().ibquorin, QStringLiteral("ABC"), c, QStringLiteral("05/03/2025 10:00"));
+    const QByteArray csv = rep::csvBytes(rep::render(*sheet.QuickRep2, false));
+    auto amount = [](double v) { return QByteArray::number(v, 'f', 2); };
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[1], "\"Cost\",\"Centre\",\"Allow\",\"Code\",\"Allowance\",\"Dedn\",\"Code\",\"Dedns\",\"Company\",\"Code\",\"Company\",\"Allowance\"\r");
+    const QByteArray salaryLine = "\"0\",\"Net Salary\",\"" + amount(cell(cost, 0, "y9amtd")) + "\",";
+    const QByteArray housingLine = "\"14\",\"Housing Allowance\",\"" + amount(cell(cost, 14, "y9amtd")) + "\",";
+    const QByteArray payeLine = "\"100\",\"PAYE\",\"" + amount(cell(cost, 100, "y9dmtd")) + "\",";
+    EXPECT_TRUE(csv.contains(salaryLine)) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(housingLine)) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(payeLine)) << csv.toStdString();
+    const QByteArray total = "\"zzzzzz\",\"Total Costs\",\"410\",\"Gross Pay\",\"" + amount(mtdOf(QString(), "m3gross")) + "\",\"410\",\"Net Pay\",\"" +
+                             amount(mtdOf(QString(), "m3net")) + "\",";
+    EXPECT_TRUE(csv.contains(total)) << csv.toStdString();
+    const QByteArray withBenefits = "\"zzzzzz\",\"Total Costs\",\"411\",\"Gross + Benefits\",\"" +
+                                    amount(mtdOf(QString(), "m3gross + m3ben")) + "\",\"411\",\"Net + Benefits\",\"" +
+                                    amount(mtdOf(QString(), "m3net + m3ben")) + "\",";
+    EXPECT_TRUE(csv.contains(withBenefits)) << csv.toStdString();
+    // The printed total line is the sum of the printed cost centres' lines.
+    std::map<QByteArray, std::pair<long long, long long>> gross;   // cost centre -> gross, net in cents
+    for (const QByteArray& l : lines) {
+        const QList<QByteArray> f = l.trimmed().split(',');
+        if (f.size() >= 8 && f[2] == "\"410\"")
+            gross[f[0]] = {cents(f[4].mid(1, f[4].size() - 2).toDouble()), cents(f[7].mid(1, f[7].size() - 2).toDouble())};
+    }
+    ASSERT_EQ(gross.size(), 4u);
+    long long sumGross = 0, sumNet = 0;
+    for (const auto& [centre, g] : gross)
+        if (centre != "\"zzzzzz\"") {
+            sumGross += g.first;
+            sumNet += g.second;
+        }
+    EXPECT_EQ(gross["\"zzzzzz\""].first, sumGross);
+    EXPECT_EQ(gross["\"zzzzzz\""].second, sumNet);
+
+    costs::Tqvaccumform form;
+    form.build(dm().ibquorin, QStringLiteral("ABC"), false, c);
+    qvtest::TempRoot files;
+    const QString pdf = files.file(QStringLiteral("costs.pdf"));
+    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+    QString all;
+    for (int page = 1; page <= qvtest::pdfPageCount(pdf); ++page)
+        all += qvtest::pdfPageLines(pdf, page).join('\n') + '\n';
+    const QLocale en(QLocale::English);
+    EXPECT_TRUE(all.contains(QStringLiteral("Cost Centre Analysis")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Cost Centre SHOP Centre SHOP"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("14 Housing Allowance ") + en.toString(cell(cost, 14, "y9amtd"), 'f', 2))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("100 PAYE ") + en.toString(cell(kCstShop, 100, "y9dmtd"), 'f', 2))) << all.toStdString();
+
+    costs::CostOptions o = current();
+    o.journal = true;
+    ASSERT_TRUE(analyse(o, r));
+    costs::Tqvjournalform journal;
+    journal.build(dm().ibquorin, QStringLiteral("ABC"), c, QStringLiteral("05/03/2025 10:00"));
+    const QString jpdf = files.file(QStringLiteral("journal.pdf"));
+    ASSERT_TRUE(rep::writePdf(rep::render(*journal.QuickRep1), jpdf));
+    const QString jt = qvtest::pdfPageLines(jpdf, 1).join('\n');
+    EXPECT_TRUE(jt.contains(QStringLiteral("Salaries Journal")));
+    EXPECT_TRUE(jt.contains(QStringLiteral("11110 Gross Pay ") + en.toString(mtdOf(QString(), "m3gross") + mtdOf(QString(), "m3ben"), 'f', 2))) << jt.toStdString();
 }
 
 } // namespace
