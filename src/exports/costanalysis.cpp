@@ -1305,7 +1305,11 @@ void Run::sumUpdated()
                 addAllowance(*row, code, usd, main + usd, qty, count);
                 continue;
             }
-            if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && flag == QLatin1String("Y") && o_.mixedCurrency)) {
+            // A code above 220 is the US$ twin of its base allowance (the pay run books the US$ part of
+            // a line kept in both currencies there, marked US$ when it makes the code): US$ in any
+            // range that mixes the currencies, whether or not its code row is on file.
+            const bool usdTwin = code > 220 && o_.mixedCurrency;
+            if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && (flag == QLatin1String("Y") || usdTwin) && o_.mixedCurrency)) {
                 usd += main;
                 main = 0;
             }

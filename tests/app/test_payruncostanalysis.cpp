@@ -25,7 +25,8 @@ using namespace qv;
 
 namespace {
 
-// The cost centres besides the take-on's own, as the cost centre screen keeps them.
+// The employees' inputs are entered here; the cost centres besides the take-on's own are kept as
+// the cost centre screen keeps them.
 const QString kCstShop = QStringLiteral("  SHOP");
 const QString kCstFarm = QStringLiteral("  FARM");
 const QString kCstIdle = QStringLiteral("  IDLE");
@@ -50,7 +51,8 @@ protected:
 
     // The company in currency mode `mode`, its three employees and their input; `started` as for
     // payHistory, `closed` periods paid and closed and the next one generated.
-    void cstCompany(const QString& mode = QStringLiteral("N"), int closed = 2, const std::function<void(int)>& started = {})
+    void cstCompany(const QString& mode = QStringLiteral("N"), int closed = 2, const std::function<void(int)>& started = {},
+                    const std::function<void()>& input = {})
     {
         takeOnCompany();
         if (HasFatalFailure())
@@ -77,6 +79,8 @@ protected:
                 addDeduction(number, 1, 7, s.rent, QStringLiteral("N"));
         }
         cost = takeOnCost;
+        if (input)
+            input();
         payHistory(closed, {}, started);
         if (HasFatalFailure())
             return;
@@ -852,6 +856,78 @@ TEST_F(CstAnalysis, SpreadsheetReportAndJournalLayoutsShowThePostedRows)
     const QString jt = qvtest::pdfPageLines(jpdf, 1).join('\n');
     EXPECT_TRUE(jt.contains(QStringLiteral("Salaries Journal")));
     EXPECT_TRUE(jt.contains(QStringLiteral("11110 Gross Pay ") + en.toString(mtdOf(QString(), "m3gross") + mtdOf(QString(), "m3ben"), 'f', 2))) << jt.toStdString();
+}
+
+// A company paying both currencies: "    1"'s overtime (allowance 1, kept in both currencies as
+// the allowance codes screen marks it "B") is paid in US$ as well, which the pay run books as its
+// US$ back-pay line (code 221). Over the current period the US$ salary and the US$ PAYE stand on
+// the US$ side, and the local journal holds none of them and balances. Over the updated periods of
+// two currencies the US$ back-pay line is on the US$ side too, so the local gross is the history's.
+TEST_F(CstAnalysis, BothCurrenciesKeepTheUsSideApart)
+{
+    const QString one = QStringLiteral("    1");
+    cstCompany(
+        QStringLiteral("E"), 2,
+        [&](int) {
+            // The overtime of the month, entered again each period (the pay update clears it).
+            addEarning(one, 5, 1, 0, 4, QStringLiteral("N"));
+        },
+        [&] {
+            exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 1"));
+            addEarning(one, 5, 1, 0, 4, QStringLiteral("N"));
+        });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    const double usdBackPay = num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1period between ? and ? "
+                                                 "and y1allow = 221"),
+                                  {historyYear, from, to});
+    ASSERT_GT(usdBackPay, 0) << "the US$ overtime booked as its back-pay line";
+
+    // The current period.
+    {
+        costs::CostOptions o = current();
+        o.journal = true;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        for (int i = 0; i < 3; ++i) {
+            const QString c = centreOf(i);
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(mtdOf(c, "m3netsal")));
+            EXPECT_EQ(cents(cell(c, 100, "y9aytd")), cents(mtdOf(c, "m3nstsal")));
+            EXPECT_EQ(cents(cell(c, 100, "y9aytd")), cents(kCstStaff[i].usdSalary));
+            EXPECT_EQ(cents(cell(c, 111, "y9dytd")), cents(mtdOf(c, "m3nstpaye")));
+            EXPECT_EQ(cents(cell(c, 111, "y9dmtd")), 0);
+            EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(mtdOf(c, "m3paye")));
+        }
+        EXPECT_GT(cell(costs::kTotalLine, 111, "y9dytd"), 0);
+        expectTotalIsSum();
+        ASSERT_EQ(r.journal.size(), 3u);
+        for (const costs::JournalRow& j : r.journal) {
+            for (const costs::JournalLine& l : j.lines) {
+                EXPECT_NE(l.code, 111) << j.cost.toStdString();
+                EXPECT_FALSE(l.letter == QLatin1Char('A') && l.code == 100) << j.cost.toStdString();
+            }
+            EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+        }
+    }
+    // The updated periods, which mix the currencies.
+    {
+        costs::CostOptions o = updated(from, to);
+        o.mixedCurrency = true;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        EXPECT_EQ(cents(cell(cost, 221, "y9aytd")), cents(usdBackPay));
+        EXPECT_EQ(cents(cell(cost, 221, "y9amtd")), 0);
+        EXPECT_EQ(cents(cell(cost, 1, "y9amtd")), cents(ytdAllowOf(cost, 1, from, to)));
+        for (int i = 0; i < 3; ++i) {
+            const QString c = centreOf(i);
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(cents(cell(c, 410, "y9amtd")), cents(tranOf(c, from, to, "t1gross")));
+            EXPECT_EQ(cents(cell(c, 100, "y9aytd")), cents(tranOf(c, from, to, "t1nstsalary")));
+        }
+        expectTotalIsSum();
+    }
 }
 
 } // namespace
