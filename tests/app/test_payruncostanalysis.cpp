@@ -930,4 +930,104 @@ TEST_F(CstAnalysis, BothCurrenciesKeepTheUsSideApart)
     }
 }
 
+// A company paid in US$ only whose chosen period's currency usage reads "N": the local NSSA
+// deduction the run stored counts as the US$ one (91 as 81); otherwise it keeps its code. The
+// company's own contribution keeps its code either way, and the total line is the sum of the rows.
+TEST_F(CstAnalysis, PaidInUsOnlyTheLocalFundCodesAreTheirUsOnes)
+{
+    cstCompany(QStringLiteral("A"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(mtdOf(QString(), "m3nssae"), 0);
+    for (bool usdOnly : {false, true}) {
+        SCOPED_TRACE(usdOnly ? "US$ codes" : "own codes");
+        costs::CostOptions o = current();
+        o.usdOnlyCodes = usdOnly;
+        o.journal = true;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        for (int i = 0; i < 3; ++i) {
+            const QString c = centreOf(i);
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(cents(cell(c, 91, "y9dmtd")), usdOnly ? 0 : cents(mtdOf(c, "m3nssae")));
+            EXPECT_EQ(cents(cell(c, 81, "y9dmtd")), usdOnly ? cents(mtdOf(c, "m3nssae")) : 0);
+            EXPECT_EQ(cents(cell(c, 91, "y9cmtd")), cents(mtdOf(c, "m3nssac")));
+            EXPECT_EQ(cents(cell(c, 0, "y9amtd")), cents(mtdOf(c, "m3netsal")));
+        }
+        expectTotalIsSum();
+        for (const costs::JournalRow& j : r.journal)
+            EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+    }
+}
+
+// The company costs of the period: the leave allowance the run valued (96) and, with the bonus
+// provision on, a period's share of each employee's salary (105: a twelfth for a monthly company),
+// over the current period from the month-to-date records and over updated periods from the history.
+TEST_F(CstAnalysis, LeaveAllowanceAndTheBonusProvisionAreCompanyCosts)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(mtdOf(QString(), "m3lallowval"), 0);
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    for (bool current : {true, false}) {
+        SCOPED_TRACE(current ? "current" : "updated");
+        costs::CostOptions o = current ? this->current() : updated(from, to);
+        o.bonusProvision = true;
+        o.payFrequency = QStringLiteral("M");
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        for (int i = 0; i < 3; ++i) {
+            const QString c = centreOf(i);
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(cents(cell(c, 96, "y9cmtd")), cents(current ? mtdOf(c, "m3lallowval") : tranOf(c, from, to, "t1lveallow")));
+            EXPECT_EQ(cents(cell(c, 105, "y9cmtd")), cents(current ? kCstStaff[i].salary / 12 : 2 * kCstStaff[i].salary / 12));
+        }
+        EXPECT_GT(cell(costs::kTotalLine, 96, "y9cmtd"), 0);
+        expectTotalIsSum();
+    }
+}
+
+// The WCIF breakdown: each industry council in use (the company's own first) with its employees
+// counted once, their salary as the run stored it (the period's record, the history for updated
+// periods) and its levy at the council's rate.
+TEST_F(CstAnalysis, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
+{
+    cstCompany(QStringLiteral("N"), 2, {}, [] {
+        // The councils as the Industry Councils screen keeps them (code table rows), the employees'
+        // council as the employee screen saves it.
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)"));
+        exec(QStringLiteral("update qvmaster set m1nec = iif(m1number = '    2', 'COM', 'ENG') where m1comp = 'ABC'"));
+        exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+    });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    auto salaryOf = [&](bool current, const char* where) {
+        return current ? num(QStringLiteral("select coalesce(sum(m3netsal), 0) from qvmtd where m3comp = 'ABC' and ") + QLatin1String(where))
+                       : num(QStringLiteral("select coalesce(sum(t1netsal), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ? and ") +
+                                 QString::fromLatin1(where).replace(QLatin1String("m3number"), QLatin1String("t1number")),
+                             {historyYear, from, to});
+    };
+    for (bool current : {true, false}) {
+        SCOPED_TRACE(current ? "current" : "updated");
+        costs::CostOptions o = current ? this->current() : updated(from, to);
+        o.companyNec = QStringLiteral("COM");
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        ASSERT_EQ(r.wcif.size(), 2u);
+        EXPECT_EQ(r.wcif[0].code, QStringLiteral("COM"));
+        EXPECT_EQ(r.wcif[0].staff, 1);
+        const double com = salaryOf(current, "m3number = '    2'"), eng = salaryOf(current, "m3number <> '    2'");
+        EXPECT_EQ(cents(double(r.wcif[0].salary)), cents(com));
+        EXPECT_EQ(cents(double(r.wcif[0].amount)), cents(std::round(com * 2) / 100));
+        EXPECT_EQ(r.wcif[1].name, QStringLiteral("Engineering"));
+        EXPECT_EQ(r.wcif[1].staff, 2);
+        EXPECT_EQ(cents(double(r.wcif[1].salary)), cents(eng));
+        EXPECT_EQ(cents(eng), cents(current ? kCstStaff[0].salary + kCstStaff[2].salary : 2 * (kCstStaff[0].salary + kCstStaff[2].salary)));
+        EXPECT_EQ(cents(double(r.wcif[1].amount)), cents(std::round(eng * 1.5) / 100));
+    }
+}
+
 } // namespace
