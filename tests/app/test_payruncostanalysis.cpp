@@ -1030,4 +1030,87 @@ TEST_F(CstAnalysis, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
     }
 }
 
+// The councils' allowances of type "P" (a back pay, allowance 12, of "    1" each period) add to
+// the WCIF base of his council; report 2 puts every such allowance under the first council, the
+// company's own. Over the current period from the input, over updated periods from the year-to-date
+// lines the run kept.
+TEST_F(CstAnalysis, CouncilAllowancesAddToTheWcifBase)
+{
+    const QString one = QStringLiteral("    1");
+    const double backPay = 700;
+    cstCompany(QStringLiteral("N"), 2, {}, [&] {
+        // The councils as the Industry Councils screen keeps them (code table rows), the employees'
+        // council as the employee screen saves it.
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)"));
+        exec(QStringLiteral("update qvmaster set m1nec = iif(m1number = '    2', 'COM', 'ENG') where m1comp = 'ABC'"));
+        exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+        addEarning(one, 7, 12, backPay, 0, QStringLiteral("N"));
+    });
+    if (HasFatalFailure())
+        return;
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = 12")).toString().trimmed(), QStringLiteral("P"));
+    const double ytdBackPay = ytdAllowOf(QString(), 12, from, to);
+    ASSERT_EQ(cents(ytdBackPay), cents(2 * backPay));
+    struct Case {
+        bool current;
+        int reportno;
+    };
+    for (const Case& k : {Case{true, 3}, Case{true, 2}, Case{false, 3}}) {
+        SCOPED_TRACE((k.current ? "current, report " : "updated, report ") + std::to_string(k.reportno));
+        costs::CostOptions o = k.current ? current() : updated(from, to);
+        o.companyNec = QStringLiteral("COM");
+        o.reportno = k.reportno;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        ASSERT_EQ(r.wcif.size(), 2u);
+        const double periods = k.current ? 1 : 2;
+        const double allowances = k.current ? backPay : ytdBackPay;
+        const double com = periods * kCstStaff[1].salary + (k.reportno == 2 ? allowances : 0);
+        const double eng = periods * (kCstStaff[0].salary + kCstStaff[2].salary) + (k.reportno == 2 ? 0 : allowances);
+        EXPECT_EQ(cents(double(r.wcif[0].base())), cents(com));
+        EXPECT_EQ(cents(double(r.wcif[0].amount)), cents(std::round(com * 2) / 100));
+        EXPECT_EQ(cents(double(r.wcif[1].base())), cents(eng));
+        EXPECT_EQ(cents(double(r.wcif[1].amount)), cents(std::round(eng * 1.5) / 100));
+    }
+}
+
+// A percentage split (currency mode "C", 40% in US$ at the cross rate 25): an input of a code the
+// allowance codes screen keeps in both currencies ("B") is split, its US$ share to the cent on the
+// US$ side and the rest turned into local currency at the period's rate; without a cross rate
+// nothing can be converted, the run is refused and nothing is changed.
+TEST_F(CstAnalysis, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
+{
+    cstCompany(QStringLiteral("C"), 2, {}, [] {
+        exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 14"));
+        exec(QStringLiteral("update qvparam set p7nstamt = 40 where p7comp = 'ABC'"));
+    });
+    if (HasFatalFailure())
+        return;
+    costs::CostOptions o = current();
+    o.usdPercent = 40;
+    o.crossRate = 25;
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(o, r));
+    for (int i = 0; i < 3; ++i) {
+        const QString c = centreOf(i);
+        SCOPED_TRACE(c.toStdString());
+        const double input = num(QStringLiteral("select coalesce(sum(e2amt), 0) from qvearn where e2comp = 'ABC' and e2allow = 14 and e2number = ?"),
+                                 {QString::fromLatin1(kCstStaff[i].number)});
+        const double usd = std::round(input * 40) / 100;
+        EXPECT_EQ(cents(cell(c, 14, "y9aytd")), cents(usd));
+        EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents((input - usd) * 25));
+    }
+    EXPECT_GT(cell(cost, 14, "y9aytd"), 0);
+    expectTotalIsSum();
+    const QStringList before = rows(QStringLiteral("qvytdcost"));
+    o.crossRate = 0;
+    QString error;
+    EXPECT_FALSE(costs::runCostAnalysis(dm().ibquorin, o, r, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("cross rate"))) << error.toStdString();
+    dm().ibquorin.commit();
+    EXPECT_EQ(rows(QStringLiteral("qvytdcost")), before);
+}
+
 } // namespace
