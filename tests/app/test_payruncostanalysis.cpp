@@ -1113,4 +1113,56 @@ TEST_F(CstAnalysis, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
     EXPECT_EQ(rows(QStringLiteral("qvytdcost")), before);
 }
 
+// "Separate Medical Aids": "    1" a member of the first society in code order, "    2" of the
+// second (the medical aid entered by amount as Monetary Details keeps it). Together, the
+// contributions the run stored are one medical-aid line (93); separately the second society's are
+// its own line (113) under its name, on the deduction and the company side.
+TEST_F(CstAnalysis, SeparateMedicalAidsSplitBySociety)
+{
+    QStringList societies;
+    cstCompany(QStringLiteral("N"), 2, {}, [&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m4medaid from qvmedaid where m4comp = 'ABC' order by m4medaid"));
+        while (q.next())
+            societies << q.value(0).toString();
+        if (societies.size() < 2) {
+            // A second society as the medical aid societies screen keeps it (a code table row).
+            exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'ZZZ', 'Second Society')"));
+            societies << QStringLiteral("ZZZ");
+        }
+        const double own[] = {200, 300}, company[] = {250, 350};
+        for (int i = 0; i < 2; ++i) {
+            const QString number = QString::fromLatin1(kCstStaff[i].number);
+            exec(QStringLiteral("update qvmaster set m1medaid = ?, m1mscheme = 'G', m1medaidno = ?, m1paymedaid = 'A', m1self = 'Y', m1medmember = 'Y' "
+                                "where m1comp = 'ABC' and m1number = ?"),
+                 {societies[i], QStringLiteral("MA") + number.trimmed(), number});
+            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaidc = ? where m2comp = 'ABC' and m2number = ?"), {own[i], company[i], number});
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    auto mtd = [&](int i, const char* f) { return money("qvmtd", "m3", QString::fromLatin1(kCstStaff[i].number), f); };
+    ASSERT_GT(mtd(0, "m3medaide"), 0);
+    ASSERT_GT(mtd(1, "m3medaide"), 0);
+    ASSERT_EQ(text("qvmtd", "m3", QString::fromLatin1(kCstStaff[1].number), "m3empmedaid"), societies[1].trimmed());
+    const QString second = scalar(QStringLiteral("select m4name from qvmedaid where m4comp = 'ABC' and m4medaid = ?"), {societies[1]}).toString().trimmed();
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate" : "together");
+        costs::CostOptions o = current();
+        o.separateMedAid = separate;
+        o.journal = true;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 93, "y9dmtd")), cents(mtd(0, "m3medaide") + (separate ? 0 : mtd(1, "m3medaide"))));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 113, "y9dmtd")), separate ? cents(mtd(1, "m3medaide")) : 0);
+        EXPECT_EQ(cents(cell(kCstShop, 113, "y9cmtd")), separate ? cents(mtd(1, "m3medaidc")) : 0);
+        EXPECT_EQ(cents(cell(cost, 93, "y9cmtd")), cents(mtd(0, "m3medaidc")));
+        if (separate)
+            EXPECT_EQ(scalar(QStringLiteral("select c9ddesc from qvytdcost where y9comp = 'ABC' and y9cost = ? and y9code = 113"), {kCstShop}).toString().trimmed(),
+                      second.left(20));
+        expectTotalIsSum();
+        for (const costs::JournalRow& j : r.journal)
+            EXPECT_EQ(cents(double(j.debits)), cents(double(j.credits))) << j.cost.toStdString();
+    }
+}
+
 } // namespace
