@@ -1165,4 +1165,35 @@ TEST_F(CstAnalysis, SeparateMedicalAidsSplitBySociety)
     }
 }
 
+// Report 1 of the current month reads the employees' own records: once the period is generated
+// the employee screen raises "    1"'s salary and marks "    3" absent. Report 1 takes the salary
+// from the employee's record and the rounding from his money record and leaves the absent employee
+// out; report 2 prints the period's month-to-date figures of all three.
+TEST_F(CstAnalysis, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
+{
+    cstCompany();
+    if (HasFatalFailure())
+        return;
+    const QString one = QStringLiteral("    1"), three = QStringLiteral("    3");
+    exec(QStringLiteral("update qvmaster set m1salary = 32000 where m1comp = 'ABC' and m1number = ?"), {one});
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = ?"), {three});
+    dm().ibquorin.commit();
+    for (int reportno : {1, 2}) {
+        SCOPED_TRACE("report " + std::to_string(reportno));
+        costs::CostOptions o = current();
+        o.reportno = reportno;
+        costs::CostResult r;
+        ASSERT_TRUE(analyse(o, r));
+        const bool own = reportno == 1;
+        EXPECT_EQ(cents(cell(cost, 0, "y9amtd")), own ? 3200000 : cents(mtdOf(cost, "m3netsal")));
+        EXPECT_EQ(cents(cell(cost, 99, "y9amtd")), cents(own ? money("qvmoney", "m2", one, "m2roundall") : mtdOf(cost, "m3roundall")));
+        EXPECT_EQ(cents(cell(kCstFarm, 0, "y9amtd")), own ? 0 : cents(kCstStaff[2].salary));
+        EXPECT_EQ(cents(cell(kCstShop, 0, "y9amtd")), cents(kCstStaff[1].salary));
+        EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), own ? 3200000 + cents(kCstStaff[1].salary) : cents(mtdOf(QString(), "m3netsal")));
+        expectTotalIsSum();
+        EXPECT_EQ(cents(num(QStringLiteral("select c1curr from qvcost where c1comp = 'ABC' and c1cost = 'zzzzzz'"))),
+                  cents(num(QStringLiteral("select coalesce(sum(c1curr), 0) from qvcost where c1comp = 'ABC' and c1cost <> 'zzzzzz'"))));
+    }
+}
+
 } // namespace
