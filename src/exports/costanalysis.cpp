@@ -1031,10 +1031,12 @@ void Run::sumCurrent()
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
             if (flag == QLatin1String("Y") && modeE)
                 addAllowance(*row, code, 0, amt, qty, count);
+            // A line kept in both currencies: its local amount on the local side and its US$ part,
+            // which the pay run keeps on the line itself (E2NTSAMT), on the US$ side.
             else if (modeE && (flag == QLatin1String("B")
                                || (o_.localForTypesCL && allowType_.count(code)
                                    && (allowType_.at(code) == QLatin1String("C") || allowType_.at(code) == QLatin1String("L")))))
-                addAllowance(*row, code, rtgs, 0, qty, count);
+                addAllowance(*row, code, rtgs, nts, qty, count);
             else if (modeC && flag == QLatin1String("B")) {
                 const auto [local, usd] = usdShare(amt);
                 addAllowance(*row, code, local, usd, qty, count);

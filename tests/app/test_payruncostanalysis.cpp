@@ -901,6 +901,19 @@ TEST_F(CstAnalysis, BothCurrenciesKeepTheUsSideApart)
             EXPECT_EQ(cents(cell(c, 100, "y9dmtd")), cents(mtdOf(c, "m3paye")));
         }
         EXPECT_GT(cell(costs::kTotalLine, 111, "y9dytd"), 0);
+        // The overtime kept in both currencies: the pay run keeps its local amount and its US$
+        // part on the line itself; each stands on its side, so the US$ gross is the US$ salary and
+        // the US$ overtime.
+        auto earn = [&](int code, const char* f) {
+            return num(QStringLiteral("select coalesce(sum(%1), 0) from qvearn where e2comp = 'ABC' and e2number = ? and e2allow = ?").arg(QLatin1String(f)),
+                       {one, code});
+        };
+        ASSERT_GT(earn(1, "e2ntsamt"), 0);
+        ASSERT_GT(earn(1, "e2rtgsamt"), 0);
+        EXPECT_EQ(cents(cell(cost, 1, "y9aytd")), cents(earn(1, "e2ntsamt")));
+        EXPECT_EQ(cents(cell(cost, 1, "y9amtd")), cents(earn(1, "e2rtgsamt")));
+        EXPECT_EQ(cents(cell(cost, 410, "y9aytd")), cents(mtdOf(cost, "m3nstsal") + earn(1, "e2ntsamt")));
+        EXPECT_EQ(cents(cell(cost, 410, "y9amtd")), cents(mtdOf(cost, "m3gross")));
         expectTotalIsSum();
         ASSERT_EQ(r.journal.size(), 3u);
         for (const costs::JournalRow& j : r.journal) {
