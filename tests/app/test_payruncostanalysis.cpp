@@ -1209,4 +1209,38 @@ TEST_F(CstAnalysis, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
     }
 }
 
+// Any number of cost centres: 431 employees made through their routine, each in a cost centre of
+// his own, paid by one pay generation; each cost centre has its row, and the total line is the
+// period's stored pay.
+TEST_F(CstAnalysis, ManyCostCentresHaveNoLimit)
+{
+    takeOnCompany();
+    if (HasFatalFailure())
+        return;
+    setCurrencyMode(QStringLiteral("N"));
+    if (HasFatalFailure())
+        return;
+    const int many = 431;
+    const QString own = cost;
+    for (int i = 0; i < many; ++i) {
+        cost = costs::costKey(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')));
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values ('ABC', ?, 'Many', 'N')"), {cost});
+        const QString number = QStringLiteral("%1").arg(1000 + i, 5);
+        createEmployee(number, ppt);
+        setSalary(number, 1000 + i, 0, QStringLiteral("m1pmethod = 'C'"));
+    }
+    cost = own;
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")), double(many));
+    costs::CostResult r;
+    ASSERT_TRUE(analyse(current(), r));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdcost where y9comp = 'ABC' and y9code = 0 and y9cost starting with '  M'")), double(many));
+    EXPECT_EQ(cents(cell(costs::costKey(QStringLiteral("M430")), 0, "y9amtd")), cents(1430));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(mtdOf(QString(), "m3netsal")));
+    EXPECT_EQ(cents(cell(costs::kTotalLine, 0, "y9amtd")), cents(many * 1000 + many * (many - 1) / 2));
+    expectTotalIsSum();
+}
+
 } // namespace
