@@ -630,6 +630,13 @@ TEST_F(CstAnalysis, CurrentJournalBalancesMapsAnAllowanceAndWritesThePastelFile)
     const QByteArray quoted("\"Housing \"\"Staff\"\"\"");
     EXPECT_TRUE(bytes.contains(quoted)) << bytes.toStdString();
     EXPECT_EQ(bytes.count("\r\n"), num(QStringLiteral("select count(*) from qvjsage where j3comp = 'ABC'")));
+    // With the converted amounts: a ninth field and the company's total line, debits less credits 0.
+    const QByteArray nine = costs::pastelCsv(dm().ibquorin, QStringLiteral("ABC"), ctx().c2paydate, true);
+    const QByteArray totalLine = ("\"" + ctx().c2paydate.trimmed() + QStringLiteral("\",\"%1\",\"%2\",\"%3\",\"Company\",\"Total\",").arg(pay.day()).arg(pay.month()).arg(pay.year()))
+                                     .toLatin1();
+    EXPECT_TRUE(nine.contains(totalLine)) << nine.toStdString();
+    EXPECT_TRUE(nine.endsWith("\"0\"\r\n")) << nine.toStdString();
+    EXPECT_EQ(nine.count("\r\n"), bytes.count("\r\n") + 1);
 }
 
 // A journal that does not balance is refused, naming the cost centre and the difference, and every
@@ -1040,6 +1047,23 @@ TEST_F(CstAnalysis, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
         EXPECT_EQ(cents(double(r.wcif[1].salary)), cents(eng));
         EXPECT_EQ(cents(eng), cents(current ? kCstStaff[0].salary + kCstStaff[2].salary : 2 * (kCstStaff[0].salary + kCstStaff[2].salary)));
         EXPECT_EQ(cents(double(r.wcif[1].amount)), cents(std::round(eng * 1.5) / 100));
+        if (!current)
+            continue;
+        // The printed breakdown of the current period.
+        costs::CostCaptions cap;
+        cap.wcif = r.wcif;
+        costs::Tqvaccumform form;
+        form.build(dm().ibquorin, QStringLiteral("ABC"), false, cap);
+        qvtest::TempRoot files;
+        const QString pdf = files.file(QStringLiteral("wcif.pdf"));
+        ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
+        QString all;
+        for (int page = 1; page <= qvtest::pdfPageCount(pdf); ++page)
+            all += qvtest::pdfPageLines(pdf, page).join('\n') + '\n';
+        const QLocale en(QLocale::English);
+        EXPECT_TRUE(all.contains(QStringLiteral("WCIF Breakdown"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("ENG Engineering 2 1.5 %1 %2").arg(en.toString(eng, 'f', 0), en.toString(double(r.wcif[1].amount), 'f', 2))))
+            << all.toStdString();
     }
 }
 
