@@ -507,6 +507,8 @@ TEST_F(CstAnalysis, SplitCostsSpreadAnEmployeeOverHisSplitRows)
     saveSplit(one, kCstShop, 10);
     if (HasFatalFailure())
         return;
+    // Two companies in one file: another company's split row for "    2", which is not his.
+    exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', ?, ?, 10)"), {two, cost});
     generatePeriod();
     if (HasFatalFailure())
         return;
@@ -1114,13 +1116,14 @@ TEST_F(CstAnalysis, CouncilAllowancesAddToTheWcifBase)
 }
 
 // A percentage split (currency mode "C", 40% in US$ at the cross rate 25): an input of a code the
-// allowance codes screen keeps in both currencies ("B") is split, its US$ share to the cent on the
+// allowance and deduction codes screens keep in both currencies ("B") is split, its US$ share to the cent on the
 // US$ side and the rest turned into local currency at the period's rate; without a cross rate
 // nothing can be converted, the run is refused and nothing is changed.
 TEST_F(CstAnalysis, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
 {
     cstCompany(QStringLiteral("C"), 2, {}, [] {
         exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 14"));
+        exec(QStringLiteral("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 7"));
         exec(QStringLiteral("update qvparam set p7nstamt = 40 where p7comp = 'ABC'"));
     });
     if (HasFatalFailure())
@@ -1138,6 +1141,12 @@ TEST_F(CstAnalysis, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
         const double usd = std::round(input * 40) / 100;
         EXPECT_EQ(cents(cell(c, 14, "y9aytd")), cents(usd));
         EXPECT_EQ(cents(cell(c, 14, "y9amtd")), cents((input - usd) * 25));
+        const double rent = num(QStringLiteral("select coalesce(sum(l1amt), 0) from qvless where l1comp = 'ABC' and l1dedn = 7 and l1number = ?"),
+                                {QString::fromLatin1(kCstStaff[i].number)});
+        EXPECT_EQ(cents(rent), cents(kCstStaff[i].rent));
+        const double usdRent = std::round(rent * 40) / 100;
+        EXPECT_EQ(cents(cell(c, 7, "y9dytd")), cents(usdRent));
+        EXPECT_EQ(cents(cell(c, 7, "y9dmtd")), cents((rent - usdRent) * 25));
     }
     EXPECT_GT(cell(cost, 14, "y9aytd"), 0);
     expectTotalIsSum();
