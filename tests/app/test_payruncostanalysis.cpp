@@ -13,7 +13,9 @@
 #include "reports/pdftext.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/exports/qvaccumscr.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QSqlQuery>
@@ -416,7 +418,7 @@ TEST_F(CstAnalysis, ReportOneHoldsTheLastPeriodAndTheWholeRange)
 }
 
 // A 2024 history whose first period was paid in ZWL and the second in ZWG: the analysis of both
-// periods, headed in ZWG, restates the ZWL period's local amounts in ZWG (at the fixed rate of the
+// periods, as the screen sets it up, headed in ZWG, restates the ZWL period's local amounts in ZWG (at the fixed rate of the
 // changeover, to the cent) before adding the ZWG period's, so each cost centre holds twice its
 // employees' pay of a month, and the total line the sum of the rows.
 TEST_F(CstAnalysis, ZwlPeriodOf2024IsRestatedInZwgBeforeItIsAdded)
@@ -447,12 +449,25 @@ TEST_F(CstAnalysis, ZwlPeriodOf2024IsRestatedInZwgBeforeItIsAdded)
     ASSERT_EQ(zwlClosed.size(), 1u);
     const int from = closedPeriods.front(), to = closedPeriods.back();
     ASSERT_EQ(cents(tranOf(QString(), from, from, "t1netsal")), cents((9000 + 20000 + 30000) * kZwlPerZwg)) << "period 1 paid in ZWL";
-    costs::CostOptions o = updated(from, to);
-    for (int p = from; p <= to; ++p) {
-        o.periodModes[p] = QStringLiteral("N");
-        o.periodRates[p] = 25;
-    }
-    o.zwlPeriods[zwlClosed.front()] = kZwlPerZwg;
+    // The options as the screen takes them for the updated periods of the year: the ZWL period
+    // among them, as the history's company totals mark it.
+    ctx().printmode = QStringLiteral("P");
+    ctx().reportno = 2;
+    ctx().periodrange = QStringLiteral("N");
+    Tqvaccum screen;
+    screen.findChild<QComboBox*>(QStringLiteral("cmbcurrent"))->setCurrentText(QStringLiteral("No"));
+    ctx().viewyear = 2024;
+    ctx().fromperiod = from;
+    ctx().toperiod = to;
+    costs::CostOptions o = screen.options();
+    ASSERT_FALSE(o.current);
+    ASSERT_EQ(o.year, 2024);
+    ASSERT_EQ(o.fromPeriod, from);
+    ASSERT_EQ(o.toPeriod, to);
+    ASSERT_EQ(o.zwlPeriods.count(zwlClosed.front()), 1u) << "the ZWL period of the range";
+    EXPECT_TRUE(o.zwlPeriods.at(zwlClosed.front()) == 0 || o.zwlPeriods.at(zwlClosed.front()) == kZwlPerZwg)
+        << "the ZiG rate, not the cross rate: " << o.zwlPeriods.at(zwlClosed.front());
+    EXPECT_EQ(o.zwlPeriods.count(to), 0u) << "the ZWG period";
     costs::CostResult r;
     ASSERT_TRUE(analyse(o, r));
     auto restated = [&](const QString& c, const char* expr) {
